@@ -1,0 +1,61 @@
+# Shared CMake helpers: the warnings target, the sanitizer flags and the
+# function that registers a Qt Test executable with ctest.
+
+# Little-endian hosts only: every wire record is laid out for one.
+include(TestBigEndian)
+test_big_endian(ZQ_BIG_ENDIAN)
+if(ZQ_BIG_ENDIAN)
+  message(FATAL_ERROR "The wire records of this suite need a little-endian host")
+endif()
+
+add_library(zq_warnings INTERFACE)
+target_compile_options(zq_warnings INTERFACE -Wall -Wextra -Wshadow)
+
+if(ZQ_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer -O1 -g)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+set(ZQ_TEST_WRAPPER "${CMAKE_SOURCE_DIR}/cmake/run-isolated.sh")
+set(ZQ_SANITIZER_DIR "${CMAKE_SOURCE_DIR}/tests/sanitizer")
+
+# Environment every test runs with: no display, sanitizer settings and the
+# checked-in suppressions for findings inside third-party libraries.
+set(ZQ_TEST_ENV
+  "QT_QPA_PLATFORM=offscreen"
+  "QT_LOGGING_RULES=qt.qpa.*=false"
+  "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=0"
+  "LSAN_OPTIONS=suppressions=${ZQ_SANITIZER_DIR}/lsan.supp:print_suppressions=0"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${ZQ_SANITIZER_DIR}/ubsan.supp")
+
+# zq_add_test(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>])
+# Builds one Qt Test executable and registers it with ctest. Each run gets a
+# fresh temporary HOME and XDG folders, so no test touches a real user's files.
+function(zq_add_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_SOURCES)
+    message(FATAL_ERROR "zq_add_test(${name}): no SOURCES")
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt5::Test Qt5::Core zq_warnings ${T_LIBS})
+  add_test(NAME ${name} COMMAND ${ZQ_TEST_WRAPPER} $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ZQ_TEST_ENV}" TIMEOUT ${T_TIMEOUT})
+endfunction()
+
+# zq_add_tests_in_folder(LIBS <targets...>): one test per tst_*.cpp in the
+# calling folder, named after the folder and the file.
+function(zq_add_tests_in_folder)
+  cmake_parse_arguments(F "" "PREFIX" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
+  if(NOT F_PREFIX)
+    get_filename_component(F_PREFIX "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+  endif()
+  foreach(src IN LISTS tests)
+    get_filename_component(base "${src}" NAME_WE)
+    zq_add_test(${F_PREFIX}_${base} SOURCES ${src} LIBS ${F_LIBS})
+  endforeach()
+endfunction()
