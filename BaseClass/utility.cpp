@@ -1,0 +1,291 @@
+#include "utility.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTextCodec>
+#include <QTimer>
+
+#include <chrono>
+#include <climits>
+#include <thread>
+
+const char* const Utility::kMakerWebSite = "http://www.zqclient.example";
+
+namespace {
+
+QMutex g_appDirMutex;
+QString g_appDirOverride;
+
+QMutex g_urlProviderMutex;
+Utility::UrlProvider g_urlProvider;
+
+QMutex g_roomLevelMutex;
+QList<QStringList> g_roomLevels;
+
+QString DocumentsPath()
+{
+    const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation);
+    if (!locations.isEmpty() && !locations.first().isEmpty())
+        return locations.first();
+    return QDir::homePath();
+}
+
+void ReadIniUrl(QString& out, const char* key, const QString& defaultValue)
+{
+    out.clear();
+    out = Utility::GetIniValue(QString::fromLatin1(key), defaultValue).toString();
+}
+
+QString LotteryUrl(int urlId)
+{
+    Utility::UrlProvider provider;
+    {
+        QMutexLocker lock(&g_urlProviderMutex);
+        provider = g_urlProvider;
+    }
+    return provider ? provider(urlId) : QString();
+}
+
+} // namespace
+
+// ---- Folders -------------------------------------------------------------
+
+void Utility::InitClientFolders()
+{
+    MakePath(GetClientFilesPath());
+    MakePath(GetAllUsersPath());
+}
+
+QString Utility::GetClientFilesPath()
+{
+    return DocumentsPath() + QStringLiteral("/ZqClient Files");
+}
+
+QString Utility::GetAllUsersPath()
+{
+    return GetClientFilesPath() + QStringLiteral("/All Users");
+}
+
+QString Utility::MakePath(const QString& path)
+{
+    if (!path.isEmpty()) {
+        QDir dir(path);
+        if (!dir.exists())
+            dir.mkpath(QStringLiteral("."));
+    }
+    return path;
+}
+
+QString Utility::GetAppDirPath()
+{
+    {
+        QMutexLocker lock(&g_appDirMutex);
+        if (!g_appDirOverride.isEmpty())
+            return g_appDirOverride;
+    }
+    return QCoreApplication::applicationDirPath();
+}
+
+void Utility::SetAppDirPathForTest(const QString& path)
+{
+    QMutexLocker lock(&g_appDirMutex);
+    g_appDirOverride = path;
+}
+
+QString Utility::GetAppFilePath(const QString& name)
+{
+    return GetAppDirPath() + QLatin1Char('/') + name;
+}
+
+QString Utility::GetAppImagesPath()
+{
+    return GetAppFilePath(QStringLiteral("images"));
+}
+
+// ---- "loginMsg.ini" ------------------------------------------------------
+
+QString Utility::GetLoginMsgIniPath()
+{
+    return GetAppFilePath(QStringLiteral("loginMsg.ini"));
+}
+
+QVariant Utility::GetIniValue(const QString& key, const QVariant& defaultValue)
+{
+    // Opened anew every time, so an edited file takes effect without a restart.
+    QSettings settings(GetLoginMsgIniPath(), QSettings::IniFormat);
+    settings.setIniCodec("UTF-8");
+    return settings.value(key, defaultValue);
+}
+
+void Utility::GetRegisterUrl(QString& out)
+{
+    ReadIniUrl(out, "REGSERVER/Register", QLatin1String(kMakerWebSite) + QStringLiteral("/User/Register"));
+}
+
+void Utility::GetRetrieveUrl(QString& out)
+{
+    ReadIniUrl(out, "REGSERVER/Retrieve", QLatin1String(kMakerWebSite) + QStringLiteral("/User/ForgotPassword"));
+}
+
+void Utility::GetPersonInfoUrl(QString& out)
+{
+    ReadIniUrl(out, "REGSERVER/PersonInfo", QLatin1String(kMakerWebSite) + QStringLiteral("/Person"));
+}
+
+void Utility::GetModInfoUrl(QString& out)
+{
+    ReadIniUrl(out, "PHPWEB/ModInfoUrl",
+               QLatin1String(kMakerWebSite) + QStringLiteral("/index.php/Api/getlogin/zqno/%1/pwd/%2/ip/%3"));
+}
+
+void Utility::GetRaiseRoomUrl(QString& out)
+{
+    ReadIniUrl(out, "RAISE_ROOM/raisRoomUrl", QLatin1String(kMakerWebSite) + QStringLiteral("/brimle"));
+}
+
+// ---- Lottery web pages -----------------------------------------------------
+
+void Utility::SetLotteryUrlProvider(UrlProvider provider)
+{
+    QMutexLocker lock(&g_urlProviderMutex);
+    g_urlProvider = std::move(provider);
+}
+
+void Utility::GetHistoryNumUrl(QString& out)
+{
+    out.clear();
+    out = LotteryUrl(kHistoryNumUrlId);
+}
+
+void Utility::GetTrendChartUrl(QString& out)
+{
+    out.clear();
+    out = LotteryUrl(kTrendChartUrlId);
+}
+
+void Utility::GetLotteryWebUrl(QString& out)
+{
+    out.clear();
+    out = LotteryUrl(kLotteryWebUrlId);
+    if (out.isEmpty())
+        out = QLatin1String(kMakerWebSite);
+}
+
+// ---- SQL text helpers ------------------------------------------------------
+
+void Utility::SqlQuote(QString& text)
+{
+    text.replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
+void Utility::SqlLikeEscape(QString& text)
+{
+    // Backslashes first, so that the ones added below are not doubled again.
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    text.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    text.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    text.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    text.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+}
+
+// ---- Waiting, files ----------------------------------------------------------
+
+void Utility::Delay(unsigned milliseconds)
+{
+    if (milliseconds == 0)
+        return;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    if (!QCoreApplication::instance()) {
+        // No event loop to keep alive: a plain sleep is all a wait can be.
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        return;
+    }
+    {
+        // A nested loop sleeps in the event dispatcher instead of spinning.
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        timer.start(static_cast<int>(qMin<unsigned>(milliseconds, INT_MAX)));
+        loop.exec();
+    }
+    // The loop may end early (application quit); keep the promise of the wait.
+    while (static_cast<quint64>(elapsed.elapsed()) < milliseconds) {
+        const qint64 left = static_cast<qint64>(milliseconds) - elapsed.elapsed();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(qMax<qint64>(1, left)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+bool Utility::WriteLineToFile(const QString& path, const QByteArray& data, bool append)
+{
+    QFile file(path);
+    const QIODevice::OpenMode mode =
+        QIODevice::WriteOnly | (append ? QIODevice::Append : QIODevice::Truncate);
+    if (!file.open(mode)) {
+        qWarning("WriteLineToFile: cannot open %s", qUtf8Printable(path));
+        return false;
+    }
+    QByteArray line = data;
+    line.append('\n');
+    const bool written = file.write(line) == line.size();
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError) {
+        qWarning("WriteLineToFile: cannot write %s", qUtf8Printable(path));
+        return false;
+    }
+    return true;
+}
+
+// ---- GBK -------------------------------------------------------------------
+
+namespace {
+QTextCodec* GbkCodec()
+{
+    static QTextCodec* const codec = QTextCodec::codecForName("GBK");
+    return codec;
+}
+} // namespace
+
+QByteArray Utility::ToGbk(const QString& text)
+{
+    QTextCodec* codec = GbkCodec();
+    if (!codec) {
+        qWarning("Utility: the GBK codec is missing; falling back to UTF-8");
+        return text.toUtf8();
+    }
+    return codec->fromUnicode(text);
+}
+
+QString Utility::FromGbk(const QByteArray& bytes)
+{
+    QTextCodec* codec = GbkCodec();
+    if (!codec) {
+        qWarning("Utility: the GBK codec is missing; falling back to UTF-8");
+        return QString::fromUtf8(bytes);
+    }
+    return codec->toUnicode(bytes);
+}
+
+// ---- Room level holder -------------------------------------------------------
+
+void Utility::SetRoomLevelList(const QList<QStringList>& rows)
+{
+    QMutexLocker lock(&g_roomLevelMutex);
+    g_roomLevels = rows;
+}
+
+QList<QStringList> Utility::GetRoomLevelList()
+{
+    QMutexLocker lock(&g_roomLevelMutex);
+    return g_roomLevels;
+}
