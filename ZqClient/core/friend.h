@@ -1,0 +1,61 @@
+#pragma once
+
+#include "userbascinfo.h"
+
+#include <QtGlobal>
+
+class QTreeWidgetItem;
+
+/**
+ * @brief Group id of a contact that is in no friend group. Group ids are
+ * signed 16-bit everywhere; a u16 from the wire must be cast to qint16
+ * before it is compared with this.
+ */
+constexpr qint16 kStrangerGroupId = -1;
+
+/**
+ * @brief A contact of the friend tree: the basic record, its group, a state
+ * byte and the tree item that shows it.
+ *
+ * The Friend owns its tree item and deletes it (which takes it out of its
+ * tree) when the Friend goes, so the tree must never delete the item on its
+ * own (no QTreeWidget::clear() while friends hold items; use takeTreeItem()).
+ */
+class Friend
+{
+public:
+    Friend() = default;
+    ~Friend();
+    Friend(const Friend &) = delete;
+    Friend &operator=(const Friend &) = delete;
+
+    void setBascInfo(const UserBascInfo &info) { m_bascInfo = info; }
+    /** @brief The friend's own basic record, not a copy. */
+    UserBascInfo *getBascInfo() { return &m_bascInfo; }
+    const UserBascInfo *getBascInfo() const { return &m_bascInfo; }
+
+    void setGroupId(qint16 groupId) { m_groupId = groupId; }
+    qint16 getGroupId() const { return m_groupId; }
+    bool isStranger() const { return m_groupId == kStrangerGroupId; }
+
+    void setState(quint8 state) { m_state = state; }
+    quint8 getState() const { return m_state; }
+
+    /** @brief Takes ownership of @p item; a different item held before is deleted. */
+    void setTreeItem(QTreeWidgetItem *item);
+    QTreeWidgetItem *getTreeItem() const { return m_treeItem; }
+    /** @brief Gives up the tree item without deleting it; the caller owns it. */
+    QTreeWidgetItem *takeTreeItem();
+
+    /**
+     * @brief Copies group id, basic record and state byte of @p other, not its
+     * tree item. A null pointer is logged and changes nothing.
+     */
+    void setBascData(const Friend *other);
+
+private:
+    UserBascInfo m_bascInfo;
+    qint16 m_groupId = 0;
+    quint8 m_state = 0;
+    QTreeWidgetItem *m_treeItem = nullptr;
+};

@@ -1,0 +1,178 @@
+#include "core/friend.h"
+#include "core/groupnameitem.h"
+#include "core/tmpuserinfo.h"
+#include "core/userbascinfo.h"
+
+#include <QTreeWidget>
+#include <QtTest>
+
+class TestUserRecords : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newRecordsHaveTheirDefaults()
+    {
+        UserBascInfo u;
+        QCOMPARE(u.GetStatus(), 2);
+        QCOMPARE(u.GetFlag(), 0);
+        QCOMPARE(u.GetUserNum(), 0);
+        QVERIFY(u.GetZqId().isEmpty());
+        QVERIFY(u.GetHeadPic().isEmpty());
+        QVERIFY(u.GetShowName().isEmpty());
+
+        Friend f;
+        QCOMPARE(f.getGroupId(), qint16(0));
+        QCOMPARE(f.getState(), quint8(0));
+        QVERIFY(f.getTreeItem() == nullptr);
+        QVERIFY(!f.isStranger());
+
+        GroupNameItem g;
+        QCOMPARE(g.GetGroupId(), quint8(0));
+        QVERIFY(g.GetGroupName().isEmpty());
+    }
+
+    void showName_data()
+    {
+        QTest::addColumn<QString>("remark");
+        QTest::addColumn<QString>("nick");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("remark wins") << "A" << "B" << "A";
+        QTest::newRow("nick without remark") << "" << "B" << "B";
+        QTest::newRow("account when both empty") << "" << "" << "888";
+        QTest::newRow("remark without nick") << "A" << "" << "A";
+    }
+    void showName()
+    {
+        QFETCH(QString, remark);
+        QFETCH(QString, nick);
+        QFETCH(QString, shown);
+        UserBascInfo u;
+        u.SetZqId("888");
+        u.SetRemark(remark);
+        u.SetNickName(nick);
+        QCOMPARE(u.GetShowName(), shown);
+        // Reading the display name never fills in the nick name.
+        UserBascInfo copy = u;
+        copy.SetZqId("999");
+        QCOMPARE(copy.GetNickName(), nick.isEmpty() ? QString("999") : nick);
+    }
+
+    void emptyNickAndSignatureAreFilledInAndKept()
+    {
+        UserBascInfo u;
+        u.SetZqId("888");
+        QCOMPARE(u.GetNickName(), QString("888"));
+        u.SetZqId("999");
+        QCOMPARE(u.GetNickName(), QString("888")); // kept, not recomputed
+        QCOMPARE(u.GetShowName(), QString("888"));
+
+        const QString def = QString::fromUtf8("<单击此处输入签名>");
+        QCOMPARE(u.GetSignature(), def);
+        UserBascInfo copy = u; // the placeholder is part of the record now
+        QCOMPARE(copy.GetSignature(), def);
+        u.SetSignature("hi");
+        QCOMPARE(u.GetSignature(), QString("hi"));
+    }
+
+    void headPicIsStoredAsDecimalText()
+    {
+        UserBascInfo u;
+        u.SetHeadPic(7);
+        QCOMPARE(u.GetHeadPic(), QString("7"));
+        u.SetHeadPic(-12);
+        QCOMPARE(u.GetHeadPic(), QString("-12"));
+    }
+
+    void strangerGroupFromWireValue()
+    {
+        Friend f;
+        const quint16 wire = 0xFFFF;
+        f.setGroupId(static_cast<qint16>(wire));
+        QVERIFY(f.isStranger());
+        QCOMPARE(f.getGroupId(), kStrangerGroupId);
+    }
+
+    void copyFriendDataKeepsOwnTreeItem()
+    {
+        Friend source;
+        UserBascInfo info;
+        info.SetZqId("1001");
+        info.SetNickName("nick");
+        source.setBascInfo(info);
+        source.setGroupId(3);
+        source.setState(9);
+        source.setTreeItem(new QTreeWidgetItem);
+
+        Friend target;
+        auto *ownItem = new QTreeWidgetItem;
+        target.setTreeItem(ownItem);
+        target.setBascData(&source);
+        QCOMPARE(target.getBascInfo()->GetZqId(), QString("1001"));
+        QCOMPARE(target.getGroupId(), qint16(3));
+        QCOMPARE(target.getState(), quint8(9));
+        QCOMPARE(target.getTreeItem(), ownItem);
+        QVERIFY(source.getTreeItem() != ownItem);
+
+        // The basic record is the friend's own object, not a copy.
+        target.getBascInfo()->SetRemark("R");
+        QCOMPARE(target.getBascInfo()->GetShowName(), QString("R"));
+
+        QTest::ignoreMessage(QtDebugMsg, "copy friendBascInfo is Err");
+        target.setBascData(nullptr);
+        QCOMPARE(target.getGroupId(), qint16(3));
+        QCOMPARE(target.getBascInfo()->GetZqId(), QString("1001"));
+    }
+
+    void treeItemGoesWithItsFriend()
+    {
+        QTreeWidget tree;
+        auto *group = new QTreeWidgetItem(&tree);
+        {
+            Friend f;
+            f.setTreeItem(new QTreeWidgetItem(group));
+            QCOMPARE(group->childCount(), 1);
+
+            // Replacing the item deletes the one held before.
+            f.setTreeItem(new QTreeWidgetItem(group));
+            QCOMPARE(group->childCount(), 1);
+
+            // A released item stays in the tree when the friend goes.
+            Friend g;
+            g.setTreeItem(new QTreeWidgetItem(group));
+            QTreeWidgetItem *kept = g.takeTreeItem();
+            QVERIFY(g.getTreeItem() == nullptr);
+            QCOMPARE(group->childCount(), 2);
+            Q_UNUSED(kept);
+        }
+        QCOMPARE(group->childCount(), 1); // f's item was deleted, the released one remains
+    }
+
+    void profileResetRestoresPlaceholders()
+    {
+        TmpUserInfo p;
+        p.account = "888";
+        p.remark = "r";
+        p.address = "a";
+        p.provinceId = 110000;
+        p.lunar = 1;
+        p.Reset();
+        const QStringList texts{p.account, p.signature, p.name,       p.nick,  p.sex,   p.age,
+                                p.birthday, p.occupation, p.phone, p.tel, p.email, p.address};
+        QCOMPARE(texts.size(), 12);
+        for (const QString &t : texts)
+            QCOMPARE(t, QString("-"));
+        QVERIFY(p.remark.isEmpty());
+        QCOMPARE(p.provinceId, 0);
+        QCOMPARE(p.cityId, 0);
+        QCOMPARE(p.countyId, 0);
+        QCOMPARE(p.lunar, 0);
+
+        TmpUserInfo fresh;
+        QCOMPARE(fresh.sex, QString("-"));
+        QVERIFY(fresh.remark.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestUserRecords)
+#include "tst_userrecords.moc"
