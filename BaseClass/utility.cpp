@@ -1,5 +1,7 @@
 #include "utility.h"
 
+#include "ciphrel.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,6 +16,7 @@
 
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <thread>
 
 const char* const Utility::kMakerWebSite = "http://www.zqclient.example";
@@ -288,4 +291,163 @@ QList<QStringList> Utility::GetRoomLevelList()
 {
     QMutexLocker lock(&g_roomLevelMutex);
     return g_roomLevels;
+}
+
+// ---- Stored-password cipher --------------------------------------------------
+
+const char* const Utility::kFixedKeyPartIniKey = "CIPHER/PwdKeyPart";
+const char* const Utility::kConvertKeyPartIniKey = "CIPHER/ConvertKeyPart";
+
+namespace {
+
+constexpr int kIdKeyPartSize = 7;
+constexpr int kConvertBufferSize = 760;
+// Built-in values; a deployment may override them in "loginMsg.ini".
+const char kDefaultFixedKeyPart[] = "5A3C9E17B";
+const char kDefaultConvertKeyPart[] = "2580136";
+static_assert(sizeof(kDefaultFixedKeyPart) - 1 == Utility::kFixedKeyPartSize, "nine characters");
+static_assert(sizeof(kDefaultConvertKeyPart) - 1 == kIdKeyPartSize, "seven characters");
+
+long RoundUpToBlock(long n) { return (n + 7) / 8 * 8; }
+
+bool AllOf(const QByteArray& text, const char* allowed)
+{
+    for (char c : text) {
+        if (!std::strchr(allowed, c) || c == '\0')
+            return false;
+    }
+    return true;
+}
+
+// The fixed part of the stored-password key, as a nine-byte buffer. A value in
+// the settings file that is not nine of 0-9/A-F is ignored (and, being a key,
+// never logged).
+QByteArray FixedKeyPart()
+{
+    const QByteArray configured =
+        Utility::GetIniValue(QLatin1String(Utility::kFixedKeyPartIniKey), QVariant()).toString().toLatin1();
+    if (!configured.isEmpty()) {
+        if (configured.size() == Utility::kFixedKeyPartSize && AllOf(configured, "0123456789ABCDEF"))
+            return configured;
+        qWarning("Utility: the configured password key part is malformed; using the built-in one");
+    }
+    return QByteArray(kDefaultFixedKeyPart, Utility::kFixedKeyPartSize);
+}
+
+QString ConvertKeyPart()
+{
+    const QByteArray configured =
+        Utility::GetIniValue(QLatin1String(Utility::kConvertKeyPartIniKey), QVariant()).toString().toLatin1();
+    if (!configured.isEmpty()) {
+        if (configured.size() == kIdKeyPartSize && AllOf(configured, "0123456789"))
+            return QString::fromLatin1(configured);
+        qWarning("Utility: the configured conversion key part is malformed; using the built-in one");
+    }
+    return QString::fromLatin1(kDefaultConvertKeyPart);
+}
+
+QByteArray MakeKey(const QByteArray& callerPart)
+{
+    QByteArray fixed = FixedKeyPart();
+    QByteArray part = callerPart;
+    return Get_SecrectKey(fixed, part);
+}
+
+} // namespace
+
+QByteArray Utility::MakeIdKeyPart(const QString& id)
+{
+    const QByteArray utf8 = id.toUtf8();
+    if (utf8.size() >= kIdKeyPartSize)
+        return utf8.left(kIdKeyPartSize);
+    return QByteArray(kIdKeyPartSize - utf8.size(), '0') + utf8;
+}
+
+QByteArray Utility::EncryptText(const QString& text, const QString& id)
+{
+    QByteArray out;
+    DesHexCrypt(text.toUtf8(), out, 0, MakeIdKeyPart(id));
+    return out;
+}
+
+QByteArray Utility::DecryptText(const QString& hex, const QString& id)
+{
+    QByteArray out;
+    DesHexCrypt(hex.toUtf8(), out, 1, MakeIdKeyPart(id));
+    return out;
+}
+
+void Utility::DesHexCrypt(const QByteArray& data, QByteArray& out, int mode, const QByteArray& part)
+{
+    if (mode != 0 && mode != 1)
+        return;
+    const QByteArray key = MakeKey(part);
+    if (mode == 0) {
+        QByteArray plain = data;
+        long length = RoundUpToBlock(plain.size());
+        QByteArray cipher(static_cast<int>(length), '\0');
+        Des_Encrypt(cipher.data(), plain.data(), plain.size(), length, key.constData());
+        out = cipher.toHex().toUpper();
+        return;
+    }
+    QByteArray raw = QByteArray::fromHex(data);
+    long length = RoundUpToBlock(raw.size());
+    out = QByteArray(static_cast<int>(length), '\0');
+    Des_Decrypt(out.data(), raw.data(), raw.size(), length, key.constData());
+}
+
+bool Utility::DesRawCrypt(const QByteArray& data, QByteArray& out, int mode, long* length,
+                          const QString& part)
+{
+    if (data.isEmpty() || (mode != 0 && mode != 1))
+        return false;
+    const QByteArray key = MakeKey(part.toUtf8());
+    QByteArray in = data;
+    long outLength = RoundUpToBlock(in.size());
+    out = QByteArray(static_cast<int>(outLength), '\0');
+    if (mode == 1)
+        Des_Encrypt(out.data(), in.data(), in.size(), outLength, key.constData());
+    else
+        Des_Decrypt(out.data(), in.data(), in.size(), outLength, key.constData());
+    if (length)
+        *length = outLength;
+    return true;
+}
+
+QByteArray Utility::DecryptRaw(const QByteArray& data, const QString& part, long* length)
+{
+    QByteArray out;
+    DesRawCrypt(data, out, 0, length, part.rightJustified(kIdKeyPartSize, QLatin1Char('0')));
+    return out;
+}
+
+QByteArray Utility::ConvertLoginMsgIni()
+{
+    QFile source(GetAppFilePath(QStringLiteral("loginMsg1.ini")));
+    if (!source.open(QIODevice::ReadOnly)) {
+        qWarning("ConvertLoginMsgIni: cannot open %s", qUtf8Printable(source.fileName()));
+        return QByteArray();
+    }
+    // Bounded read; only the whole cipher blocks actually read are decrypted,
+    // so no zero padding is turned into garbage in the output.
+    const QByteArray cipher = source.read(kConvertBufferSize);
+    if (!source.atEnd())
+        qWarning("ConvertLoginMsgIni: only the first %d bytes are converted", kConvertBufferSize);
+    source.close();
+
+    long length = 0;
+    QByteArray plain = DecryptRaw(cipher, ConvertKeyPart(), &length);
+    if (length < 0)
+        length = 0;
+    plain.truncate(static_cast<int>(qMin<long>(length, plain.size())));
+
+    QFile target(GetAppFilePath(QStringLiteral("loginMsg2.ini")));
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qWarning("ConvertLoginMsgIni: cannot write %s", qUtf8Printable(target.fileName()));
+        return QByteArray();
+    }
+    if (target.write(plain) != plain.size())
+        qWarning("ConvertLoginMsgIni: short write to %s", qUtf8Printable(target.fileName()));
+    target.close();
+    return QByteArray();
 }
