@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <thread>
 
 // Cipher fixtures were computed outside this code base: the key with Python's
 // hashlib (SHA-256 of the nine-character built-in part, 0x1F and the seven
@@ -389,6 +390,20 @@ private slots:
         Utility::Delay(100);
         QVERIFY(clock.elapsed() >= 100);
         QVERIFY(fired);
+    }
+
+    void delayOnAWorkerThread()
+    {
+        // The database writers wait on their own std::thread, with no Qt loop running.
+        qint64 waited = -1;
+        std::thread worker([&waited] {
+            QElapsedTimer clock;
+            clock.start();
+            Utility::Delay(30);
+            waited = clock.elapsed();
+        });
+        worker.join();
+        QVERIFY(waited >= 30);
     }
 
     void writeLineToFile()
