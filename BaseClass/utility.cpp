@@ -19,7 +19,7 @@
 #include <cstring>
 #include <thread>
 
-const char* const Utility::kMakerWebSite = "http://www.zqclient.example";
+const char *const Utility::kMakerWebSite = "http://www.zqclient.example";
 
 namespace {
 
@@ -40,7 +40,7 @@ QString DocumentsPath()
     return QDir::homePath();
 }
 
-void ReadIniUrl(QString& out, const char* key, const QString& defaultValue)
+void ReadIniUrl(QString &out, const char *key, const QString &defaultValue)
 {
     out.clear();
     out = Utility::GetIniValue(QString::fromLatin1(key), defaultValue).toString();
@@ -76,7 +76,7 @@ QString Utility::GetAllUsersPath()
     return GetClientFilesPath() + QStringLiteral("/All Users");
 }
 
-QString Utility::MakePath(const QString& path)
+QString Utility::MakePath(const QString &path)
 {
     if (!path.isEmpty()) {
         QDir dir(path);
@@ -96,13 +96,13 @@ QString Utility::GetAppDirPath()
     return QCoreApplication::applicationDirPath();
 }
 
-void Utility::SetAppDirPathForTest(const QString& path)
+void Utility::SetAppDirPathForTest(const QString &path)
 {
     QMutexLocker lock(&g_appDirMutex);
     g_appDirOverride = path;
 }
 
-QString Utility::GetAppFilePath(const QString& name)
+QString Utility::GetAppFilePath(const QString &name)
 {
     return GetAppDirPath() + QLatin1Char('/') + name;
 }
@@ -119,7 +119,7 @@ QString Utility::GetLoginMsgIniPath()
     return GetAppFilePath(QStringLiteral("loginMsg.ini"));
 }
 
-QVariant Utility::GetIniValue(const QString& key, const QVariant& defaultValue)
+QVariant Utility::GetIniValue(const QString &key, const QVariant &defaultValue)
 {
     // Opened anew every time, so an edited file takes effect without a restart.
     QSettings settings(GetLoginMsgIniPath(), QSettings::IniFormat);
@@ -127,28 +127,29 @@ QVariant Utility::GetIniValue(const QString& key, const QVariant& defaultValue)
     return settings.value(key, defaultValue);
 }
 
-void Utility::GetRegisterUrl(QString& out)
+void Utility::GetRegisterUrl(QString &out)
 {
     ReadIniUrl(out, "REGSERVER/Register", QLatin1String(kMakerWebSite) + QStringLiteral("/User/Register"));
 }
 
-void Utility::GetRetrieveUrl(QString& out)
+void Utility::GetRetrieveUrl(QString &out)
 {
-    ReadIniUrl(out, "REGSERVER/Retrieve", QLatin1String(kMakerWebSite) + QStringLiteral("/User/ForgotPassword"));
+    ReadIniUrl(out, "REGSERVER/Retrieve",
+               QLatin1String(kMakerWebSite) + QStringLiteral("/User/ForgotPassword"));
 }
 
-void Utility::GetPersonInfoUrl(QString& out)
+void Utility::GetPersonInfoUrl(QString &out)
 {
     ReadIniUrl(out, "REGSERVER/PersonInfo", QLatin1String(kMakerWebSite) + QStringLiteral("/Person"));
 }
 
-void Utility::GetModInfoUrl(QString& out)
+void Utility::GetModInfoUrl(QString &out)
 {
     ReadIniUrl(out, "PHPWEB/ModInfoUrl",
                QLatin1String(kMakerWebSite) + QStringLiteral("/index.php/Api/getlogin/zqno/%1/pwd/%2/ip/%3"));
 }
 
-void Utility::GetRaiseRoomUrl(QString& out)
+void Utility::GetRaiseRoomUrl(QString &out)
 {
     ReadIniUrl(out, "RAISE_ROOM/raisRoomUrl", QLatin1String(kMakerWebSite) + QStringLiteral("/brimle"));
 }
@@ -161,19 +162,19 @@ void Utility::SetLotteryUrlProvider(UrlProvider provider)
     g_urlProvider = std::move(provider);
 }
 
-void Utility::GetHistoryNumUrl(QString& out)
+void Utility::GetHistoryNumUrl(QString &out)
 {
     out.clear();
     out = LotteryUrl(kHistoryNumUrlId);
 }
 
-void Utility::GetTrendChartUrl(QString& out)
+void Utility::GetTrendChartUrl(QString &out)
 {
     out.clear();
     out = LotteryUrl(kTrendChartUrlId);
 }
 
-void Utility::GetLotteryWebUrl(QString& out)
+void Utility::GetLotteryWebUrl(QString &out)
 {
     out.clear();
     out = LotteryUrl(kLotteryWebUrlId);
@@ -183,12 +184,12 @@ void Utility::GetLotteryWebUrl(QString& out)
 
 // ---- SQL text helpers ------------------------------------------------------
 
-void Utility::SqlQuote(QString& text)
+void Utility::SqlQuote(QString &text)
 {
     text.replace(QLatin1Char('\''), QStringLiteral("''"));
 }
 
-void Utility::SqlLikeEscape(QString& text)
+void Utility::SqlLikeEscape(QString &text)
 {
     // Backslashes first, so that the ones added below are not doubled again.
     text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
@@ -229,7 +230,7 @@ void Utility::Delay(unsigned milliseconds)
     }
 }
 
-bool Utility::WriteLineToFile(const QString& path, const QByteArray& data, bool append)
+bool Utility::WriteLineToFile(const QString &path, const QByteArray &data, bool append)
 {
     QFile file(path);
     const QIODevice::OpenMode mode =
@@ -252,16 +253,16 @@ bool Utility::WriteLineToFile(const QString& path, const QByteArray& data, bool 
 // ---- GBK -------------------------------------------------------------------
 
 namespace {
-QTextCodec* GbkCodec()
+QTextCodec *GbkCodec()
 {
-    static QTextCodec* const codec = QTextCodec::codecForName("GBK");
+    static QTextCodec *const codec = QTextCodec::codecForName("GBK");
     return codec;
 }
 } // namespace
 
-QByteArray Utility::ToGbk(const QString& text)
+QByteArray Utility::ToGbk(const QString &text)
 {
-    QTextCodec* codec = GbkCodec();
+    QTextCodec *codec = GbkCodec();
     if (!codec) {
         qWarning("Utility: the GBK codec is missing; falling back to UTF-8");
         return text.toUtf8();
@@ -269,9 +270,9 @@ QByteArray Utility::ToGbk(const QString& text)
     return codec->fromUnicode(text);
 }
 
-QString Utility::FromGbk(const QByteArray& bytes)
+QString Utility::FromGbk(const QByteArray &bytes)
 {
-    QTextCodec* codec = GbkCodec();
+    QTextCodec *codec = GbkCodec();
     if (!codec) {
         qWarning("Utility: the GBK codec is missing; falling back to UTF-8");
         return QString::fromUtf8(bytes);
@@ -281,7 +282,7 @@ QString Utility::FromGbk(const QByteArray& bytes)
 
 // ---- Room level holder -------------------------------------------------------
 
-void Utility::SetRoomLevelList(const QList<QStringList>& rows)
+void Utility::SetRoomLevelList(const QList<QStringList> &rows)
 {
     QMutexLocker lock(&g_roomLevelMutex);
     g_roomLevels = rows;
@@ -295,8 +296,8 @@ QList<QStringList> Utility::GetRoomLevelList()
 
 // ---- Stored-password cipher --------------------------------------------------
 
-const char* const Utility::kFixedKeyPartIniKey = "CIPHER/PwdKeyPart";
-const char* const Utility::kConvertKeyPartIniKey = "CIPHER/ConvertKeyPart";
+const char *const Utility::kFixedKeyPartIniKey = "CIPHER/PwdKeyPart";
+const char *const Utility::kConvertKeyPartIniKey = "CIPHER/ConvertKeyPart";
 
 namespace {
 
@@ -308,9 +309,12 @@ const char kDefaultConvertKeyPart[] = "2580136";
 static_assert(sizeof(kDefaultFixedKeyPart) - 1 == Utility::kFixedKeyPartSize, "nine characters");
 static_assert(sizeof(kDefaultConvertKeyPart) - 1 == kIdKeyPartSize, "seven characters");
 
-long RoundUpToBlock(long n) { return (n + 7) / 8 * 8; }
+long RoundUpToBlock(long n)
+{
+    return (n + 7) / 8 * 8;
+}
 
-bool AllOf(const QByteArray& text, const char* allowed)
+bool AllOf(const QByteArray &text, const char *allowed)
 {
     for (char c : text) {
         if (!std::strchr(allowed, c) || c == '\0')
@@ -346,7 +350,7 @@ QString ConvertKeyPart()
     return QString::fromLatin1(kDefaultConvertKeyPart);
 }
 
-QByteArray MakeKey(const QByteArray& callerPart)
+QByteArray MakeKey(const QByteArray &callerPart)
 {
     QByteArray fixed = FixedKeyPart();
     QByteArray part = callerPart;
@@ -355,7 +359,7 @@ QByteArray MakeKey(const QByteArray& callerPart)
 
 } // namespace
 
-QByteArray Utility::MakeIdKeyPart(const QString& id)
+QByteArray Utility::MakeIdKeyPart(const QString &id)
 {
     const QByteArray utf8 = id.toUtf8();
     if (utf8.size() >= kIdKeyPartSize)
@@ -363,21 +367,21 @@ QByteArray Utility::MakeIdKeyPart(const QString& id)
     return QByteArray(kIdKeyPartSize - utf8.size(), '0') + utf8;
 }
 
-QByteArray Utility::EncryptText(const QString& text, const QString& id)
+QByteArray Utility::EncryptText(const QString &text, const QString &id)
 {
     QByteArray out;
     DesHexCrypt(text.toUtf8(), out, 0, MakeIdKeyPart(id));
     return out;
 }
 
-QByteArray Utility::DecryptText(const QString& hex, const QString& id)
+QByteArray Utility::DecryptText(const QString &hex, const QString &id)
 {
     QByteArray out;
     DesHexCrypt(hex.toUtf8(), out, 1, MakeIdKeyPart(id));
     return out;
 }
 
-void Utility::DesHexCrypt(const QByteArray& data, QByteArray& out, int mode, const QByteArray& part)
+void Utility::DesHexCrypt(const QByteArray &data, QByteArray &out, int mode, const QByteArray &part)
 {
     if (mode != 0 && mode != 1)
         return;
@@ -396,8 +400,8 @@ void Utility::DesHexCrypt(const QByteArray& data, QByteArray& out, int mode, con
     Des_Decrypt(out.data(), raw.data(), raw.size(), length, key.constData());
 }
 
-bool Utility::DesRawCrypt(const QByteArray& data, QByteArray& out, int mode, long* length,
-                          const QString& part)
+bool Utility::DesRawCrypt(const QByteArray &data, QByteArray &out, int mode, long *length,
+                          const QString &part)
 {
     if (data.isEmpty() || (mode != 0 && mode != 1))
         return false;
@@ -414,7 +418,7 @@ bool Utility::DesRawCrypt(const QByteArray& data, QByteArray& out, int mode, lon
     return true;
 }
 
-QByteArray Utility::DecryptRaw(const QByteArray& data, const QString& part, long* length)
+QByteArray Utility::DecryptRaw(const QByteArray &data, const QString &part, long *length)
 {
     QByteArray out;
     DesRawCrypt(data, out, 0, length, part.rightJustified(kIdKeyPartSize, QLatin1Char('0')));

@@ -29,7 +29,7 @@ public:
     /** @brief Documents folder + "/ZqClient Files/All Users" (not created). */
     static QString GetAllUsersPath();
     /** @brief Creates @p path with all missing parents; returns it unchanged. */
-    static QString MakePath(const QString& path);
+    static QString MakePath(const QString &path);
     /**
      * @brief The program folder: QCoreApplication::applicationDirPath(), or the
      * folder set with SetAppDirPathForTest(). Every helper that reads or
@@ -37,9 +37,9 @@ public:
      */
     static QString GetAppDirPath();
     /** @brief Test seam: an empty text restores the real program folder. */
-    static void SetAppDirPathForTest(const QString& path);
+    static void SetAppDirPathForTest(const QString &path);
     /** @brief Program folder + "/" + @p name. */
-    static QString GetAppFilePath(const QString& name);
+    static QString GetAppFilePath(const QString &name);
     /** @brief Program folder + "/images". */
     static QString GetAppImagesPath();
 
@@ -52,16 +52,16 @@ public:
      * every call; @p defaultValue when the key or the file is missing.
      * Nothing is ever written back.
      */
-    static QVariant GetIniValue(const QString& key, const QVariant& defaultValue);
+    static QVariant GetIniValue(const QString &key, const QVariant &defaultValue);
 
     /** @brief Address of the maker's web site used by the built-in defaults. */
-    static const char* const kMakerWebSite;
+    static const char *const kMakerWebSite;
 
-    static void GetRegisterUrl(QString& out);   ///< "REGSERVER/Register"
-    static void GetRetrieveUrl(QString& out);   ///< "REGSERVER/Retrieve"
-    static void GetPersonInfoUrl(QString& out); ///< "REGSERVER/PersonInfo"
-    static void GetModInfoUrl(QString& out);    ///< "PHPWEB/ModInfoUrl" (%1 id, %2 password, %3 local address)
-    static void GetRaiseRoomUrl(QString& out);  ///< "RAISE_ROOM/raisRoomUrl"
+    static void GetRegisterUrl(QString &out);   ///< "REGSERVER/Register"
+    static void GetRetrieveUrl(QString &out);   ///< "REGSERVER/Retrieve"
+    static void GetPersonInfoUrl(QString &out); ///< "REGSERVER/PersonInfo"
+    static void GetModInfoUrl(QString &out);   ///< "PHPWEB/ModInfoUrl" (%1 id, %2 password, %3 local address)
+    static void GetRaiseRoomUrl(QString &out); ///< "RAISE_ROOM/raisRoomUrl"
 
     // ---- Lottery web pages ----------------------------------------------
 
@@ -80,37 +80,37 @@ public:
     static constexpr int kHistoryNumUrlId = 7;
     static constexpr int kLotteryWebUrlId = 8;
 
-    static void GetHistoryNumUrl(QString& out);  ///< web address id 7
-    static void GetTrendChartUrl(QString& out);  ///< web address id 6
-    static void GetLotteryWebUrl(QString& out);  ///< web address id 8, else the web site
+    static void GetHistoryNumUrl(QString &out); ///< web address id 7
+    static void GetTrendChartUrl(QString &out); ///< web address id 6
+    static void GetLotteryWebUrl(QString &out); ///< web address id 8, else the web site
 
     // ---- SQL text helpers -------------------------------------------------
 
     /** @brief Doubles every apostrophe, in place. */
-    static void SqlQuote(QString& text);
+    static void SqlQuote(QString &text);
     /**
      * @brief Escapes a LIKE keyword in place: backslashes are doubled first,
      * then %, _, ' and " each get a leading backslash.
      */
-    static void SqlLikeEscape(QString& text);
+    static void SqlLikeEscape(QString &text);
 
     // ---- Stored-password cipher -------------------------------------------
 
     /** @brief DES of the UTF-8 form of @p text with the key of @p id; upper-case hex. */
-    static QByteArray EncryptText(const QString& text, const QString& id);
+    static QByteArray EncryptText(const QString &text, const QString &id);
     /** @brief Reverses EncryptText: the plain bytes, zero-filled to a multiple of 8. */
-    static QByteArray DecryptText(const QString& hex, const QString& id);
+    static QByteArray DecryptText(const QString &hex, const QString &id);
     /** @brief Mode 0 encrypts into hex text, mode 1 decrypts hex text; other modes do nothing. */
-    static void DesHexCrypt(const QByteArray& data, QByteArray& out, int mode, const QByteArray& part);
+    static void DesHexCrypt(const QByteArray &data, QByteArray &out, int mode, const QByteArray &part);
     /**
      * @brief Raw-byte form: mode 1 encrypts, mode 0 decrypts (note the reversed
      * numbering). The length the cipher reports goes to @p length when it is
      * not null. False for empty data or another mode.
      */
-    static bool DesRawCrypt(const QByteArray& data, QByteArray& out, int mode, long* length,
-                            const QString& part);
+    static bool DesRawCrypt(const QByteArray &data, QByteArray &out, int mode, long *length,
+                            const QString &part);
     /** @brief DesRawCrypt in decrypt mode with @p part right-justified to seven characters with "0". */
-    static QByteArray DecryptRaw(const QByteArray& data, const QString& part, long* length);
+    static QByteArray DecryptRaw(const QByteArray &data, const QString &part, long *length);
     /**
      * @brief Decrypts program folder + "/loginMsg1.ini" (at most 760 bytes)
      * into "loginMsg2.ini". Returns an empty array.
@@ -118,14 +118,15 @@ public:
     static QByteArray ConvertLoginMsgIni();
 
     /** @brief The seven-byte caller key part of an account id: UTF-8, "0"-padded on the left, cut to 7. */
-    static QByteArray MakeIdKeyPart(const QString& id);
+    static QByteArray MakeIdKeyPart(const QString &id);
 
     /** @brief Size and default of the fixed key part of the stored-password key. */
     static constexpr int kFixedKeyPartSize = 9;
     /** @brief INI key ("loginMsg.ini") that overrides the fixed key part (nine of 0-9, A-F). */
-    static const char* const kFixedKeyPartIniKey;
-    /** @brief INI key ("loginMsg.ini") that overrides the caller part of ConvertLoginMsgIni (seven digits). */
-    static const char* const kConvertKeyPartIniKey;
+    static const char *const kFixedKeyPartIniKey;
+    /** @brief INI key ("loginMsg.ini") that overrides the caller part of ConvertLoginMsgIni (seven digits).
+     */
+    static const char *const kConvertKeyPartIniKey;
 
     // ---- Waiting, files ----------------------------------------------------
 
@@ -138,7 +139,7 @@ public:
      * @brief Writes @p data and "\n" to @p path (appending or truncating).
      * False when the file cannot be opened or fully written.
      */
-    static bool WriteLineToFile(const QString& path, const QByteArray& data, bool append);
+    static bool WriteLineToFile(const QString &path, const QByteArray &data, bool append);
 
     // ---- GBK ---------------------------------------------------------------
 
@@ -147,14 +148,14 @@ public:
      * local 8-bit encoding (GBK). Use wherever such bytes reach a peer or a
      * stored file.
      */
-    static QByteArray ToGbk(const QString& text);
+    static QByteArray ToGbk(const QString &text);
     /** @brief GBK bytes back to text. */
-    static QString FromGbk(const QByteArray& bytes);
+    static QString FromGbk(const QByteArray &bytes);
 
     // ---- Room level holder -------------------------------------------------
 
     /** @brief Replaces the held Brimle room level table with a copy of @p rows. */
-    static void SetRoomLevelList(const QList<QStringList>& rows);
+    static void SetRoomLevelList(const QList<QStringList> &rows);
     /** @brief A copy of the held room level table; empty at start. */
     static QList<QStringList> GetRoomLevelList();
 

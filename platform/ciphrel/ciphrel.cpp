@@ -11,7 +11,7 @@
 
 namespace {
 
-void SetTripleKey(des3_ctx* ctx, const char* key)
+void SetTripleKey(des3_ctx *ctx, const char *key)
 {
     uint8_t k[DES3_KEY_SIZE];
     std::memcpy(k, key, kCiphrelKeySize);
@@ -22,7 +22,7 @@ void SetTripleKey(des3_ctx* ctx, const char* key)
 }
 
 // Common argument checks; the length limit keeps the rounding from overflowing.
-bool ArgumentsValid(const char* output, const char* input, long inputLength, const char* key)
+bool ArgumentsValid(const char *output, const char *input, long inputLength, const char *key)
 {
     if (!output || !key || inputLength < 0 || inputLength > LONG_MAX - kCiphrelBlockSize)
         return false;
@@ -31,7 +31,7 @@ bool ArgumentsValid(const char* output, const char* input, long inputLength, con
 
 } // namespace
 
-void GetRand(char* buffer)
+void GetRand(char *buffer)
 {
     if (!buffer)
         return;
@@ -42,18 +42,17 @@ void GetRand(char* buffer)
     buffer[kCiphrelRandSize - 1] = '\0';
 }
 
-bool Mak_DesKey(char* passPhrase, unsigned short number, char* randText,
-                char* authBlock, char* key, char* checkBlock)
+bool Mak_DesKey(char *passPhrase, unsigned short number, char *randText, char *authBlock, char *key,
+                char *checkBlock)
 {
     if (!passPhrase || !randText || !authBlock || !key || !checkBlock)
         return false;
     const size_t phraseLength = strnlen(passPhrase, kCiphrelPassPhraseMax);
     if (phraseLength == 0)
         return false;
-    const uint8_t numberBytes[2] = {static_cast<uint8_t>(number & 0xFF),
-                                    static_cast<uint8_t>(number >> 8)};
-    const auto* phrase = reinterpret_cast<const uint8_t*>(passPhrase);
-    const auto* rand = reinterpret_cast<const uint8_t*>(randText);
+    const uint8_t numberBytes[2] = {static_cast<uint8_t>(number & 0xFF), static_cast<uint8_t>(number >> 8)};
+    const auto *phrase = reinterpret_cast<const uint8_t *>(passPhrase);
+    const auto *rand = reinterpret_cast<const uint8_t *>(randText);
 
     uint8_t digest[SHA256_DIGEST_SIZE];
     sha256_ctx sha;
@@ -89,7 +88,7 @@ bool Mak_DesKey(char* passPhrase, unsigned short number, char* randText,
     return true;
 }
 
-bool Des_Encrypt(char* output, char* input, long inputLength, long& outputLength, const char* key)
+bool Des_Encrypt(char *output, char *input, long inputLength, long &outputLength, const char *key)
 {
     if (!ArgumentsValid(output, input, inputLength, key)) {
         outputLength = -1;
@@ -104,8 +103,8 @@ bool Des_Encrypt(char* output, char* input, long inputLength, long& outputLength
     if (padded > 0) {
         des3_ctx ctx;
         SetTripleKey(&ctx, key);
-        auto* dst = reinterpret_cast<uint8_t*>(output);
-        const auto* src = reinterpret_cast<const uint8_t*>(input);
+        auto *dst = reinterpret_cast<uint8_t *>(output);
+        const auto *src = reinterpret_cast<const uint8_t *>(input);
         if (whole > 0)
             des3_encrypt(&ctx, static_cast<size_t>(whole), dst, src);
         if (padded > whole) {
@@ -119,7 +118,7 @@ bool Des_Encrypt(char* output, char* input, long inputLength, long& outputLength
     return true;
 }
 
-bool Des_Decrypt(char* output, char* input, long inputLength, long& outputLength, const char* key)
+bool Des_Decrypt(char *output, char *input, long inputLength, long &outputLength, const char *key)
 {
     if (!ArgumentsValid(output, input, inputLength, key)) {
         outputLength = -1;
@@ -134,8 +133,8 @@ bool Des_Decrypt(char* output, char* input, long inputLength, long& outputLength
     if (whole > 0) {
         des3_ctx ctx;
         SetTripleKey(&ctx, key);
-        des3_decrypt(&ctx, static_cast<size_t>(whole), reinterpret_cast<uint8_t*>(output),
-                     reinterpret_cast<const uint8_t*>(input));
+        des3_decrypt(&ctx, static_cast<size_t>(whole), reinterpret_cast<uint8_t *>(output),
+                     reinterpret_cast<const uint8_t *>(input));
         std::memset(&ctx, 0, sizeof ctx);
     }
     if (capacity > whole)
@@ -144,19 +143,19 @@ bool Des_Decrypt(char* output, char* input, long inputLength, long& outputLength
     return true;
 }
 
-QByteArray Get_SecrectKey(QByteArray& firstPart, QByteArray& secondPart)
+QByteArray Get_SecrectKey(QByteArray &firstPart, QByteArray &secondPart)
 {
     static const uint8_t kSeparator = 0x1F;
     uint8_t digest[SHA256_DIGEST_SIZE];
     sha256_ctx sha;
     sha256_init(&sha);
     sha256_update(&sha, static_cast<size_t>(firstPart.size()),
-                  reinterpret_cast<const uint8_t*>(firstPart.constData()));
+                  reinterpret_cast<const uint8_t *>(firstPart.constData()));
     sha256_update(&sha, 1, &kSeparator);
     sha256_update(&sha, static_cast<size_t>(secondPart.size()),
-                  reinterpret_cast<const uint8_t*>(secondPart.constData()));
+                  reinterpret_cast<const uint8_t *>(secondPart.constData()));
     sha256_digest(&sha, sizeof digest, digest);
-    QByteArray key(reinterpret_cast<const char*>(digest), kCiphrelKeySize);
+    QByteArray key(reinterpret_cast<const char *>(digest), kCiphrelKeySize);
     std::memset(digest, 0, sizeof digest);
     return key;
 }

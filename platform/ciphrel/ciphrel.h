@@ -46,7 +46,7 @@ constexpr int kCiphrelPassPhraseMax = 16;
  * @brief Fills a caller-zeroed 7-byte buffer with a random text: six
  * characters from 0-9, A-Z, a-z and a terminating zero.
  */
-CIPHREL_EXPORT void GetRand(char* buffer);
+CIPHREL_EXPORT void GetRand(char *buffer);
 
 /**
  * @brief Makes the session key and the two blocks the server needs to make
@@ -54,16 +54,16 @@ CIPHREL_EXPORT void GetRand(char* buffer);
  * False (and the buffers untouched) when an argument is null or the pass
  * phrase is empty.
  */
-CIPHREL_EXPORT bool Mak_DesKey(char* passPhrase, unsigned short number, char* randText,
-                               char* authBlock, char* key, char* checkBlock);
+CIPHREL_EXPORT bool Mak_DesKey(char *passPhrase, unsigned short number, char *randText, char *authBlock,
+                               char *key, char *checkBlock);
 
 /**
  * @brief Encrypts @p inputLength bytes into @p output. On entry
  * @p outputLength is the output capacity; on success it is the cipher text
  * length (input rounded up to a multiple of 8). On failure it is -1.
  */
-CIPHREL_EXPORT bool Des_Encrypt(char* output, char* input, long inputLength, long& outputLength,
-                                const char* key);
+CIPHREL_EXPORT bool Des_Encrypt(char *output, char *input, long inputLength, long &outputLength,
+                                const char *key);
 
 /**
  * @brief Decrypts the whole 8-byte blocks of @p input into @p output and
@@ -71,8 +71,8 @@ CIPHREL_EXPORT bool Des_Encrypt(char* output, char* input, long inputLength, lon
  * capacity; on success it is the number of plain bytes written. On failure it
  * is -1 and the output is untouched.
  */
-CIPHREL_EXPORT bool Des_Decrypt(char* output, char* input, long inputLength, long& outputLength,
-                                const char* key);
+CIPHREL_EXPORT bool Des_Decrypt(char *output, char *input, long inputLength, long &outputLength,
+                                const char *key);
 
 /** @brief The 16-byte key of the stored-password cipher, made from its two parts. */
-CIPHREL_EXPORT QByteArray Get_SecrectKey(QByteArray& firstPart, QByteArray& secondPart);
+CIPHREL_EXPORT QByteArray Get_SecrectKey(QByteArray &firstPart, QByteArray &secondPart);

@@ -20,16 +20,16 @@ namespace {
 
 const char kMakerSite[] = "http://www.zqclient.example";
 
-void WriteIni(const QString& dir, const QList<QPair<QString, QString>>& values)
+void WriteIni(const QString &dir, const QList<QPair<QString, QString>> &values)
 {
     QSettings ini(dir + QStringLiteral("/loginMsg.ini"), QSettings::IniFormat);
     ini.setIniCodec("UTF-8");
-    for (const auto& value : values)
+    for (const auto &value : values)
         ini.setValue(value.first, value.second);
     ini.sync();
 }
 
-QString ReadUrl(const QString& key)
+QString ReadUrl(const QString &key)
 {
     QString out = QStringLiteral("stale");
     if (key == QLatin1String("REGSERVER/Register"))
@@ -71,7 +71,8 @@ private slots:
 
     void clientFoldersLiveInDocuments()
     {
-        const QString documents = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).first();
+        const QString documents =
+            QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).first();
         QCOMPARE(Utility::GetAllUsersPath(), documents + QStringLiteral("/ZqClient Files/All Users"));
         QVERIFY(!QDir(Utility::GetAllUsersPath()).exists());
         Utility::InitClientFolders();
@@ -92,7 +93,8 @@ private slots:
 
     void programFolderSeam()
     {
-        QCOMPARE(Utility::GetAppFilePath(QStringLiteral("data.db")), m_appDir->path() + QStringLiteral("/data.db"));
+        QCOMPARE(Utility::GetAppFilePath(QStringLiteral("data.db")),
+                 m_appDir->path() + QStringLiteral("/data.db"));
         QCOMPARE(Utility::GetAppImagesPath(), m_appDir->path() + QStringLiteral("/images"));
         QCOMPARE(Utility::GetLoginMsgIniPath(), m_appDir->path() + QStringLiteral("/loginMsg.ini"));
         Utility::SetAppDirPathForTest(QString());
@@ -105,11 +107,16 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("defaultPath");
-        QTest::newRow("register") << "REGSERVER/Register" << "/User/Register";
-        QTest::newRow("retrieve") << "REGSERVER/Retrieve" << "/User/ForgotPassword";
-        QTest::newRow("person") << "REGSERVER/PersonInfo" << "/Person";
-        QTest::newRow("modinfo") << "PHPWEB/ModInfoUrl" << "/index.php/Api/getlogin/zqno/%1/pwd/%2/ip/%3";
-        QTest::newRow("raiseroom") << "RAISE_ROOM/raisRoomUrl" << "/brimle";
+        QTest::newRow("register") << "REGSERVER/Register"
+                                  << "/User/Register";
+        QTest::newRow("retrieve") << "REGSERVER/Retrieve"
+                                  << "/User/ForgotPassword";
+        QTest::newRow("person") << "REGSERVER/PersonInfo"
+                                << "/Person";
+        QTest::newRow("modinfo") << "PHPWEB/ModInfoUrl"
+                                 << "/index.php/Api/getlogin/zqno/%1/pwd/%2/ip/%3";
+        QTest::newRow("raiseroom") << "RAISE_ROOM/raisRoomUrl"
+                                   << "/brimle";
     }
     void webAddresses()
     {
@@ -131,9 +138,11 @@ private slots:
     void iniIsReadAfreshOnEveryCall()
     {
         WriteIni(m_appDir->path(), {{QStringLiteral("REGSERVER/Register"), QStringLiteral("first")}});
-        QCOMPARE(Utility::GetIniValue(QStringLiteral("REGSERVER/Register"), QString()).toString(), QStringLiteral("first"));
+        QCOMPARE(Utility::GetIniValue(QStringLiteral("REGSERVER/Register"), QString()).toString(),
+                 QStringLiteral("first"));
         WriteIni(m_appDir->path(), {{QStringLiteral("REGSERVER/Register"), QStringLiteral("second")}});
-        QCOMPARE(Utility::GetIniValue(QStringLiteral("REGSERVER/Register"), QString()).toString(), QStringLiteral("second"));
+        QCOMPARE(Utility::GetIniValue(QStringLiteral("REGSERVER/Register"), QString()).toString(),
+                 QStringLiteral("second"));
         QCOMPARE(Utility::GetIniValue(QStringLiteral("REGSERVER/Missing"), 7).toInt(), 7);
     }
 
@@ -166,11 +175,16 @@ private slots:
     {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("none") << "abc \"%_\\" << "abc \"%_\\";
-        QTest::newRow("one") << "it's" << "it''s";
-        QTest::newRow("run") << "'''" << "''''''";
-        QTest::newRow("chinese") << "你'好" << "你''好";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("none") << "abc \"%_\\"
+                              << "abc \"%_\\";
+        QTest::newRow("one") << "it's"
+                             << "it''s";
+        QTest::newRow("run") << "'''"
+                             << "''''''";
+        QTest::newRow("chinese") << "你'好"
+                                 << "你''好";
     }
     void sqlQuote()
     {
@@ -184,16 +198,25 @@ private slots:
     {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("plain") << "abc中" << "abc中";
-        QTest::newRow("backslash") << "a\\b" << "a\\\\b";
-        QTest::newRow("percent") << "50%" << "50\\%";
-        QTest::newRow("underscore") << "a_b" << "a\\_b";
-        QTest::newRow("apostrophe") << "it's" << "it\\'s";
-        QTest::newRow("double quote") << "say \"hi\"" << "say \\\"hi\\\"";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("plain") << "abc中"
+                               << "abc中";
+        QTest::newRow("backslash") << "a\\b"
+                                   << "a\\\\b";
+        QTest::newRow("percent") << "50%"
+                                 << "50\\%";
+        QTest::newRow("underscore") << "a_b"
+                                    << "a\\_b";
+        QTest::newRow("apostrophe") << "it's"
+                                    << "it\\'s";
+        QTest::newRow("double quote") << "say \"hi\""
+                                      << "say \\\"hi\\\"";
         // The backslashes added for % and _ are not doubled again.
-        QTest::newRow("backslash then percent") << "\\%" << "\\\\\\%";
-        QTest::newRow("all") << "\\%_'\"" << "\\\\\\%\\_\\'\\\"";
+        QTest::newRow("backslash then percent") << "\\%"
+                                                << "\\\\\\%";
+        QTest::newRow("all") << "\\%_'\""
+                             << "\\\\\\%\\_\\'\\\"";
     }
     void sqlLikeEscape()
     {
@@ -210,10 +233,13 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("id");
         QTest::addColumn<QByteArray>("hex");
-        QTest::newRow("ascii") << "abc" << "123" << QByteArray("6729E85EB56E6A1D");
-        QTest::newRow("chinese") << "中文" << "123" << QByteArray("27E7FF9ADE184890");
+        QTest::newRow("ascii") << "abc"
+                               << "123" << QByteArray("6729E85EB56E6A1D");
+        QTest::newRow("chinese") << "中文"
+                                 << "123" << QByteArray("27E7FF9ADE184890");
         // A short id is padded with leading zeros, so "0000123" keys the same.
-        QTest::newRow("padded id") << "abc" << "0000123" << QByteArray("6729E85EB56E6A1D");
+        QTest::newRow("padded id") << "abc"
+                                   << "0000123" << QByteArray("6729E85EB56E6A1D");
     }
     void encryptTextKnownAnswers()
     {
@@ -265,7 +291,8 @@ private slots:
         QCOMPARE(Utility::MakeIdKeyPart(QStringLiteral("123456789012")), QByteArray("1234567"));
         // The wrong id does not give the text back.
         const QByteArray hex = Utility::EncryptText(text, QStringLiteral("1000001"));
-        QVERIFY(!Utility::DecryptText(QString::fromLatin1(hex), QStringLiteral("1000002")).startsWith("password"));
+        QVERIFY(!Utility::DecryptText(QString::fromLatin1(hex), QStringLiteral("1000002"))
+                     .startsWith("password"));
     }
 
     void fixedKeyPartComesFromSettings_data()
@@ -287,7 +314,8 @@ private slots:
         WriteIni(m_appDir->path(), {{QLatin1String(Utility::kFixedKeyPartIniKey), configured}});
         const QByteArray hex = Utility::EncryptText(QStringLiteral("abc"), QStringLiteral("123"));
         QCOMPARE(hex == builtIn, sameAsBuiltIn);
-        QCOMPARE(Utility::DecryptText(QString::fromLatin1(hex), QStringLiteral("123")).left(3), QByteArray("abc"));
+        QCOMPARE(Utility::DecryptText(QString::fromLatin1(hex), QStringLiteral("123")).left(3),
+                 QByteArray("abc"));
     }
 
     void cipherModes()
@@ -420,7 +448,8 @@ private slots:
         QCOMPARE(file.readAll(), QByteArray("three\n"));
         file.close();
         // A failure is reported as one.
-        QVERIFY(!Utility::WriteLineToFile(m_appDir->path() + QStringLiteral("/missing/dir/x.txt"), "x", true));
+        QVERIFY(
+            !Utility::WriteLineToFile(m_appDir->path() + QStringLiteral("/missing/dir/x.txt"), "x", true));
     }
 
     // ---- GBK ----
@@ -448,11 +477,13 @@ private slots:
     void roomLevelHolderKeepsACopy()
     {
         QVERIFY(Utility::GetRoomLevelList().isEmpty());
-        QList<QStringList> rows{{QStringLiteral("1"), QStringLiteral("100")}, {QStringLiteral("2"), QStringLiteral("200")}};
+        QList<QStringList> rows{{QStringLiteral("1"), QStringLiteral("100")},
+                                {QStringLiteral("2"), QStringLiteral("200")}};
         Utility::SetRoomLevelList(rows);
         rows.clear();
         QCOMPARE(Utility::GetRoomLevelList().size(), 2);
-        QCOMPARE(Utility::GetRoomLevelList().at(1), QStringList({QStringLiteral("2"), QStringLiteral("200")}));
+        QCOMPARE(Utility::GetRoomLevelList().at(1),
+                 QStringList({QStringLiteral("2"), QStringLiteral("200")}));
         Utility::SetRoomLevelList({});
         QVERIFY(Utility::GetRoomLevelList().isEmpty());
     }

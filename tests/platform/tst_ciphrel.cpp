@@ -8,10 +8,13 @@
 // des-ede ECB ciphers, Python's hashlib digests) and are recorded here.
 namespace {
 
-QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
+QByteArray Hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
 
 // Encrypts with the callers' convention: zero-filled output of the padded size.
-QByteArray Encrypt(const QByteArray& plain, const QByteArray& key, long* lengthOut = nullptr)
+QByteArray Encrypt(const QByteArray &plain, const QByteArray &key, long *lengthOut = nullptr)
 {
     long length = (plain.size() + 7) / 8 * 8;
     QByteArray out(static_cast<int>(length), '\0');
@@ -39,8 +42,7 @@ private slots:
         QTest::newRow("des textbook")
             << Hex("133457799BBCDFF1133457799BBCDFF1") << Hex("0123456789ABCDEF") << Hex("85E813540F0AB405");
         QTest::newRow("3des two keys, three blocks")
-            << Hex("0123456789ABCDEF23456789ABCDEF01")
-            << QByteArray("The qufck brown fox jump")
+            << Hex("0123456789ABCDEF23456789ABCDEF01") << QByteArray("The qufck brown fox jump")
             << Hex("C44862F70CF2FBDC9077D0909FA91B884CABD61FC58E0CBB");
     }
     void knownAnswers()
@@ -129,7 +131,7 @@ private slots:
         QByteArray in(24, 'x');
         QByteArray out(32, char(0x55));
         long length = capacity;
-        const char* keyData = nullKey ? nullptr : key.constData();
+        const char *keyData = nullKey ? nullptr : key.constData();
         const bool ok = decrypt ? Des_Decrypt(out.data(), in.data(), inputLength, length, keyData)
                                 : Des_Encrypt(out.data(), in.data(), inputLength, length, keyData);
         QVERIFY(!ok);
@@ -176,7 +178,7 @@ private slots:
         char second[kCiphrelRandSize] = {};
         GetRand(first);
         GetRand(second);
-        for (const char* text : {first, second}) {
+        for (const char *text : {first, second}) {
             QCOMPARE(text[kCiphrelRandSize - 1], '\0');
             for (int i = 0; i < kCiphrelRandSize - 1; ++i)
                 QVERIFY2(QChar(text[i]).isLetterOrNumber(), text);
