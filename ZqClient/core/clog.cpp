@@ -86,7 +86,9 @@ QString FormatLogLine(QtMsgType type, const QMessageLogContext &context, const Q
 
 // ---------------------------------------------------------------- the writer
 
-CLog::CLog(const QString &logFolder, QObject *parent) : QObject(parent), m_logFolder(logFolder)
+CLog::CLog(const QString &logFolder, QObject *parent)
+    : QObject(parent),
+      m_logFolder(logFolder.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/Log") : logFolder)
 {
     Start();
     Resume();

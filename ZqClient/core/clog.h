@@ -43,7 +43,7 @@ public:
     /**
      * @brief Starts the writer thread at once.
      * @param logFolder the folder of the daily files, created when missing
-     *        (main passes the program folder + "/Log").
+     *        (main passes the program folder + "/Log"; empty means just that).
      */
     explicit CLog(const QString &logFolder, QObject *parent = nullptr);
     /** @brief Writes what is queued (within the drain bound), then stops and joins the writer. */
