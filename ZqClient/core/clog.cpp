@@ -193,7 +193,7 @@ int CLog::Run()
             WaitForWork(kIdleWaitMs);
             continue;
         }
-        WriteLines(lines, -1);
+        WriteLog(lines, -1);
         LinesDone(lines.size());
     }
 
@@ -213,7 +213,7 @@ void CLog::DrainQueue()
         const QStringList lines = TakeAll();
         if (lines.isEmpty())
             break;
-        const int written = WriteLines(lines, qMax<qint64>(0, deadline - clock.elapsed()));
+        const int written = WriteLog(lines, qMax<qint64>(0, deadline - clock.elapsed()));
         LinesDone(lines.size());
         if (written < lines.size()) {
             lost += lines.size() - written;
@@ -237,7 +237,7 @@ void CLog::CheckLogDir()
 
 // Writes @p lines in order; returns how many were handled (written or
 // dropped after a failed retry). A non-negative @p budgetMs bounds the time.
-int CLog::WriteLines(const QStringList &lines, qint64 budgetMs)
+int CLog::WriteLog(const QStringList &lines, qint64 budgetMs)
 {
     QElapsedTimer clock;
     clock.start();

@@ -74,7 +74,7 @@ protected:
 
 private:
     QStringList TakeAll();
-    int WriteLines(const QStringList &lines, qint64 budgetMs);
+    int WriteLog(const QStringList &lines, qint64 budgetMs);
     void DrainQueue();
     void CheckLogDir();
     void LinesDone(int count);
