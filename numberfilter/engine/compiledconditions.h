@@ -1,0 +1,121 @@
+#pragma once
+
+#include "indextype.h"
+
+#include <QChar>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+/**
+ * @brief The condition texts of one run, parsed once into tables and bit sets.
+ *
+ * Every kind's entries are read and split here, once, instead of once per
+ * candidate. The answers are those of reading the texts afresh for every
+ * candidate; a candidate is any text, one character per position, and the
+ * fast tables cover the usual three- and five-digit candidates.
+ */
+class CompiledConditions
+{
+public:
+    /** @brief Parses the joined condition text of every kind under @p play. */
+    CompiledConditions(const std::array<QString, INDEX_TYPE_COUNT> &texts, int play);
+
+    /** @brief true when some active kind drops the candidate @p chars (one character per position). */
+    bool IsExcluded(const QChar *chars, int len) const;
+
+    /** @brief true when @p kind alone drops the candidate, whatever the play. */
+    bool KindExcludes(INDEX_TYPE kind, const QChar *chars, int len) const;
+
+    /** @brief The three sum kinds (1, 2, 6) asked with a digit-sum text. */
+    bool SumKindExcludes(INDEX_TYPE kind, const QString &sumText) const;
+
+    bool IsActive(INDEX_TYPE kind) const { return active_[kind]; }
+
+    /** @brief true when the five-word position formula @p entry holds for the first three digits. */
+    static bool FormulaHolds(const QString &entry, const QString &candidate);
+    /** @brief true when the three-word position comparison @p entry holds for the first three digits. */
+    static bool SizeHolds(const QString &entry, const QString &candidate);
+
+private:
+    struct Cand;
+    struct MatchEntry
+    {
+        std::array<int, 10> digitCount{};
+        QString otherChars;
+        std::vector<char> allowed; // allowed[count]
+    };
+    struct GroupEntry
+    {
+        QStringList groups;
+        std::vector<quint16> masks; // ASCII digits of each group
+    };
+
+    void compileSums();
+    void compileMatchFilter();
+    void compilePosKill();
+    void compileFormulaTables();
+    void compilePatterns();
+    void compileIntersection();
+    void compileKillStraight();
+    void compileRubbish();
+    void compileKillTwo();
+    void compilePosKillTwo();
+
+    static void decode(const QChar *chars, int len, int play, Cand &c);
+    bool sumExcludes(INDEX_TYPE kind, int sum, const QString &sumText) const;
+    bool kindExcludes(INDEX_TYPE kind, const Cand &c) const;
+    bool matchFilter(const Cand &c) const;
+    bool posKill(const Cand &c) const;
+    bool patternKind(INDEX_TYPE kind, const Cand &c) const;
+    bool rubbish(const Cand &c) const;
+    bool killTwo(const Cand &c) const;
+    bool posKillTwo(const Cand &c) const;
+
+    std::array<QString, INDEX_TYPE_COUNT> texts_;
+    std::array<bool, INDEX_TYPE_COUNT> active_{};
+    int play_ = 0;
+
+    // Sum kinds: ranges read before the first malformed entry, exact entries, tail digits.
+    std::vector<std::pair<int, int>> sumRanges_;
+    QSet<QString> sumEntries_;
+    quint16 tailMask_ = 0;
+    std::array<std::array<char, 46>, 3> sumTable_{}; // kinds 1, 2, 6 by digit sum 0..45
+
+    std::vector<MatchEntry> matchEntries_;
+    std::vector<char> matchByMask_; // kind 0 for candidates of ASCII digits, by digit-presence mask
+
+    std::vector<GroupEntry> posKillEntries_;
+
+    std::vector<char> formulaTable_; // kind 4 by h*100+t*10+u
+    std::vector<char> sizeTable_;    // kind 5 likewise
+
+    std::array<char, 19> spanTable_{};  // kind 7 by span + 9
+    std::array<char, 32> consTable_{};  // kind 12 by neighbour count
+    std::array<char, 3> typeTable_{};   // kind 13 by code 6..8
+    QSet<QString> acEntries_;
+    std::array<char, 11> acTable_{};    // kind 19 by number of distinct differences
+    // Pattern kinds 8, 9, 10 (binary) and 11 (ternary) for 3 and 5 ASCII digits.
+    std::array<std::vector<char>, 4> pattern3_, pattern5_;
+
+    QSet<QString> interParts_;
+    std::vector<bool> inter3_, inter5_, straight3_, straight5_;
+
+    // Kind 16: compounds and, per position and digit, the bit set of compounds covering it.
+    std::vector<QStringList> compounds_;
+    int rubbishGroups_ = -1; // the common number of groups; -1 when they differ
+    int rubbishWords_ = 0;
+    std::vector<quint64> rubbishBits_; // [(pos * 10 + digit) * words + w]
+
+    std::vector<std::pair<QChar, QChar>> killPairs_;
+    std::vector<char> killTwoByMask_;
+
+    QStringList posPatterns_;
+    int posPatternLen_ = -1; // the common pattern length; -1 when they differ
+
+    mutable std::vector<quint8> memo3_, memo5_; // 0 unknown, 1 kept, 2 excluded
+};
