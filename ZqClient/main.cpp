@@ -1,7 +1,75 @@
+// ZqClient: sets up the process-wide objects in order, hands over to the
+// updater when asked to, and tears everything down in reverse order.
+
+#include "core/clientstartup.h"
+#include "core/clog.h"
+#include "core/imchatsch.h"
+#include "core/loginuserconfig.h"
+#include "core/systemsound.h"
+
+#include "BaseClass/sqliteoper.h"
+#include "BaseClass/utility.h"
+
 #include <QApplication>
+#include <QStringList>
+#include <QTranslator>
+
+#include <memory>
+
+namespace {
+
+// Only the first argument counts, read as the command line gave it, before
+// Qt takes its own options out of argv.
+QStringList ClientArguments(int argc, char *argv[])
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return args;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    const QStringList arguments = ClientArguments(argc, argv);
     QApplication app(argc, argv);
-    return 0;
+
+    // The log writer first, so that everything after it is logged; the
+    // handler goes before the writer at the end.
+    auto log = std::make_unique<ZqClient::CLog>(Utility::GetAppDirPath() + QStringLiteral("/Log"));
+    ZqClient::SetLog(log.get());
+    ZqClient::InstallLogMessageHandler();
+
+    auto config = std::make_unique<LoginUserConfig>();
+    g_LoginUserConfig = config.get();
+
+    QTranslator translator;
+    ClientStartup::PrepareProcess(translator);
+
+    int result = 0;
+    if (!ClientStartup::HandOverToUpdater(arguments, Utility::GetAppDirPath())) {
+        std::unique_ptr<SQLiteOper> loginDb = ClientStartup::OpenLoginDatabase(ClientStartup::LoginDatabasePath());
+
+        QtSoundPlayer soundPlayer;
+        SetSystemSoundPlayer(&soundPlayer);
+
+        auto scheduler = std::make_unique<IMChatSch>();
+        g_IMChatSch = scheduler.get();
+
+        // The login and main windows are created here once they exist;
+        // until then there is no window to run an event loop for.
+
+        g_IMChatSch = nullptr;
+        scheduler.reset();
+        SetSystemSoundPlayer(nullptr);
+        loginDb.reset();
+    }
+
+    g_LoginUserConfig = nullptr;
+    config.reset();
+    ZqClient::RemoveLogMessageHandler();
+    ZqClient::SetLog(nullptr);
+    log.reset();
+    return result;
 }

@@ -17,13 +17,13 @@ constexpr unsigned kLastSoundNumber = 5;
 
 } // namespace
 
-QtSoundPlayer::QtSoundPlayer() : m_effect(std::make_unique<QSoundEffect>()) {}
+QtSoundPlayer::QtSoundPlayer() = default;
 
 QtSoundPlayer::~QtSoundPlayer() = default;
 
 bool QtSoundPlayer::IsPlaying() const
 {
-    if (!m_effect->isPlaying())
+    if (!m_effect || !m_effect->isPlaying())
         return false;
     switch (m_effect->status()) {
     case QSoundEffect::Ready:
@@ -37,6 +37,9 @@ bool QtSoundPlayer::IsPlaying() const
 
 void QtSoundPlayer::Play(const QString &filePath)
 {
+    // Made at the first sound, so a client that plays none never opens the audio service.
+    if (!m_effect)
+        m_effect = std::make_unique<QSoundEffect>();
     const QUrl source = QUrl::fromLocalFile(filePath);
     if (m_effect->source() != source)
         m_effect->setSource(source);
