@@ -1,0 +1,160 @@
+#include "lengthprefixframe.h"
+#include "lewriter.h"
+
+#include <QtTest>
+
+namespace {
+
+// Frames built from the frame table with the peers' own writer.
+QByteArray frameOf(const QByteArray& payload)
+{
+    return LeWriter().u32(quint32(payload.size()) + 4).bytes(payload).data();
+}
+
+QByteArray payloadOf(int n, char seed)
+{
+    QByteArray b(n, '\0');
+    for (int i = 0; i < n; ++i)
+        b[i] = char(seed + i);
+    return b;
+}
+
+} // namespace
+
+class TestLengthPrefixFrame : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void build_data();
+    void build();
+    void split_data();
+    void split();
+    void badLength_data();
+    void badLength();
+    void capIsInclusive();
+};
+
+void TestLengthPrefixFrame::build_data()
+{
+    QTest::addColumn<int>("payloadSize");
+    QTest::newRow("empty") << 0;
+    QTest::newRow("31 bytes") << 31;
+    QTest::newRow("1000 bytes") << 1000;
+}
+
+void TestLengthPrefixFrame::build()
+{
+    QFETCH(int, payloadSize);
+    const QByteArray payload = payloadOf(payloadSize, 'a');
+    const QByteArray frame = LengthPrefixFrame::Build(payload);
+    QCOMPARE(frame, frameOf(payload));
+    if (payloadSize == 31) {
+        QCOMPARE(frame.size(), 35);
+        QCOMPARE(frame.left(4), QByteArray::fromHex("23000000"));
+    }
+}
+
+void TestLengthPrefixFrame::split_data()
+{
+    QTest::addColumn<QList<QByteArray>>("payloads");
+    QTest::addColumn<QList<int>>("cuts"); // offsets in the stream where a new read starts
+    QTest::addColumn<int>("trailing");    // bytes of an extra incomplete frame at the end
+
+    const QByteArray a = payloadOf(10, 'a');
+    const QByteArray b = payloadOf(300, 'b');
+    const QByteArray c = payloadOf(1, 'c');
+
+    QTest::newRow("one frame, one read") << QList<QByteArray>{a} << QList<int>{} << 0;
+    QTest::newRow("one frame over two reads") << QList<QByteArray>{a} << QList<int>{7} << 0;
+    QTest::newRow("read ends inside the length field") << QList<QByteArray>{a} << QList<int>{2} << 0;
+    QTest::newRow("two frames, one read") << QList<QByteArray>{a, b} << QList<int>{} << 0;
+    QTest::newRow("three frames, cut across both boundaries")
+        << QList<QByteArray>{a, b, c} << QList<int>{13, 20, 318} << 0;
+    QTest::newRow("whole frame then half of the next") << QList<QByteArray>{a, b} << QList<int>{} << 150;
+    QList<int> everyByte;
+    for (int i = 1; i < 14 + 304 + 5; ++i)
+        everyByte << i;
+    QTest::newRow("byte by byte") << QList<QByteArray>{a, b, c} << everyByte << 0;
+}
+
+void TestLengthPrefixFrame::split()
+{
+    QFETCH(QList<QByteArray>, payloads);
+    QFETCH(QList<int>, cuts);
+    QFETCH(int, trailing);
+
+    QByteArray stream;
+    for (const QByteArray& p : payloads)
+        stream.append(frameOf(p));
+    const QByteArray extra = frameOf(payloadOf(400, 'z')).left(trailing);
+    stream.append(extra);
+
+    LengthPrefixFrame splitter;
+    QList<QByteArray> got;
+    int start = 0;
+    QList<int> ends = cuts;
+    ends << stream.size();
+    for (int end : ends) {
+        splitter.Append(stream.mid(start, end - start));
+        start = end;
+        QByteArray payload;
+        LengthPrefixFrame::Status status;
+        while ((status = splitter.Next(payload)) == LengthPrefixFrame::Status::Frame) {
+            got << payload;
+            // The bytes behind a payload read as a terminating zero.
+            QCOMPARE(payload.constData()[payload.size()], '\0');
+        }
+        QCOMPARE(status, LengthPrefixFrame::Status::NeedMore);
+    }
+    QCOMPARE(got, payloads);
+    QCOMPARE(splitter.Buffered(), trailing);
+}
+
+void TestLengthPrefixFrame::badLength_data()
+{
+    QTest::addColumn<quint32>("length");
+    QTest::newRow("0") << 0u;
+    QTest::newRow("1") << 1u;
+    QTest::newRow("3") << 3u;
+    QTest::newRow("4 (length field only)") << 4u;
+    QTest::newRow("one over the cap") << LengthPrefixFrame::kMaxFrameLength + 1;
+    QTest::newRow("negative when read as signed") << 0x80000000u;
+    QTest::newRow("all ones") << 0xFFFFFFFFu;
+}
+
+void TestLengthPrefixFrame::badLength()
+{
+    QFETCH(quint32, length);
+    LengthPrefixFrame splitter;
+    const QByteArray good = payloadOf(5, 'g');
+    splitter.Append(frameOf(good));
+    splitter.Append(LeWriter().u32(length).bytes("tail").data());
+
+    QByteArray payload;
+    QCOMPARE(splitter.Next(payload), LengthPrefixFrame::Status::Frame);
+    QCOMPARE(payload, good);
+    QCOMPARE(splitter.Next(payload), LengthPrefixFrame::Status::BadLength);
+    QCOMPARE(splitter.LastBadLength(), length);
+    // Reported again, not skipped over: the caller decides to drop the stream.
+    QCOMPARE(splitter.Next(payload), LengthPrefixFrame::Status::BadLength);
+    splitter.Clear();
+    QCOMPARE(splitter.Buffered(), 0);
+    QCOMPARE(splitter.Next(payload), LengthPrefixFrame::Status::NeedMore);
+}
+
+void TestLengthPrefixFrame::capIsInclusive()
+{
+    LengthPrefixFrame splitter(64);
+    const QByteArray atCap = payloadOf(60, 'm');
+    splitter.Append(frameOf(atCap));
+    QByteArray payload;
+    QCOMPARE(splitter.Next(payload), LengthPrefixFrame::Status::Frame);
+    QCOMPARE(payload, atCap);
+    splitter.Append(frameOf(payloadOf(61, 'n')));
+    QCOMPARE(splitter.Next(payload), LengthPrefixFrame::Status::BadLength);
+    QCOMPARE(splitter.LastBadLength(), 65u);
+}
+
+QTEST_GUILESS_MAIN(TestLengthPrefixFrame)
+#include "tst_lengthprefixframe.moc"
