@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <thread>
+
+/**
+ * @brief A chat-room server on loopback over real UDT, for tests.
+ *
+ * It lays out and parses its bytes field by field from the chat-room wire
+ * tables with its own little-endian writer; it shares no header with the
+ * client. It answers room connects (1 -> 4097) and echoes (17 -> 4113),
+ * records everything it receives, and on request sends any message, raw
+ * bytes, goes silent, drops its connections or dies and comes back.
+ */
+class UdtRoomPeer
+{
+public:
+    /** @brief One message as the peer parsed it from the wire. */
+    struct Received
+    {
+        quint32 type = 0;
+        quint32 sequence = 0;
+        quint32 version = 0;
+        QByteArray body;
+        int socket = 0;
+        qint64 atMs = 0; ///< monotonic arrival time
+    };
+
+    UdtRoomPeer();
+    ~UdtRoomPeer();
+
+    /** @brief Listens on 127.0.0.1; port 0 picks a free one. */
+    bool Start(quint16 port = 0);
+    /** @brief Closes every connection and the listener, like a killed server. */
+    void Kill();
+    /** @brief Listens again on the port of the first Start(). */
+    bool Restart();
+    quint16 Port() const { return m_port; }
+
+    /** @brief With false the peer still records but answers nothing. */
+    void SetAnswering(bool on) { m_answering = on; }
+    /** @brief Result word put into connect answers (0 = connected). */
+    void SetConnectResult(quint32 result) { m_connectResult = result; }
+
+    /** @brief Everything received so far, in arrival order. */
+    QList<Received> ReceivedMessages() const;
+    QList<Received> ReceivedOfType(quint32 type) const;
+    int AcceptedCount() const { return m_accepted.load(); }
+    int ConnectionCount() const;
+
+    /** @brief Sends raw bytes on every open connection; false when one failed or none is open. */
+    bool SendToAll(const QByteArray &bytes);
+    /** @brief Drops the open connections but keeps listening. */
+    void DropConnections();
+
+    /** @brief One wire message: the 31-byte head laid out field by field, then the body. */
+    static QByteArray Frame(quint32 type, quint32 sequence, const QByteArray &body, quint32 version = 1);
+
+    /** @brief Little-endian writer of the peer's own. */
+    class Writer
+    {
+    public:
+        Writer &u8(quint8 v) { m_b.append(static_cast<char>(v)); return *this; }
+        Writer &u16(quint16 v) { return u8(v & 0xFF).u8(v >> 8); }
+        Writer &u32(quint32 v) { return u16(v & 0xFFFF).u16(v >> 16); }
+        Writer &zeros(int n) { m_b.append(QByteArray(n, '\0')); return *this; }
+        Writer &text(const QByteArray &t, int width)
+        {
+            m_b.append(t.left(width));
+            return zeros(width - qMin(width, t.size()));
+        }
+        Writer &raw(const QByteArray &t) { m_b.append(t); return *this; }
+        QByteArray bytes() const { return m_b; }
+        operator QByteArray() const { return m_b; }
+
+    private:
+        QByteArray m_b;
+    };
+
+    static quint32 ReadU32(const QByteArray &b, int offset);
+
+private:
+    void Loop();
+    void StopLoop();
+    void ReapClosed();
+    void OnData(int socket, const char *data, int size);
+    void Answer(int socket, const Received &msg);
+    bool SendOn(int socket, const QByteArray &bytes);
+
+    std::thread m_thread;
+    std::atomic<bool> m_running{false};
+    std::atomic<bool> m_answering{true};
+    std::atomic<quint32> m_connectResult{0};
+    std::atomic<int> m_accepted{0};
+    int m_listener = -1;
+    int m_epoll = -1;
+    quint16 m_port = 0;
+
+    mutable std::mutex m_mutex; // guards the members below
+    std::map<int, QByteArray> m_buffers; // open connection -> bytes not yet parsed
+    QList<Received> m_received;
+};

@@ -1,0 +1,302 @@
+#include "cudtlinkintf.h"
+#include "udtroompeer.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QtTest>
+
+#include <udt/udt.h>
+
+#include <arpa/inet.h>
+
+#include <memory>
+#include <mutex>
+#include <set>
+
+namespace {
+
+class RecordingOwner : public IUdtLinkOwner
+{
+public:
+    RecordingOwner() : epoll(UDT::epoll_create()) {}
+    ~RecordingOwner() { UDT::epoll_release(epoll); }
+
+    int GetEpoll() override { return epoll; }
+    int HandleUDTBusinessLink(quint32 address, quint16 port) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ups << qMakePair(address, port);
+        return 1;
+    }
+    void DeleteUDTSOCKETCacheStream(int socket) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        dropped << socket;
+    }
+    int UpsFor(quint16 port)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        int n = 0;
+        for (const auto &u : ups)
+            n += (u.second == port && u.first == htonl(INADDR_LOOPBACK)) ? 1 : 0;
+        return n;
+    }
+    int UpCount()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return ups.size();
+    }
+    QList<int> Dropped()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return dropped;
+    }
+
+    const int epoll;
+    std::mutex mutex;
+    QList<QPair<quint32, quint16>> ups;
+    QList<int> dropped;
+};
+
+UdtLinkTimings FastTimings()
+{
+    UdtLinkTimings t;
+    t.idleSleepMs = 10;
+    t.perLinkSleepMs = 1;
+    t.connectTimeoutMs = 2000;
+    t.connectPollMs = 2;
+    return t;
+}
+
+const quint32 kLoopback = htonl(INADDR_LOOPBACK);
+
+} // namespace
+
+class TestUdtLinkIntf : public QObject
+{
+    Q_OBJECT
+private slots:
+    void linkKey();
+    void addConnectRules();
+    void connectsEachServerOnceAndTellsOwner();
+    void echoDropsKilledServerAndReconnects();
+    void brokenSocketReportIsReconnected();
+    void echoExemptLinkIsNeverCheckedByEcho();
+    void relinkSwitch();
+    void removeConnectForgetsServer();
+    void destructorReturnsPromptly();
+};
+
+void TestUdtLinkIntf::linkKey()
+{
+    QCOMPARE(CUdtLinkIntf::LinkKey(1234, 80), QStringLiteral("123480"));
+    QCOMPARE(CUdtLinkIntf::LinkKey(0xFFFFFFFFu, 65535), QStringLiteral("429496729565535"));
+}
+
+void TestUdtLinkIntf::addConnectRules()
+{
+    RecordingOwner owner;
+    CUdtLinkIntf link(&owner, FastTimings());
+    link.SetReLinkState(true); // keep the loop out of the way
+    QVERIFY(!link.AddConnect(0, 9000, 0));
+    QVERIFY(!link.AddConnect(kLoopback, 0, 0));
+    QCOMPARE(link.PendingCount(), 0);
+    QVERIFY(link.AddConnect(kLoopback, 9000, 0));
+    QVERIFY(!link.AddConnect(kLoopback, 9000, 1));
+    QCOMPARE(link.PendingCount(), 1);
+}
+
+void TestUdtLinkIntf::connectsEachServerOnceAndTellsOwner()
+{
+    UdtRoomPeer a, b;
+    QVERIFY(a.Start());
+    QVERIFY(b.Start());
+    RecordingOwner owner;
+    CUdtLinkIntf link(&owner, FastTimings());
+
+    QVERIFY(link.AddConnect(kLoopback, a.Port(), 0));
+    QVERIFY(!link.AddConnect(kLoopback, a.Port(), 0)); // a second room on the same server
+    QVERIFY(link.AddConnect(kLoopback, b.Port(), 0));
+
+    QTRY_COMPARE_WITH_TIMEOUT(owner.UpCount(), 2, 5000);
+    QCOMPARE(owner.UpsFor(a.Port()), 1);
+    QCOMPARE(owner.UpsFor(b.Port()), 1);
+    QCOMPARE(a.AcceptedCount(), 1);
+    QCOMPARE(b.AcceptedCount(), 1);
+
+    const int sa = link.GetSocket(CUdtLinkIntf::LinkKey(kLoopback, a.Port()));
+    const int sb = link.GetSocket(CUdtLinkIntf::LinkKey(kLoopback, b.Port()));
+    QVERIFY(sa != UDT::INVALID_SOCK);
+    QVERIFY(sb != UDT::INVALID_SOCK && sb != sa);
+    QCOMPARE(link.GetSocket(CUdtLinkIntf::LinkKey(kLoopback, 1)), int(UDT::INVALID_SOCK));
+    const QList<int> live = link.GetLiveSockets();
+    QCOMPARE(QSet<int>(live.begin(), live.end()), (QSet<int>{sa, sb}));
+
+    // The sockets sit in the owner's epoll set: what the server sends shows there.
+    QVERIFY(a.SendToAll(UdtRoomPeer::Frame(50, 0, QByteArray(8, 'x'))));
+    std::set<UDTSOCKET> readable;
+    QElapsedTimer clock;
+    clock.start();
+    while (readable.count(sa) == 0 && clock.elapsed() < 5000) {
+        readable.clear();
+        UDT::epoll_wait(owner.epoll, &readable, nullptr, 50);
+    }
+    QVERIFY(readable.count(sa) == 1);
+    // No second call for a server that stays up.
+    QTest::qWait(100);
+    QCOMPARE(owner.UpCount(), 2);
+}
+
+void TestUdtLinkIntf::echoDropsKilledServerAndReconnects()
+{
+    // Server a runs in a process of its own, so that it can go down and come
+    // back on the same port.
+    QProcess server;
+    server.start(QStringLiteral(UDT_PEER_SERVER), {QStringLiteral("0")});
+    QVERIFY(server.waitForReadyRead(10000));
+    const QByteArray line = server.readLine().trimmed();
+    QVERIFY2(line.startsWith("PORT "), line.constData());
+    const quint16 portA = static_cast<quint16>(line.mid(5).toUInt());
+    UdtRoomPeer b;
+    QVERIFY(b.Start());
+
+    RecordingOwner owner;
+    CUdtLinkIntf link(&owner, FastTimings());
+    QVERIFY(link.AddConnect(kLoopback, portA, 0));
+    QVERIFY(link.AddConnect(kLoopback, b.Port(), 0));
+    QTRY_COMPARE_WITH_TIMEOUT(owner.UpCount(), 2, 5000);
+    const QString keyA = CUdtLinkIntf::LinkKey(kLoopback, portA);
+    const int oldSocket = link.GetSocket(keyA);
+
+    server.terminate(); // the server goes down and closes its connections
+    QVERIFY(server.waitForFinished(5000));
+    // The echo notices the dead link, drops it from its list and closes it.
+    QTRY_COMPARE_WITH_TIMEOUT(link.GetLiveSockets().size(), 1, 10000);
+    QVERIFY(!link.GetLiveSockets().contains(oldSocket));
+
+    // The server comes back on its port: the loop connects it on a new socket
+    // and the owner hears of it again.
+    server.start(QStringLiteral(UDT_PEER_SERVER), {QString::number(portA)});
+    QVERIFY(server.waitForReadyRead(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(owner.UpsFor(portA), 2, 15000);
+    const int newSocket = link.GetSocket(keyA);
+    QVERIFY(newSocket != UDT::INVALID_SOCK);
+    QVERIFY(newSocket != oldSocket);
+    QCOMPARE(link.GetLiveSockets().size(), 2);
+    QCOMPARE(owner.UpsFor(b.Port()), 1); // the other server was left alone
+    server.kill();
+    server.waitForFinished(5000);
+}
+
+void TestUdtLinkIntf::brokenSocketReportIsReconnected()
+{
+    UdtRoomPeer a;
+    QVERIFY(a.Start());
+    RecordingOwner owner;
+    CUdtLinkIntf link(&owner, FastTimings());
+    QVERIFY(link.AddConnect(kLoopback, a.Port(), 0));
+    QTRY_COMPARE_WITH_TIMEOUT(owner.UpCount(), 1, 5000);
+    const QString key = CUdtLinkIntf::LinkKey(kLoopback, a.Port());
+    const int oldSocket = link.GetSocket(key);
+
+    a.DropConnections();
+    QTRY_VERIFY_WITH_TIMEOUT(UDT::getsockstate(oldSocket) != CONNECTED, 5000);
+    link.HandleSocketBroken(oldSocket); // as the receive thread reports it
+    QCOMPARE(owner.Dropped(), QList<int>{oldSocket});
+    QTRY_COMPARE_WITH_TIMEOUT(owner.UpCount(), 2, 10000);
+    QCOMPARE(a.AcceptedCount(), 2);
+    QVERIFY(link.GetSocket(key) != oldSocket);
+
+    link.HandleSocketBroken(UDT::INVALID_SOCK); // ignored
+    QCOMPARE(owner.Dropped().size(), 1);
+}
+
+void TestUdtLinkIntf::echoExemptLinkIsNeverCheckedByEcho()
+{
+    UdtRoomPeer a;
+    QVERIFY(a.Start());
+    RecordingOwner owner;
+    CUdtLinkIntf link(&owner, FastTimings());
+    QVERIFY(link.AddConnect(kLoopback, a.Port(), 1));
+    QTRY_COMPARE_WITH_TIMEOUT(owner.UpCount(), 1, 5000);
+    const int s = link.GetSocket(CUdtLinkIntf::LinkKey(kLoopback, a.Port()));
+    QVERIFY(s != UDT::INVALID_SOCK);
+    QVERIFY(link.GetLiveSockets().isEmpty());
+
+    a.DropConnections();
+    QTRY_VERIFY_WITH_TIMEOUT(UDT::getsockstate(s) != CONNECTED, 5000);
+    QVERIFY(link.GetLiveSockets().isEmpty());
+    QCOMPARE(link.ConnectedCount(), 1); // not reset by the echo
+    QCOMPARE(link.GetSocket(CUdtLinkIntf::LinkKey(kLoopback, a.Port())), s);
+}
+
+void TestUdtLinkIntf::relinkSwitch()
+{
+    UdtRoomPeer a;
+    QVERIFY(a.Start());
+    RecordingOwner owner;
+    CUdtLinkIntf link(&owner, FastTimings());
+    link.SetReLinkState(true);
+    QCOMPARE(link.GetState(), int(CBaseThread::StateStopped));
+    QVERIFY(link.AddConnect(kLoopback, a.Port(), 0));
+    QTest::qWait(200);
+    QCOMPARE(a.AcceptedCount(), 0);
+    QCOMPARE(owner.UpCount(), 0);
+
+    link.SetReLinkState(false);
+    QTRY_COMPARE_WITH_TIMEOUT(owner.UpCount(), 1, 5000);
+    QCOMPARE(a.AcceptedCount(), 1);
+    link.SetReLinkState(false); // already running: no change
+    QTest::qWait(50);
+    QCOMPARE(owner.UpCount(), 1);
+}
+
+void TestUdtLinkIntf::removeConnectForgetsServer()
+{
+    UdtRoomPeer a;
+    QVERIFY(a.Start());
+    RecordingOwner owner;
+    CUdtLinkIntf link(&owner, FastTimings());
+    QVERIFY(link.AddConnect(kLoopback, a.Port(), 1));
+    QTRY_COMPARE_WITH_TIMEOUT(owner.UpCount(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(a.ConnectionCount(), 1, 5000);
+
+    link.RemoveConnect(kLoopback, a.Port());
+    QCOMPARE(link.PendingCount(), 0);
+    QCOMPARE(link.ConnectedCount(), 0);
+    QCOMPARE(link.GetSocket(CUdtLinkIntf::LinkKey(kLoopback, a.Port())), int(UDT::INVALID_SOCK));
+    QTRY_COMPARE_WITH_TIMEOUT(a.ConnectionCount(), 0, 5000); // the server saw the close
+    QTest::qWait(200);
+    QCOMPARE(a.AcceptedCount(), 1); // and no reconnection
+
+    // A server that never answered is simply forgotten.
+    const quint16 deadPort = CUdtLinkIntf::GetFreeLocalPort();
+    QVERIFY(link.AddConnect(kLoopback, deadPort, 0));
+    link.RemoveConnect(kLoopback, deadPort);
+    QCOMPARE(link.PendingCount(), 0);
+}
+
+void TestUdtLinkIntf::destructorReturnsPromptly()
+{
+    UdtRoomPeer a;
+    QVERIFY(a.Start());
+    RecordingOwner owner;
+    UdtLinkTimings slow = FastTimings();
+    slow.connectTimeoutMs = 60000; // a connect that never completes would hold a blocking stop for a minute
+    auto link = std::make_unique<CUdtLinkIntf>(&owner, slow);
+    QVERIFY(link->AddConnect(kLoopback, a.Port(), 0));
+    QTRY_COMPARE_WITH_TIMEOUT(owner.UpCount(), 1, 5000);
+    // A server that never answers keeps the loop inside a connect attempt.
+    QVERIFY(link->AddConnect(kLoopback, CUdtLinkIntf::GetFreeLocalPort(), 0));
+    QTest::qWait(100);
+    a.SetAnswering(false);
+
+    QElapsedTimer clock;
+    clock.start();
+    link.reset();
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QTRY_COMPARE_WITH_TIMEOUT(a.ConnectionCount(), 0, 5000); // its socket was closed
+}
+
+QTEST_GUILESS_MAIN(TestUdtLinkIntf)
+#include "tst_cudtlinkintf.moc"

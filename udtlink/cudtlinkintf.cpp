@@ -1,0 +1,471 @@
+#include "cudtlinkintf.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+
+#include <udt/udt.h>
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+struct AddrInfoDeleter
+{
+    void operator()(addrinfo *p) const
+    {
+        if (p)
+            freeaddrinfo(p);
+    }
+};
+using AddrInfoPtr = std::unique_ptr<addrinfo, AddrInfoDeleter>;
+
+AddrInfoPtr Resolve(const char *node, quint16 port)
+{
+    addrinfo hints;
+    std::memset(&hints, 0, sizeof hints);
+    hints.ai_flags = AI_PASSIVE;
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *res = nullptr;
+    const QByteArray service = QByteArray::number(port);
+    if (getaddrinfo(node, service.constData(), &hints, &res) != 0 || !res)
+        return AddrInfoPtr();
+    return AddrInfoPtr(res);
+}
+
+QString DottedAddress(quint32 address)
+{
+    in_addr a;
+    a.s_addr = address;
+    char text[INET_ADDRSTRLEN] = {0};
+    if (!inet_ntop(AF_INET, &a, text, sizeof text))
+        return QString();
+    return QString::fromLatin1(text);
+}
+
+} // namespace
+
+CUdtLinkIntf::CUdtLinkIntf(IUdtLinkOwner *owner, const UdtLinkTimings &timings)
+    : m_owner(owner), m_timings(timings)
+{
+    UDT::startup();
+    StartThread();
+}
+
+CUdtLinkIntf::~CUdtLinkIntf()
+{
+    StopAndWait();
+    QList<int> sockets;
+    {
+        QMutexLocker lock(&m_pendingLock);
+        for (const STRUCT_UDTCONNECTINFO_ &info : qAsConst(PendingLinks))
+            if (info.socket != UDT::INVALID_SOCK)
+                sockets << info.socket;
+        PendingLinks.clear();
+    }
+    for (int s : qAsConst(sockets))
+        CloseSocket(s);
+}
+
+QString CUdtLinkIntf::LinkKey(quint32 address, quint16 port)
+{
+    return QString::number(address) + QString::number(port);
+}
+
+void CUdtLinkIntf::StartThread()
+{
+    if (Start())
+        Resume();
+}
+
+void CUdtLinkIntf::CloseSocket(int socket)
+{
+    if (socket == UDT::INVALID_SOCK)
+        return;
+    // UDT's default linger keeps close() waiting up to minutes for unsent
+    // data to a peer that may never take it; a dropped link has nothing worth that.
+    linger off;
+    off.l_onoff = 0;
+    off.l_linger = 0;
+    UDT::setsockopt(socket, 0, UDT_LINGER, &off, sizeof off);
+    UDT::close(socket);
+}
+
+bool CUdtLinkIntf::AddConnect(quint32 address, quint16 port, int echoExempt)
+{
+    if (address == 0 || port == 0)
+        return false;
+    const QString key = LinkKey(address, port);
+    {
+        QMutexLocker lock(&m_pendingLock);
+        if (PendingLinks.contains(key))
+            return false;
+        STRUCT_UDTCONNECTINFO_ info;
+        info.address = address;
+        info.port = port;
+        info.socket = UDT::INVALID_SOCK;
+        info.connected = 0;
+        info.echoExempt = echoExempt;
+        PendingLinks.insert(key, info);
+    }
+    NotifyWork(); // an idle loop picks the link up at once
+    return true;
+}
+
+int CUdtLinkIntf::GetSocket(const QString &linkKey) const
+{
+    QMutexLocker lock(&m_businessLock);
+    const auto it = BusinessLinks.constFind(linkKey);
+    return it == BusinessLinks.constEnd() ? int(UDT::INVALID_SOCK) : it->socket;
+}
+
+QList<int> CUdtLinkIntf::GetLiveSockets()
+{
+    QList<int> live;
+    QList<QPair<QString, int>> broken;
+    {
+        QMutexLocker lock(&m_businessLock);
+        for (auto it = BusinessLinks.begin(); it != BusinessLinks.end();) {
+            if (it->echoExempt) {
+                ++it;
+                continue;
+            }
+            if (UDT::getsockstate(it->socket) == CONNECTED) {
+                live << it->socket;
+                ++it;
+            } else {
+                broken << qMakePair(it.key(), it->socket);
+                it = BusinessLinks.erase(it);
+            }
+        }
+    }
+    ResetBrokenLinks(broken);
+    return live;
+}
+
+void CUdtLinkIntf::ResetBrokenLinks(const QList<QPair<QString, int>> &broken)
+{
+    for (const auto &entry : broken) {
+        {
+            QMutexLocker lock(&m_pendingLock);
+            auto it = PendingLinks.find(entry.first);
+            if (it != PendingLinks.end() && it->socket == entry.second) {
+                it->connected = 0;
+                it->socket = UDT::INVALID_SOCK;
+            }
+        }
+        {
+            QMutexLocker lock(&m_socketLock);
+            SocketLinks.remove(entry.second);
+        }
+        qWarning() << "UDT link lost, reconnecting, key[" << entry.first << "] socket[" << entry.second << "]";
+        CloseSocket(entry.second);
+    }
+    if (!broken.isEmpty())
+        NotifyWork();
+}
+
+void CUdtLinkIntf::RemoveConnect(quint32 address, quint16 port)
+{
+    const QString key = LinkKey(address, port);
+    int socket = UDT::INVALID_SOCK;
+    {
+        QMutexLocker lock(&m_pendingLock);
+        PendingLinks.remove(key);
+    }
+    {
+        QMutexLocker lock(&m_businessLock);
+        const auto it = BusinessLinks.find(key);
+        if (it != BusinessLinks.end()) {
+            socket = it->socket;
+            BusinessLinks.erase(it);
+        }
+    }
+    if (socket == UDT::INVALID_SOCK)
+        return;
+    {
+        QMutexLocker lock(&m_socketLock);
+        SocketLinks.remove(socket);
+    }
+    CloseSocket(socket);
+}
+
+void CUdtLinkIntf::HandleSocketBroken(int socket)
+{
+    if (socket == UDT::INVALID_SOCK)
+        return;
+    if (UDT::getsockstate(socket) == BROKEN)
+        CloseSocket(socket);
+    if (m_owner)
+        m_owner->DeleteUDTSOCKETCacheStream(socket);
+    bool found = false;
+    STRUCT_UDTCONNECTINFO_ info;
+    {
+        QMutexLocker lock(&m_socketLock);
+        const auto it = SocketLinks.find(socket);
+        if (it != SocketLinks.end()) {
+            info = *it;
+            found = true;
+            SocketLinks.erase(it);
+        }
+    }
+    if (!found || info.address == 0 || info.port == 0)
+        return;
+    const QString key = LinkKey(info.address, info.port);
+    {
+        QMutexLocker lock(&m_businessLock);
+        const auto it = BusinessLinks.find(key);
+        if (it != BusinessLinks.end() && it->socket == socket)
+            BusinessLinks.erase(it);
+    }
+    {
+        QMutexLocker lock(&m_pendingLock);
+        auto it = PendingLinks.find(key);
+        if (it != PendingLinks.end() && it->socket == socket)
+            it->connected = 0;
+    }
+    qWarning() << "UDT link broken, reconnecting, key[" << key << "] socket[" << socket << "]";
+    NotifyWork();
+}
+
+void CUdtLinkIntf::SetReLinkState(bool stop)
+{
+    QMutexLocker lock(&m_relinkLock);
+    const int state = GetState();
+    const bool running = state == StateRunOnce || state == StateIdle;
+    if (running) {
+        if (stop)
+            StopAndWait();
+        else
+            Resume();
+    } else if (!stop) {
+        StartThread();
+    }
+}
+
+quint16 CUdtLinkIntf::GetFreeLocalPort()
+{
+    constexpr quint16 kProbeFailed = 65535;
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (probe < 0)
+        return kProbeFailed;
+    sockaddr_in addr;
+    std::memset(&addr, 0, sizeof addr);
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_ANY);
+    addr.sin_port = 0;
+    quint16 port = kProbeFailed;
+    socklen_t len = sizeof addr;
+    if (::bind(probe, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0 &&
+        ::getsockname(probe, reinterpret_cast<sockaddr *>(&addr), &len) == 0)
+        port = ntohs(addr.sin_port);
+    if (::close(probe) != 0)
+        port = kProbeFailed;
+    return port;
+}
+
+int CUdtLinkIntf::CreateUDTSocket()
+{
+    const quint16 port = GetFreeLocalPort();
+    AddrInfoPtr local = Resolve(nullptr, port);
+    if (!local) {
+        qWarning() << "illegal port number or port is busy.\n";
+        return -1;
+    }
+    const UDTSOCKET s = UDT::socket(local->ai_family, local->ai_socktype, local->ai_protocol);
+    if (s == UDT::INVALID_SOCK) {
+        qWarning() << "socket: " << UDT::getlasterror().getErrorMessage();
+        return -1;
+    }
+    bool rendezvous = false;
+    UDT::setsockopt(s, 0, UDT_RENDEZVOUS, &rendezvous, sizeof rendezvous);
+    if (UDT::bind(s, local->ai_addr, static_cast<int>(local->ai_addrlen)) == UDT::ERROR) {
+        qWarning() << "bind: " << UDT::getlasterror().getErrorMessage();
+        UDT::close(s); // not left behind half made
+        return -1;
+    }
+    return s;
+}
+
+bool CUdtLinkIntf::StartConnect(Attempt &attempt)
+{
+    STRUCT_UDTCONNECTINFO_ &info = attempt.info;
+    if (info.socket != UDT::INVALID_SOCK) {
+        const UDTSTATUS state = UDT::getsockstate(info.socket);
+        if (state != INIT && state != OPENED) {
+            CloseSocket(info.socket);
+            info.socket = UDT::INVALID_SOCK;
+        }
+    }
+    if (info.socket == UDT::INVALID_SOCK)
+        info.socket = CreateUDTSocket();
+    if (info.socket == UDT::INVALID_SOCK || info.socket < 0) {
+        info.socket = UDT::INVALID_SOCK;
+        qWarning() << "UDTSOCKET Create Fail ip[" << info.address << "], port[" << info.port << "]";
+        return false;
+    }
+    const QByteArray dotted = DottedAddress(info.address).toLatin1();
+    AddrInfoPtr peer = Resolve(dotted.constData(), info.port);
+    if (!peer) {
+        qWarning() << "UDT transform the IP and Port is  fail!!";
+        CloseSocket(info.socket);
+        info.socket = UDT::INVALID_SOCK;
+        return false;
+    }
+    // The connect runs in the background and is watched by WaitForConnects(),
+    // so that no caller waits on a server that does not answer. Receiving
+    // stays non-blocking as well: the pump reads only what its epoll reported.
+    bool blocking = false;
+    UDT::setsockopt(info.socket, 0, UDT_RCVSYN, &blocking, sizeof blocking);
+    const int sendTimeout = m_timings.sendTimeoutMs;
+    UDT::setsockopt(info.socket, 0, UDT_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
+    if (UDT::connect(info.socket, peer->ai_addr, static_cast<int>(peer->ai_addrlen)) == UDT::ERROR) {
+        qWarning() << "UDT connect fail ip[" << dotted << "] port[" << info.port << "]:"
+                   << UDT::getlasterror().getErrorMessage();
+        CloseSocket(info.socket);
+        info.socket = UDT::INVALID_SOCK;
+        return false;
+    }
+    attempt.inProgress = true;
+    return true;
+}
+
+void CUdtLinkIntf::WaitForConnects(QList<Attempt> &attempts)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        bool waiting = false;
+        for (Attempt &a : attempts) {
+            if (!a.inProgress)
+                continue;
+            const UDTSTATUS state = UDT::getsockstate(a.info.socket);
+            if (state == CONNECTED) {
+                a.inProgress = false;
+                a.ok = FinishConnect(a);
+            } else if (state == CONNECTING) {
+                waiting = true;
+            } else {
+                a.inProgress = false;
+                CloseSocket(a.info.socket);
+                a.info.socket = UDT::INVALID_SOCK;
+            }
+        }
+        if (!waiting || IsStopping() || clock.elapsed() >= m_timings.connectTimeoutMs)
+            break;
+        CBaseThread::Sleep(static_cast<unsigned>(m_timings.connectPollMs));
+    }
+    // Still connecting after the time-out: the attempt failed; the next pass retries.
+    for (Attempt &a : attempts) {
+        if (!a.inProgress)
+            continue;
+        a.inProgress = false;
+        CloseSocket(a.info.socket);
+        a.info.socket = UDT::INVALID_SOCK;
+    }
+}
+
+bool CUdtLinkIntf::FinishConnect(Attempt &attempt)
+{
+    const int s = attempt.info.socket;
+    qDebug() << "Room UDTSOCKET Connect Success, Socket[" << s << "]";
+    if (m_owner && UDT::epoll_add_usock(m_owner->GetEpoll(), s) == UDT::ERROR) {
+        qWarning() << "UDT epoll add fail, Socket[" << s << "]:" << UDT::getlasterror().getErrorMessage();
+        CloseSocket(s);
+        attempt.info.socket = UDT::INVALID_SOCK;
+        return false;
+    }
+    return true;
+}
+
+void CUdtLinkIntf::OnLinksConnected(const QList<Attempt> &connected)
+{
+    for (const Attempt &a : connected) {
+        {
+            QMutexLocker lock(&m_socketLock);
+            SocketLinks.insert(a.info.socket, a.info);
+        }
+        {
+            QMutexLocker lock(&m_businessLock);
+            BusinessLinks.insert(a.key, a.info);
+        }
+        if (m_owner)
+            m_owner->HandleUDTBusinessLink(a.info.address, a.info.port);
+    }
+}
+
+int CUdtLinkIntf::Run()
+{
+    while (!IsStopping()) {
+        QList<Attempt> attempts;
+        int pendingCount = 0;
+        {
+            QMutexLocker lock(&m_pendingLock);
+            pendingCount = PendingLinks.size();
+            for (auto it = PendingLinks.constBegin(); it != PendingLinks.constEnd(); ++it) {
+                if (it->connected)
+                    continue;
+                Attempt a;
+                a.key = it.key();
+                a.info = it.value();
+                attempts << a;
+            }
+        }
+        if (pendingCount == 0) {
+            WaitForWork(m_timings.idleSleepMs);
+            continue;
+        }
+        for (Attempt &a : attempts)
+            StartConnect(a);
+        WaitForConnects(attempts);
+
+        QList<Attempt> up;
+        QList<int> toClose;
+        const bool stopping = IsStopping();
+        {
+            QMutexLocker lock(&m_pendingLock);
+            for (Attempt &a : attempts) {
+                auto it = PendingLinks.find(a.key);
+                if (it == PendingLinks.end() || stopping) {
+                    // Forgotten meanwhile, or the loop is being stopped before
+                    // anybody was told: the link is not kept up.
+                    if (a.ok)
+                        toClose << a.info.socket;
+                    if (it != PendingLinks.end())
+                        it->socket = UDT::INVALID_SOCK;
+                    continue;
+                }
+                it->socket = a.info.socket;
+                if (a.ok) {
+                    it->connected = 1;
+                    a.info = *it;
+                    up << a;
+                }
+            }
+        }
+        for (int s : qAsConst(toClose))
+            CloseSocket(s);
+        OnLinksConnected(up);
+        if (!IsStopping())
+            WaitForWork(m_timings.perLinkSleepMs * pendingCount);
+    }
+    return 0;
+}
+
+int CUdtLinkIntf::PendingCount() const
+{
+    QMutexLocker lock(&m_pendingLock);
+    return PendingLinks.size();
+}
+
+int CUdtLinkIntf::ConnectedCount() const
+{
+    QMutexLocker lock(&m_businessLock);
+    return BusinessLinks.size();
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "iudtlinkowner.h"
+
+#include "BaseClass/cbasethread.h"
+
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QString>
+
+/** @brief One server link: where to, its socket, and whether it is up. */
+struct STRUCT_UDTCONNECTINFO_
+{
+    quint32 address = 0;     ///< IPv4 address in network byte order, as inet_addr gives it
+    quint16 port = 0;
+    int socket = -1;         ///< UDT socket, -1 (UDT::INVALID_SOCK) while there is none
+    quint8 connected = 0;    ///< 1 once connected; 0 asks the connect loop for a (re)connection
+    qint32 echoExempt = 0;   ///< non-zero: neither used nor checked by the echo
+};
+
+/** @brief Timing of the connect loop; tests shorten it. */
+struct UdtLinkTimings
+{
+    int idleSleepMs = 100;       ///< pause of a pass with nothing pending
+    int perLinkSleepMs = 10;     ///< pause per pending link after each pass
+    int connectTimeoutMs = 3000; ///< longest wait for one connect (UDT's own blocking time-out)
+    int connectPollMs = 5;       ///< how often a connect in progress is looked at
+    int sendTimeoutMs = 5000;    ///< longest a send on a link may block
+};
+
+/**
+ * @brief Keeps one UDT connection to every server it is asked for, reconnects
+ * those that break, and tells its owner once per (re)connection.
+ *
+ * A worker thread runs the connect loop. Connects are started without
+ * blocking and watched with short polls, so no lock is held across a connect,
+ * a dead server does not hold up the others, and a stop request is honoured
+ * within one poll.
+ */
+class CUdtLinkIntf : public CBaseThread
+{
+public:
+    /** @brief Starts UDT and the connect thread. */
+    explicit CUdtLinkIntf(IUdtLinkOwner *owner, const UdtLinkTimings &timings = UdtLinkTimings());
+    /** @brief Stops and joins the thread, then closes every socket without lingering. */
+    ~CUdtLinkIntf() override;
+
+    /** @brief The key of one server: the address as decimal number, then the port. */
+    static QString LinkKey(quint32 address, quint16 port);
+
+    /** @brief Asks for a link to a server; false for address or port 0 or a server already kept. */
+    bool AddConnect(quint32 address, quint16 port, int echoExempt);
+    /** @brief The socket of a connected server, or -1. */
+    int GetSocket(const QString &linkKey) const;
+    /** @brief Sockets for the echo; links found no longer connected are reset. */
+    QList<int> GetLiveSockets();
+    /** @brief Forgets a server for good and closes its socket. */
+    void RemoveConnect(quint32 address, quint16 port);
+    /** @brief A socket was seen closed or broken: drop it and reconnect its server. */
+    void HandleSocketBroken(int socket);
+    /** @brief true stops the connect thread (and waits for it); false starts it again. */
+    void SetReLinkState(bool stop);
+
+    /** @brief A new UDT socket bound to a free local port, or -1. */
+    int CreateUDTSocket();
+    /** @brief A free local port from the system, 65535 when the probe fails. */
+    static quint16 GetFreeLocalPort();
+
+    /** @brief Test view: number of servers kept. */
+    int PendingCount() const;
+    /** @brief Test view: number of servers connected. */
+    int ConnectedCount() const;
+
+protected:
+    int Run() override;
+
+private:
+    struct Attempt
+    {
+        QString key;
+        STRUCT_UDTCONNECTINFO_ info;
+        bool inProgress = false;
+        bool ok = false;
+    };
+
+    bool StartConnect(Attempt &attempt);
+    void WaitForConnects(QList<Attempt> &attempts);
+    bool FinishConnect(Attempt &attempt);
+    void OnLinksConnected(const QList<Attempt> &connected);
+    void ResetBrokenLinks(const QList<QPair<QString, int>> &broken);
+    void StartThread();
+    static void CloseSocket(int socket);
+
+    IUdtLinkOwner *const m_owner;
+    const UdtLinkTimings m_timings;
+
+    mutable QMutex m_pendingLock;
+    QMap<QString, STRUCT_UDTCONNECTINFO_> PendingLinks;
+    mutable QMutex m_socketLock;
+    QMap<int, STRUCT_UDTCONNECTINFO_> SocketLinks;
+    mutable QMutex m_businessLock;
+    QMap<QString, STRUCT_UDTCONNECTINFO_> BusinessLinks;
+    QMutex m_relinkLock; // one switch of the connect thread at a time
+};
