@@ -1,0 +1,500 @@
+#include "dbqueuedwriter.h"
+
+#include "zqclientsqlresources.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <chrono>
+#include <thread>
+
+int DBQueuedWriter::kIdlePollMs = 5;
+int DBQueuedWriter::kDrainTimeoutMs = 10000;
+int DBQueuedWriter::kFlushTimeoutMs = 30000;
+int DBQueuedWriter::kBusyTimeoutMs = 5000;
+
+namespace {
+
+std::atomic<quint64> g_nextObjectSerial{1};
+std::atomic<quint64> g_nextThreadSerial{1};
+
+// A number per thread that is never handed out twice, unlike thread ids,
+// which the system reuses after a thread has ended.
+quint64 CurrentThreadSerial()
+{
+    thread_local const quint64 serial = g_nextThreadSerial.fetch_add(1);
+    return serial;
+}
+
+const QString kEmptySqlText = QStringLiteral("组织的SQL语句是空的");
+
+// A piece of a schema script that holds only comments and blanks.
+bool IsBlankStatement(const QString &statement)
+{
+    const QStringList lines = statement.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        const int comment = line.indexOf(QLatin1String("--"));
+        if (comment >= 0)
+            line.truncate(comment);
+        line.remove(QLatin1Char(';'));
+        if (!line.trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+QSqlDatabase OpenConnection(const QString &name, const QString &path)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(DBQueuedWriter::kBusyTimeoutMs));
+    if (!db.open())
+        qWarning().noquote() << "SQLite open failed:" << path << db.lastError().text();
+    return db;
+}
+
+void RemoveConnection(const QString &name)
+{
+    if (name.isEmpty())
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isValid())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+DBQueuedWriter::DBQueuedWriter(const QString &threadCreateFailText)
+    : m_serial(g_nextObjectSerial.fetch_add(1))
+{
+    InitZqClientSqlResources();
+    if (!Start())
+        qWarning().noquote() << threadCreateFailText;
+    ClearQueue();
+    Resume();
+}
+
+DBQueuedWriter::~DBQueuedWriter()
+{
+    StopWriter();
+    QStringList names;
+    {
+        std::lock_guard<std::mutex> lock(m_connMutex);
+        for (const ThreadConn &conn : qAsConst(m_readers))
+            names << conn.name;
+        m_readers.clear();
+    }
+    for (const QString &name : qAsConst(names))
+        QSqlDatabase::removeDatabase(name);
+}
+
+void DBQueuedWriter::SetConnectName(const QString &name)
+{
+    std::lock_guard<std::mutex> lock(m_connMutex);
+    m_connectName = name;
+}
+
+QString DBQueuedWriter::ConnectName() const
+{
+    std::lock_guard<std::mutex> lock(m_connMutex);
+    return m_connectName;
+}
+
+QString DBQueuedWriter::DatabasePath() const
+{
+    std::lock_guard<std::mutex> lock(m_connMutex);
+    return m_path;
+}
+
+bool DBQueuedWriter::IsOpen() const
+{
+    std::lock_guard<std::mutex> lock(m_connMutex);
+    return m_open;
+}
+
+QString DBQueuedWriter::UniqueBase(const QString &name, quint64 serial)
+{
+    // Two objects may carry the same name (tests, a second login); the
+    // serial keeps their connections apart.
+    return QStringLiteral("%1#%2").arg(name.isEmpty() ? QStringLiteral("DB") : name).arg(serial);
+}
+
+void DBQueuedWriter::AddSqlToQQueu(const QString &sql)
+{
+    AddSqlToQQueu(sql, {});
+}
+
+void DBQueuedWriter::AddSqlToQQueu(const QString &sql, const QVariantList &values)
+{
+    if (sql.isEmpty()) {
+        qWarning().noquote() << kEmptySqlText;
+        return;
+    }
+    Enqueue(QueuedSql{sql, values, {}});
+}
+
+void DBQueuedWriter::AddTaskToQueue(std::function<void(QSqlDatabase &)> task)
+{
+    if (!task)
+        return;
+    Enqueue(QueuedSql{QString(), {}, std::move(task)});
+}
+
+void DBQueuedWriter::Enqueue(QueuedSql item)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_queue.append(std::move(item));
+    }
+    NotifyWork();
+}
+
+QueuedSql DBQueuedWriter::TakeFirstSql()
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    if (m_queue.isEmpty())
+        return {};
+    QueuedSql item = m_queue.takeFirst();
+    if (m_queue.isEmpty() && m_inFlight == 0)
+        m_idleCond.notify_all();
+    return item;
+}
+
+bool DBQueuedWriter::IsQueueEmpty() const
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    return m_queue.isEmpty();
+}
+
+void DBQueuedWriter::ClearQueue()
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_queue.clear();
+    if (m_inFlight == 0)
+        m_idleCond.notify_all();
+}
+
+bool DBQueuedWriter::Flush(int timeoutMs)
+{
+    NotifyWork();
+    std::unique_lock<std::mutex> lock(m_queueMutex);
+    if (m_inRun && m_writerThread == std::this_thread::get_id())
+        return false;  // the worker cannot wait for itself
+    const auto idle = [this] { return m_queue.isEmpty() && m_inFlight == 0; };
+    const auto writerGone = [this] {
+        return !m_inRun && (m_writerStopped || GetState() == StateCreateFailed);
+    };
+    m_idleCond.wait_for(lock, std::chrono::milliseconds(qMax(0, timeoutMs)),
+                        [&] { return idle() || writerGone(); });
+    return idle();
+}
+
+QSqlDatabase DBQueuedWriter::ThreadConnection()
+{
+    const quint64 thread = CurrentThreadSerial();
+    QString name;
+    QString oldName;
+    QString path;
+    {
+        std::lock_guard<std::mutex> lock(m_connMutex);
+        if (!m_open)
+            return QSqlDatabase();
+        const auto it = m_readers.constFind(thread);
+        if (it != m_readers.constEnd() && it->generation == m_generation) {
+            name = it->name;
+        } else {
+            if (it != m_readers.constEnd())
+                oldName = it->name;
+            name = QStringLiteral("%1-read%2-g%3")
+                       .arg(UniqueBase(m_connectName, m_serial))
+                       .arg(thread)
+                       .arg(m_generation);
+            path = m_path;
+            m_readers.insert(thread, ThreadConn{name, m_generation});
+        }
+    }
+    if (path.isEmpty())
+        return QSqlDatabase::database(name, false);
+
+    RemoveConnection(oldName);  // this thread's connection to an earlier file
+    QSqlDatabase db = OpenConnection(name, path);
+    if (db.isOpen())
+        return db;
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    std::lock_guard<std::mutex> lock(m_connMutex);
+    m_readers.remove(thread);
+    return QSqlDatabase();
+}
+
+bool DBQueuedWriter::SelectRows(const QString &sql, const QVariantList &values, QList<QStringList> *rows)
+{
+    if (sql.isEmpty()) {
+        qWarning().noquote() << kEmptySqlText;
+        return false;
+    }
+    if (!rows)
+        return false;
+    QSqlDatabase db = ThreadConnection();
+    if (!db.isOpen())
+        return false;
+    return SelectOn(db, sql, values, rows);
+}
+
+bool DBQueuedWriter::ExecOn(QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    if (sql.isEmpty())
+        return false;
+    QSqlQuery query(db);
+    bool ok;
+    if (values.isEmpty()) {
+        ok = query.exec(sql);
+    } else {
+        ok = query.prepare(sql);
+        if (ok) {
+            for (const QVariant &value : values)
+                query.addBindValue(value);
+            ok = query.exec();
+        }
+    }
+    if (!ok) {
+        // The text holds placeholders only; the bound values stay out of the log.
+        qWarning().noquote() << "Exec Error: SQl=" + sql;
+        qWarning().noquote() << int(query.lastError().type()) << query.lastError().databaseText();
+    }
+    return ok;
+}
+
+bool DBQueuedWriter::SelectOn(QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                              QList<QStringList> *rows)
+{
+    if (sql.isEmpty() || !rows)
+        return false;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    bool ok = query.prepare(sql);
+    if (ok) {
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        ok = query.exec();
+    }
+    if (!ok) {
+        qWarning().noquote() << "Select Error: SQl=" + sql;
+        qWarning().noquote() << int(query.lastError().type()) << query.lastError().databaseText();
+        return false;
+    }
+    while (query.next()) {
+        const int columns = query.record().count();
+        QStringList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row << query.value(i).toString();
+        rows->append(row);
+    }
+    return true;
+}
+
+bool DBQueuedWriter::OpenDatabase(const QString &path, const QString &schemaResource,
+                                  const QString &openFailText)
+{
+    // Whatever was queued before this opening runs against the previous file,
+    // or fails with a log line when there was none.
+    Flush();
+    {
+        std::lock_guard<std::mutex> lock(m_connMutex);
+        m_path = path;
+        m_open = true;
+        ++m_generation;
+    }
+    const bool opened = ThreadConnection().isOpen();
+    if (!opened) {
+        qWarning().noquote() << openFailText;
+        std::lock_guard<std::mutex> lock(m_connMutex);
+        m_open = false;
+    }
+    RunSchemaScript(schemaResource);
+    NotifyWork();
+    return opened;
+}
+
+bool DBQueuedWriter::RunSchemaScript(const QString &resource)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "Schema resource missing:" << resource;
+        return false;
+    }
+    QString script = QString::fromUtf8(file.readAll());
+    if (script.startsWith(QChar(0xFEFF)))
+        script.remove(0, 1);
+    QStringList pieces = script.split(QLatin1Char(';'));
+    pieces.removeLast();  // the text after the last ";"
+
+    QSqlDatabase db = ThreadConnection();
+    if (!db.isOpen()) {
+        qWarning().noquote() << "Schema not applied, the database is not open:" << resource;
+        return false;
+    }
+    const bool inTransaction = db.transaction();
+    bool allOk = true;
+    for (const QString &piece : qAsConst(pieces)) {
+        const QString statement = piece + QLatin1Char(';');
+        if (IsBlankStatement(statement))
+            continue;
+        allOk = ExecOn(db, statement) && allOk;
+    }
+    if (inTransaction && !db.commit()) {
+        qWarning().noquote() << "Schema commit failed:" << db.lastError().databaseText();
+        db.rollback();
+        return false;
+    }
+    return allOk;
+}
+
+int DBQueuedWriter::Run()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_writerThread = std::this_thread::get_id();
+        m_inRun = true;
+    }
+    while (!IsStopping()) {
+        if (!ProcessBatch())
+            WaitForWork(kIdlePollMs);
+    }
+    // Rows queued in the last moments before exit or log-out are still written.
+    QElapsedTimer drain;
+    drain.start();
+    while (drain.elapsed() < kDrainTimeoutMs && ProcessBatch()) {
+    }
+    int dropped = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        dropped = m_queue.size();
+    }
+    if (dropped > 0)
+        qWarning() << "DB writer stopped with" << dropped << "statements not written";
+    CloseWriterConnection();
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_inRun = false;
+        m_writerStopped = true;
+        m_idleCond.notify_all();
+    }
+    return GetState();
+}
+
+bool DBQueuedWriter::ProcessBatch()
+{
+    QList<QueuedSql> batch;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        if (m_queue.isEmpty())
+            return false;
+        const int count = qMin(int(kMaxBatch), m_queue.size());
+        batch = m_queue.mid(0, count);
+        m_queue.erase(m_queue.begin(), m_queue.begin() + count);
+        m_inFlight = count;
+    }
+
+    if (!EnsureWriterConnection()) {
+        for (const QueuedSql &item : qAsConst(batch))
+            qWarning().noquote() << "DB not open, statement dropped: SQl="
+                                        + (item.task ? QStringLiteral("(task)") : item.sql);
+    } else {
+        QSqlDatabase db = QSqlDatabase::database(m_writerConnName, false);
+        if (batch.size() == 1) {
+            RunItem(db, batch.first());
+        } else {
+            // One commit for the batch: a failed statement is undone alone by
+            // SQLite and the others commit.
+            const bool inTransaction = db.transaction();
+            for (QueuedSql &item : batch)
+                RunItem(db, item);
+            if (inTransaction && !db.commit()) {
+                qWarning().noquote() << "DB commit failed, writing the statements one by one:"
+                                     << db.lastError().databaseText();
+                db.rollback();
+                for (QueuedSql &item : batch)
+                    RunItem(db, item);
+            }
+        }
+    }
+
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_inFlight = 0;
+    if (m_queue.isEmpty())
+        m_idleCond.notify_all();
+    return true;
+}
+
+void DBQueuedWriter::RunItem(QSqlDatabase &db, QueuedSql &item)
+{
+    if (item.task)
+        item.task(db);
+    else
+        ExecOn(db, item.sql, item.values);
+}
+
+bool DBQueuedWriter::EnsureWriterConnection()
+{
+    QString path;
+    QString base;
+    quint64 generation;
+    bool open;
+    {
+        std::lock_guard<std::mutex> lock(m_connMutex);
+        path = m_path;
+        base = UniqueBase(m_connectName, m_serial);
+        generation = m_generation;
+        open = m_open;
+    }
+    if (!m_writerConnName.isEmpty() && m_writerGeneration == generation)
+        return true;
+    CloseWriterConnection();
+    if (!open)
+        return false;
+    const QString name = QStringLiteral("%1-writer-g%2").arg(base).arg(generation);
+    {
+        QSqlDatabase db = OpenConnection(name, path);
+        if (db.isOpen()) {
+            m_writerConnName = name;
+            m_writerGeneration = generation;
+            return true;
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return false;
+}
+
+void DBQueuedWriter::CloseWriterConnection()
+{
+    RemoveConnection(m_writerConnName);
+    m_writerConnName.clear();
+    m_writerGeneration = 0;
+}
+
+void DBQueuedWriter::StopWriter()
+{
+    if (GetState() == StateStopped || GetState() == StateCreateFailed) {
+        if (!IsQueueEmpty()) {
+            qWarning() << "DB writer not running; queued statements dropped";
+            ClearQueue();
+        }
+        return;
+    }
+    Flush(kDrainTimeoutMs);
+    StopAndWait();
+    if (!IsQueueEmpty()) {
+        qWarning() << "DB writer not running; queued statements dropped";
+        ClearQueue();
+    }
+}

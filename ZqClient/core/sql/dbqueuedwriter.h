@@ -1,0 +1,175 @@
+#pragma once
+
+#include "BaseClass/cbasethread.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+class QSqlDatabase;
+
+/**
+ * @brief One write waiting for the writer thread: a statement with its bound
+ * values, or a task that runs on the writer's own connection.
+ */
+struct QueuedSql
+{
+    QString sql;
+    QVariantList values;
+    /** When set, run instead of @c sql (a write that first has to read). */
+    std::function<void(QSqlDatabase &)> task;
+
+    bool IsEmpty() const { return sql.isEmpty() && !task; }
+};
+
+/**
+ * @brief A per-account SQLite file with a queued writer thread.
+ *
+ * Writes are queued with their values bound, never pasted into the text, and
+ * run one after another on the worker thread's own connection. Consecutive
+ * queued writes are committed together, which changes nothing visible: a
+ * failing statement fails alone and the rest still commit.
+ *
+ * Reads run synchronously on the caller's thread, each thread on a connection
+ * of its own, so the GUI thread and a link's receive thread never share one.
+ *
+ * The queue is drained (within kDrainTimeoutMs) before the worker stops.
+ * Reads must not be running on other threads while the object is destroyed.
+ */
+class DBQueuedWriter : public CBaseThread
+{
+public:
+    /** @brief The worker's wait when the queue is empty (a queued write wakes it at once). */
+    static int kIdlePollMs;
+    /** @brief Longest a destructor or a stop waits for the queue to drain. */
+    static int kDrainTimeoutMs;
+    /** @brief Default bound of Flush(). */
+    static int kFlushTimeoutMs;
+    /** @brief How long a connection waits for another one's lock before a statement fails. */
+    static int kBusyTimeoutMs;
+    /** @brief Most statements committed together. */
+    static constexpr int kMaxBatch = 512;
+
+    /**
+     * @param threadCreateFailText logged when the worker cannot be created.
+     */
+    explicit DBQueuedWriter(const QString &threadCreateFailText = QStringLiteral("history thread create fail"));
+    ~DBQueuedWriter() override;
+
+    /** @brief Base of the connection names ("DBLOGIN", "DBLOTTERY"); call before DBConnect. */
+    void SetConnectName(const QString &name);
+    QString ConnectName() const;
+
+    /** @brief The file given to the last DBConnect, empty before. */
+    QString DatabasePath() const;
+    /** @brief True after a DBConnect whose opening succeeded. */
+    bool IsOpen() const;
+
+    /**
+     * @brief Queues a statement without values. An empty one is logged and
+     * not queued.
+     */
+    void AddSqlToQQueu(const QString &sql);
+    /** @brief Queues a statement with values bound to its "?" in order. */
+    void AddSqlToQQueu(const QString &sql, const QVariantList &values);
+
+    /** @brief Takes the first queued write (an empty one when there is none). */
+    QueuedSql TakeFirstSql();
+    bool IsQueueEmpty() const;
+    /** @brief Drops every queued write (logged with their count). */
+    void ClearQueue();
+
+    /**
+     * @brief Blocks until every write queued so far has run and committed,
+     * or @p timeoutMs has passed.
+     * @return true when the queue is empty and the worker idle; false on
+     * time-out, when the worker never started, or when called on the worker.
+     */
+    bool Flush(int timeoutMs = kFlushTimeoutMs);
+
+    /**
+     * @brief Runs a select on the caller's thread's own connection and appends
+     * one list of column texts per row to @p rows (NULL becomes an empty text).
+     * An empty statement logs "组织的SQL语句是空的" and leaves rows untouched.
+     * @return false when the statement failed or the database is not open.
+     */
+    bool SelectRows(const QString &sql, const QVariantList &values, QList<QStringList> *rows);
+
+    /** @brief The connection of the calling thread, opened on first use; invalid when not open. */
+    QSqlDatabase ThreadConnection();
+
+protected:
+    /**
+     * @brief Opens @p path: statements queued before run first (and fail
+     * with a log line when no file was open), then the reader connection of
+     * the calling thread is opened and the schema of @p schemaResource runs
+     * on it synchronously, so reads right after the opening see the tables.
+     * @return whether the file could be opened.
+     */
+    bool OpenDatabase(const QString &path, const QString &schemaResource,
+                      const QString &openFailText);
+    /**
+     * @brief Runs the ";"-separated script @p resource synchronously on the
+     * calling thread's connection, in one transaction. A failing statement is
+     * logged and the others still run.
+     */
+    bool RunSchemaScript(const QString &resource);
+
+    /** @brief Queues a task for the writer's connection. */
+    void AddTaskToQueue(std::function<void(QSqlDatabase &)> task);
+
+    /** @brief For tasks: executes one statement on @p db; a failure is logged without values. */
+    static bool ExecOn(QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+    /** @brief For tasks: a select on @p db, rows appended as in SelectRows. */
+    static bool SelectOn(QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                         QList<QStringList> *rows);
+
+    /** @brief Drains the queue (bounded) and joins the worker; idempotent. Subclasses call it first in their destructor. */
+    void StopWriter();
+
+    int Run() override;
+
+private:
+    bool ProcessBatch();
+    void RunItem(QSqlDatabase &db, QueuedSql &item);
+    bool EnsureWriterConnection();
+    void CloseWriterConnection();
+    void Enqueue(QueuedSql item);
+    static QString UniqueBase(const QString &name, quint64 serial);
+
+    // Queue and the worker's progress.
+    mutable std::mutex m_queueMutex;
+    std::condition_variable m_idleCond;
+    QList<QueuedSql> m_queue;
+    int m_inFlight = 0;  // taken by the worker and not yet committed
+    std::atomic<bool> m_inRun{false};
+    std::thread::id m_writerThread;  // set by Run(), under the queue mutex
+    std::atomic<bool> m_writerStopped{false};
+
+    // Where the file is; a new opening bumps the generation so that every
+    // thread reopens its own connection.
+    mutable std::mutex m_connMutex;
+    QString m_connectName;
+    QString m_path;
+    bool m_open = false;
+    quint64 m_generation = 0;
+    const quint64 m_serial;
+    struct ThreadConn
+    {
+        QString name;
+        quint64 generation;
+    };
+    QHash<quint64, ThreadConn> m_readers;  // by thread serial, removed at destruction
+
+    // Owned by the worker thread only.
+    QString m_writerConnName;
+    quint64 m_writerGeneration = 0;
+};
