@@ -1,0 +1,115 @@
+// Frames per second through the receive split and a wire-head check, for
+// 10,000 small frames arriving in one read and for 1 MiB frames, each against
+// a plain memcpy of the same bytes measured in the same run. The counter
+// "x_memcpy" is the split's time per pass divided by the memcpy's.
+#include "lengthprefixframe.h"
+
+#include <QtEndian>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kHeadSize = 31;
+
+// A wire head like the login link's: 0xAA, business 1, total length at 19.
+QByteArray makePayload(int size)
+{
+    QByteArray p(size, '\x5A');
+    p[0] = char(0xAA);
+    p[1] = 1;
+    qToLittleEndian<quint32>(quint32(size), p.data() + 19);
+    return p;
+}
+
+bool headOk(const QByteArray& p)
+{
+    if (p.size() < kHeadSize)
+        return false;
+    const auto* b = reinterpret_cast<const uchar*>(p.constData());
+    return b[0] == 0xAA && (b[1] == 1 || b[1] == 5) && qFromLittleEndian<quint32>(b + 19) == quint32(p.size());
+}
+
+QByteArray makeStream(int frames, int payloadSize)
+{
+    const QByteArray frame = LengthPrefixFrame::Build(makePayload(payloadSize));
+    QByteArray stream;
+    stream.reserve(frame.size() * frames);
+    for (int i = 0; i < frames; ++i)
+        stream.append(frame);
+    return stream;
+}
+
+double memcpyNsPerPass(const QByteArray& stream)
+{
+    std::vector<char> dst(size_t(stream.size()));
+    constexpr int kPasses = 20;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kPasses; ++i) {
+        std::memcpy(dst.data(), stream.constData(), dst.size());
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::nano>(t1 - t0).count() / kPasses;
+}
+
+void runSplit(benchmark::State& state, int frames, int payloadSize)
+{
+    const QByteArray stream = makeStream(frames, payloadSize);
+    const double reference = memcpyNsPerPass(stream);
+    LengthPrefixFrame splitter(LengthPrefixFrame::kMaxFrameLength);
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        splitter.Append(stream);
+        QByteArray payload;
+        int good = 0;
+        while (splitter.Next(payload) == LengthPrefixFrame::Status::Frame)
+            good += headOk(payload) ? 1 : 0;
+        if (good != frames)
+            state.SkipWithError("split lost frames");
+        benchmark::DoNotOptimize(good);
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    const double perPass = std::chrono::duration<double, std::nano>(t1 - t0).count()
+                           / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.SetItemsProcessed(state.iterations() * frames);
+    state.SetBytesProcessed(state.iterations() * stream.size());
+    state.counters["x_memcpy"] = reference > 0 ? perPass / reference : 0;
+}
+
+void runMemcpy(benchmark::State& state, int frames, int payloadSize)
+{
+    const QByteArray stream = makeStream(frames, payloadSize);
+    std::vector<char> dst(size_t(stream.size()));
+    for (auto _ : state) {
+        std::memcpy(dst.data(), stream.constData(), dst.size());
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * frames);
+    state.SetBytesProcessed(state.iterations() * stream.size());
+}
+
+constexpr int kSmallFrames = 10000;
+constexpr int kSmallPayload = 64;
+constexpr int kLargeFrames = 8;
+constexpr int kLargePayload = int(LengthPrefixFrame::kMaxFrameLength) - LengthPrefixFrame::kLengthFieldSize;
+
+void BM_Split10000SmallFramesOneRead(benchmark::State& state) { runSplit(state, kSmallFrames, kSmallPayload); }
+void BM_Memcpy10000SmallFrames(benchmark::State& state) { runMemcpy(state, kSmallFrames, kSmallPayload); }
+void BM_Split1MiBFrames(benchmark::State& state) { runSplit(state, kLargeFrames, kLargePayload); }
+void BM_Memcpy1MiBFrames(benchmark::State& state) { runMemcpy(state, kLargeFrames, kLargePayload); }
+
+} // namespace
+
+BENCHMARK(BM_Split10000SmallFramesOneRead);
+BENCHMARK(BM_Memcpy10000SmallFrames);
+BENCHMARK(BM_Split1MiBFrames);
+BENCHMARK(BM_Memcpy1MiBFrames);
+
+BENCHMARK_MAIN();
