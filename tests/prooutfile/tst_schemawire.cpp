@@ -1,15 +1,16 @@
 // Wire behaviour of the generated classes: golden bodies of each schema file
-// (written field by field from the schema's tables: tag = number << 3 | wire
-// type, varints little-endian base 128; cross-checked once with protoc's own
-// decoder), required fields, unknown values and fields kept and written back,
-// text and binary string contents, and the reading rules for absent,
-// repeated and duplicated fields.
+// (golden.txt, written field by field from the schema's tables and confirmed
+// by protoc's own decoder in golden_decode.py), required fields, unknown
+// values and fields kept and written back, text and binary string contents,
+// and the reading rules for absent, repeated and duplicated fields.
 
 #include "BrimleListMsg.pro.pb.h"
 #include "BrimleServerMsg.pro.pb.h"
 #include "enum.pro.pb.h"
 #include "publicmsg.pro.pb.h"
 
+#include <QFile>
+#include <QHash>
 #include <QtTest>
 
 #include <google/protobuf/descriptor.h>
@@ -57,6 +58,30 @@ const QByteArray kCrcBlock = Hex("00 00 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0
 
 using Builder = std::function<std::unique_ptr<Message>()>;
 
+struct Golden {
+    QString message;
+    QByteArray body;
+};
+
+// The "name | message | hex" lines of golden.txt.
+QHash<QString, Golden> LoadGoldens()
+{
+    QHash<QString, Golden> goldens;
+    QFile f(QStringLiteral(GOLDEN_FILE));
+    if (!f.open(QIODevice::ReadOnly))
+        return goldens;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith('#'))
+            continue;
+        const QList<QByteArray> parts = line.split('|');
+        if (parts.size() != 3)
+            continue;
+        goldens.insert(QString::fromUtf8(parts[0].trimmed()),
+                       {QString::fromUtf8(parts[1].trimmed()), Hex(parts[2].trimmed().constData())});
+    }
+    return goldens;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Builder)
@@ -68,9 +93,8 @@ private slots:
     void golden_data()
     {
         QTest::addColumn<Builder>("build");
-        QTest::addColumn<QByteArray>("golden");
 
-        QTest::newRow("publicmsg: room record")
+        QTest::newRow("room record")
             << Builder([] {
                    auto m = std::make_unique<BMQ_UserBrimleInfo_PRO>();
                    m->set_roomid(1);
@@ -79,24 +103,18 @@ private slots:
                    m->set_roomlevel(En_Level_diamond_PRO);
                    m->set_createtime("2014-03-05 10:00:00");
                    return m;
-               })
-            // 1 roomid=1 | 2 name "群" (E7 BE A4) | 5 roomtype=3 | 6 roomlevel=5 |
-            // 10 createtime, 19 bytes
-            << Hex("08 01  12 03 E7 BE A4  28 03  30 05  52 13 "
-                   "32 30 31 34 2D 30 33 2D 30 35 20 31 30 3A 30 30 3A 30 30");
+               });
 
-        QTest::newRow("list: connect request with binary blocks")
+        QTest::newRow("list connect request")
             << Builder([] {
                    auto m = std::make_unique<TN_ConnectReq_PRO_MSG>();
                    m->set_szauthinfo(kAuthBlock.toStdString());
                    m->set_szcrcinfo(kCrcBlock.toStdString());
                    m->set_zqid("1001");
                    return m;
-               })
-            // 1 szAuthInfo, 30 bytes | 2 szCrcInfo, 20 bytes | 3 zqid "1001"
-            << Hex("0A 1E") + kAuthBlock + Hex("12 14") + kCrcBlock + Hex("1A 04 31 30 30 31");
+               });
 
-        QTest::newRow("list: recommendation page")
+        QTest::newRow("recommendation page")
             << Builder([] {
                    auto m = std::make_unique<TN_GetRoomRecommendListResp_PRO_MSG>();
                    m->set_result(E_OPER_GETRESULT_ISNULL_PRO);
@@ -112,37 +130,27 @@ private slots:
                    b->set_type(EN_RECOMMEND_TOOL_PRO);
                    b->set_optype(E_DEL_PRO);
                    return m;
-               })
-            // 1 result=24 | 2 roomid=5 | 4 total=2 | 5 sent=0 |
-            // 6 info {1 planid=30, 2 planname "数据", 6 type=1} |
-            // 6 info {1 planid=3, 6 type=2, 7 optype=1}
-            << Hex("08 18  10 05  20 02  28 00 "
-                   "32 0C  08 1E  12 06 E6 95 B0 E6 8D AE  30 01 "
-                   "32 06  08 03  30 02  38 01");
+               });
 
-        QTest::newRow("server: connect request")
+        QTest::newRow("brimle connect request")
             << Builder([] {
                    auto m = std::make_unique<BMQ_ConnectReq_PRO_MSG>();
                    m->set_roomid(10001);
                    m->set_zqid("123456");
                    m->set_status(en_STATUS_BUSY_PRO);
                    return m;
-               })
-            // 1 roomid=10001 (91 4E) | 2 zqid "123456" | 5 status=3; no 3 or 4
-            << Hex("08 91 4E  12 06 31 32 33 34 35 36  28 03");
+               });
 
-        QTest::newRow("server: acknowledgement with a two-byte result")
+        QTest::newRow("acknowledgement")
             << Builder([] {
                    auto m = std::make_unique<BMQ_CommonResp_PRO_MSG>();
                    m->set_result(E_OPER_DB_USERINFO_REJECT_PRO);
                    m->set_roomid(7);
                    m->set_zqid("88");
                    return m;
-               })
-            // 1 result=284 (9C 02) | 2 roomid=7 | 3 zqid "88"
-            << Hex("08 9C 02  10 07  1A 02 38 38");
+               });
 
-        QTest::newRow("server: user records asked for three ids")
+        QTest::newRow("user records asked")
             << Builder([] {
                    auto m = std::make_unique<BMQ_GetBrimleUserInfoReq_PRO_MSG>();
                    m->set_id(9);
@@ -151,20 +159,16 @@ private slots:
                    m->add_dstzqid("3");
                    m->add_dstzqid("4");
                    return m;
-               })
-            // 1 id=9 | 2 srczqid "1" | 3 "2" | 3 "3" | 3 "4", one entry each, in order
-            << Hex("08 09  12 01 31  1A 01 32  1A 01 33  1A 01 34");
+               });
 
-        QTest::newRow("server: empty room record set as info")
+        QTest::newRow("empty room record")
             << Builder([] {
                    auto m = std::make_unique<BMQ_SetBrimleBaseInfoReq_PRO_MSG>();
                    m->mutable_info();
                    return m;
-               })
-            // 2 info, length 0
-            << Hex("12 00");
+               });
 
-        QTest::newRow("server: offline request with empty bounds")
+        QTest::newRow("offline request")
             << Builder([] {
                    auto m = std::make_unique<BMQ_GetOfflineMsgReq_PRO_MSG>();
                    m->set_roomid(1);
@@ -174,9 +178,7 @@ private slots:
                    m->set_msgtime_end("");
                    m->set_msgver_end(0);
                    return m;
-               })
-            // every field present: empty strings as length 0, zeros as 0
-            << Hex("08 01  12 01 35  1A 00  20 00  2A 00  30 00");
+               });
     }
 
     // Built from setters the body is exactly the golden bytes; parsed back,
@@ -184,8 +186,12 @@ private slots:
     void golden()
     {
         QFETCH(Builder, build);
-        QFETCH(QByteArray, golden);
+        const QHash<QString, Golden> goldens = LoadGoldens();
+        const QString name = QTest::currentDataTag();
+        QVERIFY2(goldens.contains(name), qPrintable(name));
+        const QByteArray golden = goldens.value(name).body;
         std::unique_ptr<Message> built = build();
+        QCOMPARE(QString::fromStdString(built->GetDescriptor()->name()), goldens.value(name).message);
         QCOMPARE(Bytes(*built).toHex(' '), golden.toHex(' '));
         QCOMPARE(int(built->ByteSizeLong()), golden.size());
 
