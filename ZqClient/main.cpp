@@ -49,7 +49,8 @@ int main(int argc, char *argv[])
 
     int result = 0;
     if (!ClientStartup::HandOverToUpdater(arguments, Utility::GetAppDirPath())) {
-        std::unique_ptr<SQLiteOper> loginDb = ClientStartup::OpenLoginDatabase(ClientStartup::LoginDatabasePath());
+        std::unique_ptr<SQLiteOper> loginDb =
+            ClientStartup::OpenLoginDatabase(ClientStartup::LoginDatabasePath());
 
         QtSoundPlayer soundPlayer;
         SetSystemSoundPlayer(&soundPlayer);

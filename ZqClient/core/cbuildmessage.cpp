@@ -17,7 +17,8 @@ constexpr quint32 kCmdConnectRequestId = 2;
 constexpr quint32 kCmdConnectReplyId = 0x1102;
 
 // Largest body that still fits a QByteArray together with head and trailer.
-constexpr quint32 kMaxBodyLength = static_cast<quint32>(std::numeric_limits<int>::max()) - kMessageHeadSize - 1;
+constexpr quint32 kMaxBodyLength =
+    static_cast<quint32>(std::numeric_limits<int>::max()) - kMessageHeadSize - 1;
 
 STRUCT_MESSAGE_HEAD MakeHead(quint32 sequenceId, quint8 encryptFlag, quint8 businessId, quint32 msgId,
                              quint8 version, quint32 bodyLength)
@@ -72,15 +73,15 @@ bool CBuildMessage::Hand(unsigned link, const STRUCT_MESSAGE_HEAD &head, const v
 bool CBuildMessage::SendAuthMessage(quint32 msgId, quint8 version, const void *body, quint32 bodyLength,
                                     quint8 encryptFlag, quint8 businessId)
 {
-    return Hand(MSG_LINK_AUTH, MakeHead(0, encryptFlag, businessId, msgId, version, bodyLength), body, bodyLength,
-                true);
+    return Hand(MSG_LINK_AUTH, MakeHead(0, encryptFlag, businessId, msgId, version, bodyLength), body,
+                bodyLength, true);
 }
 
 bool CBuildMessage::SendCmdMessage(quint16 msgId, quint8 version, const void *body, quint32 bodyLength,
                                    quint8 encryptFlag, quint8 businessId)
 {
-    return Hand(MSG_LINK_CMD, MakeHead(0, encryptFlag, businessId, msgId, version, bodyLength), body, bodyLength,
-                true);
+    return Hand(MSG_LINK_CMD, MakeHead(0, encryptFlag, businessId, msgId, version, bodyLength), body,
+                bodyLength, true);
 }
 
 bool CBuildMessage::SendRoomMessage(quint32 msgId, quint8 version, quint32 bodyLength, const void *body)

@@ -22,15 +22,16 @@ struct LoginInfoColumn
 };
 
 constexpr LoginInfoColumn kLoginInfoColumns[] = {
-    {"userZqId", "TEXT NOT NULL"}, {"userPhone", "TEXT"},   {"userEmail", "TEXT"},  {"userPwd", "TEXT"},
-    {"userRPwd", "INTEGER"},       {"userState", "INTEGER"}, {"autLogin", "INTEGER"}, {"headPic", "INTEGER"},
-    {"remark", "TEXT"},            {"loginTime", "TEXT"},   {"lastLoginName", "TEXT"}, {"userAliseName", "TEXT"},
+    {"userZqId", "TEXT NOT NULL"}, {"userPhone", "TEXT"},     {"userEmail", "TEXT"},
+    {"userPwd", "TEXT"},           {"userRPwd", "INTEGER"},   {"userState", "INTEGER"},
+    {"autLogin", "INTEGER"},       {"headPic", "INTEGER"},    {"remark", "TEXT"},
+    {"loginTime", "TEXT"},         {"lastLoginName", "TEXT"}, {"userAliseName", "TEXT"},
 };
 
 bool IsCSpace(QChar c)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\v')
-        || c == QLatin1Char('\f') || c == QLatin1Char('\r');
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+           c == QLatin1Char('\v') || c == QLatin1Char('\f') || c == QLatin1Char('\r');
 }
 
 } // namespace
@@ -99,7 +100,8 @@ QString ClientStartup::LoginInfoCreateStatement()
     const QString indent(24, QLatin1Char(' '));
     QString sql = QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" (").arg(QLatin1String(kLoginInfoTable));
     for (const LoginInfoColumn &column : kLoginInfoColumns)
-        sql += indent + QStringLiteral("\"%1\"  %2,").arg(QLatin1String(column.name), QLatin1String(column.type));
+        sql += indent +
+               QStringLiteral("\"%1\"  %2,").arg(QLatin1String(column.name), QLatin1String(column.type));
     sql += indent + QStringLiteral("PRIMARY KEY (\"userZqId\" ASC)");
     sql += indent + QStringLiteral(");");
     return sql;

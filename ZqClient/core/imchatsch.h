@@ -5,14 +5,15 @@
 #include <functional>
 
 /** @brief Link ids of outgoing messages, the first argument of IMChatSch::MsgDataEnterHander. */
-enum MsgLinkType : unsigned {
-    MSG_LINK_AUTH = 1,      ///< authentication link
-    MSG_LINK_CMD = 2,       ///< login and instant-message link
-    MSG_LINK_CMD_ALT = 3,   ///< treated like MSG_LINK_CMD
-    MSG_LINK_FILE = 4,      ///< file-transfer link
-    MSG_LINK_CHATROOM = 5,  ///< chat-room link
-    MSG_LINK_LOTTERY = 8,   ///< lottery link
-    MSG_LINK_ADVERT = 10,   ///< advertising link
+enum MsgLinkType : unsigned
+{
+    MSG_LINK_AUTH = 1,     ///< authentication link
+    MSG_LINK_CMD = 2,      ///< login and instant-message link
+    MSG_LINK_CMD_ALT = 3,  ///< treated like MSG_LINK_CMD
+    MSG_LINK_FILE = 4,     ///< file-transfer link
+    MSG_LINK_CHATROOM = 5, ///< chat-room link
+    MSG_LINK_LOTTERY = 8,  ///< lottery link
+    MSG_LINK_ADVERT = 10,  ///< advertising link
 };
 
 /**

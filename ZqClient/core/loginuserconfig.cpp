@@ -1,5 +1,6 @@
 #include "loginuserconfig.h"
 
+#include "BaseClass/monotick.h"
 #include "BaseClass/utility.h"
 
 #include <QDebug>
@@ -14,8 +15,8 @@ namespace {
 // "ZqClient Files" or name the folder itself.
 bool IsSafeFolderName(const QString &id)
 {
-    return !id.isEmpty() && id != QLatin1String(".") && id != QLatin1String("..") && !id.contains(QLatin1Char('/'))
-        && !id.contains(QLatin1Char('\\')) && !id.contains(QChar(0));
+    return !id.isEmpty() && id != QLatin1String(".") && id != QLatin1String("..") &&
+           !id.contains(QLatin1Char('/')) && !id.contains(QLatin1Char('\\')) && !id.contains(QChar(0));
 }
 
 // A value that does not parse keeps the record's value, as a missing key does.
@@ -232,6 +233,11 @@ bool LoginUserConfig::GetIsMinTray()
 {
     ReadConfig();
     return m_isMinTray;
+}
+
+quint32 LoginUserConfig::GetCurrentServerTime() const
+{
+    return m_serverTime + MonoTick::ElapsedSince(m_serverTick) / 1000;
 }
 
 void LoginUserConfig::GetHotKeyPair(int *qtKey, quint32 *winModifiers) const

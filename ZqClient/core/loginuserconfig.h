@@ -113,11 +113,16 @@ public:
     QString GetClientTempPath() const { return m_clientTempPath; }
 
     /** @brief Server time in seconds since 1970, taken at the login server's connect answer. */
-    void SetServerTime(qint32 seconds) { m_serverTime = seconds; }
-    qint32 GetServerTime() const { return m_serverTime; }
+    void SetServerTime(quint32 seconds) { m_serverTime = seconds; }
+    quint32 GetServerTime() const { return m_serverTime; }
     /** @brief The MonoTick value taken together with the server time. */
     void SetServerTimeTick(quint32 tick) { m_serverTick = tick; }
     quint32 GetServerTimeTick() const { return m_serverTick; }
+    /**
+     * @brief The server's time now: server time + whole seconds elapsed on
+     * the MonoTick since it was taken (wrap-safe).
+     */
+    quint32 GetCurrentServerTime() const;
 
     void SetHeadPicPath(const QString &v) { m_headPicPath = v; }
     QString GetHeadPicPath() const { return m_headPicPath; }
@@ -214,7 +219,7 @@ private:
     QString m_saveFilePath;
     QString m_saveAsFilePath;
     QString m_clientImagePath;
-    qint32 m_serverTime = 0;
+    quint32 m_serverTime = 0;
     QString m_headPicPath;
     QString m_lastLoginName;
     QString m_clientTempPath;
@@ -243,5 +248,6 @@ private:
     int m_sever14Port = 0;
 };
 
-/** @brief The process's record, created by main before any window and deleted after the last; null outside. */
+/** @brief The process's record, created by main before any window and deleted after the last; null outside.
+ */
 extern LoginUserConfig *g_LoginUserConfig;

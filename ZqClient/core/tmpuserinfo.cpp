@@ -3,8 +3,8 @@
 void TmpUserInfo::Reset()
 {
     const QString placeholder = QStringLiteral("-");
-    for (QString *text : {&account, &signature, &name, &nick, &sex, &age, &birthday, &occupation, &phone, &tel,
-                          &email, &address})
+    for (QString *text : {&account, &signature, &name, &nick, &sex, &age, &birthday, &occupation, &phone,
+                          &tel, &email, &address})
         *text = placeholder;
     remark.clear();
     provinceId = 0;

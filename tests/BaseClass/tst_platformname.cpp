@@ -10,12 +10,18 @@ private slots:
     {
         QTest::addColumn<QString>("windows");
         QTest::addColumn<QString>("native");
-        QTest::newRow("updater") << "ZqUpdate.exe" << "ZqUpdate";
-        QTest::newRow("upper-case suffix") << "ZqBrimle.EXE" << "ZqBrimle";
-        QTest::newRow("no suffix") << "Sievo" << "Sievo";
-        QTest::newRow("exe inside the name") << "a.exe.bak" << "a.exe.bak";
-        QTest::newRow("only the suffix") << ".exe" << ".exe";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("updater") << "ZqUpdate.exe"
+                                 << "ZqUpdate";
+        QTest::newRow("upper-case suffix") << "ZqBrimle.EXE"
+                                           << "ZqBrimle";
+        QTest::newRow("no suffix") << "Sievo"
+                                   << "Sievo";
+        QTest::newRow("exe inside the name") << "a.exe.bak"
+                                             << "a.exe.bak";
+        QTest::newRow("only the suffix") << ".exe"
+                                         << ".exe";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void programFileName()
     {

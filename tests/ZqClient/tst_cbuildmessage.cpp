@@ -57,7 +57,14 @@ struct Sent
     QByteArray bytes;
 };
 
-enum Framer { Auth, Cmd, Room, Lottery, Advert };
+enum Framer
+{
+    Auth,
+    Cmd,
+    Room,
+    Lottery,
+    Advert
+};
 
 } // namespace
 
@@ -104,27 +111,29 @@ private slots:
 
         const QByteArray body12("0123456789AB");
         // Links 1 and 2 carry one zero byte that BodyLength does not count.
-        QTest::newRow("auth 12-byte body") << Auth << 144u << quint8(1) << quint8(1) << quint8(1) << body12 << 1u
-                                           << ExpectedHead(0, 1, 1, 144, 1, 12) + body12 + QByteArray(1, '\0');
-        QTest::newRow("auth empty") << Auth << 150u << quint8(1) << quint8(0) << quint8(1) << QByteArray() << 1u
-                                    << ExpectedHead(0, 0, 1, 150, 1, 0) + QByteArray(1, '\0');
+        QTest::newRow("auth 12-byte body")
+            << Auth << 144u << quint8(1) << quint8(1) << quint8(1) << body12 << 1u
+            << ExpectedHead(0, 1, 1, 144, 1, 12) + body12 + QByteArray(1, '\0');
+        QTest::newRow("auth empty") << Auth << 150u << quint8(1) << quint8(0) << quint8(1) << QByteArray()
+                                    << 1u << ExpectedHead(0, 0, 1, 150, 1, 0) + QByteArray(1, '\0');
         QTest::newRow("cmd 12-byte body, business 5")
             << Cmd << 81u << quint8(1) << quint8(0) << quint8(5) << body12 << 2u
             << ExpectedHead(0, 0, 5, 81, 1, 12) + body12 + QByteArray(1, '\0');
-        QTest::newRow("cmd empty, id 4112") << Cmd << 4112u << quint8(1) << quint8(1) << quint8(1) << QByteArray()
-                                            << 2u << ExpectedHead(0, 1, 1, 4112, 1, 0) + QByteArray(1, '\0');
+        QTest::newRow("cmd empty, id 4112")
+            << Cmd << 4112u << quint8(1) << quint8(1) << quint8(1) << QByteArray() << 2u
+            << ExpectedHead(0, 1, 1, 4112, 1, 0) + QByteArray(1, '\0');
         // The room framer ignores encrypt/business arguments: always 0 and 5.
         QTest::newRow("room 12-byte body, version 97")
             << Room << 4452u << quint8(97) << quint8(0) << quint8(5) << body12 << 5u
             << ExpectedHead(42, 0, 5, 4452, 97, 12) + body12;
-        QTest::newRow("room empty") << Room << 124u << quint8(1) << quint8(0) << quint8(5) << QByteArray() << 5u
-                                    << ExpectedHead(42, 0, 5, 124, 1, 0);
-        QTest::newRow("lottery 12-byte body") << Lottery << 160u << quint8(1) << quint8(1) << quint8(2) << body12
-                                              << 8u << ExpectedHead(0, 1, 2, 160, 1, 12) + body12;
-        QTest::newRow("lottery empty") << Lottery << 182u << quint8(2) << quint8(0) << quint8(2) << QByteArray()
-                                       << 8u << ExpectedHead(0, 0, 2, 182, 2, 0);
-        QTest::newRow("advert 12-byte body") << Advert << 208u << quint8(1) << quint8(1) << quint8(1) << body12
-                                             << 10u << ExpectedHead(0, 1, 1, 208, 1, 12) + body12;
+        QTest::newRow("room empty") << Room << 124u << quint8(1) << quint8(0) << quint8(5) << QByteArray()
+                                    << 5u << ExpectedHead(42, 0, 5, 124, 1, 0);
+        QTest::newRow("lottery 12-byte body") << Lottery << 160u << quint8(1) << quint8(1) << quint8(2)
+                                              << body12 << 8u << ExpectedHead(0, 1, 2, 160, 1, 12) + body12;
+        QTest::newRow("lottery empty") << Lottery << 182u << quint8(2) << quint8(0) << quint8(2)
+                                       << QByteArray() << 8u << ExpectedHead(0, 0, 2, 182, 2, 0);
+        QTest::newRow("advert 12-byte body") << Advert << 208u << quint8(1) << quint8(1) << quint8(1)
+                                             << body12 << 10u << ExpectedHead(0, 1, 1, 208, 1, 12) + body12;
         QTest::newRow("advert empty") << Advert << 212u << quint8(1) << quint8(0) << quint8(1) << QByteArray()
                                       << 10u << ExpectedHead(0, 0, 1, 212, 1, 0);
     }
@@ -147,11 +156,21 @@ private slots:
         CBuildMessage::SetRoomSequenceForTest(41);
         bool ok = false;
         switch (framer) {
-        case Auth: ok = CBuildMessage::SendAuthMessage(msgId, version, p, n, encrypt, business); break;
-        case Cmd: ok = CBuildMessage::SendCmdMessage(quint16(msgId), version, p, n, encrypt, business); break;
-        case Room: ok = CBuildMessage::SendRoomMessage(msgId, version, n, p); break;
-        case Lottery: ok = CBuildMessage::SendLotteryMessage(msgId, version, encrypt, n, p); break;
-        case Advert: ok = CBuildMessage::SendAdvertMessage(msgId, version, encrypt, n, p); break;
+        case Auth:
+            ok = CBuildMessage::SendAuthMessage(msgId, version, p, n, encrypt, business);
+            break;
+        case Cmd:
+            ok = CBuildMessage::SendCmdMessage(quint16(msgId), version, p, n, encrypt, business);
+            break;
+        case Room:
+            ok = CBuildMessage::SendRoomMessage(msgId, version, n, p);
+            break;
+        case Lottery:
+            ok = CBuildMessage::SendLotteryMessage(msgId, version, encrypt, n, p);
+            break;
+        case Advert:
+            ok = CBuildMessage::SendAdvertMessage(msgId, version, encrypt, n, p);
+            break;
         }
         scratch.fill('X');
         QVERIFY(ok);
@@ -208,8 +227,9 @@ private slots:
         QFETCH(unsigned, link);
         QFETCH(bool, forwarded);
         if (!forwarded)
-            QTest::ignoreMessage(QtDebugMsg,
-                                 qPrintable(QStringLiteral("ERR 该消息发送需要的模块编号不存在 ModuleId=[%1]").arg(link)));
+            QTest::ignoreMessage(
+                QtDebugMsg,
+                qPrintable(QStringLiteral("ERR 该消息发送需要的模块编号不存在 ModuleId=[%1]").arg(link)));
         m_sch.MsgDataEnterHander(link, QByteArray("abc"));
         QCOMPARE(int(m_sent.size()), forwarded ? 1 : 0);
         if (forwarded) {
@@ -252,7 +272,8 @@ private slots:
         QTest::newRow("exact width, no terminator") << "888888888888" << 12 << QByteArray("888888888888");
         QTest::newRow("longer is cut") << "abcdefgh" << 4 << QByteArray("abcd");
         // U+4E2D U+6587 are E4 B8 AD E6 96 87 in UTF-8; the cut falls inside the second.
-        QTest::newRow("cut inside a character") << QString::fromUtf8("中文") << 4 << QByteArray::fromHex("e4b8ade6");
+        QTest::newRow("cut inside a character")
+            << QString::fromUtf8("中文") << 4 << QByteArray::fromHex("e4b8ade6");
         QTest::newRow("empty") << QString() << 3 << QByteArray(3, '\0');
     }
     void copyTextField()

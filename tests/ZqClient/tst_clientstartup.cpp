@@ -21,9 +21,10 @@ QString ExpectedCreateTail()
 {
     const QString pad(24, ' ');
     const QList<QPair<QString, QString>> columns{
-        {"userZqId", "TEXT NOT NULL"}, {"userPhone", "TEXT"}, {"userEmail", "TEXT"},     {"userPwd", "TEXT"},
-        {"userRPwd", "INTEGER"},       {"userState", "INTEGER"}, {"autLogin", "INTEGER"}, {"headPic", "INTEGER"},
-        {"remark", "TEXT"},            {"loginTime", "TEXT"}, {"lastLoginName", "TEXT"}, {"userAliseName", "TEXT"},
+        {"userZqId", "TEXT NOT NULL"}, {"userPhone", "TEXT"},     {"userEmail", "TEXT"},
+        {"userPwd", "TEXT"},           {"userRPwd", "INTEGER"},   {"userState", "INTEGER"},
+        {"autLogin", "INTEGER"},       {"headPic", "INTEGER"},    {"remark", "TEXT"},
+        {"loginTime", "TEXT"},         {"lastLoginName", "TEXT"}, {"userAliseName", "TEXT"},
     };
     QString s = "\"LoginInfo\" (";
     for (const auto &c : columns)
@@ -51,7 +52,8 @@ QList<Column> TableInfo(const QString &path)
         QSqlQuery q(db);
         q.exec("PRAGMA table_info(LoginInfo)");
         while (q.next())
-            out.push_back({q.value(1).toString(), q.value(2).toString(), q.value(3).toBool(), q.value(5).toInt()});
+            out.push_back(
+                {q.value(1).toString(), q.value(2).toString(), q.value(3).toBool(), q.value(5).toInt()});
     }
     QSqlDatabase::removeDatabase("inspect");
     return out;
@@ -141,8 +143,9 @@ private slots:
         QVERIFY(appDir.isValid());
         const QString marker = appDir.filePath("updater-ran.txt");
         // The fake updater records its working folder and arguments.
-        QVERIFY(WriteScript(appDir.filePath("ZqUpdate"), "#!/bin/sh\npwd -P > updater-ran.tmp\necho \"$#\" >> "
-                                                         "updater-ran.tmp\nmv updater-ran.tmp updater-ran.txt\n",
+        QVERIFY(WriteScript(appDir.filePath("ZqUpdate"),
+                            "#!/bin/sh\npwd -P > updater-ran.tmp\necho \"$#\" >> "
+                            "updater-ran.tmp\nmv updater-ran.tmp updater-ran.txt\n",
                             true));
 
         QCOMPARE(ClientStartup::HandOverToUpdater(args, appDir.path()), started);
@@ -176,8 +179,10 @@ private slots:
 
     void createStatementIsExact()
     {
-        QCOMPARE(ClientStartup::LoginInfoCreateStatement(), "CREATE TABLE IF NOT EXISTS " + ExpectedCreateTail());
-        QCOMPARE(QString(ClientStartup::kLoginInfoAlter), QString("alter table LoginInfo add userAliseName TEXT;"));
+        QCOMPARE(ClientStartup::LoginInfoCreateStatement(),
+                 "CREATE TABLE IF NOT EXISTS " + ExpectedCreateTail());
+        QCOMPARE(QString(ClientStartup::kLoginInfoAlter),
+                 QString("alter table LoginInfo add userAliseName TEXT;"));
     }
 
     void freshDatabaseGetsTheTable()

@@ -1,5 +1,7 @@
 #include "core/loginuserconfig.h"
 
+#include "BaseClass/monotick.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -60,17 +62,38 @@ private slots:
         QVERIFY(QFileInfo(DocumentsFolder() + "/ZqClient Files/888/data").isDir());
 
         QVariantMap expected{
-            {"UserId", "888"},           {"FriendGroupVer", "0"},      {"FriendListVer", "0"},
-            {"LotteryGroupVer", "0"},    {"LotteryListVer", "0"},      {"LotteryClassVer", "0"},
-            {"AdPopVer", "0"},           {"AdRoolVer", "0"},           {"AdTitleVer", "0"},
-            {"AdBroadVer", "0"},         {"FontStyle", QString::fromUtf8("微软雅黑")},
-            {"FontSize", "10"},          {"FontBold", "false"},        {"FontItalic", "false"},
-            {"FontUnderLine", "false"},  {"FontColor", "#454545"},     {"SaveFilePath", ""},
-            {"SaveAsFilePath", ""},      {"ClientImagePath", ""},      {"ClientTempPath", ""},
-            {"IsRecodCloseState", "true"}, {"IsMinTray", "true"},      {"IsSaveChatToNative", "true"},
-            {"IsOpenChatSound", "true"}, {"IsOpenLotterySound", "true"}, {"IsShake", "true"},
-            {"IsWindowFront", "false"},  {"IsTempSession", "false"},   {"IsLotteryPop", "true"},
-            {"IsStartAutoLogin", "false"}, {"iSendMsgPattern", "0"},   {"IsDelFile", "false"},
+            {"UserId", "888"},
+            {"FriendGroupVer", "0"},
+            {"FriendListVer", "0"},
+            {"LotteryGroupVer", "0"},
+            {"LotteryListVer", "0"},
+            {"LotteryClassVer", "0"},
+            {"AdPopVer", "0"},
+            {"AdRoolVer", "0"},
+            {"AdTitleVer", "0"},
+            {"AdBroadVer", "0"},
+            {"FontStyle", QString::fromUtf8("微软雅黑")},
+            {"FontSize", "10"},
+            {"FontBold", "false"},
+            {"FontItalic", "false"},
+            {"FontUnderLine", "false"},
+            {"FontColor", "#454545"},
+            {"SaveFilePath", ""},
+            {"SaveAsFilePath", ""},
+            {"ClientImagePath", ""},
+            {"ClientTempPath", ""},
+            {"IsRecodCloseState", "true"},
+            {"IsMinTray", "true"},
+            {"IsSaveChatToNative", "true"},
+            {"IsOpenChatSound", "true"},
+            {"IsOpenLotterySound", "true"},
+            {"IsShake", "true"},
+            {"IsWindowFront", "false"},
+            {"IsTempSession", "false"},
+            {"IsLotteryPop", "true"},
+            {"IsStartAutoLogin", "false"},
+            {"iSendMsgPattern", "0"},
+            {"IsDelFile", "false"},
         };
         QCOMPARE(expected.size(), 32);
         QCOMPARE(ReadGroup(path), expected);
@@ -177,9 +200,9 @@ private slots:
         c.ReadConfig();
         QCOMPARE(c.GetFontSize(), 12);
         QVERIFY(!c.GetIsLotteryPop());
-        QVERIFY(!c.GetIsShake());           // key missing
-        QCOMPARE(c.GetFriendListVer(), 5);  // not a number
-        QVERIFY(c.GetIsMinTray());          // not a switch
+        QVERIFY(!c.GetIsShake());          // key missing
+        QCOMPARE(c.GetFriendListVer(), 5); // not a number
+        QVERIFY(c.GetIsMinTray());         // not a switch
         QCOMPARE(c.GetUserBascInfo()->GetZqId(), QString("777"));
     }
 
@@ -232,6 +255,19 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no per-user folder"));
         c.ReadConfig();
         QCOMPARE(c.GetFontSize(), 99);
+    }
+
+    void currentServerTimeAcrossTickWrap()
+    {
+        quint32 tick = 0xFFFFF000u;
+        MonoTick::SetSourceForTest([&tick] { return tick; });
+        LoginUserConfig c;
+        c.SetServerTime(1700000000u);
+        c.SetServerTimeTick(MonoTick::Now());
+        QCOMPARE(c.GetCurrentServerTime(), 1700000000u);
+        tick += 0x2000 + 999; // 9191 ms later, past the 32-bit wrap
+        QCOMPARE(c.GetCurrentServerTime(), 1700000009u);
+        MonoTick::SetSourceForTest({});
     }
 
     void hotKeyPairIsKeptInMemory()

@@ -30,7 +30,8 @@ QByteArray MakeWav(int samples)
     s.writeRawData("RIFF", 4);
     s << quint32(36 + samples);
     s.writeRawData("WAVEfmt ", 8);
-    s << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(8000) << quint16(1) << quint16(8);
+    s << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(8000) << quint16(1)
+      << quint16(8);
     s.writeRawData("data", 4);
     s << quint32(samples);
     out.append(QByteArray(samples, char(0x80)));

@@ -37,10 +37,18 @@ private slots:
         QTest::addColumn<QString>("remark");
         QTest::addColumn<QString>("nick");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("remark wins") << "A" << "B" << "A";
-        QTest::newRow("nick without remark") << "" << "B" << "B";
-        QTest::newRow("account when both empty") << "" << "" << "888";
-        QTest::newRow("remark without nick") << "A" << "" << "A";
+        QTest::newRow("remark wins") << "A"
+                                     << "B"
+                                     << "A";
+        QTest::newRow("nick without remark") << ""
+                                             << "B"
+                                             << "B";
+        QTest::newRow("account when both empty") << ""
+                                                 << ""
+                                                 << "888";
+        QTest::newRow("remark without nick") << "A"
+                                             << ""
+                                             << "A";
     }
     void showName()
     {
@@ -157,8 +165,8 @@ private slots:
         p.provinceId = 110000;
         p.lunar = 1;
         p.Reset();
-        const QStringList texts{p.account, p.signature, p.name,       p.nick,  p.sex,   p.age,
-                                p.birthday, p.occupation, p.phone, p.tel, p.email, p.address};
+        const QStringList texts{p.account,  p.signature,  p.name,  p.nick, p.sex,   p.age,
+                                p.birthday, p.occupation, p.phone, p.tel,  p.email, p.address};
         QCOMPARE(texts.size(), 12);
         for (const QString &t : texts)
             QCOMPARE(t, QString("-"));
