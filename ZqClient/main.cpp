@@ -3,6 +3,8 @@
 
 #include "core/clientstartup.h"
 #include "core/clog.h"
+#include "core/dbsqlitelogin.h"
+#include "core/dbsqlitelottery.h"
 #include "core/imchatsch.h"
 #include "core/loginuserconfig.h"
 #include "core/systemsound.h"
@@ -44,6 +46,13 @@ int main(int argc, char *argv[])
     auto config = std::make_unique<LoginUserConfig>();
     g_LoginUserConfig = config.get();
 
+    // The two database writers run from here on; the login opens their
+    // per-user files.
+    auto chatDb = std::make_unique<DBSqliteLogin>();
+    SetDBSqliteLogin(chatDb.get());
+    auto lotteryDb = std::make_unique<DBSqliteLottery>();
+    SetDBSqliteLottery(lotteryDb.get());
+
     QTranslator translator;
     ClientStartup::PrepareProcess(translator);
 
@@ -67,6 +76,13 @@ int main(int argc, char *argv[])
         loginDb.reset();
     }
 
+    // Queued statements are written before the writers stop.
+    SetDBSqliteLottery(nullptr);
+    lotteryDb->StopAndWait();
+    lotteryDb.reset();
+    SetDBSqliteLogin(nullptr);
+    chatDb->StopAndWait();
+    chatDb.reset();
     g_LoginUserConfig = nullptr;
     config.reset();
     ZqClient::RemoveLogMessageHandler();
