@@ -3,12 +3,35 @@
 #include "ireqmsgqueue.h"
 #include "lengthprefixframe.h"
 
+#include "cbasethread.h"
+
 #include <QDebug>
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+
+// The sender thread: one Run() that loops until the stop is requested.
+class TcpNetwork::Sender : public CBaseThread
+{
+public:
+    explicit Sender(TcpNetwork* network)
+        : m_network(network)
+    {
+    }
+    ~Sender() override { StopAndWait(); }
+
+protected:
+    int Run() override
+    {
+        m_network->SenderLoop();
+        return 0;
+    }
+
+private:
+    TcpNetwork* m_network;
+};
 
 TcpNetwork::TcpNetwork(IReqMsgQueue* owner, QObject* parent)
     : QObject(parent)
@@ -73,19 +96,29 @@ bool TcpNetwork::ReConnect()
 
 void TcpNetwork::start()
 {
-    if (m_sender.joinable())
+    if (m_sender)
         return;
-    m_running = true;
-    m_sender = std::thread([this] { SenderLoop(); });
+    m_sender = std::make_unique<Sender>(this);
+    if (!m_sender->Start() || !m_sender->Resume())
+        qWarning() << "TcpNetwork: the sender thread could not be started";
+}
+
+bool TcpNetwork::isRunning() const
+{
+    return m_sender && !m_sender->IsStopping();
 }
 
 void TcpNetwork::StopSender()
 {
-    m_running = false;
+    if (!m_sender)
+        return;
+    m_sender->Stop();
+    // The sender may be waiting on its owner's queue rather than on its own
+    // wake-up; wake that too so the join is short.
     if (m_owner)
         m_owner->WakeReqMsgWaiters();
-    if (m_sender.joinable())
-        m_sender.join();
+    m_sender->StopAndWait();
+    m_sender.reset();
 }
 
 bool TcpNetwork::Disconnect()
@@ -107,7 +140,7 @@ bool TcpNetwork::Disconnect()
 
 void TcpNetwork::SenderLoop()
 {
-    while (m_running.load()) {
+    while (!m_sender->IsStopping()) {
         const bool canSend = m_socketState.load() == QAbstractSocket::ConnectedState;
         if (!canSend || m_owner->CheckReqMsgQueueCount()) {
             m_owner->WaitReqMsg(kSenderIdleWaitMs, canSend);

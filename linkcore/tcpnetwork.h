@@ -9,7 +9,7 @@
 #include <QPointer>
 
 #include <atomic>
-#include <thread>
+#include <memory>
 
 class IReqMsgQueue;
 class QTcpSocket;
@@ -51,7 +51,7 @@ public:
     bool Disconnect();
     /** @brief Starts the sender thread (once). */
     void start();
-    bool isRunning() const { return m_sender.joinable(); }
+    bool isRunning() const;
 
     /** @brief Writes one frame of @p payload; socket thread only. */
     bool SendData(const QByteArray& payload);
@@ -96,9 +96,10 @@ private:
     void SenderLoop();
     void StopSender();
 
+    class Sender;
+
     IReqMsgQueue* m_owner;
-    std::atomic<bool> m_running{true};
-    std::thread m_sender;
+    std::unique_ptr<Sender> m_sender;
 
     QMutex m_recvMutex;
     QByteArray m_recvBuffer;
