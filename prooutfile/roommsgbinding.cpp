@@ -5,6 +5,8 @@
 
 #include <QDebug>
 
+#include <google/protobuf/unknown_field_set.h>
+
 #include <algorithm>
 
 namespace RoomMsg {
@@ -206,11 +208,17 @@ std::unique_ptr<google::protobuf::Message> ParseBody(quint32 id, const void *dat
         qWarning() << "Bad body length" << size << "->MsgId:" << id;
         return nullptr;
     }
-    for (const Message *proto : {b->prototype, b->alternate}) {
-        if (!proto)
-            continue;
-        std::unique_ptr<Message> msg(proto->New());
-        if (msg->ParseFromArray(data, size))
+    std::unique_ptr<Message> msg(b->prototype->New());
+    if (msg->ParseFromArray(data, size))
+        return msg;
+    if (b->alternate) {
+        // The second body is only taken when every byte belongs to it. A
+        // damaged first body (a common notice that lost its room number, say)
+        // would otherwise read as an empty room-information change and wipe
+        // the room's name and texts.
+        msg.reset(b->alternate->New());
+        if (msg->ParseFromArray(data, size)
+            && msg->GetReflection()->GetUnknownFields(*msg).empty())
             return msg;
     }
     qWarning() << "ParseFromArray Is Fail ->MsgId:" << id;

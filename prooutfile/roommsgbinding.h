@@ -115,8 +115,9 @@ std::unique_ptr<google::protobuf::Message> NewBody(quint32 id);
 /**
  * @brief Parses @p size bytes at @p data as the body bound to @p id.
  * Returns null when the identifier has no bound body or the bytes do not
- * parse as it (a required field missing included); for an identifier with an
- * alternate body the alternate is tried second.
+ * parse as it (a required field missing included). For an identifier with an
+ * alternate body the alternate is tried second and taken only when it reads
+ * every field of the body; a failure is logged with the identifier.
  */
 std::unique_ptr<google::protobuf::Message> ParseBody(quint32 id, const void *data, int size);
 

@@ -356,6 +356,26 @@ private slots:
         QCOMPARE(NameOf(got.get()), QString("BMQ_SetBrimleBaseInfoReq_PRO_MSG"));
     }
 
+    void damagedCommonNotice_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("msgtype only") << QByteArray::fromHex("0801");
+        QTest::newRow("roomid only") << QByteArray::fromHex("1007");
+        QTest::newRow("msgtype and sender, no roomid") << QByteArray::fromHex("0800" "1A0431303031");
+        QTest::newRow("change plus a stray varint") << QByteArray::fromHex("0A0131" "1200" "2801");
+    }
+
+    // A body that is neither a whole common notice nor purely a room
+    // information change is dropped, not read as an empty change that would
+    // wipe the room's name and texts.
+    void damagedCommonNotice()
+    {
+        QFETCH(QByteArray, body);
+        const quint32 id = RoomMsg::NoticeId(RoomMsg::BmqCommonNotify);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ParseFromArray Is Fail ->MsgId: 65618"));
+        QVERIFY(!RoomMsg::ParseBody(id, body.constData(), body.size()));
+    }
+
     void badInput()
     {
         const char junk[] = {'\x08'};
