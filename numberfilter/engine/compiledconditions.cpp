@@ -445,6 +445,8 @@ bool CompiledConditions::rubbish(const Cand &c) const
         return true;
     QVarLengthArray<quint64, 32> acc(rubbishWords_);
     std::fill(acc.begin(), acc.end(), ~quint64(0));
+    if (compounds_.size() % 64)
+        acc[rubbishWords_ - 1] = (quint64(1) << (compounds_.size() % 64)) - 1;
     for (int pos = 0; pos < c.len; ++pos) {
         const QChar ch = c.ch[pos];
         if (isAsciiDigit(ch)) {

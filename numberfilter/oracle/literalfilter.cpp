@@ -6,6 +6,11 @@
 
 namespace {
 
+// Built once: the rules still split the texts afresh for every candidate.
+const QRegularExpression kWhiteSpace(QStringLiteral("\\s+"));
+const QRegularExpression kSpaces(QStringLiteral("\\ +"));
+const QRegularExpression kAsterisks(QStringLiteral("\\*+"));
+
 int value(const QString &digit) { return digit.toInt(); }
 
 QString sumText(const QStringList &cand)
@@ -53,7 +58,7 @@ bool evalPosFormula(const QString &entry, const QStringList &cand)
     if (cand.size() < 3)
         return true;
     const int h = value(cand[0]), t = value(cand[1]), u = value(cand[2]);
-    const QStringList tok = entry.split(QRegularExpression(QStringLiteral("\\s+")));
+    const QStringList tok = entry.split(kWhiteSpace);
     const int x = positionOf(tok.value(0), h, t, u);
     const int y = positionOf(tok.value(2), h, t, u);
     int r;
@@ -77,7 +82,7 @@ bool evalPosSize(const QString &entry, const QStringList &cand)
     if (cand.size() < 3)
         return true;
     const int h = value(cand[0]), t = value(cand[1]), u = value(cand[2]);
-    const QStringList tok = entry.split(QRegularExpression(QStringLiteral("\\s+")));
+    const QStringList tok = entry.split(kWhiteSpace);
     return !holds(tok.value(1), positionOf(tok.value(0), h, t, u), positionOf(tok.value(2), h, t, u));
 }
 
@@ -141,7 +146,7 @@ bool LiteralFilter::KindExcludes(INDEX_TYPE kind, const QStringList &cand) const
         for (QString entry : entries) {
             entry.remove(QStringLiteral("号码:"));
             entry.remove(QStringLiteral("出数:"));
-            const QStringList tok = entry.trimmed().split(QRegularExpression(QStringLiteral("\\s+")));
+            const QStringList tok = entry.trimmed().split(kWhiteSpace);
             if (tok.size() < 2)
                 continue;
             int count = 0;
@@ -242,12 +247,12 @@ bool LiteralFilter::KindExcludes(INDEX_TYPE kind, const QStringList &cand) const
         return code != 0 && text.contains(QString::number(code));
     }
     case INDEX_INTERSECTION:
-        return !text.split(QRegularExpression(QStringLiteral("\\s+"))).contains(number);
+        return !text.split(kWhiteSpace).contains(number);
     case INDEX_KILL_STRAIGHT:
         return text.contains(number);
     case INDEX_RUBBISH_COMPOUND:
-        for (const QString &compound : text.split(QRegularExpression(QStringLiteral("\\s+")))) {
-            const QStringList groups = compound.split(QRegularExpression(QStringLiteral("\\*+")));
+        for (const QString &compound : text.split(kWhiteSpace)) {
+            const QStringList groups = compound.split(kAsterisks);
             if (groups.size() != n)
                 return true;
             bool all = true;
@@ -259,7 +264,7 @@ bool LiteralFilter::KindExcludes(INDEX_TYPE kind, const QStringList &cand) const
         }
         return false;
     case INDEX_KILL_TWO:
-        for (const QString &part : text.split(QRegularExpression(QStringLiteral("\\s+")))) {
+        for (const QString &part : text.split(kWhiteSpace)) {
             if (part.size() < 2)
                 continue;
             if (number.contains(part.mid(0, 1)) && number.contains(part.mid(1, 1)))
@@ -268,8 +273,8 @@ bool LiteralFilter::KindExcludes(INDEX_TYPE kind, const QStringList &cand) const
         return false;
     case INDEX_POS_KILL_TWO: {
         QString simple = text;
-        simple.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
-        for (const QString &pattern : simple.trimmed().split(QRegularExpression(QStringLiteral("\\ +")))) {
+        simple.replace(kWhiteSpace, QStringLiteral(" "));
+        for (const QString &pattern : simple.trimmed().split(kSpaces)) {
             if (pattern.size() != n)
                 return true;
             int count = 0;
@@ -352,7 +357,7 @@ bool LiteralFilter::FilterBigBase(const QString &bigBaseText, int forPlay, QStri
     }
     const QString form = forPlay == 0 ? QStringLiteral("[0-9]{3}") : QStringLiteral("[0-9]{5}");
     const QRegularExpression exact(QRegularExpression::anchoredPattern(form));
-    for (const QString &entry : text.split(QRegularExpression(QStringLiteral("\\ +")))) {
+    for (const QString &entry : text.split(kSpaces)) {
         if ((forPlay != 0 && forPlay != 1) || !exact.match(entry).hasMatch())
             return true;
     }
@@ -363,12 +368,12 @@ bool LiteralFilter::FilterBigBase(const QString &bigBaseText, int forPlay, QStri
 QString LiteralFilter::FilterBigBaseEntries(const QString &text) const
 {
     QString simple = text;
-    simple.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    simple.replace(kWhiteSpace, QStringLiteral(" "));
     simple = simple.trimmed();
     if (simple.isEmpty())
         return QString();
     QString out;
-    for (const QString &entry : simple.split(QRegularExpression(QStringLiteral("\\ +")))) {
+    for (const QString &entry : simple.split(kSpaces)) {
         if (!IsExcluded(CandidateOf(entry)))
             out += entry + QStringLiteral(" ");
     }
