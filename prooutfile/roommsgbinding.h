@@ -121,6 +121,17 @@ std::unique_ptr<google::protobuf::Message> NewBody(quint32 id);
  */
 std::unique_ptr<google::protobuf::Message> ParseBody(quint32 id, const void *data, int size);
 
+/**
+ * @brief Whether a page of a list answer is its last: the entries of the
+ * earlier pages (@p sent) plus this page's @p count make the whole list
+ * (@p total). Counted wide, so a server's sent near 2^32 cannot wrap round to
+ * a false last page.
+ */
+constexpr bool IsLastPage(quint32 total, quint32 sent, int count)
+{
+    return count >= 0 && quint64(sent) + quint64(count) == quint64(total);
+}
+
 /** @brief Whether the link to @p server accepts request identifier @p id. */
 bool IsAcceptedRequest(Server server, quint32 id);
 

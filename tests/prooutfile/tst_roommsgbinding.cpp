@@ -376,6 +376,30 @@ private slots:
         QVERIFY(!RoomMsg::ParseBody(id, body.constData(), body.size()));
     }
 
+    void lastPage_data()
+    {
+        QTest::addColumn<quint32>("total");
+        QTest::addColumn<quint32>("sent");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("last");
+        QTest::newRow("empty list") << 0u << 0u << 0 << true;
+        QTest::newRow("first of three") << 25u << 0u << 10 << false;
+        QTest::newRow("third of three") << 25u << 20u << 5 << true;
+        QTest::newRow("id list 80+15 of 95") << 95u << 80u << 15 << true;
+        QTest::newRow("more than the total") << 3u << 0u << 5 << false;
+        QTest::newRow("sent wraps round") << 0u << 0xFFFFFFFFu << 1 << false;
+        QTest::newRow("sent wraps to total") << 4u << 0xFFFFFFFEu << 6 << false;
+    }
+
+    void lastPage()
+    {
+        QFETCH(quint32, total);
+        QFETCH(quint32, sent);
+        QFETCH(int, count);
+        QFETCH(bool, last);
+        QCOMPARE(RoomMsg::IsLastPage(total, sent, count), last);
+    }
+
     void badInput()
     {
         const char junk[] = {'\x08'};
