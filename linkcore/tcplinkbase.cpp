@@ -167,7 +167,7 @@ bool TcpLinkBase::CreateTcpObj()
 {
     if (m_pTcpNetwork)
         return false;
-    m_pTcpNetwork = new TcpNetwork(this, nullptr);
+    m_pTcpNetwork = new TcpNetwork(&m_queuePort, nullptr);
     connect(m_pTcpNetwork, &TcpNetwork::tcpReadyRead, this, &TcpLinkBase::finishedReply);
     connect(m_pTcpNetwork, &TcpNetwork::tcpSocketStateChanged, this, &TcpLinkBase::SocketStateChanged);
     const bool connected = m_pTcpNetwork->Connect(QHostAddress(m_strServerIP), m_nServerPort);

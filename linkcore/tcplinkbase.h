@@ -30,7 +30,7 @@ class TcpNetwork;
  * and the callback run there. Only the queue is shared with the transport's
  * sender thread, under m_mutexReqMsg.
  */
-class TcpLinkBase : public QObject, public IIMMsg, protected IReqMsgQueue
+class TcpLinkBase : public QObject, public IIMMsg
 {
     Q_OBJECT
     Q_INTERFACES(IIMMsg)
@@ -59,8 +59,8 @@ public:
 
     // The request queue.
     void AddReqMsgQueueCache(const QByteArray& message);
-    QByteArray GetReqMsgQueueCache() override;
-    bool CheckReqMsgQueueCount() override;
+    QByteArray GetReqMsgQueueCache();
+    bool CheckReqMsgQueueCount();
     void ClearReqMsgQueueCache();
     /** @brief Queues a non-empty @p message and empties the caller's array. */
     void AddRequestMsgToList(QByteArray& message);
@@ -112,13 +112,31 @@ protected:
 
     void timerEvent(QTimerEvent* event) override;
 
-    // IReqMsgQueue, for the transport's sender thread.
-    void WaitReqMsg(int maxWaitMs, bool canSend) override;
-    void WakeReqMsgWaiters() override;
+    /** @brief For the sender: waits up to @p maxWaitMs unless @p canSend and a message is queued. */
+    void WaitReqMsg(int maxWaitMs, bool canSend);
+    void WakeReqMsgWaiters();
 
 protected slots:
     void finishedReply();
     void SocketStateChanged(QAbstractSocket::SocketState state);
+
+private:
+    // The transport's view of the queue. A member rather than a base, so that
+    // its vtable never changes under the sender thread while a link is being
+    // destroyed.
+    class QueuePort : public IReqMsgQueue
+    {
+    public:
+        explicit QueuePort(TcpLinkBase* link) : m_link(link) {}
+        bool CheckReqMsgQueueCount() override { return m_link->CheckReqMsgQueueCount(); }
+        QByteArray GetReqMsgQueueCache() override { return m_link->GetReqMsgQueueCache(); }
+        void WaitReqMsg(int maxWaitMs, bool canSend) override { m_link->WaitReqMsg(maxWaitMs, canSend); }
+        void WakeReqMsgWaiters() override { m_link->WakeReqMsgWaiters(); }
+
+    private:
+        TcpLinkBase* m_link;
+    };
+    QueuePort m_queuePort{this};
 
 protected:
     IMChatSch* m_pParentObj = nullptr;

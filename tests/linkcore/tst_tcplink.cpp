@@ -169,8 +169,10 @@ void TestTcpLink::connectLink()
 void TestTcpLink::splitFrameDeliveredOnce()
 {
     connectLink();
+    QSignalSpy reads(m_link->Transport(), &TcpNetwork::tcpReadyRead);
     m_peer->SendFrameSplit(reply(5, "hello"), 6);
     QTRY_COMPARE_WITH_TIMEOUT(m_rec.got.size(), 1, kWaitMs);
+    QVERIFY(reads.count() >= 2); // it did arrive in two reads
     // A marker frame behind it proves nothing else was delivered meanwhile.
     m_peer->SendFrame(reply(6, "end"));
     QTRY_COMPARE_WITH_TIMEOUT(m_rec.got.size(), 2, kWaitMs);
