@@ -6,7 +6,6 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
-#include <QPointer>
 
 #include <atomic>
 #include <memory>

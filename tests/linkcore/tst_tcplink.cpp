@@ -129,6 +129,7 @@ private slots:
     void insertRecvMessage();
     void contextLaterCallWins();
     void connectKeepsFirstAddress();
+    void refusedAttemptReportsFailure();
 
 private:
     void connectLink();
@@ -377,6 +378,19 @@ void TestTcpLink::connectKeepsFirstAddress()
     QVERIFY(net.ReConnect());
     QTRY_COMPARE_WITH_TIMEOUT(m_peer->ConnectionCount(), 2, kWaitMs);
     QCOMPARE(second.ConnectionCount(), 1);
+}
+
+void TestTcpLink::refusedAttemptReportsFailure()
+{
+    NoQueue queue;
+    TcpNetwork net(&queue);
+    QSignalSpy failed(&net, &TcpNetwork::tcpConnectFailed);
+    QSignalSpy state(&net, &TcpNetwork::tcpSocketStateChanged);
+    m_peer->Refuse();
+    QVERIFY(!net.Connect(QHostAddress::LocalHost, m_peer->Port()));
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, kWaitMs);
+    QCOMPARE(state.count(), 0); // never connected, so no line-state change
+    QCOMPARE(net.GetSocketState(), int(QAbstractSocket::UnconnectedState));
 }
 
 QTEST_GUILESS_MAIN(TestTcpLink)
