@@ -1,0 +1,131 @@
+#pragma once
+
+#include "ichatroompumpowner.h"
+#include "roomheader.h"
+#include "roomrequestbuilder.h"
+
+#include "BaseClass/cbasethread.h"
+#include "BaseClass/requestcache.h"
+#include "linkcore/iimmsg.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+/** @brief Timing of the pump; tests shorten it. */
+struct RoomPumpTimings
+{
+    int sendIdleMs = 20;      ///< send thread's pause when the queue is empty
+    int recvPauseMs = 5;      ///< receive thread's pause after each wait
+    int epollWaitMs = 100;    ///< longest single epoll wait, so that a stop is seen
+    int resendScanMs = 5000;  ///< period of the scan for unanswered connects and applies
+    int resendAgeMs = 5000;   ///< age past which such a request is sent again
+};
+
+/**
+ * @brief The chat-room message pump: a send queue with its thread, a receive
+ * thread on one UDT epoll set, per-socket reassembly, the cache of connects
+ * and applies awaiting an answer, and the replies turned into client messages.
+ *
+ * Built and destroyed on the library's thread, which also runs the resend
+ * scan. Replies are delivered on the receive thread through the callback.
+ */
+class ChatRoomMsgIntf : public QObject, public CBaseThread, public IRoomQueueSink
+{
+    Q_OBJECT
+public:
+    /** @brief Longest run of buffered bytes per socket; a message must fit in it. */
+    static constexpr quint32 kMaxStreamBytes = 1048576;
+    /** @brief Bytes read from a socket per receive call. */
+    static constexpr int kRecvBufferBytes = 10240;
+
+    explicit ChatRoomMsgIntf(IChatRoomPumpOwner *owner, const RoomPumpTimings &timings = RoomPumpTimings());
+    /** @brief Stops the timer, then the send and receive threads, then releases the epoll set. */
+    ~ChatRoomMsgIntf() override;
+
+    /** @brief Keeps the first non-null context and the first non-null function ever given. */
+    void SetCallBack(IMChatSch *context, PFN_ROOM_RECV_CALLBACK callback);
+    void SetLoginUserId(const QString &userId);
+    /** @brief Keeps the folder and makes its "/data" subfolder. */
+    void SetLoginUserPath(const QString &userPath);
+    int GetEpoll() const { return m_epoll; }
+
+    /** @brief Appends one queue item (prefix, head, body) to the send queue. */
+    void EnqueueRequest(const QByteArray &item) override;
+    /** @brief Frees the socket's reassembly buffer. */
+    void DeleteStream(int socket);
+
+    /** @brief Feeds one received run of bytes into the socket's reassembly. */
+    void HandleInstReqEntry(int socket, const char *data, quint32 length);
+    /** @brief Dispatches one whole message of @p total bytes by its wire type. */
+    void ProcessRecvMsg(int socket, const char *message, quint32 total);
+    /** @brief Sends one queued item. */
+    void SendReqMsgContent(const QByteArray &item);
+
+    /** @brief Test view: number of requests waiting for their answer. */
+    int PendingAnswerCount() const { return m_cache.Count(); }
+    /** @brief Test view: bytes buffered for a socket, -1 without a stream. */
+    int StreamCount(int socket);
+
+public slots:
+    /** @brief Sends again every connect and apply unanswered for too long. */
+    void GetTimeOutDataFromMyIOBuffer();
+
+protected:
+    int Run() override;
+
+private:
+    struct RecvStream
+    {
+        std::unique_ptr<char[]> bytes{new char[kMaxStreamBytes]};
+        quint32 count = 0;
+    };
+
+    void RecvNormalRoomServer();
+    void SendEchoMsg(const char *wire, int length);
+    bool SendAll(int socket, const char *data, int length);
+    RecvStream *GetStream(int socket);
+    void AddStream(int socket, RecvStream *stream);
+    void NotifyClient(unsigned int windowCode, int key, const QByteArray &bytes);
+
+    // Reply handlers; each gets the whole message and its total length.
+    void HandleBuildConnectResp(const char *msg, quint32 total);
+    void HandleBuildUserListMsgResp(const char *msg, quint32 total, int recordSize, int minIdLength,
+                                    quint32 clientId, unsigned windowCode);
+    void HandleBuildSetRoomManagerResp(const char *msg, quint32 total);
+    void HandleBuildRequestRoomResp(const char *msg, quint32 total);
+    void HandleBuildGetOffLineChatMsgResp(const char *msg, quint32 total);
+    void HandleOffLineChatMsgItem(const char *item, const char *summaryHead);
+    void HandleGetCreateTimeResp(const char *msg, quint32 total);
+    void HandleGetRoomSettingResp(const char *msg, quint32 total);
+    void HandleRoomLevelUpNotify(const char *msg, quint32 total);
+    void HandlePicTransferNotify(const char *msg, quint32 total);
+    void HandleBuildRoomNotify(const char *msg, quint32 total);
+    void HandleBuildChatMsgNotify(const char *msg, quint32 total);
+
+    IChatRoomPumpOwner *const m_owner;
+    const RoomPumpTimings m_timings;
+
+    QMutex m_queueLock;
+    QList<QByteArray> m_sendQueue;
+    int m_epoll = -1;
+    std::atomic<IMChatSch *> m_context{nullptr};
+    std::atomic<PFN_ROOM_RECV_CALLBACK> m_callback{nullptr};
+    QMutex m_userLock;
+    QString m_userId;
+    QString m_userPath;
+    QMutex m_streamLock;
+    QMap<int, RecvStream *> m_streams;
+    std::atomic<bool> m_recvRunning{true};
+    std::thread m_recvThread;
+    RequestCache m_cache{64};
+    QTimer m_timeoutTimer;
+};
