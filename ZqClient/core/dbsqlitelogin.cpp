@@ -279,7 +279,10 @@ void DBSqliteLogin::TrimChatHistory()
 {
     AddTaskToQueue([](QSqlDatabase &db) {
         QList<QStringList> rows;
-        if (!SelectOn(db, QStringLiteral("SELECT min(id), max(id) from ChatHistory;"), {}, &rows)
+        // Two sub-selects: SQLite answers a lone min() or max() of the key
+        // from the b-tree's ends, but scans the table for both in one select.
+        if (!SelectOn(db, QStringLiteral("SELECT (SELECT min(id) from ChatHistory), (SELECT max(id) from ChatHistory);"),
+                      {}, &rows)
             || rows.isEmpty() || rows.first().size() < 2)
             return;
         const qint64 minId = rows.first().at(0).toLongLong();
@@ -287,7 +290,7 @@ void DBSqliteLogin::TrimChatHistory()
         if (maxId - kChatHistoryKeep > 0)
             ExecOn(db, QStringLiteral("DELETE FROM ChatHistory WHERE id >= ? and id <= ?;"),
                    {minId, maxId - kChatHistoryKeep});
-    });
+    }, QStringLiteral("TrimChatHistory"));
 }
 
 void DBSqliteLogin::TrimNearestSessions()

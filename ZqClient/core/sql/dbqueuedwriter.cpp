@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -138,14 +139,14 @@ void DBQueuedWriter::AddSqlToQQueu(const QString &sql, const QVariantList &value
         qWarning().noquote() << kEmptySqlText;
         return;
     }
-    Enqueue(QueuedSql{sql, values, {}});
+    Enqueue(QueuedSql{sql, values, {}, QString()});
 }
 
-void DBQueuedWriter::AddTaskToQueue(std::function<void(QSqlDatabase &)> task)
+void DBQueuedWriter::AddTaskToQueue(std::function<void(QSqlDatabase &)> task, const QString &coalesceKey)
 {
     if (!task)
         return;
-    Enqueue(QueuedSql{QString(), {}, std::move(task)});
+    Enqueue(QueuedSql{QString(), {}, std::move(task), coalesceKey});
 }
 
 void DBQueuedWriter::Enqueue(QueuedSql item)
@@ -404,11 +405,24 @@ bool DBQueuedWriter::ProcessBatch()
         m_queue.erase(m_queue.begin(), m_queue.begin() + count);
         m_inFlight = count;
     }
+    // Of interchangeable tasks only the last of the batch runs.
+    QSet<QString> laterKeys;
+    for (int i = batch.size() - 1; i >= 0; --i) {
+        const QString &key = batch.at(i).coalesceKey;
+        if (key.isEmpty())
+            continue;
+        if (laterKeys.contains(key))
+            batch[i].task = nullptr;
+        else
+            laterKeys.insert(key);
+    }
 
     if (!EnsureWriterConnection()) {
-        for (const QueuedSql &item : qAsConst(batch))
-            qWarning().noquote() << "DB not open, statement dropped: SQl="
-                                        + (item.task ? QStringLiteral("(task)") : item.sql);
+        for (const QueuedSql &item : qAsConst(batch)) {
+            if (!item.IsEmpty())
+                qWarning().noquote() << "DB not open, statement dropped: SQl="
+                                            + (item.task ? QStringLiteral("(task)") : item.sql);
+        }
     } else {
         QSqlDatabase db = QSqlDatabase::database(m_writerConnName, false);
         if (batch.size() == 1) {
@@ -438,10 +452,38 @@ bool DBQueuedWriter::ProcessBatch()
 
 void DBQueuedWriter::RunItem(QSqlDatabase &db, QueuedSql &item)
 {
-    if (item.task)
+    if (item.task) {
         item.task(db);
-    else
+        return;
+    }
+    if (item.sql.isEmpty())
+        return;
+    if (item.values.isEmpty()) {
         ExecOn(db, item.sql, item.values);
+        return;
+    }
+    // The writer runs the same few statements over and over: each is
+    // prepared once per connection.
+    auto it = m_prepared.find(item.sql);
+    if (it == m_prepared.end()) {
+        if (m_prepared.size() >= kMaxPrepared)
+            m_prepared.clear();
+        QSqlQuery query(db);
+        if (!query.prepare(item.sql)) {
+            qWarning().noquote() << "Exec Error: SQl=" + item.sql;
+            qWarning().noquote() << int(query.lastError().type()) << query.lastError().databaseText();
+            return;
+        }
+        it = m_prepared.insert(item.sql, query);
+    }
+    QSqlQuery &query = it.value();
+    for (int i = 0; i < item.values.size(); ++i)
+        query.bindValue(i, item.values.at(i));
+    if (!query.exec()) {
+        qWarning().noquote() << "Exec Error: SQl=" + item.sql;
+        qWarning().noquote() << int(query.lastError().type()) << query.lastError().databaseText();
+    }
+    query.finish();
 }
 
 bool DBQueuedWriter::EnsureWriterConnection()
@@ -477,6 +519,7 @@ bool DBQueuedWriter::EnsureWriterConnection()
 
 void DBQueuedWriter::CloseWriterConnection()
 {
+    m_prepared.clear();
     RemoveConnection(m_writerConnName);
     m_writerConnName.clear();
     m_writerGeneration = 0;

@@ -3,6 +3,8 @@
 #include "BaseClass/cbasethread.h"
 
 #include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,7 +16,6 @@
 #include <mutex>
 #include <thread>
 
-class QSqlDatabase;
 
 /**
  * @brief One write waiting for the writer thread: a statement with its bound
@@ -26,6 +27,12 @@ struct QueuedSql
     QVariantList values;
     /** When set, run instead of @c sql (a write that first has to read). */
     std::function<void(QSqlDatabase &)> task;
+    /**
+     * Tasks with the same key are interchangeable: of several taken in one
+     * batch only the last runs (for a trimming, whose last run leaves the
+     * same rows as all of them together).
+     */
+    QString coalesceKey;
 
     bool IsEmpty() const { return sql.isEmpty() && !task; }
 };
@@ -56,7 +63,7 @@ public:
     /** @brief How long a connection waits for another one's lock before a statement fails. */
     static int kBusyTimeoutMs;
     /** @brief Most statements committed together. */
-    static constexpr int kMaxBatch = 512;
+    static constexpr int kMaxBatch = 8192;
 
     /**
      * @param threadCreateFailText logged when the worker cannot be created.
@@ -123,8 +130,8 @@ protected:
      */
     bool RunSchemaScript(const QString &resource);
 
-    /** @brief Queues a task for the writer's connection. */
-    void AddTaskToQueue(std::function<void(QSqlDatabase &)> task);
+    /** @brief Queues a task for the writer's connection (see QueuedSql::coalesceKey). */
+    void AddTaskToQueue(std::function<void(QSqlDatabase &)> task, const QString &coalesceKey = QString());
 
     /** @brief For tasks: executes one statement on @p db; a failure is logged without values. */
     static bool ExecOn(QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
@@ -170,6 +177,8 @@ private:
     QHash<quint64, ThreadConn> m_readers;  // by thread serial, removed at destruction
 
     // Owned by the worker thread only.
+    static constexpr int kMaxPrepared = 64;
+    QHash<QString, QSqlQuery> m_prepared;  // on the writer's connection
     QString m_writerConnName;
     quint64 m_writerGeneration = 0;
 };

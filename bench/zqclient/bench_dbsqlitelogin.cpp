@@ -1,0 +1,106 @@
+// Rows per second of a burst of history rows through the chat database's
+// queued writer, against the same rows inserted in one transaction on one
+// connection (the fastest a single SQLite writer gets).
+
+#include "core/dbsqlitelogin.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+constexpr int kBurst = 10000;
+
+QString RowText(int i)
+{
+    return QStringLiteral("message %1 with an apostrophe ' and 中文").arg(i);
+}
+
+// Seconds for kBurst rows inserted with one prepared statement in one transaction.
+double ReferenceSeconds(const QString &path)
+{
+    const QString name = QStringLiteral("bench-reference");
+    double seconds = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery create(db);
+        create.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ChatHistory(id INTEGER PRIMARY KEY, destzqid TEXT NOT NULL, "
+                                   "srczqid TEXT NOT NULL, time TEXT NOT NULL, content TEXT, imsgver INTEGER, "
+                                   "itype INTEGER, istate TEXT);"));
+        const auto start = std::chrono::steady_clock::now();
+        db.transaction();
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral("INSERT INTO ChatHistory(srczqid,destzqid,time,content,imsgver,itype,istate) "
+                                      "VALUES(?,?,?,?,?,?,?);"));
+        for (int i = 0; i < kBurst; ++i) {
+            insert.addBindValue(QStringLiteral("1001"));
+            insert.addBindValue(QStringLiteral("1002"));
+            insert.addBindValue(QStringLiteral("2024-01-01 10:00:00"));
+            insert.addBindValue(RowText(i));
+            insert.addBindValue(0);
+            insert.addBindValue(0);
+            insert.addBindValue(0);
+            insert.exec();
+        }
+        db.commit();
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return seconds;
+}
+
+void BM_ReferenceOneTransaction(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        state.SetIterationTime(ReferenceSeconds(dir.filePath(QStringLiteral("reference.db"))));
+    }
+    state.SetItemsProcessed(state.iterations() * kBurst);
+}
+BENCHMARK(BM_ReferenceOneTransaction)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_InsertChatHistoryBurst(benchmark::State &state)
+{
+    double writerSeconds = 0;
+    double referenceSeconds = 0;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        DBSqliteLogin db;
+        db.DBConnect(dir.filePath(QStringLiteral("DBChat.db")));
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kBurst; ++i)
+            db.InsertChatHistory(QStringLiteral("1001"), QStringLiteral("1002"),
+                                 QStringLiteral("2024-01-01 10:00:00"), RowText(i),
+                                 QStringLiteral("ChatHistory"), 0, 0, 0);
+        db.Flush();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        writerSeconds += seconds;
+        referenceSeconds += ReferenceSeconds(dir.filePath(QStringLiteral("reference.db")));
+    }
+    state.SetItemsProcessed(state.iterations() * kBurst);
+    // Writer throughput as a share of the one-transaction reference of the same run.
+    state.counters["ratio_to_reference"] = writerSeconds > 0 ? referenceSeconds / writerSeconds : 0;
+}
+BENCHMARK(BM_InsertChatHistoryBurst)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
