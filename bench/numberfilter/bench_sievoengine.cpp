@@ -10,7 +10,6 @@
 
 namespace {
 
-
 QString randomNumbers(QRandomGenerator &rng, int count, int digits, const QString &separator)
 {
     QString s;
@@ -134,12 +133,30 @@ void oracleFiveStar(benchmark::State &state, const std::vector<Condition> &set, 
     state.SetItemsProcessed(state.iterations() * sample);
 }
 
-void BM_Engine_FiveStar_NoConditions(benchmark::State &state) { engineFiveStar(state, {}); }
-void BM_Oracle_FiveStar_NoConditions(benchmark::State &state) { oracleFiveStar(state, {}, 100000); }
-void BM_Engine_FiveStar_Typical(benchmark::State &state) { engineFiveStar(state, typicalSet()); }
-void BM_Oracle_FiveStar_Typical(benchmark::State &state) { oracleFiveStar(state, typicalSet(), 100000); }
-void BM_Engine_FiveStar_Worst(benchmark::State &state) { engineFiveStar(state, worstSet()); }
-void BM_Oracle_FiveStar_Worst(benchmark::State &state) { oracleFiveStar(state, worstSet(), 50); }
+void BM_Engine_FiveStar_NoConditions(benchmark::State &state)
+{
+    engineFiveStar(state, {});
+}
+void BM_Oracle_FiveStar_NoConditions(benchmark::State &state)
+{
+    oracleFiveStar(state, {}, 100000);
+}
+void BM_Engine_FiveStar_Typical(benchmark::State &state)
+{
+    engineFiveStar(state, typicalSet());
+}
+void BM_Oracle_FiveStar_Typical(benchmark::State &state)
+{
+    oracleFiveStar(state, typicalSet(), 100000);
+}
+void BM_Engine_FiveStar_Worst(benchmark::State &state)
+{
+    engineFiveStar(state, worstSet());
+}
+void BM_Oracle_FiveStar_Worst(benchmark::State &state)
+{
+    oracleFiveStar(state, worstSet(), 50);
+}
 
 // A pasted list of 1,000,000 five-digit numbers: check, filter, result text.
 void BM_Engine_BigBase_Million(benchmark::State &state)

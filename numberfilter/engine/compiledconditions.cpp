@@ -27,8 +27,14 @@ const QRegularExpression &asteriskRun()
     return re;
 }
 
-inline bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
-inline int digitValue(QChar c) { return isAsciiDigit(c) ? c.unicode() - '0' : 0; }
+inline bool isAsciiDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+inline int digitValue(QChar c)
+{
+    return isAsciiDigit(c) ? c.unicode() - '0' : 0;
+}
 
 // Value of the position a word names: hundreds, tens, anything else units.
 int positionValue(const QString &word, int h, int t, int u)
@@ -86,10 +92,14 @@ constexpr int kPatternBase[4] = {2, 2, 2, 3};
 int patternSymbol(int which, int d)
 {
     switch (which) {
-    case 0: return d % 2;                                   // '2' even, '3' odd
-    case 1: return std::strchr(PRIME_DIGITS, '0' + d) ? 0 : 1; // '4' prime, '5' composite
-    case 2: return std::strchr(SMALL_DIGITS, '0' + d) ? 1 : 0; // '1' small, '0' big
-    default: return d % 3;
+    case 0:
+        return d % 2; // '2' even, '3' odd
+    case 1:
+        return std::strchr(PRIME_DIGITS, '0' + d) ? 0 : 1; // '4' prime, '5' composite
+    case 2:
+        return std::strchr(SMALL_DIGITS, '0' + d) ? 1 : 0; // '1' small, '0' big
+    default:
+        return d % 3;
     }
 }
 
@@ -115,10 +125,10 @@ struct CompiledConditions::Cand
     int len = 0;
     QVarLengthArray<int, 8> val;
     bool allDigits = true;
-    int number = 0;    // value of the digits when allDigits and len is 3 or 5
-    quint16 mask = 0;  // ASCII digits present
+    int number = 0;   // value of the digits when allDigits and len is 3 or 5
+    quint16 mask = 0; // ASCII digits present
     int sum = 0;
-    int span = 0;      // after sorting: last value minus first
+    int span = 0; // after sorting: last value minus first
     int neighbours = 0;
     int typeCode = 0;  // 6, 7, 8 or 0 for none
     int diffCount = 0; // distinct pairwise differences
@@ -547,30 +557,35 @@ bool CompiledConditions::kindExcludes(INDEX_TYPE kind, const Cand &c) const
     if (!active_[kind])
         return false;
     switch (kind) {
-    case INDEX_MATCH_FILTER: return matchFilter(c);
+    case INDEX_MATCH_FILTER:
+        return matchFilter(c);
     case INDEX_SUM_RANGE:
     case INDEX_SUM:
     case INDEX_SUM_TAIL:
         if (c.sum <= 45)
             return sumTable_[kind == INDEX_SUM_RANGE ? 0 : kind == INDEX_SUM ? 1 : 2][size_t(c.sum)];
         return sumExcludes(kind, c.sum, QString::number(c.sum));
-    case INDEX_POS_KILL: return posKill(c);
+    case INDEX_POS_KILL:
+        return posKill(c);
     case INDEX_POS_FORMULA:
     case INDEX_POS_SIZE:
         if (c.len < 3)
             return false;
-        return (kind == INDEX_POS_FORMULA ? formulaTable_ : sizeTable_)[size_t(c.val[0] * 100 + c.val[1] * 10 +
-                                                                               c.val[2])];
-    case INDEX_SPAN: return spanTable_[size_t(c.span + 9)];
+        return (kind == INDEX_POS_FORMULA ? formulaTable_
+                                          : sizeTable_)[size_t(c.val[0] * 100 + c.val[1] * 10 + c.val[2])];
+    case INDEX_SPAN:
+        return spanTable_[size_t(c.span + 9)];
     case INDEX_ODD_EVEN:
     case INDEX_PRIME_COMPOSITE:
     case INDEX_BIG_SMALL:
-    case INDEX_ROAD_012: return patternKind(kind, c);
+    case INDEX_ROAD_012:
+        return patternKind(kind, c);
     case INDEX_CONSECUTIVE:
         if (c.neighbours < int(consTable_.size()))
             return consTable_[size_t(c.neighbours)];
         return texts_[kind].contains(QString::number(9 + c.neighbours));
-    case INDEX_NUM_TYPE: return c.typeCode != 0 && typeTable_[size_t(c.typeCode - 6)];
+    case INDEX_NUM_TYPE:
+        return c.typeCode != 0 && typeTable_[size_t(c.typeCode - 6)];
     case INDEX_INTERSECTION:
         if (c.regular())
             return !(c.len == 3 ? inter3_ : inter5_)[size_t(c.number)];
@@ -579,10 +594,14 @@ bool CompiledConditions::kindExcludes(INDEX_TYPE kind, const Cand &c) const
         if (c.regular())
             return (c.len == 3 ? straight3_ : straight5_)[size_t(c.number)];
         return texts_[kind].contains(c.text());
-    case INDEX_RUBBISH_COMPOUND: return rubbish(c);
-    case INDEX_KILL_TWO: return killTwo(c);
-    case INDEX_POS_KILL_TWO: return posKillTwo(c);
-    case INDEX_AC: return acTable_[size_t(c.diffCount)];
+    case INDEX_RUBBISH_COMPOUND:
+        return rubbish(c);
+    case INDEX_KILL_TWO:
+        return killTwo(c);
+    case INDEX_POS_KILL_TWO:
+        return posKillTwo(c);
+    case INDEX_AC:
+        return acTable_[size_t(c.diffCount)];
     }
     return false;
 }
@@ -590,11 +609,21 @@ bool CompiledConditions::kindExcludes(INDEX_TYPE kind, const Cand &c) const
 namespace {
 
 // The order in which the kinds are asked; the last six only when the play is not five-star.
-constexpr INDEX_TYPE kAlwaysAsked[] = {INDEX_SUM, INDEX_SUM_RANGE, INDEX_AC, INDEX_SUM_TAIL, INDEX_SPAN,
-                                       INDEX_NUM_TYPE, INDEX_CONSECUTIVE, INDEX_BIG_SMALL,
-                                       INDEX_PRIME_COMPOSITE, INDEX_ODD_EVEN, INDEX_ROAD_012,
-                                       INDEX_KILL_STRAIGHT, INDEX_RUBBISH_COMPOUND, INDEX_INTERSECTION};
-constexpr INDEX_TYPE kThreeStarOnly[] = {INDEX_POS_KILL, INDEX_KILL_TWO, INDEX_POS_KILL_TWO,
+constexpr INDEX_TYPE kAlwaysAsked[] = {INDEX_SUM,
+                                       INDEX_SUM_RANGE,
+                                       INDEX_AC,
+                                       INDEX_SUM_TAIL,
+                                       INDEX_SPAN,
+                                       INDEX_NUM_TYPE,
+                                       INDEX_CONSECUTIVE,
+                                       INDEX_BIG_SMALL,
+                                       INDEX_PRIME_COMPOSITE,
+                                       INDEX_ODD_EVEN,
+                                       INDEX_ROAD_012,
+                                       INDEX_KILL_STRAIGHT,
+                                       INDEX_RUBBISH_COMPOUND,
+                                       INDEX_INTERSECTION};
+constexpr INDEX_TYPE kThreeStarOnly[] = {INDEX_POS_KILL,    INDEX_KILL_TWO, INDEX_POS_KILL_TWO,
                                          INDEX_POS_FORMULA, INDEX_POS_SIZE, INDEX_MATCH_FILTER};
 
 } // namespace

@@ -94,11 +94,11 @@ private:
     std::vector<char> formulaTable_; // kind 4 by h*100+t*10+u
     std::vector<char> sizeTable_;    // kind 5 likewise
 
-    std::array<char, 19> spanTable_{};  // kind 7 by span + 9
-    std::array<char, 32> consTable_{};  // kind 12 by neighbour count
-    std::array<char, 3> typeTable_{};   // kind 13 by code 6..8
+    std::array<char, 19> spanTable_{}; // kind 7 by span + 9
+    std::array<char, 32> consTable_{}; // kind 12 by neighbour count
+    std::array<char, 3> typeTable_{};  // kind 13 by code 6..8
     QSet<QString> acEntries_;
-    std::array<char, 11> acTable_{};    // kind 19 by number of distinct differences
+    std::array<char, 11> acTable_{}; // kind 19 by number of distinct differences
     // Pattern kinds 8, 9, 10 (binary) and 11 (ternary) for 3 and 5 ASCII digits.
     std::array<std::vector<char>, 4> pattern3_, pattern5_;
 

@@ -10,8 +10,14 @@ namespace {
 
 constexpr int kPositionCount = 5;
 
-inline bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
-inline int digitValue(QChar c) { return isAsciiDigit(c) ? c.unicode() - '0' : 0; }
+inline bool isAsciiDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+inline int digitValue(QChar c)
+{
+    return isAsciiDigit(c) ? c.unicode() - '0' : 0;
+}
 
 // The white space of the list text: what the "\s" of Qt's default regular
 // expressions matches (ASCII white space only).
@@ -50,7 +56,10 @@ bool isPlainNumber(const QChar *chars, int len, int wanted)
 
 } // namespace
 
-FilterEngine::FilterEngine() { Init(); }
+FilterEngine::FilterEngine()
+{
+    Init();
+}
 
 FilterEngine::~FilterEngine() = default;
 
@@ -96,7 +105,10 @@ QByteArray FilterEngine::GetDigits(int position) const
     return it == selDigits.end() ? QByteArray() : it->second;
 }
 
-void FilterEngine::SetMode(int newMode) { mode = newMode; }
+void FilterEngine::SetMode(int newMode)
+{
+    mode = newMode;
+}
 
 void FilterEngine::SetPlay(int newPlay)
 {
@@ -107,7 +119,10 @@ void FilterEngine::SetPlay(int newPlay)
     conditionsChanged();
 }
 
-void FilterEngine::SetBigBaseText(const QString &text) { bigBaseText = text.trimmed(); }
+void FilterEngine::SetBigBaseText(const QString &text)
+{
+    bigBaseText = text.trimmed();
+}
 
 void FilterEngine::AddCondition(INDEX_TYPE kind, const QString &entry)
 {
@@ -159,15 +174,30 @@ QString FilterEngine::GetConditionDisplayText(INDEX_TYPE kind) const
     return built;
 }
 
-QString FilterEngine::GetIndexName(INDEX_TYPE kind) const { return indexNames.value(kind); }
+QString FilterEngine::GetIndexName(INDEX_TYPE kind) const
+{
+    return indexNames.value(kind);
+}
 
-QString FilterEngine::GetCodeName(int code) const { return codeNames.value(code); }
+QString FilterEngine::GetCodeName(int code) const
+{
+    return codeNames.value(code);
+}
 
-void FilterEngine::AddErrorKind(INDEX_TYPE kind) { errorKinds.append(kind); }
+void FilterEngine::AddErrorKind(INDEX_TYPE kind)
+{
+    errorKinds.append(kind);
+}
 
-int FilterEngine::RemoveErrorKind(INDEX_TYPE kind) { return errorKinds.removeAll(kind); }
+int FilterEngine::RemoveErrorKind(INDEX_TYPE kind)
+{
+    return errorKinds.removeAll(kind);
+}
 
-bool FilterEngine::HasErrorKind(INDEX_TYPE kind) const { return errorKinds.contains(kind); }
+bool FilterEngine::HasErrorKind(INDEX_TYPE kind) const
+{
+    return errorKinds.contains(kind);
+}
 
 bool FilterEngine::Collate()
 {
@@ -358,8 +388,9 @@ void FilterEngine::InitIndexNames()
         "匹配过滤", "指定和值范围", "排除和值", "定位杀",   "位置公式匹配", "位置大小匹配", "排除和尾",
         "排除跨度", "排除奇偶",     "排除质合", "排除大小", "排除012路",    "排除连续类型", "排除号码类型",
         "交集",     "杀直选",       "垃圾复式", "杀2码",    "定位杀2码",    "排除AC"};
-    static const char *const words[17] = {"大",   "小",   "偶",   "奇",   "质",   "合", "豹子", "组三", "组六",
-                                          "不连", "二连", "三连", "四连", "五连", "0",  "1",    "2"};
+    static const char *const words[17] = {"大",   "小",   "偶",   "奇",   "质",   "合",
+                                          "豹子", "组三", "组六", "不连", "二连", "三连",
+                                          "四连", "五连", "0",    "1",    "2"};
     QMap<INDEX_TYPE, QString> names;
     for (int k = 0; k < INDEX_TYPE_COUNT; ++k)
         names.insert(INDEX_TYPE(k), QString::fromUtf8(captions[k]));
@@ -391,38 +422,86 @@ bool FilterEngine::kindExcludes(INDEX_TYPE kind, const QString &candidate) const
     return compiled().KindExcludes(kind, candidate.constData(), candidate.size());
 }
 
-bool FilterEngine::ExcludeByMatchFilter(const QString &c) const { return kindExcludes(INDEX_MATCH_FILTER, c); }
+bool FilterEngine::ExcludeByMatchFilter(const QString &c) const
+{
+    return kindExcludes(INDEX_MATCH_FILTER, c);
+}
 bool FilterEngine::ExcludeBySumRange(const QString &sum) const
 {
     return compiled().SumKindExcludes(INDEX_SUM_RANGE, sum);
 }
-bool FilterEngine::ExcludeBySum(const QString &sum) const { return compiled().SumKindExcludes(INDEX_SUM, sum); }
-bool FilterEngine::ExcludeByPosKill(const QString &c) const { return kindExcludes(INDEX_POS_KILL, c); }
-bool FilterEngine::ExcludeByPosFormula(const QString &c) const { return kindExcludes(INDEX_POS_FORMULA, c); }
-bool FilterEngine::ExcludeByPosSize(const QString &c) const { return kindExcludes(INDEX_POS_SIZE, c); }
+bool FilterEngine::ExcludeBySum(const QString &sum) const
+{
+    return compiled().SumKindExcludes(INDEX_SUM, sum);
+}
+bool FilterEngine::ExcludeByPosKill(const QString &c) const
+{
+    return kindExcludes(INDEX_POS_KILL, c);
+}
+bool FilterEngine::ExcludeByPosFormula(const QString &c) const
+{
+    return kindExcludes(INDEX_POS_FORMULA, c);
+}
+bool FilterEngine::ExcludeByPosSize(const QString &c) const
+{
+    return kindExcludes(INDEX_POS_SIZE, c);
+}
 bool FilterEngine::ExcludeBySumTail(const QString &sum) const
 {
     return compiled().SumKindExcludes(INDEX_SUM_TAIL, sum);
 }
-bool FilterEngine::ExcludeBySpan(const QString &c) const { return kindExcludes(INDEX_SPAN, c); }
-bool FilterEngine::ExcludeByOddEven(const QString &c) const { return kindExcludes(INDEX_ODD_EVEN, c); }
+bool FilterEngine::ExcludeBySpan(const QString &c) const
+{
+    return kindExcludes(INDEX_SPAN, c);
+}
+bool FilterEngine::ExcludeByOddEven(const QString &c) const
+{
+    return kindExcludes(INDEX_ODD_EVEN, c);
+}
 bool FilterEngine::ExcludeByPrimeComposite(const QString &c) const
 {
     return kindExcludes(INDEX_PRIME_COMPOSITE, c);
 }
-bool FilterEngine::ExcludeByBigSmall(const QString &c) const { return kindExcludes(INDEX_BIG_SMALL, c); }
-bool FilterEngine::ExcludeByRoad012(const QString &c) const { return kindExcludes(INDEX_ROAD_012, c); }
-bool FilterEngine::ExcludeByConsecutive(const QString &c) const { return kindExcludes(INDEX_CONSECUTIVE, c); }
-bool FilterEngine::ExcludeByNumType(const QString &c) const { return kindExcludes(INDEX_NUM_TYPE, c); }
-bool FilterEngine::ExcludeByIntersection(const QString &c) const { return kindExcludes(INDEX_INTERSECTION, c); }
-bool FilterEngine::ExcludeByKillStraight(const QString &c) const { return kindExcludes(INDEX_KILL_STRAIGHT, c); }
+bool FilterEngine::ExcludeByBigSmall(const QString &c) const
+{
+    return kindExcludes(INDEX_BIG_SMALL, c);
+}
+bool FilterEngine::ExcludeByRoad012(const QString &c) const
+{
+    return kindExcludes(INDEX_ROAD_012, c);
+}
+bool FilterEngine::ExcludeByConsecutive(const QString &c) const
+{
+    return kindExcludes(INDEX_CONSECUTIVE, c);
+}
+bool FilterEngine::ExcludeByNumType(const QString &c) const
+{
+    return kindExcludes(INDEX_NUM_TYPE, c);
+}
+bool FilterEngine::ExcludeByIntersection(const QString &c) const
+{
+    return kindExcludes(INDEX_INTERSECTION, c);
+}
+bool FilterEngine::ExcludeByKillStraight(const QString &c) const
+{
+    return kindExcludes(INDEX_KILL_STRAIGHT, c);
+}
 bool FilterEngine::ExcludeByRubbishCompound(const QString &c) const
 {
     return kindExcludes(INDEX_RUBBISH_COMPOUND, c);
 }
-bool FilterEngine::ExcludeByKillTwo(const QString &c) const { return kindExcludes(INDEX_KILL_TWO, c); }
-bool FilterEngine::ExcludeByPosKillTwo(const QString &c) const { return kindExcludes(INDEX_POS_KILL_TWO, c); }
-bool FilterEngine::ExcludeByAC(const QString &c) const { return kindExcludes(INDEX_AC, c); }
+bool FilterEngine::ExcludeByKillTwo(const QString &c) const
+{
+    return kindExcludes(INDEX_KILL_TWO, c);
+}
+bool FilterEngine::ExcludeByPosKillTwo(const QString &c) const
+{
+    return kindExcludes(INDEX_POS_KILL_TWO, c);
+}
+bool FilterEngine::ExcludeByAC(const QString &c) const
+{
+    return kindExcludes(INDEX_AC, c);
+}
 
 QString FilterEngine::DigitSumText(const QString &candidate) const
 {

@@ -1,7 +1,8 @@
 #pragma once
 
 /** @brief The twenty kinds of filter condition, in the order the panel and the result rows use. */
-enum INDEX_TYPE {
+enum INDEX_TYPE
+{
     INDEX_MATCH_FILTER = 0,
     INDEX_SUM_RANGE = 1,
     INDEX_SUM = 2,

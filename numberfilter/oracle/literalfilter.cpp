@@ -11,7 +11,10 @@ const QRegularExpression kWhiteSpace(QStringLiteral("\\s+"));
 const QRegularExpression kSpaces(QStringLiteral("\\ +"));
 const QRegularExpression kAsterisks(QStringLiteral("\\*+"));
 
-int value(const QString &digit) { return digit.toInt(); }
+int value(const QString &digit)
+{
+    return digit.toInt();
+}
 
 QString sumText(const QStringList &cand)
 {
@@ -21,7 +24,10 @@ QString sumText(const QStringList &cand)
     return QString::number(sum);
 }
 
-QString numberText(const QStringList &cand) { return cand.join(QString()); }
+QString numberText(const QStringList &cand)
+{
+    return cand.join(QString());
+}
 
 QStringList sorted(const QStringList &cand)
 {
@@ -124,7 +130,10 @@ void LiteralFilter::AddCondition(INDEX_TYPE kind, const QString &entry)
         list.append(entry);
 }
 
-void LiteralFilter::SetCondition(INDEX_TYPE kind, const QString &entry) { conditions[kind] = QStringList{entry}; }
+void LiteralFilter::SetCondition(INDEX_TYPE kind, const QString &entry)
+{
+    conditions[kind] = QStringList{entry};
+}
 
 QString LiteralFilter::GetConditionText(INDEX_TYPE kind) const
 {
@@ -297,11 +306,20 @@ bool LiteralFilter::KindExcludes(INDEX_TYPE kind, const QStringList &cand) const
 
 bool LiteralFilter::IsExcluded(const QStringList &cand) const
 {
-    static const INDEX_TYPE always[] = {INDEX_SUM,         INDEX_SUM_RANGE,       INDEX_AC,
-                                        INDEX_SUM_TAIL,    INDEX_SPAN,            INDEX_NUM_TYPE,
-                                        INDEX_CONSECUTIVE, INDEX_BIG_SMALL,       INDEX_PRIME_COMPOSITE,
-                                        INDEX_ODD_EVEN,    INDEX_ROAD_012,        INDEX_KILL_STRAIGHT,
-                                        INDEX_RUBBISH_COMPOUND, INDEX_INTERSECTION};
+    static const INDEX_TYPE always[] = {INDEX_SUM,
+                                        INDEX_SUM_RANGE,
+                                        INDEX_AC,
+                                        INDEX_SUM_TAIL,
+                                        INDEX_SPAN,
+                                        INDEX_NUM_TYPE,
+                                        INDEX_CONSECUTIVE,
+                                        INDEX_BIG_SMALL,
+                                        INDEX_PRIME_COMPOSITE,
+                                        INDEX_ODD_EVEN,
+                                        INDEX_ROAD_012,
+                                        INDEX_KILL_STRAIGHT,
+                                        INDEX_RUBBISH_COMPOUND,
+                                        INDEX_INTERSECTION};
     static const INDEX_TYPE threeStar[] = {INDEX_POS_KILL,    INDEX_KILL_TWO, INDEX_POS_KILL_TWO,
                                            INDEX_POS_FORMULA, INDEX_POS_SIZE, INDEX_MATCH_FILTER};
     bool excluded = false;
@@ -313,7 +331,8 @@ bool LiteralFilter::IsExcluded(const QStringList &cand) const
     return excluded;
 }
 
-QString LiteralFilter::EnumerateThree(const QByteArray &pos0, const QByteArray &pos1, const QByteArray &pos2) const
+QString LiteralFilter::EnumerateThree(const QByteArray &pos0, const QByteArray &pos1,
+                                      const QByteArray &pos2) const
 {
     QString out;
     if (pos0.isEmpty() || pos1.isEmpty() || pos2.isEmpty())
@@ -321,7 +340,8 @@ QString LiteralFilter::EnumerateThree(const QByteArray &pos0, const QByteArray &
     for (char h : pos2)
         for (char t : pos1)
             for (char u : pos0) {
-                const QStringList cand{QString(QLatin1Char(h)), QString(QLatin1Char(t)), QString(QLatin1Char(u))};
+                const QStringList cand{QString(QLatin1Char(h)), QString(QLatin1Char(t)),
+                                       QString(QLatin1Char(u))};
                 if (!IsExcluded(cand))
                     out += numberText(cand) + QStringLiteral(" ");
             }

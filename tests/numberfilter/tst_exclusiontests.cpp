@@ -71,17 +71,17 @@ void TestExclusionTests::kinds_data()
     QTest::newRow("range 5-5") << 0 << L({"1|5-5"}) << L({"005", "050", "113"}) << L({"006", "004"}) << -1;
     QTest::newRow("range abc-3") << 0 << L({"1|abc-3"}) << L({"000", "003", "012"}) << L({"004"}) << -1;
     QTest::newRow("range reversed") << 0 << L({"1|20-10"}) << L({"019", "299"}) << L({"009", "399"}) << -1;
-    QTest::newRow("range then malformed") << 0 << L({"1|10-12", "1|x"}) << L({"055", "147"})
-                                          << L({"139", "009"}) << -1;
-    QTest::newRow("malformed range stops the kind") << 0 << L({"1|x", "1|10-12"}) << QStringList()
-                                                    << L({"055"}) << 1000;
+    QTest::newRow("range then malformed")
+        << 0 << L({"1|10-12", "1|x"}) << L({"055", "147"}) << L({"139", "009"}) << -1;
+    QTest::newRow("malformed range stops the kind")
+        << 0 << L({"1|x", "1|10-12"}) << QStringList() << L({"055"}) << 1000;
     QTest::newRow("tail 0") << 0 << L({"6|0"}) << L({"000", "019", "299"}) << L({"001"}) << -1;
     QTest::newRow("tails 3 and 5") << 0 << L({"6|3", "6|5"}) << L({"003", "005", "094", "078", "599", "799"})
                                    << L({"004"}) << -1;
     QTest::newRow("span 0") << 0 << L({"7|0"}) << L({"000", "555", "999"}) << L({"001"}) << 990;
     QTest::newRow("big-small 000") << 0 << L({"10|000"}) << L({"555", "789"}) << L({"456"}) << 875;
-    QTest::newRow("big-small 011 100") << 0 << L({"10|011", "10|100"}) << L({"500", "099"})
-                                       << L({"000", "555", "050"}) << -1;
+    QTest::newRow("big-small 011 100")
+        << 0 << L({"10|011", "10|100"}) << L({"500", "099"}) << L({"000", "555", "050"}) << -1;
     QTest::newRow("odd-even 332") << 0 << L({"8|332"}) << L({"538"}) << L({"238"}) << -1;
     QTest::newRow("prime-composite 445") << 0 << L({"9|445"}) << L({"538"}) << L({"438"}) << -1;
     QTest::newRow("road 202") << 0 << L({"11|202"}) << L({"538"}) << L({"537"}) << -1;
@@ -89,44 +89,51 @@ void TestExclusionTests::kinds_data()
     QTest::newRow("consecutive 10") << 0 << L({"12|10"}) << L({"112", "124"}) << L({"135", "132"}) << -1;
     QTest::newRow("consecutive 11") << 0 << L({"12|11"}) << L({"132"}) << L({"112"}) << -1;
     QTest::newRow("five in a row") << 1 << L({"12|13"}) << L({"01234", "43210"}) << L({"01235"}) << -1;
-    QTest::newRow("all types three-star") << 0 << L({"13|6", "13|7", "13|8"}) << L({"111", "112", "123"})
-                                          << QStringList() << 0;
+    QTest::newRow("all types three-star")
+        << 0 << L({"13|6", "13|7", "13|8"}) << L({"111", "112", "123"}) << QStringList() << 0;
     QTest::newRow("type 7") << 0 << L({"13|7"}) << L({"112", "211"}) << L({"123", "111"}) << -1;
     QTest::newRow("all types five-star") << 1 << L({"13|6", "13|7", "13|8"}) << L({"00000", "99999"})
                                          << L({"00001", "12345", "11223"}) << 99990;
     QTest::newRow("intersection") << 0 << L({"14|123 456"}) << L({"124", "000"}) << L({"123", "456"}) << 2;
     // Items typed on several lines are still separate items.
-    QTest::newRow("intersection on two lines") << 0 << L({"14|123\n456"}) << L({"124"}) << L({"123", "456"}) << 2;
-    QTest::newRow("kill straight substring") << 0 << L({"15|12345"}) << L({"123", "234", "345"})
-                                             << L({"135", "451"}) << -1;
+    QTest::newRow("intersection on two lines")
+        << 0 << L({"14|123\n456"}) << L({"124"}) << L({"123", "456"}) << 2;
+    QTest::newRow("kill straight substring")
+        << 0 << L({"15|12345"}) << L({"123", "234", "345"}) << L({"135", "451"}) << -1;
     QTest::newRow("rubbish compound") << 0 << L({"16|123*3457*789"}) << L({"137", "347"}) << L({"187"}) << -1;
     QTest::newRow("rubbish of wrong shape") << 0 << L({"16|12*34"}) << L({"123"}) << QStringList() << 0;
-    QTest::newRow("rubbish five-star") << 1 << L({"16|123*3457*789*54*1"}) << L({"13751"}) << L({"13752"}) << -1;
-    QTest::newRow("three groups under five-star") << 1 << L({"16|123*3457*789"}) << QStringList()
-                                                  << QStringList() << 0;
-    QTest::newRow("rubbish on two lines") << 0 << L({"16|123*3457*789\n45*12*5"}) << L({"137", "415"})
-                                          << L({"187"}) << -1;
+    QTest::newRow("rubbish five-star")
+        << 1 << L({"16|123*3457*789*54*1"}) << L({"13751"}) << L({"13752"}) << -1;
+    QTest::newRow("three groups under five-star")
+        << 1 << L({"16|123*3457*789"}) << QStringList() << QStringList() << 0;
+    QTest::newRow("rubbish on two lines")
+        << 0 << L({"16|123*3457*789\n45*12*5"}) << L({"137", "415"}) << L({"187"}) << -1;
     QTest::newRow("asterisk runs") << 0 << L({"16|1**2*3"}) << L({"123"}) << L({"124"}) << -1;
     QTest::newRow("kill two") << 0 << L({"17|12"}) << L({"123", "521"}) << L({"135"}) << -1;
     QTest::newRow("kill two on two lines") << 0 << L({"17|12\n34"}) << L({"123", "345"}) << L({"135"}) << -1;
     QTest::newRow("kill two of one char") << 0 << L({"17|1"}) << QStringList() << L({"123"}) << 1000;
     QTest::newRow("kill two 11") << 0 << L({"17|11"}) << L({"100", "211"}) << L({"234"}) << -1;
-    QTest::newRow("pos kill two") << 0 << L({"18|1*3"}) << L({"103", "123", "193"}) << L({"104", "203"}) << -1;
+    QTest::newRow("pos kill two") << 0 << L({"18|1*3"}) << L({"103", "123", "193"}) << L({"104", "203"})
+                                  << -1;
     QTest::newRow("pos kill two exact") << 0 << L({"18|123"}) << L({"124", "153", "923"}) << L({"123"}) << -1;
-    QTest::newRow("pos kill two wrong length") << 0 << L({"18|1*3 1234"}) << QStringList() << QStringList() << 0;
+    QTest::newRow("pos kill two wrong length")
+        << 0 << L({"18|1*3 1234"}) << QStringList() << QStringList() << 0;
     QTest::newRow("pos kill two lines") << 0 << L({"18|1*3\n*34"}) << L({"103", "034"}) << L({"104"}) << -1;
     QTest::newRow("ac -1") << 0 << L({"19|-1"}) << L({"000", "777"}) << L({"001", "012"}) << 990;
     QTest::newRow("ac 1") << 0 << L({"19|1"}) << L({"013", "124"}) << L({"012", "000"}) << -1;
     QTest::newRow("ac 0") << 0 << L({"19|0"}) << L({"012", "001"}) << L({"013"}) << -1;
     QTest::newRow("match 1,2") << 0 << L({"0|号码:0123 出数:1,2"}) << L({"456"}) << L({"105", "111"}) << -1;
-    QTest::newRow("match 0") << 0 << L({"0|号码:0123 出数:0"}) << L({"105", "301"}) << L({"456", "789"}) << -1;
-    QTest::newRow("match repeated set digit") << 0 << L({"0|号码:11 出数:1"}) << L({"123"}) << QStringList() << 0;
+    QTest::newRow("match 0") << 0 << L({"0|号码:0123 出数:0"}) << L({"105", "301"}) << L({"456", "789"})
+                             << -1;
+    QTest::newRow("match repeated set digit")
+        << 0 << L({"0|号码:11 出数:1"}) << L({"123"}) << QStringList() << 0;
     QTest::newRow("match of one token") << 0 << L({"0|号码:0123"}) << QStringList() << L({"456"}) << 1000;
     QTest::newRow("pos kill") << 0 << L({"3|12*0*789"}) << L({"107", "209", "108"}) << L({"117"}) << -1;
     QTest::newRow("pos kill wrong groups") << 0 << L({"3|12*0"}) << QStringList() << L({"107"}) << 1000;
-    QTest::newRow("formula sum") << 0 << L({"4|百位 加 十位 大于 9"}) << L({"550", "919"}) << L({"450"}) << -1;
-    QTest::newRow("formula quotient") << 0 << L({"4|百位 除 十位 等于 2"}) << L({"420", "521", "631"})
-                                      << L({"401", "411"}) << -1;
+    QTest::newRow("formula sum") << 0 << L({"4|百位 加 十位 大于 9"}) << L({"550", "919"}) << L({"450"})
+                                 << -1;
+    QTest::newRow("formula quotient")
+        << 0 << L({"4|百位 除 十位 等于 2"}) << L({"420", "521", "631"}) << L({"401", "411"}) << -1;
     // Missing words read as empty: units, "at least", value 0, so the sum always holds.
     QTest::newRow("formula short entry") << 0 << L({"4|百位 加"}) << L({"000", "100"}) << QStringList() << 0;
     QTest::newRow("formula short value") << 0 << L({"4|百位 加 十位 大于"}) << L({"100"}) << L({"000"}) << -1;

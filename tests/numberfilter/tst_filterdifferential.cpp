@@ -16,7 +16,10 @@ public:
 
     int below(int n) { return int(rng.bounded(quint32(n))); }
     bool chance(int percent) { return below(100) < percent; }
-    template <typename T> T pick(std::initializer_list<T> items) { return items.begin()[below(int(items.size()))]; }
+    template <typename T> T pick(std::initializer_list<T> items)
+    {
+        return items.begin()[below(int(items.size()))];
+    }
 
     QString digits(int count)
     {
@@ -27,7 +30,8 @@ public:
     }
     QString separator()
     {
-        return QString::fromUtf8(pick<const char *>({" ", " ", " ", "  ", "\n", "\t", " \n", "\r\n", "\v", "\u00a0"}));
+        return QString::fromUtf8(
+            pick<const char *>({" ", " ", " ", "  ", "\n", "\t", " \n", "\r\n", "\v", "\u00a0"}));
     }
     QString listOf(int items, const std::function<QString()> &item)
     {
@@ -67,7 +71,8 @@ public:
                 counts += QStringLiteral(",") + QString::number(below(5));
             if (chance(10))
                 return QStringLiteral("号码:") + digits(1 + below(4));
-            return QStringLiteral("号码:") + digits(1 + below(5)) + separator() + QStringLiteral("出数:") + counts;
+            return QStringLiteral("号码:") + digits(1 + below(5)) + separator() + QStringLiteral("出数:") +
+                   counts;
         }
         case INDEX_SUM_RANGE:
             if (chance(15))
@@ -75,33 +80,46 @@ public:
             return QString::number(below(46)) + QStringLiteral("-") + QString::number(below(46));
         case INDEX_SUM:
             return chance(10) ? QStringLiteral("07") : QString::number(below(46));
-        case INDEX_POS_KILL: return groups(m).replace(QStringLiteral("**"), QStringLiteral("*"));
+        case INDEX_POS_KILL:
+            return groups(m).replace(QStringLiteral("**"), QStringLiteral("*"));
         case INDEX_POS_FORMULA:
-            return words({position(), QString::fromUtf8(pick<const char *>({"加", "减", "乘", "除", "模"})), position(),
-                          QString::fromUtf8(pick<const char *>({"等于", "大于", "小于", "小于等于", "大于等于"})),
-                          chance(90) ? QString::number(below(25) - 3) : QStringLiteral("abc")});
+            return words(
+                {position(), QString::fromUtf8(pick<const char *>({"加", "减", "乘", "除", "模"})),
+                 position(),
+                 QString::fromUtf8(pick<const char *>({"等于", "大于", "小于", "小于等于", "大于等于"})),
+                 chance(90) ? QString::number(below(25) - 3) : QStringLiteral("abc")});
         case INDEX_POS_SIZE:
-            return words({position(), QString::fromUtf8(pick<const char *>({"等于", "大于", "小于", "小于等于", "大于等于"})),
-                          position()});
-        case INDEX_SUM_TAIL: return digits(1 + (chance(10) ? 1 : 0));
-        case INDEX_SPAN: return chance(10) ? QStringLiteral("-1") : QString::number(below(10));
+            return words(
+                {position(),
+                 QString::fromUtf8(pick<const char *>({"等于", "大于", "小于", "小于等于", "大于等于"})),
+                 position()});
+        case INDEX_SUM_TAIL:
+            return digits(1 + (chance(10) ? 1 : 0));
+        case INDEX_SPAN:
+            return chance(10) ? QStringLiteral("-1") : QString::number(below(10));
         case INDEX_ODD_EVEN:
         case INDEX_PRIME_COMPOSITE:
         case INDEX_BIG_SMALL:
         case INDEX_ROAD_012: {
-            const char *alphabet = kind == INDEX_ODD_EVEN ? "23" : kind == INDEX_PRIME_COMPOSITE ? "45"
-                                   : kind == INDEX_BIG_SMALL  ? "01" : "012";
+            const char *alphabet = kind == INDEX_ODD_EVEN          ? "23"
+                                   : kind == INDEX_PRIME_COMPOSITE ? "45"
+                                   : kind == INDEX_BIG_SMALL       ? "01"
+                                                                   : "012";
             const int size = kind == INDEX_ROAD_012 ? 3 : 2;
             QString s;
             for (int i = 0; i < m; ++i)
                 s += QLatin1Char(alphabet[below(size)]);
             return s;
         }
-        case INDEX_CONSECUTIVE: return QString::number(9 + below(5));
-        case INDEX_NUM_TYPE: return QString::number(6 + below(3));
+        case INDEX_CONSECUTIVE:
+            return QString::number(9 + below(5));
+        case INDEX_NUM_TYPE:
+            return QString::number(6 + below(3));
         case INDEX_INTERSECTION:
-            return listOf(1 + below(30), [&] { return chance(95) ? digits(n) : digits(n - 1) + QStringLiteral("a"); });
-        case INDEX_KILL_STRAIGHT: return listOf(1 + below(20), [&] { return digits(1 + below(n + 3)); });
+            return listOf(1 + below(30),
+                          [&] { return chance(95) ? digits(n) : digits(n - 1) + QStringLiteral("a"); });
+        case INDEX_KILL_STRAIGHT:
+            return listOf(1 + below(20), [&] { return digits(1 + below(n + 3)); });
         case INDEX_RUBBISH_COMPOUND:
             return listOf(1 + below(4), [&] { return groups(chance(90) ? n : pick({n - 1, n + 1})); });
         case INDEX_KILL_TWO:
@@ -114,7 +132,8 @@ public:
                     p += chance(40) ? QStringLiteral("*") : digits(1);
                 return p;
             });
-        case INDEX_AC: return QString::number(below(9) - 2);
+        case INDEX_AC:
+            return QString::number(below(9) - 2);
         }
         return QString();
     }
@@ -146,7 +165,10 @@ public:
     QRandomGenerator rng;
 };
 
-QString numberText(int value, int n) { return QStringLiteral("%1").arg(value, n, 10, QLatin1Char('0')); }
+QString numberText(int value, int n)
+{
+    return QStringLiteral("%1").arg(value, n, 10, QLatin1Char('0'));
+}
 
 QByteArray shuffledDigits(ConditionMaker &maker, int count)
 {
@@ -237,7 +259,8 @@ void TestFilterDifferential::unusualCandidates()
             for (int len = maker.below(8); len > 0; --len)
                 candidate += alphabet[maker.below(alphabet.size())];
             if (engine.IsExcluded(candidate) != oracle.IsExcluded(LiteralFilter::CandidateOf(candidate)))
-                QFAIL(qPrintable(QStringLiteral("set %1, candidate '%2':\n%3").arg(set).arg(candidate, description)));
+                QFAIL(qPrintable(
+                    QStringLiteral("set %1, candidate '%2':\n%3").arg(set).arg(candidate, description)));
         }
     }
 }

@@ -112,7 +112,8 @@ void TestFilterEngine::bigBase_data()
     QTest::newRow("letter") << 0 << QStringLiteral("123 12a") << true << QString();
     QTest::newRow("full-width digit") << 0 << QStringLiteral("123 12\uFF13") << true << QString();
     QTest::newRow("four digits") << 0 << QStringLiteral("123 1234") << true << QString();
-    QTest::newRow("five-star") << 1 << QStringLiteral("12345 00000") << false << QStringLiteral("12345 00000 ");
+    QTest::newRow("five-star") << 1 << QStringLiteral("12345 00000") << false
+                               << QStringLiteral("12345 00000 ");
     QTest::newRow("unknown play") << 2 << QStringLiteral("123") << true << QString();
 }
 
@@ -206,11 +207,13 @@ void TestFilterEngine::displayText_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("big-small") << int(INDEX_BIG_SMALL) << QStringList{"011", "100"} << QStringLiteral("大小小,小大大");
+    QTest::newRow("big-small") << int(INDEX_BIG_SMALL) << QStringList{"011", "100"}
+                               << QStringLiteral("大小小,小大大");
     QTest::newRow("types") << int(INDEX_NUM_TYPE) << QStringList{"6", "8"} << QStringLiteral("豹子,组六");
     QTest::newRow("consecutive") << int(INDEX_CONSECUTIVE) << QStringList{"10"} << QStringLiteral("二连");
     QTest::newRow("roads") << int(INDEX_ROAD_012) << QStringList{"012"} << QStringLiteral("大小偶");
-    QTest::newRow("non-digit is code 0") << int(INDEX_ODD_EVEN) << QStringList{"2x3"} << QStringLiteral("偶大奇");
+    QTest::newRow("non-digit is code 0")
+        << int(INDEX_ODD_EVEN) << QStringList{"2x3"} << QStringLiteral("偶大奇");
     QTest::newRow("unknown code") << int(INDEX_SPAN) << QStringList{"17", "5"} << QStringLiteral(",合");
     QTest::newRow("no entries") << int(INDEX_SPAN) << QStringList() << QString();
 }
