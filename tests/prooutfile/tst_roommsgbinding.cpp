@@ -325,6 +325,35 @@ private slots:
         QCOMPARE(bool(RoomMsg::ParseBody(id, "", 0)), emptyReads);
     }
 
+    void everyMessageRoundTrips_data()
+    {
+        QTest::addColumn<QString>("message");
+        (void)BMQ_CommonReq_PRO_MSG::default_instance();
+        for (const char *file : {"publicmsg.pro", "BrimleListMsg.pro", "BrimleServerMsg.pro"}) {
+            const auto *fd = DescriptorPool::generated_pool()->FindFileByName(file);
+            QVERIFY(fd);
+            for (int i = 0; i < fd->message_type_count(); ++i)
+                QTest::newRow(fd->message_type(i)->name().c_str())
+                    << QString::fromStdString(fd->message_type(i)->name());
+        }
+    }
+
+    // Also the messages that no identifier carries read back what was written.
+    void everyMessageRoundTrips()
+    {
+        QFETCH(QString, message);
+        const Descriptor *d = DescriptorPool::generated_pool()->FindMessageTypeByName(message.toStdString());
+        QVERIFY(d);
+        const Message *proto = MessageFactory::generated_factory()->GetPrototype(d);
+        std::unique_ptr<Message> sent(proto->New());
+        Fill(sent.get());
+        const std::string bytes = sent->SerializeAsString();
+        std::unique_ptr<Message> got(proto->New());
+        QVERIFY(got->ParseFromString(bytes));
+        QVERIFY(MessageDifferencer::Equals(*got, *sent));
+        QCOMPARE(got->SerializeAsString(), bytes);
+    }
+
     // 65618 carries two bodies, told apart by whether the common notice
     // parses; a notice of an unexpected type still parses as the notice.
     void notice65618()
