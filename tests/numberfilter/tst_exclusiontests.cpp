@@ -121,6 +121,8 @@ void TestExclusionTests::kinds_data()
     QTest::newRow("pos kill two lines") << 0 << L({"18|1*3\n*34"}) << L({"103", "034"}) << L({"104"}) << -1;
     QTest::newRow("ac -1") << 0 << L({"19|-1"}) << L({"000", "777"}) << L({"001", "012"}) << 990;
     QTest::newRow("ac 1") << 0 << L({"19|1"}) << L({"013", "124"}) << L({"012", "000"}) << -1;
+    // Five-star AC subtracts 5: 00000 has the one difference 0, AC -3; 01234 four differences, AC 0.
+    QTest::newRow("ac five-star") << 1 << L({"19|-3", "19|0"}) << L({"00000", "01234"}) << L({"00001"}) << -1;
     QTest::newRow("ac 0") << 0 << L({"19|0"}) << L({"012", "001"}) << L({"013"}) << -1;
     QTest::newRow("match 1,2") << 0 << L({"0|号码:0123 出数:1,2"}) << L({"456"}) << L({"105", "111"}) << -1;
     QTest::newRow("match 0") << 0 << L({"0|号码:0123 出数:0"}) << L({"105", "301"}) << L({"456", "789"})
