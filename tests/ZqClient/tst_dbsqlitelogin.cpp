@@ -665,12 +665,17 @@ private slots:
         m_db->InsertFriendGroup(1, "first");
         m_db->InsertFriendGroup(1, "SecretGroupName");  // unique GroupId: fails
         m_db->InsertFriendGroup(2, "after");
+        // A whole statement with a literal: the literal is masked in the log.
+        m_db->ExecSql("INSERT INTO friendGroup(GroupId, GroupName) values(2, 'PastedSecret');");
         QVERIFY(m_db->Flush());
         QCOMPARE(Query(m_path, "SELECT GroupName FROM friendGroup ORDER BY GroupId"),
                  QList<QVariantList>({{QString("first")}, {QString("after")}}));
         const QString log = LogText();
-        QVERIFY(log.contains("Exec Error: SQl=INSERT INTO friendGroup"));
+        QVERIFY(log.contains("Exec Error: SQl=INSERT INTO friendGroup(GroupId, GroupName) values(?, ?);"));
+        QVERIFY(log.contains("Exec Error: SQl=INSERT INTO friendGroup(GroupId, GroupName) values(2, '…');"));
+        QVERIFY(log.contains("UNIQUE constraint failed: friendGroup.GroupId"));
         QVERIFY(!log.contains("SecretGroupName"));
+        QVERIFY(!log.contains("PastedSecret"));
     }
 
     void openFailureIsSurvived()

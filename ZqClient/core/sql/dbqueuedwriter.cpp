@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -47,6 +48,23 @@ bool IsBlankStatement(const QString &statement)
             return false;
     }
     return true;
+}
+
+// Values are bound, so a statement text holds none; a text handed over whole
+// (ExecSql) still might, in its literals, and so might the driver's message
+// quoting it. Literals are masked in what is logged.
+QString Masked(const QString &text)
+{
+    static const QRegularExpression literal(QStringLiteral("'(?:[^']|'')*'|\"(?:[^\"]|\"\")*\""));
+    QString masked = text;
+    masked.replace(literal, QStringLiteral("'…'"));
+    return masked;
+}
+
+void LogFailure(const char *what, const QString &sql, const QSqlError &error)
+{
+    qWarning().noquote() << what + Masked(sql);
+    qWarning().noquote() << int(error.type()) << Masked(error.databaseText());
 }
 
 QSqlDatabase OpenConnection(const QString &name, const QString &path)
@@ -268,8 +286,7 @@ bool DBQueuedWriter::ExecOn(QSqlDatabase &db, const QString &sql, const QVariant
     }
     if (!ok) {
         // The text holds placeholders only; the bound values stay out of the log.
-        qWarning().noquote() << "Exec Error: SQl=" + sql;
-        qWarning().noquote() << int(query.lastError().type()) << query.lastError().databaseText();
+        LogFailure("Exec Error: SQl=", sql, query.lastError());
     }
     return ok;
 }
@@ -288,8 +305,7 @@ bool DBQueuedWriter::SelectOn(QSqlDatabase &db, const QString &sql, const QVaria
         ok = query.exec();
     }
     if (!ok) {
-        qWarning().noquote() << "Select Error: SQl=" + sql;
-        qWarning().noquote() << int(query.lastError().type()) << query.lastError().databaseText();
+        LogFailure("Select Error: SQl=", sql, query.lastError());
         return false;
     }
     while (query.next()) {
@@ -353,7 +369,7 @@ bool DBQueuedWriter::RunSchemaScript(const QString &resource)
         allOk = ExecOn(db, statement) && allOk;
     }
     if (inTransaction && !db.commit()) {
-        qWarning().noquote() << "Schema commit failed:" << db.lastError().databaseText();
+        qWarning().noquote() << "Schema commit failed:" << Masked(db.lastError().databaseText());
         db.rollback();
         return false;
     }
@@ -435,7 +451,7 @@ bool DBQueuedWriter::ProcessBatch()
                 RunItem(db, item);
             if (inTransaction && !db.commit()) {
                 qWarning().noquote() << "DB commit failed, writing the statements one by one:"
-                                     << db.lastError().databaseText();
+                                     << Masked(db.lastError().databaseText());
                 db.rollback();
                 for (QueuedSql &item : batch)
                     RunItem(db, item);
@@ -470,8 +486,7 @@ void DBQueuedWriter::RunItem(QSqlDatabase &db, QueuedSql &item)
             m_prepared.clear();
         QSqlQuery query(db);
         if (!query.prepare(item.sql)) {
-            qWarning().noquote() << "Exec Error: SQl=" + item.sql;
-            qWarning().noquote() << int(query.lastError().type()) << query.lastError().databaseText();
+            LogFailure("Exec Error: SQl=", item.sql, query.lastError());
             return;
         }
         it = m_prepared.insert(item.sql, query);
@@ -480,8 +495,7 @@ void DBQueuedWriter::RunItem(QSqlDatabase &db, QueuedSql &item)
     for (int i = 0; i < item.values.size(); ++i)
         query.bindValue(i, item.values.at(i));
     if (!query.exec()) {
-        qWarning().noquote() << "Exec Error: SQl=" + item.sql;
-        qWarning().noquote() << int(query.lastError().type()) << query.lastError().databaseText();
+        LogFailure("Exec Error: SQl=", item.sql, query.lastError());
     }
     query.finish();
 }
