@@ -629,6 +629,8 @@ private slots:
         QCOMPARE(rows, QList<QStringList>({{"4"}}));
         QVERIFY(!m_db->SqlSelect("", rows));
         QCOMPARE(rows, QList<QStringList>({{"4"}}));
+        QVERIFY(m_db->Sqlite_select("SELECT adtype, adstate FROM Advertise", &rows));  // appends
+        QCOMPARE(rows, QList<QStringList>({{"4"}, {"1", "1"}}));
         QVERIFY(LogText().contains(QStringLiteral("组织的SQL语句是空的")));
     }
 

@@ -110,6 +110,9 @@ public:
      */
     bool SelectRows(const QString &sql, const QVariantList &values, QList<QStringList> *rows);
 
+    /** @brief SelectRows without values: rows already in @p rows stay in front. */
+    bool Sqlite_select(const QString &sql, QList<QStringList> *rows) { return SelectRows(sql, {}, rows); }
+
     /** @brief The connection of the calling thread, opened on first use; invalid when not open. */
     QSqlDatabase ThreadConnection();
 
