@@ -338,6 +338,11 @@ bool CUdtLinkIntf::StartConnect(Attempt &attempt)
 
 void CUdtLinkIntf::WaitForConnects(QList<Attempt> &attempts)
 {
+    // Each link is settled (kept or failed) as soon as its own connect ends,
+    // so one server that does not answer never holds back the others.
+    for (Attempt &a : attempts)
+        if (!a.inProgress)
+            CommitAttempt(a);
     QElapsedTimer clock;
     clock.start();
     for (;;) {
@@ -349,12 +354,14 @@ void CUdtLinkIntf::WaitForConnects(QList<Attempt> &attempts)
             if (state == CONNECTED) {
                 a.inProgress = false;
                 a.ok = FinishConnect(a);
+                CommitAttempt(a);
             } else if (state == CONNECTING) {
                 waiting = true;
             } else {
                 a.inProgress = false;
                 CloseSocket(a.info.socket);
                 a.info.socket = UDT::INVALID_SOCK;
+                CommitAttempt(a);
             }
         }
         if (!waiting || IsStopping() || clock.elapsed() >= m_timings.connectTimeoutMs)
@@ -368,7 +375,36 @@ void CUdtLinkIntf::WaitForConnects(QList<Attempt> &attempts)
         a.inProgress = false;
         CloseSocket(a.info.socket);
         a.info.socket = UDT::INVALID_SOCK;
+        CommitAttempt(a);
     }
+}
+
+void CUdtLinkIntf::CommitAttempt(Attempt &a)
+{
+    bool up = false;
+    bool close = false;
+    {
+        QMutexLocker lock(&m_pendingLock);
+        auto it = PendingLinks.find(a.key);
+        if (it == PendingLinks.end() || IsStopping()) {
+            // Forgotten meanwhile, or the loop is being stopped before anybody
+            // was told: the link is not kept up.
+            close = a.ok;
+            if (it != PendingLinks.end())
+                it->socket = UDT::INVALID_SOCK;
+        } else {
+            it->socket = a.info.socket;
+            if (a.ok) {
+                it->connected = 1;
+                a.info = *it;
+                up = true;
+            }
+        }
+    }
+    if (close)
+        CloseSocket(a.info.socket);
+    if (up)
+        OnLinksConnected({a});
 }
 
 bool CUdtLinkIntf::FinishConnect(Attempt &attempt)
@@ -424,34 +460,6 @@ int CUdtLinkIntf::Run()
         for (Attempt &a : attempts)
             StartConnect(a);
         WaitForConnects(attempts);
-
-        QList<Attempt> up;
-        QList<int> toClose;
-        const bool stopping = IsStopping();
-        {
-            QMutexLocker lock(&m_pendingLock);
-            for (Attempt &a : attempts) {
-                auto it = PendingLinks.find(a.key);
-                if (it == PendingLinks.end() || stopping) {
-                    // Forgotten meanwhile, or the loop is being stopped before
-                    // anybody was told: the link is not kept up.
-                    if (a.ok)
-                        toClose << a.info.socket;
-                    if (it != PendingLinks.end())
-                        it->socket = UDT::INVALID_SOCK;
-                    continue;
-                }
-                it->socket = a.info.socket;
-                if (a.ok) {
-                    it->connected = 1;
-                    a.info = *it;
-                    up << a;
-                }
-            }
-        }
-        for (int s : qAsConst(toClose))
-            CloseSocket(s);
-        OnLinksConnected(up);
         if (!IsStopping())
             WaitForWork(m_timings.perLinkSleepMs * pendingCount);
     }

@@ -87,6 +87,7 @@ private:
     bool StartConnect(Attempt &attempt);
     void WaitForConnects(QList<Attempt> &attempts);
     bool FinishConnect(Attempt &attempt);
+    void CommitAttempt(Attempt &attempt);
     void OnLinksConnected(const QList<Attempt> &connected);
     void ResetBrokenLinks(const QList<QPair<QString, int>> &broken);
     void StartThread();

@@ -1,0 +1,285 @@
+#include "olvane.h"
+#include "udtroompeer.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+using W = UdtRoomPeer::Writer; // the peer's own little-endian writer, not the client's
+
+QByteArray Request(quint32 msgId, const QByteArray &body, quint8 mark = 0xAA, quint8 business = 5)
+{
+    return W().u32(0).u8(mark).u8(0).u8(business).u32(msgId).u8(1).u32(0).u32(0).u32(0)
+        .u32(static_cast<quint32>(body.size())).raw(body);
+}
+
+/** A room list request body (106 or 107): the fixed part, then one record per room. */
+QByteArray RoomList(const QList<QPair<quint32, quint16>> &rooms, quint32 status = 0)
+{
+    W w;
+    w.u32(0).text("100001", 12).u32(status).u32(static_cast<quint32>(rooms.size())).text("nick", 32).u32(17)
+        .u32(99);
+    for (const auto &room : rooms)
+        w.u32(room.first).text("127.0.0.1", 16).zeros(4).u16(room.second).zeros(356 - 26); // port at 24
+    return w;
+}
+
+QByteArray ChatRequest(quint32 room, const QByteArray &text)
+{
+    return Request(98, W().u32(0).u32(room).text("100001", 16).text("2026-12-13", 16)
+                           .u32(static_cast<quint32>(text.size())).raw(text));
+}
+
+struct Delivery
+{
+    unsigned code;
+    int key;
+    QByteArray bytes;
+};
+
+std::mutex g_mutex;
+QList<Delivery> g_deliveries;
+int g_contextTag;
+
+void Record(IMChatSch *, unsigned int code, int key, QByteArray bytes)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_deliveries.append({code, key, bytes});
+}
+
+QList<Delivery> DeliveriesOf(quint32 msgId)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    QList<Delivery> out;
+    for (const Delivery &d : g_deliveries)
+        if (UdtRoomPeer::ReadU32(d.bytes, 7) == msgId)
+            out << d;
+    return out;
+}
+
+OlvaneTimings FastTimings()
+{
+    OlvaneTimings t;
+    t.echoMs = 3600000; // echoes only where a test asks for them
+    t.links.idleSleepMs = 10;
+    t.links.perLinkSleepMs = 1;
+    t.links.connectTimeoutMs = 2000;
+    t.links.connectPollMs = 2;
+    t.pump.sendIdleMs = 5;
+    t.pump.recvPauseMs = 1;
+    t.pump.epollWaitMs = 20;
+    return t;
+}
+
+} // namespace
+
+class TestOlvane : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void refusedHeads_data();
+    void refusedHeads();
+    void roomListToChatNoticeAndMultiItemAnswer();
+    void unansweredConnectIsResent();
+    void droppedServerIsReconnectedAndRoomsConnectedAgain();
+    void userValuesTravelInEcho();
+    void destructorReturnsPromptlyWithSocketsOpen();
+};
+
+void TestOlvane::init()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_deliveries.clear();
+}
+
+void TestOlvane::refusedHeads_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QString>("log");
+    const QByteArray leave = W().u32(0).text("100001", 12).u32(5);
+    QTest::newRow("mark") << Request(92, leave, 0x55) << QStringLiteral("EnterpriseId Error, RoomMsgId= 92");
+    QTest::newRow("business") << Request(92, leave, 0xAA, 2) << QStringLiteral("BusinessId Error, RoomMsgId= 92");
+    QTest::newRow("id 84") << Request(84, leave) << QStringLiteral("the ReqMsg NoExist, MsgId= 84");
+    QTest::newRow("id 108") << Request(108, leave) << QStringLiteral("the ReqMsg NoExist, MsgId= 108");
+    QTest::newRow("107 with two rooms") << Request(107, RoomList({{1, 9000}, {2, 9000}}))
+                                        << QStringLiteral("New AddRoom Count Is More Big");
+    QTest::newRow("106 shorter than its count")
+        << Request(106, RoomList({{1, 9000}}).left(64 + 300)) << QStringLiteral("Room connect request");
+}
+
+void TestOlvane::refusedHeads()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QString, log);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(log)));
+    if (log.contains(QStringLiteral("Error, RoomMsgId")))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("CheckReqMsg Fail! MsgId= 92"));
+    Olvane olvane(FastTimings());
+    QVERIFY(!olvane.IEntryObjMsgHandler(request));
+    QVERIFY(!olvane.IEntryObjMsgHandler(request.left(27)));
+}
+
+void TestOlvane::roomListToChatNoticeAndMultiItemAnswer()
+{
+    UdtRoomPeer a, b;
+    QVERIFY(a.Start());
+    QVERIFY(b.Start());
+    Olvane olvane(FastTimings());
+    olvane.SetCallBack(reinterpret_cast<IMChatSch *>(&g_contextTag), &Record);
+
+    // Three rooms on two servers.
+    QVERIFY(olvane.IEntryObjMsgHandler(Request(106, RoomList({{11, a.Port()}, {12, a.Port()}, {21, b.Port()}}))));
+    QTRY_COMPARE_WITH_TIMEOUT(a.ReceivedOfType(1).size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(b.ReceivedOfType(1).size(), 1, 5000);
+    QCOMPARE(a.AcceptedCount(), 1); // one link per server
+    const QList<UdtRoomPeer::Received> connects = a.ReceivedOfType(1);
+    QCOMPARE(UdtRoomPeer::ReadU32(connects.at(0).body, 4), 11u);
+    QCOMPARE(UdtRoomPeer::ReadU32(connects.at(1).body, 4), 12u);
+    QCOMPARE(connects.at(0).body.mid(16, 12), W().text("100001", 12).bytes());
+    QCOMPARE(connects.at(0).body.mid(28, 32), W().text("nick", 32).bytes());
+    QCOMPARE(connects.at(0).body.size(), 118);
+    QVERIFY(connects.at(0).sequence != 0);
+    QVERIFY(connects.at(1).sequence != connects.at(0).sequence);
+    QVERIFY2(connects.at(1).atMs - connects.at(0).atMs >= 40,
+             qPrintable(QString::number(connects.at(1).atMs - connects.at(0).atMs)));
+
+    // Every connect is answered with 4097 and reaches the client as 4202 under code 8.
+    QTRY_COMPARE_WITH_TIMEOUT(DeliveriesOf(4202).size(), 3, 5000);
+    QCOMPARE(DeliveriesOf(4202).at(0).code, 8u);
+
+    // Connected rooms now carry chat text.
+    QVERIFY(olvane.IEntryObjMsgHandler(ChatRequest(12, "hello room")));
+    QTRY_COMPARE_WITH_TIMEOUT(a.ReceivedOfType(7).size(), 1, 5000);
+    const QByteArray chat = a.ReceivedOfType(7).at(0).body;
+    QCOMPARE(chat, W().u32(0).u32(12).text("100001", 12).u32(10).raw("hello room").bytes());
+
+    // A chat notice from the other server arrives as 122 under code 20, keyed by room.
+    const QByteArray noticeBody =
+        W().u32(21).u32(0).text("300003", 12).text("2026-12-13 09:00:00", 20).u32(5).raw("howdy");
+    QVERIFY(b.SendToAll(UdtRoomPeer::Frame(50, 0, noticeBody)));
+    QTRY_COMPARE_WITH_TIMEOUT(DeliveriesOf(122).size(), 1, 5000);
+    QCOMPARE(DeliveriesOf(122).at(0).code, 20u);
+    QCOMPARE(DeliveriesOf(122).at(0).key, 21);
+    QCOMPARE(DeliveriesOf(122).at(0).bytes.mid(28), noticeBody);
+
+    // A multi-item answer larger than one receive arrives whole: summary, then each item.
+    const int items = 12; // 60 + 12 * 1101 bytes: several receives
+    W offline;
+    offline.u32(0).text("a", 20).u32(0).text("b", 20).u32(0).u32(11).u32(items);
+    for (int i = 0; i < items; ++i)
+        offline.u32(11).u32(0).zeros(4).text("400004", 12).text("2026-12-01", 20).zeros(33)
+            .text(QByteArray("line ") + QByteArray::number(i), 1024);
+    QVERIFY(a.SendToAll(UdtRoomPeer::Frame(4112, 77, offline)));
+    QTRY_COMPARE_WITH_TIMEOUT(DeliveriesOf(122).size(), 1 + items, 5000);
+    QCOMPARE(DeliveriesOf(4200).size(), 1);
+    const QList<Delivery> lines = DeliveriesOf(122);
+    for (int i = 0; i < items; ++i) {
+        QCOMPARE(lines.at(1 + i).key, 11);
+        QCOMPARE(UdtRoomPeer::ReadU32(lines.at(1 + i).bytes, 0), 77u);
+        QCOMPARE(lines.at(1 + i).bytes.mid(28 + 44, 8), QByteArray("line ") + QByteArray::number(i) +
+                                                            QByteArray(8 - 5 - QByteArray::number(i).size(), '\0'));
+    }
+}
+
+void TestOlvane::unansweredConnectIsResent()
+{
+    UdtRoomPeer silent;
+    QVERIFY(silent.Start());
+    silent.SetAnswering(false);
+    OlvaneTimings t = FastTimings();
+    t.pump.resendScanMs = 50;
+    t.pump.resendAgeMs = 150;
+    Olvane olvane(t);
+    olvane.SetCallBack(reinterpret_cast<IMChatSch *>(&g_contextTag), &Record);
+
+    QVERIFY(olvane.IEntryObjMsgHandler(Request(107, RoomList({{31, silent.Port()}}))));
+    QTRY_COMPARE_WITH_TIMEOUT(silent.ReceivedOfType(1).size(), 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(silent.ReceivedOfType(1).size() >= 2, 5000);
+    const QList<UdtRoomPeer::Received> sent = silent.ReceivedOfType(1);
+    QCOMPARE(sent.at(1).sequence, sent.at(0).sequence); // the same message again
+    QCOMPARE(sent.at(1).body, sent.at(0).body);
+
+    // Once answered, the resending stops.
+    silent.SetAnswering(true);
+    const QByteArray answer = UdtRoomPeer::Frame(
+        4097, sent.at(0).sequence, W().u32(0).u32(31).text("100001", 12).u32(0).u32(0).u32(0));
+    QVERIFY(silent.SendToAll(answer));
+    QTRY_COMPARE_WITH_TIMEOUT(DeliveriesOf(4202).size(), 1, 5000);
+    QTest::qWait(300);
+    const int settled = silent.ReceivedOfType(1).size();
+    QTest::qWait(500);
+    QCOMPARE(silent.ReceivedOfType(1).size(), settled);
+
+    // A second new room on a server already linked gets its connect at once.
+    QVERIFY(olvane.IEntryObjMsgHandler(Request(107, RoomList({{32, silent.Port()}}))));
+    QTRY_VERIFY_WITH_TIMEOUT(!silent.ReceivedOfType(1).isEmpty() &&
+                                 UdtRoomPeer::ReadU32(silent.ReceivedOfType(1).last().body, 4) == 32u,
+                             5000);
+}
+
+void TestOlvane::droppedServerIsReconnectedAndRoomsConnectedAgain()
+{
+    UdtRoomPeer a;
+    QVERIFY(a.Start());
+    OlvaneTimings t = FastTimings();
+    t.echoMs = 100;
+    Olvane olvane(t);
+    olvane.SetCallBack(reinterpret_cast<IMChatSch *>(&g_contextTag), &Record);
+    QVERIFY(olvane.IEntryObjMsgHandler(Request(106, RoomList({{11, a.Port()}, {12, a.Port()}}))));
+    QTRY_COMPARE_WITH_TIMEOUT(DeliveriesOf(4202).size(), 2, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!a.ReceivedOfType(17).isEmpty(), 5000); // echoes flow
+    const QByteArray echo = a.ReceivedOfType(17).first().body;
+    QCOMPARE(echo, W().text("100001", 12).u32(0).u32(0).u32(17).u32(99).bytes());
+    QCOMPARE(a.ReceivedOfType(17).first().sequence, 0u);
+
+    a.DropConnections(); // the server loses its links
+    QTRY_COMPARE_WITH_TIMEOUT(a.AcceptedCount(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(a.ReceivedOfType(1).size(), 4, 5000); // both rooms connected again
+    QTRY_COMPARE_WITH_TIMEOUT(DeliveriesOf(4202).size(), 4, 5000);
+    // The rooms kept their state: chat goes out on the new link.
+    QVERIFY(olvane.IEntryObjMsgHandler(ChatRequest(11, "back")));
+    QTRY_COMPARE_WITH_TIMEOUT(a.ReceivedOfType(7).size(), 1, 5000);
+}
+
+void TestOlvane::userValuesTravelInEcho()
+{
+    UdtRoomPeer a;
+    QVERIFY(a.Start());
+    OlvaneTimings t = FastTimings();
+    t.echoMs = 50;
+    Olvane olvane(t);
+    QVERIFY(olvane.IEntryObjMsgHandler(Request(106, RoomList({{11, a.Port()}}, 3))));
+    // 111: head picture, status, extra 2, extra 1; all-ones words keep their value.
+    QVERIFY(olvane.IEntryObjMsgHandler(Request(111, W().u32(0xFFFFFFFFu).u32(1).u32(0xFFFFFFFFu).u32(5))));
+    QTRY_VERIFY_WITH_TIMEOUT(!a.ReceivedOfType(17).isEmpty(), 5000);
+    QCOMPARE(a.ReceivedOfType(17).last().body, W().text("100001", 12).u32(0).u32(1).u32(17).u32(5).bytes());
+}
+
+void TestOlvane::destructorReturnsPromptlyWithSocketsOpen()
+{
+    UdtRoomPeer a;
+    QVERIFY(a.Start());
+    OlvaneTimings t = FastTimings();
+    t.links.connectTimeoutMs = 60000;
+    t.pump.epollWaitMs = 60000 < 1000 ? 0 : 1000;
+    auto olvane = std::make_unique<Olvane>(t);
+    olvane->SetCallBack(reinterpret_cast<IMChatSch *>(&g_contextTag), &Record);
+    QVERIFY(olvane->IEntryObjMsgHandler(
+        Request(106, RoomList({{11, a.Port()}, {41, CUdtLinkIntf::GetFreeLocalPort()}}))));
+    QTRY_COMPARE_WITH_TIMEOUT(DeliveriesOf(4202).size(), 1, 5000);
+    a.SetAnswering(false);
+    QElapsedTimer clock;
+    clock.start();
+    olvane.reset();
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QTRY_COMPARE_WITH_TIMEOUT(a.ConnectionCount(), 0, 5000);
+}
+
+QTEST_GUILESS_MAIN(TestOlvane)
+#include "tst_olvane.moc"
