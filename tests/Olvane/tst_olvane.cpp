@@ -89,6 +89,7 @@ private slots:
     void unansweredConnectIsResent();
     void droppedServerIsReconnectedAndRoomsConnectedAgain();
     void userValuesTravelInEcho();
+    void applyOnlyLinkIsDroppedAfterItsAnswer();
     void destructorReturnsPromptlyWithSocketsOpen();
 };
 
@@ -259,6 +260,53 @@ void TestOlvane::userValuesTravelInEcho()
     QVERIFY(olvane.IEntryObjMsgHandler(Request(111, W().u32(0xFFFFFFFFu).u32(1).u32(0xFFFFFFFFu).u32(5))));
     QTRY_VERIFY_WITH_TIMEOUT(!a.ReceivedOfType(17).isEmpty(), 5000);
     QCOMPARE(a.ReceivedOfType(17).last().body, W().text("100001", 12).u32(0).u32(1).u32(17).u32(5).bytes());
+}
+
+void TestOlvane::applyOnlyLinkIsDroppedAfterItsAnswer()
+{
+    UdtRoomPeer server;
+    QVERIFY(server.Start());
+    server.SetAnswering(false);
+    OlvaneTimings t = FastTimings();
+    t.applyDelayMs = 200;
+    Olvane olvane(t);
+    olvane.SetCallBack(reinterpret_cast<IMChatSch *>(&g_contextTag), &Record);
+
+    const QByteArray applyWire =
+        W().u32(2).text("100001", 12).text("me", 32).u32(0).u32(51).text("let me in", 128);
+    const QByteArray apply =
+        Request(97, W().raw(applyWire).text("127.0.0.1", 16).u16(server.Port()).zeros(2).u32(0xFFFFFFFEu));
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(olvane.IEntryObjMsgHandler(apply));
+    QVERIFY(clock.elapsed() < 150); // the caller is not held for the new link
+    QTRY_COMPARE_WITH_TIMEOUT(server.ReceivedOfType(10).size(), 1, 5000);
+    QVERIFY(clock.elapsed() >= 200); // but the apply waited for it
+    QCOMPARE(server.ReceivedOfType(10).at(0).body, applyWire);
+    QVERIFY(server.ReceivedOfType(1).isEmpty()); // an apply record gets no room connect
+
+    // Before the room's connect succeeded only connects and applies find its socket.
+    QVERIFY(olvane.GetSendSocket(51, 10) != -1);
+    QCOMPARE(olvane.GetSendSocket(51, 7), -1);
+    QCOMPARE(olvane.GetSendSocket(0, 10), -1);
+    // The apply-only link is left out of the echo.
+    QCOMPARE(olvane.GetLinkManager()->ConnectedCount(), 1);
+    QVERIFY(olvane.GetLinkManager()->GetLiveSockets().isEmpty());
+
+    // A second apply for the same room keeps the first record.
+    const QByteArray again = Request(97, W().raw(applyWire).text("10.9.9.9", 16).u16(7).zeros(2).u32(0));
+    QVERIFY(olvane.IEntryObjMsgHandler(again));
+    QCOMPARE(QByteArray(olvane.GetLinkRoomInfo(51).ServerIp), QByteArray("127.0.0.1"));
+
+    // The answer drops the record and the link made only for it.
+    const quint32 seq = server.ReceivedOfType(10).at(0).sequence;
+    QVERIFY(server.SendToAll(UdtRoomPeer::Frame(4106, seq, W().u32(0).u32(51).text("100001", 12))));
+    QTRY_COMPARE_WITH_TIMEOUT(DeliveriesOf(4193).size(), 1, 5000);
+    QCOMPARE(DeliveriesOf(4193).at(0).code, 3u);
+    QCOMPARE(DeliveriesOf(4193).at(0).key, 51);
+    QCOMPARE(olvane.GetLinkRoomInfo(51).RoomId, 0u);
+    QTRY_COMPARE_WITH_TIMEOUT(server.ConnectionCount(), 0, 5000);
+    QCOMPARE(olvane.GetLinkManager()->PendingCount(), 1); // only the 10.9.9.9 server remains
 }
 
 void TestOlvane::destructorReturnsPromptlyWithSocketsOpen()
