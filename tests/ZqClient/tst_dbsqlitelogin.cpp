@@ -691,6 +691,10 @@ private slots:
         QList<QStringList> rows = {{"stale"}};
         m_db->SelectHotKeys(rows);
         QVERIFY(rows.isEmpty());
+        // Names that would give each connection a private database of its own.
+        QVERIFY(!m_db->DBConnect(""));
+        QVERIFY(!m_db->DBConnect(":memory:"));
+        QVERIFY(!m_db->IsOpen());
     }
 
     void secondOpeningMovesEveryConnection()

@@ -222,6 +222,7 @@ QSqlDatabase DBQueuedWriter::ThreadConnection()
     QString name;
     QString oldName;
     QString path;
+    bool create = false;
     {
         std::lock_guard<std::mutex> lock(m_connMutex);
         if (!m_open)
@@ -237,10 +238,11 @@ QSqlDatabase DBQueuedWriter::ThreadConnection()
                        .arg(thread)
                        .arg(m_generation);
             path = m_path;
+            create = true;
             m_readers.insert(thread, ThreadConn{name, m_generation});
         }
     }
-    if (path.isEmpty())
+    if (!create)
         return QSqlDatabase::database(name, false);
 
     RemoveConnection(oldName);  // this thread's connection to an earlier file
@@ -325,13 +327,16 @@ bool DBQueuedWriter::OpenDatabase(const QString &path, const QString &schemaReso
     // Whatever was queued before this opening runs against the previous file,
     // or fails with a log line when there was none.
     Flush();
+    // Every thread opens the file on its own connection: a name SQLite
+    // turns into a private database per connection would split them.
+    const bool shareable = !path.isEmpty() && path != QLatin1String(":memory:");
     {
         std::lock_guard<std::mutex> lock(m_connMutex);
         m_path = path;
-        m_open = true;
+        m_open = shareable;
         ++m_generation;
     }
-    const bool opened = ThreadConnection().isOpen();
+    const bool opened = shareable && ThreadConnection().isOpen();
     if (!opened) {
         qWarning().noquote() << openFailText;
         std::lock_guard<std::mutex> lock(m_connMutex);
