@@ -148,7 +148,7 @@ private slots:
 
     void schemaColumns_data()
     {
-        // Name, then "column type notnull pk unique" per column, as the tables are specified.
+        // Name, then "column type notnull pk unique" per column, as the tables are defined.
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("columns");
         const QStringList history = {"id INTEGER 0 1 0",  "destzqid TEXT 1 0 0", "srczqid TEXT 1 0 0",
@@ -222,11 +222,11 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString script = QString::fromUtf8(file.readAll());
         QMap<QString, QString> expected;
-        for (const QString &piece : script.split(QLatin1Char(';'))) {
-            const int start = piece.indexOf(QLatin1String("CREATE TABLE IF NOT EXISTS "));
+        for (const QString &chunk : script.split(QLatin1Char(';'))) {
+            const int start = chunk.indexOf(QLatin1String("CREATE TABLE IF NOT EXISTS "));
             if (start < 0)
                 continue;
-            QString sql = piece.mid(start);
+            QString sql = chunk.mid(start);
             sql.replace(QLatin1String("CREATE TABLE IF NOT EXISTS "), QLatin1String("CREATE TABLE "));
             const QString name = sql.mid(13, sql.indexOf(QLatin1Char('(')) - 13);
             expected.insert(name, sql);

@@ -136,7 +136,7 @@ private slots:
 
     void schemaColumns_data()
     {
-        // "column type notnull pk unique", as the tables are specified.
+        // "column type notnull pk unique", as the tables are defined.
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("columns");
         QTest::newRow("LotteryGroup") << "LotteryGroup"
@@ -194,11 +194,11 @@ private slots:
         QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
         QMap<QString, QString> expected;
         QStringList order;
-        for (const QString &piece : QString::fromUtf8(bytes).split(QLatin1Char(';'))) {
-            const int start = piece.indexOf(QLatin1String("CREATE TABLE IF NOT EXISTS "));
+        for (const QString &chunk : QString::fromUtf8(bytes).split(QLatin1Char(';'))) {
+            const int start = chunk.indexOf(QLatin1String("CREATE TABLE IF NOT EXISTS "));
             if (start < 0)
                 continue;
-            QString sql = piece.mid(start);
+            QString sql = chunk.mid(start);
             sql.replace(QLatin1String("CREATE TABLE IF NOT EXISTS "), QLatin1String("CREATE TABLE "));
             const QString name = sql.mid(13, sql.indexOf(QLatin1Char('(')) - 13);
             order << name;

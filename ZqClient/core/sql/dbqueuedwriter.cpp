@@ -35,7 +35,7 @@ quint64 CurrentThreadSerial()
 
 const QString kEmptySqlText = QStringLiteral("组织的SQL语句是空的");
 
-// A piece of a schema script that holds only comments and blanks.
+// A chunk of a schema script that holds only comments and blanks.
 bool IsBlankStatement(const QString &statement)
 {
     const QStringList lines = statement.split(QLatin1Char('\n'));
@@ -357,8 +357,8 @@ bool DBQueuedWriter::RunSchemaScript(const QString &resource)
     QString script = QString::fromUtf8(file.readAll());
     if (script.startsWith(QChar(0xFEFF)))
         script.remove(0, 1);
-    QStringList pieces = script.split(QLatin1Char(';'));
-    pieces.removeLast();  // the text after the last ";"
+    QStringList chunks = script.split(QLatin1Char(';'));
+    chunks.removeLast();  // the text after the last ";"
 
     QSqlDatabase db = ThreadConnection();
     if (!db.isOpen()) {
@@ -367,8 +367,8 @@ bool DBQueuedWriter::RunSchemaScript(const QString &resource)
     }
     const bool inTransaction = db.transaction();
     bool allOk = true;
-    for (const QString &piece : qAsConst(pieces)) {
-        const QString statement = piece + QLatin1Char(';');
+    for (const QString &chunk : qAsConst(chunks)) {
+        const QString statement = chunk + QLatin1Char(';');
         if (IsBlankStatement(statement))
             continue;
         allOk = ExecOn(db, statement) && allOk;
