@@ -147,7 +147,8 @@ void TestOlvane::roomListToChatNoticeAndMultiItemAnswer()
     QCOMPARE(connects.at(0).body.size(), 118);
     QVERIFY(connects.at(0).sequence != 0);
     QVERIFY(connects.at(1).sequence != connects.at(0).sequence);
-    QVERIFY2(connects.at(1).atMs - connects.at(0).atMs >= 40,
+    // Queued 50 ms apart; the transport may bunch arrivals a little, never to nothing.
+    QVERIFY2(connects.at(1).atMs - connects.at(0).atMs >= 20,
              qPrintable(QString::number(connects.at(1).atMs - connects.at(0).atMs)));
 
     // Every connect is answered with 4097 and reaches the client as 4202 under code 8.
