@@ -3,6 +3,7 @@
 #include "imchatsch.h"
 
 #include "BaseClass/messagehead.h"
+#include "followedlotteryrecord.h"
 
 #include <QByteArray>
 #include <QList>
@@ -136,6 +137,92 @@ public:
     static bool BuildAddFriendAuth(const QString &accountId, const QString &requesterId, const QString &text,
                                    quint32 answer);
     // --- end of authentication, login and IM builders ---
+
+    // --- builders of the chat-room, file, lottery and advertising links ---
+    // Chat-room link (5). Parameters are named by what the room server reads
+    // at each place; "value" is a number the caller passes through.
+    static bool BuildAskForRoomUsers(const QString &accountId, quint32 roomId, quint32 value);
+    static bool BuildModChatRoomAlias(const QString &accountId, quint32 roomId, const QString &newName,
+                                      quint32 value);
+    static bool BuildApplyLeaveChatRoom(const QString &accountId, quint32 roomId, quint32 value);
+    static bool BuildSetChatRoomManager(const QString &accountId, const QString &userId, quint32 roomId,
+                                        quint32 role, quint32 value);
+    static bool BuildSetChatRoomRecvMsgType(const QString &accountId, quint32 roomId, quint32 receiveMode,
+                                            quint32 value);
+    /** @brief Request 97; refuses room level 6 (false, nothing sent). */
+    static bool BuildApplyAddChatRoom(const QString &shortText, quint32 value1, const QString &accountId,
+                                      quint32 value2, quint32 roomId, const QString &text1,
+                                      const QString &text2, quint32 roomLevel, quint32 clientType);
+    /** @brief Request 98: the whole text follows the fixed part, never cut. */
+    static bool BuildChatRoomMsgSend(const QString &accountId, quint32 roomId, const QString &text,
+                                     const QString &timeText, quint32 value);
+    static bool BuildThrowChatRoom(const QString &accountId, const QString &memberId, quint32 roomId,
+                                   quint32 value);
+    static bool BuildModRoomUserAlias(const QString &accountId, const QString &alias, quint32 roomId,
+                                      const QString &text, quint32 value);
+    static bool BuildModRoomPubTalk(const QString &accountId, quint32 roomId, const QString &notice,
+                                    quint32 value);
+    static bool BuildDisMissRoom(const QString &accountId, quint32 roomId, quint32 value);
+    static bool BuildGetRoomOffLineMsg(const QString &accountId, quint32 value1, quint32 value2,
+                                       const QString &text1, const QString &text2, quint32 roomId,
+                                       quint32 value);
+    static bool BuildGetCreatTime(const QString &accountId, quint32 roomId, quint32 value);
+    /**
+     * @brief Requests 106 and 107: @p block is a RoomConnectHead followed by
+     * its RoomCount room records. A block whose size is not exactly
+     * 64 + 356 x RoomCount is refused (false, nothing sent).
+     */
+    static bool BuildRoomConnect(const QByteArray &block);
+    static bool BuildNewRoomConnect(const QByteArray &block);
+    static bool BuildChangeRoomUserInfo(quint32 headPicture, quint32 onlineStatus, quint32 value);
+    static bool BuildGetRoomMembers(const QString &accountId, quint32 roomId, quint32 value);
+    static bool BuildGetRoomUserList(const QString &accountId, quint32 roomId, quint32 value);
+    static bool BuildSetRoomSetting(const QString &accountId, quint32 roomId, quint32 value1, quint32 value2,
+                                    quint32 value3);
+    static bool BuildGetRoomSetting(const QString &accountId, quint32 roomId);
+    /** @brief Message 4452; a path longer than its 256-byte field is refused. */
+    static bool BuildImageTransferNotify(quint32 roomId, const QString &accountId, const QString &filePath,
+                                         const QString &md5Text);
+
+    // File-transfer link (4): 634-byte requests without a head. Paths and
+    // file names longer than their fields are refused rather than cut.
+    static bool BuildUpLoadsFileMsg(const QString &roomIdText, const QString &filePath, const QString &fileName,
+                                    quint32 sizeLow, quint32 sizeHigh);
+    static bool BuildDownLoadFileMsg(const QString &roomIdText, const QString &filePath,
+                                     const QString &accountId, const QString &md5Text);
+    /**
+     * @brief A file-transfer request from zero-terminated byte strings; each
+     * copy stops at its field's width. @p nameText and @p md5Text may be
+     * null; a null @p idText, @p timeText, @p filePath or @p text611 counts as
+     * empty. A path longer than 256 bytes is refused.
+     */
+    static bool BuildFileTransRequest(quint8 operation, const char *idText, const char *timeText,
+                                      const char *filePath, quint32 number594, quint32 number598,
+                                      quint32 number602, const char *text611, quint16 number627,
+                                      quint32 number590, quint8 number629, const char *nameText,
+                                      const char *md5Text);
+
+    // Lottery link (8).
+    static bool BuildLotteryConnect(const QString &accountId);
+    static bool BuildGetLotteryGroup(const QString &accountId);
+    static bool BuildGetAttentionLottery(const QString &accountId);
+    /** @brief Operation 0 sends 164, 1 sends 166, 2 sends 165; any other is refused. */
+    static bool BuildLotteryGroupOper(const QString &accountId, quint32 operation, quint32 groupId,
+                                      const QString &groupName);
+    static bool BuildManagerLottery(const QString &accountId, QList<FollowedLotteryRecord> items);
+    static bool BuildDelLottery(const QString &accountId, quint32 lotteryId);
+    static bool BuildMoveLottery(const QString &accountId, quint32 value1, quint32 value2);
+    static bool BuildGetPlayExplain(const QString &accountId, quint32 lotteryId);
+    static bool BuildGetAllLottery(const QString &accountId);
+    static bool BuildGetLotteryClassVer(const QString &accountId);
+    static bool BuildUpdateWinNums(const QString &accountId, QList<quint32> lotteryIds);
+    static bool BuildGetLotteryOmitNums(quint32 lotteryId, const QString &text, const QString &accountId);
+
+    // Advertising link (10).
+    static bool BuildAdvertLogin(const QString &accountId);
+    static bool BuildAdvertLogout(const QString &accountId);
+    static bool BuildGetAdvertise(const QString &accountId, quint32 kind);
+    // --- end of chat-room, file, lottery and advertising builders ---
 
 private:
     static bool Hand(unsigned link, const STRUCT_MESSAGE_HEAD &head, const void *body, quint32 bodyLength,
