@@ -1,0 +1,162 @@
+#pragma once
+
+#include "cmdheader.h"
+
+#include "linkcore/descryptdata.h"
+#include "linkcore/tcplinkbase.h"
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class CLinkPing;
+
+/** @brief The online status as the login and status-change requests carry it. */
+typedef qint32 enumOnLineStatus;
+
+/**
+ * @brief The login and instant-message link: ZqClient's requests to the
+ * login server and the server's answers and pushed messages back.
+ *
+ * Besides the frame it shares with the other TCP links, it keeps its line
+ * alive: the online-friends request (5) is its echo, and five of them without
+ * any message in between mean a dead server. A lost line is reported to the
+ * main window (4103, status 2); the server's host is then pinged, and only
+ * an answer starts the reconnection. A refused or failed connect attempt is
+ * logged and the next one waits longer, doubling up to a ceiling.
+ *
+ * Threads: GUI thread only, except the request queue (see TcpLinkBase).
+ */
+class Quillet : public TcpLinkBase
+{
+    Q_OBJECT
+
+public:
+    /** @brief Periods of the link's timers; tests shorten them. */
+    struct Timing
+    {
+        /** @brief Connect timer started by a login request. */
+        int loginConnectMs = 1000;
+        /** @brief Connect timer started by a successful ping. */
+        int pingConnectMs = 1500;
+        /** @brief The echo watchdog's period. */
+        int echoMs = 60000;
+        /** @brief First wait after a failed connect attempt; doubles per failure. */
+        int backoffStartMs = 1000;
+        /** @brief Longest wait between connect attempts. */
+        int backoffMaxMs = 60000;
+        /** @brief Pause of the pinger after a host did not answer. */
+        int pingRetryMs = 1000;
+    };
+
+    /** @brief Unanswered echo requests after which the line counts as lost. */
+    static constexpr int kEchoLossCount = 5;
+    /** @brief The offline status: reported on a loss; a user who chose it is not reconnected. */
+    static constexpr enumOnLineStatus kOfflineStatus = 2;
+    /** @brief Message ids the link builds itself. */
+    static constexpr quint32 kLineStateMsgId = 4103;
+    static constexpr quint32 kReconnectFailedMsgId = 54;
+    /** @brief Failed reconnects after which the next login request is reported to the main window. */
+    static constexpr int kReconnectFailReportAbove = 5;
+    /** @brief Window codes of the link's deliveries. */
+    static constexpr unsigned char kMainWindowCode = 8;
+    static constexpr unsigned char kNotifyWindowCode = 9;
+    static constexpr unsigned char kChatWindowCode = 7;
+    /** @brief The key maker's pass phrase unless SetDesPassPhrase gives another. */
+    static const char kDefaultDesPassPhrase[];
+
+    Quillet();
+    ~Quillet() override;
+
+    bool IEntryObjMsgHandler(const QByteArray& request) override;
+    void ConnectTcp() override;
+
+    /** @brief The local address of the login socket, once a connect-timer tick found it connected. */
+    QString GetLocalIp() const;
+
+    /** @brief Reads the TCPSERVER group of "loginMsg.ini" in @p folder (the program folder when empty). */
+    void GetTcpServerInfo(const QString& folder = QString());
+    bool BuildMessageHead(STRUCT_MESSAGE_HEAD& head, quint32 msgId, quint8 version, quint32 bodyLength,
+                          quint8 encryptFlag);
+    bool HandleMsgVer(int, int) { return true; }
+    bool HandleIsSelfMsg(const QString& userId) const { return userId == m_strLoginUserId; }
+
+    /** @brief The pass phrase of the key maker, for every link of this library. */
+    static void SetDesPassPhrase(const QByteArray& passPhrase);
+    static QByteArray DesPassPhrase();
+
+    void SetTiming(const Timing& timing) { m_timing = timing; }
+    const Timing& GetTiming() const { return m_timing; }
+    /** @brief Replaces the ICMP ping of the link-loss pinger (tests use the fake ICMP layer). */
+    void SetPingFunction(std::function<bool(const QString&, const std::atomic<bool>&)> ping);
+
+    int EchoCount() const { return m_nEchoCount; }
+    bool IsEchoTimerRunning() const { return m_nEchoTimerId != 0; }
+    bool HasPinger() const { return m_pLinkPing != nullptr; }
+    enumOnLineStatus LineStatus() const { return m_eLineStatus; }
+    int ReConnectFailCount() const { return m_nReConnectFailCount; }
+    /** @brief The key of the last connect request (zero before the first). */
+    QByteArray DesKey() const { return QByteArray(m_desKey.key, int(sizeof m_desKey.key)); }
+
+signals:
+    void StartEchoTimer();
+    void KillEchoTimer();
+
+public slots:
+    void HandlePingSuccess(QString host);
+    void HandlePingFail(QString host);
+    void StartCMDEchoTimer();
+    void KillCMDEchoTimer();
+
+protected:
+    void BuildMessageFromClient(const QByteArray& request, QByteArray& message) override;
+    void HandleFrame(const QByteArray& payload) override;
+    void OnSocketStateChanged(QAbstractSocket::SocketState state) override;
+    void OnConnectTimerConnected() override;
+    QString ServerLogName() const override { return QStringLiteral("LoginSever"); }
+    void timerEvent(QTimerEvent* event) override;
+
+    bool CheckReqMsgHead(const QByteArray& request);
+    bool CheckRespMsgHead(const QByteArray& payload);
+    void ParseRecvMsgBody(STRUCT_MESSAGE_HEAD& head, const QByteArray& body);
+    void BuildSelfLineStateChange(enumOnLineStatus status);
+    void ReConnectFailedMsgToUi(const QByteArray& request);
+
+public:
+    // Request handlers: the client body (behind the 28-byte head, bounded by
+    // its length field) in, the server body out; false refuses the request.
+    bool HandleConnectReq(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleSendChatMsgReq(const QByteArray& clientBody, QByteArray& serverBody);
+    /** @brief The online-friends request, which is also the link's echo. */
+    bool HandleOnlineFriendReq(const QByteArray& clientBody, QByteArray& serverBody);
+
+    // Reply handlers: the (decrypted) server body and the converted head.
+    void HandleConnectResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    void HandleSendChatMsgResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+
+private:
+    void StartLinkLossPing();
+    void ConnectFailed();
+    void WatchTransport();
+
+    QHostAddress m_localAddress;
+    int m_nEchoTimerId = 0;
+    int m_nEchoCount = 0;
+    enumOnLineStatus m_eLineStatus = 0;
+    CLinkPing* m_pLinkPing = nullptr;
+    int m_nReConnectFailCount = 0;
+    int m_iInterestedRoomType = 0;
+
+    DesKeyMaterial m_desKey;
+    Timing m_timing;
+    std::function<bool(const QString&, const std::atomic<bool>&)> m_ping;
+    // Consecutive failed connect attempts and the wait they have grown to.
+    int m_nConnectFailStreak = 0;
+    int m_nBackoffMs = 0;
+    int m_nConnectPeriodMs = 0;
+    // The last loss was seen by the echo watchdog on a socket still connected.
+    bool m_bLossByWatchdog = false;
+};
