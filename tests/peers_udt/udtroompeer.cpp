@@ -273,25 +273,31 @@ void UdtRoomPeer::OnData(int socket, const char *data, int size)
             return;
         QByteArray &buf = it->second;
         buf.append(data, size);
-        while (buf.size() >= kHeadSize) {
-            const quint32 total = ReadU32(buf, 19);
-            if (static_cast<quint8>(buf.at(0)) != 0xAA || total < kHeadSize) {
-                buf.clear(); // garbage from the client: drop what is buffered
+        int pos = 0;
+        while (buf.size() - pos >= kHeadSize) {
+            const quint32 total = ReadU32(buf, pos + 19);
+            if (static_cast<quint8>(buf.at(pos)) != 0xAA || total < kHeadSize) {
+                pos = buf.size(); // garbage from the client: drop what is buffered
                 break;
             }
-            if (static_cast<quint32>(buf.size()) < total)
+            if (static_cast<quint32>(buf.size() - pos) < total)
                 break;
             Received r;
-            r.type = ReadU32(buf, 2);
-            r.sequence = ReadU32(buf, 11);
-            r.version = ReadU32(buf, 23);
-            r.body = buf.mid(kHeadSize, static_cast<int>(total) - kHeadSize);
+            r.type = ReadU32(buf, pos + 2);
+            r.sequence = ReadU32(buf, pos + 11);
+            r.version = ReadU32(buf, pos + 23);
             r.socket = socket;
             r.atMs = NowMs();
-            buf.remove(0, static_cast<int>(total));
-            m_received << r;
-            complete << r;
+            if (m_answering || m_recording)
+                r.body = buf.mid(pos + kHeadSize, static_cast<int>(total) - kHeadSize);
+            pos += static_cast<int>(total);
+            if (m_recording)
+                m_received << r;
+            ++m_receivedCount;
+            if (m_answering && (r.type == 1 || r.type == 17))
+                complete << r;
         }
+        buf.remove(0, pos);
     }
     for (const Received &r : complete)
         Answer(socket, r);

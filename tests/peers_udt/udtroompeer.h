@@ -51,6 +51,10 @@ public:
     QList<Received> ReceivedMessages() const;
     QList<Received> ReceivedOfType(quint32 type) const;
     int AcceptedCount() const { return m_accepted.load(); }
+    /** @brief Number of messages received so far (cheap, for busy loops). */
+    int ReceivedCount() const { return m_receivedCount.load(); }
+    /** @brief With false the peer counts messages but does not keep them. */
+    void SetRecording(bool on) { m_recording = on; }
     int ConnectionCount() const;
 
     /** @brief Sends raw bytes on every open connection; false when one failed or none is open. */
@@ -97,6 +101,8 @@ private:
     std::atomic<bool> m_answering{true};
     std::atomic<quint32> m_connectResult{0};
     std::atomic<int> m_accepted{0};
+    std::atomic<int> m_receivedCount{0};
+    std::atomic<bool> m_recording{true};
     int m_listener = -1;
     int m_epoll = -1;
     quint16 m_port = 0;
