@@ -75,7 +75,7 @@ public:
                    counts;
         }
         case INDEX_SUM_RANGE:
-            if (chance(15))
+            if (chance(30))
                 return QString::fromUtf8(pick<const char *>({"5", "x", "abc-3", "1-2-3", "-5", "", " 7-9"}));
             return QString::number(below(46)) + QStringLiteral("-") + QString::number(below(46));
         case INDEX_SUM:
@@ -138,11 +138,11 @@ public:
         return QString();
     }
 
-    // A set: often one kind alone, otherwise a few kinds together.
-    void makeSet(int n, FilterEngine &engine, LiteralFilter &oracle, QString *description)
+    // Even sets hold one kind alone, in turn; odd sets a few random kinds together.
+    void makeSet(int set, int n, FilterEngine &engine, LiteralFilter &oracle, QString *description)
     {
-        const bool single = chance(50);
-        const int only = below(INDEX_TYPE_COUNT);
+        const bool single = set % 2 == 0;
+        const int only = (set / 2) % INDEX_TYPE_COUNT;
         for (int k = 0; k < INDEX_TYPE_COUNT; ++k) {
             if (single ? k != only : !chance(15))
                 continue;
@@ -201,7 +201,7 @@ void TestFilterDifferential::allThreeDigitNumbers()
         FilterEngine engine;
         LiteralFilter oracle;
         QString description;
-        maker.makeSet(3, engine, oracle, &description);
+        maker.makeSet(set, 3, engine, oracle, &description);
         for (int v = 0; v < 1000; ++v) {
             const QString number = numberText(v, 3);
             if (engine.IsExcluded(number) != oracle.IsExcluded(LiteralFilter::CandidateOf(number)))
@@ -225,7 +225,7 @@ void TestFilterDifferential::fiveDigitSweep()
         LiteralFilter oracle;
         oracle.play = 1;
         QString description;
-        maker.makeSet(5, engine, oracle, &description);
+        maker.makeSet(set, 5, engine, oracle, &description);
         const int stride = set == 0 ? 1 : 37 + maker.below(20);
         for (int v = maker.below(stride); v < 100000; v += stride) {
             const QString number = numberText(v, 5);
@@ -247,13 +247,13 @@ void TestFilterDifferential::unusualCandidates()
     const QString alphabet = QString::fromUtf8("0123456789012345a*\uFF15 x");
     for (int set = 0; set < 200; ++set) {
         ConditionMaker maker(9000 + quint32(set));
-        const int play = set % 2;
+        const int play = (set / 40) % 2; // each kind alone under both plays
         FilterEngine engine;
         engine.SetPlay(play);
         LiteralFilter oracle;
         oracle.play = play;
         QString description;
-        maker.makeSet(play == 1 ? 5 : 3, engine, oracle, &description);
+        maker.makeSet(set, play == 1 ? 5 : 3, engine, oracle, &description);
         for (int i = 0; i < 200; ++i) {
             QString candidate;
             for (int len = maker.below(8); len > 0; --len)
@@ -278,7 +278,7 @@ void TestFilterDifferential::bigBaseLists()
         oracle.play = play;
         QString description;
         if (maker.chance(70))
-            maker.makeSet(n, engine, oracle, &description);
+            maker.makeSet(set, n, engine, oracle, &description);
 
         // Mostly well-formed lists; a few break the form in one entry or separator.
         QString text = maker.chance(20) ? maker.separator() : QString();
