@@ -90,6 +90,7 @@ private slots:
     void droppedServerIsReconnectedAndRoomsConnectedAgain();
     void userValuesTravelInEcho();
     void applyOnlyLinkIsDroppedAfterItsAnswer();
+    void userPathGetsDataFolder();
     void destructorReturnsPromptlyWithSocketsOpen();
 };
 
@@ -310,13 +311,28 @@ void TestOlvane::applyOnlyLinkIsDroppedAfterItsAnswer()
     QCOMPARE(olvane.GetLinkManager()->PendingCount(), 1); // only the 10.9.9.9 server remains
 }
 
+void TestOlvane::userPathGetsDataFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString user = dir.path() + QStringLiteral("/100001");
+    Olvane olvane(FastTimings());
+    olvane.ISetLoginUserPath(user);
+    QVERIFY(QFileInfo(user + QStringLiteral("/data")).isDir());
+    QByteArray unused;
+    QCOMPARE(olvane.IGetMessage(1, unused), 0);
+    // A room list without rooms is accepted and connects nothing.
+    QVERIFY(olvane.IEntryObjMsgHandler(Request(106, RoomList({}))));
+    QCOMPARE(olvane.GetLinkManager()->PendingCount(), 0);
+}
+
 void TestOlvane::destructorReturnsPromptlyWithSocketsOpen()
 {
     UdtRoomPeer a;
     QVERIFY(a.Start());
     OlvaneTimings t = FastTimings();
     t.links.connectTimeoutMs = 60000;
-    t.pump.epollWaitMs = 60000 < 1000 ? 0 : 1000;
+    t.pump.epollWaitMs = 1000; // the longest a quiet link holds the receive thread
     auto olvane = std::make_unique<Olvane>(t);
     olvane->SetCallBack(reinterpret_cast<IMChatSch *>(&g_contextTag), &Record);
     QVERIFY(olvane->IEntryObjMsgHandler(
