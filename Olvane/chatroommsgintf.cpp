@@ -234,8 +234,10 @@ void ChatRoomMsgIntf::GetTimeOutDataFromMyIOBuffer()
 
 void ChatRoomMsgIntf::RecvNormalRoomServer()
 {
+    m_recvThreadId = std::this_thread::get_id();
     std::vector<char> buffer(kRecvBufferBytes);
     while (m_recvRunning) {
+        FreeMarkedStreams();
         std::set<UDTSOCKET> readable;
         // Bounded wait: the destructor's stop must be seen even on a quiet link.
         const int result = UDT::epoll_wait(m_epoll, &readable, nullptr, m_timings.epollWaitMs);
@@ -282,11 +284,30 @@ void ChatRoomMsgIntf::AddStream(int socket, RecvStream *stream)
 void ChatRoomMsgIntf::DeleteStream(int socket)
 {
     QMutexLocker lock(&m_streamLock);
+    // Streams are used by the receive thread without the lock; another thread
+    // only marks a stream, and the receive thread frees it between receives.
+    if (std::this_thread::get_id() != m_recvThreadId.load() && m_recvRunning) {
+        m_streamsToFree << socket;
+        return;
+    }
     auto it = m_streams.find(socket);
     if (it == m_streams.end())
         return;
     delete it.value();
     m_streams.erase(it);
+}
+
+void ChatRoomMsgIntf::FreeMarkedStreams()
+{
+    QMutexLocker lock(&m_streamLock);
+    for (int socket : qAsConst(m_streamsToFree)) {
+        auto it = m_streams.find(socket);
+        if (it != m_streams.end()) {
+            delete it.value();
+            m_streams.erase(it);
+        }
+    }
+    m_streamsToFree.clear();
 }
 
 int ChatRoomMsgIntf::StreamCount(int socket)

@@ -60,7 +60,7 @@ public:
 
     /** @brief Appends one queue item (prefix, head, body) to the send queue. */
     void EnqueueRequest(const QByteArray &item) override;
-    /** @brief Frees the socket's reassembly buffer. */
+    /** @brief Frees the socket's reassembly buffer (from another thread: at the receive thread's next turn). */
     void DeleteStream(int socket);
 
     /** @brief Feeds one received run of bytes into the socket's reassembly. */
@@ -92,6 +92,7 @@ private:
     void RecvNormalRoomServer();
     void SendEchoMsg(const char *wire, int length);
     bool SendAll(int socket, const char *data, int length);
+    void FreeMarkedStreams();
     RecvStream *GetStream(int socket);
     void AddStream(int socket, RecvStream *stream);
     void NotifyClient(unsigned int windowCode, int key, const QByteArray &bytes);
@@ -124,6 +125,8 @@ private:
     QString m_userPath;
     QMutex m_streamLock;
     QMap<int, RecvStream *> m_streams;
+    QList<int> m_streamsToFree; // marked by other threads, freed by the receive thread
+    std::atomic<std::thread::id> m_recvThreadId{};
     std::atomic<bool> m_recvRunning{true};
     std::thread m_recvThread;
     RequestCache m_cache{64};

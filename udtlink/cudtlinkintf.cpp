@@ -166,6 +166,8 @@ void CUdtLinkIntf::ResetBrokenLinks(const QList<QPair<QString, int>> &broken)
         }
         qWarning() << "UDT link lost, reconnecting, key[" << entry.first << "] socket[" << entry.second << "]";
         CloseSocket(entry.second);
+        if (m_owner)
+            m_owner->DeleteUDTSOCKETCacheStream(entry.second);
     }
     if (!broken.isEmpty())
         NotifyWork();
@@ -194,6 +196,8 @@ void CUdtLinkIntf::RemoveConnect(quint32 address, quint16 port)
         SocketLinks.remove(socket);
     }
     CloseSocket(socket);
+    if (m_owner)
+        m_owner->DeleteUDTSOCKETCacheStream(socket);
 }
 
 void CUdtLinkIntf::HandleSocketBroken(int socket)

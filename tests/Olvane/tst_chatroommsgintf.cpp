@@ -415,5 +415,19 @@ void TestChatRoomMsgIntf::firstCallbackWins()
     QCOMPARE(g_deliveries.size(), 1);
 }
 
+void TestChatRoomMsgIntf::streamFreedByReceiveThread()
+{
+    FakeOwner owner;
+    auto pump = MakePump(&owner);
+    const QByteArray part = ChatNotice(1, "partial").left(20);
+    pump->HandleInstReqEntry(kSocket, part.constData(), static_cast<quint32>(part.size()));
+    QCOMPARE(pump->StreamCount(kSocket), 20);
+    // Asked from another thread (the link manager's), the stream goes at the
+    // receive thread's next turn rather than under its feet.
+    pump->DeleteStream(kSocket);
+    QTRY_COMPARE_WITH_TIMEOUT(pump->StreamCount(kSocket), -1, 5000);
+    pump->DeleteStream(kSocket); // a second time changes nothing
+}
+
 QTEST_GUILESS_MAIN(TestChatRoomMsgIntf)
 #include "tst_chatroommsgintf.moc"

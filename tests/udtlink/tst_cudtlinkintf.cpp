@@ -173,6 +173,7 @@ void TestUdtLinkIntf::echoDropsKilledServerAndReconnects()
     // The echo notices the dead link, drops it from its list and closes it.
     QTRY_COMPARE_WITH_TIMEOUT(link.GetLiveSockets().size(), 1, 10000);
     QVERIFY(!link.GetLiveSockets().contains(oldSocket));
+    QVERIFY(owner.Dropped().contains(oldSocket)); // whatever the owner kept for it can go
 
     // The server comes back on its port: the loop connects it on a new socket
     // and the owner hears of it again.
