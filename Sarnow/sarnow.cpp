@@ -1,0 +1,327 @@
+#include "sarnow.h"
+
+#include "cparseadverstruct.h"
+
+#include "linkcore/tcpnetwork.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QSettings>
+#include <QTimerEvent>
+
+#include <cstring>
+
+namespace {
+
+constexpr quint32 kConnectId = 208;
+constexpr quint32 kLogoutId = 209;
+constexpr quint32 kGetAdvertId = 210;
+constexpr quint32 kEchoId = 212;
+constexpr quint32 kConnectAnswerId = 4304;
+constexpr quint32 kEchoAnswerId = 4308;
+constexpr quint32 kPushId = 4563;
+constexpr int kIdWidth = 12;
+
+const char* const kIniGroup = "ADVERTICETCPSEVER";
+const char* const kDefaultServerIp = "127.0.0.1";
+constexpr int kDefaultServerPort = 8808;
+
+// The account id text of a client body: up to its first zero, at most 12 bytes.
+QByteArray IdField(const QByteArray& body)
+{
+    QByteArray id(kIdWidth, '\0');
+    const int limit = qMin(kIdWidth, body.size());
+    for (int i = 0; i < limit && body.at(i) != '\0'; ++i)
+        id[i] = body.at(i);
+    return id;
+}
+
+QByteArray RequestBytes(quint32 msgId, quint32 bodyLength, const QByteArray& body)
+{
+    STRUCT_MESSAGE_HEAD head;
+    head.SequenceId = 0;
+    head.EncryptFlag = 0;
+    head.BusinessId = 1;
+    head.MsgId = msgId;
+    head.Version = 1;
+    head.BodyLength = bodyLength;
+    QByteArray bytes(kMessageHeadSize, '\0');
+    std::memcpy(bytes.data(), &head, sizeof(head));
+    return bytes + body;
+}
+
+} // namespace
+
+Sarnow::Sarnow()
+{
+    SetConnectRetryMs(kConnectRetryMs);
+    SetReconnectMs(kReconnectMs);
+    connect(this, &Sarnow::StartEchoTimer, this, &Sarnow::StartAdvertiseEchoTimer, Qt::DirectConnection);
+    connect(this, &Sarnow::KillEchoTimer, this, &Sarnow::KillAdvertiseEchoTimer, Qt::DirectConnection);
+}
+
+Sarnow::~Sarnow()
+{
+    KillAdvertiseEchoTimer();
+    if (m_nRefusedTimerId != 0)
+        killTimer(m_nRefusedTimerId);
+}
+
+void Sarnow::SetRefusedConnectDelays(int firstMs, int maxMs)
+{
+    m_nRefusedFirstDelayMs = firstMs;
+    m_nRefusedMaxDelayMs = maxMs;
+    m_nRefusedDelayMs = firstMs;
+}
+
+bool Sarnow::IEntryObjMsgHandler(const QByteArray& request)
+{
+    if (request.isEmpty())
+        return false;
+    QByteArray message;
+    BuildMessageFromClient(request, message);
+    if (message.isEmpty()) {
+        qWarning() << "AdvertiseDll Req Msg Fail";
+        return false;
+    }
+    AddReqMsgQueueCache(message);
+    return true;
+}
+
+bool Sarnow::ParseStructHead(_ADHEADER& wire, const STRUCT_MESSAGE_HEAD* head)
+{
+    if (head == nullptr)
+        return false;
+    const quint32 command = CParseAdverStruct::RequestCommand(head->MsgId);
+    if (command == 0) {
+        qWarning().noquote() << QStringLiteral("MsgId is Error: %1").arg(head->MsgId);
+        return false;
+    }
+    wire.EnterpriseId = head->EnterpriseId;
+    wire.Command = command;
+    wire.Version = head->Version;
+    wire.EncryptFlag = head->EncryptFlag;
+    wire.Result = head->Result;
+    wire.Sequence = ++m_nSequence;
+    wire.TotalLength = quint32(kAdHeadSize);
+    return true;
+}
+
+void Sarnow::BuildMessageFromClient(const QByteArray& request, QByteArray& message)
+{
+    message.clear();
+    if (request.size() < kMessageHeadSize) {
+        qWarning() << "Sarnow: request shorter than its head," << request.size() << "bytes";
+        return;
+    }
+    STRUCT_MESSAGE_HEAD head;
+    std::memcpy(&head, request.constData(), sizeof(head));
+    const QByteArray clientBody = request.mid(kMessageHeadSize);
+    qInfo().noquote() << QStringLiteral("Sarnow MsgReq MsgId=%1").arg(head.MsgId);
+
+    // The body is checked before the head takes a sequence number, so that a
+    // refused request never consumes one.
+    if (head.MsgId == kGetAdvertId && clientBody.size() < kIdWidth + 4) {
+        qWarning().noquote() << QStringLiteral("Sarnow: advert request body of %1 bytes is too short")
+                                    .arg(clientBody.size());
+        return;
+    }
+    _ADHEADER wire;
+    if (!ParseStructHead(wire, &head)) {
+        qWarning().noquote() << QStringLiteral("ReqMsg ParseStructHead Error, MsgId=%1").arg(head.MsgId);
+        return;
+    }
+
+    QByteArray body;
+    switch (head.MsgId) {
+    case kConnectId:
+        // A connect starts over: whatever waited for the old session goes.
+        ClearReqMsgQueueCache();
+        body = IdField(clientBody);
+        break;
+    case kLogoutId:
+        body = IdField(clientBody);
+        break;
+    case kGetAdvertId:
+        body = IdField(clientBody) + clientBody.mid(kIdWidth, 4);
+        break;
+    case kEchoId:
+        ++m_nEchoCount;
+        break;
+    default:
+        break;
+    }
+    wire.TotalLength = quint32(kAdHeadSize + body.size());
+    message = QByteArray(reinterpret_cast<const char*>(&wire), kAdHeadSize) + body;
+}
+
+bool Sarnow::AdvCallBackRespMsg(unsigned char windowCode, const QString&, STRUCT_MESSAGE_HEAD& head,
+                                const char* body, int length, bool deliver)
+{
+    return InsertRecvMessageKeepHead(windowCode, QString(), head, body, length, deliver);
+}
+
+void Sarnow::BuildConnectReq()
+{
+    const QByteArray id = m_strLoginUserId.toUtf8().left(kIdWidth);
+    QByteArray body(kIdWidth, '\0');
+    std::memcpy(body.data(), id.constData(), size_t(id.size()));
+    IEntryObjMsgHandler(RequestBytes(kConnectId, quint32(kIdWidth), body));
+}
+
+void Sarnow::BuildEchoMsgReq()
+{
+    IEntryObjMsgHandler(RequestBytes(kEchoId, quint32(kMessageHeadSize), QByteArray()));
+}
+
+void Sarnow::HandleFrame(const QByteArray& payload)
+{
+    if (payload.size() < kAdHeadSize) {
+        qWarning().noquote() << QStringLiteral("Sarnow: frame of %1 bytes is shorter than its head, dropped")
+                                    .arg(payload.size());
+        return;
+    }
+    STRUCT_MESSAGE_HEAD head;
+    head.SequenceId = 0;
+    head.EncryptFlag = 0;
+    head.BusinessId = 1;
+    head.MsgId = 0;
+    head.Version = 1;
+    CParseAdverStruct::ParseMsgHeadResp(head, payload);
+    HandleMsgResp(head, payload.mid(kAdHeadSize));
+}
+
+bool Sarnow::HandleMsgResp(STRUCT_MESSAGE_HEAD& head, const QByteArray& body)
+{
+    m_nEchoCount = 0;
+    qInfo().noquote() << QStringLiteral("Sarnow MsgResp MsgId=%1").arg(head.MsgId);
+    switch (head.MsgId) {
+    case kConnectAnswerId: {
+        if (body.size() < 4) {
+            qWarning() << "Sarnow: connect answer without its result, dropped";
+            return false;
+        }
+        quint32 result = 0;
+        std::memcpy(&result, body.constData(), sizeof(result));
+        if (result != 0) {
+            ConnectRefused(result);
+            return true;
+        }
+        QByteArray record;
+        if (!CParseAdverStruct::ConnectAnswer(body, record)) {
+            qWarning().noquote() << QStringLiteral("Sarnow: connect answer of %1 bytes is too short, dropped")
+                                        .arg(body.size());
+            return false;
+        }
+        m_bConnectedOnce = true;
+        m_nRefusedDelayMs = m_nRefusedFirstDelayMs;
+        emit StartEchoTimer();
+        return AdvCallBackRespMsg(kWindowCode, QString(), head, record.constData(), record.size(), true);
+    }
+    case kEchoAnswerId:
+        return true;
+    case kPushId: {
+        _ADVERTPUSH_RESP record;
+        if (!CParseAdverStruct::AdvertPush(body, record)) {
+            qWarning().noquote() << QStringLiteral("Sarnow: advert push of %1 bytes is too short, dropped")
+                                        .arg(body.size());
+            return false;
+        }
+        return AdvCallBackRespMsg(kWindowCode, QString(), head, reinterpret_cast<const char*>(&record),
+                                  int(sizeof(record)), true);
+    }
+    default:
+        qWarning().noquote() << QStringLiteral("Aaver RespMsg's id is Wrong：%1").arg(head.MsgId);
+        return false;
+    }
+}
+
+void Sarnow::ConnectRefused(quint32 result)
+{
+    // The server said no: ask again, but never in a tight loop.
+    qWarning().noquote() << QStringLiteral("Advertise connect refused, result=%1; next connect request in %2 ms")
+                                .arg(result)
+                                .arg(m_nRefusedDelayMs);
+    if (m_nRefusedTimerId != 0)
+        killTimer(m_nRefusedTimerId);
+    m_nRefusedTimerId = startTimer(m_nRefusedDelayMs);
+    m_nRefusedDelayMs = qMin(m_nRefusedDelayMs * 2, m_nRefusedMaxDelayMs);
+}
+
+void Sarnow::StartAdvertiseEchoTimer()
+{
+    if (m_nEchoTimerId != 0)
+        killTimer(m_nEchoTimerId);
+    m_nEchoTimerId = startTimer(m_nEchoPeriodMs);
+    qInfo() << "Advertise EchoTimer Start";
+}
+
+void Sarnow::KillAdvertiseEchoTimer()
+{
+    if (m_nEchoTimerId != 0) {
+        killTimer(m_nEchoTimerId);
+        m_nEchoTimerId = 0;
+        qInfo() << "Advertise EchoTimer Kill";
+    }
+}
+
+void Sarnow::timerEvent(QTimerEvent* event)
+{
+    const int id = event->timerId();
+    if (id != 0 && id == m_nRefusedTimerId) {
+        killTimer(m_nRefusedTimerId);
+        m_nRefusedTimerId = 0;
+        BuildConnectReq();
+        return;
+    }
+    if (id != 0 && id == m_nEchoTimerId) {
+        if (m_nEchoCount < kMaxUnansweredEchoes) {
+            BuildEchoMsgReq();
+            return;
+        }
+        qWarning() << "Connected is Closed judge by Echo!";
+        if (!IsConnectTimerRunning()) {
+            emit KillEchoTimer();
+            StartConnectTimer(m_nEchoLostReconnectMs);
+        }
+        return;
+    }
+    TcpLinkBase::timerEvent(event);
+}
+
+void Sarnow::OnSocketStateChanged(QAbstractSocket::SocketState state)
+{
+    if (state == QAbstractSocket::ConnectedState) {
+        if (m_bConnectedOnce)
+            BuildConnectReq();
+        return;
+    }
+    if (state == QAbstractSocket::UnconnectedState && !IsConnectTimerRunning()) {
+        emit KillEchoTimer();
+        TcpLinkBase::OnSocketStateChanged(state);
+    }
+}
+
+void Sarnow::GetTcpServerInfo(const QString& folder)
+{
+    const QString base = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+    const QString path = base + QStringLiteral("/loginMsg.ini");
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setIniCodec("UTF-8");
+    const QString group = QString::fromLatin1(kIniGroup);
+    if (!QFile::exists(path) || !settings.childGroups().contains(group)) {
+        settings.setValue(group + "/IP", QString::fromLatin1(kDefaultServerIp));
+        settings.setValue(group + "/PORT", kDefaultServerPort);
+        settings.setValue(group + "/TIMEOUT_CONNECT", 100);
+        settings.setValue(group + "/TIMEOUT_SEND", 30);
+        settings.setValue(group + "/TIMEOUT_RECEIVE", 50);
+        settings.setValue(group + "/TIMEOUT_DISCONNECT", 100);
+        settings.sync();
+        m_strServerIP = QString::fromLatin1(kDefaultServerIp);
+        m_nServerPort = quint16(kDefaultServerPort);
+        return;
+    }
+    m_strServerIP = settings.value(group + "/IP", QString::fromLatin1(kDefaultServerIp)).toString();
+    m_nServerPort = quint16(settings.value(group + "/PORT", kDefaultServerPort).toInt());
+}
