@@ -132,6 +132,7 @@ private slots:
     void connectAnswerMarksLinkAndClearsResend();
     void applyAnswerDropsRecord();
     void firstCallbackWins();
+    void streamFreedByReceiveThread();
 
 private:
     std::unique_ptr<ChatRoomMsgIntf> MakePump(FakeOwner *owner)
