@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+/**
+ * @brief What the widget kit needs of the program that uses it: the
+ * logged-in user's online state, head picture and close-window switches.
+ * ZqClient answers from its logged-in user's record, ZqBrimle and the tool
+ * programs from their own; the kit never reaches into a program's globals.
+ */
+class IWidgetKitOwner
+{
+public:
+    static constexpr int kStatusOffline = 2;
+
+    virtual ~IWidgetKitOwner() = default;
+
+    /** @brief Online status: 0 online, 1 hidden, 2 offline, 3 busy. */
+    virtual int OnlineStatus() const = 0;
+    /** @brief Path of the logged-in user's head picture (window icon of the notices). */
+    virtual QString HeadPicPath() const = 0;
+    /** @brief Whether closing the main window asks first; read from the settings file each time. */
+    virtual bool GetIsRecodCloseState() = 0;
+    /** @brief Whether closing the main window minimises to the tray; read from the settings file each time. */
+    virtual bool GetIsMinTray() = 0;
+    virtual void SetIsRecodCloseState(bool on) = 0;
+    virtual void SetIsMinTray(bool on) = 0;
+    /** @brief Saves the user's settings; false when they could not be written. */
+    virtual bool WriteConfig() = 0;
+};
+
+namespace WidgetKit {
+
+/** @brief Registers the kit's resources (pictures, style sheets, HTML templates); idempotent. */
+void InitResources();
+
+/**
+ * @brief The owner in use. Until a program installs one, a stand-in answers:
+ * offline, no head picture, ask on close, minimise to the tray, nothing saved.
+ */
+IWidgetKitOwner &Owner();
+/** @brief Installs the program's owner (not owned); nullptr restores the stand-in. */
+void SetOwner(IWidgetKitOwner *owner);
+
+} // namespace WidgetKit

@@ -1,0 +1,163 @@
+#include "linuxdesktopplatform.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLoggingCategory>
+#include <QUrl>
+#include <QVariant>
+#include <QWidget>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcDesktop, "zq.desktop")
+
+namespace {
+
+// The window type a window had before its taskbar entry was removed.
+const char *const kTypeBeforeTool = "zqTypeBeforeTool";
+
+int OpenPidFd(pid_t pid)
+{
+#ifdef SYS_pidfd_open
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    Q_UNUSED(pid)
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
+int SignalPidFd(int pidFd, int signal)
+{
+#ifdef SYS_pidfd_send_signal
+    return static_cast<int>(::syscall(SYS_pidfd_send_signal, pidFd, signal, nullptr, 0));
+#else
+    Q_UNUSED(pidFd)
+    Q_UNUSED(signal)
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
+} // namespace
+
+int LinuxDesktopPlatform::s_flashDurationMs = 1500;
+
+LinuxDesktopPlatform::LinuxDesktopPlatform(const QString &procRoot)
+    : m_table(procRoot)
+{
+}
+
+void LinuxDesktopPlatform::SetTaskbarEntryVisible(QWidget *window, bool visible)
+{
+    if (!window)
+        return;
+    const Qt::WindowType type = window->windowType();
+    Qt::WindowFlags flags = window->windowFlags() & ~Qt::WindowType_Mask;
+    if (!visible) {
+        if (type == Qt::Tool)
+            return;
+        window->setProperty(kTypeBeforeTool, static_cast<int>(type));
+        flags |= Qt::Tool;
+    } else {
+        const QVariant before = window->property(kTypeBeforeTool);
+        if (type != Qt::Tool || !before.isValid())
+            return;
+        flags |= static_cast<Qt::WindowType>(before.toInt());
+        window->setProperty(kTypeBeforeTool, QVariant());
+    }
+    // Changing the flags hides a shown window; show it again as it was.
+    const bool wasVisible = window->isVisible();
+    window->setWindowFlags(flags);
+    if (wasVisible)
+        window->show();
+}
+
+void LinuxDesktopPlatform::ActivateTaskbarEntry(QWidget *window)
+{
+    if (!window)
+        return;
+    window->raise();
+    window->activateWindow();
+}
+
+void LinuxDesktopPlatform::FlashWindow(QWidget *window)
+{
+    if (window)
+        QApplication::alert(window, s_flashDurationMs);
+}
+
+bool LinuxDesktopPlatform::ActivateProcessWindow(quint32 processId)
+{
+    // Windows of other programs are the window manager's; only our own
+    // process's windows can be raised from here.
+    if (processId == 0 || processId != static_cast<quint32>(::getpid()))
+        return false;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible()) {
+            widget->raise();
+            widget->activateWindow();
+            return true;
+        }
+    }
+    return false;
+}
+
+QList<ProcessEntry> LinuxDesktopPlatform::ProcessSnapshot()
+{
+    return m_table.Snapshot();
+}
+
+bool LinuxDesktopPlatform::TerminateProcess(quint32 processId, const QString &expectedExeName)
+{
+    // kill() reads 0 and negative ids as process groups (-1: every process
+    // we may signal); a process id is never one of them.
+    if (processId == 0 || processId > static_cast<quint32>(INT_MAX)) {
+        qCWarning(lcDesktop) << "refusing to end process id" << processId;
+        return false;
+    }
+    const pid_t pid = static_cast<pid_t>(processId);
+
+    // A pid descriptor pins the process: the name checked below is the name
+    // of the process that gets the signal, even if the id is reused meanwhile.
+    const int pidFd = OpenPidFd(pid);
+    if (pidFd < 0 && errno == ESRCH)
+        return false;
+
+    if (!expectedExeName.isEmpty()
+        && m_table.ProgramName(processId).compare(expectedExeName, Qt::CaseInsensitive) != 0) {
+        if (pidFd >= 0)
+            ::close(pidFd);
+        return false;
+    }
+
+    int rc = -1;
+    if (pidFd >= 0) {
+        rc = SignalPidFd(pidFd, SIGKILL);
+        const bool unsupported = rc != 0 && errno == ENOSYS;
+        ::close(pidFd);
+        if (unsupported)
+            rc = ::kill(pid, SIGKILL);
+    } else {
+        rc = ::kill(pid, SIGKILL);
+    }
+    if (rc != 0)
+        qCWarning(lcDesktop) << "could not end process" << processId << "errno" << errno;
+    return rc == 0;
+}
+
+bool LinuxDesktopPlatform::OpenUrl(const QUrl &url)
+{
+    if (!url.isValid())
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
+QString LinuxDesktopPlatform::VersionText() const
+{
+    return QStringLiteral(ZQ_DESKTOP_VERSION_TEXT);
+}

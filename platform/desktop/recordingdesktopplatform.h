@@ -1,0 +1,31 @@
+#pragma once
+
+#include "idesktopplatform.h"
+
+#include <QStringList>
+
+/**
+ * @brief Test double of the desktop: a process table the test fills in and
+ * a log of every call, one line each ("flash <object name>",
+ * "taskbar remove <object name>", "terminate <id>", "open <url>", ...).
+ */
+class RecordingDesktopPlatform : public IDesktopPlatform
+{
+public:
+    QList<ProcessEntry> processes;
+    QStringList calls;
+    QString version = QStringLiteral("0.0.0-test");
+
+    void SetTaskbarEntryVisible(QWidget *window, bool visible) override;
+    void ActivateTaskbarEntry(QWidget *window) override;
+    void FlashWindow(QWidget *window) override;
+    bool ActivateProcessWindow(quint32 processId) override;
+    QList<ProcessEntry> ProcessSnapshot() override { return processes; }
+    /** @brief Removes the entry as the real table would, and logs the call. */
+    bool TerminateProcess(quint32 processId, const QString &expectedExeName) override;
+    bool OpenUrl(const QUrl &url) override;
+    QString VersionText() const override { return version; }
+
+    /** @brief The logged calls that start with @p prefix. */
+    QStringList CallsStartingWith(const QString &prefix) const;
+};
