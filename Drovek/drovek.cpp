@@ -1,0 +1,460 @@
+#include "drovek.h"
+#include "cparseauthstruct.h"
+
+#include "linkcore/tcpnetwork.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QSettings>
+#include <QTimer>
+
+#include <cstring>
+
+namespace {
+
+
+bool BusinessOk(quint8 business)
+{
+    return business == 1 || business == 5;
+}
+
+STRUCT_MESSAGE_HEAD PresetReplyHead()
+{
+    STRUCT_MESSAGE_HEAD head; // 0xAA, business 1, version 1, the rest 0
+    return head;
+}
+
+} // namespace
+
+Drovek::Drovek(const QString& iniPath, QObject* parent)
+    : TcpLinkBase(parent)
+    , m_passPhrase(kDefaultPassPhrase)
+    , m_passTimer(new QTimer(this))
+    , m_retryTimer(new QTimer(this))
+{
+    m_passTimer->setSingleShot(true);
+    m_passTimer->setTimerType(Qt::CoarseTimer);
+    m_retryTimer->setSingleShot(true);
+    connect(m_passTimer, &QTimer::timeout, this, &Drovek::StartPass);
+    connect(m_retryTimer, &QTimer::timeout, this, &Drovek::NextAttempt);
+    GetTcpServerIPAndPort(iniPath.isEmpty()
+                              ? QCoreApplication::applicationDirPath() + QLatin1Char('/') + kIniFileName
+                              : iniPath);
+}
+
+Drovek::~Drovek()
+{
+    StopPassTimers();
+    for (int id : m_lookupIds)
+        QHostInfo::abortHostLookup(id);
+    DeleteTcpObj();
+}
+
+void Drovek::SetTimingForTest(int connectTimerMs, int reconnectTimerMs, int attemptTimeoutMs,
+                              int firstRetryDelayMs, int maxRetryDelayMs)
+{
+    m_connectTimerMs = connectTimerMs;
+    m_reconnectTimerMs = reconnectTimerMs;
+    m_attemptTimeoutMs = attemptTimeoutMs;
+    m_firstRetryDelayMs = firstRetryDelayMs;
+    m_maxRetryDelayMs = maxRetryDelayMs;
+    if (m_pTcpNetwork)
+        m_pTcpNetwork->SetConnectTimeoutMs(attemptTimeoutMs);
+}
+
+// ---- settings and addresses -------------------------------------------------
+
+void Drovek::GetTcpServerIPAndPort(const QString& iniPath)
+{
+    m_lstServerName.clear();
+    if (QFileInfo::exists(iniPath)) {
+        QSettings ini(iniPath, QSettings::IniFormat);
+        ini.setIniCodec("UTF-8");
+        ini.beginGroup(QLatin1String(kIniGroup));
+        m_lstServerName << ini.value(QStringLiteral("REGION"), QLatin1String(kDefaultRegion)).toString()
+                        << ini.value(QStringLiteral("REGION1"), QLatin1String(kDefaultRegion1)).toString();
+        m_nServerPortCfg = quint16(ini.value(QStringLiteral("PORT"), kDefaultPort).toUInt());
+        m_nResolveFlag = ini.value(QStringLiteral("IP"), 1).toInt();
+        m_passPhrase = ini.value(QStringLiteral("PASSPHRASE"), QLatin1String(kDefaultPassPhrase)).toString().toUtf8();
+        ini.endGroup();
+    }
+    HandleAnalysisAuthsIP();
+}
+
+void Drovek::HandleAnalysisAuthsIP()
+{
+    if (m_lstServerName.isEmpty()) {
+        qWarning() << "IPList is Empty";
+        return;
+    }
+    m_lstAddress.clear();
+    if (m_nResolveFlag != 1) {
+        m_lstAddress = m_lstServerName;
+        FinishResolution();
+        return;
+    }
+    // Lookups run in the background; their answers are put together in the
+    // order of the names, whatever order they arrive in.
+    const int count = m_lstServerName.size();
+    m_lookupResults = QList<QStringList>();
+    m_lookupDone = QList<bool>();
+    for (int i = 0; i < count; ++i) {
+        m_lookupResults.append(QStringList());
+        m_lookupDone.append(false);
+    }
+    m_nPendingLookups = count;
+    for (int i = 0; i < count; ++i) {
+        if (m_lstServerName.at(i).isEmpty()) {
+            m_lookupDone[i] = true;
+            --m_nPendingLookups;
+            m_lookupIds.append(-1);
+            continue;
+        }
+        m_lookupIds.append(QHostInfo::lookupHost(m_lstServerName.at(i), this, SLOT(OnLookedUp(QHostInfo))));
+    }
+    if (m_nPendingLookups == 0)
+        FinishResolution();
+}
+
+void Drovek::OnLookedUp(const QHostInfo& info)
+{
+    const int index = m_lookupIds.indexOf(info.lookupId());
+    if (index < 0 || m_lookupDone.at(index))
+        return;
+    m_lookupDone[index] = true;
+    if (info.error() != QHostInfo::NoError) {
+        qWarning() << "Fail to AnalysisAuthsIP" << m_lstServerName.at(index) << info.errorString();
+    } else {
+        for (const QHostAddress& a : info.addresses())
+            m_lookupResults[index].append(a.toString());
+    }
+    if (--m_nPendingLookups == 0)
+        FinishResolution();
+}
+
+void Drovek::FinishResolution()
+{
+    if (m_nResolveFlag == 1) {
+        m_lstAddress.clear();
+        for (const QStringList& l : m_lookupResults)
+            m_lstAddress.append(l);
+        m_lookupIds.clear();
+    }
+    // An empty name has nothing to connect to.
+    m_lstAddress.removeAll(QString());
+    if (m_bPassWaitsForNames) {
+        m_bPassWaitsForNames = false;
+        StartPass();
+    }
+}
+
+// ---- connect passes ---------------------------------------------------------
+
+void Drovek::ConnectTcp()
+{
+    if (m_bInPass || m_passTimer->isActive())
+        return;
+    if (m_pTcpNetwork && m_pTcpNetwork->GetSocketState() == QAbstractSocket::ConnectedState)
+        return;
+    m_passTimer->start(m_connectTimerMs);
+}
+
+void Drovek::StartPass()
+{
+    if (m_bLinkUp || m_bInPass)
+        return;
+    if (m_nPendingLookups > 0) {
+        m_bPassWaitsForNames = true;
+        return;
+    }
+    if (m_lstAddress.isEmpty() || m_nServerPortCfg == 0) {
+        PassFailed();
+        return;
+    }
+    m_bInPass = true;
+    m_nAddressIndex = 0;
+    m_nAttempt = 0;
+    m_nRetryDelayMs = m_firstRetryDelayMs;
+    NextAttempt();
+}
+
+void Drovek::NextAttempt()
+{
+    if (!m_bInPass)
+        return;
+    ++m_nAttempt;
+    if (m_nAttempt > kAttemptsPerAddress) {
+        m_nAttempt = 1;
+        ++m_nAddressIndex;
+    }
+    if (m_nAddressIndex >= m_lstAddress.size()) {
+        qWarning() << "AuthSever Connect Fail";
+        PassFailed();
+        return;
+    }
+    const QString address = m_lstAddress.at(m_nAddressIndex);
+    emit connectAttempt(address, m_nAttempt);
+    m_bAttemptRunning = true;
+    const QHostAddress host(address);
+    if (host.isNull()) {
+        qWarning() << "Drovek: not an address:" << address;
+        QTimer::singleShot(0, this, &Drovek::OnAttemptFailed);
+        return;
+    }
+    if (!m_pTcpNetwork) {
+        m_strServerIP = address;
+        m_nServerPort = m_nServerPortCfg;
+        CreateTcpObj(); // connects at once and starts the sender
+        // Queued: a failure is never handled inside the transport's own call.
+        connect(m_pTcpNetwork, &TcpNetwork::tcpConnectFailed, this, &Drovek::OnAttemptFailed,
+                Qt::QueuedConnection);
+        m_pTcpNetwork->SetConnectTimeoutMs(m_attemptTimeoutMs);
+    } else {
+        m_pTcpNetwork->Connect(host, m_nServerPortCfg);
+    }
+}
+
+void Drovek::OnAttemptFailed()
+{
+    if (!m_bInPass || !m_bAttemptRunning)
+        return;
+    m_bAttemptRunning = false;
+    const QString refused = QStringLiteral("AuthSever refused or unreachable: %1:%2 (attempt %3)")
+                                .arg(m_lstAddress.value(m_nAddressIndex))
+                                .arg(m_nServerPortCfg)
+                                .arg(m_nAttempt);
+    const bool last = m_nAddressIndex == m_lstAddress.size() - 1 && m_nAttempt >= kAttemptsPerAddress;
+    if (last) {
+        qWarning().noquote() << refused;
+        NextAttempt(); // ends the pass at once
+        return;
+    }
+    qWarning().noquote() << refused << QStringLiteral(", next in %1 ms").arg(m_nRetryDelayMs);
+    m_retryTimer->start(m_nRetryDelayMs);
+    m_nRetryDelayMs = qMin(m_maxRetryDelayMs, m_nRetryDelayMs * 2);
+}
+
+void Drovek::PassSucceeded()
+{
+    m_bAttemptRunning = false;
+    m_bInPass = false;
+    m_bLinkUp = true;
+    StopPassTimers();
+    qInfo().noquote() << "AuthSever ConnectSuccess IP:" << m_lstAddress.value(m_nAddressIndex);
+    qInfo() << "AuthsSever Connect Success";
+    if (m_pTcpNetwork)
+        m_pTcpNetwork->start();
+}
+
+void Drovek::PassFailed()
+{
+    m_bAttemptRunning = false;
+    m_bInPass = false;
+    StopPassTimers();
+    ClearReqMsgQueueCache();
+    DeliverConnectFailure();
+}
+
+void Drovek::StopPassTimers()
+{
+    m_passTimer->stop();
+    m_retryTimer->stop();
+}
+
+void Drovek::DeliverConnectFailure()
+{
+    STRUCT_MESSAGE_HEAD head = PresetReplyHead();
+    head.MsgId = kConnectFailReplyId;
+    char body[32] = {};
+    const quint32 result = kConnectFailResult;
+    std::memcpy(body, &result, sizeof result);
+    InsertRecvMessage(1, m_strLoginUserId, head, body, int(sizeof body), true);
+}
+
+void Drovek::OnSocketStateChanged(QAbstractSocket::SocketState state)
+{
+    if (state == QAbstractSocket::ConnectedState) {
+        if (m_bInPass)
+            PassSucceeded();
+        return;
+    }
+    if (state != QAbstractSocket::UnconnectedState || m_bInPass || m_passTimer->isActive())
+        return;
+    if (m_bLinkUp) {
+        m_bLinkUp = false;
+        qInfo() << "Link is off judge by socket";
+        m_passTimer->start(m_reconnectTimerMs);
+    }
+}
+
+// ---- request path -----------------------------------------------------------
+
+void Drovek::BuildMessageFromClient(const QByteArray& request, QByteArray& message)
+{
+    message.clear();
+    STRUCT_MESSAGE_HEAD head;
+    std::memcpy(&head, request.constData(), sizeof head);
+    qInfo() << "Drovek MsgReq MsgId=" << head.MsgId;
+    if (head.EnterpriseId != kEnterpriseId || !BusinessOk(head.BusinessId) || head.Result != 0) {
+        qWarning() << "ReqMsg Head Check Fail, MsgId=" << head.MsgId;
+        return;
+    }
+    _AUTHS_HEADER wire;
+    if (!CParseAuthStruct::HandleMsgHeadReq(head, wire)) {
+        qWarning() << "ReqMsg's MsgId is Error, MsgId=" << head.MsgId;
+        return;
+    }
+    // The client body: what the head announces, never more than is there.
+    const int available = request.size() - kMessageHeadSize;
+    const int bodyLength = int(qMin<quint32>(head.BodyLength, quint32(available)));
+    const QByteArray clientBody = request.mid(kMessageHeadSize, bodyLength);
+
+    QByteArray serverBody;
+    if (head.MsgId == CParseAuthStruct::kConnect) {
+        ClearReqMsgQueueCache();
+        if (!MakeDesKeyMaterial(m_passPhrase, kDesKeyMakingNumber, m_key))
+            qWarning() << "Drovek: making the key material failed";
+        serverBody.append(m_key.authInfo, int(sizeof m_key.authInfo));
+        serverBody.append(m_key.crcInfo, int(sizeof m_key.crcInfo));
+    } else if (!CParseAuthStruct::PackRequestBody(head.MsgId, clientBody, serverBody)) {
+        qWarning() << "Drovek: request body refused, MsgId=" << head.MsgId;
+        return;
+    }
+    message = CParseAuthStruct::EncryptSendMsgBody(wire, serverBody, m_key.key);
+}
+
+void Drovek::BuildConnectReqMsg()
+{
+    // A connect request as the client would send it; the request path makes
+    // the key material and fills the body.
+    STRUCT_MESSAGE_HEAD head;
+    head.MsgId = CParseAuthStruct::kConnect;
+    head.BodyLength = CParseAuthStruct::kConnectBodySize;
+    QByteArray request(kMessageHeadSize + CParseAuthStruct::kConnectBodySize + 1, '\0');
+    std::memcpy(request.data(), &head, sizeof head);
+    IEntryObjMsgHandler(request);
+}
+
+// ---- reply path -------------------------------------------------------------
+
+void Drovek::HandleFrame(const QByteArray& payload)
+{
+    if (payload.size() < kAuthsHeaderSize) {
+        qWarning() << "AuthMsg MsgLen is Error" << payload.size();
+        return;
+    }
+    _AUTHS_HEADER wire;
+    std::memcpy(&wire, payload.constData(), sizeof wire);
+    if (wire.EnterpriseId != kEnterpriseId) {
+        qWarning() << "AuthMsg EnterpriseId is Error, MsgId=" << wire.Command;
+        return;
+    }
+    if (!BusinessOk(wire.BusinessId)) {
+        qWarning() << "AuthMsg BusinessId is Error, MsgId=" << wire.Command;
+        return;
+    }
+    if (wire.ClientType != 0) {
+        qWarning() << "AuthMsg ClientType is Error, MsgId=" << wire.Command;
+        return;
+    }
+    if (wire.TotalLength < quint32(kAuthsHeaderSize) || wire.TotalLength > quint32(payload.size())) {
+        qWarning() << "AuthMsg MsgLen is Error, MsgId=" << wire.Command << "total" << wire.TotalLength
+                   << "frame" << payload.size();
+        return;
+    }
+    STRUCT_MESSAGE_HEAD head = PresetReplyHead();
+    if (!CParseAuthStruct::HandleMsgHeadResp(head, wire)) {
+        qWarning() << "Auth RespMsg Err MsgId=" << wire.Command;
+        qWarning() << "RespMsgBody Parse is Error MsgId=" << head.MsgId;
+        return;
+    }
+    qInfo() << "Drovek MsgResp MsgId=" << head.MsgId;
+
+    const int wireBodyLength = int(wire.TotalLength) - kAuthsHeaderSize;
+    QByteArray body = payload.mid(kAuthsHeaderSize, wireBodyLength);
+    if (wire.EncryptFlag == 1 && !body.isEmpty()) {
+        // The cipher reads the body and one zero byte behind it, and writes
+        // whole blocks; only the first wireBodyLength bytes are records.
+        QByteArray input = body;
+        input.append('\0');
+        QByteArray plain;
+        int length = 0;
+        DesCryptData(input, plain, kDesCryptDecrypt, length, m_key.key);
+        if (length < 0) {
+            qWarning() << "Drovek: reply could not be decrypted, MsgId=" << head.MsgId;
+            return;
+        }
+        body = plain.left(wireBodyLength);
+    }
+
+    QByteArray clientBody;
+    bool ok = false;
+    switch (head.MsgId) {
+    case 4240:
+        HandleConnectMsgResp(head, body);
+        return;
+    case 4241:
+        HandleLoginMsgResp(head, body);
+        return;
+    case 4242:
+        ok = CParseAuthStruct::ParseListMsgBodyResp(body, CParseAuthStruct::kFriendGroupEntrySize, clientBody);
+        break;
+    case 4243:
+        ok = CParseAuthStruct::ParseGetFriendListMsgBodyResp(body, clientBody);
+        break;
+    case 4244:
+        ok = CParseAuthStruct::ParseGetTarnelMsgBodyResp(body, clientBody);
+        break;
+    case 4245:
+    case 4248:
+        ok = CParseAuthStruct::ParseListMsgBodyResp(body, CParseAuthStruct::kServerEntrySize, clientBody);
+        break;
+    case 4247:
+        ok = CParseAuthStruct::ParseListMsgBodyResp(body, CParseAuthStruct::kBlockedUserEntrySize, clientBody);
+        break;
+    default:
+        qWarning() << "RespMsgBody Parse is Error MsgId=" << head.MsgId;
+        return;
+    }
+    if (!ok) {
+        qWarning() << "Drovek: reply body of" << body.size() << "bytes does not fit its layout, dropped; MsgId="
+                   << head.MsgId;
+        return;
+    }
+    InsertRecvMessage(CParseAuthStruct::ReplyWindowCode(head.MsgId), QString(), head, clientBody.constData(),
+                      clientBody.size(), true);
+}
+
+void Drovek::HandleConnectMsgResp(STRUCT_MESSAGE_HEAD& head, const QByteArray& body)
+{
+    quint32 result = 0;
+    if (!CParseAuthStruct::ParseConnectMsgBodyResp(body, result)) {
+        qWarning() << "Drovek: connect answer of" << body.size() << "bytes dropped";
+        return;
+    }
+    if (result != 0 && m_nConnectAnswerRetries < kMaxConnectAnswerRetries) {
+        // The server refused this key: ask again with a new one.
+        ++m_nConnectAnswerRetries;
+        qWarning() << "Drovek: connect answer" << result << ", new connect request" << m_nConnectAnswerRetries;
+        BuildConnectReqMsg();
+        return;
+    }
+    // Either accepted, or refused too often to go on asking: the login
+    // window learns the result.
+    m_nConnectAnswerRetries = 0;
+    InsertRecvMessage(1, QString(), head, reinterpret_cast<const char*>(&result), int(sizeof result), true);
+}
+
+void Drovek::HandleLoginMsgResp(STRUCT_MESSAGE_HEAD& head, const QByteArray& body)
+{
+    QByteArray record;
+    if (!CParseAuthStruct::ParseLoginMsgBodyResp(body, record)) {
+        qWarning() << "Drovek: login answer of" << body.size() << "bytes dropped";
+        return;
+    }
+    const auto* login = reinterpret_cast<const STRUCT_MSG_AUTHS_LOGIN_RESP_*>(record.constData());
+    m_strLoginUserId = CParseAuthStruct::FieldText(login->ZqId, CParseAuthStruct::kIdWidth);
+    InsertRecvMessage(1, QString(), head, record.constData(), record.size(), true);
+}

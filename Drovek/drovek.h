@@ -1,0 +1,147 @@
+#pragma once
+
+#include "authsheader.h"
+
+#include "linkcore/descryptdata.h"
+#include "linkcore/tcplinkbase.h"
+
+#include <QHostInfo>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QTimer;
+
+#if defined(DROVEK_BUILD)
+#define DROVEK_EXPORT Q_DECL_EXPORT
+#else
+#define DROVEK_EXPORT
+#endif
+
+/**
+ * @brief The authentication link: connects to the first authentication server
+ * that answers, turns the client's requests 144..152 into the server's wire
+ * format and delivers the server's answers to the login window (window code 1)
+ * and the notification receiver (window code 9).
+ *
+ * The server names come from group AUTHTCPSEVER of "loginMsg.ini" in the
+ * program folder, which is only read. Names are resolved without blocking;
+ * connect attempts are asynchronous and a refused attempt is retried only
+ * after a delay that doubles up to a ceiling, so a dead server list never
+ * spins. After three attempts per address the link delivers the
+ * connect-failure reply (4240, result 255).
+ *
+ * Threads: everything runs on the owning (GUI) thread, except the
+ * transport's sender, which only drains the request queue.
+ */
+class DROVEK_EXPORT Drovek : public TcpLinkBase
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char* kIniFileName = "loginMsg.ini";
+    static constexpr const char* kIniGroup = "AUTHTCPSEVER";
+    static constexpr quint16 kDefaultPort = 8051;
+    static constexpr const char* kDefaultRegion = "192.168.1.10";
+    static constexpr const char* kDefaultRegion1 = "192.168.1.11";
+    /** @brief Built-in key-making pass phrase; a setting of the same group may replace it. */
+    static constexpr const char* kDefaultPassPhrase = "2718281828459045";
+
+    /** @brief First tick of a connect pass after ConnectTcp. */
+    static constexpr int kConnectTimerMs = 100;
+    /** @brief Delay before the pass that follows the loss of an established link. */
+    static constexpr int kReconnectTimerMs = 5000;
+    /** @brief An attempt that has not connected after this long counts as failed. */
+    static constexpr int kAttemptTimeoutMs = 1500;
+    /** @brief Attempts per address in one pass. */
+    static constexpr int kAttemptsPerAddress = 3;
+    /** @brief Delay after the first failed attempt; it doubles up to kMaxRetryDelayMs. */
+    static constexpr int kFirstRetryDelayMs = 1000;
+    static constexpr int kMaxRetryDelayMs = 60000;
+    /** @brief Refused connect answers in a row that are answered with a new connect request. */
+    static constexpr int kMaxConnectAnswerRetries = 5;
+
+    static constexpr quint32 kConnectFailReplyId = 4240;
+    static constexpr quint32 kConnectFailResult = 255;
+
+    /** @brief Reads the settings from @p iniPath (default: the program folder's file) and resolves the names. */
+    explicit Drovek(const QString& iniPath = QString(), QObject* parent = nullptr);
+    ~Drovek() override;
+
+    /** @brief Creates the transport when needed and starts a connect pass unless connected or in one. */
+    void ConnectTcp() override;
+
+    /** @brief True from a successful connect until the link is lost. */
+    bool IsLinkUp() const { return m_bLinkUp; }
+    /** @brief The addresses a pass tries, in order (after resolution). */
+    QStringList AddressList() const { return m_lstAddress; }
+    /** @brief True while names are still being resolved. */
+    bool IsResolving() const { return m_nPendingLookups > 0; }
+    quint16 ServerPort() const { return m_nServerPortCfg; }
+    QString LoginUserId() const { return m_strLoginUserId; }
+
+    /** @brief Test seams: the timers and delays of the connect passes. */
+    void SetTimingForTest(int connectTimerMs, int reconnectTimerMs, int attemptTimeoutMs, int firstRetryDelayMs,
+                          int maxRetryDelayMs);
+
+signals:
+    /** @brief A connect attempt to @p address starts (the @p attempt-th, from 1, of this address in this pass). */
+    void connectAttempt(const QString& address, int attempt);
+
+protected:
+    void BuildMessageFromClient(const QByteArray& request, QByteArray& message) override;
+    void HandleFrame(const QByteArray& payload) override;
+    void OnSocketStateChanged(QAbstractSocket::SocketState state) override;
+    QString ServerLogName() const override { return QStringLiteral("AuthSever"); }
+
+private slots:
+    void OnLookedUp(const QHostInfo& info);
+    void OnAttemptFailed();
+    void StartPass();
+    void NextAttempt();
+
+private:
+    void GetTcpServerIPAndPort(const QString& iniPath);
+    void HandleAnalysisAuthsIP();
+    void FinishResolution();
+    void AttemptFailed();
+    void PassFailed();
+    void PassSucceeded();
+    void StopPassTimers();
+    void DeliverConnectFailure();
+    void HandleConnectMsgResp(STRUCT_MESSAGE_HEAD& head, const QByteArray& body);
+    void HandleLoginMsgResp(STRUCT_MESSAGE_HEAD& head, const QByteArray& body);
+    void BuildConnectReqMsg();
+
+    // Settings and addresses.
+    QStringList m_lstServerName;
+    QStringList m_lstAddress;
+    quint16 m_nServerPortCfg = 0;
+    int m_nResolveFlag = 1;
+    QByteArray m_passPhrase;
+    int m_nPendingLookups = 0;
+    QList<int> m_lookupIds;
+    QList<QStringList> m_lookupResults;
+    QList<bool> m_lookupDone;
+
+    // Connect passes.
+    QTimer* m_passTimer;  // first tick or reconnect delay
+    QTimer* m_retryTimer; // delay between attempts
+    bool m_bLinkUp = false;
+    bool m_bInPass = false;
+    bool m_bPassWaitsForNames = false;
+    bool m_bAttemptRunning = false;
+    int m_nAddressIndex = 0;
+    int m_nAttempt = 0;
+    int m_nRetryDelayMs = 0;
+    int m_nConnectAnswerRetries = 0;
+
+    int m_connectTimerMs = kConnectTimerMs;
+    int m_reconnectTimerMs = kReconnectTimerMs;
+    int m_attemptTimeoutMs = kAttemptTimeoutMs;
+    int m_firstRetryDelayMs = kFirstRetryDelayMs;
+    int m_maxRetryDelayMs = kMaxRetryDelayMs;
+
+    // Key material of the link, renewed by every connect request.
+    DesKeyMaterial m_key;
+};

@@ -1,0 +1,238 @@
+#include "authpeer.h"
+
+#include "lereader.h"
+#include "lewriter.h"
+
+#include "ciphrel.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+
+namespace {
+constexpr int kHeadSize = 20;
+constexpr quint32 kReplyOffset = 4096;
+
+QByteArray HashOf(QCryptographicHash::Algorithm algorithm, const QByteArray& data)
+{
+    return QCryptographicHash::hash(data, algorithm);
+}
+} // namespace
+
+AuthPeer::AuthPeer(const QByteArray& passPhrase, QObject* parent)
+    : QObject(parent)
+    , m_passPhrase(passPhrase)
+{
+    m_link.SetFrameHandler([this](LoopbackPeer&, const QByteArray& payload) { OnFrame(payload); });
+}
+
+QByteArray AuthPeer::Head(quint8 enterpriseId, quint8 encryptFlag, quint8 businessId, quint32 command,
+                          quint32 version, quint8 clientType, quint32 sequence, quint32 totalLength)
+{
+    return LeWriter()
+        .u8(enterpriseId) // 0
+        .u8(encryptFlag)  // 1
+        .u8(businessId)   // 2
+        .u32(command)     // 3
+        .u32(version)     // 7
+        .u8(clientType)   // 11
+        .u32(sequence)    // 12
+        .u32(totalLength) // 16
+        .data();
+}
+
+QByteArray AuthPeer::Encrypt(const QByteArray& plain) const
+{
+    if (plain.isEmpty() || m_key.size() != 16)
+        return plain;
+    const int padded = (plain.size() + 7) / 8 * 8;
+    QByteArray out(padded, '\0');
+    long outLength = padded;
+    Des_Encrypt(out.data(), const_cast<char*>(plain.constData()), plain.size(), outLength, m_key.constData());
+    return out.left(int(outLength));
+}
+
+QByteArray AuthPeer::Decrypt(const QByteArray& cipher) const
+{
+    if (cipher.isEmpty() || m_key.size() != 16)
+        return cipher;
+    QByteArray out(cipher.size(), '\0');
+    long outLength = cipher.size();
+    Des_Decrypt(out.data(), const_cast<char*>(cipher.constData()), cipher.size(), outLength, m_key.constData());
+    return out;
+}
+
+QByteArray AuthPeer::Reply(quint32 command, const QByteArray& body, bool encrypt, quint8 businessId) const
+{
+    const QByteArray wireBody = encrypt ? Encrypt(body) : body;
+    return Head(0xAA, encrypt ? 1 : 0, businessId, command, 1, 0, 0, quint32(kHeadSize + wireBody.size())) +
+           wireBody;
+}
+
+QByteArray AuthPeer::FriendEntry(int index)
+{
+    return LeWriter()
+        .u32(quint32(index % 3))                    // 0 group id
+        .u32(quint32(index + 1))                    // 4 head picture
+        .zeros(12)                                  // 8
+        .u32(quint32(index % 2))                    // 20 status
+        .zeros(4)                                   // 24
+        .text(QStringLiteral("F%1").arg(index), 12) // 28 account id
+        .text(QStringLiteral("nick%1").arg(index), 32)
+        .text(QStringLiteral("remark%1").arg(index), 32)
+        .text(QStringLiteral("sig%1").arg(index), 128)
+        .data();
+}
+
+QByteArray AuthPeer::RoomRecord(int index)
+{
+    LeWriter w;
+    w.u32(quint32(5000 + index)); // room id
+    for (int i = 1; i < 10; ++i)
+        w.u32(quint32(i));
+    return w.text(QStringLiteral("room%1").arg(index), 32)
+        .text(QString::number(5000 + index), 16)
+        .text(QStringLiteral("intro"), 256)
+        .data();
+}
+
+QByteArray AuthPeer::BlockedEntry(int index)
+{
+    return LeWriter()
+        .u32(quint32(index))
+        .u32(1)
+        .text(QStringLiteral("B%1").arg(index), 12)
+        .text(QStringLiteral("blocked%1").arg(index), 32)
+        .data();
+}
+
+void AuthPeer::MakeKey(const QByteArray& body)
+{
+    // body: 30-byte auth block = rand(7) number(2) SHA-256(phrase||rand)[0..21),
+    // then the 20-byte check block SHA-1(key).
+    m_authBlock = body.left(30);
+    const QByteArray rand = body.mid(0, 7);
+    const QByteArray number = body.mid(7, 2);
+    QByteArray phrase = m_passPhrase.left(16);
+    const int zero = phrase.indexOf('\0');
+    if (zero >= 0)
+        phrase.truncate(zero);
+    const QByteArray check = HashOf(QCryptographicHash::Sha256, phrase + rand).left(21);
+    m_key = HashOf(QCryptographicHash::Sha256, phrase + number + rand).left(16);
+    m_keyValid = body.size() >= 50 && body.mid(9, 21) == check &&
+                 body.mid(30, 20) == HashOf(QCryptographicHash::Sha1, m_key);
+}
+
+void AuthPeer::OnFrame(const QByteArray& payload)
+{
+    LeReader in(payload);
+    Request r;
+    r.enterpriseId = in.u8();
+    r.encryptFlag = in.u8();
+    r.businessId = in.u8();
+    r.command = in.u32();
+    r.version = in.u32();
+    r.clientType = in.u8();
+    r.sequence = in.u32();
+    r.totalLength = in.u32();
+    if (!in.ok()) {
+        qWarning() << "AuthPeer: short head";
+        return;
+    }
+    const QByteArray wireBody = payload.mid(kHeadSize);
+    r.wireBodySize = wireBody.size();
+    if (r.command == 1) {
+        r.body = wireBody;
+        MakeKey(wireBody);
+    } else {
+        r.body = r.encryptFlag == 1 ? Decrypt(wireBody) : wireBody;
+    }
+    m_requests.append(r);
+    emit requestReceived(r);
+    Answer(r);
+}
+
+void AuthPeer::Answer(const Request& r)
+{
+    const bool enc = r.encryptFlag == 1;
+    const quint32 reply = r.command + kReplyOffset;
+    switch (r.command) {
+    case 1: {
+        quint32 result = 0;
+        if (m_rejectLeft > 0) {
+            --m_rejectLeft;
+            result = m_rejectResult;
+        }
+        m_link.SendFrame(Reply(reply, LeWriter().u32(result).zeros(4).data(), false));
+        break;
+    }
+    case 2: {
+        LeReader body(r.body);
+        body.skip(8);
+        const QByteArray account = body.text(128);
+        Q_UNUSED(account)
+        const QByteArray record = LeWriter()
+                                      .u32(m_loginResult)                        // 0
+                                      .text(m_accountId, 12)                     // 4
+                                      .text(QStringLiteral("a@example.org"), 128) // 16
+                                      .text(QStringLiteral("13800000000"), 12)   // 144
+                                      .text(QStringLiteral("昵称"), 32)          // 156
+                                      .text(QStringLiteral("signature"), 128)    // 188
+                                      .u32(7)                                    // 316
+                                      .u32(11)                                   // 320
+                                      .u32(12)                                   // 324
+                                      .u32(0)                                    // 328
+                                      .u8(0)                                     // 332
+                                      .data();
+        m_link.SendFrame(Reply(reply, record, enc));
+        break;
+    }
+    case 6: {
+        LeWriter w;
+        w.u32(0).text(m_accountId, 12).u32(2);
+        w.u32(1).text(QStringLiteral("朋友"), 20);
+        w.u32(2).text(QStringLiteral("family"), 20);
+        m_link.SendFrame(Reply(reply, w.data(), enc));
+        break;
+    }
+    case 7: {
+        // Several packets in one write, as a server streams them.
+        QList<QByteArray> packets;
+        int first = 0;
+        do {
+            const int n = qMin(m_friendsPerPacket, m_friendTotal - first);
+            LeWriter w;
+            w.u32(0).text(m_accountId, 12).u32(quint32(m_friendTotal)).u32(quint32(first)).i32(n);
+            for (int i = 0; i < n; ++i)
+                w.bytes(FriendEntry(first + i));
+            packets.append(Reply(reply, w.data(), enc));
+            first += n;
+        } while (first < m_friendTotal);
+        m_link.SendFrames(packets);
+        break;
+    }
+    case 8: {
+        LeWriter w;
+        w.u32(0).text(m_accountId, 12).u32(4).u32(2);
+        w.bytes(RoomRecord(0)).bytes(RoomRecord(1));
+        m_link.SendFrame(Reply(reply, w.data(), enc, 5));
+        break;
+    }
+    case 9:
+    case 25: {
+        LeWriter w;
+        w.u32(0).text(m_accountId, 12).u32(quint32(m_servers.size()));
+        for (const ServerEntry& s : m_servers)
+            w.u32(s.type).text(s.address, 16).u16(s.port);
+        m_link.SendFrame(Reply(reply, w.data(), enc));
+        break;
+    }
+    case 20: {
+        LeWriter w;
+        w.u32(0).text(m_accountId, 12).u32(1).bytes(BlockedEntry(0));
+        m_link.SendFrame(Reply(reply, w.data(), enc));
+        break;
+    }
+    default:
+        break; // 0 (disconnect) and anything else: no answer
+    }
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "loopbackpeer.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+/**
+ * @brief A loopback authentication server. It reads the 20-byte wire head
+ * and each request body field by field, makes the session key from the
+ * connect request's blocks as the server does, and answers:
+ * 1 -> 4097 (result selectable), 2 -> 4098, 6 -> 4102, 7 -> 4103 in packets,
+ * 8 -> 4104, 9 -> 4105, 20 -> 4116, 25 -> 4121; command 0 gets no answer.
+ * Answers to encrypted requests are encrypted with the session key.
+ */
+class AuthPeer : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Request
+    {
+        quint8 enterpriseId = 0;
+        quint8 encryptFlag = 0;
+        quint8 businessId = 0;
+        quint32 command = 0;
+        quint32 version = 0;
+        quint8 clientType = 0;
+        quint32 sequence = 0;
+        quint32 totalLength = 0;
+        int wireBodySize = 0;
+        QByteArray body; ///< plain (decrypted when the flag was 1)
+    };
+
+    struct ServerEntry
+    {
+        quint32 type;
+        QString address;
+        quint16 port;
+    };
+
+    explicit AuthPeer(const QByteArray& passPhrase, QObject* parent = nullptr);
+
+    bool Listen(quint16 port = 0) { return m_link.Listen(port); }
+    quint16 Port() const { return m_link.Port(); }
+    LoopbackPeer& Link() { return m_link; }
+
+    /** @brief Result of the connect answers; the first @p rejectFirst answers carry @p rejectResult. */
+    void SetConnectAnswers(int rejectFirst, quint32 rejectResult)
+    {
+        m_rejectLeft = rejectFirst;
+        m_rejectResult = rejectResult;
+    }
+    void SetLoginResult(quint32 result) { m_loginResult = result; }
+    void SetAccountId(const QString& id) { m_accountId = id; }
+    /** @brief Friend list of @p total friends sent in packets of at most @p perPacket. */
+    void SetFriends(int total, int perPacket)
+    {
+        m_friendTotal = total;
+        m_friendsPerPacket = perPacket;
+    }
+    void SetServers(const QList<ServerEntry>& servers) { m_servers = servers; }
+
+    QList<Request> Requests() const { return m_requests; }
+    /** @brief The key made from the last connect request, and whether its check blocks held. */
+    QByteArray SessionKey() const { return m_key; }
+    bool KeyBlocksValid() const { return m_keyValid; }
+    QByteArray LastAuthBlock() const { return m_authBlock; }
+
+    /** @brief A wire head, field by field. */
+    static QByteArray Head(quint8 enterpriseId, quint8 encryptFlag, quint8 businessId, quint32 command,
+                           quint32 version, quint8 clientType, quint32 sequence, quint32 totalLength);
+    /** @brief A whole reply: head (flag 1 when @p encrypt) and the body, encrypted when asked. */
+    QByteArray Reply(quint32 command, const QByteArray& body, bool encrypt, quint8 businessId = 1) const;
+    QByteArray Encrypt(const QByteArray& plain) const;
+    QByteArray Decrypt(const QByteArray& cipher) const;
+
+    /** @brief A 232-byte friend entry. */
+    static QByteArray FriendEntry(int index);
+    /** @brief A 344-byte room record. */
+    static QByteArray RoomRecord(int index);
+    /** @brief A 52-byte blocked-user entry. */
+    static QByteArray BlockedEntry(int index);
+
+signals:
+    void requestReceived(const AuthPeer::Request& request);
+
+private:
+    void OnFrame(const QByteArray& payload);
+    void MakeKey(const QByteArray& body);
+    void Answer(const Request& r);
+
+    LoopbackPeer m_link;
+    QByteArray m_passPhrase;
+    QByteArray m_key;
+    QByteArray m_authBlock;
+    bool m_keyValid = false;
+    int m_rejectLeft = 0;
+    quint32 m_rejectResult = 3;
+    quint32 m_loginResult = 0;
+    QString m_accountId = QStringLiteral("100200300");
+    int m_friendTotal = 0;
+    int m_friendsPerPacket = 100;
+    QList<ServerEntry> m_servers;
+    QList<Request> m_requests;
+};
