@@ -9,7 +9,10 @@
 #include <QLocalSocket>
 #include <QUrl>
 
-BrimleWinMsgPeer::BrimleWinMsgPeer(QObject *parent) : QObject(parent) {}
+BrimleWinMsgPeer::BrimleWinMsgPeer(QObject *parent)
+    : QObject(parent)
+{
+}
 
 BrimleWinMsgPeer::~BrimleWinMsgPeer()
 {

@@ -1,0 +1,190 @@
+#include "lotterypeer.h"
+
+#include "lereader.h"
+#include "lewriter.h"
+
+#include "ciphrel.h"
+
+namespace {
+
+constexpr int kIdSize = 12;
+constexpr int kAuthSize = 30;
+constexpr int kCheckSize = 20;
+
+QByteArray Pad(const QByteArray& text, int width)
+{
+    QByteArray b = text.left(width);
+    b.append(QByteArray(width - b.size(), '\0'));
+    return b;
+}
+
+} // namespace
+
+LotteryPeer::LotteryPeer(QObject* parent)
+    : QObject(parent)
+{
+    m_peer.SetFrameHandler([this](LoopbackPeer&, const QByteArray& payload) { OnFrame(payload); });
+}
+
+QByteArray LotteryPeer::Head(quint32 command, quint8 encrypt, quint32 result, quint32 sequence)
+{
+    return LeWriter()
+        .u8(0xAA)     // 0 enterprise id
+        .u32(command) // 1 command
+        .u32(1)       // 5 version
+        .u8(encrypt)  // 9 encrypt flag
+        .u32(result)  // 10 result
+        .u32(sequence) // 14 sequence
+        .data();
+}
+
+QByteArray LotteryPeer::DrawRecord(quint32 lotteryId, const QByteArray& issue, const QByteArray& numbers,
+                                   const QByteArray& extra)
+{
+    return LeWriter().u32(lotteryId).bytes(Pad(issue, 20)).bytes(Pad(numbers, 128)).bytes(Pad(extra, 20)).data();
+}
+
+QByteArray LotteryPeer::Encrypt(const QByteArray& plain) const
+{
+    if (plain.isEmpty() || m_key.size() != kCiphrelKeySize)
+        return plain;
+    long length = (plain.size() + 7) / 8 * 8;
+    QByteArray out(int(length), '\0');
+    QByteArray in = plain;
+    Des_Encrypt(out.data(), in.data(), in.size(), length, m_key.constData());
+    return out.left(int(qMax(0L, length)));
+}
+
+QByteArray LotteryPeer::Decrypt(const QByteArray& cipher) const
+{
+    if (cipher.isEmpty() || m_key.size() != kCiphrelKeySize)
+        return cipher;
+    QByteArray in = cipher;
+    long length = in.size();
+    QByteArray out(in.size(), '\0');
+    Des_Decrypt(out.data(), in.data(), in.size(), length, m_key.constData());
+    return out;
+}
+
+int LotteryPeer::CountOf(quint32 command) const
+{
+    int n = 0;
+    for (const Request& r : m_requests)
+        n += r.command == command ? 1 : 0;
+    return n;
+}
+
+void LotteryPeer::Answer(quint32 command, const QByteArray& plainBody, bool encrypt)
+{
+    const bool crypt = encrypt && !plainBody.isEmpty();
+    m_peer.SendFrame(Head(command, crypt ? 1 : 0, 0, ++m_sequence) + (crypt ? Encrypt(plainBody) : plainBody));
+}
+
+QByteArray LotteryPeer::ListBody(const QByteArray& id, int recordSize) const
+{
+    LeWriter w;
+    w.bytes(Pad(id, kIdSize)).u32(0).u32(quint32(m_listCount));
+    for (int i = 0; i < m_listCount; ++i) {
+        // Record i: its id, then bytes that name it, so each lands where it belongs.
+        w.u32(quint32(1000 + i));
+        w.bytes(QByteArray(recordSize - 4, char('A' + i % 26)));
+    }
+    return w.data();
+}
+
+void LotteryPeer::SendDrawPush(int n)
+{
+    LeWriter w;
+    w.u32(quint32(n));
+    for (int i = 0; i < n; ++i)
+        w.bytes(DrawRecord(quint32(50 + i), "2026" + QByteArray::number(i), "01,02,03", "07"));
+    Answer(11, w.data());
+}
+
+void LotteryPeer::SendPush5()
+{
+    Answer(5, QByteArray("ignored"), false);
+}
+
+void LotteryPeer::OnFrame(const QByteArray& payload)
+{
+    Request r;
+    LeReader in(payload);
+    r.enterprise = in.u8();
+    r.command = in.u32();
+    r.version = in.u32();
+    r.encrypt = in.u8();
+    r.result = in.u32();
+    r.sequence = in.u32();
+    r.wireBody = payload.mid(kHeadSize);
+    r.plainBody = r.encrypt == 1 ? Decrypt(r.wireBody) : r.wireBody;
+    const QByteArray id = LeReader(r.plainBody).text(kIdSize);
+
+    switch (r.command) {
+    case 2: {
+        LeReader body(r.plainBody, kIdSize + 4);
+        const QByteArray auth = body.bytes(kAuthSize);
+        const QByteArray check = body.bytes(kCheckSize);
+        // The key from the random text and number the auth block carries.
+        QByteArray randText = auth.left(kCiphrelRandSize);
+        const quint16 number = LeReader(auth, kCiphrelRandSize).u16();
+        QByteArray phrase = m_passPhrase.left(kCiphrelPassPhraseMax);
+        phrase.append('\0');
+        QByteArray madeAuth(kAuthSize, '\0');
+        QByteArray key(kCiphrelKeySize, '\0');
+        QByteArray madeCheck(kCheckSize, '\0');
+        Mak_DesKey(phrase.data(), number, randText.data(), madeAuth.data(), key.data(), madeCheck.data());
+        r.keyMatches = madeAuth == auth && madeCheck == check;
+        m_key = key;
+        quint32 result = 0;
+        if (m_refusals > 0) {
+            --m_refusals;
+            result = m_refuseResult;
+        }
+        const QByteArray answer = LeWriter()
+                                      .bytes(Pad(id, kIdSize)) // 0 account id
+                                      .u32(result)             // 12 result
+                                      .u32(0)                  // 16 not read
+                                      .u32(11)                 // 20 group version
+                                      .u32(22)                 // 24 list version
+                                      .u32(33)                 // 28 class version
+                                      .data();
+        Answer(4098, answer, false);
+        break;
+    }
+    case 80:
+        if (!m_echoSilent)
+            Answer(4176, QByteArray());
+        break;
+    case 3:
+        Answer(4099, ListBody(id, 36));
+        break;
+    case 4:
+        Answer(4100, ListBody(id, 209));
+        break;
+    case 21:
+        Answer(4117, ListBody(id, 333));
+        break;
+    case 6:
+    case 7:
+    case 8: {
+        LeReader body(r.plainBody, kIdSize);
+        const quint32 operation = body.u32();
+        const quint32 group = body.u32();
+        const QByteArray name = body.text(32);
+        const QByteArray answer = LeWriter()
+                                      .bytes(Pad(id, kIdSize)) // 0 account id
+                                      .u32(operation)          // 12 operation
+                                      .u32(group)              // 16 group id
+                                      .bytes(Pad(name, 20))    // 20 group name
+                                      .u32(m_groupResult)      // 40 result
+                                      .data();
+        Answer(4096 + r.command, answer);
+        break;
+    }
+    default:
+        break;
+    }
+    m_requests.append(r);
+    emit requestReceived(r.command);
+}
