@@ -77,15 +77,19 @@ QByteArray LoginBody()
     return LeWriter().u32(0).u32(1).text(kId, 128).text(QStringLiteral("0123456789ABCDEF0123456789ABCDEF"), 33).data();
 }
 
-QString WriteIni(const QTemporaryDir& dir, const QStringList& names, quint16 port, int resolve)
+QString WriteIni(const QTemporaryDir& dir, const QStringList& names, quint16 port, int resolve,
+                 const QString& passPhrase = QString())
 {
     const QString path = dir.filePath(QStringLiteral("loginMsg.ini"));
+    QFile::remove(path);
     QSettings ini(path, QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("AUTHTCPSEVER"));
     ini.setValue(QStringLiteral("REGION"), names.value(0));
     ini.setValue(QStringLiteral("REGION1"), names.value(1));
     ini.setValue(QStringLiteral("PORT"), port);
     ini.setValue(QStringLiteral("IP"), resolve);
+    if (!passPhrase.isEmpty())
+        ini.setValue(QStringLiteral("PASSPHRASE"), passPhrase);
     ini.endGroup();
     ini.sync();
     return path;
@@ -220,6 +224,45 @@ private slots:
             QCOMPARE(link.AddressList(), QStringList({QStringLiteral("localhost"), QStringLiteral("127.0.0.9")}));
             QCOMPARE(link.ServerPort(), quint16(9));
         }
+        {
+            // Keys left out take their defaults, and none is written back.
+            const QString path = m_dir.filePath(QStringLiteral("partial.ini"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray content = "[AUTHTCPSEVER]\nREGION=127.0.0.7\nIP=0\n";
+            file.write(content);
+            file.close();
+            Drovek link(path);
+            QCOMPARE(link.AddressList(), QStringList({QStringLiteral("127.0.0.7"), QStringLiteral("192.168.1.11")}));
+            QCOMPARE(link.ServerPort(), quint16(8051));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), content);
+        }
+    }
+
+    // The key-making pass phrase is a setting; the server must use the same.
+    void passPhraseFromSettings()
+    {
+        const QString phrase = QStringLiteral("1111222233334444");
+        AuthPeer peer(phrase.toUtf8());
+        QVERIFY(peer.Listen());
+        Drovek link(WriteIni(m_dir, {QStringLiteral("127.0.0.1"), QString()}, peer.Port(), 0, phrase));
+        FastTiming(link);
+        link.SetCallBack(Context(), RecordDelivery);
+        link.ConnectTcp();
+        QTRY_VERIFY_WITH_TIMEOUT(link.IsLinkUp(), 5000);
+        QVERIFY(link.IEntryObjMsgHandler(Request(144, 0, QByteArray(50, '\0'))));
+        WaitDeliveries(1);
+        QVERIFY(peer.KeyBlocksValid());
+
+        // A link on the built-in phrase makes blocks this server cannot check.
+        Drovek builtIn(WriteIni(m_dir, {QStringLiteral("127.0.0.1"), QString()}, peer.Port(), 0));
+        FastTiming(builtIn);
+        builtIn.ConnectTcp();
+        QTRY_VERIFY_WITH_TIMEOUT(builtIn.IsLinkUp(), 5000);
+        QVERIFY(builtIn.IEntryObjMsgHandler(Request(144, 0, QByteArray(50, '\0'))));
+        QTRY_COMPARE_WITH_TIMEOUT(peer.Requests().size(), 2, 5000);
+        QVERIFY(!peer.KeyBlocksValid());
     }
 
     // Two addresses that refuse: three attempts each, in order, with growing
@@ -459,6 +502,28 @@ private slots:
         QCOMPARE(g_deliveries[0].msgId, 4245u);
         QCOMPARE(g_deliveries[0].body.size(), 20); // an empty server list
         QVERIFY(link.IsLinkUp());
+    }
+
+    // A frame length of 4 or less can never be followed: the stream is given
+    // up and the link connects again.
+    void impossibleFrameLengthRestartsTheStream()
+    {
+        AuthPeer peer(kPhrase);
+        QVERIFY(peer.Listen());
+        Drovek link(WriteIni(m_dir, {QStringLiteral("127.0.0.1"), QString()}, peer.Port(), 0));
+        FastTiming(link);
+        link.SetCallBack(Context(), RecordDelivery);
+        link.ConnectTcp();
+        QTRY_VERIFY_WITH_TIMEOUT(link.IsLinkUp(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.Link().ClientCount(), 1, 5000);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("frame length 3 out of range"));
+        peer.Link().SendLength(3, QByteArray(16, '\x55'));
+        QTRY_COMPARE_WITH_TIMEOUT(peer.Link().ConnectionCount(), 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(link.IsLinkUp(), 5000);
+        QVERIFY(link.IEntryObjMsgHandler(Request(149, 0, IdBody(kId))));
+        WaitDeliveries(1);
+        QCOMPARE(g_deliveries[0].msgId, 4245u);
     }
 
     // A lost link comes back after the reconnect delay; requests queued
