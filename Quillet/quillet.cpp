@@ -313,6 +313,12 @@ void Quillet::BuildMessageFromClient(const QByteArray& request, QByteArray& mess
     if (head.MsgId == kOnlineFriendsMsgId)
         ++m_nEchoCount;
 
+    FinishWireMessage(header, body, message);
+}
+
+bool Quillet::FinishWireMessage(_CMDHEADER& header, const QByteArray& body, QByteArray& message)
+{
+    message.clear();
     QByteArray wireBody;
     if (header.EncryptFlag == 1) {
         if (!body.isEmpty()) {
@@ -320,8 +326,8 @@ void Quillet::BuildMessageFromClient(const QByteArray& request, QByteArray& mess
             int length = 0;
             DesCryptData(body, cipher, kDesCryptEncrypt, length, m_desKey.key);
             if (length < 0) {
-                qWarning().noquote() << QStringLiteral("该消息加密失败 MsgId = %1").arg(head.MsgId);
-                return;
+                qWarning().noquote() << QStringLiteral("该消息加密失败 MsgId = %1").arg(header.Command);
+                return false;
             }
             wireBody = cipher.left(length);
         }
@@ -330,6 +336,7 @@ void Quillet::BuildMessageFromClient(const QByteArray& request, QByteArray& mess
     }
     header.TotalLength = quint32(kCmdHeaderSize + wireBody.size());
     message = QByteArray(reinterpret_cast<const char*>(&header), kCmdHeaderSize) + wireBody;
+    return true;
 }
 
 bool Quillet::HandleConnectReq(const QByteArray& clientBody, QByteArray& serverBody)

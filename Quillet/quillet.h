@@ -119,6 +119,12 @@ protected:
     QString ServerLogName() const override { return QStringLiteral("LoginSever"); }
     void timerEvent(QTimerEvent* event) override;
 
+    /**
+     * @brief Heads, and with encrypt flag 1 encrypts, a server body: flag 0
+     * sends it as it is, any other flag sends the head alone. False (and an
+     * empty message) when the cipher reports a negative length.
+     */
+    bool FinishWireMessage(quillet::_CMDHEADER& header, const QByteArray& body, QByteArray& message);
     bool CheckReqMsgHead(const QByteArray& request);
     bool CheckRespMsgHead(const QByteArray& payload);
     void ParseRecvMsgBody(STRUCT_MESSAGE_HEAD& head, const QByteArray& body);

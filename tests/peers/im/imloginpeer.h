@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QTcpServer;
+class QTcpSocket;
+
+/**
+ * @brief A login and IM server on 127.0.0.1 for loopback tests.
+ *
+ * It reads the 31-byte command head and the bodies field by field, checks
+ * that a connect request (command 2) is 66 bytes and that its key blocks make
+ * the same key with its own copy of the pass phrase, answers it with 4098 and
+ * a selectable result, and relays chat messages (command 22) to the logged-in
+ * client the message is addressed to. Bodies with encrypt flag 1 are
+ * decrypted with the sending client's key; relayed messages go out encrypted
+ * with the receiver's key. On request it goes silent (records but never
+ * answers), closes its clients or refuses connections. Everything runs on the
+ * creating thread's event loop.
+ */
+class ImLoginPeer : public QObject
+{
+    Q_OBJECT
+
+public:
+    /** @brief The server's copy of the login link's key pass phrase. */
+    static const char kDefaultPassPhrase[];
+    static constexpr int kHeadSize = 31;
+
+    struct Message
+    {
+        int client = -1;
+        quint8 enterpriseId = 0;
+        quint8 businessId = 0;
+        quint32 command = 0;
+        quint8 encryptFlag = 0;
+        quint32 result = 0;
+        quint32 sequence = 0;
+        quint32 totalLength = 0;
+        quint32 version = 0;
+        int payloadSize = 0;
+        QByteArray wireBody;
+        QByteArray plainBody;
+    };
+
+    struct Login
+    {
+        int client = -1;
+        QByteArray id;        // the 12-byte field as sent
+        quint32 status = 0;
+        bool keyMatches = false;  // the auth and check blocks make the key the peer derives
+    };
+
+    explicit ImLoginPeer(QObject* parent = nullptr);
+    ~ImLoginPeer() override;
+
+    bool Listen(quint16 port = 0);
+    quint16 Port() const { return m_port; }
+    /** @brief Stops listening and closes the clients. */
+    void Refuse();
+    bool Accept();
+    void CloseClients();
+
+    void SetConnectResult(quint16 result) { m_connectResult = result; }
+    void SetServerTime(quint32 seconds) { m_serverTime = seconds; }
+    void SetSilent(bool silent) { m_silent = silent; }
+    void SetPassPhrase(const QByteArray& phrase) { m_passPhrase = phrase; }
+
+    /** @brief Sends one frame holding @p payload to client @p client (-1: the newest). */
+    void SendPayload(int client, const QByteArray& payload);
+    /** @brief Sends bytes as they are, e.g. a lying length field. */
+    void SendRaw(int client, const QByteArray& bytes);
+
+    /** @brief A 31-byte command head, field by field; total length = 31 + @p bodyLength. */
+    static QByteArray Head(quint32 command, quint8 encryptFlag, quint32 bodyLength, quint32 sequence = 0,
+                           quint8 enterpriseId = 0xAA, quint8 businessId = 1, quint32 result = 0);
+    /** @brief Encrypts @p plain with @p key by the links' convention (zero-padded to 8). */
+    static QByteArray Encrypt(const QByteArray& key, const QByteArray& plain);
+    /** @brief Decrypts a wire body: the body and one zero byte in, as many plain bytes out. */
+    static QByteArray Decrypt(const QByteArray& key, const QByteArray& cipher);
+
+    /** @brief The key agreed with client @p client by its last connect request. */
+    QByteArray KeyOf(int client) const;
+    QList<Message> Messages() const { return m_messages; }
+    QList<Message> MessagesWithCommand(quint32 command) const;
+    QList<Login> Logins() const { return m_logins; }
+    int ConnectionCount() const { return m_clients.size(); }
+    int ClientCount() const;
+
+signals:
+    void messageReceived(int client, quint32 command);
+    void loggedIn(const QString& id);
+    void clientDisconnected(int client);
+
+private:
+    struct Client
+    {
+        QPointer<QTcpSocket> socket;
+        QByteArray buffer;
+        QByteArray key;
+        QByteArray loggedInId;
+    };
+
+    void OnNewConnection();
+    void OnReadyRead(int client);
+    void HandlePayload(int client, const QByteArray& payload);
+    void HandleConnect(int client, const Message& message);
+    void HandleChat(int client, const Message& message);
+    int Resolve(int client) const;
+
+    QTcpServer* m_server;
+    quint16 m_port = 0;
+    QList<Client> m_clients;
+    QList<Message> m_messages;
+    QList<Login> m_logins;
+    QByteArray m_passPhrase;
+    quint16 m_connectResult = 0;
+    quint32 m_serverTime = 1700000000u;
+    bool m_silent = false;
+};
