@@ -34,11 +34,11 @@ public:
 
     void SendToEndpoint(quint32 endpointId, const QByteArray &message) override
     {
-        m_sent.append(Sent {endpointId, QString(), message});
+        m_sent.append(Sent{endpointId, QString(), message});
     }
     void SendToAccount(const QString &accountId, const QByteArray &message) override
     {
-        m_sent.append(Sent {0, accountId, message});
+        m_sent.append(Sent{0, accountId, message});
     }
     bool IsEndpointAlive(quint32 endpointId) override { return m_aliveIds.contains(endpointId); }
     bool IsAccountAlive(const QString &accountId) override { return m_aliveAccounts.contains(accountId); }

@@ -8,14 +8,15 @@
 #include <QRandomGenerator>
 #include <QTimer>
 
+#include <poll.h>
+
 namespace {
 // Fresh endpoint ids are random; a clash with a live endpoint is retried.
 constexpr int kEndpointIdAttempts = 16;
 } // namespace
 
 WinMsgEndpoint::WinMsgEndpoint(QObject *parent)
-    : IWinMsgEndpoint(parent)
-    , m_readUid(&WinMsgRuntime::ReadPeerUid)
+    : IWinMsgEndpoint(parent), m_readUid(&WinMsgRuntime::ReadPeerUid)
 {
 }
 
@@ -140,19 +141,26 @@ void WinMsgEndpoint::SendToAccount(const QString &accountId, const QByteArray &m
 
 bool WinMsgEndpoint::IsEndpointAlive(quint32 endpointId)
 {
-    const QString address = WinMsgRuntime::EndpointAddress(endpointId);
-    auto it = m_out.constFind(address);
-    if (it != m_out.constEnd() && it->socket->state() == QLocalSocket::ConnectedState)
-        return true;
-    return WinMsgRuntime::IsListening(address);
+    return IsAlive(WinMsgRuntime::EndpointAddress(endpointId));
 }
 
 bool WinMsgEndpoint::IsAccountAlive(const QString &accountId)
 {
-    const QString address = WinMsgRuntime::AccountAddress(accountId);
-    auto it = m_out.constFind(address);
-    if (it != m_out.constEnd() && it->socket->state() == QLocalSocket::ConnectedState)
-        return true;
+    return IsAlive(WinMsgRuntime::AccountAddress(accountId));
+}
+
+bool WinMsgEndpoint::IsAlive(const QString &address)
+{
+    auto it = m_out.find(address);
+    if (it != m_out.end() && it->socket->state() == QLocalSocket::ConnectedState) {
+        // The cached connection may not have noticed yet that the peer hung up.
+        pollfd p{};
+        p.fd = int(it->socket->socketDescriptor());
+        p.events = POLLRDHUP;
+        if (::poll(&p, 1, 0) == 0 || !(p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)))
+            return true;
+        DropOutgoing(address, "closed");
+    }
     return WinMsgRuntime::IsListening(address);
 }
 

@@ -69,6 +69,7 @@ private:
     void OnNewConnection();
     void OnIncomingData(QLocalSocket *socket);
     bool PeerIsSameUser(QLocalSocket *socket) const;
+    bool IsAlive(const QString &address);
 
     void Send(const QString &address, const QByteArray &message);
     void OnOutgoingConnected(const QString &address);

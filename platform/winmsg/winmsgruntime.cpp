@@ -61,8 +61,8 @@ QString WinMsgRuntime::Folder()
     }
     if ((st.st_mode & 07777) != 0700) {
         qWarning().noquote() << "WinMsg: repairing mode of" << folder;
-        if (::chmod(native.constData(), 0700) != 0 || ::lstat(native.constData(), &st) != 0
-            || (st.st_mode & 07777) != 0700) {
+        if (::chmod(native.constData(), 0700) != 0 || ::lstat(native.constData(), &st) != 0 ||
+            (st.st_mode & 07777) != 0700) {
             qWarning().noquote() << "WinMsg: cannot set mode 0700 on" << folder;
             return QString();
         }
@@ -96,7 +96,7 @@ bool WinMsgRuntime::IsListening(const QString &address)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    sockaddr_un sa {};
+    sockaddr_un sa{};
     sa.sun_family = AF_UNIX;
     memcpy(sa.sun_path, native.constData(), size_t(native.size()));
     const int rc = ::connect(fd, reinterpret_cast<const sockaddr *>(&sa), sizeof(sa));
@@ -110,7 +110,7 @@ bool WinMsgRuntime::ReadPeerUid(qintptr fd, quint32 *uid)
 {
     if (fd < 0 || !uid)
         return false;
-    ucred cred {};
+    ucred cred{};
     socklen_t len = sizeof(cred);
     if (::getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof(cred))
         return false;

@@ -71,20 +71,20 @@ void TestWinMsg::frameDecoding_data()
     for (char c : both)
         bytewise.append(QByteArray(1, c));
 
-    QTest::newRow("one frame") << QList<QByteArray> {Framed(a)} << QList<QByteArray> {a} << false;
-    QTest::newRow("two frames in one read") << QList<QByteArray> {both} << QList<QByteArray> {a, b} << false;
-    QTest::newRow("byte by byte") << bytewise << QList<QByteArray> {a, b} << false;
-    QTest::newRow("empty payload") << QList<QByteArray> {Framed(QByteArray()), Framed(a)}
-                                   << QList<QByteArray> {QByteArray(), a} << false;
-    QTest::newRow("incomplete") << QList<QByteArray> {Framed(a).left(10)} << QList<QByteArray> {} << false;
+    QTest::newRow("one frame") << QList<QByteArray>{Framed(a)} << QList<QByteArray>{a} << false;
+    QTest::newRow("two frames in one read") << QList<QByteArray>{both} << QList<QByteArray>{a, b} << false;
+    QTest::newRow("byte by byte") << bytewise << QList<QByteArray>{a, b} << false;
+    QTest::newRow("empty payload") << QList<QByteArray>{Framed(QByteArray()), Framed(a)}
+                                   << QList<QByteArray>{QByteArray(), a} << false;
+    QTest::newRow("incomplete") << QList<QByteArray>{Framed(a).left(10)} << QList<QByteArray>{} << false;
     LeWriter huge;
     huge.u32(WinMsgFrame::kMaxPayload + 1).bytes(a);
-    QTest::newRow("length over the cap") << QList<QByteArray> {huge.data() + Framed(a)} << QList<QByteArray> {}
-                                         << true;
+    QTest::newRow("length over the cap")
+        << QList<QByteArray>{huge.data() + Framed(a)} << QList<QByteArray>{} << true;
     LeWriter maxLen;
     maxLen.u32(0xFFFFFFFFu);
     QTest::newRow("all-ones length after a frame")
-        << QList<QByteArray> {Framed(a), maxLen.data(), Framed(b)} << QList<QByteArray> {a} << true;
+        << QList<QByteArray>{Framed(a), maxLen.data(), Framed(b)} << QList<QByteArray>{a} << true;
 }
 
 void TestWinMsg::frameDecoding()
@@ -270,9 +270,10 @@ void TestWinMsg::sendsToEndpointAndSeesItGo()
     QCOMPARE(peer.Received().at(0), one);
     QCOMPARE(peer.Received().at(1), two);
 
+    // Gone at once, even before the cached connection has seen the hang-up.
     peer.StopListening();
-    QTRY_VERIFY_WITH_TIMEOUT(!endpoint.IsEndpointAlive(4242), kWaitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(endpoint.OutgoingCount(), 0, kWaitMs);
+    QVERIFY(!endpoint.IsEndpointAlive(4242));
+    QCOMPARE(endpoint.OutgoingCount(), 0);
 
     // ZqBrimle's own side: a fresh endpoint id is announced and reachable.
     WinMsgEndpoint brimle;

@@ -9,10 +9,7 @@
 #include <QLocalSocket>
 #include <QUrl>
 
-BrimleWinMsgPeer::BrimleWinMsgPeer(QObject *parent)
-    : QObject(parent)
-{
-}
+BrimleWinMsgPeer::BrimleWinMsgPeer(QObject *parent) : QObject(parent) {}
 
 BrimleWinMsgPeer::~BrimleWinMsgPeer()
 {
