@@ -282,15 +282,26 @@ private slots:
         auto link = MakeLink(QStringLiteral("100200"), port);
         g_notReachedLines = 0;
         g_previousHandler = qInstallMessageHandler(CountingHandler);
+        QElapsedTimer elapsed;
+        elapsed.start();
         link->quillet->ConnectTcp();
-        QTest::qWait(1200);
+        // Waits of 20, 40, 80, 160, 160 ms between attempts: six failures take
+        // at least 460 ms, where a fixed 20 ms timer would need 100.
+        QTRY_VERIFY_WITH_TIMEOUT(link->quillet->ReConnectFailCount() >= 6, 10000);
+        const qint64 took = elapsed.elapsed();
         qInstallMessageHandler(g_previousHandler);
+        QVERIFY2(took >= 400, qPrintable(QString::number(took)));
+        QCOMPARE(g_notReachedLines, link->quillet->ReConnectFailCount());
 
-        // Waits of 20, 40, 80, 160, 160 ... ms: a handful of attempts, each
-        // logged, where a fixed 20 ms timer would have made about sixty.
-        const int failures = link->quillet->ReConnectFailCount();
-        QVERIFY2(failures >= 3 && failures <= 15, qPrintable(QString::number(failures)));
-        QCOMPARE(g_notReachedLines, failures);
+        // More than five failed reconnects: the next login request is also
+        // reported to the main window as message 54, and the count starts over.
+        QVERIFY(link->quillet->IEntryObjMsgHandler(LoginRequest(QStringLiteral("100200"), 1)));
+        QCOMPARE(link->quillet->ReConnectFailCount(), 0);
+        const auto reports = link->recorder.WithId(54);
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports.first().windowCode, 8u);
+        QCOMPARE(reports.first().key, QStringLiteral("100200"));
+        QCOMPARE(reports.first().bytes.mid(28), LeWriter().text(QStringLiteral("100200"), 128).i32(1).data());
 
         QVERIFY(m_peer->Accept());
         QTRY_COMPARE(m_peer->ClientCount(), 1);
