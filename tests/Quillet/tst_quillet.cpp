@@ -464,6 +464,26 @@ private slots:
         QVERIFY(m_link->IsConnectTimerRunning());
     }
 
+    void pingSuccessReconnectsOnlyForTheServer()
+    {
+        m_link->SetSeverIPAndPort(QStringLiteral("127.0.0.1"), 1);
+        m_link->SetPingFunction([](const QString&, const std::atomic<bool>&) { return false; });
+        m_link->OnSocketStateChanged(QAbstractSocket::UnconnectedState);
+        QCOMPARE(g_deliveries.size(), 1);  // the loss, reported as status 2
+        QCOMPARE(LeReader(g_deliveries.first().bytes, 28 + 232).u32(), 2u);
+        QVERIFY(m_link->HasPinger());
+
+        m_link->HandlePingSuccess(QStringLiteral("10.9.9.9"));
+        QVERIFY(!m_link->HasPinger());
+        QVERIFY(!m_link->IsConnectTimerRunning());
+
+        m_link->OnSocketStateChanged(QAbstractSocket::UnconnectedState);
+        QVERIFY(m_link->HasPinger());
+        m_link->HandlePingSuccess(QStringLiteral("127.0.0.1"));
+        QVERIFY(!m_link->HasPinger());
+        QVERIFY(m_link->IsConnectTimerRunning());
+    }
+
     void localIpEmptyBeforeConnect() { QCOMPARE(m_link->GetLocalIp(), QString()); }
 
 private:
