@@ -12,7 +12,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -300,10 +303,17 @@ void TestWinMsg::sendToMissingEndpointFailsAtOnce()
 
 void TestWinMsg::sendGivesUpWhenPeerStopsReading()
 {
-    // A listener that accepts and never reads: the kernel buffer fills and the
-    // rest waits in our queue until the time-out gives it up.
-    QLocalServer sink;
-    QVERIFY(sink.listen(WinMsgRuntime::EndpointAddress(31337)));
+    // A listener that never accepts: the connection waits in its backlog, the
+    // kernel buffer fills and the rest waits in our queue until the time-out.
+    const QByteArray path = QFile::encodeName(WinMsgRuntime::EndpointAddress(31337));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(fd >= 0);
+    sockaddr_un sa {};
+    sa.sun_family = AF_UNIX;
+    memcpy(sa.sun_path, path.constData(), size_t(path.size()));
+    QVERIFY(::bind(fd, reinterpret_cast<const sockaddr *>(&sa), sizeof(sa)) == 0);
+    QVERIFY(::listen(fd, 4) == 0);
+
     WinMsgEndpoint endpoint;
     endpoint.SetSendTimeoutMs(50);
     QSignalSpy failed(&endpoint, &WinMsgEndpoint::SendFailed);
@@ -312,6 +322,7 @@ void TestWinMsg::sendGivesUpWhenPeerStopsReading()
         endpoint.SendToEndpoint(31337, QByteArray(int(WinMsgFrame::kMaxPayload), 'z'));
     QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, kWaitMs);
     QCOMPARE(endpoint.OutgoingCount(), 0);
+    ::close(fd);
 }
 
 void TestWinMsg::sendRefusesEndpointOfAnotherUser()
