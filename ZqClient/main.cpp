@@ -6,6 +6,7 @@
 #include "core/dbsqlitelogin.h"
 #include "core/dbsqlitelottery.h"
 #include "core/imchatsch.h"
+#include "core/linkfactory.h"
 #include "core/loginuserconfig.h"
 #include "core/systemsound.h"
 
@@ -64,12 +65,16 @@ int main(int argc, char *argv[])
         QtSoundPlayer soundPlayer;
         SetSystemSoundPlayer(&soundPlayer);
 
-        auto scheduler = std::make_unique<IMChatSch>();
+        LinkFactory linkFactory;
+        auto scheduler = std::make_unique<IMChatSch>(&linkFactory);
         g_IMChatSch = scheduler.get();
 
         // The login and main windows are created here once they exist;
         // until then there is no window to run an event loop for.
 
+        // The links' threads end before the scheduler they call back goes.
+        scheduler->DeleteLinkObjs();
+        scheduler->DeleteAuthLink();
         g_IMChatSch = nullptr;
         scheduler.reset();
         SetSystemSoundPlayer(nullptr);
