@@ -167,6 +167,8 @@ void TestChatRoomMsgIntf::reassembly_data()
     QTest::newRow("packed three") << QList<QByteArray>{a + b + c} << QList<int>{1, 2, 3};
     QTest::newRow("split in three") << QList<QByteArray>{a.left(10), a.mid(10, 30), a.mid(40)} << QList<int>{1};
     QTest::newRow("split, not yet whole") << QList<QByteArray>{a.left(10), a.mid(10, 30)} << QList<int>{};
+    QTest::newRow("one byte short") << QList<QByteArray>{a.left(20), a.mid(20, a.size() - 21)} << QList<int>{};
+    QTest::newRow("last byte alone") << QList<QByteArray>{a.left(a.size() - 1), a.right(1)} << QList<int>{1};
     QTest::newRow("whole then split tail") << QList<QByteArray>{a + b.left(20), b.mid(20) + c} << QList<int>{1, 2, 3};
     QTest::newRow("bad mark dropped, then fine") << QList<QByteArray>{badMark, a} << QList<int>{1};
     QTest::newRow("bad mark inside stream") << QList<QByteArray>{a + badMark, b} << QList<int>{1, 2};
