@@ -288,6 +288,15 @@ void TestWinMsg::sendsToEndpointAndSeesItGo()
     endpoint.SendToEndpoint(id, one);
     QTRY_COMPARE_WITH_TIMEOUT(got.count(), 1, kWaitMs);
     QCOMPARE(got.at(0).at(0).toByteArray(), one);
+
+    // And it finds and reaches the main client by account id.
+    QVERIFY(!brimle.IsAccountAlive("10009"));
+    QVERIFY(endpoint.ListenAsAccount("10009"));
+    QVERIFY(brimle.IsAccountAlive("10009"));
+    QSignalSpy atClient(&endpoint, &IWinMsgEndpoint::MessageReceived);
+    brimle.SendToAccount("10009", two);
+    QTRY_COMPARE_WITH_TIMEOUT(atClient.count(), 1, kWaitMs);
+    QCOMPARE(atClient.at(0).at(0).toByteArray(), two);
 }
 
 void TestWinMsg::sendToMissingEndpointFailsAtOnce()
