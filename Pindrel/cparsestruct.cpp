@@ -15,9 +15,9 @@ struct IdPair
     quint32 server;
 };
 
-constexpr IdPair kRequests[] = {{160, 2},  {161, 3},  {162, 4},  {164, 6},  {165, 7},  {166, 8},
-                                {167, 9},  {168, 16}, {170, 18}, {171, 19}, {173, 21}, {178, 80},
-                                {179, 10}, {180, 12}, {182, 13}};
+constexpr IdPair kRequests[] = {{160, 2},  {161, 3},  {162, 4},  {164, 6},  {165, 7},
+                                {166, 8},  {167, 9},  {168, 16}, {170, 18}, {171, 19},
+                                {173, 21}, {178, 80}, {179, 10}, {180, 12}, {182, 13}};
 
 constexpr IdPair kReplies[] = {{163, 5},     {181, 11},    {4256, 4098}, {4257, 4099}, {4258, 4100},
                                {4260, 4102}, {4261, 4103}, {4262, 4104}, {4263, 4105}, {4275, 4106},
@@ -26,7 +26,7 @@ constexpr IdPair kReplies[] = {{163, 5},     {181, 11},    {4256, 4098}, {4257, 
 
 const char kDefaultPassPhrase[] = "2071384965027318";
 
-QByteArray& PassPhrase()
+QByteArray &PassPhrase()
 {
     static QByteArray phrase(kDefaultPassPhrase);
     return phrase;
@@ -34,33 +34,33 @@ QByteArray& PassPhrase()
 
 // One set per loaded library, as the server expects: renewed by every
 // connect request, read by every later body.
-DesKeyMaterial& Material()
+DesKeyMaterial &Material()
 {
     static DesKeyMaterial material;
     return material;
 }
 
-quint32 U32At(const QByteArray& b, int at)
+quint32 U32At(const QByteArray &b, int at)
 {
     quint32 v = 0;
     std::memcpy(&v, b.constData() + at, sizeof(v));
     return v;
 }
 
-void PutU32(QByteArray& b, int at, quint32 v)
+void PutU32(QByteArray &b, int at, quint32 v)
 {
     std::memcpy(b.data() + at, &v, sizeof(v));
 }
 
-bool HasId(const QByteArray& clientBody)
+bool HasId(const QByteArray &clientBody)
 {
     return !clientBody.isEmpty() && clientBody.at(0) != '\0';
 }
 
 // A list whose count is the u32 at @p countAt and whose records start at
 // @p headSize. A count beyond the records present is cut to them.
-bool ListRecord(const QByteArray& body, int headSize, int countAt, int recordSize, QByteArray& record,
-                const char* what)
+bool ListRecord(const QByteArray &body, int headSize, int countAt, int recordSize, QByteArray &record,
+                const char *what)
 {
     if (body.size() < headSize)
         return false;
@@ -78,7 +78,7 @@ bool ListRecord(const QByteArray& body, int headSize, int countAt, int recordSiz
     return true;
 }
 
-bool Fixed(const QByteArray& body, int size, QByteArray& record)
+bool Fixed(const QByteArray &body, int size, QByteArray &record)
 {
     if (body.size() < size)
         return false;
@@ -88,7 +88,7 @@ bool Fixed(const QByteArray& body, int size, QByteArray& record)
 
 } // namespace
 
-void CParseStruct::SetDesPassPhrase(const QByteArray& passPhrase)
+void CParseStruct::SetDesPassPhrase(const QByteArray &passPhrase)
 {
     PassPhrase() = passPhrase;
 }
@@ -98,14 +98,14 @@ QByteArray CParseStruct::DesPassPhrase()
     return PassPhrase();
 }
 
-const DesKeyMaterial& CParseStruct::KeyMaterial()
+const DesKeyMaterial &CParseStruct::KeyMaterial()
 {
     return Material();
 }
 
-bool CParseStruct::MakeDesKey(char* authInfo, char* key, char* crcInfo)
+bool CParseStruct::MakeDesKey(char *authInfo, char *key, char *crcInfo)
 {
-    DesKeyMaterial& material = Material();
+    DesKeyMaterial &material = Material();
     const bool made = MakeDesKeyMaterial(PassPhrase(), kDesKeyMakingNumber, material);
     if (!made)
         qWarning() << "彩票服务器创建认证密钥和校验密钥失败";
@@ -120,7 +120,7 @@ bool CParseStruct::MakeDesKey(char* authInfo, char* key, char* crcInfo)
 
 quint32 CParseStruct::RequestCommand(quint32 clientId)
 {
-    for (const IdPair& p : kRequests)
+    for (const IdPair &p : kRequests)
         if (p.client == clientId)
             return p.server;
     return 0;
@@ -128,7 +128,7 @@ quint32 CParseStruct::RequestCommand(quint32 clientId)
 
 quint32 CParseStruct::ReplyClientId(quint32 command)
 {
-    for (const IdPair& p : kReplies)
+    for (const IdPair &p : kReplies)
         if (p.server == command)
             return p.client;
     return 0;
@@ -137,36 +137,66 @@ quint32 CParseStruct::ReplyClientId(quint32 command)
 QString CParseStruct::MessageName(quint32 clientId)
 {
     switch (clientId) {
-    case 160: return QStringLiteral("LOTTERY_CONNECT_REQ");
-    case 161: return QStringLiteral("LOTTERY_GETTICKETGROUP_REQ");
-    case 162: return QStringLiteral("LOTTERY_GETATTENTIONTICKET_REQ");
-    case 164: case 165: case 166: return QStringLiteral("LOTTERY_CREATETICKETGROUP_REQ");
-    case 167: return QStringLiteral("LOTTERY_TICKETMANAGER_REQ");
-    case 168: return QStringLiteral("LOTTERY_DELTICKET_REQ");
-    case 170: return QStringLiteral("LOTTERY_MOVETICKET_REQ");
-    case 171: return QStringLiteral("LOTTERY_PLAYEXPLAIN_REQ");
-    case 173: return QStringLiteral("LOTTERY_GETALLTICKET_REQ");
-    case 179: return QStringLiteral("LOTTERY_GETLOTTERYCLASSVER_REQ");
-    case 180: return QStringLiteral("LOTTERY_UPDATEWINNUMS_REQ");
-    case 182: return QStringLiteral("LOTTERY_OMITSNUMBER_REQ");
-    case 181: return QStringLiteral("LOTTERY_PUSHNEWTICKETINFO_NOTIFY");
-    case 4256: return QStringLiteral("LOTTERY_CONNECT_RESP");
-    case 4257: return QStringLiteral("LOTTERY_GETTICKETGROUP_RESP");
-    case 4258: return QStringLiteral("LOTTERY_GETATTENTIONTICKET_RESP");
-    case 4260: case 4261: case 4262: return QStringLiteral("LOTTERY_CREATETICKETGROUP_RESP");
-    case 4263: return QStringLiteral("LOTTERY_TICKETMANAGER_RESP");
-    case 4264: return QStringLiteral("LOTTERY_DELTICKET_RESP");
-    case 4266: return QStringLiteral("LOTTERY_MOVETICKET_RESP");
-    case 4267: return QStringLiteral("LOTTERY_PLAYEXPLAIN_RESP");
-    case 4269: return QStringLiteral("LOTTERY_GETALLTICKET_RESP");
-    case 4275: return QStringLiteral("LOTTERY_GETLOTTERYCLASSVER_RESP");
-    case 4276: return QStringLiteral("LOTTERY_UPDATEWINNUMS_RESP");
-    case 4278: return QStringLiteral("LOTTERY_OMITSNUMBER_RESP");
-    default: return QString();
+    case 160:
+        return QStringLiteral("LOTTERY_CONNECT_REQ");
+    case 161:
+        return QStringLiteral("LOTTERY_GETTICKETGROUP_REQ");
+    case 162:
+        return QStringLiteral("LOTTERY_GETATTENTIONTICKET_REQ");
+    case 164:
+    case 165:
+    case 166:
+        return QStringLiteral("LOTTERY_CREATETICKETGROUP_REQ");
+    case 167:
+        return QStringLiteral("LOTTERY_TICKETMANAGER_REQ");
+    case 168:
+        return QStringLiteral("LOTTERY_DELTICKET_REQ");
+    case 170:
+        return QStringLiteral("LOTTERY_MOVETICKET_REQ");
+    case 171:
+        return QStringLiteral("LOTTERY_PLAYEXPLAIN_REQ");
+    case 173:
+        return QStringLiteral("LOTTERY_GETALLTICKET_REQ");
+    case 179:
+        return QStringLiteral("LOTTERY_GETLOTTERYCLASSVER_REQ");
+    case 180:
+        return QStringLiteral("LOTTERY_UPDATEWINNUMS_REQ");
+    case 182:
+        return QStringLiteral("LOTTERY_OMITSNUMBER_REQ");
+    case 181:
+        return QStringLiteral("LOTTERY_PUSHNEWTICKETINFO_NOTIFY");
+    case 4256:
+        return QStringLiteral("LOTTERY_CONNECT_RESP");
+    case 4257:
+        return QStringLiteral("LOTTERY_GETTICKETGROUP_RESP");
+    case 4258:
+        return QStringLiteral("LOTTERY_GETATTENTIONTICKET_RESP");
+    case 4260:
+    case 4261:
+    case 4262:
+        return QStringLiteral("LOTTERY_CREATETICKETGROUP_RESP");
+    case 4263:
+        return QStringLiteral("LOTTERY_TICKETMANAGER_RESP");
+    case 4264:
+        return QStringLiteral("LOTTERY_DELTICKET_RESP");
+    case 4266:
+        return QStringLiteral("LOTTERY_MOVETICKET_RESP");
+    case 4267:
+        return QStringLiteral("LOTTERY_PLAYEXPLAIN_RESP");
+    case 4269:
+        return QStringLiteral("LOTTERY_GETALLTICKET_RESP");
+    case 4275:
+        return QStringLiteral("LOTTERY_GETLOTTERYCLASSVER_RESP");
+    case 4276:
+        return QStringLiteral("LOTTERY_UPDATEWINNUMS_RESP");
+    case 4278:
+        return QStringLiteral("LOTTERY_OMITSNUMBER_RESP");
+    default:
+        return QString();
     }
 }
 
-bool CParseStruct::HandleMsgHeadReq(_TICKETHEADER& wire, const QByteArray& request)
+bool CParseStruct::HandleMsgHeadReq(_TICKETHEADER &wire, const QByteArray &request)
 {
     STRUCT_MESSAGE_HEAD head;
     std::memcpy(&head, request.constData(), sizeof(head));
@@ -183,7 +213,7 @@ bool CParseStruct::HandleMsgHeadReq(_TICKETHEADER& wire, const QByteArray& reque
     return true;
 }
 
-void CParseStruct::HandleMsgHeadResp(STRUCT_MESSAGE_HEAD& head, const QByteArray& payload)
+void CParseStruct::HandleMsgHeadResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &payload)
 {
     _TICKETHEADER wire;
     std::memcpy(&wire, payload.constData(), sizeof(wire));
@@ -197,7 +227,8 @@ void CParseStruct::HandleMsgHeadResp(STRUCT_MESSAGE_HEAD& head, const QByteArray
         qWarning().noquote() << QStringLiteral("Lottery Resp MsgId[%1] is Wrong").arg(wire.Command);
 }
 
-CParseStruct::Convert CParseStruct::HandleLotteryConnectReq(const QByteArray& clientBody, QByteArray& wireBody)
+CParseStruct::Convert CParseStruct::HandleLotteryConnectReq(const QByteArray &clientBody,
+                                                            QByteArray &wireBody)
 {
     wireBody.clear();
     _TICKET_CONNECT_REQ wire;
@@ -213,12 +244,12 @@ CParseStruct::Convert CParseStruct::HandleLotteryConnectReq(const QByteArray& cl
     std::memcpy(wire.ZqID, clientBody.constData(), kIdSize);
     wire.TickCount = U32At(clientBody, kIdSize);
     qInfo().noquote() << QStringLiteral("LOTTERY_CONNECT_REQ Msg ZqID=[%1]").arg(IdText(clientBody));
-    wireBody = QByteArray(reinterpret_cast<const char*>(&wire), int(sizeof(wire)));
+    wireBody = QByteArray(reinterpret_cast<const char *>(&wire), int(sizeof(wire)));
     return Convert::Body;
 }
 
-CParseStruct::Convert CParseStruct::ConvertRequest(quint32 clientId, const QByteArray& clientBody,
-                                                   QByteArray& wireBody)
+CParseStruct::Convert CParseStruct::ConvertRequest(quint32 clientId, const QByteArray &clientBody,
+                                                   QByteArray &wireBody)
 {
     wireBody.clear();
     int size = 0;
@@ -227,19 +258,26 @@ CParseStruct::Convert CParseStruct::ConvertRequest(quint32 clientId, const QByte
         return HandleLotteryConnectReq(clientBody, wireBody);
     case 178:
         return Convert::NoBody;
-    case 161: case 162: case 173: case 179:
+    case 161:
+    case 162:
+    case 173:
+    case 179:
         size = kIdSize;
         break;
-    case 164: case 165: case 166:
+    case 164:
+    case 165:
+    case 166:
         size = 52;
         break;
-    case 168: case 171:
+    case 168:
+    case 171:
         size = 16;
         break;
     case 170:
         size = 20;
         break;
-    case 167: case 180: {
+    case 167:
+    case 180: {
         if (clientBody.size() < 16) {
             size = 16; // reported below
             break;
@@ -275,7 +313,7 @@ CParseStruct::Convert CParseStruct::ConvertRequest(quint32 clientId, const QByte
     return Convert::Body;
 }
 
-bool CParseStruct::ConvertAnswer(quint32 clientId, const QByteArray& body, QByteArray& record)
+bool CParseStruct::ConvertAnswer(quint32 clientId, const QByteArray &body, QByteArray &record)
 {
     record.clear();
     switch (clientId) {
@@ -287,8 +325,11 @@ bool CParseStruct::ConvertAnswer(quint32 clientId, const QByteArray& body, QByte
     case 4263:
         return ListRecord(body, kListHeadSize, 16, kLotteryListRecordSize, record, "lottery list answer");
     case 4269:
-        return ListRecord(body, kListHeadSize, 16, kLotteryClassRecordSize, record, "LOTTERY_GETALLTICKET_RESP");
-    case 4260: case 4261: case 4262: {
+        return ListRecord(body, kListHeadSize, 16, kLotteryClassRecordSize, record,
+                          "LOTTERY_GETALLTICKET_RESP");
+    case 4260:
+    case 4261:
+    case 4262: {
         if (body.size() < int(sizeof(_TICKETGROUPOPER_RESP)))
             return false;
         _TICKETGROUPOPER_RESP wire;
@@ -299,7 +340,7 @@ bool CParseStruct::ConvertAnswer(quint32 clientId, const QByteArray& body, QByte
         client.GroupId = wire.GroupId;
         client.Result = wire.Result;
         std::memcpy(client.GroupName, wire.GroupName, sizeof(client.GroupName));
-        record = QByteArray(reinterpret_cast<const char*>(&client), int(sizeof(client)));
+        record = QByteArray(reinterpret_cast<const char *>(&client), int(sizeof(client)));
         return true;
     }
     case 4264:
@@ -324,7 +365,7 @@ bool CParseStruct::ConvertAnswer(quint32 clientId, const QByteArray& body, QByte
     }
 }
 
-QString CParseStruct::IdText(const QByteArray& record)
+QString CParseStruct::IdText(const QByteArray &record)
 {
     const QByteArray id = record.left(kIdSize);
     const int zero = id.indexOf('\0');

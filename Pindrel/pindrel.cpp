@@ -24,11 +24,11 @@ constexpr quint32 kEchoAnswerId = 4274;
 constexpr int kIdWidth = LotteryLayout::kIdSize;
 constexpr int kConnectBodySize = 66;
 
-const char* const kIniGroup = "SIEVOCPSEVER";
-const char* const kDefaultServerIp = "127.0.0.1";
+const char *const kIniGroup = "SIEVOCPSEVER";
+const char *const kDefaultServerIp = "127.0.0.1";
 constexpr int kDefaultServerPort = 8082;
 
-QByteArray RequestBytes(quint32 msgId, const QByteArray& body)
+QByteArray RequestBytes(quint32 msgId, const QByteArray &body)
 {
     STRUCT_MESSAGE_HEAD head;
     head.SequenceId = 0;
@@ -80,7 +80,7 @@ void Pindrel::ConnectTcp()
         Transport()->SetConnectTimeoutMs(kConnectTimeoutMs);
 }
 
-bool Pindrel::IEntryObjMsgHandler(const QByteArray& request)
+bool Pindrel::IEntryObjMsgHandler(const QByteArray &request)
 {
     if (request.isEmpty())
         return false;
@@ -92,7 +92,7 @@ bool Pindrel::IEntryObjMsgHandler(const QByteArray& request)
     return true;
 }
 
-void Pindrel::BuildMessageFromClient(const QByteArray& request, QByteArray& message)
+void Pindrel::BuildMessageFromClient(const QByteArray &request, QByteArray &message)
 {
     message.clear();
     if (request.size() < kMessageHeadSize) {
@@ -133,10 +133,10 @@ void Pindrel::BuildMessageFromClient(const QByteArray& request, QByteArray& mess
     } else if (head.EncryptFlag != 0) {
         body.clear();
     }
-    message = QByteArray(reinterpret_cast<const char*>(&wire), kTicketHeadSize) + body;
+    message = QByteArray(reinterpret_cast<const char *>(&wire), kTicketHeadSize) + body;
 }
 
-void Pindrel::HandleFrame(const QByteArray& payload)
+void Pindrel::HandleFrame(const QByteArray &payload)
 {
     if (payload.size() < kTicketHeadSize) {
         qWarning().noquote() << QStringLiteral("Lottery frame of %1 bytes is shorter than its head, dropped")
@@ -154,7 +154,7 @@ void Pindrel::HandleFrame(const QByteArray& payload)
     HandleMsgResp(head, payload.mid(kTicketHeadSize));
 }
 
-bool Pindrel::HandleMsgResp(STRUCT_MESSAGE_HEAD& head, const QByteArray& wireBody)
+bool Pindrel::HandleMsgResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &wireBody)
 {
     m_nEchoCount = 0;
     qInfo().noquote() << QStringLiteral("Lottery SendResp Msg MsgId=%1").arg(head.MsgId);
@@ -180,8 +180,8 @@ bool Pindrel::HandleMsgResp(STRUCT_MESSAGE_HEAD& head, const QByteArray& wireBod
     case kConnectAnswerId: {
         QByteArray record;
         if (!CParseStruct::ConvertAnswer(head.MsgId, body, record)) {
-            qWarning().noquote() << QStringLiteral("LOTTERY_CONNECT_RESP of %1 bytes is too short, dropped")
-                                        .arg(body.size());
+            qWarning().noquote()
+                << QStringLiteral("LOTTERY_CONNECT_RESP of %1 bytes is too short, dropped").arg(body.size());
             return false;
         }
         quint32 result = 0;
@@ -198,12 +198,25 @@ bool Pindrel::HandleMsgResp(STRUCT_MESSAGE_HEAD& head, const QByteArray& wireBod
         m_bConnectedOnce = true;
         return true;
     }
-    case 181: case 4257: case 4258: case 4260: case 4261: case 4262: case 4263: case 4264:
-    case 4266: case 4267: case 4269: case 4275: case 4276: case 4278: {
+    case 181:
+    case 4257:
+    case 4258:
+    case 4260:
+    case 4261:
+    case 4262:
+    case 4263:
+    case 4264:
+    case 4266:
+    case 4267:
+    case 4269:
+    case 4275:
+    case 4276:
+    case 4278: {
         const QString name = CParseStruct::MessageName(head.MsgId);
         QByteArray record;
         if (!CParseStruct::ConvertAnswer(head.MsgId, body, record)) {
-            qWarning().noquote() << QStringLiteral("%1 of %2 bytes is too short, dropped").arg(name).arg(body.size());
+            qWarning().noquote()
+                << QStringLiteral("%1 of %2 bytes is too short, dropped").arg(name).arg(body.size());
             return false;
         }
         const QString key = KeyedByLink(head.MsgId) ? m_strLoginUserId : CParseStruct::IdText(record);
@@ -216,8 +229,8 @@ bool Pindrel::HandleMsgResp(STRUCT_MESSAGE_HEAD& head, const QByteArray& wireBod
     }
 }
 
-bool Pindrel::CallBackRespMessage(unsigned char windowCode, const QString& key, STRUCT_MESSAGE_HEAD& head,
-                                  const char* body, int length, bool deliver)
+bool Pindrel::CallBackRespMessage(unsigned char windowCode, const QString &key, STRUCT_MESSAGE_HEAD &head,
+                                  const char *body, int length, bool deliver)
 {
     return InsertRecvMessageKeepHead(windowCode, key, head, body, length, deliver);
 }
@@ -226,7 +239,8 @@ void Pindrel::ConnectRefused(quint32 result)
 {
     // Each new attempt renews the key; the server is asked again, but never
     // in a tight loop.
-    qWarning().noquote() << QStringLiteral("Connect LotterySever Fail, ErrorId=%1; next connect request in %2 ms")
+    qWarning().noquote() << QStringLiteral(
+                                "Connect LotterySever Fail, ErrorId=%1; next connect request in %2 ms")
                                 .arg(result)
                                 .arg(m_nRefusedDelayMs);
     if (m_nRefusedTimerId != 0)
@@ -250,11 +264,11 @@ void Pindrel::BuildConnectReqByLib()
     IEntryObjMsgHandler(RequestBytes(kConnectId, body));
 }
 
-void Pindrel::PrintTimeLog(const QString& tag)
+void Pindrel::PrintTimeLog(const QString &tag)
 {
-    qInfo().noquote() << tag
-                             + QStringLiteral("Echo Time:【%1】")
-                                   .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")));
+    qInfo().noquote() << tag + QStringLiteral("Echo Time:【%1】")
+                                   .arg(QDateTime::currentDateTime().toString(
+                                       QStringLiteral("yyyy/MM/dd hh:mm:ss")));
 }
 
 void Pindrel::StartLotteryEchoTimer()
@@ -274,7 +288,7 @@ void Pindrel::KillLotteryEchoTimer()
     }
 }
 
-void Pindrel::timerEvent(QTimerEvent* event)
+void Pindrel::timerEvent(QTimerEvent *event)
 {
     const int id = event->timerId();
     if (id != 0 && id == m_nRefusedTimerId) {
@@ -311,7 +325,7 @@ void Pindrel::OnSocketStateChanged(QAbstractSocket::SocketState state)
     }
 }
 
-void Pindrel::GetTcpServerInfo(const QString& folder)
+void Pindrel::GetTcpServerInfo(const QString &folder)
 {
     const QString base = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
     const QString path = base + QStringLiteral("/loginMsg.ini");

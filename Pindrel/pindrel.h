@@ -38,25 +38,25 @@ public:
     Pindrel();
     ~Pindrel() override;
 
-    bool IEntryObjMsgHandler(const QByteArray& request) override;
+    bool IEntryObjMsgHandler(const QByteArray &request) override;
     void ConnectTcp() override;
 
     /** @brief Queues a non-empty @p message and empties the caller's array. */
-    void AddRequestMsgToDeque(QByteArray& message) { AddRequestMsgToList(message); }
+    void AddRequestMsgToDeque(QByteArray &message) { AddRequestMsgToList(message); }
     /** @brief Delivers the head exactly as given (its body length stays 0) and the record; always true. */
-    bool CallBackRespMessage(unsigned char windowCode, const QString& key, STRUCT_MESSAGE_HEAD& head,
-                             const char* body, int length, bool deliver);
+    bool CallBackRespMessage(unsigned char windowCode, const QString &key, STRUCT_MESSAGE_HEAD &head,
+                             const char *body, int length, bool deliver);
     /** @brief Submits one echo request 178. */
     void BuildMsgEchoHead();
     /** @brief Submits a connect request 160 with the stored account id (new key material). */
     void BuildConnectReqByLib();
-    void PrintTimeLog(const QString& tag);
+    void PrintTimeLog(const QString &tag);
     /**
      * @brief Reads the server address of group "SIEVOCPSEVER" from @p folder +
      * "/loginMsg.ini" (the program folder when empty), writing the defaults
      * when the group is missing.
      */
-    void GetTcpServerInfo(const QString& folder = QString());
+    void GetTcpServerInfo(const QString &folder = QString());
 
     // Test seams and state.
     void SetEchoPeriodMs(int ms) { m_nEchoPeriodMs = ms; }
@@ -78,14 +78,14 @@ public slots:
     void KillLotteryEchoTimer();
 
 protected:
-    void BuildMessageFromClient(const QByteArray& request, QByteArray& message) override;
-    void HandleFrame(const QByteArray& payload) override;
+    void BuildMessageFromClient(const QByteArray &request, QByteArray &message) override;
+    void HandleFrame(const QByteArray &payload) override;
     void OnSocketStateChanged(QAbstractSocket::SocketState state) override;
     QString ServerLogName() const override { return QStringLiteral("LotterySever"); }
-    void timerEvent(QTimerEvent* event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
-    bool HandleMsgResp(STRUCT_MESSAGE_HEAD& head, const QByteArray& body);
+    bool HandleMsgResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &body);
     void ConnectRefused(quint32 result);
 
     int m_nEchoTimerId = 0;

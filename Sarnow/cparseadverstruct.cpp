@@ -19,7 +19,7 @@ constexpr IdPair kReplies[] = {{4304, 4097}, {4306, 4099}, {4308, 4101}, {4563, 
 
 // Copies a text field up to its first zero, never past @p width bytes of
 // @p source; the destination is zero-filled first.
-void CopyBoundedText(char* dest, int width, const char* source, int available)
+void CopyBoundedText(char *dest, int width, const char *source, int available)
 {
     std::memset(dest, 0, size_t(width));
     const int limit = qMin(width, available);
@@ -30,7 +30,7 @@ void CopyBoundedText(char* dest, int width, const char* source, int available)
 }
 
 // Shortens a UTF-8 cut so that it ends on a character boundary.
-int Utf8Boundary(const char* text, int n)
+int Utf8Boundary(const char *text, int n)
 {
     int start = n;
     // Step back over continuation bytes to the lead byte of the last character.
@@ -53,7 +53,7 @@ int Utf8Boundary(const char* text, int n)
 
 quint32 CParseAdverStruct::RequestCommand(quint32 clientId)
 {
-    for (const IdPair& p : kRequests)
+    for (const IdPair &p : kRequests)
         if (p.client == clientId)
             return p.server;
     return 0;
@@ -61,13 +61,13 @@ quint32 CParseAdverStruct::RequestCommand(quint32 clientId)
 
 quint32 CParseAdverStruct::ReplyClientId(quint32 command)
 {
-    for (const IdPair& p : kReplies)
+    for (const IdPair &p : kReplies)
         if (p.server == command)
             return p.client;
     return 0;
 }
 
-bool CParseAdverStruct::ParseMsgHeadResp(STRUCT_MESSAGE_HEAD& head, const QByteArray& payload)
+bool CParseAdverStruct::ParseMsgHeadResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &payload)
 {
     if (payload.size() < int(sizeof(_ADHEADER)))
         return false;
@@ -90,7 +90,7 @@ bool CParseAdverStruct::ParseMsgHeadResp(STRUCT_MESSAGE_HEAD& head, const QByteA
     return true;
 }
 
-bool CParseAdverStruct::ConnectAnswer(const QByteArray& body, QByteArray& record)
+bool CParseAdverStruct::ConnectAnswer(const QByteArray &body, QByteArray &record)
 {
     if (body.size() < int(sizeof(_ADCONNECT_RESP)))
         return false;
@@ -100,7 +100,8 @@ bool CParseAdverStruct::ConnectAnswer(const QByteArray& body, QByteArray& record
     std::memcpy(&fixed.Count, body.constData() + 16, sizeof(fixed.Count));
     const quint32 present = quint32(body.size() - int(sizeof(fixed))) / sizeof(_ADVERSION_ENTRY);
     if (fixed.Count > present) {
-        qWarning().noquote() << QStringLiteral("Advert connect answer claims %1 versions but holds %2; keeping those")
+        qWarning().noquote() << QStringLiteral(
+                                    "Advert connect answer claims %1 versions but holds %2; keeping those")
                                     .arg(fixed.Count)
                                     .arg(present);
         fixed.Count = present;
@@ -112,7 +113,7 @@ bool CParseAdverStruct::ConnectAnswer(const QByteArray& body, QByteArray& record
     return true;
 }
 
-bool CParseAdverStruct::AdvertPush(const QByteArray& body, _ADVERTPUSH_RESP& record)
+bool CParseAdverStruct::AdvertPush(const QByteArray &body, _ADVERTPUSH_RESP &record)
 {
     constexpr int kFixed = int(offsetof(_ADVERTPUSH_RESP, Content));
     if (body.size() < kFixed)
@@ -121,7 +122,7 @@ bool CParseAdverStruct::AdvertPush(const QByteArray& body, _ADVERTPUSH_RESP& rec
     CopyBoundedText(record.ZqID, int(sizeof(record.ZqID)), body.constData() + 4, 12);
     std::memcpy(&record.Version, body.constData() + 16, sizeof(record.Version));
     std::memcpy(&record.Kind, body.constData() + 20, sizeof(record.Kind));
-    const char* content = body.constData() + kFixed;
+    const char *content = body.constData() + kFixed;
     const int available = body.size() - kFixed;
     const int width = int(sizeof(record.Content));
     int n = 0;

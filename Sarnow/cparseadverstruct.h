@@ -18,7 +18,7 @@ public:
      * command is logged and leaves @p head as it was. False in both cases
      * and for a payload shorter than the head.
      */
-    static bool ParseMsgHeadResp(STRUCT_MESSAGE_HEAD& head, const QByteArray& payload);
+    static bool ParseMsgHeadResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &payload);
 
     /** @brief Client id of a server command, 0 when the command is not answered to the client. */
     static quint32 ReplyClientId(quint32 command);
@@ -30,11 +30,11 @@ public:
      * body actually holds (a count claiming more is cut to them, and the
      * record's count says so). False when the body lacks the fixed part.
      */
-    static bool ConnectAnswer(const QByteArray& body, QByteArray& record);
+    static bool ConnectAnswer(const QByteArray &body, QByteArray &record);
     /**
      * @brief The 280-byte push record. The content stops at its zero, at the
      * end of the body, or at 256 bytes, and a cut never splits a UTF-8
      * character. False when the body lacks the 24-byte fixed part.
      */
-    static bool AdvertPush(const QByteArray& body, _ADVERTPUSH_RESP& record);
+    static bool AdvertPush(const QByteArray &body, _ADVERTPUSH_RESP &record);
 };

@@ -23,12 +23,12 @@ constexpr quint32 kEchoAnswerId = 4308;
 constexpr quint32 kPushId = 4563;
 constexpr int kIdWidth = 12;
 
-const char* const kIniGroup = "ADVERTICETCPSEVER";
-const char* const kDefaultServerIp = "127.0.0.1";
+const char *const kIniGroup = "ADVERTICETCPSEVER";
+const char *const kDefaultServerIp = "127.0.0.1";
 constexpr int kDefaultServerPort = 8808;
 
 // The account id text of a client body: up to its first zero, at most 12 bytes.
-QByteArray IdField(const QByteArray& body)
+QByteArray IdField(const QByteArray &body)
 {
     QByteArray id(kIdWidth, '\0');
     const int limit = qMin(kIdWidth, body.size());
@@ -37,7 +37,7 @@ QByteArray IdField(const QByteArray& body)
     return id;
 }
 
-QByteArray RequestBytes(quint32 msgId, quint32 bodyLength, const QByteArray& body)
+QByteArray RequestBytes(quint32 msgId, quint32 bodyLength, const QByteArray &body)
 {
     STRUCT_MESSAGE_HEAD head;
     head.SequenceId = 0;
@@ -75,7 +75,7 @@ void Sarnow::SetRefusedConnectDelays(int firstMs, int maxMs)
     m_nRefusedDelayMs = firstMs;
 }
 
-bool Sarnow::IEntryObjMsgHandler(const QByteArray& request)
+bool Sarnow::IEntryObjMsgHandler(const QByteArray &request)
 {
     if (request.isEmpty())
         return false;
@@ -89,7 +89,7 @@ bool Sarnow::IEntryObjMsgHandler(const QByteArray& request)
     return true;
 }
 
-bool Sarnow::ParseStructHead(_ADHEADER& wire, const STRUCT_MESSAGE_HEAD* head)
+bool Sarnow::ParseStructHead(_ADHEADER &wire, const STRUCT_MESSAGE_HEAD *head)
 {
     if (head == nullptr)
         return false;
@@ -108,7 +108,7 @@ bool Sarnow::ParseStructHead(_ADHEADER& wire, const STRUCT_MESSAGE_HEAD* head)
     return true;
 }
 
-void Sarnow::BuildMessageFromClient(const QByteArray& request, QByteArray& message)
+void Sarnow::BuildMessageFromClient(const QByteArray &request, QByteArray &message)
 {
     message.clear();
     if (request.size() < kMessageHeadSize) {
@@ -123,8 +123,8 @@ void Sarnow::BuildMessageFromClient(const QByteArray& request, QByteArray& messa
     // The body is checked before the head takes a sequence number, so that a
     // refused request never consumes one.
     if (head.MsgId == kGetAdvertId && clientBody.size() < kIdWidth + 4) {
-        qWarning().noquote() << QStringLiteral("Sarnow: advert request body of %1 bytes is too short")
-                                    .arg(clientBody.size());
+        qWarning().noquote()
+            << QStringLiteral("Sarnow: advert request body of %1 bytes is too short").arg(clientBody.size());
         return;
     }
     _ADHEADER wire;
@@ -153,11 +153,11 @@ void Sarnow::BuildMessageFromClient(const QByteArray& request, QByteArray& messa
         break;
     }
     wire.TotalLength = quint32(kAdHeadSize + body.size());
-    message = QByteArray(reinterpret_cast<const char*>(&wire), kAdHeadSize) + body;
+    message = QByteArray(reinterpret_cast<const char *>(&wire), kAdHeadSize) + body;
 }
 
-bool Sarnow::AdvCallBackRespMsg(unsigned char windowCode, const QString&, STRUCT_MESSAGE_HEAD& head,
-                                const char* body, int length, bool deliver)
+bool Sarnow::AdvCallBackRespMsg(unsigned char windowCode, const QString &, STRUCT_MESSAGE_HEAD &head,
+                                const char *body, int length, bool deliver)
 {
     return InsertRecvMessageKeepHead(windowCode, QString(), head, body, length, deliver);
 }
@@ -175,7 +175,7 @@ void Sarnow::BuildEchoMsgReq()
     IEntryObjMsgHandler(RequestBytes(kEchoId, quint32(kMessageHeadSize), QByteArray()));
 }
 
-void Sarnow::HandleFrame(const QByteArray& payload)
+void Sarnow::HandleFrame(const QByteArray &payload)
 {
     if (payload.size() < kAdHeadSize) {
         qWarning().noquote() << QStringLiteral("Sarnow: frame of %1 bytes is shorter than its head, dropped")
@@ -192,7 +192,7 @@ void Sarnow::HandleFrame(const QByteArray& payload)
     HandleMsgResp(head, payload.mid(kAdHeadSize));
 }
 
-bool Sarnow::HandleMsgResp(STRUCT_MESSAGE_HEAD& head, const QByteArray& body)
+bool Sarnow::HandleMsgResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &body)
 {
     m_nEchoCount = 0;
     qInfo().noquote() << QStringLiteral("Sarnow MsgResp MsgId=%1").arg(head.MsgId);
@@ -224,11 +224,11 @@ bool Sarnow::HandleMsgResp(STRUCT_MESSAGE_HEAD& head, const QByteArray& body)
     case kPushId: {
         _ADVERTPUSH_RESP record;
         if (!CParseAdverStruct::AdvertPush(body, record)) {
-            qWarning().noquote() << QStringLiteral("Sarnow: advert push of %1 bytes is too short, dropped")
-                                        .arg(body.size());
+            qWarning().noquote()
+                << QStringLiteral("Sarnow: advert push of %1 bytes is too short, dropped").arg(body.size());
             return false;
         }
-        return AdvCallBackRespMsg(kWindowCode, QString(), head, reinterpret_cast<const char*>(&record),
+        return AdvCallBackRespMsg(kWindowCode, QString(), head, reinterpret_cast<const char *>(&record),
                                   int(sizeof(record)), true);
     }
     default:
@@ -240,7 +240,8 @@ bool Sarnow::HandleMsgResp(STRUCT_MESSAGE_HEAD& head, const QByteArray& body)
 void Sarnow::ConnectRefused(quint32 result)
 {
     // The server said no: ask again, but never in a tight loop.
-    qWarning().noquote() << QStringLiteral("Advertise connect refused, result=%1; next connect request in %2 ms")
+    qWarning().noquote() << QStringLiteral(
+                                "Advertise connect refused, result=%1; next connect request in %2 ms")
                                 .arg(result)
                                 .arg(m_nRefusedDelayMs);
     if (m_nRefusedTimerId != 0)
@@ -266,7 +267,7 @@ void Sarnow::KillAdvertiseEchoTimer()
     }
 }
 
-void Sarnow::timerEvent(QTimerEvent* event)
+void Sarnow::timerEvent(QTimerEvent *event)
 {
     const int id = event->timerId();
     if (id != 0 && id == m_nRefusedTimerId) {
@@ -303,7 +304,7 @@ void Sarnow::OnSocketStateChanged(QAbstractSocket::SocketState state)
     }
 }
 
-void Sarnow::GetTcpServerInfo(const QString& folder)
+void Sarnow::GetTcpServerInfo(const QString &folder)
 {
     const QString base = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
     const QString path = base + QStringLiteral("/loginMsg.ini");

@@ -37,16 +37,16 @@ public:
     Sarnow();
     ~Sarnow() override;
 
-    bool IEntryObjMsgHandler(const QByteArray& request) override;
+    bool IEntryObjMsgHandler(const QByteArray &request) override;
 
     /**
      * @brief Builds the 22-byte head of a request and takes the next sequence
      * number; an id the link does not carry is logged and leaves the counter.
      */
-    bool ParseStructHead(_ADHEADER& wire, const STRUCT_MESSAGE_HEAD* head);
+    bool ParseStructHead(_ADHEADER &wire, const STRUCT_MESSAGE_HEAD *head);
     /** @brief Delivers head (as given) and record with an empty key; always true. */
-    bool AdvCallBackRespMsg(unsigned char windowCode, const QString& key, STRUCT_MESSAGE_HEAD& head,
-                            const char* body, int length, bool deliver);
+    bool AdvCallBackRespMsg(unsigned char windowCode, const QString &key, STRUCT_MESSAGE_HEAD &head,
+                            const char *body, int length, bool deliver);
     /** @brief Submits the link's own connect request 208 with the stored account id. */
     void BuildConnectReq();
     /** @brief Submits an echo request 212. */
@@ -56,7 +56,7 @@ public:
      * @p folder + "/loginMsg.ini" (the program folder when empty), writing the
      * defaults when the group is missing.
      */
-    void GetTcpServerInfo(const QString& folder = QString());
+    void GetTcpServerInfo(const QString &folder = QString());
 
     // Test seams and state.
     void SetEchoPeriodMs(int ms) { m_nEchoPeriodMs = ms; }
@@ -80,14 +80,14 @@ public slots:
     void KillAdvertiseEchoTimer();
 
 protected:
-    void BuildMessageFromClient(const QByteArray& request, QByteArray& message) override;
-    void HandleFrame(const QByteArray& payload) override;
+    void BuildMessageFromClient(const QByteArray &request, QByteArray &message) override;
+    void HandleFrame(const QByteArray &payload) override;
     void OnSocketStateChanged(QAbstractSocket::SocketState state) override;
     QString ServerLogName() const override { return QStringLiteral("AdvertiseSever"); }
-    void timerEvent(QTimerEvent* event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
-    bool HandleMsgResp(STRUCT_MESSAGE_HEAD& head, const QByteArray& body);
+    bool HandleMsgResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &body);
     void ConnectRefused(quint32 result);
 
     quint32 m_nSequence = 0;

@@ -16,54 +16,51 @@
 
 namespace {
 
-const char* const kSettingsFile = "./loginMsg.ini";
-const char* const kGroup = "AUTHTCPSEVER";
+const char *const kSettingsFile = "./loginMsg.ini";
+const char *const kGroup = "AUTHTCPSEVER";
 // Used when the settings name no server.
-const char* const kDefaultRegion = "127.0.0.1";
+const char *const kDefaultRegion = "127.0.0.1";
 constexpr int kMaxRegionLength = 18;
 
 class Socket
 {
 public:
-    Socket()
-        : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP))
-    {
-    }
+    Socket() : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP)) {}
     ~Socket()
     {
         if (m_fd >= 0)
             ::close(m_fd);
     }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
+    Socket(const Socket &) = delete;
+    Socket &operator=(const Socket &) = delete;
     int fd() const { return m_fd; }
 
 private:
     int m_fd;
 };
 
-bool Resolve(const QByteArray& region, in_addr& address)
+bool Resolve(const QByteArray &region, in_addr &address)
 {
     if (::inet_pton(AF_INET, region.constData(), &address) == 1)
         return true;
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
+    addrinfo *found = nullptr;
     if (::getaddrinfo(region.constData(), nullptr, &hints, &found) != 0 || found == nullptr)
         return false;
-    address = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr;
+    address = reinterpret_cast<sockaddr_in *>(found->ai_addr)->sin_addr;
     ::freeaddrinfo(found);
     return true;
 }
 
 // Connects without blocking longer than the named time-out.
-bool ConnectWithTimeout(int fd, const sockaddr_in& peer)
+bool ConnectWithTimeout(int fd, const sockaddr_in &peer)
 {
     const int flags = ::fcntl(fd, F_GETFL, 0);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0)
         return false;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof(peer)) != 0) {
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&peer), sizeof(peer)) != 0) {
         if (errno != EINPROGRESS)
             return false;
         pollfd p{fd, POLLOUT, 0};
@@ -77,7 +74,7 @@ bool ConnectWithTimeout(int fd, const sockaddr_in& peer)
     return ::fcntl(fd, F_SETFL, flags) == 0;
 }
 
-bool SendAll(int fd, const char* data, int size)
+bool SendAll(int fd, const char *data, int size)
 {
     int sent = 0;
     while (sent < size) {
@@ -93,7 +90,7 @@ bool SendAll(int fd, const char* data, int size)
 
 } // namespace
 
-int SendBuff(const char* text, int)
+int SendBuff(const char *text, int)
 {
     if (text == nullptr) {
         qWarning() << "Yembo: no text, nothing sent";
@@ -116,15 +113,18 @@ int SendBuff(const char* text, int)
     settings.setIniCodec("UTF-8");
     settings.beginGroup(QString::fromLatin1(kGroup));
     const quint16 port = quint16(settings.value(QStringLiteral("PORT"), 0).toInt());
-    const QByteArray region =
-        settings.value(QStringLiteral("REGION"), QString::fromLatin1(kDefaultRegion)).toString().toUtf8().left(kMaxRegionLength);
+    const QByteArray region = settings.value(QStringLiteral("REGION"), QString::fromLatin1(kDefaultRegion))
+                                  .toString()
+                                  .toUtf8()
+                                  .left(kMaxRegionLength);
     settings.endGroup();
 
     sockaddr_in peer{};
     peer.sin_family = AF_INET;
     peer.sin_port = htons(port);
     if (!Resolve(region, peer.sin_addr)) {
-        qWarning().noquote() << QStringLiteral("Yembo: cannot resolve \"%1\", nothing sent").arg(QString::fromUtf8(region));
+        qWarning().noquote()
+            << QStringLiteral("Yembo: cannot resolve \"%1\", nothing sent").arg(QString::fromUtf8(region));
         return 0;
     }
     if (!ConnectWithTimeout(socket.fd(), peer)) {
@@ -146,10 +146,11 @@ int SendBuff(const char* text, int)
     return 0;
 }
 
-int YemboFunc(void*, const char* text, const char* caption, unsigned int type)
+int YemboFunc(void *, const char *text, const char *caption, unsigned int type)
 {
     const QString captionText = caption ? QString::fromUtf8(caption) : QString();
     const QString bodyText = text ? QString::fromUtf8(text) : QString();
-    qInfo().noquote() << QStringLiteral("Yembo message [%1] (type %2): %3").arg(captionText).arg(type).arg(bodyText);
+    qInfo().noquote()
+        << QStringLiteral("Yembo message [%1] (type %2): %3").arg(captionText).arg(type).arg(bodyText);
     return 1;
 }

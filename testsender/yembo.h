@@ -30,11 +30,11 @@ extern "C" {
  * Blocks the caller at most about kYemboConnectTimeoutMs plus the name
  * lookup.
  */
-YEMBO_EXPORT int SendBuff(const char* text, int unused);
+YEMBO_EXPORT int SendBuff(const char *text, int unused);
 
 /**
  * @brief Logs @p caption and @p text where a message box would have shown
  * them; returns 1, the answer of a box closed with its OK button.
  */
-YEMBO_EXPORT int YemboFunc(void* window, const char* text, const char* caption, unsigned int type);
+YEMBO_EXPORT int YemboFunc(void *window, const char *text, const char *caption, unsigned int type);
 }

@@ -25,14 +25,12 @@ constexpr qint32 kOfflineStatus = 2;
 
 // Keeps the caller's maximum: fields that must keep their terminator are
 // filled with one byte less than their width.
-template <size_t N>
-void Put(char (&field)[N], const QString &text)
+template <size_t N> void Put(char (&field)[N], const QString &text)
 {
     CBuildMessage::CopyTextField(field, static_cast<int>(N), text);
 }
 
-template <size_t N>
-void PutKeepingZero(char (&field)[N], const QString &text)
+template <size_t N> void PutKeepingZero(char (&field)[N], const QString &text)
 {
     CBuildMessage::CopyTextField(field, static_cast<int>(N) - 1, text);
     field[N - 1] = '\0';
@@ -47,8 +45,7 @@ bool PathFits(const QString &path, int width)
 
 // Copies a zero-terminated byte string into a fixed field, stopping at the
 // field's width. A null source leaves the field as it is.
-template <size_t N>
-void PutBytes(char (&field)[N], const char *source)
+template <size_t N> void PutBytes(char (&field)[N], const char *source)
 {
     if (source == nullptr)
         return;
@@ -56,20 +53,17 @@ void PutBytes(char (&field)[N], const char *source)
     std::memcpy(field, source, strnlen(source, N));
 }
 
-template <typename T>
-bool SendRoom(quint32 msgId, const T &body, quint8 version = kVersion)
+template <typename T> bool SendRoom(quint32 msgId, const T &body, quint8 version = kVersion)
 {
     return CBuildMessage::SendRoomMessage(msgId, version, sizeof(T), &body);
 }
 
-template <typename T>
-bool SendLottery(quint32 msgId, quint8 encryptFlag, const T &body)
+template <typename T> bool SendLottery(quint32 msgId, quint8 encryptFlag, const T &body)
 {
     return CBuildMessage::SendLotteryMessage(msgId, kVersion, encryptFlag, sizeof(T), &body);
 }
 
-template <typename T>
-bool SendAdvert(quint32 msgId, const T &body)
+template <typename T> bool SendAdvert(quint32 msgId, const T &body)
 {
     return CBuildMessage::SendAdvertMessage(msgId, kVersion, kPlain, sizeof(T), &body);
 }
@@ -462,8 +456,8 @@ bool CBuildMessage::BuildGetRoomSetting(const QString &accountId, quint32 roomId
     return RoomUsers(124, accountId, roomId, 0);
 }
 
-bool CBuildMessage::BuildImageTransferNotify(quint32 roomId, const QString &accountId, const QString &filePath,
-                                             const QString &md5Text)
+bool CBuildMessage::BuildImageTransferNotify(quint32 roomId, const QString &accountId,
+                                             const QString &filePath, const QString &md5Text)
 {
     ImageNotifyBody body;
     if (!PathFits(filePath, static_cast<int>(sizeof(body.FilePath)))) {
@@ -483,8 +477,8 @@ bool CBuildMessage::BuildUpLoadsFileMsg(const QString &roomIdText, const QString
                                         const QString &fileName, quint32 sizeLow, quint32 sizeHigh)
 {
     STRUCT_TRANSFILES record;
-    if (!PathFits(filePath, static_cast<int>(sizeof(record.FilePath)))
-        || !PathFits(fileName, static_cast<int>(sizeof(record.FileName)))) {
+    if (!PathFits(filePath, static_cast<int>(sizeof(record.FilePath))) ||
+        !PathFits(fileName, static_cast<int>(sizeof(record.FileName)))) {
         qWarning() << "Upload path or file name longer than its field, request not sent";
         return false;
     }
@@ -536,8 +530,8 @@ bool CBuildMessage::BuildFileTransRequest(quint8 operation, const char *idText, 
     PutBytes(record.Text611, text611);
     record.Number627 = number627;
     record.Number629 = number629;
-    if ((operation == 9 || operation == 10 || operation == 11) && g_LoginUserConfig != nullptr
-        && g_LoginUserConfig->GetUserBascInfo()->GetStatus() == kOfflineStatus)
+    if ((operation == 9 || operation == 10 || operation == 11) && g_LoginUserConfig != nullptr &&
+        g_LoginUserConfig->GetUserBascInfo()->GetStatus() == kOfflineStatus)
         record.Kind = STRUCT_TRANSFILES::kOfflineTransferKind;
     return SendFileRequest(operation, record);
 }
@@ -593,7 +587,8 @@ bool CBuildMessage::BuildManagerLottery(const QString &accountId, QList<Followed
     _STRUCT_TICKETMANAGER_REQ fixed;
     Put(fixed.ZqID, accountId);
     fixed.Count = static_cast<quint32>(items.size());
-    QByteArray body(static_cast<int>(sizeof(fixed) + sizeof(FollowedLotteryRecord) * size_t(items.size())), '\0');
+    QByteArray body(static_cast<int>(sizeof(fixed) + sizeof(FollowedLotteryRecord) * size_t(items.size())),
+                    '\0');
     std::memcpy(body.data(), &fixed, sizeof(fixed));
     char *entry = body.data() + sizeof(fixed);
     for (const FollowedLotteryRecord &item : items) {

@@ -12,13 +12,13 @@
  */
 struct RoomConnectHead
 {
-    quint32 Reserved0;     // 0
-    char ZqID[12];         // 4: own account id
-    quint32 OnlineStatus;  // 16
-    quint32 RoomCount;     // 20
-    char NickName[32];     // 24
-    quint32 HeadPicture;   // 56
-    quint32 Reserved60;    // 60
+    quint32 Reserved0;    // 0
+    char ZqID[12];        // 4: own account id
+    quint32 OnlineStatus; // 16
+    quint32 RoomCount;    // 20
+    char NickName[32];    // 24
+    quint32 HeadPicture;  // 56
+    quint32 Reserved60;   // 60
 
     RoomConnectHead()
     {

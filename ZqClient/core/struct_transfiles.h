@@ -14,23 +14,23 @@
  */
 struct STRUCT_TRANSFILES
 {
-    quint8 Reserved0;       // 0
-    char Reserved1[12];     // 1
-    char IdText[12];        // 13: account id or room number text
-    char FilePath[256];     // 25
-    char FileName[256];     // 281: file name, or the account id in a download
-    char TimeText[20];      // 537
-    char Md5Text[32];       // 557
-    quint8 Reserved2;       // 589
-    quint32 Number590;      // 590
-    quint32 FileSizeLow;    // 594: the file size, low word
-    quint32 FileSizeHigh;   // 598: the file size, high word
-    quint32 Number602;      // 602
-    quint32 Reserved606;    // 606
-    quint8 Kind;            // 610: 5, or 18 for some operations of a user whose status is 2
-    char Text611[16];       // 611
-    quint16 Number627;      // 627
-    quint8 Number629;       // 629
+    quint8 Reserved0;     // 0
+    char Reserved1[12];   // 1
+    char IdText[12];      // 13: account id or room number text
+    char FilePath[256];   // 25
+    char FileName[256];   // 281: file name, or the account id in a download
+    char TimeText[20];    // 537
+    char Md5Text[32];     // 557
+    quint8 Reserved2;     // 589
+    quint32 Number590;    // 590
+    quint32 FileSizeLow;  // 594: the file size, low word
+    quint32 FileSizeHigh; // 598: the file size, high word
+    quint32 Number602;    // 602
+    quint32 Reserved606;  // 606
+    quint8 Kind;          // 610: 5, or 18 for some operations of a user whose status is 2
+    char Text611[16];     // 611
+    quint16 Number627;    // 627
+    quint8 Number629;     // 629
 
     STRUCT_TRANSFILES()
     {

@@ -37,12 +37,12 @@ struct Recorder
     QList<Delivery> got;
 };
 
-void recordCallback(IMChatSch* context, unsigned int windowCode, QString key, QByteArray message)
+void recordCallback(IMChatSch *context, unsigned int windowCode, QString key, QByteArray message)
 {
-    reinterpret_cast<Recorder*>(context)->got.append({windowCode, key, message});
+    reinterpret_cast<Recorder *>(context)->got.append({windowCode, key, message});
 }
 
-QByteArray Pad(const QByteArray& text, int width)
+QByteArray Pad(const QByteArray &text, int width)
 {
     QByteArray b = text.left(width);
     b.append(QByteArray(width - b.size(), '\0'));
@@ -50,7 +50,7 @@ QByteArray Pad(const QByteArray& text, int width)
 }
 
 // A client request: the 28-byte head field by field, then the body.
-QByteArray request(quint32 msgId, quint8 encrypt, const QByteArray& body)
+QByteArray request(quint32 msgId, quint8 encrypt, const QByteArray &body)
 {
     return LeWriter()
         .u32(0)                    // SequenceId
@@ -67,7 +67,7 @@ QByteArray request(quint32 msgId, quint8 encrypt, const QByteArray& body)
         .data();
 }
 
-QByteArray connectBody(const QByteArray& id, quint32 tick = 0x01020304u)
+QByteArray connectBody(const QByteArray &id, quint32 tick = 0x01020304u)
 {
     return LeWriter().bytes(Pad(id, 12)).u32(tick).zeros(50).data();
 }
@@ -78,7 +78,7 @@ QByteArray wireHead(quint32 command, quint8 encrypt)
     return LeWriter().u8(0xAA).u32(command).u32(1).u8(encrypt).u32(0).u32(0).data();
 }
 
-QByteArray decrypt(const QByteArray& cipher, const char* key)
+QByteArray decrypt(const QByteArray &cipher, const char *key)
 {
     QByteArray in = cipher;
     long length = in.size();
@@ -94,7 +94,7 @@ struct DeliveredHead
     quint32 bodyLength;
 };
 
-DeliveredHead readHead(const QByteArray& bytes)
+DeliveredHead readHead(const QByteArray &bytes)
 {
     LeReader r(bytes);
     DeliveredHead h;
@@ -154,7 +154,7 @@ void TestPindrel::init()
     m_link->SetReconnectMs(40);
     m_link->SetSeverIPAndPort(QStringLiteral("127.0.0.1"), m_peer->Port());
     m_rec = Recorder();
-    m_link->SetCallBack(reinterpret_cast<IMChatSch*>(&m_rec), &recordCallback);
+    m_link->SetCallBack(reinterpret_cast<IMChatSch *>(&m_rec), &recordCallback);
 }
 
 void TestPindrel::cleanup()
@@ -189,8 +189,10 @@ void TestPindrel::requestsOnTheWire_data()
 
     const QByteArray id = Pad(kId, 12);
     const QByteArray empty = Pad("", 12);
-    auto row = [](const char* name, quint32 msgId, quint8 encrypt, const QByteArray& body, quint32 command,
-                  const QByteArray& wire) { QTest::newRow(name) << msgId << encrypt << body << command << wire; };
+    auto row = [](const char *name, quint32 msgId, quint8 encrypt, const QByteArray &body, quint32 command,
+                  const QByteArray &wire) {
+        QTest::newRow(name) << msgId << encrypt << body << command << wire;
+    };
     row("161 groups", 161, 1, id, 3, id);
     row("162 followed", 162, 1, id, 4, id);
     const QByteArray group = LeWriter().bytes(id).u32(0).u32(5).bytes(Pad("grp", 32)).data();
@@ -251,7 +253,8 @@ void TestPindrel::refusedRequestsLeaveTheQueue_data()
     for (quint32 id : {163u, 169u, 172u, 174u, 177u, 181u, 183u, 159u, 4256u})
         QTest::newRow(qPrintable(QString::number(id))) << request(id, 1, Pad(kId, 12));
     QTest::newRow("161 body short") << request(161, 1, QByteArray("10086"));
-    QTest::newRow("167 count beyond body") << request(167, 1, LeWriter().bytes(Pad(kId, 12)).u32(1000).data());
+    QTest::newRow("167 count beyond body")
+        << request(167, 1, LeWriter().bytes(Pad(kId, 12)).u32(1000).data());
     QTest::newRow("180 count near 2^32")
         << request(180, 1, LeWriter().bytes(Pad(kId, 12)).u32(0xFFFFFFFFu).u32(1).data());
     QTest::newRow("shorter than a head") << QByteArray(27, '\0');
@@ -314,22 +317,22 @@ void TestPindrel::answersConverted_data()
         LeWriter().bytes(id).u32(0).u32(2).u32(1).bytes(Pad("one", 32)).u32(2).bytes(Pad("two", 32)).data();
     QTest::newRow("4257 two groups") << 4257u << groups << groups;
     QTest::newRow("4257 count beyond the records")
-        << 4257u << (LeWriter().bytes(id).u32(0).u32(5).data() + groups.mid(20) + "xx")
-        << groups;
+        << 4257u << (LeWriter().bytes(id).u32(0).u32(5).data() + groups.mid(20) + "xx") << groups;
     QTest::newRow("4260 result moves forward")
         << 4260u << LeWriter().bytes(id).u32(0).u32(9).bytes(Pad("abc", 20)).u32(7).data()
         << LeWriter().bytes(id).u32(0).u32(9).u32(7).bytes(Pad("abc", 20)).data();
-    QTest::newRow("4262 rename") << 4262u << LeWriter().bytes(id).u32(2).u32(9).bytes(Pad("new", 20)).u32(0).data()
+    QTest::newRow("4262 rename") << 4262u
+                                 << LeWriter().bytes(id).u32(2).u32(9).bytes(Pad("new", 20)).u32(0).data()
                                  << LeWriter().bytes(id).u32(2).u32(9).u32(0).bytes(Pad("new", 20)).data();
     QTest::newRow("4264 delete") << 4264u << LeWriter().bytes(id).u32(0).u32(33).data()
                                  << LeWriter().bytes(id).u32(0).u32(33).data();
     QTest::newRow("4266 move") << 4266u << LeWriter().bytes(id).u32(0).u32(1).u32(33).data()
                                << LeWriter().bytes(id).u32(0).u32(1).u32(33).data();
     const QByteArray classRecord = LeWriter()
-                                       .u32(44)                   // lottery id
-                                       .u32(2)                    // type
-                                       .u8(1)                     // video flag
-                                       .u32(99)                   // hot value
+                                       .u32(44) // lottery id
+                                       .u32(2)  // type
+                                       .u8(1)   // video flag
+                                       .u32(99) // hot value
                                        .bytes(Pad("name", 32))
                                        .bytes(Pad("key", 32))
                                        .bytes(Pad("http://x", 256))
@@ -337,12 +340,13 @@ void TestPindrel::answersConverted_data()
     QTest::newRow("4267 flag and hot value cleared")
         << 4267u << (LeWriter().bytes(id).u32(0).data() + classRecord)
         << (LeWriter().bytes(id).u32(0).u32(44).u32(2).u8(0).u32(0).data() + classRecord.mid(13));
-    QTest::newRow("4275 class version") << 4275u << LeWriter().bytes(id).u32(0).u32(8).data()
-                                        << LeWriter().bytes(id).u32(0).u32(8).data();
+    QTest::newRow("4275 class version")
+        << 4275u << LeWriter().bytes(id).u32(0).u32(8).data() << LeWriter().bytes(id).u32(0).u32(8).data();
     const QByteArray draw = LotteryPeer::DrawRecord(5, "2026001", "01,02", "07");
     QTest::newRow("4276 draws") << 4276u << (LeWriter().bytes(id).u32(2).data() + draw + draw)
                                 << (LeWriter().bytes(id).u32(2).data() + draw + draw);
-    QTest::newRow("181 push") << 181u << (LeWriter().u32(1).data() + draw) << (LeWriter().u32(1).data() + draw);
+    QTest::newRow("181 push") << 181u << (LeWriter().u32(1).data() + draw)
+                              << (LeWriter().u32(1).data() + draw);
     QTest::newRow("181 push without its count") << 181u << QByteArray(3, '\0') << QByteArray();
     const QByteArray omitHead = LeWriter()
                                     .bytes(id)
@@ -376,7 +380,7 @@ void TestPindrel::loginAndListsOverTheWire()
     QVERIFY(m_peer->Requests().first().keyMatches);
     QVERIFY(m_link->IsEchoTimerRunning());
 
-    const Delivery& connected = m_rec.got.first();
+    const Delivery &connected = m_rec.got.first();
     QCOMPARE(connected.windowCode, 13u);
     QCOMPARE(connected.key, QString::fromLatin1(kId));
     QCOMPARE(readHead(connected.bytes).msgId, 4256u);
@@ -389,7 +393,8 @@ void TestPindrel::loginAndListsOverTheWire()
     QTRY_COMPARE_WITH_TIMEOUT(m_rec.got.size(), 2, kWaitMs);
     QCOMPARE(m_peer->Requests().last().plainBody.left(12), Pad(kId, 12));
     QCOMPARE(readHead(m_rec.got.at(1).bytes).msgId, 4257u);
-    QCOMPARE(m_rec.got.at(1).bytes.mid(28).toHex(), LeWriter().bytes(Pad(kId, 12)).u32(0).u32(0).data().toHex());
+    QCOMPARE(m_rec.got.at(1).bytes.mid(28).toHex(),
+             LeWriter().bytes(Pad(kId, 12)).u32(0).u32(0).data().toHex());
 
     // Many records, each in its place.
     m_peer->SetListCount(40);
@@ -428,14 +433,15 @@ void TestPindrel::groupOperations()
     m_peer->SetGroupResult(7);
     connectAndLogIn();
     QTRY_COMPARE_WITH_TIMEOUT(m_rec.got.size(), 1, kWaitMs);
-    QVERIFY(m_link->IEntryObjMsgHandler(
-        request(msgId, 1, LeWriter().bytes(Pad(kId, 12)).u32(operation).u32(3).bytes(Pad("abc", 32)).data())));
+    QVERIFY(m_link->IEntryObjMsgHandler(request(
+        msgId, 1, LeWriter().bytes(Pad(kId, 12)).u32(operation).u32(3).bytes(Pad("abc", 32)).data())));
     QTRY_COMPARE_WITH_TIMEOUT(m_rec.got.size(), 2, kWaitMs);
-    const Delivery& d = m_rec.got.at(1);
+    const Delivery &d = m_rec.got.at(1);
     QCOMPARE(d.key, QString::fromLatin1(kId));
     QCOMPARE(readHead(d.bytes).msgId, answerId);
-    QCOMPARE(d.bytes.mid(28).toHex(),
-             LeWriter().bytes(Pad(kId, 12)).u32(operation).u32(3).u32(7).bytes(Pad("abc", 20)).data().toHex());
+    QCOMPARE(
+        d.bytes.mid(28).toHex(),
+        LeWriter().bytes(Pad(kId, 12)).u32(operation).u32(3).u32(7).bytes(Pad("abc", 20)).data().toHex());
 }
 
 void TestPindrel::pushes()
@@ -447,14 +453,15 @@ void TestPindrel::pushes()
     m_peer->SendPush5();
     m_peer->SendDrawPush(3);
     QTRY_COMPARE_WITH_TIMEOUT(m_rec.got.size(), 2, kWaitMs);
-    const Delivery& d = m_rec.got.at(1);
+    const Delivery &d = m_rec.got.at(1);
     QCOMPARE(d.windowCode, 13u);
     QCOMPARE(d.key, QStringLiteral("20002"));
     QCOMPARE(readHead(d.bytes).msgId, 181u);
     LeWriter expected;
     expected.u32(3);
     for (int i = 0; i < 3; ++i)
-        expected.bytes(LotteryPeer::DrawRecord(quint32(50 + i), "2026" + QByteArray::number(i), "01,02,03", "07"));
+        expected.bytes(
+            LotteryPeer::DrawRecord(quint32(50 + i), "2026" + QByteArray::number(i), "01,02,03", "07"));
     QCOMPARE(d.bytes.mid(28).toHex(), expected.data().toHex());
 }
 
@@ -466,7 +473,7 @@ void TestPindrel::echoCounterRisesAndResets()
     QTRY_VERIFY_WITH_TIMEOUT(!m_link->IsEchoTimerRunning(), kWaitMs);
     QCOMPARE(m_link->EchoCount(), 5);
     QTRY_COMPARE_WITH_TIMEOUT(m_peer->CountOf(80), 5, kWaitMs);
-    for (const LotteryPeer::Request& r : m_peer->Requests())
+    for (const LotteryPeer::Request &r : m_peer->Requests())
         if (r.command == 80)
             QVERIFY(r.wireBody.isEmpty());
     // The connect timer's first tick finds the socket up and stops.
@@ -519,7 +526,7 @@ void TestPindrel::refusedConnectBacksOff()
     QTRY_VERIFY_WITH_TIMEOUT(m_link->IsConnectedOnce(), kWaitMs);
     QVERIFY(clock.elapsed() >= 100 + 150 + 150);
     QCOMPARE(m_peer->CountOf(2), 4);
-    for (const LotteryPeer::Request& r : m_peer->Requests())
+    for (const LotteryPeer::Request &r : m_peer->Requests())
         QVERIFY(r.keyMatches);
     QTRY_COMPARE_WITH_TIMEOUT(m_rec.got.size(), 1, kWaitMs); // refusals are not delivered
     QCOMPARE(m_link->NextRefusedConnectDelayMs(), 100);
@@ -539,7 +546,8 @@ void TestPindrel::badInputIsDropped()
         QByteArray(17, '\xAA'),
         LotteryPeer::Head(4200, 0, 0, 1) + id,
         LotteryPeer::Head(4112, 0, 0, 2) + "abc",
-        LotteryPeer::Head(4099, 0, 0, 3) + LeWriter().bytes(id).u32(0).u32(9).u32(1).bytes(Pad("g", 32)).data(),
+        LotteryPeer::Head(4099, 0, 0, 3) +
+            LeWriter().bytes(id).u32(0).u32(9).u32(1).bytes(Pad("g", 32)).data(),
         LotteryPeer::Head(4112, 0, 0, 4) + LeWriter().bytes(id).u32(0).u32(33).data(),
     });
     QTRY_COMPARE_WITH_TIMEOUT(m_rec.got.size(), 3, kWaitMs);

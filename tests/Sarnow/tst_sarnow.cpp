@@ -33,13 +33,13 @@ struct Recorder
     QList<Delivery> got;
 };
 
-void recordCallback(IMChatSch* context, unsigned int windowCode, QString key, QByteArray message)
+void recordCallback(IMChatSch *context, unsigned int windowCode, QString key, QByteArray message)
 {
-    reinterpret_cast<Recorder*>(context)->got.append({windowCode, key, message});
+    reinterpret_cast<Recorder *>(context)->got.append({windowCode, key, message});
 }
 
 // A client request: the 28-byte head field by field, then the body.
-QByteArray request(quint32 msgId, const QByteArray& body)
+QByteArray request(quint32 msgId, const QByteArray &body)
 {
     return LeWriter()
         .u32(0)                    // SequenceId
@@ -70,7 +70,7 @@ struct DeliveredHead
     quint32 bodyLength;
 };
 
-DeliveredHead readHead(const QByteArray& bytes)
+DeliveredHead readHead(const QByteArray &bytes)
 {
     LeReader r(bytes);
     DeliveredHead h;
@@ -126,7 +126,7 @@ void TestSarnow::init()
     m_link->SetSeverIPAndPort(QStringLiteral("127.0.0.1"), m_peer->Port());
     m_link->ISetLoginUserId(QStringLiteral("10086"));
     m_rec = Recorder();
-    m_link->SetCallBack(reinterpret_cast<IMChatSch*>(&m_rec), &recordCallback);
+    m_link->SetCallBack(reinterpret_cast<IMChatSch *>(&m_rec), &recordCallback);
 }
 
 void TestSarnow::cleanup()
@@ -153,8 +153,8 @@ void TestSarnow::requestsOnTheWire_data()
     const QByteArray idWithTail = QByteArray("10086") + QByteArray(1, '\0') + QByteArray("junk!!");
     QTest::newRow("208 connect") << 208u << idWithTail
                                  << (wireHead(1, 1, 34) + LeWriter().text("10086", 12).data());
-    QTest::newRow("209 logout, full id") << 209u << QByteArray("123456789012")
-                                         << (wireHead(2, 1, 34) + QByteArray("123456789012"));
+    QTest::newRow("209 logout, full id")
+        << 209u << QByteArray("123456789012") << (wireHead(2, 1, 34) + QByteArray("123456789012"));
     QTest::newRow("210 advert kind") << 210u << LeWriter().text("10086", 12).u32(2).data()
                                      << (wireHead(3, 1, 38) + LeWriter().text("10086", 12).u32(2).data());
     QTest::newRow("212 echo, no body") << 212u << QByteArray() << wireHead(5, 1, 22);
@@ -211,21 +211,15 @@ void TestSarnow::connectAnswerDelivered()
     QCOMPARE(started.count(), 1);
     QVERIFY(m_link->IsEchoTimerRunning());
 
-    const Delivery& d = m_rec.got.first();
+    const Delivery &d = m_rec.got.first();
     QCOMPARE(d.windowCode, 9u);
     QCOMPARE(d.key, QString());
     const DeliveredHead h = readHead(d.bytes);
     QCOMPARE(h.msgId, 4304u);
     QCOMPARE(h.sequence, 1u);                      // the peer's first answer
     QCOMPARE(h.bodyLength, quint32(22 + 20 + 24)); // the wire total length
-    const QByteArray expected = LeWriter()
-                                    .u32(0)
-                                    .text("10086", 12)
-                                    .u32(3)
-                                    .u32(0).u32(11)
-                                    .u32(99).u32(12)
-                                    .u32(3).u32(13)
-                                    .data();
+    const QByteArray expected =
+        LeWriter().u32(0).text("10086", 12).u32(3).u32(0).u32(11).u32(99).u32(12).u32(3).u32(13).data();
     QCOMPARE(d.bytes.mid(28).toHex(), expected.toHex());
 }
 
@@ -275,7 +269,7 @@ void TestSarnow::pushCutSafely()
     QVERIFY(m_link->IEntryObjMsgHandler(request(210, LeWriter().text("10086", 12).u32(2).data())));
     QTRY_COMPARE_WITH_TIMEOUT(m_rec.got.size(), 2, kWaitMs);
 
-    const Delivery& d = m_rec.got.at(1);
+    const Delivery &d = m_rec.got.at(1);
     QCOMPARE(d.windowCode, 9u);
     QCOMPARE(d.key, QString());
     QCOMPARE(readHead(d.bytes).msgId, 4563u);
@@ -303,7 +297,7 @@ void TestSarnow::echoCounterRisesAndResets()
     QCOMPARE(m_link->EchoCount(), 5);
     QTRY_COMPARE_WITH_TIMEOUT(m_peer->CountOf(5), 5, kWaitMs);
     QVERIFY(m_link->IsConnectTimerRunning());
-    for (const AdvertPeer::Request& r : m_peer->Requests())
+    for (const AdvertPeer::Request &r : m_peer->Requests())
         if (r.command == 5)
             QCOMPARE(r.payloadSize, 22);
 
@@ -340,11 +334,11 @@ void TestSarnow::badInputIsDropped()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("push of 10 bytes is too short"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("claims 1000 versions but holds 1"));
     m_peer->Raw().SendFrames({
-        AdvertPeer::Payload(4356, 0, 1, push, 0xAB),             // not 0xAA: id 0
-        AdvertPeer::Payload(4099, 0, 2, push),                   // answer to 210: dropped
-        AdvertPeer::Payload(4200, 0, 2, push),                   // no such command
-        QByteArray(21, '\xAA'),                                  // shorter than a head
-        AdvertPeer::Payload(4356, 0, 3, QByteArray(10, 'z')),    // push without its fixed part
+        AdvertPeer::Payload(4356, 0, 1, push, 0xAB),          // not 0xAA: id 0
+        AdvertPeer::Payload(4099, 0, 2, push),                // answer to 210: dropped
+        AdvertPeer::Payload(4200, 0, 2, push),                // no such command
+        QByteArray(21, '\xAA'),                               // shorter than a head
+        AdvertPeer::Payload(4356, 0, 3, QByteArray(10, 'z')), // push without its fixed part
         AdvertPeer::Payload(4097, 0, 4,
                             LeWriter().u32(0).text("10086", 12).u32(1000).u32(1).u32(2).u32(3).data()),
         AdvertPeer::Payload(4356, 0, 5, push),

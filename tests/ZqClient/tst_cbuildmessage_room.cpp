@@ -86,7 +86,17 @@ class TestCBuildMessageRoom : public QObject
     // Head bytes 4..27 as the table gives them; byte 0..3 (sequence) checked apart.
     static QByteArray HeadTail(quint8 encrypt, quint8 business, quint32 msgId, quint8 version, quint32 length)
     {
-        return Le().u8(0xAA).u8(encrypt).u8(business).u32(msgId).u8(version).u32(0).u32(0).u32(0).u32(length).bytes();
+        return Le()
+            .u8(0xAA)
+            .u8(encrypt)
+            .u8(business)
+            .u32(msgId)
+            .u8(version)
+            .u32(0)
+            .u32(0)
+            .u32(0)
+            .u32(length)
+            .bytes();
     }
 
     void CheckFramed(unsigned link, quint8 encrypt, quint8 business, quint32 msgId, quint8 version,
@@ -96,7 +106,8 @@ class TestCBuildMessageRoom : public QObject
         QCOMPARE(m_sent[0].link, link);
         const QByteArray &b = m_sent[0].bytes;
         QCOMPARE(b.size(), 28 + body.size());
-        QCOMPARE(b.mid(4, 24).toHex(), HeadTail(encrypt, business, msgId, version, quint32(body.size())).toHex());
+        QCOMPARE(b.mid(4, 24).toHex(),
+                 HeadTail(encrypt, business, msgId, version, quint32(body.size())).toHex());
         QCOMPARE(b.mid(28).toHex(), body.toHex());
     }
 
@@ -122,72 +133,107 @@ private slots:
         QTest::addColumn<QByteArray>("body");
 
         const QString id = kIdText;
-        QTest::newRow("81 room users") << Call([=] { return CBuildMessage::BuildAskForRoomUsers(id, 7001, 3); })
-                                       << 81u << quint8(1) << Le().u32(3).u32(7001).text(kId, 12).bytes();
+        QTest::newRow("81 room users")
+            << Call([=] { return CBuildMessage::BuildAskForRoomUsers(id, 7001, 3); }) << 81u << quint8(1)
+            << Le().u32(3).u32(7001).text(kId, 12).bytes();
         QTest::newRow("83 rename, name cut at 32")
-            << Call([=] { return CBuildMessage::BuildModChatRoomAlias(id, 7001, QString(40, 'n'), 0); }) << 83u
-            << quint8(1) << Le().u32(0).text(kId, 12).u32(7001).text(QByteArray(32, 'n'), 32).bytes();
+            << Call([=] { return CBuildMessage::BuildModChatRoomAlias(id, 7001, QString(40, 'n'), 0); })
+            << 83u << quint8(1) << Le().u32(0).text(kId, 12).u32(7001).text(QByteArray(32, 'n'), 32).bytes();
         QTest::newRow("92 leave") << Call([=] { return CBuildMessage::BuildApplyLeaveChatRoom(id, 7001, 9); })
                                   << 92u << quint8(1) << Le().u32(9).text(kId, 12).u32(7001).bytes();
-        QTest::newRow("93 manager")
-            << Call([=] { return CBuildMessage::BuildSetChatRoomManager(id, "20002", 7001, 2, 5); }) << 93u
-            << quint8(1) << Le().u32(5).text(kId, 12).text("20002", 12).u32(7001).u32(2).bytes();
+        QTest::newRow("93 manager") << Call([=] {
+            return CBuildMessage::BuildSetChatRoomManager(id, "20002", 7001, 2, 5);
+        }) << 93u << quint8(1) << Le().u32(5).text(kId, 12).text("20002", 12).u32(7001).u32(2).bytes();
         QTest::newRow("96 receive mode")
-            << Call([=] { return CBuildMessage::BuildSetChatRoomRecvMsgType(id, 7001, 3, 4); }) << 96u << quint8(1)
-            << Le().u32(4).text(kId, 12).u32(7001).u32(3).bytes();
-        QTest::newRow("97 apply, level 0")
-            << Call([=] {
-                   return CBuildMessage::BuildApplyAddChatRoom("1.2.3.4", 8001, id, 11, 7001, "hello", "intro", 0, 2);
-               })
-            << 97u << quint8(97)
-            << Le().u32(2).text(kId, 12).text("hello", 32).u32(11).u32(7001).text("intro", 128).text("1.2.3.4", 16)
-                   .u32(8001).u32(0xFFFFFFFFu).bytes();
+            << Call([=] { return CBuildMessage::BuildSetChatRoomRecvMsgType(id, 7001, 3, 4); }) << 96u
+            << quint8(1) << Le().u32(4).text(kId, 12).u32(7001).u32(3).bytes();
+        QTest::newRow("97 apply, level 0") << Call([=] {
+            return CBuildMessage::BuildApplyAddChatRoom("1.2.3.4", 8001, id, 11, 7001, "hello", "intro", 0,
+                                                        2);
+        }) << 97u << quint8(97)
+                                           << Le().u32(2)
+                                                  .text(kId, 12)
+                                                  .text("hello", 32)
+                                                  .u32(11)
+                                                  .u32(7001)
+                                                  .text("intro", 128)
+                                                  .text("1.2.3.4", 16)
+                                                  .u32(8001)
+                                                  .u32(0xFFFFFFFFu)
+                                                  .bytes();
         QTest::newRow("97 apply, level 1")
-            << Call([=] { return CBuildMessage::BuildApplyAddChatRoom("", 0, id, 0, 7001, "", "", 1, 0); }) << 97u
-            << quint8(97) << Le().u32(0).text(kId, 12).zeros(32).u32(0).u32(7001).zeros(128 + 16).u32(0)
-                                 .u32(0xFFFFFFFEu).bytes();
+            << Call([=] { return CBuildMessage::BuildApplyAddChatRoom("", 0, id, 0, 7001, "", "", 1, 0); })
+            << 97u << quint8(97)
+            << Le().u32(0)
+                   .text(kId, 12)
+                   .zeros(32)
+                   .u32(0)
+                   .u32(7001)
+                   .zeros(128 + 16)
+                   .u32(0)
+                   .u32(0xFFFFFFFEu)
+                   .bytes();
         const QString longText = QString::fromUtf8("房间") + QString(600, 'x'); // longer than any field
-        QTest::newRow("98 chat text, never cut")
-            << Call([=] { return CBuildMessage::BuildChatRoomMsgSend(id, 7001, longText, "2026-01-02 03:04:05", 0); })
-            << 98u << quint8(1)
-            << Le().u32(0).u32(7001).text(kId, 12).text("2026-01-02 03:04:05", 20).u32(quint32(longText.toUtf8().size()))
-                   .raw(longText.toUtf8()).bytes();
+        QTest::newRow("98 chat text, never cut") << Call([=] {
+            return CBuildMessage::BuildChatRoomMsgSend(id, 7001, longText, "2026-01-02 03:04:05", 0);
+        }) << 98u << quint8(1)
+                                                 << Le().u32(0)
+                                                        .u32(7001)
+                                                        .text(kId, 12)
+                                                        .text("2026-01-02 03:04:05", 20)
+                                                        .u32(quint32(longText.toUtf8().size()))
+                                                        .raw(longText.toUtf8())
+                                                        .bytes();
         QTest::newRow("99 remove member")
-            << Call([=] { return CBuildMessage::BuildThrowChatRoom(id, "20002", 7001, 6); }) << 99u << quint8(1)
-            << Le().u32(6).text(kId, 12).text("20002", 12).u32(7001).bytes();
-        QTest::newRow("100 alias keeps terminators")
-            << Call([=] { return CBuildMessage::BuildModRoomUserAlias(id, QString(40, 'a'), 7001, QString(200, 't'), 1); })
-            << 100u << quint8(1)
-            << Le().u32(1).text(kId, 12).u32(7001).text(QByteArray(31, 'a'), 32).text(QByteArray(127, 't'), 128).bytes();
+            << Call([=] { return CBuildMessage::BuildThrowChatRoom(id, "20002", 7001, 6); }) << 99u
+            << quint8(1) << Le().u32(6).text(kId, 12).text("20002", 12).u32(7001).bytes();
+        QTest::newRow("100 alias keeps terminators") << Call([=] {
+            return CBuildMessage::BuildModRoomUserAlias(id, QString(40, 'a'), 7001, QString(200, 't'), 1);
+        }) << 100u << quint8(1)
+                                                     << Le().u32(1)
+                                                            .text(kId, 12)
+                                                            .u32(7001)
+                                                            .text(QByteArray(31, 'a'), 32)
+                                                            .text(QByteArray(127, 't'), 128)
+                                                            .bytes();
         QTest::newRow("101 notice keeps terminator")
-            << Call([=] { return CBuildMessage::BuildModRoomPubTalk(id, 7001, QString(300, 'p'), 0); }) << 101u
-            << quint8(1) << Le().u32(0).text(kId, 12).u32(7001).text(QByteArray(255, 'p'), 256).bytes();
+            << Call([=] { return CBuildMessage::BuildModRoomPubTalk(id, 7001, QString(300, 'p'), 0); })
+            << 101u << quint8(1)
+            << Le().u32(0).text(kId, 12).u32(7001).text(QByteArray(255, 'p'), 256).bytes();
         QTest::newRow("102 dismiss: room at 16")
             << Call([=] { return CBuildMessage::BuildDisMissRoom(id, 7001, 0); }) << 102u << quint8(1)
             << Le().u32(0).text(kId, 12).u32(7001).bytes();
         QTest::newRow("104 offline messages")
-            << Call([=] { return CBuildMessage::BuildGetRoomOffLineMsg(id, 41, 42, "t1", "t2", 7001, 43); }) << 104u
-            << quint8(1) << Le().u32(43).text(kId, 12).u32(7001).text("t1", 20).u32(41).text("t2", 20).u32(42).bytes();
+            << Call([=] { return CBuildMessage::BuildGetRoomOffLineMsg(id, 41, 42, "t1", "t2", 7001, 43); })
+            << 104u << quint8(1)
+            << Le().u32(43).text(kId, 12).u32(7001).text("t1", 20).u32(41).text("t2", 20).u32(42).bytes();
         QTest::newRow("105 creation time: room at 4")
             << Call([=] { return CBuildMessage::BuildGetCreatTime(id, 7001, 0); }) << 105u << quint8(1)
             << Le().u32(0).u32(7001).text(kId, 12).bytes();
-        QTest::newRow("111 user info") << Call([] { return CBuildMessage::BuildChangeRoomUserInfo(12, 1, 0); })
-                                       << 111u << quint8(1) << Le().u32(12).u32(1).u32(0).u32(0).bytes();
+        QTest::newRow("111 user info")
+            << Call([] { return CBuildMessage::BuildChangeRoomUserInfo(12, 1, 0); }) << 111u << quint8(1)
+            << Le().u32(12).u32(1).u32(0).u32(0).bytes();
         QTest::newRow("112 members") << Call([=] { return CBuildMessage::BuildGetRoomMembers(id, 7001, 0); })
                                      << 112u << quint8(1) << Le().u32(0).u32(7001).text(kId, 12).bytes();
         QTest::newRow("119 user list, full id")
             << Call([] { return CBuildMessage::BuildGetRoomUserList(QString::fromLatin1(kFullId), 7001, 0); })
             << 119u << quint8(1) << Le().u32(0).u32(7001).raw(kFullId).bytes();
-        QTest::newRow("123 settings") << Call([=] { return CBuildMessage::BuildSetRoomSetting(id, 7001, 1, 2, 3); })
-                                      << 123u << quint8(1)
-                                      << Le().u32(0).u32(7001).text(kId, 12).u32(1).u32(2).u32(3).bytes();
-        QTest::newRow("124 get settings") << Call([=] { return CBuildMessage::BuildGetRoomSetting(id, 7001); })
-                                          << 124u << quint8(1) << Le().u32(0).u32(7001).text(kId, 12).bytes();
+        QTest::newRow("123 settings")
+            << Call([=] { return CBuildMessage::BuildSetRoomSetting(id, 7001, 1, 2, 3); }) << 123u
+            << quint8(1) << Le().u32(0).u32(7001).text(kId, 12).u32(1).u32(2).u32(3).bytes();
+        QTest::newRow("124 get settings")
+            << Call([=] { return CBuildMessage::BuildGetRoomSetting(id, 7001); }) << 124u << quint8(1)
+            << Le().u32(0).u32(7001).text(kId, 12).bytes();
         const QString path = QString(256, 'p');
         QTest::newRow("4452 picture, full path")
             << Call([=] { return CBuildMessage::BuildImageTransferNotify(7001, id, path, QString(32, 'm')); })
             << 4452u << quint8(1)
-            << Le().u32(7001).text(kId, 12).zeros(20).text(path.toLatin1(), 256).text(QByteArray(32, 'm'), 32).u8(0)
+            << Le().u32(7001)
+                   .text(kId, 12)
+                   .zeros(20)
+                   .text(path.toLatin1(), 256)
+                   .text(QByteArray(32, 'm'), 32)
+                   .u8(0)
                    .bytes();
     }
 
@@ -232,7 +278,8 @@ private slots:
         for (int i = 0; i < rooms; ++i)
             block.raw(QByteArray(356, char('a' + i)));
         const QByteArray bytes = block.bytes();
-        QVERIFY(newConnect ? CBuildMessage::BuildNewRoomConnect(bytes) : CBuildMessage::BuildRoomConnect(bytes));
+        QVERIFY(newConnect ? CBuildMessage::BuildNewRoomConnect(bytes)
+                           : CBuildMessage::BuildRoomConnect(bytes));
         CheckFramed(MSG_LINK_CHATROOM, 0, 5, newConnect ? 107 : 106, 1, bytes);
         QCOMPARE(bytes.size(), 64 + 356 * rooms);
     }
@@ -243,9 +290,8 @@ private slots:
         QTest::addColumn<Call>("call");
         const QString tooLong = QString(257, 'p');
         const QByteArray tooLongBytes(257, 'p');
-        QTest::newRow("room level 6") << Call([] {
-            return CBuildMessage::BuildApplyAddChatRoom("", 0, kIdText, 0, 7001, "", "", 6, 0);
-        });
+        QTest::newRow("room level 6") << Call(
+            [] { return CBuildMessage::BuildApplyAddChatRoom("", 0, kIdText, 0, 7001, "", "", 6, 0); });
         QTest::newRow("group operation 3")
             << Call([] { return CBuildMessage::BuildLotteryGroupOper(kIdText, 3, 1, "g"); });
         QTest::newRow("picture path over 256")
@@ -257,8 +303,8 @@ private slots:
         QTest::newRow("download path over 256")
             << Call([=] { return CBuildMessage::BuildDownLoadFileMsg("7001", tooLong, kIdText, ""); });
         QTest::newRow("raw path over 256") << Call([=] {
-            return CBuildMessage::BuildFileTransRequest(9, "1", "t", tooLongBytes.constData(), 0, 0, 0, "", 0, 0, 0,
-                                                        nullptr, nullptr);
+            return CBuildMessage::BuildFileTransRequest(9, "1", "t", tooLongBytes.constData(), 0, 0, 0, "", 0,
+                                                        0, 0, nullptr, nullptr);
         });
         const QByteArray shortBlock = Le().zeros(20).u32(1).zeros(40).bytes(); // claims a room it lacks
         QTest::newRow("room count beyond the block")
@@ -285,45 +331,122 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
 
         const QByteArray path(256, 'f'); // a path exactly filling its field is kept
-        QTest::newRow("50 upload")
-            << Call([=] { return CBuildMessage::BuildUpLoadsFileMsg("7001", QString::fromLatin1(path), "a.png", 5, 1); })
-            << 0
-            << Le().u32(50).u8(0).zeros(12).text("7001", 12).raw(path).text("a.png", 256).zeros(20).zeros(32).u8(0)
-                   .u32(0).u32(5).u32(1).u32(0).u32(0).u8(5).zeros(16).u16(0).u8(0).bytes();
-        QTest::newRow("51 download, id at 281")
-            << Call([] { return CBuildMessage::BuildDownLoadFileMsg("7001", "/r/a.png", "1234567890123", "md5"); })
-            << 0
-            << Le().u32(51).u8(0).zeros(12).text("7001", 12).text("/r/a.png", 256).text("123456789012", 256)
-                   .zeros(20).text("md5", 32).u8(0).u32(0).u32(0).u32(0).u32(0).u32(0).u8(5).zeros(16).u16(0).u8(0)
-                   .bytes();
+        QTest::newRow("50 upload") << Call([=] {
+            return CBuildMessage::BuildUpLoadsFileMsg("7001", QString::fromLatin1(path), "a.png", 5, 1);
+        }) << 0
+                                   << Le().u32(50)
+                                          .u8(0)
+                                          .zeros(12)
+                                          .text("7001", 12)
+                                          .raw(path)
+                                          .text("a.png", 256)
+                                          .zeros(20)
+                                          .zeros(32)
+                                          .u8(0)
+                                          .u32(0)
+                                          .u32(5)
+                                          .u32(1)
+                                          .u32(0)
+                                          .u32(0)
+                                          .u8(5)
+                                          .zeros(16)
+                                          .u16(0)
+                                          .u8(0)
+                                          .bytes();
+        QTest::newRow("51 download, id at 281") << Call([] {
+            return CBuildMessage::BuildDownLoadFileMsg("7001", "/r/a.png", "1234567890123", "md5");
+        }) << 0
+                                                << Le().u32(51)
+                                                       .u8(0)
+                                                       .zeros(12)
+                                                       .text("7001", 12)
+                                                       .text("/r/a.png", 256)
+                                                       .text("123456789012", 256)
+                                                       .zeros(20)
+                                                       .text("md5", 32)
+                                                       .u8(0)
+                                                       .u32(0)
+                                                       .u32(0)
+                                                       .u32(0)
+                                                       .u32(0)
+                                                       .u32(0)
+                                                       .u8(5)
+                                                       .zeros(16)
+                                                       .u16(0)
+                                                       .u8(0)
+                                                       .bytes();
         // Every byte string longer than its field stops at the field's width.
         const QByteArray longId(30, 'i'), longTime(30, 't'), longText(30, 'x'), longMd5(40, 'm');
-        QTest::newRow("10 by an offline user")
-            << Call([=] {
-                   return CBuildMessage::BuildFileTransRequest(10, longId.constData(), longTime.constData(), "/p",
-                                                               594, 598, 602, longText.constData(), 627, 590, 29,
-                                                               "name", longMd5.constData());
-               })
-            << 2
-            << Le().u32(10).u8(0).zeros(12).raw(longId.left(12)).text("/p", 256).text("name", 256)
-                   .raw(longTime.left(20)).raw(longMd5.left(32)).u8(0).u32(590).u32(594).u32(598).u32(602).u32(0)
-                   .u8(18).raw(longText.left(16)).u16(627).u8(29).bytes();
-        QTest::newRow("12 by an offline user keeps 5, null texts")
-            << Call([] {
-                   return CBuildMessage::BuildFileTransRequest(12, "55", "t", "/p", 1, 2, 3, "x", 4, 5, 6, nullptr,
-                                                               nullptr);
-               })
-            << 2
-            << Le().u32(12).u8(0).zeros(12).text("55", 12).text("/p", 256).zeros(256).text("t", 20).zeros(32).u8(0)
-                   .u32(5).u32(1).u32(2).u32(3).u32(0).u8(5).text("x", 16).u16(4).u8(6).bytes();
-        QTest::newRow("9 by an online user keeps 5")
-            << Call([] {
-                   return CBuildMessage::BuildFileTransRequest(9, "55", "t", "/p", 0, 0, 0, "", 0, 0, 0, nullptr,
-                                                               nullptr);
-               })
-            << 1
-            << Le().u32(9).u8(0).zeros(12).text("55", 12).text("/p", 256).zeros(256).text("t", 20).zeros(32).u8(0)
-                   .u32(0).u32(0).u32(0).u32(0).u32(0).u8(5).zeros(16).u16(0).u8(0).bytes();
+        QTest::newRow("10 by an offline user") << Call([=] {
+            return CBuildMessage::BuildFileTransRequest(10, longId.constData(), longTime.constData(), "/p",
+                                                        594, 598, 602, longText.constData(), 627, 590, 29,
+                                                        "name", longMd5.constData());
+        }) << 2
+                                               << Le().u32(10)
+                                                      .u8(0)
+                                                      .zeros(12)
+                                                      .raw(longId.left(12))
+                                                      .text("/p", 256)
+                                                      .text("name", 256)
+                                                      .raw(longTime.left(20))
+                                                      .raw(longMd5.left(32))
+                                                      .u8(0)
+                                                      .u32(590)
+                                                      .u32(594)
+                                                      .u32(598)
+                                                      .u32(602)
+                                                      .u32(0)
+                                                      .u8(18)
+                                                      .raw(longText.left(16))
+                                                      .u16(627)
+                                                      .u8(29)
+                                                      .bytes();
+        QTest::newRow("12 by an offline user keeps 5, null texts") << Call([] {
+            return CBuildMessage::BuildFileTransRequest(12, "55", "t", "/p", 1, 2, 3, "x", 4, 5, 6, nullptr,
+                                                        nullptr);
+        }) << 2
+                                                                   << Le().u32(12)
+                                                                          .u8(0)
+                                                                          .zeros(12)
+                                                                          .text("55", 12)
+                                                                          .text("/p", 256)
+                                                                          .zeros(256)
+                                                                          .text("t", 20)
+                                                                          .zeros(32)
+                                                                          .u8(0)
+                                                                          .u32(5)
+                                                                          .u32(1)
+                                                                          .u32(2)
+                                                                          .u32(3)
+                                                                          .u32(0)
+                                                                          .u8(5)
+                                                                          .text("x", 16)
+                                                                          .u16(4)
+                                                                          .u8(6)
+                                                                          .bytes();
+        QTest::newRow("9 by an online user keeps 5") << Call([] {
+            return CBuildMessage::BuildFileTransRequest(9, "55", "t", "/p", 0, 0, 0, "", 0, 0, 0, nullptr,
+                                                        nullptr);
+        }) << 1
+                                                     << Le().u32(9)
+                                                            .u8(0)
+                                                            .zeros(12)
+                                                            .text("55", 12)
+                                                            .text("/p", 256)
+                                                            .zeros(256)
+                                                            .text("t", 20)
+                                                            .zeros(32)
+                                                            .u8(0)
+                                                            .u32(0)
+                                                            .u32(0)
+                                                            .u32(0)
+                                                            .u32(0)
+                                                            .u32(0)
+                                                            .u8(5)
+                                                            .zeros(16)
+                                                            .u16(0)
+                                                            .u8(0)
+                                                            .bytes();
     }
 
     void fileBuilders()
@@ -350,17 +473,18 @@ private slots:
 
         const QString id = kIdText;
         QTest::newRow("160 connect") << Call([=] { return CBuildMessage::BuildLotteryConnect(id); }) << 160u
-                                     << quint8(0) << Le().text(kId, 12).u32(0x01020304u).zeros(30).zeros(20).bytes();
+                                     << quint8(0)
+                                     << Le().text(kId, 12).u32(0x01020304u).zeros(30).zeros(20).bytes();
         QTest::newRow("161 groups") << Call([=] { return CBuildMessage::BuildGetLotteryGroup(id); }) << 161u
                                     << quint8(1) << Le().text(kId, 12).bytes();
-        QTest::newRow("162 followed") << Call([=] { return CBuildMessage::BuildGetAttentionLottery(id); }) << 162u
-                                      << quint8(1) << Le().text(kId, 12).bytes();
+        QTest::newRow("162 followed") << Call([=] { return CBuildMessage::BuildGetAttentionLottery(id); })
+                                      << 162u << quint8(1) << Le().text(kId, 12).bytes();
         QTest::newRow("164 create group")
-            << Call([=] { return CBuildMessage::BuildLotteryGroupOper(id, 0, 3, "grp"); }) << 164u << quint8(1)
-            << Le().text(kId, 12).u32(0).u32(3).text("grp", 32).bytes();
+            << Call([=] { return CBuildMessage::BuildLotteryGroupOper(id, 0, 3, "grp"); }) << 164u
+            << quint8(1) << Le().text(kId, 12).u32(0).u32(3).text("grp", 32).bytes();
         QTest::newRow("166 delete group")
-            << Call([=] { return CBuildMessage::BuildLotteryGroupOper(id, 1, 3, "grp"); }) << 166u << quint8(1)
-            << Le().text(kId, 12).u32(1).u32(3).text("grp", 32).bytes();
+            << Call([=] { return CBuildMessage::BuildLotteryGroupOper(id, 1, 3, "grp"); }) << 166u
+            << quint8(1) << Le().text(kId, 12).u32(1).u32(3).text("grp", 32).bytes();
         QTest::newRow("165 rename group, name cut at 32")
             << Call([=] { return CBuildMessage::BuildLotteryGroupOper(id, 2, 3, QString(40, 'g')); }) << 165u
             << quint8(1) << Le().text(kId, 12).u32(2).u32(3).text(QByteArray(32, 'g'), 32).bytes();
@@ -377,24 +501,26 @@ private slots:
                    b.GroupId = 1;
                    return CBuildMessage::BuildManagerLottery(id, {a, b});
                })
-            << 167u << quint8(1) << Le().text(kId, 12).u32(2).u32(21).u32(1).u32(0).u32(5).u32(1).u32(0).bytes();
+            << 167u << quint8(1)
+            << Le().text(kId, 12).u32(2).u32(21).u32(1).u32(0).u32(5).u32(1).u32(0).bytes();
         QTest::newRow("168 delete") << Call([=] { return CBuildMessage::BuildDelLottery(id, 33); }) << 168u
                                     << quint8(1) << Le().text(kId, 12).u32(33).bytes();
         QTest::newRow("170 move: value 2 first")
             << Call([=] { return CBuildMessage::BuildMoveLottery(id, 111, 222); }) << 170u << quint8(1)
             << Le().text(kId, 12).u32(222).u32(111).bytes();
-        QTest::newRow("171 explanation") << Call([=] { return CBuildMessage::BuildGetPlayExplain(id, 44); }) << 171u
-                                         << quint8(1) << Le().text(kId, 12).u32(44).bytes();
-        QTest::newRow("173 all") << Call([=] { return CBuildMessage::BuildGetAllLottery(id); }) << 173u << quint8(1)
-                                 << Le().text(kId, 12).bytes();
+        QTest::newRow("171 explanation") << Call([=] { return CBuildMessage::BuildGetPlayExplain(id, 44); })
+                                         << 171u << quint8(1) << Le().text(kId, 12).u32(44).bytes();
+        QTest::newRow("173 all") << Call([=] { return CBuildMessage::BuildGetAllLottery(id); }) << 173u
+                                 << quint8(1) << Le().text(kId, 12).bytes();
         QTest::newRow("179 class version")
-            << Call([] { return CBuildMessage::BuildGetLotteryClassVer(QString::fromLatin1(kFullId)); }) << 179u
-            << quint8(1) << Le().raw(kFullId).bytes();
-        QTest::newRow("180 draws") << Call([=] { return CBuildMessage::BuildUpdateWinNums(id, {7, 8, 9}); }) << 180u
-                                   << quint8(1) << Le().text(kId, 12).u32(3).u32(7).u32(8).u32(9).bytes();
+            << Call([] { return CBuildMessage::BuildGetLotteryClassVer(QString::fromLatin1(kFullId)); })
+            << 179u << quint8(1) << Le().raw(kFullId).bytes();
+        QTest::newRow("180 draws") << Call([=] {
+            return CBuildMessage::BuildUpdateWinNums(id, {7, 8, 9});
+        }) << 180u << quint8(1) << Le().text(kId, 12).u32(3).u32(7).u32(8).u32(9).bytes();
         QTest::newRow("182 omitted numbers, plain")
-            << Call([=] { return CBuildMessage::BuildGetLotteryOmitNums(55, "2026001", id); }) << 182u << quint8(0)
-            << Le().text(kId, 12).u32(55).text("2026001", 20).bytes();
+            << Call([=] { return CBuildMessage::BuildGetLotteryOmitNums(55, "2026001", id); }) << 182u
+            << quint8(0) << Le().text(kId, 12).u32(55).text("2026001", 20).bytes();
     }
 
     void lotteryBuilders()
@@ -417,8 +543,8 @@ private slots:
         QTest::newRow("208 login") << Call([] { return CBuildMessage::BuildAdvertLogin(kIdText); }) << 208u
                                    << Le().text(kId, 12).bytes();
         QTest::newRow("209 logout, full id")
-            << Call([] { return CBuildMessage::BuildAdvertLogout(QString::fromLatin1(kFullId) + "99"); }) << 209u
-            << Le().raw(kFullId).bytes();
+            << Call([] { return CBuildMessage::BuildAdvertLogout(QString::fromLatin1(kFullId) + "99"); })
+            << 209u << Le().raw(kFullId).bytes();
         QTest::newRow("210 kind") << Call([] { return CBuildMessage::BuildGetAdvertise(kIdText, 3); }) << 210u
                                   << Le().text(kId, 12).u32(3).bytes();
     }

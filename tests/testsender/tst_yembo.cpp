@@ -24,7 +24,7 @@ class TestYembo : public QObject
     QString m_oldCurrent;
     QTcpServer m_server;
 
-    void WriteSettings(const QVariant& port, const QVariant& region)
+    void WriteSettings(const QVariant &port, const QVariant &region)
     {
         QSettings s(m_dir.filePath("loginMsg.ini"), QSettings::IniFormat);
         if (port.isValid())
@@ -38,7 +38,7 @@ class TestYembo : public QObject
     {
         if (!m_server.hasPendingConnections() && !m_server.waitForNewConnection(kWaitMs))
             return QByteArray();
-        QTcpSocket* client = m_server.nextPendingConnection();
+        QTcpSocket *client = m_server.nextPendingConnection();
         QByteArray all;
         while (client->state() == QAbstractSocket::ConnectedState && client->waitForReadyRead(kWaitMs))
             all += client->readAll();
@@ -95,8 +95,8 @@ private slots:
         QTest::addColumn<QString>("log");
         QTest::newRow("text of 1024 bytes") << QByteArray(1024, 'x') << true << QStringLiteral("127.0.0.1")
                                             << QStringLiteral("longer than 1023");
-        QTest::newRow("no settings: port 0") << QByteArray("abc") << false << QString()
-                                             << QStringLiteral("cannot connect to 127.0.0.1:0");
+        QTest::newRow("no settings: port 0")
+            << QByteArray("abc") << false << QString() << QStringLiteral("cannot connect to 127.0.0.1:0");
         QTest::newRow("unknown host") << QByteArray("abc") << true << QStringLiteral("no-such-host.invalid")
                                       << QStringLiteral("cannot resolve");
     }

@@ -38,11 +38,11 @@ public:
         int payloadSize = 0;
     };
 
-    explicit AdvertPeer(QObject* parent = nullptr);
+    explicit AdvertPeer(QObject *parent = nullptr);
 
     bool Listen() { return m_peer.Listen(); }
     quint16 Port() const { return m_peer.Port(); }
-    LoopbackPeer& Raw() { return m_peer; }
+    LoopbackPeer &Raw() { return m_peer; }
 
     /** @brief The next @p count connect requests are answered with @p result. */
     void RefuseConnects(int count, quint32 result = 3)
@@ -51,19 +51,20 @@ public:
         m_refuseResult = result;
     }
     /** @brief Entries of the connect answer: (kind, version). */
-    void SetVersions(const QList<QPair<quint32, quint32>>& entries) { m_versions = entries; }
+    void SetVersions(const QList<QPair<quint32, quint32>> &entries) { m_versions = entries; }
     /** @brief Content text of the pushes answering request 3. */
-    void SetPushContent(const QByteArray& content) { m_pushContent = content; }
+    void SetPushContent(const QByteArray &content) { m_pushContent = content; }
     /** @brief Echoes are received but not answered. */
     void SetEchoSilent(bool silent) { m_echoSilent = silent; }
 
     /** @brief One payload as the server sends it: head and body. */
-    static QByteArray Payload(quint32 command, quint32 result, quint32 sequence, const QByteArray& body,
+    static QByteArray Payload(quint32 command, quint32 result, quint32 sequence, const QByteArray &body,
                               quint8 enterprise = 0xAA);
-    static QByteArray ConnectAnswerBody(quint32 result, const QByteArray& id,
-                                        const QList<QPair<quint32, quint32>>& entries);
-    static QByteArray PushBody(const QByteArray& id, quint32 version, quint32 kind, const QByteArray& content);
-    static Request Parse(const QByteArray& payload);
+    static QByteArray ConnectAnswerBody(quint32 result, const QByteArray &id,
+                                        const QList<QPair<quint32, quint32>> &entries);
+    static QByteArray PushBody(const QByteArray &id, quint32 version, quint32 kind,
+                               const QByteArray &content);
+    static Request Parse(const QByteArray &payload);
 
     QList<Request> Requests() const { return m_requests; }
     int CountOf(quint32 command) const;
@@ -72,7 +73,7 @@ signals:
     void requestReceived(quint32 command);
 
 private:
-    void OnFrame(const QByteArray& payload);
+    void OnFrame(const QByteArray &payload);
 
     LoopbackPeer m_peer;
     QList<Request> m_requests;

@@ -11,7 +11,7 @@ constexpr int kIdSize = 12;
 constexpr int kAuthSize = 30;
 constexpr int kCheckSize = 20;
 
-QByteArray Pad(const QByteArray& text, int width)
+QByteArray Pad(const QByteArray &text, int width)
 {
     QByteArray b = text.left(width);
     b.append(QByteArray(width - b.size(), '\0'));
@@ -20,31 +20,35 @@ QByteArray Pad(const QByteArray& text, int width)
 
 } // namespace
 
-LotteryPeer::LotteryPeer(QObject* parent)
-    : QObject(parent)
+LotteryPeer::LotteryPeer(QObject *parent) : QObject(parent)
 {
-    m_peer.SetFrameHandler([this](LoopbackPeer&, const QByteArray& payload) { OnFrame(payload); });
+    m_peer.SetFrameHandler([this](LoopbackPeer &, const QByteArray &payload) { OnFrame(payload); });
 }
 
 QByteArray LotteryPeer::Head(quint32 command, quint8 encrypt, quint32 result, quint32 sequence)
 {
     return LeWriter()
-        .u8(0xAA)     // 0 enterprise id
-        .u32(command) // 1 command
-        .u32(1)       // 5 version
-        .u8(encrypt)  // 9 encrypt flag
-        .u32(result)  // 10 result
+        .u8(0xAA)      // 0 enterprise id
+        .u32(command)  // 1 command
+        .u32(1)        // 5 version
+        .u8(encrypt)   // 9 encrypt flag
+        .u32(result)   // 10 result
         .u32(sequence) // 14 sequence
         .data();
 }
 
-QByteArray LotteryPeer::DrawRecord(quint32 lotteryId, const QByteArray& issue, const QByteArray& numbers,
-                                   const QByteArray& extra)
+QByteArray LotteryPeer::DrawRecord(quint32 lotteryId, const QByteArray &issue, const QByteArray &numbers,
+                                   const QByteArray &extra)
 {
-    return LeWriter().u32(lotteryId).bytes(Pad(issue, 20)).bytes(Pad(numbers, 128)).bytes(Pad(extra, 20)).data();
+    return LeWriter()
+        .u32(lotteryId)
+        .bytes(Pad(issue, 20))
+        .bytes(Pad(numbers, 128))
+        .bytes(Pad(extra, 20))
+        .data();
 }
 
-QByteArray LotteryPeer::Encrypt(const QByteArray& plain) const
+QByteArray LotteryPeer::Encrypt(const QByteArray &plain) const
 {
     if (plain.isEmpty() || m_key.size() != kCiphrelKeySize)
         return plain;
@@ -55,7 +59,7 @@ QByteArray LotteryPeer::Encrypt(const QByteArray& plain) const
     return out.left(int(qMax(0L, length)));
 }
 
-QByteArray LotteryPeer::Decrypt(const QByteArray& cipher) const
+QByteArray LotteryPeer::Decrypt(const QByteArray &cipher) const
 {
     if (cipher.isEmpty() || m_key.size() != kCiphrelKeySize)
         return cipher;
@@ -69,18 +73,19 @@ QByteArray LotteryPeer::Decrypt(const QByteArray& cipher) const
 int LotteryPeer::CountOf(quint32 command) const
 {
     int n = 0;
-    for (const Request& r : m_requests)
+    for (const Request &r : m_requests)
         n += r.command == command ? 1 : 0;
     return n;
 }
 
-void LotteryPeer::Answer(quint32 command, const QByteArray& plainBody, bool encrypt)
+void LotteryPeer::Answer(quint32 command, const QByteArray &plainBody, bool encrypt)
 {
     const bool crypt = encrypt && !plainBody.isEmpty();
-    m_peer.SendFrame(Head(command, crypt ? 1 : 0, 0, ++m_sequence) + (crypt ? Encrypt(plainBody) : plainBody));
+    m_peer.SendFrame(Head(command, crypt ? 1 : 0, 0, ++m_sequence) +
+                     (crypt ? Encrypt(plainBody) : plainBody));
 }
 
-QByteArray LotteryPeer::ListBody(const QByteArray& id, int recordSize) const
+QByteArray LotteryPeer::ListBody(const QByteArray &id, int recordSize) const
 {
     LeWriter w;
     w.bytes(Pad(id, kIdSize)).u32(0).u32(quint32(m_listCount));
@@ -106,7 +111,7 @@ void LotteryPeer::SendPush5()
     Answer(5, QByteArray("ignored"), false);
 }
 
-void LotteryPeer::OnFrame(const QByteArray& payload)
+void LotteryPeer::OnFrame(const QByteArray &payload)
 {
     Request r;
     LeReader in(payload);

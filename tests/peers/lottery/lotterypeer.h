@@ -33,18 +33,18 @@ public:
         quint8 encrypt = 0;
         quint32 result = 0;
         quint32 sequence = 0;
-        QByteArray wireBody;  ///< as received
-        QByteArray plainBody; ///< decrypted with the session key when the flag is 1
+        QByteArray wireBody;     ///< as received
+        QByteArray plainBody;    ///< decrypted with the session key when the flag is 1
         bool keyMatches = false; ///< connect only: the blocks agree with the pass phrase
     };
 
-    explicit LotteryPeer(QObject* parent = nullptr);
+    explicit LotteryPeer(QObject *parent = nullptr);
 
     bool Listen() { return m_peer.Listen(); }
     quint16 Port() const { return m_peer.Port(); }
-    LoopbackPeer& Raw() { return m_peer; }
+    LoopbackPeer &Raw() { return m_peer; }
 
-    void SetPassPhrase(const QByteArray& phrase) { m_passPhrase = phrase; }
+    void SetPassPhrase(const QByteArray &phrase) { m_passPhrase = phrase; }
     /** @brief The next @p count connect requests are answered with @p result. */
     void RefuseConnects(int count, quint32 result = 9)
     {
@@ -67,18 +67,18 @@ public:
     int CountOf(quint32 command) const;
 
     static QByteArray Head(quint32 command, quint8 encrypt, quint32 result, quint32 sequence);
-    static QByteArray DrawRecord(quint32 lotteryId, const QByteArray& issue, const QByteArray& numbers,
-                                 const QByteArray& extra);
-    QByteArray Encrypt(const QByteArray& plain) const;
-    QByteArray Decrypt(const QByteArray& cipher) const;
+    static QByteArray DrawRecord(quint32 lotteryId, const QByteArray &issue, const QByteArray &numbers,
+                                 const QByteArray &extra);
+    QByteArray Encrypt(const QByteArray &plain) const;
+    QByteArray Decrypt(const QByteArray &cipher) const;
 
 signals:
     void requestReceived(quint32 command);
 
 private:
-    void OnFrame(const QByteArray& payload);
-    void Answer(quint32 command, const QByteArray& plainBody, bool encrypt = true);
-    QByteArray ListBody(const QByteArray& id, int recordSize) const;
+    void OnFrame(const QByteArray &payload);
+    void Answer(quint32 command, const QByteArray &plainBody, bool encrypt = true);
+    QByteArray ListBody(const QByteArray &id, int recordSize) const;
 
     LoopbackPeer m_peer;
     QList<Request> m_requests;
