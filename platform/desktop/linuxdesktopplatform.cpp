@@ -116,7 +116,7 @@ bool LinuxDesktopPlatform::TerminateProcess(quint32 processId, const QString &ex
 {
     // kill() reads 0 and negative ids as process groups (-1: every process
     // we may signal); a process id is never one of them.
-    if (processId == 0 || processId > static_cast<quint32>(INT_MAX)) {
+    if (!IsProcessId(processId)) {
         qCWarning(lcDesktop) << "refusing to end process id" << processId;
         return false;
     }
@@ -148,6 +148,11 @@ bool LinuxDesktopPlatform::TerminateProcess(quint32 processId, const QString &ex
     if (rc != 0)
         qCWarning(lcDesktop) << "could not end process" << processId << "errno" << errno;
     return rc == 0;
+}
+
+bool LinuxDesktopPlatform::IsProcessId(quint32 processId)
+{
+    return processId != 0 && processId <= static_cast<quint32>(INT_MAX);
 }
 
 bool LinuxDesktopPlatform::OpenUrl(const QUrl &url)

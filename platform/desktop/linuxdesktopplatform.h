@@ -25,6 +25,9 @@ public:
     bool OpenUrl(const QUrl &url) override;
     QString VersionText() const override;
 
+    /** @brief Whether kill() would read the id as one process: 1 .. INT_MAX. */
+    static bool IsProcessId(quint32 processId);
+
 private:
     ProcProcessTable m_table;
 };

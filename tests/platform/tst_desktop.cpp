@@ -1,0 +1,171 @@
+#include "linuxdesktopplatform.h"
+#include "procprocesstable.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+bool WriteFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+} // namespace
+
+class TestDesktop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void processIdFromFolderName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<quint32>("id");
+        QTest::newRow("plain") << "4242" << quint32(4242);
+        QTest::newRow("largest pid_t") << "2147483647" << quint32(2147483647);
+        QTest::newRow("above pid_t") << "2147483648" << quint32(0);
+        QTest::newRow("far above") << "99999999999" << quint32(0);
+        QTest::newRow("zero") << "0" << quint32(0);
+        QTest::newRow("self") << "self" << quint32(0);
+        QTest::newRow("digits then letters") << "12a" << quint32(0);
+        QTest::newRow("sign") << "+5" << quint32(0);
+        QTest::newRow("blank") << " 5" << quint32(0);
+        QTest::newRow("empty") << "" << quint32(0);
+    }
+    void processIdFromFolderName()
+    {
+        QFETCH(QString, name);
+        QFETCH(quint32, id);
+        QCOMPARE(ProcProcessTable::ParseProcessId(name), id);
+    }
+
+    void snapshotOfFakeProcRoot()
+    {
+        QTemporaryDir root;
+        QDir dir(root.path());
+        for (const char *sub : {"50", "100", "200", "300", "400", "500", "abc", "2147483648"})
+            QVERIFY(dir.mkdir(sub));
+        // exe links name the program even when the file is gone or replaced.
+        QVERIFY(QFile::link("/opt/zq/ZqBrimle", root.filePath("100/exe")));
+        QVERIFY(QFile::link("/opt/zq/ZqClient (deleted)", root.filePath("200/exe")));
+        QVERIFY(WriteFile(root.filePath("200/comm"), "wrong\n"));
+        // No readable exe link (another user's process): first word of cmdline.
+        QVERIFY(WriteFile(root.filePath("300/cmdline"), QByteArray("/usr/lib/zq/Sievo\0--account\0" "10001\0", 29)));
+        // Nothing but comm (a kernel thread has an empty cmdline).
+        QVERIFY(WriteFile(root.filePath("400/cmdline"), QByteArray()));
+        QVERIFY(WriteFile(root.filePath("400/comm"), "Doblix\n"));
+        QVERIFY(WriteFile(root.filePath("50/comm"), "kthreadd\n"));
+        QVERIFY(WriteFile(root.filePath("abc/comm"), "notaprocess\n"));
+        QVERIFY(WriteFile(root.filePath("2147483648/comm"), "toolarge\n"));
+        QVERIFY(QFile::link(root.filePath("100"), root.filePath("self")));
+        // 500 holds nothing readable: it vanished while we looked.
+
+        const QList<ProcessEntry> entries = ProcProcessTable(root.path()).Snapshot();
+        QStringList got;
+        for (const ProcessEntry &entry : entries)
+            got << QString("%1 %2").arg(entry.processId).arg(entry.exeName);
+        QCOMPARE(got, QStringList({"50 kthreadd", "100 ZqBrimle", "200 ZqClient", "300 Sievo", "400 Doblix"}));
+
+        LinuxDesktopPlatform platform(root.path());
+        QCOMPARE(platform.ProcessSnapshot().size(), 5);
+    }
+
+    void overlongCmdlineIsReadBounded()
+    {
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkdir("7"));
+        QVERIFY(WriteFile(root.filePath("7/cmdline"), QByteArray(3 * ProcProcessTable::kMaxCmdlineBytes, 'a')));
+        const QString name = ProcProcessTable(root.path()).ProgramName(7);
+        QCOMPARE(name.size(), int(ProcProcessTable::kMaxCmdlineBytes));
+    }
+
+    void realProcessIsFoundAndEndedOnlyUnderItsName()
+    {
+        QProcess child;
+        child.start("sleep", {"30"});
+        QVERIFY(child.waitForStarted());
+        const quint32 pid = quint32(child.processId());
+
+        LinuxDesktopPlatform platform;
+        bool found = false;
+        for (const ProcessEntry &entry : platform.ProcessSnapshot()) {
+            if (entry.processId == pid) {
+                found = true;
+                QCOMPARE(entry.exeName, QString("sleep"));
+            }
+        }
+        QVERIFY(found);
+
+        QVERIFY(!platform.TerminateProcess(pid, "ZqBrimle"));
+        QVERIFY(!child.waitForFinished(200));
+        QCOMPARE(child.state(), QProcess::Running);
+
+        QVERIFY(platform.TerminateProcess(pid, "SLEEP"));
+        QVERIFY(child.waitForFinished(5000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QVERIFY(!platform.TerminateProcess(pid, "sleep"));
+    }
+
+    void onlyRealProcessIdsAreSignalled_data()
+    {
+        // kill() reads 0 and ids that turn negative in pid_t as process groups.
+        QTest::addColumn<quint32>("id");
+        QTest::addColumn<bool>("signalled");
+        QTest::newRow("0: own process group") << quint32(0) << false;
+        QTest::newRow("1") << quint32(1) << true;
+        QTest::newRow("largest pid_t") << quint32(0x7fffffff) << true;
+        QTest::newRow("INT_MIN") << quint32(0x80000000u) << false;
+        QTest::newRow("-1: every process") << quint32(0xffffffffu) << false;
+    }
+    void onlyRealProcessIdsAreSignalled()
+    {
+        QFETCH(quint32, id);
+        QFETCH(bool, signalled);
+        QCOMPARE(LinuxDesktopPlatform::IsProcessId(id), signalled);
+    }
+
+    void taskbarEntryFollowsTheWindowType()
+    {
+        LinuxDesktopPlatform platform;
+        QDialog window;
+        window.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        platform.SetTaskbarEntryVisible(&window, false);
+        QCOMPARE(window.windowType(), Qt::Tool);
+        QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(window.isVisible());
+        platform.SetTaskbarEntryVisible(&window, false); // twice: still restorable
+        platform.SetTaskbarEntryVisible(&window, true);
+        QCOMPARE(window.windowType(), Qt::Dialog);
+        QCOMPARE(int(window.windowFlags()), int(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint));
+        QVERIFY(window.isVisible());
+
+        // A window whose entry was never removed keeps its type.
+        QWidget plain;
+        const Qt::WindowType before = plain.windowType();
+        platform.SetTaskbarEntryVisible(&plain, true);
+        QCOMPARE(plain.windowType(), before);
+        platform.SetTaskbarEntryVisible(nullptr, false);
+    }
+
+    void openUrlRefusesInvalidAddresses()
+    {
+        LinuxDesktopPlatform platform;
+        QVERIFY(!platform.OpenUrl(QUrl()));
+        QVERIFY(!platform.OpenUrl(QUrl("http://[::1")));
+    }
+};
+
+QTEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"
