@@ -99,6 +99,7 @@ private slots:
     void sequenceStartsAtOneAndRefusalsKeepIt();
     void connectRequestEmptiesTheQueue();
 
+    void connectAnswerDelivered_data();
     void connectAnswerDelivered();
     void refusedConnectBacksOff();
     void pushCutSafely_data();
@@ -201,10 +202,20 @@ void TestSarnow::connectRequestEmptiesTheQueue()
     QCOMPARE(LeReader(m_link->GetReqMsgQueueCache(), 1).u32(), 2u);
 }
 
+void TestSarnow::connectAnswerDelivered_data()
+{
+    using Versions = QList<QPair<quint32, quint32>>;
+    QTest::addColumn<Versions>("versions");
+    QTest::newRow("no versions: the 20-byte record") << Versions();
+    // Kind 99 is none of the four the client knows: the link carries it unchanged.
+    QTest::newRow("an unknown kind among them") << Versions({{0, 11}, {99, 12}, {3, 13}});
+}
+
 void TestSarnow::connectAnswerDelivered()
 {
-    // Kind 99 is none of the four the client knows: the link carries it unchanged.
-    m_peer->SetVersions({{0, 11}, {99, 12}, {3, 13}});
+    using Versions = QList<QPair<quint32, quint32>>;
+    QFETCH(Versions, versions);
+    m_peer->SetVersions(versions);
     QSignalSpy started(m_link.get(), &Sarnow::StartEchoTimer);
     connectAndLogIn();
     QTRY_COMPARE_WITH_TIMEOUT(m_rec.got.size(), 1, kWaitMs);
@@ -216,11 +227,13 @@ void TestSarnow::connectAnswerDelivered()
     QCOMPARE(d.key, QString());
     const DeliveredHead h = readHead(d.bytes);
     QCOMPARE(h.msgId, 4304u);
-    QCOMPARE(h.sequence, 1u);                      // the peer's first answer
-    QCOMPARE(h.bodyLength, quint32(22 + 20 + 24)); // the wire total length
-    const QByteArray expected =
-        LeWriter().u32(0).text("10086", 12).u32(3).u32(0).u32(11).u32(99).u32(12).u32(3).u32(13).data();
-    QCOMPARE(d.bytes.mid(28).toHex(), expected.toHex());
+    QCOMPARE(h.sequence, 1u);                                       // the peer's first answer
+    QCOMPARE(h.bodyLength, quint32(22 + 20 + 8 * versions.size())); // the wire total length
+    LeWriter expected;
+    expected.u32(0).text("10086", 12).u32(quint32(versions.size()));
+    for (const auto &v : versions)
+        expected.u32(v.first).u32(v.second);
+    QCOMPARE(d.bytes.mid(28).toHex(), expected.data().toHex());
 }
 
 void TestSarnow::refusedConnectBacksOff()
