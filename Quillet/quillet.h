@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clinkping.h"
 #include "cmdheader.h"
 
 #include "linkcore/descryptdata.h"
@@ -11,8 +12,6 @@
 #include <QString>
 
 #include <functional>
-
-class CLinkPing;
 
 /** @brief The online status as the login and status-change requests carry it. */
 typedef qint32 enumOnLineStatus;
@@ -35,21 +34,27 @@ class Quillet : public TcpLinkBase
     Q_OBJECT
 
 public:
+    /** @brief Connect timer started by a login request. */
+    static constexpr int kLoginConnectMs = 1000;
+    /** @brief Connect timer started by a successful ping. */
+    static constexpr int kPingConnectMs = 1500;
+    /** @brief The echo watchdog's period. */
+    static constexpr int kEchoPeriodMs = 60000;
+    /** @brief First wait after a failed connect attempt; it doubles with each further failure. */
+    static constexpr int kBackoffStartMs = 1000;
+    /** @brief Longest wait between connect attempts. */
+    static constexpr int kBackoffMaxMs = 60000;
+
     /** @brief Periods of the link's timers; tests shorten them. */
     struct Timing
     {
-        /** @brief Connect timer started by a login request. */
-        int loginConnectMs = 1000;
-        /** @brief Connect timer started by a successful ping. */
-        int pingConnectMs = 1500;
-        /** @brief The echo watchdog's period. */
-        int echoMs = 60000;
-        /** @brief First wait after a failed connect attempt; doubles per failure. */
-        int backoffStartMs = 1000;
-        /** @brief Longest wait between connect attempts. */
-        int backoffMaxMs = 60000;
+        int loginConnectMs = kLoginConnectMs;
+        int pingConnectMs = kPingConnectMs;
+        int echoMs = kEchoPeriodMs;
+        int backoffStartMs = kBackoffStartMs;
+        int backoffMaxMs = kBackoffMaxMs;
         /** @brief Pause of the pinger after a host did not answer. */
-        int pingRetryMs = 1000;
+        int pingRetryMs = CLinkPing::kDefaultRetryDelayMs;
     };
 
     /** @brief Unanswered echo requests after which the line counts as lost. */
