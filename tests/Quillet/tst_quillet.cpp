@@ -157,6 +157,19 @@ private slots:
     }
     void cleanup() { m_link.reset(); }
 
+    // Must stay the first test: the counter is process-wide and starts at load.
+    void sequenceStartsAtOneAndOutlivesTheLink()
+    {
+        const QByteArray echo = Request(5, LeWriter().text(QStringLiteral("100200"), 12).data());
+        QVERIFY(m_link->IEntryObjMsgHandler(echo));
+        QVERIFY(m_link->IEntryObjMsgHandler(echo));
+        QCOMPARE(ReadWireHead(m_link->GetReqMsgQueueCache()).sequence, 1u);
+        QCOMPARE(ReadWireHead(m_link->GetReqMsgQueueCache()).sequence, 2u);
+        TestLink another;
+        QVERIFY(another.IEntryObjMsgHandler(echo));
+        QCOMPARE(ReadWireHead(another.GetReqMsgQueueCache()).sequence, 3u);
+    }
+
     void requests_data()
     {
         QTest::addColumn<QByteArray>("request");
@@ -263,17 +276,6 @@ private slots:
         QVERIFY(m_link->IEntryObjMsgHandler(Request(2, LoginBody(id, 3))));
         QVERIFY(m_link->DesKey() != k);
         QCOMPARE(m_link->ReqMsgQueueSize(), 1);  // the login request empties the queue first
-    }
-
-    void sequenceNumbersFollowEachOther()
-    {
-        const QByteArray id12 = LeWriter().text(QStringLiteral("100200"), 12).data();
-        m_link->IEntryObjMsgHandler(Request(5, id12));
-        m_link->IEntryObjMsgHandler(Request(5, id12));
-        const quint32 first = ReadWireHead(m_link->GetReqMsgQueueCache()).sequence;
-        const quint32 second = ReadWireHead(m_link->GetReqMsgQueueCache()).sequence;
-        QVERIFY(first >= 1);
-        QCOMPARE(second, first + 1);
     }
 
     void replies_data()
