@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QSet>
 
 #include <udt/udt.h>
 
@@ -340,49 +341,6 @@ bool CUdtLinkIntf::StartConnect(Attempt &attempt)
     return true;
 }
 
-void CUdtLinkIntf::WaitForConnects(QList<Attempt> &attempts)
-{
-    // Each link is settled (kept or failed) as soon as its own connect ends,
-    // so one server that does not answer never holds back the others.
-    for (Attempt &a : attempts)
-        if (!a.inProgress)
-            CommitAttempt(a);
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        bool waiting = false;
-        for (Attempt &a : attempts) {
-            if (!a.inProgress)
-                continue;
-            const UDTSTATUS state = UDT::getsockstate(a.info.socket);
-            if (state == CONNECTED) {
-                a.inProgress = false;
-                a.ok = FinishConnect(a);
-                CommitAttempt(a);
-            } else if (state == CONNECTING) {
-                waiting = true;
-            } else {
-                a.inProgress = false;
-                CloseSocket(a.info.socket);
-                a.info.socket = UDT::INVALID_SOCK;
-                CommitAttempt(a);
-            }
-        }
-        if (!waiting || IsStopping() || clock.elapsed() >= m_timings.connectTimeoutMs)
-            break;
-        CBaseThread::Sleep(static_cast<unsigned>(m_timings.connectPollMs));
-    }
-    // Still connecting after the time-out: the attempt failed; the next pass retries.
-    for (Attempt &a : attempts) {
-        if (!a.inProgress)
-            continue;
-        a.inProgress = false;
-        CloseSocket(a.info.socket);
-        a.info.socket = UDT::INVALID_SOCK;
-        CommitAttempt(a);
-    }
-}
-
 void CUdtLinkIntf::CommitAttempt(Attempt &a)
 {
     bool up = false;
@@ -442,30 +400,84 @@ void CUdtLinkIntf::OnLinksConnected(const QList<Attempt> &connected)
 
 int CUdtLinkIntf::Run()
 {
+    // Connects run side by side in the background; each is settled as soon as
+    // it ends, and new or reset links are picked up while others still wait,
+    // so one server that does not answer never holds back the rest.
+    QList<Attempt> active;
+    QMap<QString, qint64> retryAt; // a failed link is tried again from this time on
+    QElapsedTimer clock;
+    clock.start();
     while (!IsStopping()) {
-        QList<Attempt> attempts;
+        const qint64 now = clock.elapsed();
+        QList<Attempt> fresh;
         int pendingCount = 0;
+        QSet<QString> unconnected;
         {
             QMutexLocker lock(&m_pendingLock);
             pendingCount = PendingLinks.size();
             for (auto it = PendingLinks.constBegin(); it != PendingLinks.constEnd(); ++it) {
                 if (it->connected)
                     continue;
+                unconnected.insert(it.key());
+                if (retryAt.value(it.key(), 0) > now)
+                    continue;
+                bool busy = false;
+                for (const Attempt &a : qAsConst(active))
+                    busy = busy || a.key == it.key();
+                if (busy)
+                    continue;
                 Attempt a;
                 a.key = it.key();
                 a.info = it.value();
-                attempts << a;
+                fresh << a;
             }
         }
-        if (pendingCount == 0) {
-            WaitForWork(m_timings.idleSleepMs);
-            continue;
+        for (auto it = retryAt.begin(); it != retryAt.end();)
+            it = unconnected.contains(it.key()) ? std::next(it) : retryAt.erase(it); // forgotten or connected
+        const qint64 retryDelay = qMax(1, m_timings.perLinkSleepMs * qMax(1, pendingCount));
+        for (Attempt &a : fresh) {
+            a.startedMs = now;
+            retryAt.remove(a.key);
+            if (StartConnect(a)) {
+                active << a;
+            } else {
+                CommitAttempt(a);
+                retryAt.insert(a.key, now + retryDelay);
+            }
         }
-        for (Attempt &a : attempts)
-            StartConnect(a);
-        WaitForConnects(attempts);
-        if (!IsStopping())
-            WaitForWork(m_timings.perLinkSleepMs * pendingCount);
+        for (int i = 0; i < active.size();) {
+            Attempt &a = active[i];
+            const UDTSTATUS state = UDT::getsockstate(a.info.socket);
+            if (state == CONNECTING && clock.elapsed() - a.startedMs < m_timings.connectTimeoutMs) {
+                ++i;
+                continue;
+            }
+            a.inProgress = false;
+            if (state == CONNECTED) {
+                a.ok = FinishConnect(a);
+            } else {
+                // Failed, or still connecting after the time-out: retried later.
+                CloseSocket(a.info.socket);
+                a.info.socket = UDT::INVALID_SOCK;
+            }
+            if (!a.ok)
+                retryAt.insert(a.key, clock.elapsed() + retryDelay);
+            CommitAttempt(a);
+            active.removeAt(i);
+        }
+        if (!active.isEmpty())
+            WaitForWork(m_timings.connectPollMs);
+        else if (retryAt.isEmpty())
+            WaitForWork(m_timings.idleSleepMs);
+        else
+            WaitForWork(static_cast<int>(qBound<qint64>(1, retryDelay, m_timings.idleSleepMs)));
+    }
+    // Stopped: attempts still under way are given up; the next start retries them.
+    for (Attempt &a : active) {
+        CloseSocket(a.info.socket);
+        a.info.socket = UDT::INVALID_SOCK;
+        a.ok = false;
+        CommitAttempt(a);
     }
     return 0;
 }

@@ -36,7 +36,8 @@ struct UdtLinkTimings
  * A worker thread runs the connect loop. Connects are started without
  * blocking and watched with short polls, so no lock is held across a connect,
  * a dead server does not hold up the others, and a stop request is honoured
- * within one poll.
+ * within one poll. Sockets are handed out connected, with non-blocking
+ * receive (the owner reads what its epoll set reports) and a bounded send.
  */
 class CUdtLinkIntf : public CBaseThread
 {
@@ -82,10 +83,10 @@ private:
         STRUCT_UDTCONNECTINFO_ info;
         bool inProgress = false;
         bool ok = false;
+        qint64 startedMs = 0;
     };
 
     bool StartConnect(Attempt &attempt);
-    void WaitForConnects(QList<Attempt> &attempts);
     bool FinishConnect(Attempt &attempt);
     void CommitAttempt(Attempt &attempt);
     void OnLinksConnected(const QList<Attempt> &connected);

@@ -79,6 +79,7 @@ private slots:
     void linkKey();
     void addConnectRules();
     void connectsEachServerOnceAndTellsOwner();
+    void deadServerDoesNotHoldUpOthers();
     void echoDropsKilledServerAndReconnects();
     void brokenSocketReportIsReconnected();
     void echoExemptLinkIsNeverCheckedByEcho();
@@ -145,6 +146,22 @@ void TestUdtLinkIntf::connectsEachServerOnceAndTellsOwner()
     // No second call for a server that stays up.
     QTest::qWait(100);
     QCOMPARE(owner.UpCount(), 2);
+}
+
+void TestUdtLinkIntf::deadServerDoesNotHoldUpOthers()
+{
+    UdtRoomPeer live;
+    QVERIFY(live.Start());
+    RecordingOwner owner;
+    UdtLinkTimings t = FastTimings();
+    t.connectTimeoutMs = 60000; // the dead server's attempt outlasts the test
+    CUdtLinkIntf link(&owner, t);
+    QVERIFY(link.AddConnect(kLoopback, CUdtLinkIntf::GetFreeLocalPort(), 0));
+    QTest::qWait(50); // its connect is under way
+    QVERIFY(link.AddConnect(kLoopback, live.Port(), 0));
+    QTRY_COMPARE_WITH_TIMEOUT(owner.UpsFor(live.Port()), 1, 5000);
+    QCOMPARE(owner.UpCount(), 1);
+    QCOMPARE(link.ConnectedCount(), 1);
 }
 
 void TestUdtLinkIntf::echoDropsKilledServerAndReconnects()
