@@ -226,14 +226,17 @@ private slots:
                 return ++calls >= 3 && host == QLatin1String("10.0.0.9");
             },
             10);
-        QSignalSpy success(&pinger, &CLinkPing::PingSucss);
+        // The signal comes from the worker; a receiver here gets it queued.
+        QObject receiver;
+        QStringList answered;
+        connect(&pinger, &CLinkPing::PingSucss, &receiver, [&answered](QString host) { answered << host; });
         pinger.AddHost("10.0.0.9");
-        QTRY_COMPARE(success.size(), 1);
-        QCOMPARE(success.first().first().toString(), QStringLiteral("10.0.0.9"));
+        QTRY_COMPARE(answered.size(), 1);
+        QCOMPARE(answered.first(), QStringLiteral("10.0.0.9"));
         QCOMPARE(calls.load(), 3);
         QVERIFY(pinger.Hosts().isEmpty());
         QTest::qWait(50);
-        QCOMPARE(success.size(), 1);
+        QCOMPARE(answered.size(), 1);
     }
 
     void pingerThroughTheIcmpFake()
@@ -248,9 +251,11 @@ private slots:
                 return IcmpEchoPing(host, fake, Fast(), &cancel);
             },
             10);
-        QSignalSpy success(&pinger, &CLinkPing::PingSucss);
+        QObject receiver;
+        int answered = 0;
+        connect(&pinger, &CLinkPing::PingSucss, &receiver, [&answered] { ++answered; });
         pinger.AddHost("127.0.0.1");
-        QTRY_COMPARE(success.size(), 1);
+        QTRY_COMPARE(answered, 1);
         QCOMPARE(fake.SentMessages().size(), 5);
         QCOMPARE(fake.OpenCount(), 2);
     }

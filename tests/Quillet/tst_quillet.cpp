@@ -419,6 +419,7 @@ private slots:
         QCOMPARE(m_link->EchoCount(), 0);
         QVERIFY(m_link->HasPinger());
         QTRY_VERIFY(pings.load() >= 2);  // a silent host is pinged again
+        m_link.reset();  // stops the pinger before the counter it uses goes out of scope
     }
 
     void lineStateReport_data()

@@ -231,8 +231,8 @@ private slots:
 
     void silentServerLossPingAndReconnect()
     {
+        FakeIcmpEchoFactory icmp;  // outlives the link and its pinger
         auto link = MakeLink(QStringLiteral("100200"), m_peer->Port());
-        FakeIcmpEchoFactory icmp;
         icmp.SetResponder([](const QByteArray& request, quint32, int) {
             return QList<QByteArray>{FakeIcmpEchoFactory::EchoReplyTo(request)};
         });
