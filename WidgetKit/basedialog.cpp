@@ -20,9 +20,6 @@ Q_LOGGING_CATEGORY(lcBaseDialog, "zq.widgetkit")
 
 namespace {
 
-// One counter for every window: see FlashTaskbarWindow.
-int g_flashCounter = 0;
-
 QRect AvailableDesktop()
 {
     QScreen *screen = QGuiApplication::primaryScreen();
@@ -330,24 +327,12 @@ QRect BaseDialog::ResizedGeometry(const QPoint &globalPos) const
     return g;
 }
 
-/*
- * One counter for all windows. A call after a flash clears it and flashes
- * again whatever the caller says; with the counter clear, a caller that says
- * "active" gets nothing. The active window itself never flashes.
- */
 void BaseDialog::FlashTaskbarWindow(bool active)
 {
-    if (g_flashCounter != 0)
-        g_flashCounter = 0;
-    else if (active)
-        return;
-    if (isActiveWindow())
-        return;
-    ++g_flashCounter;
-    DesktopPlatform::Current().FlashWindow(this);
+    ::FlashTaskbarWindow(this, active);
 }
 
 void BaseDialog::ResetFlashCounterForTest()
 {
-    g_flashCounter = 0;
+    WidgetHelpers::FlashCounter() = 0;
 }

@@ -71,7 +71,7 @@ public:
     static int HitTestCode(const QPoint &point, const QSize &size);
     /** @brief The resize edges of a hit-test code; none for the client area. */
     static Qt::Edges EdgesOfHitCode(int code);
-    /** @brief Flashes the taskbar entry when the window is inactive (see the .cpp for the counter). */
+    /** @brief The free FlashTaskbarWindow on this window. */
     void FlashTaskbarWindow(bool active);
     /** @brief Lets the border edges resize the window (chat, room chat and main window). */
     void SetBorderResizeEnabled(bool enabled);

@@ -20,6 +20,12 @@ namespace WidgetHelpers {
 const char *const kSystemNoticeTitle = "系统提示";
 const char *const kOfflineText = "您当前处于离线状态，不能进行设置！";
 const char *const kErrorTitle = "错误提示";
+
+int &FlashCounter()
+{
+    static int counter = 0;
+    return counter;
+}
 } // namespace WidgetHelpers
 
 void ShowSystemNotice(QString text, QString title, bool modal)
@@ -98,6 +104,26 @@ void SetWidgetGeometryByPixmap(QWidget *widget, QString picture, int x, int y, i
         height = pixmap.height();
     }
     widget->setGeometry(x, y, width, height);
+}
+
+/*
+ * One counter for all windows. A call after a flash clears it and flashes
+ * again whatever the caller says; with the counter clear, a caller that says
+ * "active" gets nothing. The active window itself never flashes.
+ */
+void FlashTaskbarWindow(QWidget *window, bool active)
+{
+    if (!window)
+        return;
+    int &counter = WidgetHelpers::FlashCounter();
+    if (counter != 0)
+        counter = 0;
+    else if (active)
+        return;
+    if (window->isActiveWindow())
+        return;
+    ++counter;
+    DesktopPlatform::Current().FlashWindow(window);
 }
 
 void SetTaskbarTab(QWidget *window, bool remove)

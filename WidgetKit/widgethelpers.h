@@ -29,6 +29,12 @@ void HideScrollBarContextMenu(QAbstractScrollArea *area);
 /** @brief Geometry (x, y, width, height); width and height both 0 take the picture's size. */
 void SetWidgetGeometryByPixmap(QWidget *widget, QString picture, int x, int y, int width = 0, int height = 0);
 
+/**
+ * @brief Flashes the window's caption and taskbar entry when it is not the
+ * active window; one counter shared by all windows decides (see the .cpp).
+ */
+void FlashTaskbarWindow(QWidget *window, bool active);
+
 /** @brief Removes (@p remove) or restores the window's taskbar entry. */
 void SetTaskbarTab(QWidget *window, bool remove);
 void ActivateTaskbarTab(QWidget *window);
@@ -56,4 +62,6 @@ extern const char *const kSystemNoticeTitle;
 extern const char *const kOfflineText;
 /** @brief Title of ShowErrorCodeNotice. */
 extern const char *const kErrorTitle;
+/** @brief The flash counter shared by all windows. */
+int &FlashCounter();
 } // namespace WidgetHelpers

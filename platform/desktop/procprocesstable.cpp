@@ -32,7 +32,7 @@ QString ExeLinkName(const QString &linkPath)
     const ssize_t n = ::readlink(encoded.constData(), buffer, sizeof(buffer));
     if (n <= 0 || n >= static_cast<ssize_t>(sizeof(buffer)))
         return QString();
-    QString target = QFile::decodeName(QByteArray(buffer, static_cast<int>(n)));
+    QString target = QString::fromUtf8(buffer, static_cast<int>(n));
     // The kernel marks a program file replaced or removed after start.
     static const QString deleted = QStringLiteral(" (deleted)");
     if (target.endsWith(deleted))
@@ -72,7 +72,7 @@ QString ProcProcessTable::ProgramName(quint32 processId) const
 
     const QByteArray cmdline = ReadBounded(dir + QStringLiteral("/cmdline"), kMaxCmdlineBytes);
     const int end = cmdline.indexOf('\0');
-    name = BaseName(QString::fromLocal8Bit(end >= 0 ? cmdline.left(end) : cmdline).trimmed());
+    name = BaseName(QString::fromUtf8(end >= 0 ? cmdline.left(end) : cmdline).trimmed());
     if (!name.isEmpty())
         return name;
 
@@ -80,7 +80,7 @@ QString ProcProcessTable::ProgramName(quint32 processId) const
     const int newline = comm.indexOf('\n');
     if (newline >= 0)
         comm.truncate(newline);
-    return QString::fromLocal8Bit(comm).trimmed();
+    return QString::fromUtf8(comm).trimmed();
 }
 
 QList<ProcessEntry> ProcProcessTable::Snapshot() const

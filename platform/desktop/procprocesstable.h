@@ -11,7 +11,8 @@
  *
  * A process's program name is the file name of its "exe" link; where that
  * link cannot be read (another user's process) the first word of "cmdline",
- * and last "comm". Entries that vanish while the table is read are skipped.
+ * and last "comm". Names are read as UTF-8, as Linux file names are in
+ * practice. Entries that vanish while the table is read are skipped.
  */
 class ProcProcessTable
 {

@@ -344,6 +344,13 @@ private slots:
         QTRY_VERIFY(chat.isActiveWindow());
         chat.FlashTaskbarWindow(false);
         QCOMPARE(desktop.calls.size(), 2);
+
+        // Windows that are no BaseDialog share the counter through the free function.
+        other.setObjectName("other");
+        FlashTaskbarWindow(&other, true); // the counter is clear again
+        QCOMPARE(desktop.calls.size(), 2);
+        FlashTaskbarWindow(&other, false);
+        QCOMPARE(desktop.calls.last(), QString("flash other"));
         DesktopPlatform::SetCurrent(nullptr);
     }
 };

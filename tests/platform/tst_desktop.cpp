@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <cstring>
+
 namespace {
 
 bool WriteFile(const QString &path, const QByteArray &data)
@@ -52,7 +54,7 @@ private slots:
     {
         QTemporaryDir root;
         QDir dir(root.path());
-        for (const char *sub : {"50", "100", "200", "300", "400", "500", "abc", "2147483648"})
+        for (const char *sub : {"50", "100", "200", "300", "400", "500", "600", "abc", "2147483648"})
             QVERIFY(dir.mkdir(sub));
         // exe links name the program even when the file is gone or replaced.
         QVERIFY(QFile::link("/opt/zq/ZqBrimle", root.filePath("100/exe")));
@@ -64,6 +66,7 @@ private slots:
         QVERIFY(WriteFile(root.filePath("400/cmdline"), QByteArray()));
         QVERIFY(WriteFile(root.filePath("400/comm"), "Doblix\n"));
         QVERIFY(WriteFile(root.filePath("50/comm"), "kthreadd\n"));
+        QVERIFY(WriteFile(root.filePath("600/cmdline"), QByteArray("/opt/彩票/彩票助手\0", int(strlen("/opt/彩票/彩票助手")) + 1)));
         QVERIFY(WriteFile(root.filePath("abc/comm"), "notaprocess\n"));
         QVERIFY(WriteFile(root.filePath("2147483648/comm"), "toolarge\n"));
         QVERIFY(QFile::link(root.filePath("100"), root.filePath("self")));
@@ -73,10 +76,10 @@ private slots:
         QStringList got;
         for (const ProcessEntry &entry : entries)
             got << QString("%1 %2").arg(entry.processId).arg(entry.exeName);
-        QCOMPARE(got, QStringList({"50 kthreadd", "100 ZqBrimle", "200 ZqClient", "300 Sievo", "400 Doblix"}));
+        QCOMPARE(got, QStringList({"50 kthreadd", "100 ZqBrimle", "200 ZqClient", "300 Sievo", "400 Doblix", "600 彩票助手"}));
 
         LinuxDesktopPlatform platform(root.path());
-        QCOMPARE(platform.ProcessSnapshot().size(), 5);
+        QCOMPARE(platform.ProcessSnapshot().size(), 6);
     }
 
     void overlongCmdlineIsReadBounded()
