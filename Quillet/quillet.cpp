@@ -26,7 +26,6 @@ constexpr quint32 kCommonNotifyMsgId = 21;
 constexpr quint32 kCommonNotifyAliasMsgId = 287;
 constexpr int kLoginStatusOffset = 128;
 constexpr int kSelfStatusOffset = 12;
-constexpr int kEncryptFlagOffset = 5;
 constexpr int kMsgIdOffset = 7;
 
 // The key maker's pass phrase, one per loaded library like the key it makes.
