@@ -323,7 +323,7 @@ bool CUdtLinkIntf::StartConnect(Attempt &attempt)
         info.socket = UDT::INVALID_SOCK;
         return false;
     }
-    // The connect runs in the background and is watched by WaitForConnects(),
+    // The connect runs in the background and is watched by the loop in Run(),
     // so that no caller waits on a server that does not answer. Receiving
     // stays non-blocking as well: the pump reads only what its epoll reported.
     bool blocking = false;

@@ -22,8 +22,8 @@ struct STRUCT_UDTCONNECTINFO_
 /** @brief Timing of the connect loop; tests shorten it. */
 struct UdtLinkTimings
 {
-    int idleSleepMs = 100;       ///< pause of a pass with nothing pending
-    int perLinkSleepMs = 10;     ///< pause per pending link after each pass
+    int idleSleepMs = 100;       ///< pause of the loop with nothing to connect
+    int perLinkSleepMs = 10;     ///< per kept server: the wait before a failed link is tried again
     int connectTimeoutMs = 3000; ///< longest wait for one connect (UDT's own blocking time-out)
     int connectPollMs = 5;       ///< how often a connect in progress is looked at
     int sendTimeoutMs = 5000;    ///< longest a send on a link may block
