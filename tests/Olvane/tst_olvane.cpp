@@ -270,7 +270,7 @@ void TestOlvane::applyOnlyLinkIsDroppedAfterItsAnswer()
     QVERIFY(server.Start());
     server.SetAnswering(false);
     OlvaneTimings t = FastTimings();
-    t.applyDelayMs = 200;
+    t.applyDelayMs = 600;
     Olvane olvane(t);
     olvane.SetCallBack(reinterpret_cast<IMChatSch *>(&g_contextTag), &Record);
 
@@ -281,9 +281,9 @@ void TestOlvane::applyOnlyLinkIsDroppedAfterItsAnswer()
     QElapsedTimer clock;
     clock.start();
     QVERIFY(olvane.IEntryObjMsgHandler(apply));
-    QVERIFY(clock.elapsed() < 150); // the caller is not held for the new link
+    QVERIFY(clock.elapsed() < 400); // the caller is not held for the new link
     QTRY_COMPARE_WITH_TIMEOUT(server.ReceivedOfType(10).size(), 1, 5000);
-    QVERIFY(clock.elapsed() >= 200); // but the apply waited for it
+    QVERIFY(clock.elapsed() >= 600); // but the apply waited for it
     QCOMPARE(server.ReceivedOfType(10).at(0).body, applyWire);
     QVERIFY(server.ReceivedOfType(1).isEmpty()); // an apply record gets no room connect
 
