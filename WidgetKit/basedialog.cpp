@@ -48,15 +48,13 @@ BaseDialogOptions BaseDialogOptions::Doblix()
     return o;
 }
 
-BaseDialog::BaseDialog(QWidget *parent)
-    : QDialog(parent)
+BaseDialog::BaseDialog(QWidget *parent) : QDialog(parent)
 {
     Init();
 }
 
 BaseDialog::BaseDialog(const BaseDialogOptions &options, QWidget *parent)
-    : QDialog(parent)
-    , m_options(options)
+    : QDialog(parent), m_options(options)
 {
     Init();
 }
@@ -96,8 +94,8 @@ void BaseDialog::changeEvent(QEvent *event)
 {
     // A window restored from the taskbar comes back in the normal state;
     // maximising or a plain resize leaves the opacity as it was.
-    if (m_options.restoreOpacity && event->type() == QEvent::WindowStateChange
-        && (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0) {
+    if (m_options.restoreOpacity && event->type() == QEvent::WindowStateChange &&
+        (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0) {
         setWindowOpacity(1.0);
     }
     QDialog::changeEvent(event);
@@ -155,8 +153,10 @@ void BaseDialog::mouseReleaseEvent(QMouseEvent *event)
     const QRect desk = AvailableDesktop();
     if (desk.isNull() || !m_pressGeometry.isValid())
         return;
-    if (window.right() < desk.left() + kMinVisibleOverlap || window.left() > desk.right() - kMinVisibleOverlap
-        || window.bottom() < desk.top() + kMinVisibleOverlap || window.top() > desk.bottom() - kMinVisibleOverlap) {
+    if (window.right() < desk.left() + kMinVisibleOverlap ||
+        window.left() > desk.right() - kMinVisibleOverlap ||
+        window.bottom() < desk.top() + kMinVisibleOverlap ||
+        window.top() > desk.bottom() - kMinVisibleOverlap) {
         setGeometry(m_pressGeometry);
     }
 }
@@ -178,10 +178,11 @@ void BaseDialog::keyPressEvent(QKeyEvent *event)
 
 QStringList BaseDialog::ShadowPiecePaths()
 {
-    return {QStringLiteral(":/images/shadow/lefttop.png"),    QStringLiteral(":/images/shadow/righttop.png"),
-            QStringLiteral(":/images/shadow/leftbottom.png"), QStringLiteral(":/images/shadow/rightbottom.png"),
-            QStringLiteral(":/images/shadow/left.png"),       QStringLiteral(":/images/shadow/right.png"),
-            QStringLiteral(":/images/shadow/top.png"),        QStringLiteral(":/images/shadow/bottom.png")};
+    return {
+        QStringLiteral(":/images/shadow/lefttop.png"),    QStringLiteral(":/images/shadow/righttop.png"),
+        QStringLiteral(":/images/shadow/leftbottom.png"), QStringLiteral(":/images/shadow/rightbottom.png"),
+        QStringLiteral(":/images/shadow/left.png"),       QStringLiteral(":/images/shadow/right.png"),
+        QStringLiteral(":/images/shadow/top.png"),        QStringLiteral(":/images/shadow/bottom.png")};
 }
 
 QList<QRect> BaseDialog::ShadowPieceRects(const QSize &size)
@@ -189,9 +190,8 @@ QList<QRect> BaseDialog::ShadowPieceRects(const QSize &size)
     const int w = size.width();
     const int h = size.height();
     const int s = kShadowWidth;
-    return {QRect(0, 0, s, s),         QRect(w - s, 0, s, s),
-            QRect(0, h - s, s, s),     QRect(w - s, h - s, s, s),
-            QRect(0, s, s, h - 2 * s), QRect(w - s, s, s, h - 2 * s),
+    return {QRect(0, 0, s, s),         QRect(w - s, 0, s, s),        QRect(0, h - s, s, s),
+            QRect(w - s, h - s, s, s), QRect(0, s, s, h - 2 * s),    QRect(w - s, s, s, h - 2 * s),
             QRect(s, 0, w - 2 * s, s), QRect(s, h - s, w - 2 * s, s)};
 }
 
@@ -215,9 +215,8 @@ void BaseDialog::paintEvent(QPaintEvent *event)
         if (i < 4)
             painter.drawPixmap(target, piece, QRect());
         else
-            painter.drawPixmap(target.topLeft(),
-                               piece.scaled(target.width(), target.height(), Qt::IgnoreAspectRatio,
-                                            Qt::FastTransformation));
+            painter.drawPixmap(target.topLeft(), piece.scaled(target.width(), target.height(),
+                                                              Qt::IgnoreAspectRatio, Qt::FastTransformation));
     }
     painter.restore();
 }

@@ -13,18 +13,19 @@
  */
 struct BaseDialogOptions
 {
-    bool translucentBackground = true; ///< attribute Qt::WA_TranslucentBackground
-    bool paintShadow = true;           ///< the 6-pixel painted shadow frame
-    bool keyFilter = true;             ///< Escape, Return and Enter are dropped
-    bool snapBack = true;              ///< a window dropped (almost) off the desktop returns
-    bool restoreOpacity = true;        ///< a window shown normal again gets full opacity
+    bool translucentBackground = true;   ///< attribute Qt::WA_TranslucentBackground
+    bool paintShadow = true;             ///< the 6-pixel painted shadow frame
+    bool keyFilter = true;               ///< Escape, Return and Enter are dropped
+    bool snapBack = true;                ///< a window dropped (almost) off the desktop returns
+    bool restoreOpacity = true;          ///< a window shown normal again gets full opacity
     bool quitOnLastWindowClosed = false; ///< set application-wide by every construction
 
     /** @brief ZqClient's and ZqBrimle's windows. */
     static BaseDialogOptions Client() { return BaseDialogOptions(); }
     /** @brief Sievo: no translucency, no shadow, no key filter, no opacity restore. */
     static BaseDialogOptions Sievo();
-    /** @brief Doblix: translucent, no shadow, drag without snap-back; quitting on the last window stays on. */
+    /** @brief Doblix: translucent, no shadow, drag without snap-back; quitting on the last window stays on.
+     */
     static BaseDialogOptions Doblix();
 };
 
@@ -41,7 +42,8 @@ class BaseDialog : public QDialog
 
 public:
     /** @brief Hit-test codes of HitTestBorder. */
-    enum HitCode {
+    enum HitCode
+    {
         HitNowhere = 0,
         HitClient = 1,
         HitLeft = 10,

@@ -21,7 +21,8 @@ public:
     virtual QString HeadPicPath() const = 0;
     /** @brief Whether closing the main window asks first; read from the settings file each time. */
     virtual bool GetIsRecodCloseState() = 0;
-    /** @brief Whether closing the main window minimises to the tray; read from the settings file each time. */
+    /** @brief Whether closing the main window minimises to the tray; read from the settings file each time.
+     */
     virtual bool GetIsMinTray() = 0;
     virtual void SetIsRecodCloseState(bool on) = 0;
     virtual void SetIsMinTray(bool on) = 0;

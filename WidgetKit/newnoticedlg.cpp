@@ -18,10 +18,10 @@ namespace {
 
 const char *const kWarnIcon = "border-image: url(:/images/public/warn.png);";
 const char *const kCorrIcon = "border-image: url(:/images/public/corr.png);";
-const char *const kLinkStyle = "font: 12px \"微软雅黑\";color:#0dafef;border:0px;border-bottom:0px solid #0dafef;";
+const char *const kLinkStyle =
+    "font: 12px \"微软雅黑\";color:#0dafef;border:0px;border-bottom:0px solid #0dafef;";
 
-template <typename W>
-W *Named(W *widget, const char *name)
+template <typename W> W *Named(W *widget, const char *name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -29,16 +29,15 @@ W *Named(W *widget, const char *name)
 
 } // namespace
 
-NewNoticeDlg::NewNoticeDlg(QWidget *parent)
-    : BaseDialog(parent)
+NewNoticeDlg::NewNoticeDlg(QWidget *parent) : BaseDialog(parent)
 {
     BuildForm();
     setWindowIcon(QIcon(WidgetKit::Owner().HeadPicPath()));
     SetDialogStyle(QStringLiteral(":/qss/newnoticedlg.qss"));
 
-    for (QWidget *widget : std::initializer_list<QWidget *>{m_labTitle, m_btnMin, m_btnClose, m_labContentIcon,
-                                                            m_webViewContnetText, m_cbState, m_btnLeft, m_labSpace,
-                                                            m_btnOK, m_btnCancle})
+    for (QWidget *widget : std::initializer_list<QWidget *>{m_labTitle, m_btnMin, m_btnClose,
+                                                            m_labContentIcon, m_webViewContnetText, m_cbState,
+                                                            m_btnLeft, m_labSpace, m_btnOK, m_btnCancle})
         widget->hide();
     m_webViewContnetText->setStyleSheet(QStringLiteral("background-color:#f4f4f4;"));
 
@@ -137,8 +136,8 @@ void NewNoticeDlg::SetDlgType(int type)
     if (type >= 1 && type <= 8) {
         connect(m_btnOK, &QPushButton::clicked, this, &NewNoticeDlg::btnOKDlg, Qt::UniqueConnection);
 
-        for (QWidget *widget : std::initializer_list<QWidget *>{m_labTitle, m_labContentIcon, m_webViewContnetText,
-                                                                m_btnClose, m_labSpace})
+        for (QWidget *widget : std::initializer_list<QWidget *>{m_labTitle, m_labContentIcon,
+                                                                m_webViewContnetText, m_btnClose, m_labSpace})
             widget->show();
 
         auto button = [](QPushButton *b, const char *text) {
@@ -182,8 +181,10 @@ void NewNoticeDlg::SetDlgType(int type)
         }
         if (type == 4 || type == 5) {
             m_btnLeft->setStyleSheet(QString::fromUtf8(kLinkStyle));
-            connect(m_btnLeft, &QPushButton::clicked, this, &NewNoticeDlg::OpenShiledUserUI, Qt::UniqueConnection);
-            connect(m_cbState, &QCheckBox::clicked, this, &NewNoticeDlg::IsRecvTmpChatMsg, Qt::UniqueConnection);
+            connect(m_btnLeft, &QPushButton::clicked, this, &NewNoticeDlg::OpenShiledUserUI,
+                    Qt::UniqueConnection);
+            connect(m_cbState, &QCheckBox::clicked, this, &NewNoticeDlg::IsRecvTmpChatMsg,
+                    Qt::UniqueConnection);
         }
     }
     setFixedSize(450, 220);
@@ -200,7 +201,8 @@ void NewNoticeDlg::SetTitle(QString title)
 
 void NewNoticeDlg::SetIconType(int kind)
 {
-    static const char *const files[] = {"ques.png", "pro.png", "err.png", "right.png", "wait.png", "warn.png"};
+    static const char *const files[] = {"ques.png",  "pro.png",  "err.png",
+                                        "right.png", "wait.png", "warn.png"};
     if (kind < 0 || kind > 5)
         return;
     m_labContentIcon->setStyleSheet(

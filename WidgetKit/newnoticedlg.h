@@ -31,7 +31,8 @@ public:
     /** @brief Layout 1 to 8; any other value leaves only the title bar icon. */
     void SetDlgType(int type);
     void SetTitle(QString title);
-    /** @brief Icon kind 0-5 (question, prompt, error, right, wait, warning); others keep the layout's icon. */
+    /** @brief Icon kind 0-5 (question, prompt, error, right, wait, warning); others keep the layout's icon.
+     */
     void SetIconType(int kind);
     /** @brief Shows the text, elided to about three lines, with the whole text as tool tip. */
     void SetContent(QString text);

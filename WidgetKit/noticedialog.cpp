@@ -31,9 +31,7 @@ QPushButton *MakeButton(QWidget *parent, const char *name, int width)
 } // namespace
 
 NoticeDialog::NoticeDialog(int type, int iconKind, QWidget *parent)
-    : BaseDialog(parent)
-    , m_type(type)
-    , m_iconKind(iconKind)
+    : BaseDialog(parent), m_type(type), m_iconKind(iconKind)
 {
     BuildForm();
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
@@ -44,7 +42,8 @@ NoticeDialog::NoticeDialog(int type, int iconKind, QWidget *parent)
     activateWindow();
     setFocus();
 
-    for (QPushButton *button : {m_btnAddFriend, m_btnAgree, m_btnYes, m_btnAccept, m_btnNo, m_btnUnagree, m_btnCancel})
+    for (QPushButton *button :
+         {m_btnAddFriend, m_btnAgree, m_btnYes, m_btnAccept, m_btnNo, m_btnUnagree, m_btnCancel})
         button->hide();
     m_checkBox->hide();
 
@@ -122,8 +121,8 @@ void NoticeDialog::BuildForm()
     m_webViewContent->setFixedSize(300, 140);
     m_webViewContent->setFocusPolicy(Qt::NoFocus);
     m_webViewContent->setContextMenuPolicy(Qt::NoContextMenu);
-    m_webViewContent->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                                     | QPainter::SmoothPixmapTransform);
+    m_webViewContent->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                                     QPainter::SmoothPixmapTransform);
     WebViewSafety::Restrict(m_webViewContent);
     m_webViewContent->setUrl(QUrl(QStringLiteral("about:blank")));
     noticeLay->addWidget(m_labIcon, 0, Qt::AlignVCenter);
@@ -173,7 +172,8 @@ void NoticeDialog::BuildForm()
     m_btnNo = MakeButton(m_widgetBottom, "btnNo", 70);
     m_btnUnagree = MakeButton(m_widgetBottom, "btnUnagree", 70);
     m_btnCancel = MakeButton(m_widgetBottom, "btnCancel", 70);
-    for (QPushButton *button : {m_btnAddFriend, m_btnAgree, m_btnYes, m_btnAccept, m_btnNo, m_btnUnagree, m_btnCancel})
+    for (QPushButton *button :
+         {m_btnAddFriend, m_btnAgree, m_btnYes, m_btnAccept, m_btnNo, m_btnUnagree, m_btnCancel})
         bottomLay->addWidget(button);
     root->addWidget(m_widgetBottom);
 }
@@ -237,7 +237,8 @@ void NoticeDialog::PrepareCloseChoice()
 
 QString NoticeDialog::IconStyleSheet(int iconKind)
 {
-    static const char *const files[] = {"ques.png", "pro.png", "err.png", "right.png", "wait.png", "warn.png"};
+    static const char *const files[] = {"ques.png",  "pro.png",  "err.png",
+                                        "right.png", "wait.png", "warn.png"};
     if (iconKind < 0 || iconKind > 5)
         return QString();
     return QStringLiteral("QLabel#labIcon{border-image: url(:/images/noticedialog/%1);}")
@@ -257,7 +258,8 @@ void NoticeDialog::SetContent(QString text)
     const int width = 3 * (m_webViewContent->width() - 1) - kElideReserve;
     const QString elided = ElideTextToWidget(text, m_webViewContent, width);
     // Texts come from peers and servers too: shown as text, never as markup.
-    const QString page = GetHtmlNoticeContent(elided.toHtmlEscaped(), QStringLiteral(":/html/strNoticeContent.html"));
+    const QString page =
+        GetHtmlNoticeContent(elided.toHtmlEscaped(), QStringLiteral(":/html/strNoticeContent.html"));
     m_webViewContent->setHtml(page, QUrl());
 }
 

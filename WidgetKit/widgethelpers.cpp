@@ -140,8 +140,8 @@ void ActivateTaskbarTab(QWidget *window)
 
 bool IsSameExeName(const QString &exeFile, QString name)
 {
-    return PlatformName::ProgramFileName(exeFile).compare(PlatformName::ProgramFileName(name), Qt::CaseInsensitive)
-           == 0;
+    return PlatformName::ProgramFileName(exeFile).compare(PlatformName::ProgramFileName(name),
+                                                          Qt::CaseInsensitive) == 0;
 }
 
 quint32 GetProcessIdByName(QString exeName)

@@ -47,10 +47,7 @@ int SignalPidFd(int pidFd, int signal)
 
 int LinuxDesktopPlatform::s_flashDurationMs = 1500;
 
-LinuxDesktopPlatform::LinuxDesktopPlatform(const QString &procRoot)
-    : m_table(procRoot)
-{
-}
+LinuxDesktopPlatform::LinuxDesktopPlatform(const QString &procRoot) : m_table(procRoot) {}
 
 void LinuxDesktopPlatform::SetTaskbarEntryVisible(QWidget *window, bool visible)
 {
@@ -128,8 +125,8 @@ bool LinuxDesktopPlatform::TerminateProcess(quint32 processId, const QString &ex
     if (pidFd < 0 && errno == ESRCH)
         return false;
 
-    if (!expectedExeName.isEmpty()
-        && m_table.ProgramName(processId).compare(expectedExeName, Qt::CaseInsensitive) != 0) {
+    if (!expectedExeName.isEmpty() &&
+        m_table.ProgramName(processId).compare(expectedExeName, Qt::CaseInsensitive) != 0) {
         if (pidFd >= 0)
             ::close(pidFd);
         return false;

@@ -42,10 +42,7 @@ QString ExeLinkName(const QString &linkPath)
 
 } // namespace
 
-ProcProcessTable::ProcProcessTable(const QString &root)
-    : m_root(root)
-{
-}
+ProcProcessTable::ProcProcessTable(const QString &root) : m_root(root) {}
 
 quint32 ProcProcessTable::ParseProcessId(const QString &name)
 {

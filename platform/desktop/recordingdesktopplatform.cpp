@@ -41,8 +41,8 @@ bool RecordingDesktopPlatform::TerminateProcess(quint32 processId, const QString
     for (int i = 0; i < processes.size(); ++i) {
         if (processes.at(i).processId != processId)
             continue;
-        if (!expectedExeName.isEmpty()
-            && processes.at(i).exeName.compare(expectedExeName, Qt::CaseInsensitive) != 0)
+        if (!expectedExeName.isEmpty() &&
+            processes.at(i).exeName.compare(expectedExeName, Qt::CaseInsensitive) != 0)
             return false;
         processes.removeAt(i);
         return true;

@@ -43,8 +43,7 @@ public:
  * appears (polling, so it also works from inside a nested exec()). Gives up
  * after @p timeoutMs and closes whatever dialog is open, so a test never hangs.
  */
-template <typename T>
-void WhenShown(std::function<void(T *)> action, int timeoutMs = 5000)
+template <typename T> void WhenShown(std::function<void(T *)> action, int timeoutMs = 5000)
 {
     auto *timer = new QTimer;
     auto elapsed = std::make_shared<int>(0);

@@ -14,9 +14,10 @@ namespace {
 
 void SendMouse(QWidget *target, QEvent::Type type, QPoint global, Qt::MouseButton button = Qt::LeftButton)
 {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, target->mapFromGlobal(global), global, type == QEvent::MouseMove ? Qt::NoButton : button,
-                      held, Qt::NoModifier);
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, target->mapFromGlobal(global), global,
+                      type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
 }
 
@@ -45,7 +46,8 @@ private slots:
     {
         QApplication::setQuitOnLastWindowClosed(true);
         BaseDialog dialog;
-        QCOMPARE(int(dialog.windowFlags()), int(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint));
+        QCOMPARE(int(dialog.windowFlags()),
+                 int(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint));
         QVERIFY(dialog.testAttribute(Qt::WA_TranslucentBackground));
         QVERIFY(!QApplication::quitOnLastWindowClosed());
 
@@ -57,7 +59,8 @@ private slots:
         BaseDialog sievo(BaseDialogOptions::Sievo());
         QVERIFY(!sievo.testAttribute(Qt::WA_TranslucentBackground));
         QVERIFY(!QApplication::quitOnLastWindowClosed());
-        QCOMPARE(int(sievo.windowFlags()), int(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint));
+        QCOMPARE(int(sievo.windowFlags()),
+                 int(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint));
     }
 
     void dropOffDesktopSnapsBack_data()
@@ -241,7 +244,8 @@ private slots:
         QTest::newRow("right edge") << QPoint(298, 100) << QPoint(30, 0) << QRect(0, 0, 330, 200);
         QTest::newRow("bottom edge") << QPoint(150, 199) << QPoint(0, -20) << QRect(0, 0, 300, 180);
         QTest::newRow("top-left corner") << QPoint(1, 1) << QPoint(-20, -10) << QRect(-20, -10, 320, 210);
-        QTest::newRow("left edge, minimum width") << QPoint(0, 100) << QPoint(500, 0) << QRect(50, 0, 250, 200);
+        QTest::newRow("left edge, minimum width")
+            << QPoint(0, 100) << QPoint(500, 0) << QRect(50, 0, 250, 200);
         QTest::newRow("client area drags") << QPoint(150, 100) << QPoint(7, 9) << QRect(7, 9, 300, 200);
     }
     void bordersResizeWhenEnabled()
@@ -269,9 +273,9 @@ private slots:
     void shadowPiecesFollowTheWindowSize()
     {
         const QList<QRect> rects = BaseDialog::ShadowPieceRects(QSize(200, 150));
-        const QList<QRect> expected{QRect(0, 0, 6, 6),    QRect(194, 0, 6, 6),  QRect(0, 144, 6, 6),
-                                    QRect(194, 144, 6, 6), QRect(0, 6, 6, 138), QRect(194, 6, 6, 138),
-                                    QRect(6, 0, 188, 6),  QRect(6, 144, 188, 6)};
+        const QList<QRect> expected{QRect(0, 0, 6, 6),     QRect(194, 0, 6, 6),  QRect(0, 144, 6, 6),
+                                    QRect(194, 144, 6, 6), QRect(0, 6, 6, 138),  QRect(194, 6, 6, 138),
+                                    QRect(6, 0, 188, 6),   QRect(6, 144, 188, 6)};
         QCOMPARE(rects, expected);
         for (const QString &path : BaseDialog::ShadowPiecePaths())
             QVERIFY2(!QPixmap(path).isNull(), qPrintable(path));
@@ -288,9 +292,10 @@ private slots:
         };
         BaseDialog dialog;
         const QImage image = render(dialog);
-        for (const QPoint &frame : {QPoint(3, 75), QPoint(196, 75), QPoint(100, 3), QPoint(100, 147), QPoint(3, 3),
-                                    QPoint(197, 147)})
-            QVERIFY2(qAlpha(image.pixel(frame)) > 0, qPrintable(QString("%1,%2").arg(frame.x()).arg(frame.y())));
+        for (const QPoint &frame : {QPoint(3, 75), QPoint(196, 75), QPoint(100, 3), QPoint(100, 147),
+                                    QPoint(3, 3), QPoint(197, 147)})
+            QVERIFY2(qAlpha(image.pixel(frame)) > 0,
+                     qPrintable(QString("%1,%2").arg(frame.x()).arg(frame.y())));
         QCOMPARE(qAlpha(image.pixel(100, 75)), 0);
         QCOMPARE(qAlpha(image.pixel(6, 6)), 0);
 

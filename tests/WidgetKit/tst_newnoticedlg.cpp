@@ -39,9 +39,10 @@ private slots:
         QTest::newRow("2") << 2 << QStringList{"btnOK=确 认"} << false
                            << "border-image: url(:/images/public/corr.png);";
         QTest::newRow("3") << 3 << QStringList{"btnOK=完善资料", "btnCancle=完 成"} << false << "";
-        QTest::newRow("4") << 4 << QStringList{"btnLeft=管理屏蔽名单", "btnOK=确 定", "btnCancle=取 消"} << true << "";
-        QTest::newRow("5") << 5 << QStringList{"btnLeft=管理屏蔽名单", "btnOK=解除屏蔽人", "btnCancle=取 消"} << false
-                           << warn;
+        QTest::newRow("4") << 4 << QStringList{"btnLeft=管理屏蔽名单", "btnOK=确 定", "btnCancle=取 消"}
+                           << true << "";
+        QTest::newRow("5") << 5 << QStringList{"btnLeft=管理屏蔽名单", "btnOK=解除屏蔽人", "btnCancle=取 消"}
+                           << false << warn;
         QTest::newRow("6") << 6 << QStringList{"btnOK=确 认", "btnCancle=取 消"} << false << warn;
         QTest::newRow("7") << 7 << QStringList{"btnOK=确 认", "btnCancle=取 消"} << false << warn;
         QTest::newRow("8 offline") << 8 << QStringList{"btnCancle=关 闭"} << false << warn;
@@ -58,7 +59,8 @@ private slots:
         QCOMPARE(Shown(dialog, "cbState"), checkBox);
         if (checkBox)
             QCOMPARE(dialog.findChild<QCheckBox *>("cbState")->text(), QString("不接收任何临时会话消息"));
-        for (const char *name : {"labTitle", "labContentIcon", "webViewContnetText", "btnClose", "labSpace", "labIcon"})
+        for (const char *name :
+             {"labTitle", "labContentIcon", "webViewContnetText", "btnClose", "labSpace", "labIcon"})
             QVERIFY2(Shown(dialog, name), name);
         QVERIFY(!Shown(dialog, "btnMin"));
         QCOMPARE(dialog.findChild<QLabel *>("labContentIcon")->styleSheet(), icon);
@@ -78,8 +80,8 @@ private slots:
         NewNoticeDlg dialog;
         dialog.SetDlgType(type);
         QVERIFY(ShownButtons(&dialog).isEmpty());
-        for (const char *name : {"labTitle", "btnMin", "btnClose", "labContentIcon", "webViewContnetText", "cbState",
-                                 "btnLeft", "labSpace", "btnOK", "btnCancle"})
+        for (const char *name : {"labTitle", "btnMin", "btnClose", "labContentIcon", "webViewContnetText",
+                                 "cbState", "btnLeft", "labSpace", "btnOK", "btnCancle"})
             QVERIFY2(!Shown(dialog, name), name);
         QVERIFY(Shown(dialog, "labIcon"));
         QCOMPARE(dialog.size(), QSize(462, 232));

@@ -156,7 +156,8 @@ private slots:
             // The dialog's own sheet supplies the warning picture then.
             QVERIFY(dialog.styleSheet().contains(":/images/noticedialog/warn.png"));
         } else {
-            QCOMPARE(sheet, QString("QLabel#labIcon{border-image: url(:/images/noticedialog/%1);}").arg(picture));
+            QCOMPARE(sheet,
+                     QString("QLabel#labIcon{border-image: url(:/images/noticedialog/%1);}").arg(picture));
         }
     }
 

@@ -91,10 +91,12 @@ private slots:
         QFETCH(int, status);
         m_owner.status = status;
         bool dialogSeen = false;
-        WhenShown<NewNoticeDlg>([&](NewNoticeDlg *box) {
-            dialogSeen = true;
-            box->reject();
-        }, 300);
+        WhenShown<NewNoticeDlg>(
+            [&](NewNoticeDlg *box) {
+                dialogSeen = true;
+                box->reject();
+            },
+            300);
         QVERIFY(IsOnLineOrNotify("修改备注", ""));
         QTest::qWait(400);
         QVERIFY(!dialogSeen);
@@ -153,7 +155,8 @@ private slots:
         QVERIFY(elided.endsWith(QChar(0x2026)));
         QVERIFY(metrics.horizontalAdvance(elided) <= 97.0);
         // One more character would not have fitted into 97 pixels.
-        const QString longer = elided.left(elided.size() - 1) + longText.at(elided.size() - 1) + QChar(0x2026);
+        const QString longer =
+            elided.left(elided.size() - 1) + longText.at(elided.size() - 1) + QChar(0x2026);
         QVERIFY(metrics.horizontalAdvance(longer) > 97.0);
 
         QCOMPARE(ElideTextToWidget("短", &label), QString("短"));
@@ -181,8 +184,8 @@ private slots:
         SetTaskbarTab(&window, true);
         SetTaskbarTab(&window, false);
         ActivateTaskbarTab(&window);
-        QCOMPARE(m_desktop.calls,
-                 QStringList({"taskbar remove mainWindow", "taskbar add mainWindow", "taskbar activate mainWindow"}));
+        QCOMPARE(m_desktop.calls, QStringList({"taskbar remove mainWindow", "taskbar add mainWindow",
+                                               "taskbar activate mainWindow"}));
     }
 
     void processIdByName_data()
@@ -233,11 +236,16 @@ private slots:
         QTest::addColumn<QString>("exeFile");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("same");
-        QTest::newRow("platform and system form") << "ZqBrimle" << "ZqBrimle.exe" << true;
-        QTest::newRow("case") << "zqbrimle" << "ZQBRIMLE" << true;
-        QTest::newRow("non-ASCII") << "彩票助手" << "彩票助手.exe" << true;
-        QTest::newRow("different") << "ZqClient" << "ZqBrimle.exe" << false;
-        QTest::newRow("empty against name") << "" << "ZqBrimle.exe" << false;
+        QTest::newRow("platform and system form") << "ZqBrimle"
+                                                  << "ZqBrimle.exe" << true;
+        QTest::newRow("case") << "zqbrimle"
+                              << "ZQBRIMLE" << true;
+        QTest::newRow("non-ASCII") << "彩票助手"
+                                   << "彩票助手.exe" << true;
+        QTest::newRow("different") << "ZqClient"
+                                   << "ZqBrimle.exe" << false;
+        QTest::newRow("empty against name") << ""
+                                            << "ZqBrimle.exe" << false;
     }
     void sameExeName()
     {

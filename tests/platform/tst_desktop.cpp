@@ -61,12 +61,15 @@ private slots:
         QVERIFY(QFile::link("/opt/zq/ZqClient (deleted)", root.filePath("200/exe")));
         QVERIFY(WriteFile(root.filePath("200/comm"), "wrong\n"));
         // No readable exe link (another user's process): first word of cmdline.
-        QVERIFY(WriteFile(root.filePath("300/cmdline"), QByteArray("/usr/lib/zq/Sievo\0--account\0" "10001\0", 29)));
+        QVERIFY(WriteFile(root.filePath("300/cmdline"), QByteArray("/usr/lib/zq/Sievo\0--account\0"
+                                                                   "10001\0",
+                                                                   29)));
         // Nothing but comm (a kernel thread has an empty cmdline).
         QVERIFY(WriteFile(root.filePath("400/cmdline"), QByteArray()));
         QVERIFY(WriteFile(root.filePath("400/comm"), "Doblix\n"));
         QVERIFY(WriteFile(root.filePath("50/comm"), "kthreadd\n"));
-        QVERIFY(WriteFile(root.filePath("600/cmdline"), QByteArray("/opt/彩票/彩票助手\0", int(strlen("/opt/彩票/彩票助手")) + 1)));
+        QVERIFY(WriteFile(root.filePath("600/cmdline"),
+                          QByteArray("/opt/彩票/彩票助手\0", int(strlen("/opt/彩票/彩票助手")) + 1)));
         QVERIFY(WriteFile(root.filePath("abc/comm"), "notaprocess\n"));
         QVERIFY(WriteFile(root.filePath("2147483648/comm"), "toolarge\n"));
         QVERIFY(QFile::link(root.filePath("100"), root.filePath("self")));
@@ -76,7 +79,8 @@ private slots:
         QStringList got;
         for (const ProcessEntry &entry : entries)
             got << QString("%1 %2").arg(entry.processId).arg(entry.exeName);
-        QCOMPARE(got, QStringList({"50 kthreadd", "100 ZqBrimle", "200 ZqClient", "300 Sievo", "400 Doblix", "600 彩票助手"}));
+        QCOMPARE(got, QStringList({"50 kthreadd", "100 ZqBrimle", "200 ZqClient", "300 Sievo", "400 Doblix",
+                                   "600 彩票助手"}));
 
         LinuxDesktopPlatform platform(root.path());
         QCOMPARE(platform.ProcessSnapshot().size(), 6);
@@ -86,7 +90,8 @@ private slots:
     {
         QTemporaryDir root;
         QVERIFY(QDir(root.path()).mkdir("7"));
-        QVERIFY(WriteFile(root.filePath("7/cmdline"), QByteArray(3 * ProcProcessTable::kMaxCmdlineBytes, 'a')));
+        QVERIFY(
+            WriteFile(root.filePath("7/cmdline"), QByteArray(3 * ProcProcessTable::kMaxCmdlineBytes, 'a')));
         const QString name = ProcProcessTable(root.path()).ProgramName(7);
         QCOMPARE(name.size(), int(ProcProcessTable::kMaxCmdlineBytes));
     }
@@ -151,7 +156,8 @@ private slots:
         platform.SetTaskbarEntryVisible(&window, false); // twice: still restorable
         platform.SetTaskbarEntryVisible(&window, true);
         QCOMPARE(window.windowType(), Qt::Dialog);
-        QCOMPARE(int(window.windowFlags()), int(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint));
+        QCOMPARE(int(window.windowFlags()),
+                 int(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint));
         QVERIFY(window.isVisible());
 
         // A window whose entry was never removed keeps its type.
