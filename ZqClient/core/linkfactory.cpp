@@ -1,6 +1,10 @@
 #include "linkfactory.h"
 
+#include "Drovek/drovek.h"
 #include "Olvane/olvane.h"
+#include "Pindrel/pindrel.h"
+#include "Quillet/quillet.h"
+#include "Sarnow/sarnow.h"
 
 #include <QDebug>
 #include <QObject>
@@ -13,16 +17,32 @@ QObject *NotBuilt(const char *library)
     return nullptr;
 }
 
+// The shared frame of a TCP link, reached through the concrete class so
+// that the cast never depends on which copy of the frame's type data a
+// library carries.
+TcpLinkBase *AsTcpLink(QObject *link)
+{
+    if (auto *quillet = qobject_cast<Quillet *>(link))
+        return quillet;
+    if (auto *drovek = qobject_cast<Drovek *>(link))
+        return drovek;
+    if (auto *pindrel = qobject_cast<Pindrel *>(link))
+        return pindrel;
+    if (auto *sarnow = qobject_cast<Sarnow *>(link))
+        return sarnow;
+    return nullptr;
+}
+
 } // namespace
 
 QObject *LinkFactory::CreateAuthLink()
 {
-    return NotBuilt("Drovek");
+    return new Drovek();
 }
 
 QObject *LinkFactory::CreateCmdLink()
 {
-    return NotBuilt("Quillet");
+    return new Quillet();
 }
 
 QObject *LinkFactory::CreateFileLink()
@@ -37,19 +57,18 @@ QObject *LinkFactory::CreateChatRoomLink()
 
 QObject *LinkFactory::CreateLotteryLink()
 {
-    return NotBuilt("Pindrel");
+    return new Pindrel();
 }
 
 QObject *LinkFactory::CreateAdvertLink()
 {
-    return NotBuilt("Sarnow");
+    return new Sarnow();
 }
 
 void LinkFactory::SetCallBack(QObject *link, IMChatSch *context, PFN_RECV_CALLBACK callback)
 {
-    Q_UNUSED(link)
-    Q_UNUSED(context)
-    Q_UNUSED(callback)
+    if (TcpLinkBase *tcp = AsTcpLink(link))
+        tcp->SetCallBack(context, callback);
 }
 
 void LinkFactory::SetRoomCallBack(QObject *link, IMChatSch *context, PFN_ROOM_RECV_CALLBACK callback)
@@ -60,7 +79,8 @@ void LinkFactory::SetRoomCallBack(QObject *link, IMChatSch *context, PFN_ROOM_RE
 
 void LinkFactory::ConnectTcp(QObject *link)
 {
-    Q_UNUSED(link)
+    if (TcpLinkBase *tcp = AsTcpLink(link))
+        tcp->ConnectTcp();
 }
 
 void LinkFactory::InitFileLink(QObject *link, const QString &path)
@@ -85,6 +105,6 @@ void LinkFactory::SetP2PSeverIPAndPort(QObject *link, const QString &ip, int por
 
 QString LinkFactory::GetLocalIp(QObject *link)
 {
-    Q_UNUSED(link)
-    return QString();
+    auto *quillet = qobject_cast<Quillet *>(link);
+    return quillet ? quillet->GetLocalIp() : QString();
 }

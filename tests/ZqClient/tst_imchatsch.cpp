@@ -852,14 +852,23 @@ private slots:
     void realFactoryMakesTheLandedLinks()
     {
         LinkFactory factory;
+        using Create = QObject *(LinkFactory::*)();
+        for (Create create : {&LinkFactory::CreateAuthLink, &LinkFactory::CreateCmdLink,
+                              &LinkFactory::CreateChatRoomLink, &LinkFactory::CreateLotteryLink,
+                              &LinkFactory::CreateAdvertLink}) {
+            std::unique_ptr<QObject> link((factory.*create)());
+            QVERIFY(link);
+            QVERIFY(qobject_cast<IIMMsg *>(link.get()));
+        }
+        // Nothing is connected before the server list names an address.
+        std::unique_ptr<QObject> cmd(factory.CreateCmdLink());
+        QVERIFY(factory.GetLocalIp(cmd.get()).isEmpty());
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Parvane is not part of this build")));
+        QTest::ignoreMessage(QtWarningMsg, "The file link is not available");
         IMChatSch sch(&factory);
-        sch.InitChatRoomSever();
-        QVERIFY(sch.ChatRoomLink());
-        QVERIFY(qobject_cast<IIMMsg *>(sch.ChatRoomLink()));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Drovek is not part of this build")));
-        QTest::ignoreMessage(QtWarningMsg, "The authentication link is not available");
-        sch.InitAuthSever();
-        QVERIFY(!sch.AuthLink());
+        sch.InitDll(SEVER_TYPE_P2P, QStringLiteral("10.0.0.9"), 7009);
+        QVERIFY(!sch.FileLink());
     }
 
     // ---- Threads --------------------------------------------------------------
