@@ -1,9 +1,11 @@
+#include "core/cbuildmessage.h"
 #include "core/dbsqlitelogin.h"
 #include "core/imchatsch.h"
 #include "core/linkfactory.h"
 #include "core/loginuserconfig.h"
 #include "core/mailboxkey.h"
 
+#include "advertpeer.h"
 #include "recordinglink.h"
 
 #include "enum.pro.pb.h"
@@ -279,6 +281,7 @@ private slots:
 
     void cleanup()
     {
+        g_IMChatSch = nullptr;
         m_sch.reset();
         m_factory.reset();
         SetDBSqliteLogin(nullptr);
@@ -869,6 +872,27 @@ private slots:
         IMChatSch sch(&factory);
         sch.InitDll(SEVER_TYPE_P2P, QStringLiteral("10.0.0.9"), 7009);
         QVERIFY(!sch.FileLink());
+    }
+
+    void advertisingRepliesReachTheMailboxOverLoopback()
+    {
+        AdvertPeer peer;
+        QVERIFY(peer.Listen());
+        peer.SetVersions({{1, 7}});
+        LinkFactory factory;
+        IMChatSch sch(&factory);
+        g_IMChatSch = &sch;
+        sch.InitDll(SEVER_TYPE_ADVERTISE, QStringLiteral("127.0.0.1"), peer.Port());
+        QTRY_COMPARE_WITH_TIMEOUT(peer.Raw().ClientCount(), 1, 10000);
+
+        QVERIFY(CBuildMessage::BuildAdvertLogin(QStringLiteral("20002")));
+        QList<QByteArray> got;
+        QTRY_VERIFY_WITH_TIMEOUT((sch.TakeWindowMsgs(WINDOW_NOTIFY, QString(), got), !got.isEmpty()), 10000);
+        QCOMPARE(peer.CountOf(1), 1);
+        QVERIFY(got.first().size() >= 28);
+        quint32 msgId = 0;
+        std::memcpy(&msgId, got.first().constData() + 7, 4);
+        QCOMPARE(msgId, quint32(208 + 0x1000));
     }
 
     // ---- Threads --------------------------------------------------------------
