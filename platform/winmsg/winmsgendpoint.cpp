@@ -55,6 +55,8 @@ bool WinMsgEndpoint::Listen(const QString &address)
     if (address.isEmpty())
         return false;
     if (m_server) {
+        // The accepted connections are the old server's children and go with it.
+        m_in.clear();
         m_server->close();
         m_server->deleteLater();
         m_server = nullptr;
