@@ -22,12 +22,12 @@ class ILinkFactory
 public:
     virtual ~ILinkFactory() = default;
 
-    virtual QObject *CreateAuthLink() = 0;      ///< authentication link (TCP)
-    virtual QObject *CreateCmdLink() = 0;       ///< login and instant-message link (TCP)
-    virtual QObject *CreateFileLink() = 0;      ///< file-transfer link (UDT)
-    virtual QObject *CreateChatRoomLink() = 0;  ///< chat-room link (UDT)
-    virtual QObject *CreateLotteryLink() = 0;   ///< lottery link (TCP)
-    virtual QObject *CreateAdvertLink() = 0;    ///< advertising link (TCP)
+    virtual QObject *CreateAuthLink() = 0;     ///< authentication link (TCP)
+    virtual QObject *CreateCmdLink() = 0;      ///< login and instant-message link (TCP)
+    virtual QObject *CreateFileLink() = 0;     ///< file-transfer link (UDT)
+    virtual QObject *CreateChatRoomLink() = 0; ///< chat-room link (UDT)
+    virtual QObject *CreateLotteryLink() = 0;  ///< lottery link (TCP)
+    virtual QObject *CreateAdvertLink() = 0;   ///< advertising link (TCP)
 
     /** @brief The keyed callback of the TCP links and the file link. */
     virtual void SetCallBack(QObject *link, IMChatSch *context, PFN_RECV_CALLBACK callback) = 0;

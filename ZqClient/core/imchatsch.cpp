@@ -108,11 +108,7 @@ bool SaveChatToNative()
 
 } // namespace
 
-IMChatSch::IMChatSch(ILinkFactory *factory)
-    : m_factory(factory)
-    , m_guiRelay(std::make_unique<QObject>())
-{
-}
+IMChatSch::IMChatSch(ILinkFactory *factory) : m_factory(factory), m_guiRelay(std::make_unique<QObject>()) {}
 
 IMChatSch::~IMChatSch()
 {
@@ -146,7 +142,8 @@ bool IMChatSch::IsKnownLink(unsigned link)
 QObject *IMChatSch::CreateLink(CreateFn create, const char *what)
 {
     if (!m_factory) {
-        qWarning().noquote() << QStringLiteral("No link factory: the %1 link is not created").arg(QLatin1String(what));
+        qWarning().noquote()
+            << QStringLiteral("No link factory: the %1 link is not created").arg(QLatin1String(what));
         return nullptr;
     }
     QObject *object = (m_factory->*create)();
@@ -155,7 +152,8 @@ QObject *IMChatSch::CreateLink(CreateFn create, const char *what)
         return nullptr;
     }
     if (!AsLink(object)) {
-        qWarning().noquote() << QStringLiteral("The %1 link object has no link interface").arg(QLatin1String(what));
+        qWarning().noquote()
+            << QStringLiteral("The %1 link object has no link interface").arg(QLatin1String(what));
         delete object;
         return nullptr;
     }
@@ -381,7 +379,8 @@ void IMChatSch::RecvMsgCallBack(IMChatSch *context, unsigned windowCode, QString
     if (chat) {
         body = message.mid(kMessageHeadSize);
         if (!HoldsText(body, kChatLengthOffset, kChatTextOffset)) {
-            qWarning().noquote() << QStringLiteral("Chat message of %1 bytes is short; dropped").arg(message.size());
+            qWarning().noquote()
+                << QStringLiteral("Chat message of %1 bytes is short; dropped").arg(message.size());
             return;
         }
     }
@@ -448,12 +447,14 @@ void IMChatSch::DispatchRecvMsg(unsigned windowCode, const QString &key, const Q
         return;
     quint32 id = 0;
     if (!ReadMsgId(message, id)) {
-        qWarning().noquote() << QStringLiteral("Message of %1 bytes has no whole head; dropped").arg(message.size());
+        qWarning().noquote()
+            << QStringLiteral("Message of %1 bytes has no whole head; dropped").arg(message.size());
         return;
     }
     if (id == kMsgFileRequest || id == kMsgFileReply) {
         if (message.size() < kFileOfferPeerOffset + kIdWidth) {
-            qWarning().noquote() << QStringLiteral("File offer %1 of %2 bytes is short; dropped").arg(id).arg(message.size());
+            qWarning().noquote()
+                << QStringLiteral("File offer %1 of %2 bytes is short; dropped").arg(id).arg(message.size());
             return;
         }
         PutWindowMsg(WINDOW_CHAT_FILE_OFFER, FieldText(message, kFileOfferPeerOffset, kIdWidth), message);
@@ -485,7 +486,8 @@ void IMChatSch::PutWindowMsg(unsigned code, const QString &key, const QByteArray
     // File-link records are read up to their full width when they are
     // replaced and by the chat window; a shorter one is of no use.
     if (code == WINDOW_CHAT_FILE_RECORD && message.size() < kFileRecordSize) {
-        qWarning().noquote() << QStringLiteral("File record of %1 bytes is short; dropped").arg(message.size());
+        qWarning().noquote()
+            << QStringLiteral("File record of %1 bytes is short; dropped").arg(message.size());
         return;
     }
     const MailboxKey mailboxKey = MakeMailboxKey(code, key);
@@ -519,9 +521,10 @@ void IMChatSch::AddChatHistory(const QByteArray &body)
     if (body.isEmpty() || !db || !SaveChatToNative())
         return;
     const int length = static_cast<int>(ReadU32(body, kChatLengthOffset));
-    db->InsertChatHistory(FieldText(body, kChatSrcOffset, kIdWidth), FieldText(body, kChatDestOffset, kIdWidth),
-                          FieldText(body, kChatTimeOffset, kTimeWidth), FieldText(body, kChatTextOffset, length),
-                          QStringLiteral("ChatHistory"), 0, 0, 0);
+    db->InsertChatHistory(FieldText(body, kChatSrcOffset, kIdWidth),
+                          FieldText(body, kChatDestOffset, kIdWidth),
+                          FieldText(body, kChatTimeOffset, kTimeWidth),
+                          FieldText(body, kChatTextOffset, length), QStringLiteral("ChatHistory"), 0, 0, 0);
 }
 
 void IMChatSch::AddRoomHistory(const QByteArray &body)
@@ -532,8 +535,8 @@ void IMChatSch::AddRoomHistory(const QByteArray &body)
     const int length = static_cast<int>(ReadU32(body, kRoomLengthOffset));
     db->InsertChatHistory(FieldText(body, kRoomSrcOffset, kIdWidth),
                           QString::number(ReadU32(body, kRoomIdOffset)),
-                          FieldText(body, kRoomTimeOffset, kTimeWidth), FieldText(body, kRoomTextOffset, length),
-                          QStringLiteral("RoomHistory"), 0, 0, 0);
+                          FieldText(body, kRoomTimeOffset, kTimeWidth),
+                          FieldText(body, kRoomTextOffset, length), QStringLiteral("RoomHistory"), 0, 0, 0);
 }
 
 // ---- Taking -------------------------------------------------------------------

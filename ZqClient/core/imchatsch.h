@@ -35,14 +35,14 @@ enum MsgLinkType : unsigned
  */
 enum SeverType : int
 {
-    SEVER_TYPE_CMD = 2,        ///< login and instant-message server
-    SEVER_TYPE_LOTTERY = 4,    ///< lottery server
-    SEVER_TYPE_ADVERTISE = 7,  ///< advertising server
-    SEVER_TYPE_FILETRANS = 8,  ///< file-transfer server
-    SEVER_TYPE_P2P = 9,        ///< the file link's peer-to-peer server
-    SEVER_TYPE_TARNEL = 11,    ///< room-list server (only stored)
-    SEVER_TYPE_FLASH = 13,     ///< Flash server of the Brimle client (only stored)
-    SEVER_TYPE_14 = 14,        ///< only stored; nothing reads it
+    SEVER_TYPE_CMD = 2,       ///< login and instant-message server
+    SEVER_TYPE_LOTTERY = 4,   ///< lottery server
+    SEVER_TYPE_ADVERTISE = 7, ///< advertising server
+    SEVER_TYPE_FILETRANS = 8, ///< file-transfer server
+    SEVER_TYPE_P2P = 9,       ///< the file link's peer-to-peer server
+    SEVER_TYPE_TARNEL = 11,   ///< room-list server (only stored)
+    SEVER_TYPE_FLASH = 13,    ///< Flash server of the Brimle client (only stored)
+    SEVER_TYPE_14 = 14,       ///< only stored; nothing reads it
 };
 
 /** @brief Queued incoming messages per window and key. */

@@ -13,7 +13,8 @@ namespace {
 
 QObject *NotBuilt(const char *library)
 {
-    qWarning().noquote() << QStringLiteral("Link library %1 is not part of this build").arg(QLatin1String(library));
+    qWarning().noquote()
+        << QStringLiteral("Link library %1 is not part of this build").arg(QLatin1String(library));
     return nullptr;
 }
 

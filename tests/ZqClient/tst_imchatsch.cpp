@@ -198,7 +198,10 @@ public:
     {
         AsTest(link)->Log(QStringLiteral("p2p:%1:%2").arg(ip).arg(port));
     }
-    QString GetLocalIp(QObject *link) override { return AsTest(link) ? QStringLiteral("10.1.2.3") : QString(); }
+    QString GetLocalIp(QObject *link) override
+    {
+        return AsTest(link) ? QStringLiteral("10.1.2.3") : QString();
+    }
 
     QObject *Make(const QString &name)
     {
@@ -244,10 +247,11 @@ private:
     {
         m_db->Flush();
         QList<QStringList> rows;
-        m_db->SqlSelect(QStringLiteral("SELECT srczqid, destzqid, time, content, imsgver, itype, istate FROM %1 "
-                                       "ORDER BY id;")
-                            .arg(table),
-                        rows);
+        m_db->SqlSelect(
+            QStringLiteral("SELECT srczqid, destzqid, time, content, imsgver, itype, istate FROM %1 "
+                           "ORDER BY id;")
+                .arg(table),
+            rows);
         return rows;
     }
 
@@ -298,12 +302,18 @@ private slots:
         QTest::addColumn<unsigned>("code");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("main window") << 8u << "K" << "008K";
-        QTest::newRow("room chat") << 20u << "77" << "02077";
-        QTest::newRow("login, empty key") << 1u << "" << "001";
-        QTest::newRow("chat") << 7u << "10001" << "00710001";
-        QTest::newRow("three digits") << 123u << "x" << "123x";
-        QTest::newRow("four digits are not cut") << 1000u << "" << "1000";
+        QTest::newRow("main window") << 8u << "K"
+                                     << "008K";
+        QTest::newRow("room chat") << 20u << "77"
+                                   << "02077";
+        QTest::newRow("login, empty key") << 1u << ""
+                                          << "001";
+        QTest::newRow("chat") << 7u << "10001"
+                              << "00710001";
+        QTest::newRow("three digits") << 123u << "x"
+                                      << "123x";
+        QTest::newRow("four digits are not cut") << 1000u << ""
+                                                 << "1000";
     }
     void mailboxKey()
     {
@@ -342,7 +352,8 @@ private slots:
         TestLink *cmd = Link(m_sch->CmdLink());
         QVERIFY(cmd);
 
-        const QByteArray texts[] = {QByteArray("it's fine"), QStringLiteral("你好").toUtf8(), QByteArray("third")};
+        const QByteArray texts[] = {QByteArray("it's fine"), QStringLiteral("你好").toUtf8(),
+                                    QByteArray("third")};
         QList<QByteArray> sent;
         for (const QByteArray &text : texts) {
             sent << Message(4118, ChatBody("20002", "10001", "2026-12-13 10:00:01", text));
@@ -376,8 +387,8 @@ private slots:
                                        Message(4118, ChatBody("20002", sender, "t", "x")));
         QStringList unread{QStringLiteral("earlier")};
         QVERIFY(m_sch->TakeUnreadFriends(unread));
-        QCOMPARE(unread, (QStringList{QStringLiteral("earlier"), QStringLiteral("10001"), QStringLiteral("10002"),
-                                      QStringLiteral("10003")}));
+        QCOMPARE(unread, (QStringList{QStringLiteral("earlier"), QStringLiteral("10001"),
+                                      QStringLiteral("10002"), QStringLiteral("10003")}));
     }
 
     void roomMessageIsFiledCountedAndStored()
@@ -435,13 +446,14 @@ private slots:
         const QByteArray chat = ChatBody("20002", "10001", "t", "text");
         const QByteArray roomChat = RoomBody(77, "10001", "t", "text");
         QTest::newRow("chat: body ends in the fixed part") << false << Message(4118, chat.left(47));
-        QTest::newRow("chat: text shorter than its length") << false << Message(4118, chat.left(chat.size() - 1));
-        QTest::newRow("chat: length far beyond") << false
-                                                 << Message(4118, ChatBody("2", "1", "t", "") .left(44)
-                                                                      + QByteArray("\xff\xff\xff\xff", 4));
+        QTest::newRow("chat: text shorter than its length")
+            << false << Message(4118, chat.left(chat.size() - 1));
+        QTest::newRow("chat: length far beyond")
+            << false
+            << Message(4118, ChatBody("2", "1", "t", "").left(44) + QByteArray("\xff\xff\xff\xff", 4));
         QTest::newRow("room: body ends in the fixed part") << true << Message(122, roomChat.left(43));
-        QTest::newRow("room: text shorter than its length") << true
-                                                            << Message(122, roomChat.left(roomChat.size() - 2));
+        QTest::newRow("room: text shorter than its length")
+            << true << Message(122, roomChat.left(roomChat.size() - 2));
     }
     void shortChatRecordsAreDropped()
     {
@@ -452,8 +464,9 @@ private slots:
             IMChatSch::RecvChatRoomCallBack(m_sch.get(), WINDOW_ROOM_CHAT, 77, message);
         else
             IMChatSch::RecvMsgCallBack(m_sch.get(), WINDOW_CHAT, QStringLiteral("10001"), message);
-        QVERIFY(Take(room ? WINDOW_ROOM_CHAT : WINDOW_CHAT, room ? QStringLiteral("77") : QStringLiteral("10001"))
-                    .isEmpty());
+        QVERIFY(
+            Take(room ? WINDOW_ROOM_CHAT : WINDOW_CHAT, room ? QStringLiteral("77") : QStringLiteral("10001"))
+                .isEmpty());
         QStringList unread;
         QVERIFY(!m_sch->TakeUnreadFriends(unread));
         QVERIFY(!m_sch->TakeUnreadRooms(unread));
@@ -462,10 +475,12 @@ private slots:
 
     void nullContextIsIgnored()
     {
-        IMChatSch::RecvMsgCallBack(nullptr, WINDOW_CHAT, QStringLiteral("1"), Message(4118, ChatBody("2", "1", "t", "x")));
+        IMChatSch::RecvMsgCallBack(nullptr, WINDOW_CHAT, QStringLiteral("1"),
+                                   Message(4118, ChatBody("2", "1", "t", "x")));
         IMChatSch::RecvLotteryCallBack(nullptr, WINDOW_LOTTERY_TREE, QStringLiteral("1"), Message(4256, {}));
         IMChatSch::RecvAdvertiseCallBack(nullptr, WINDOW_NOTIFY, QString(), Message(4304, {}));
-        IMChatSch::RecvChatRoomCallBack(nullptr, WINDOW_ROOM_CHAT, 7, Message(122, RoomBody(7, "1", "t", "x")));
+        IMChatSch::RecvChatRoomCallBack(nullptr, WINDOW_ROOM_CHAT, 7,
+                                        Message(122, RoomBody(7, "1", "t", "x")));
         QStringList unread;
         QVERIFY(!m_sch->TakeUnreadFriends(unread));
         QVERIFY(!m_sch->TakeUnreadRooms(unread));
@@ -571,7 +586,8 @@ private slots:
     {
         const QByteArray a1 = FileRecord("a.txt", '1');
         IMChatSch::RecvMsgCallBack(m_sch.get(), WINDOW_CHAT_FILE_RECORD, QStringLiteral("1"), a1);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("File record of 629 bytes is short")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("File record of 629 bytes is short")));
         IMChatSch::RecvMsgCallBack(m_sch.get(), WINDOW_CHAT_FILE_RECORD, QStringLiteral("1"),
                                    FileRecord("a.txt", '2', 629));
         QCOMPARE(Take(WINDOW_CHAT_FILE_RECORD, QStringLiteral("1")), QList<QByteArray>{a1});
@@ -638,16 +654,18 @@ private slots:
         ConnectAll();
         const QByteArray request = Message(22, QByteArray("body"));
         if (link.isEmpty())
-            QTest::ignoreMessage(QtDebugMsg,
-                                 qPrintable(QStringLiteral("ERR 该消息发送需要的模块编号不存在 ModuleId=[%1]").arg(linkId)));
+            QTest::ignoreMessage(
+                QtDebugMsg,
+                qPrintable(QStringLiteral("ERR 该消息发送需要的模块编号不存在 ModuleId=[%1]").arg(linkId)));
         m_sch->MsgDataEnterHander(linkId, request);
 
-        const QList<QObject *> links{m_sch->AuthLink(),    m_sch->CmdLink(),     m_sch->FileLink(),
+        const QList<QObject *> links{m_sch->AuthLink(),     m_sch->CmdLink(),     m_sch->FileLink(),
                                      m_sch->ChatRoomLink(), m_sch->LotteryLink(), m_sch->AdvertLink()};
         for (QObject *object : links) {
             TestLink *test = Link(object);
             QVERIFY(test);
-            QCOMPARE(test->Requests(), test->Name() == link ? QList<QByteArray>{request} : QList<QByteArray>{});
+            QCOMPARE(test->Requests(),
+                     test->Name() == link ? QList<QByteArray>{request} : QList<QByteArray>{});
         }
     }
 
@@ -674,13 +692,13 @@ private slots:
         m_sch->InitDll(type, QStringLiteral("10.0.0.1"), 9000);
         m_sch->InitDll(type, QStringLiteral("10.0.0.9"), 9009);
         QCOMPARE(m_factory->created, QStringList{link});
-        QObject *object = type == SEVER_TYPE_CMD ? m_sch->CmdLink()
+        QObject *object = type == SEVER_TYPE_CMD       ? m_sch->CmdLink()
                           : type == SEVER_TYPE_LOTTERY ? m_sch->LotteryLink()
                                                        : m_sch->AdvertLink();
         TestLink *test = Link(object);
         QVERIFY(test);
-        const QStringList once{QStringLiteral("address:%1"), QStringLiteral("owner"), QStringLiteral("callback"),
-                               QStringLiteral("connect")};
+        const QStringList once{QStringLiteral("address:%1"), QStringLiteral("owner"),
+                               QStringLiteral("callback"), QStringLiteral("connect")};
         QStringList expected;
         for (const QString &address : {QStringLiteral("10.0.0.1:9000"), QStringLiteral("10.0.0.9:9009")}) {
             expected << once;
@@ -701,9 +719,10 @@ private slots:
         QTest::addColumn<int>("port");
         QTest::addColumn<QString>("log");
         QTest::newRow("login, empty ip") << int(SEVER_TYPE_CMD) << "" << 80 << "Init CmdChatSever is Fail";
-        QTest::newRow("lottery, port 0") << int(SEVER_TYPE_LOTTERY) << "10.0.0.1" << 0 << "Init LotterySever is Fail";
-        QTest::newRow("advertising, port -1") << int(SEVER_TYPE_ADVERTISE) << "10.0.0.1" << -1
-                                              << "Init Advertise is Fail";
+        QTest::newRow("lottery, port 0")
+            << int(SEVER_TYPE_LOTTERY) << "10.0.0.1" << 0 << "Init LotterySever is Fail";
+        QTest::newRow("advertising, port -1")
+            << int(SEVER_TYPE_ADVERTISE) << "10.0.0.1" << -1 << "Init Advertise is Fail";
         QTest::newRow("type 12") << 12 << "10.0.0.1" << 80 << "SeverType is ErrorType, iType=12";
         QTest::newRow("type 0") << 0 << "10.0.0.1" << 80 << "SeverType is ErrorType, iType=0";
     }
@@ -778,8 +797,9 @@ private slots:
         QCOMPARE(m_sch->ChatRoomLink(), room);
         QCOMPARE(m_sch->AuthLink(), auth);
         // The chat-room link connects by itself later; the authentication link at once.
-        QCOMPARE(Link(room)->Events(), (QStringList{QStringLiteral("owner"), QStringLiteral("roomcallback"),
-                                                    QStringLiteral("owner"), QStringLiteral("roomcallback")}));
+        QCOMPARE(Link(room)->Events(),
+                 (QStringList{QStringLiteral("owner"), QStringLiteral("roomcallback"),
+                              QStringLiteral("owner"), QStringLiteral("roomcallback")}));
         QCOMPARE(Link(auth)->Events(), (QStringList{QStringLiteral("owner"), QStringLiteral("callback"),
                                                     QStringLiteral("connect"), QStringLiteral("owner"),
                                                     QStringLiteral("callback"), QStringLiteral("connect")}));
@@ -796,7 +816,7 @@ private slots:
     {
         ConnectAll();
         QStringList order;
-        const QList<QObject *> links{m_sch->CmdLink(), m_sch->FileLink(), m_sch->ChatRoomLink(),
+        const QList<QObject *> links{m_sch->CmdLink(),     m_sch->FileLink(),   m_sch->ChatRoomLink(),
                                      m_sch->LotteryLink(), m_sch->AdvertLink(), m_sch->AuthLink()};
         m_sch->SetLoginUserId(QStringLiteral("20002"));
         m_sch->SetLoginUserPath(QStringLiteral("/home/u/20002"));
@@ -836,9 +856,9 @@ private slots:
         m_sch->DeleteLinkObjs();
         {
             QMutexLocker lock(&g_deletedMutex);
-            QCOMPARE(g_deleted, (QStringList{QStringLiteral("advert"), QStringLiteral("cmd"),
-                                             QStringLiteral("lottery"), QStringLiteral("file"),
-                                             QStringLiteral("room")}));
+            QCOMPARE(g_deleted,
+                     (QStringList{QStringLiteral("advert"), QStringLiteral("cmd"), QStringLiteral("lottery"),
+                                  QStringLiteral("file"), QStringLiteral("room")}));
         }
         QVERIFY(!m_sch->CmdLink() && !m_sch->FileLink() && !m_sch->ChatRoomLink() && !m_sch->LotteryLink() &&
                 !m_sch->AdvertLink());
@@ -856,9 +876,9 @@ private slots:
     {
         LinkFactory factory;
         using Create = QObject *(LinkFactory::*)();
-        for (Create create : {&LinkFactory::CreateAuthLink, &LinkFactory::CreateCmdLink,
-                              &LinkFactory::CreateChatRoomLink, &LinkFactory::CreateLotteryLink,
-                              &LinkFactory::CreateAdvertLink}) {
+        for (Create create :
+             {&LinkFactory::CreateAuthLink, &LinkFactory::CreateCmdLink, &LinkFactory::CreateChatRoomLink,
+              &LinkFactory::CreateLotteryLink, &LinkFactory::CreateAdvertLink}) {
             std::unique_ptr<QObject> link((factory.*create)());
             QVERIFY(link);
             QVERIFY(qobject_cast<IIMMsg *>(link.get()));
@@ -867,7 +887,8 @@ private slots:
         std::unique_ptr<QObject> cmd(factory.CreateCmdLink());
         QVERIFY(factory.GetLocalIp(cmd.get()).isEmpty());
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Parvane is not part of this build")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("Parvane is not part of this build")));
         QTest::ignoreMessage(QtWarningMsg, "The file link is not available");
         IMChatSch sch(&factory);
         sch.InitDll(SEVER_TYPE_P2P, QStringLiteral("10.0.0.9"), 7009);
