@@ -11,6 +11,10 @@ endif()
 add_library(zq_warnings INTERFACE)
 target_compile_options(zq_warnings INTERFACE -Wall -Wextra -Wshadow)
 
+# Log lines carry file, line and function in every build type, not only in
+# debug builds.
+add_compile_definitions(QT_MESSAGELOGCONTEXT)
+
 if(ZQ_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer -O1 -g)
