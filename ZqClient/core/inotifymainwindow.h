@@ -2,13 +2,13 @@
 
 #include "_st_roominfo.h"
 #include "_stroominfoofuser_resp_.h"
+#include "usergroupitem.h"
 
 #include <QByteArray>
 #include <QMap>
 #include <QString>
 
 class Friend;
-class UserGroupItem;
 
 /**
  * @brief What the notification receiver asks of the main window. The main
