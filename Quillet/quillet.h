@@ -148,6 +148,98 @@ public:
     void HandleConnectResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
     void HandleSendChatMsgResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
 
+    // Online friends and person searches.
+    bool HandleQueryFriendexactReq(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleQueryFriendVagueReq(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleSearchInerestPersonReq(const QByteArray& clientBody, QByteArray& serverBody);
+    void HandleOnlineFriendResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    void HandleQueryFriendexactResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    /** @brief The person lists 4108 and 4134, which share their layout. */
+    void HandleQueryFriendVagueResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+
+    // Friend requests and friend edits.
+    bool HandleAddFriendReq(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleAddFriendAuthReq(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleDeleteFriendNotify(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleModFriendCommentReq(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleMoveFriendGroupReq(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleAddModGroupReq(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleDeleteGroupReq(const QByteArray& clientBody, QByteArray& serverBody);
+    void HandleAddFriendResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    void HandleAddFriendAuthResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    void HandleAddFriendAuthReply(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    void HandleAddFriendNotify(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    void HandleModFriendCommentResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    void HandleModFriendGroupResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    void HandleFriendGroupOperResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+
+    // Notices, status and feedback.
+    bool HandleShakeNotify(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleChatCommonNotifyReq(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleRoomCommonMsgNotify(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleFeedBackNotify(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleSelfStatusChangeReq(const QByteArray& clientBody, QByteArray& serverBody);
+    void HandleFriendShakeMsg(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    void HandleChatCommonNotify(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    void HandleWebNotifyResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    void HandleReLogin(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    void HandleGetBrimleNotify(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+
+    // Room messages.
+    bool HandleCreateChatRoomReq(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleAddRoomReq(const QByteArray& clientBody, QByteArray& serverBody);
+    /** @brief Also starts a fresh assembly of the find-rooms answer. */
+    bool HandleFindRoomReq(const QByteArray& clientBody, QByteArray& serverBody);
+    /** @brief Also remembers the kind, which routes the answer. */
+    bool HandleSearchInerestRoomReq(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleGetRoomManagerReq(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleGetUserCardReq(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleGetBrimleLevelInfoReq(const QByteArray& clientBody, QByteArray& serverBody);
+    void HandleCreatNewRoomResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    void HandleAddTheRoomResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    void HandleQueryRoomResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    void HandleQueryInterestedRoomResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    void HandleGetRoomManagerResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    void HandleGetUserCardInfoResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    void HandleGetBrimleLevelInfoResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+
+    // User information, settings and web addresses.
+    bool HandleGetPersonalInfoReq(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleModPersonalInfoReq(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleModfyPersonalHeadPicReq(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleSetSingnatureReq(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleGetSystemInfoReq(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleSaveSystemInfoReq(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleUserScreenReq(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleGetScreenUserReq(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleGetUrlsReq(const QByteArray& clientBody, QByteArray& serverBody);
+    void HandleUserInfoResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    void HandleGetSystemInfoResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    void HandleGetScreenUserResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    void HandleGetUrlsResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    /** @brief Answers read and logged but not delivered (4106, 4114, 4152, 4153). */
+    void HandleChangeUserInfoResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    void HandleSaveSystemInfoResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    void HandleUserScreenResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+
+    /** @brief Window codes of the catalogue's deliveries. */
+    static constexpr unsigned char kSystemSettingsWindowCode = 2;
+    static constexpr unsigned char kSearchWindowCode = 3;
+    static constexpr unsigned char kAddFriendWindowCode = 4;
+    static constexpr unsigned char kFriendGroupWindowCode = 5;
+    static constexpr unsigned char kUserInfoWindowCode = 16;
+    static constexpr unsigned char kScreenedUsersWindowCode = 17;
+    static constexpr unsigned char kMemberManageWindowCode = 22;
+    static constexpr unsigned char kCreateRoomWindowCode = 24;
+    /** @brief Largest list total that a multi-packet answer may announce. */
+    static constexpr quint32 kMaxOnlineFriends = 100000;
+    static constexpr quint32 kMaxFoundRooms = 20000;
+
+    /** @brief The kind of the last recommended-rooms request (0 search window, 1 notification receiver). */
+    int InterestedRoomType() const { return m_iInterestedRoomType; }
+    bool IsAssemblingOnlineFriends() const { return m_bOnlineAssembling; }
+    bool IsAssemblingFoundRooms() const { return m_bRoomsAssembling; }
+
 private:
     void StartLinkLossPing();
     void ConnectFailed();
@@ -160,6 +252,19 @@ private:
     CLinkPing* m_pLinkPing = nullptr;
     int m_nReConnectFailCount = 0;
     int m_iInterestedRoomType = 0;
+
+    // The online-friends list being assembled from its packets: the total it
+    // was started for and the entries placed so far, by list position.
+    void ResetOnlineFriends();
+    bool m_bOnlineAssembling = false;
+    quint32 m_nOnlineTotal = 0;
+    QByteArray m_onlineEntries;
+    // The find-rooms answer being assembled: packets are appended in order.
+    void ResetFoundRooms();
+    bool m_bRoomsAssembling = false;
+    quint32 m_nRoomsTotal = 0;
+    quint32 m_nRoomsReceived = 0;
+    QByteArray m_roomEntries;
 
     DesKeyMaterial m_desKey;
     Timing m_timing;
