@@ -58,8 +58,7 @@ void Drovek::SetTimingForTest(int connectTimerMs, int reconnectTimerMs, int atte
     m_connectTimerMs = connectTimerMs;
     m_reconnectTimerMs = reconnectTimerMs;
     m_attemptTimeoutMs = attemptTimeoutMs;
-    m_firstRetryDelayMs = firstRetryDelayMs;
-    m_maxRetryDelayMs = maxRetryDelayMs;
+    m_retryBackoff.SetDelays(firstRetryDelayMs, maxRetryDelayMs);
     if (m_pTcpNetwork)
         m_pTcpNetwork->SetConnectTimeoutMs(attemptTimeoutMs);
 }
@@ -176,7 +175,7 @@ void Drovek::StartPass()
     m_bInPass = true;
     m_nAddressIndex = 0;
     m_nAttempt = 0;
-    m_nRetryDelayMs = m_firstRetryDelayMs;
+    m_retryBackoff.Reset();
     NextAttempt();
 }
 
@@ -231,9 +230,8 @@ void Drovek::OnAttemptFailed()
         NextAttempt(); // ends the pass at once
         return;
     }
-    qWarning().noquote() << refused << QStringLiteral(", next in %1 ms").arg(m_nRetryDelayMs);
-    m_retryTimer->start(m_nRetryDelayMs);
-    m_nRetryDelayMs = qMin(m_maxRetryDelayMs, m_nRetryDelayMs * 2);
+    qWarning().noquote() << refused << QStringLiteral(", next in %1 ms").arg(m_retryBackoff.NextDelayMs());
+    m_retryTimer->start(m_retryBackoff.Take());
 }
 
 void Drovek::PassSucceeded()

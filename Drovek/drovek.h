@@ -2,6 +2,7 @@
 
 #include "authsheader.h"
 
+#include "linkcore/connectbackoff.h"
 #include "linkcore/descryptdata.h"
 #include "linkcore/tcplinkbase.h"
 
@@ -133,14 +134,12 @@ private:
     bool m_bAttemptRunning = false;
     int m_nAddressIndex = 0;
     int m_nAttempt = 0;
-    int m_nRetryDelayMs = 0;
+    ConnectBackoff m_retryBackoff{kFirstRetryDelayMs, kMaxRetryDelayMs};
     int m_nConnectAnswerRetries = 0;
 
     int m_connectTimerMs = kConnectTimerMs;
     int m_reconnectTimerMs = kReconnectTimerMs;
     int m_attemptTimeoutMs = kAttemptTimeoutMs;
-    int m_firstRetryDelayMs = kFirstRetryDelayMs;
-    int m_maxRetryDelayMs = kMaxRetryDelayMs;
 
     // Key material of the link, renewed by every connect request.
     DesKeyMaterial m_key;

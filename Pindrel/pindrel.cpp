@@ -10,7 +10,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QSettings>
-#include <QTimerEvent>
 
 #include <cstring>
 
@@ -52,26 +51,14 @@ bool KeyedByLink(quint32 msgId)
 } // namespace
 
 Pindrel::Pindrel()
+    : EchoTcpLinkBase(QStringLiteral("Lottery"), kEchoPeriodMs, kMaxUnansweredEchoes, kRefusedConnectFirstDelayMs,
+                      kRefusedConnectMaxDelayMs)
 {
     SetConnectRetryMs(kConnectRetryMs);
     SetReconnectMs(kReconnectMs);
-    connect(this, &Pindrel::StartEchoTimer, this, &Pindrel::StartLotteryEchoTimer, Qt::DirectConnection);
-    connect(this, &Pindrel::KillEchoTimer, this, &Pindrel::KillLotteryEchoTimer, Qt::DirectConnection);
 }
 
-Pindrel::~Pindrel()
-{
-    KillLotteryEchoTimer();
-    if (m_nRefusedTimerId != 0)
-        killTimer(m_nRefusedTimerId);
-}
-
-void Pindrel::SetRefusedConnectDelays(int firstMs, int maxMs)
-{
-    m_nRefusedFirstDelayMs = firstMs;
-    m_nRefusedMaxDelayMs = maxMs;
-    m_nRefusedDelayMs = firstMs;
-}
+Pindrel::~Pindrel() = default;
 
 void Pindrel::ConnectTcp()
 {
@@ -190,7 +177,7 @@ bool Pindrel::HandleMsgResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &wireBod
             ConnectRefused(result);
             return true;
         }
-        m_nRefusedDelayMs = m_nRefusedFirstDelayMs;
+        ResetRefusedConnectDelay();
         emit StartEchoTimer();
         const QString key = CParseStruct::IdText(record);
         qInfo().noquote() << QStringLiteral("LOTTERY_CONNECT_RESP ZqID==[%1]").arg(key);
@@ -242,11 +229,8 @@ void Pindrel::ConnectRefused(quint32 result)
     qWarning().noquote() << QStringLiteral(
                                 "Connect LotterySever Fail, ErrorId=%1; next connect request in %2 ms")
                                 .arg(result)
-                                .arg(m_nRefusedDelayMs);
-    if (m_nRefusedTimerId != 0)
-        killTimer(m_nRefusedTimerId);
-    m_nRefusedTimerId = startTimer(m_nRefusedDelayMs);
-    m_nRefusedDelayMs = qMin(m_nRefusedDelayMs * 2, m_nRefusedMaxDelayMs);
+                                .arg(NextRefusedConnectDelayMs());
+    StartRefusedConnectTimer();
 }
 
 void Pindrel::BuildMsgEchoHead()
@@ -269,60 +253,6 @@ void Pindrel::PrintTimeLog(const QString &tag)
     qInfo().noquote() << tag + QStringLiteral("Echo Time:【%1】")
                                    .arg(QDateTime::currentDateTime().toString(
                                        QStringLiteral("yyyy/MM/dd hh:mm:ss")));
-}
-
-void Pindrel::StartLotteryEchoTimer()
-{
-    if (m_nEchoTimerId != 0)
-        killTimer(m_nEchoTimerId);
-    m_nEchoTimerId = startTimer(m_nEchoPeriodMs);
-    qInfo() << "Lottery EchoTimer Start";
-}
-
-void Pindrel::KillLotteryEchoTimer()
-{
-    if (m_nEchoTimerId != 0) {
-        killTimer(m_nEchoTimerId);
-        m_nEchoTimerId = 0;
-        qInfo() << "Lottery EchoTimer Kill";
-    }
-}
-
-void Pindrel::timerEvent(QTimerEvent *event)
-{
-    const int id = event->timerId();
-    if (id != 0 && id == m_nRefusedTimerId) {
-        killTimer(m_nRefusedTimerId);
-        m_nRefusedTimerId = 0;
-        BuildConnectReqByLib();
-        return;
-    }
-    if (id != 0 && id == m_nEchoTimerId) {
-        if (m_nEchoCount < kMaxUnansweredEchoes) {
-            BuildMsgEchoHead();
-            return;
-        }
-        qWarning() << "Connected is Closed judge by Echo!";
-        if (!IsConnectTimerRunning()) {
-            emit KillEchoTimer();
-            StartConnectTimer(m_nConnectRetryMs);
-        }
-        return;
-    }
-    TcpLinkBase::timerEvent(event);
-}
-
-void Pindrel::OnSocketStateChanged(QAbstractSocket::SocketState state)
-{
-    if (state == QAbstractSocket::ConnectedState) {
-        if (m_bConnectedOnce)
-            BuildConnectReqByLib();
-        return;
-    }
-    if (state == QAbstractSocket::UnconnectedState && !IsConnectTimerRunning()) {
-        emit KillEchoTimer();
-        TcpLinkBase::OnSocketStateChanged(state);
-    }
 }
 
 void Pindrel::GetTcpServerInfo(const QString &folder)

@@ -2,7 +2,7 @@
 
 #include "ticketheader.h"
 
-#include "linkcore/tcplinkbase.h"
+#include "linkcore/echotcplinkbase.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,7 +17,7 @@
  * Lives on the GUI thread; only the request queue is shared with the
  * transport's sender thread.
  */
-class Pindrel : public TcpLinkBase
+class Pindrel : public EchoTcpLinkBase
 {
     Q_OBJECT
     Q_INTERFACES(IIMMsg)
@@ -59,41 +59,22 @@ public:
     void GetTcpServerInfo(const QString &folder = QString());
 
     // Test seams and state.
-    void SetEchoPeriodMs(int ms) { m_nEchoPeriodMs = ms; }
-    void SetRefusedConnectDelays(int firstMs, int maxMs);
-    int EchoCount() const { return m_nEchoCount; }
-    bool IsEchoTimerRunning() const { return m_nEchoTimerId != 0; }
-    bool IsConnectedOnce() const { return m_bConnectedOnce; }
-    int NextRefusedConnectDelayMs() const { return m_nRefusedDelayMs; }
     QString LoginUserId() const { return m_strLoginUserId; }
     QString ServerIP() const { return m_strServerIP; }
     quint16 ServerPort() const { return m_nServerPort; }
 
-signals:
-    void StartEchoTimer();
-    void KillEchoTimer();
-
 public slots:
-    void StartLotteryEchoTimer();
-    void KillLotteryEchoTimer();
+    void StartLotteryEchoTimer() { StartLinkEchoTimer(); }
+    void KillLotteryEchoTimer() { KillLinkEchoTimer(); }
 
 protected:
     void BuildMessageFromClient(const QByteArray &request, QByteArray &message) override;
     void HandleFrame(const QByteArray &payload) override;
-    void OnSocketStateChanged(QAbstractSocket::SocketState state) override;
     QString ServerLogName() const override { return QStringLiteral("LotterySever"); }
-    void timerEvent(QTimerEvent *event) override;
+    void SendEchoRequest() override { BuildMsgEchoHead(); }
+    void SendConnectRequest() override { BuildConnectReqByLib(); }
 
 private:
     bool HandleMsgResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &body);
     void ConnectRefused(quint32 result);
-
-    int m_nEchoTimerId = 0;
-    int m_nEchoCount = 0;
-    bool m_bConnectedOnce = false;
-    int m_nRefusedTimerId = 0;
-    int m_nRefusedFirstDelayMs = kRefusedConnectFirstDelayMs;
-    int m_nRefusedMaxDelayMs = kRefusedConnectMaxDelayMs;
-    int m_nRefusedDelayMs = kRefusedConnectFirstDelayMs;
-    int m_nEchoPeriodMs = kEchoPeriodMs;
 };

@@ -8,7 +8,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QSettings>
-#include <QTimerEvent>
 
 #include <cstring>
 
@@ -54,26 +53,14 @@ QByteArray RequestBytes(quint32 msgId, quint32 bodyLength, const QByteArray &bod
 } // namespace
 
 Sarnow::Sarnow()
+    : EchoTcpLinkBase(QStringLiteral("Advertise"), kEchoPeriodMs, kMaxUnansweredEchoes, kRefusedConnectFirstDelayMs,
+                      kRefusedConnectMaxDelayMs)
 {
     SetConnectRetryMs(kConnectRetryMs);
     SetReconnectMs(kReconnectMs);
-    connect(this, &Sarnow::StartEchoTimer, this, &Sarnow::StartAdvertiseEchoTimer, Qt::DirectConnection);
-    connect(this, &Sarnow::KillEchoTimer, this, &Sarnow::KillAdvertiseEchoTimer, Qt::DirectConnection);
 }
 
-Sarnow::~Sarnow()
-{
-    KillAdvertiseEchoTimer();
-    if (m_nRefusedTimerId != 0)
-        killTimer(m_nRefusedTimerId);
-}
-
-void Sarnow::SetRefusedConnectDelays(int firstMs, int maxMs)
-{
-    m_nRefusedFirstDelayMs = firstMs;
-    m_nRefusedMaxDelayMs = maxMs;
-    m_nRefusedDelayMs = firstMs;
-}
+Sarnow::~Sarnow() = default;
 
 bool Sarnow::IEntryObjMsgHandler(const QByteArray &request)
 {
@@ -215,7 +202,7 @@ bool Sarnow::HandleMsgResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &body)
             return false;
         }
         m_bConnectedOnce = true;
-        m_nRefusedDelayMs = m_nRefusedFirstDelayMs;
+        ResetRefusedConnectDelay();
         emit StartEchoTimer();
         return AdvCallBackRespMsg(kWindowCode, QString(), head, record.constData(), record.size(), true);
     }
@@ -243,65 +230,8 @@ void Sarnow::ConnectRefused(quint32 result)
     qWarning().noquote() << QStringLiteral(
                                 "Advertise connect refused, result=%1; next connect request in %2 ms")
                                 .arg(result)
-                                .arg(m_nRefusedDelayMs);
-    if (m_nRefusedTimerId != 0)
-        killTimer(m_nRefusedTimerId);
-    m_nRefusedTimerId = startTimer(m_nRefusedDelayMs);
-    m_nRefusedDelayMs = qMin(m_nRefusedDelayMs * 2, m_nRefusedMaxDelayMs);
-}
-
-void Sarnow::StartAdvertiseEchoTimer()
-{
-    if (m_nEchoTimerId != 0)
-        killTimer(m_nEchoTimerId);
-    m_nEchoTimerId = startTimer(m_nEchoPeriodMs);
-    qInfo() << "Advertise EchoTimer Start";
-}
-
-void Sarnow::KillAdvertiseEchoTimer()
-{
-    if (m_nEchoTimerId != 0) {
-        killTimer(m_nEchoTimerId);
-        m_nEchoTimerId = 0;
-        qInfo() << "Advertise EchoTimer Kill";
-    }
-}
-
-void Sarnow::timerEvent(QTimerEvent *event)
-{
-    const int id = event->timerId();
-    if (id != 0 && id == m_nRefusedTimerId) {
-        killTimer(m_nRefusedTimerId);
-        m_nRefusedTimerId = 0;
-        BuildConnectReq();
-        return;
-    }
-    if (id != 0 && id == m_nEchoTimerId) {
-        if (m_nEchoCount < kMaxUnansweredEchoes) {
-            BuildEchoMsgReq();
-            return;
-        }
-        qWarning() << "Connected is Closed judge by Echo!";
-        if (!IsConnectTimerRunning()) {
-            emit KillEchoTimer();
-            StartConnectTimer(m_nEchoLostReconnectMs);
-        }
-        return;
-    }
-    TcpLinkBase::timerEvent(event);
-}
-
-void Sarnow::OnSocketStateChanged(QAbstractSocket::SocketState state)
-{
-    if (state == QAbstractSocket::ConnectedState) {
-        if (m_bConnectedOnce)
-            BuildConnectReq();
-        return;
-    }
-    if (state == QAbstractSocket::UnconnectedState && !IsConnectTimerRunning()) {
-        emit KillEchoTimer();
-        TcpLinkBase::OnSocketStateChanged(state);
-    }
+                                .arg(NextRefusedConnectDelayMs());
+    StartRefusedConnectTimer();
 }
 
 void Sarnow::GetTcpServerInfo(const QString &folder)

@@ -2,7 +2,7 @@
 
 #include "adheader.h"
 
-#include "linkcore/tcplinkbase.h"
+#include "linkcore/echotcplinkbase.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,7 +17,7 @@
  * Lives on the GUI thread; only the request queue is shared with the
  * transport's sender thread.
  */
-class Sarnow : public TcpLinkBase
+class Sarnow : public EchoTcpLinkBase
 {
     Q_OBJECT
     Q_INTERFACES(IIMMsg)
@@ -59,45 +59,28 @@ public:
     void GetTcpServerInfo(const QString &folder = QString());
 
     // Test seams and state.
-    void SetEchoPeriodMs(int ms) { m_nEchoPeriodMs = ms; }
     void SetEchoLostReconnectMs(int ms) { m_nEchoLostReconnectMs = ms; }
-    void SetRefusedConnectDelays(int firstMs, int maxMs);
-    int EchoCount() const { return m_nEchoCount; }
     quint32 Sequence() const { return m_nSequence; }
-    bool IsEchoTimerRunning() const { return m_nEchoTimerId != 0; }
-    bool IsConnectedOnce() const { return m_bConnectedOnce; }
-    int NextRefusedConnectDelayMs() const { return m_nRefusedDelayMs; }
     QString ServerIP() const { return m_strServerIP; }
     quint16 ServerPort() const { return m_nServerPort; }
 
-signals:
-    void StartEchoTimer();
-    void KillEchoTimer();
-
 public slots:
     void RecvData() { finishedReply(); }
-    void StartAdvertiseEchoTimer();
-    void KillAdvertiseEchoTimer();
+    void StartAdvertiseEchoTimer() { StartLinkEchoTimer(); }
+    void KillAdvertiseEchoTimer() { KillLinkEchoTimer(); }
 
 protected:
     void BuildMessageFromClient(const QByteArray &request, QByteArray &message) override;
     void HandleFrame(const QByteArray &payload) override;
-    void OnSocketStateChanged(QAbstractSocket::SocketState state) override;
     QString ServerLogName() const override { return QStringLiteral("AdvertiseSever"); }
-    void timerEvent(QTimerEvent *event) override;
+    void SendEchoRequest() override { BuildEchoMsgReq(); }
+    void SendConnectRequest() override { BuildConnectReq(); }
+    int EchoLostReconnectMs() const override { return m_nEchoLostReconnectMs; }
 
 private:
     bool HandleMsgResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &body);
     void ConnectRefused(quint32 result);
 
     quint32 m_nSequence = 0;
-    int m_nEchoTimerId = 0;
-    int m_nEchoCount = 0;
-    bool m_bConnectedOnce = false;
-    int m_nRefusedTimerId = 0;
-    int m_nRefusedFirstDelayMs = kRefusedConnectFirstDelayMs;
-    int m_nRefusedMaxDelayMs = kRefusedConnectMaxDelayMs;
-    int m_nRefusedDelayMs = kRefusedConnectFirstDelayMs;
-    int m_nEchoPeriodMs = kEchoPeriodMs;
     int m_nEchoLostReconnectMs = kEchoLostReconnectMs;
 };
