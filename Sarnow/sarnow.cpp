@@ -4,10 +4,7 @@
 
 #include "linkcore/tcpnetwork.h"
 
-#include <QCoreApplication>
 #include <QDebug>
-#include <QFile>
-#include <QSettings>
 
 #include <cstring>
 
@@ -53,8 +50,8 @@ QByteArray RequestBytes(quint32 msgId, quint32 bodyLength, const QByteArray &bod
 } // namespace
 
 Sarnow::Sarnow()
-    : EchoTcpLinkBase(QStringLiteral("Advertise"), kEchoPeriodMs, kMaxUnansweredEchoes, kRefusedConnectFirstDelayMs,
-                      kRefusedConnectMaxDelayMs)
+    : EchoTcpLinkBase(QStringLiteral("Advertise"), kEchoPeriodMs, kMaxUnansweredEchoes,
+                      kRefusedConnectFirstDelayMs, kRefusedConnectMaxDelayMs)
 {
     SetConnectRetryMs(kConnectRetryMs);
     SetReconnectMs(kReconnectMs);
@@ -236,23 +233,6 @@ void Sarnow::ConnectRefused(quint32 result)
 
 void Sarnow::GetTcpServerInfo(const QString &folder)
 {
-    const QString base = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
-    const QString path = base + QStringLiteral("/loginMsg.ini");
-    QSettings settings(path, QSettings::IniFormat);
-    settings.setIniCodec("UTF-8");
-    const QString group = QString::fromLatin1(kIniGroup);
-    if (!QFile::exists(path) || !settings.childGroups().contains(group)) {
-        settings.setValue(group + "/IP", QString::fromLatin1(kDefaultServerIp));
-        settings.setValue(group + "/PORT", kDefaultServerPort);
-        settings.setValue(group + "/TIMEOUT_CONNECT", 100);
-        settings.setValue(group + "/TIMEOUT_SEND", 30);
-        settings.setValue(group + "/TIMEOUT_RECEIVE", 50);
-        settings.setValue(group + "/TIMEOUT_DISCONNECT", 100);
-        settings.sync();
-        m_strServerIP = QString::fromLatin1(kDefaultServerIp);
-        m_nServerPort = quint16(kDefaultServerPort);
-        return;
-    }
-    m_strServerIP = settings.value(group + "/IP", QString::fromLatin1(kDefaultServerIp)).toString();
-    m_nServerPort = quint16(settings.value(group + "/PORT", kDefaultServerPort).toInt());
+    ReadServerInfo(folder, QString::fromLatin1(kIniGroup), QString::fromLatin1(kDefaultServerIp),
+                   kDefaultServerPort);
 }

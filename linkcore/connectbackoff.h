@@ -10,7 +10,10 @@
 class ConnectBackoff
 {
 public:
-    constexpr ConnectBackoff(int firstMs, int maxMs) : m_nFirstMs(firstMs), m_nMaxMs(maxMs), m_nNextMs(firstMs) {}
+    constexpr ConnectBackoff(int firstMs, int maxMs)
+        : m_nFirstMs(firstMs), m_nMaxMs(maxMs), m_nNextMs(firstMs)
+    {
+    }
 
     /** @brief New first delay and ceiling; the next delay starts over at @p firstMs. */
     void SetDelays(int firstMs, int maxMs)

@@ -2,9 +2,12 @@
 
 #include "tcpnetwork.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QFile>
 #include <QHostAddress>
 #include <QMutexLocker>
+#include <QSettings>
 #include <QTimerEvent>
 
 #include <cstring>
@@ -161,6 +164,29 @@ void TcpLinkBase::ConnectTcp()
     if (!CreateTcpObj() && m_pTcpNetwork
         && m_pTcpNetwork->GetSocketState() != QAbstractSocket::ConnectedState)
         StartConnectTimer(m_nConnectRetryMs);
+}
+
+void TcpLinkBase::ReadServerInfo(const QString& folder, const QString& group, const QString& defaultIp,
+                                 int defaultPort)
+{
+    const QString base = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+    const QString path = base + QStringLiteral("/loginMsg.ini");
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setIniCodec("UTF-8");
+    if (!QFile::exists(path) || !settings.childGroups().contains(group)) {
+        settings.setValue(group + "/IP", defaultIp);
+        settings.setValue(group + "/PORT", defaultPort);
+        settings.setValue(group + "/TIMEOUT_CONNECT", 100);
+        settings.setValue(group + "/TIMEOUT_SEND", 30);
+        settings.setValue(group + "/TIMEOUT_RECEIVE", 50);
+        settings.setValue(group + "/TIMEOUT_DISCONNECT", 100);
+        settings.sync();
+        m_strServerIP = defaultIp;
+        m_nServerPort = quint16(defaultPort);
+        return;
+    }
+    m_strServerIP = settings.value(group + "/IP", defaultIp).toString();
+    m_nServerPort = quint16(settings.value(group + "/PORT", defaultPort).toInt());
 }
 
 bool TcpLinkBase::CreateTcpObj()

@@ -105,6 +105,15 @@ protected:
     /** @brief Name used in the address log line, e.g. "LoginSever". */
     virtual QString ServerLogName() const { return QStringLiteral("Sever"); }
 
+    /**
+     * @brief Reads the server address of @p group from @p folder +
+     * "/loginMsg.ini" (the program folder when empty). When the file or the
+     * group is missing, the defaults are used and written there with the
+     * group's time-outs.
+     */
+    void ReadServerInfo(const QString& folder, const QString& group, const QString& defaultIp,
+                        int defaultPort);
+
     bool CreateTcpObj();
     bool DeleteTcpObj();
     void StartConnectTimer(int periodMs);
