@@ -1,0 +1,20 @@
+#pragma once
+
+#include "WidgetKit/iwidgetkitowner.h"
+
+/**
+ * @brief The widget kit's view of ZqClient: answers from the logged-in
+ * user's record (g_LoginUserConfig); without one, like the kit's stand-in.
+ * The main window installs it for its lifetime.
+ */
+class LoginUserKitOwner : public IWidgetKitOwner
+{
+public:
+    int OnlineStatus() const override;
+    QString HeadPicPath() const override;
+    bool GetIsRecodCloseState() override;
+    bool GetIsMinTray() override;
+    void SetIsRecodCloseState(bool on) override;
+    void SetIsMinTray(bool on) override;
+    bool WriteConfig() override;
+};

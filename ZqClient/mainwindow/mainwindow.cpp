@@ -1,0 +1,899 @@
+#include "mainwindow.h"
+
+#include "tabpagewidget.h"
+
+#include "BaseClass/messagehead.h"
+#include "WidgetKit/noticedialog.h"
+#include "WidgetKit/widgethelpers.h"
+#include "core/cbuildmessage.h"
+#include "core/friend.h"
+#include "core/imchatsch.h"
+#include "core/loginuserconfig.h"
+#include "core/recwindowsmessage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDebug>
+#include <QDesktopWidget>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtEndian>
+
+#include <cstring>
+
+// Q_INIT_RESOURCE must be used outside any namespace.
+static void InitMainWindowResourceFile()
+{
+    Q_INIT_RESOURCE(mainwindow);
+}
+
+namespace {
+
+constexpr int kMinWidth = 292;
+constexpr int kMaxWidth = 500;
+constexpr int kMinHeight = 632;
+constexpr int kTrayLoginFramePeriodMs = 500;
+constexpr int kSignatureMaxLength = 127;
+
+// Body sizes and offsets of the two answers the frame reads itself.
+constexpr int kLoginAnswerSize = 22; // s16 result at 12, u32 server time at 14, u32 state at 18
+constexpr int kLineStateSize = 240;  // char[12] id at 0, char[12] id at 12, u32 state at 232
+constexpr int kIdWidth = 12;
+
+const char *const kTrayPicture = ":/images/trayIcon/ox.png";
+const char *const kTrayBusyPicture = ":/images/trayIcon/oxbusy.png";
+const char *const kTrayHiddenPicture = ":/images/trayIcon/oxhide.png";
+const char *const kTrayEmptyPicture = ":/images/trayIcon/null.png";
+
+UserBascInfo *OwnUser()
+{
+    return g_LoginUserConfig ? g_LoginUserConfig->GetUserBascInfo() : nullptr;
+}
+
+int OwnStatus()
+{
+    const UserBascInfo *user = OwnUser();
+    return user ? user->GetStatus() : MainWindow::StateOffline;
+}
+
+QString OwnId()
+{
+    const UserBascInfo *user = OwnUser();
+    return user ? user->GetZqId() : QString();
+}
+
+QString HeadPicPath()
+{
+    return g_LoginUserConfig ? g_LoginUserConfig->GetHeadPicPath() : QString();
+}
+
+int HeadPicNumber()
+{
+    const UserBascInfo *user = OwnUser();
+    return user ? user->GetHeadPic().toInt() : 0;
+}
+
+template <typename T> T ReadLe(const QByteArray &bytes, int offset)
+{
+    return qFromLittleEndian<T>(reinterpret_cast<const uchar *>(bytes.constData()) + offset);
+}
+
+// A fixed-width text field: bounded by its width, cut at the first zero.
+QByteArray FieldBytes(const QByteArray &bytes, int offset, int width)
+{
+    QByteArray field = bytes.mid(offset, width);
+    const int zero = field.indexOf('\0');
+    return zero < 0 ? field : field.left(zero);
+}
+
+// Pictures of a state: menu / button, hover. Unknown states look offline.
+struct StatePictures
+{
+    const char *picture;
+    const char *hover;
+};
+
+StatePictures PicturesOf(int state)
+{
+    switch (state) {
+    case MainWindow::StateOnline:
+        return {"zt1.png", "zt1h.png"};
+    case MainWindow::StateHidden:
+        return {"zt4.png", "zt4h.png"};
+    case MainWindow::StateBusy:
+        return {"zt3.png", "zt3h.png"};
+    default:
+        return {"zt2.png", "zt2h.png"};
+    }
+}
+
+bool IsOnlineState(int state)
+{
+    return state == MainWindow::StateOnline || state == MainWindow::StateHidden ||
+           state == MainWindow::StateBusy;
+}
+
+} // namespace
+
+MainWindowHooks MainWindowHooks::Defaults()
+{
+    MainWindowHooks hooks;
+    hooks.startDetached = [](const QString &program, const QStringList &arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+    hooks.quit = []() { QCoreApplication::quit(); };
+    hooks.systemNotice = [](const QString &text) { ShowSystemNotice(text); };
+    hooks.errorNotice = [](int code) { ShowErrorCodeNotice(code); };
+    hooks.trayAvailable = []() { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    hooks.programPath = []() { return QCoreApplication::applicationFilePath(); };
+    return hooks;
+}
+
+MainWindow::MainWindow(QWidget *parent, MainWindowHooks hooks)
+    : BaseDialog(parent)
+    , m_hooks(std::move(hooks))
+{
+    InitMainWindowResourceFile();
+    WidgetKit::InitResources();
+    WidgetKit::SetOwner(&m_kitOwner);
+
+    setObjectName(QStringLiteral("MainWindow"));
+    BuildForm();
+
+    setWindowIcon(QIcon(HeadPicPath()));
+    SetDialogStyle(QStringLiteral(":/qss/mainWindow.qss"));
+    setMouseTracking(true);
+    setAutoFillBackground(true);
+    setWindowTitle(QStringLiteral("Zq彩票管家"));
+    // 292 to 500 pixels wide, at least 632 high.
+    setFixedWidth(kMinWidth);
+    setMinimumSize(kMinWidth, kMinHeight);
+    setMaximumWidth(kMaxWidth);
+    SetBorderResizeEnabled(true);
+
+    // Created now, started after the login (FriendMsgCom).
+    m_mailboxTimer = new QTimer;
+    m_roomGroups.insert(1, QStringLiteral("我的Zq群"));
+
+    InitUI();
+
+    m_keepAliveTimer.setInterval(kKeepAlivePeriodMs);
+    connect(&m_keepAliveTimer, &QTimer::timeout, this, &MainWindow::SendSomeMsg);
+    m_trayLoginAnimation.setInterval(kTrayLoginFramePeriodMs);
+    connect(&m_trayLoginAnimation, &QTimer::timeout, this, [this]() {
+        if (!m_trayIcon)
+            return;
+        m_trayLoginFrame ^= 1;
+        m_trayIcon->setIcon(QIcon(QLatin1String(m_trayLoginFrame ? kTrayPicture : kTrayEmptyPicture)));
+    });
+
+    m_actSysSetting = new QAction(QStringLiteral("系统设置"), this);
+    m_actFeedback = new QAction(QStringLiteral("问题反馈"), this);
+    m_actLogOut = new QAction(QStringLiteral("注销系统"), this);
+    m_actModifyInfo = new QAction(QStringLiteral("个人资料修改"), this);
+    m_actAbout = new QAction(QStringLiteral("关于Zq"), this);
+    connect(m_actLogOut, &QAction::triggered, this, &MainWindow::LogOutSystem);
+    // The settings, feedback, profile and about dialogs belong to their own
+    // windows; until those exist the entries say so.
+    for (QAction *action : {m_actSysSetting, m_actFeedback, m_actModifyInfo, m_actAbout}) {
+        connect(action, &QAction::triggered, this,
+                [this]() { m_hooks.systemNotice(QStringLiteral("该功能即将上线，敬请期待！")); });
+    }
+    m_mainMenu = new QMenu(this);
+    m_mainMenu->addActions(MainMenuActions());
+
+    setContentsMargins(kShadowWidth, kShadowWidth, kShadowWidth, kShadowWidth);
+}
+
+MainWindow::~MainWindow()
+{
+    qInfo() << "MainWindow: Enter";
+    DestoryUI();
+    if (&WidgetKit::Owner() == &m_kitOwner)
+        WidgetKit::SetOwner(nullptr);
+    qInfo() << "MainWindow: Out";
+}
+
+void MainWindow::BuildForm()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setSpacing(0);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    // Top area: head picture, title buttons, name and state, signature.
+    m_topWid = new QWidget(this);
+    m_topWid->setObjectName(QStringLiteral("topWid"));
+    auto *top = new QGridLayout(m_topWid);
+    top->setObjectName(QStringLiteral("gHeadPicLay"));
+    top->setContentsMargins(15, 7, 0, 0);
+    m_headLabel = new QLabel(m_topWid);
+    m_headLabel->setObjectName(QStringLiteral("headLabel"));
+    m_headLabel->setFixedSize(60, 60);
+    top->addWidget(m_headLabel, 0, 0, 3, 1);
+    m_btUserIcon = new QPushButton(m_topWid);
+    m_btUserIcon->setObjectName(QStringLiteral("btUserIcon"));
+    m_btUserIcon->setFixedSize(58, 58);
+    m_btUserIcon->setFlat(true);
+    top->addWidget(m_btUserIcon, 0, 0, 3, 1);
+    m_btUserIcon->raise();
+
+    auto *nameRow = new QHBoxLayout;
+    nameRow->setObjectName(QStringLiteral("hNameAndVipLay"));
+    m_lbUserName = new QLabel(QStringLiteral("姓名"), m_topWid);
+    m_lbUserName->setObjectName(QStringLiteral("lbUserName"));
+    m_lbUserName->setFixedHeight(22);
+    m_btnState = new QPushButton(m_topWid);
+    m_btnState->setObjectName(QStringLiteral("btnState"));
+    nameRow->addWidget(m_lbUserName);
+    nameRow->addWidget(m_btnState);
+    nameRow->addStretch();
+    top->addLayout(nameRow, 0, 1);
+
+    auto *titleButtons = new QHBoxLayout;
+    titleButtons->setObjectName(QStringLiteral("hcmdLay"));
+    titleButtons->setSpacing(0);
+    m_btnMin = new QPushButton(QStringLiteral("-"), m_topWid);
+    m_btnMin->setObjectName(QStringLiteral("btnMin"));
+    m_btnMin->setFixedSize(24, 22);
+    m_btnExit = new QPushButton(QStringLiteral("×"), m_topWid);
+    m_btnExit->setObjectName(QStringLiteral("btnExit"));
+    m_btnExit->setFixedSize(24, 22);
+    titleButtons->addWidget(m_btnMin);
+    titleButtons->addWidget(m_btnExit);
+    top->addLayout(titleButtons, 0, 2, Qt::AlignTop | Qt::AlignRight);
+
+    auto *signature = new QGridLayout;
+    signature->setObjectName(QStringLiteral("gSignalLay"));
+    m_lesdSignature = new QLineEdit(m_topWid);
+    m_lesdSignature->setObjectName(QStringLiteral("lesdSignature"));
+    m_lesdSignature->setFixedHeight(20);
+    m_lesdSignature->setFrame(false);
+    m_lesdSignature->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_btnSignal = new QPushButton(m_topWid);
+    m_btnSignal->setObjectName(QStringLiteral("btnSignal"));
+    m_btnSignal->setFixedHeight(20);
+    m_btnSignal->setFlat(true);
+    signature->addWidget(m_lesdSignature, 0, 0);
+    signature->addWidget(m_btnSignal, 0, 0);
+    top->addLayout(signature, 1, 1, 1, 2);
+    outer->addWidget(m_topWid);
+
+    // Search strip.
+    m_leWidget = new QWidget(this);
+    m_leWidget->setObjectName(QStringLiteral("le_widget"));
+    m_leWidget->setFixedHeight(31);
+    auto *search = new QHBoxLayout(m_leWidget);
+    search->setContentsMargins(8, 0, 10, 0);
+    m_leSearch = new QLineEdit(m_leWidget);
+    m_leSearch->setObjectName(QStringLiteral("leSearch"));
+    m_leSearch->setFixedHeight(21);
+    search->addWidget(m_leSearch);
+    outer->addWidget(m_leWidget);
+
+    // Page area.
+    m_tabPages = new TabPageWidget(this);
+    m_tabPages->setObjectName(QStringLiteral("tabPageWidget"));
+    outer->addWidget(m_tabPages, 1);
+
+    // Bottom bar: the lottery tools and the main menu.
+    m_bottomWid = new QWidget(this);
+    m_bottomWid->setObjectName(QStringLiteral("bottomWid"));
+    m_bottomWid->setFixedHeight(63);
+    auto *bottom = new QHBoxLayout(m_bottomWid);
+    bottom->setObjectName(QStringLiteral("hBottomLay"));
+    bottom->setContentsMargins(6, 0, 6, 0);
+    bottom->setSpacing(3);
+    const struct
+    {
+        const char *name;
+        const char *tip;
+    } tools[] = {{"pushButtonPowerNum", "查询走势图"},
+                 {"pushButtonHistoryNum", "历史中奖号码"},
+                 {"pushButtonMultiple", "Doblix"},
+                 {"pushButtonKillNum", "杀号工具"}};
+    for (const auto &tool : tools) {
+        auto *button = new QPushButton(m_bottomWid);
+        button->setObjectName(QLatin1String(tool.name));
+        button->setFixedSize(28, 28);
+        SetWidgetToolTip(button, QString::fromUtf8(tool.tip));
+        bottom->addWidget(button);
+        m_toolButtons << button;
+    }
+    bottom->addStretch();
+    m_btnallCheck = new QPushButton(m_bottomWid);
+    m_btnallCheck->setObjectName(QStringLiteral("btnallCheck"));
+    m_btnallCheck->setFixedSize(44, 24);
+    bottom->addWidget(m_btnallCheck);
+    m_btnmenu = new QPushButton(m_bottomWid);
+    m_btnmenu->setObjectName(QStringLiteral("btnmenu"));
+    m_btnmenu->setFixedSize(24, 24);
+    bottom->insertWidget(0, m_btnmenu);
+    outer->addWidget(m_bottomWid);
+
+    connect(m_btnState, &QPushButton::clicked, this, &MainWindow::on_btnState_clicked);
+    connect(m_btnMin, &QPushButton::clicked, this, &MainWindow::on_btnMin_clicked);
+    connect(m_btnExit, &QPushButton::clicked, this, &MainWindow::on_btnExit_clicked);
+    connect(m_btnmenu, &QPushButton::clicked, this, &MainWindow::on_btnmenu_clicked);
+}
+
+void MainWindow::InitUI()
+{
+    qInfo() << "InitUI: Enter";
+    m_btnState->setFixedSize(16, 16);
+    m_btnState->setFocusPolicy(Qt::NoFocus);
+    initStateMenu();
+    m_lesdSignature->setStyleSheet(QStringLiteral("background-color:transparent;"));
+    m_lesdSignature->setMaxLength(kSignatureMaxLength);
+    m_leSearch->setFrame(false);
+
+    // The four pages; their contents (lottery tree, friend tree, rooms,
+    // recent sessions) are filled in by their own windows.
+    auto *lotteryPage = new QWidget;
+    lotteryPage->setObjectName(QStringLiteral("lotteryWidget"));
+    auto *friendPage = new QWidget;
+    friendPage->setObjectName(QStringLiteral("friendWidget"));
+    auto *roomPage = new QWidget;
+    roomPage->setObjectName(QStringLiteral("RoomWidget"));
+    auto *sessionPage = new QWidget;
+    sessionPage->setObjectName(QStringLiteral("NearestDlg"));
+    m_tabPages->InitTabPages(lotteryPage, friendPage, roomPage, sessionPage);
+
+    m_btnExit->setMouseTracking(true);
+    for (QObject *watched : {static_cast<QObject *>(m_btUserIcon), static_cast<QObject *>(m_leWidget),
+                             static_cast<QObject *>(m_btnmenu), static_cast<QObject *>(m_bottomWid)})
+        watched->installEventFilter(this);
+    for (QPushButton *button : m_toolButtons)
+        button->installEventFilter(this);
+
+    SetWidgetToolTip(m_btnMin, QStringLiteral("最小化"));
+    SetWidgetToolTip(m_btnExit, QStringLiteral("退出"));
+    SetWidgetToolTip(m_btnallCheck, QStringLiteral("查询"));
+    qInfo() << "InitUI: Out";
+}
+
+QList<QAction *> MainWindow::MainMenuActions() const
+{
+    return {m_actSysSetting, m_actFeedback, m_actLogOut, m_actModifyInfo, m_actAbout};
+}
+
+// ---- Start-up ---------------------------------------------------------------
+
+void MainWindow::CreateTrayIcon()
+{
+    qInfo() << "CreateTrayIcon: Enter";
+    if (m_trayIcon)
+        return;
+    if (!m_hooks.trayAvailable()) {
+        m_hooks.systemNotice(QStringLiteral("该系统不支持托盘图标！"));
+        return;
+    }
+    CreateTrayMenu();
+    m_trayIcon = new QSystemTrayIcon(this);
+    SetTrayIconByState(true);
+    setWindowIcon(QIcon(HeadPicPath()));
+    const UserBascInfo *user = OwnUser();
+    m_trayIcon->setToolTip(QStringLiteral("Hello! %1").arg(user ? OwnUser()->GetNickName() : QString()));
+    m_trayIcon->setContextMenu(m_trayMenu);
+    m_trayIcon->setVisible(true);
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this, &MainWindow::iconActivated);
+    qInfo() << "CreateTrayIcon: Out";
+}
+
+void MainWindow::CreateTrayMenu()
+{
+    qInfo() << "CreateTrayMenu: Enter";
+    m_actTrayMin = new QAction(QStringLiteral("最小化(&N)"), this);
+    m_actTrayRestore = new QAction(QStringLiteral("还 原(&R)"), this);
+    m_actTrayQuit = new QAction(QStringLiteral("退出(&Q)"), this);
+    connect(m_actTrayMin, &QAction::triggered, this, &QWidget::hide);
+    connect(m_actTrayRestore, &QAction::triggered, this, &QWidget::showNormal);
+    connect(m_actTrayQuit, &QAction::triggered, this, &MainWindow::closeMainWindow);
+    // Not parented to the window: a hidden main window must not take its menu along.
+    m_trayMenu = new QMenu;
+    m_trayMenu->addAction(m_actTrayMin);
+    m_trayMenu->addAction(m_actTrayRestore);
+    m_trayMenu->addSeparator();
+    m_trayMenu->addAction(m_actTrayQuit);
+    qInfo() << "CreateTrayMenu: Out";
+}
+
+void MainWindow::InitLoginUserUI()
+{
+    UserBascInfo *user = OwnUser();
+    const QIcon head(HeadPicPath());
+    if (!head.isNull())
+        setWindowIcon(QIcon(head.pixmap(60, 60)));
+
+    FriendMsgCom();
+    ApplyOnlineState(OwnStatus(), false);
+
+    const QString signature = user ? user->GetSignature() : QString();
+    if (!signature.isEmpty()) {
+        m_btnSignal->setToolTip(signature.toHtmlEscaped());
+        m_lesdSignature->setText(ElideTextToWidget(signature, m_lesdSignature));
+    } else {
+        m_lesdSignature->setText(QStringLiteral("<单击此处输入签名>"));
+    }
+    m_lesdSignature->setCursorPosition(0);
+
+    const QString nick = user ? user->GetNickName() : QString();
+    SetUserNameLabel(nick);
+    m_lbUserName->setToolTip(nick.toHtmlEscaped());
+
+    if (!m_recWindowsMessage)
+        m_recWindowsMessage = new RecWindowsMessage(this, OwnId(), this);
+}
+
+void MainWindow::SetUserNameLabel(const QString &name)
+{
+    m_lbUserName->setText(name);
+}
+
+void MainWindow::FriendMsgCom()
+{
+    qInfo() << "FriendMsgCom: Enter";
+    if (!m_mailboxTimer->isActive()) {
+        connect(m_mailboxTimer, &QTimer::timeout, this, &MainWindow::UIMsgSch, Qt::UniqueConnection);
+        m_mailboxTimer->start(m_mailboxPeriodMs);
+    }
+    qInfo() << "FriendMsgCom: Out";
+}
+
+// ---- Online state -----------------------------------------------------------
+
+void MainWindow::initStateMenu()
+{
+    if (m_stateMenu)
+        return;
+    m_stateMenu = new QMenu(this);
+    m_stateMenu->setObjectName(QStringLiteral("mainMenu"));
+    m_stateMenu->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    m_stateMenu->setAttribute(Qt::WA_TranslucentBackground);
+    m_stateMenu->setFixedSize(75, 110);
+    const struct
+    {
+        const char *text;
+        int state;
+    } entries[] = {{"在线", StateOnline}, {"隐身", StateHidden}, {"忙碌", StateBusy}, {"离线", StateOffline}};
+    for (const auto &entry : entries) {
+        auto *action = new QAction(QString::fromUtf8(entry.text), this);
+        action->setIcon(
+            QIcon(QStringLiteral(":/images/mainimage/%1").arg(QLatin1String(PicturesOf(entry.state).picture))));
+        action->setData(entry.state);
+        m_stateMenu->addAction(action);
+    }
+}
+
+void MainWindow::on_btnState_clicked()
+{
+    if (!m_stateMenu)
+        return;
+    // Connected for this one run of the menu, so a choice arrives once.
+    const QMetaObject::Connection connection =
+        connect(m_stateMenu, &QMenu::triggered, this, &MainWindow::SetStateAction);
+    m_stateMenu->exec(m_btnState->mapToGlobal(QPoint(-2, m_btnState->height() - 2)));
+    disconnect(connection);
+}
+
+void MainWindow::SetStateAction(QAction *action)
+{
+    if (action)
+        onlstStateItemClicked(action->data().toInt());
+}
+
+void MainWindow::onlstStateItemClicked(int state)
+{
+    const int current = OwnStatus();
+    if (state == StateOffline || current != StateOffline) {
+        if (state != current && current != StateOffline)
+            CBuildMessage::BuildSelfStatusChange(static_cast<quint8>(state), 1);
+        ApplyOnlineState(state, true);
+        return;
+    }
+    // Offline and an online state chosen: log in again; the state changes
+    // when the login answer arrives.
+    CBuildMessage::BuildCmdLoginMessage(OwnId(), static_cast<quint32>(state));
+    StartTrayLoginAnimation();
+}
+
+void MainWindow::ApplyOnlineState(int state, bool notify)
+{
+    const StatePictures pictures = PicturesOf(state);
+    m_btnState->setStyleSheet(
+        QStringLiteral("QPushButton#btnState{border-image: url(:/images/mainimage/%1);}"
+                       "                                   "
+                       "QPushButton#btnState:hover{border-image: url(:/images/mainimage/%2);}")
+            .arg(QLatin1String(pictures.picture), QLatin1String(pictures.hover)));
+    if (UserBascInfo *user = OwnUser())
+        user->SetStatus(state);
+    SetTrayIconByState(IsOnlineState(state));
+    if (state == StateOffline) {
+        m_keepAliveTimer.stop();
+        setOffLine();
+    }
+    if (notify)
+        CBuildMessage::BuildChangeRoomUserInfo(static_cast<quint32>(HeadPicNumber()), static_cast<quint32>(state),
+                                               0);
+    if (m_recWindowsMessage)
+        m_recWindowsMessage->SendStatusChange(0, OwnId(), static_cast<quint32>(state));
+    ShowHeadPicture(HeadPicNumber(), state);
+}
+
+void MainWindow::ShowHeadPicture(int pictureNumber, int state)
+{
+    Q_UNUSED(pictureNumber)
+    const QIcon icon(HeadPicPath());
+    if (m_headLabel && !icon.isNull())
+        m_headLabel->setPixmap(
+            icon.pixmap(60, 60, state == StateOffline ? QIcon::Disabled : QIcon::Normal));
+    update();
+}
+
+void MainWindow::setOffLine()
+{
+    qInfo() << "setOffLine: --Entry.";
+    SetTrayIconByState(false);
+    qInfo() << "setOffLine: --Out.";
+}
+
+void MainWindow::SendSomeMsg()
+{
+    CBuildMessage::BuildGetOnlineFriends();
+}
+
+void MainWindow::StartKeepAliveTimer()
+{
+    if (!m_keepAliveTimer.isActive())
+        m_keepAliveTimer.start();
+}
+
+void MainWindow::OnCmdLoginAnswer(const QByteArray &body)
+{
+    if (body.size() < kLoginAnswerSize) {
+        qWarning() << "OnCmdLoginAnswer: answer of" << body.size() << "bytes dropped";
+        return;
+    }
+    const qint16 result = ReadLe<qint16>(body, 12);
+    if (result != 0) {
+        m_hooks.errorNotice(result);
+        return;
+    }
+    // Applied with or without a tray icon: a desktop without a tray still
+    // has to show the state the server gave.
+    StopTrayLoginAnimation();
+    SetTrayIconByState(true);
+    StartKeepAliveTimer();
+    const int state = static_cast<int>(ReadLe<quint32>(body, 18));
+    if (state != OwnStatus())
+        ApplyOnlineState(state, true);
+}
+
+void MainWindow::ForceOffline()
+{
+    m_keepAliveTimer.stop();
+    onlstStateItemClicked(StateOffline);
+}
+
+void MainWindow::HandleOwnStateMessage(const QByteArray &body)
+{
+    if (body.size() < kLineStateSize) {
+        qWarning() << "HandleOwnStateMessage: body of" << body.size() << "bytes dropped";
+        return;
+    }
+    if (FieldBytes(body, 0, kIdWidth) != FieldBytes(body, kIdWidth, kIdWidth))
+        return;
+    const int state = static_cast<int>(ReadLe<quint32>(body, 232));
+    if (state == StateOffline) {
+        ApplyOnlineState(StateOffline, true);
+        m_keepAliveTimer.stop();
+    } else if (OwnStatus() == StateOffline) {
+        CBuildMessage::BuildCmdLoginMessage(OwnId(), static_cast<quint32>(state));
+        StartTrayLoginAnimation();
+    }
+}
+
+// ---- Tray -------------------------------------------------------------------
+
+void MainWindow::SetTrayIconByState(bool online)
+{
+    if (!m_trayIcon)
+        return;
+    if (!online) {
+        m_trayIcon->setIcon(QIcon(QIcon(QLatin1String(kTrayPicture)).pixmap(24, 24, QIcon::Disabled)));
+        return;
+    }
+    switch (OwnStatus()) {
+    case StateBusy:
+        m_trayIcon->setIcon(QIcon(QLatin1String(kTrayBusyPicture)));
+        break;
+    case StateHidden:
+        m_trayIcon->setIcon(QIcon(QLatin1String(kTrayHiddenPicture)));
+        break;
+    default:
+        m_trayIcon->setIcon(QIcon(QLatin1String(kTrayPicture)));
+        break;
+    }
+}
+
+void MainWindow::UpdateTrayIcon()
+{
+    if (m_trayIcon)
+        SetTrayIconByState(OwnStatus() != StateOffline);
+}
+
+void MainWindow::StartTrayLoginAnimation()
+{
+    if (m_trayIcon && !m_trayLoginAnimation.isActive()) {
+        m_trayLoginFrame = 0;
+        m_trayLoginAnimation.start();
+    }
+}
+
+void MainWindow::StopTrayLoginAnimation()
+{
+    m_trayLoginAnimation.stop();
+    if (m_trayIcon)
+        m_trayIcon->setIcon(QIcon(QLatin1String(kTrayPicture)));
+}
+
+void MainWindow::iconActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    qInfo() << "iconActivated: Enter";
+    switch (reason) {
+    case QSystemTrayIcon::DoubleClick:
+        showNormal();
+        raise();
+        activateWindow();
+        setFocus(Qt::OtherFocusReason);
+        break;
+    case QSystemTrayIcon::MiddleClick:
+        if (m_trayIcon)
+            m_trayIcon->showMessage(QStringLiteral("SystemTrayIcon"), QStringLiteral("Hi,I am here ☻！"),
+                                    QSystemTrayIcon::Information, 10000);
+        break;
+    default:
+        break;
+    }
+    qInfo() << "iconActivated: Out";
+}
+
+// ---- Mailbox ----------------------------------------------------------------
+
+void MainWindow::UIMsgSch()
+{
+    // A handler that opens a modal notice runs a nested event loop in which
+    // this timer keeps firing; those ticks must not re-enter the dispatch.
+    if (m_inDispatch || !g_IMChatSch)
+        return;
+    QList<QByteArray> taken;
+    g_IMChatSch->TakeWindowMsgs(kWindowCode, OwnId(), taken);
+    m_backlog.append(taken);
+    taken.clear();
+    g_IMChatSch->TakeWindowMsgs(kWindowCode, QString(), taken);
+    m_backlog.append(taken);
+    if (m_backlog.isEmpty())
+        return;
+    const QByteArray buffer = m_backlog.takeFirst();
+    m_inDispatch = true;
+    DispatchMessage(buffer);
+    m_inDispatch = false;
+}
+
+void MainWindow::DispatchMessage(const QByteArray &buffer)
+{
+    if (buffer.size() < static_cast<int>(sizeof(STRUCT_MESSAGE_HEAD))) {
+        qWarning() << "UIMsgSch: buffer of" << buffer.size() << "bytes dropped";
+        return;
+    }
+    const quint32 msgId = ReadLe<quint32>(buffer, offsetof(STRUCT_MESSAGE_HEAD, MsgId));
+    const QByteArray body = buffer.mid(sizeof(STRUCT_MESSAGE_HEAD));
+    switch (msgId) {
+    case 118:
+        if (body.size() < 4) {
+            qWarning() << "UIMsgSch: 118 without a result code dropped";
+        } else if (const quint32 code = ReadLe<quint32>(body, 0)) {
+            m_hooks.errorNotice(static_cast<int>(code));
+        }
+        break;
+    case 4103:
+        HandleOwnStateMessage(body);
+        break;
+    case 21:
+    case 28:
+    case 29:
+    case 48:
+    case 114:
+    case 117:
+    case 4101:
+    case 4146:
+    case 4147:
+    case 4185:
+    case 4202:
+    case 4452:
+        // Friend, room, file and notice handling lives with the contact and
+        // room windows; the frame only routes.
+        qInfo().noquote() << QStringLiteral("UIMsgSch: msgId %1 has no handler in the frame").arg(msgId);
+        break;
+    default:
+        qWarning().noquote() << QStringLiteral("default. msgId Error: %1 ").arg(msgId);
+        break;
+    }
+}
+
+// ---- Exit and log-out ---------------------------------------------------------
+
+void MainWindow::on_btnMin_clicked()
+{
+    m_minimised = true;
+    showMinimized();
+}
+
+void MainWindow::on_btnExit_clicked()
+{
+    if (!g_LoginUserConfig) {
+        closeMainWindow();
+        return;
+    }
+    g_LoginUserConfig->ReadConfig();
+    if (!g_LoginUserConfig->GetIsRecodCloseState()) {
+        if (g_LoginUserConfig->GetIsMinTray())
+            close();
+        else
+            closeMainWindow();
+        return;
+    }
+    auto *prompt = new NoticeDialog(8, 0);
+    prompt->SetTitle(QStringLiteral("系统提示"));
+    prompt->setModal(true);
+    QPointer<MainWindow> self(this);
+    const int result = prompt->exec();
+    const bool minTray = prompt->IsMinTraySelected();
+    delete prompt;
+    if (!self || result != 1)
+        return;
+    if (minTray)
+        close();
+    else
+        closeMainWindow();
+}
+
+void MainWindow::on_btnmenu_clicked()
+{
+    m_mainMenu->exec(m_btnmenu->mapToGlobal(QPoint(0, -m_mainMenu->sizeHint().height())));
+}
+
+void MainWindow::closeMainWindow()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    hide();
+    if (m_trayIcon)
+        m_trayIcon->setVisible(false);
+    CBuildMessage::BuildSelfStatusChange(StateOffline, 1);
+    CBuildMessage::BuildAdvertLogout(OwnId());
+    m_keepAliveTimer.stop();
+    // The two requests get time to leave the link queues; the GUI thread
+    // keeps running meanwhile.
+    QTimer::singleShot(m_closeDelayMs, this, &MainWindow::FinishClose);
+}
+
+void MainWindow::LogOutSystem()
+{
+    qInfo() << "LogOutSystem: --Entry.";
+    m_restartAfterClose = true;
+    closeMainWindow();
+    qInfo() << "LogOutSystem: --Out.";
+}
+
+void MainWindow::FinishClose()
+{
+    // Started without arguments: the new instance runs the updater step
+    // first and then shows the login window.
+    if (m_restartAfterClose && !m_hooks.startDetached(m_hooks.programPath(), QStringList()))
+        qWarning() << "LogOutSystem: the program could not be started again";
+    m_hooks.quit();
+}
+
+// ---- Window events ------------------------------------------------------------
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool hand = watched == m_btUserIcon || watched == m_leWidget || watched == m_btnmenu ||
+                      m_toolButtons.contains(qobject_cast<QPushButton *>(watched));
+    if (hand) {
+        if (event->type() == QEvent::Enter)
+            setCursor(Qt::PointingHandCursor);
+        else if (event->type() == QEvent::Leave)
+            setCursor(Qt::ArrowCursor);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MainWindow::mousePressEvent(QMouseEvent *event)
+{
+    raise();
+    showNormal();
+    BaseDialog::mousePressEvent(event);
+}
+
+void MainWindow::paintEvent(QPaintEvent *event)
+{
+    BaseDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(QStringLiteral("#3caaf0")));
+    painter.drawRoundedRect(QRect(QPoint(kShadowWidth, kShadowWidth), QPoint(width() - 7, height() - 7)), 3, 3);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // With a tray icon the close box only hides the window into the tray.
+    if (m_trayIcon && m_trayIcon->isVisible()) {
+        event->ignore();
+        QTimer::singleShot(0, this, &QWidget::hide);
+        return;
+    }
+    event->accept();
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QTimer::singleShot(0, this, &QWidget::hide);
+    BaseDialog::changeEvent(event);
+}
+
+// ---- Destruction --------------------------------------------------------------
+
+void MainWindow::DestoryUI()
+{
+    try {
+        if (m_mailboxTimer) {
+            m_mailboxTimer->stop();
+            delete m_mailboxTimer;
+            m_mailboxTimer = nullptr;
+        }
+        m_keepAliveTimer.stop();
+        m_trayLoginAnimation.stop();
+        delete m_trayMenu;
+        m_trayMenu = nullptr;
+        qDeleteAll(m_friends);
+        m_friends.clear();
+        qDeleteAll(m_friendGroups);
+        m_friendGroups.clear();
+        delete m_recWindowsMessage;
+        m_recWindowsMessage = nullptr;
+    } catch (...) {
+        qWarning() << "mainwindow destory error";
+    }
+}
+
+// ---- Test seams -----------------------------------------------------------------
+
+void MainWindow::SetPeriodsForTest(int mailboxMs, int keepAliveMs, int closeDelayMs)
+{
+    m_mailboxPeriodMs = mailboxMs;
+    if (m_mailboxTimer->isActive())
+        m_mailboxTimer->start(mailboxMs);
+    m_keepAliveTimer.setInterval(keepAliveMs);
+    m_closeDelayMs = closeDelayMs;
+}
+
+QString MainWindow::ElideTextToWidget(QString text, QWidget *w, int width)
+{
+    if (!w)
+        return QString();
+    return ::ElideTextToWidget(text, w, width < 0 ? w->width() : width);
+}

@@ -1,0 +1,257 @@
+#pragma once
+
+#include "mainwindowhooks.h"
+
+#include "WidgetKit/basedialog.h"
+#include "core/inotifymainwindow.h"
+#include "core/iwinmsgmainwindow.h"
+#include "mainwindow/loginuserkitowner.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+class CRecvNotifyData;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QWidget;
+class RecWindowsMessage;
+class TabPageWidget;
+
+/**
+ * @brief The one top-level window of the client after login: head picture,
+ * name, state and signature on top, the tab pages in the middle, the tool
+ * buttons and the main menu at the bottom; the tray icon; the mailbox poll
+ * of window code 8; the online state, exit and log-out.
+ *
+ * Built hidden before the login window runs; construction starts no timer
+ * and sends nothing. After a successful login main() calls CreateTrayIcon(),
+ * InitLoginUserUI() and show(). The notification receiver and the
+ * window-message endpoint call it through their interfaces.
+ */
+class MainWindow : public BaseDialog, public INotifyMainWindow, public IWinMsgMainWindow
+{
+    Q_OBJECT
+
+public:
+    /** @brief Period of the mailbox poll (window code 8). */
+    static constexpr int kMailboxPeriodMs = 500;
+    /** @brief Period of the keep-alive echo. */
+    static constexpr int kKeepAlivePeriodMs = 60000;
+    /** @brief Time the last requests get to leave the link queues before the program ends. */
+    static constexpr int kCloseDelayMs = 150;
+    /** @brief Window code of the main window's mailbox. */
+    static constexpr unsigned kWindowCode = 8;
+
+    /** @brief Online states of the logged-in user. */
+    enum OnlineState
+    {
+        StateOnline = 0,
+        StateHidden = 1,
+        StateOffline = 2,
+        StateBusy = 3
+    };
+
+    explicit MainWindow(QWidget *parent = nullptr, MainWindowHooks hooks = MainWindowHooks::Defaults());
+    ~MainWindow() override;
+
+    // ---- Start-up (called by main() after the login) ------------------------
+
+    /** @brief The tray icon of the logged-in user with its menu; a notice when there is no tray. */
+    void CreateTrayIcon();
+    /** @brief Sets the window up for the logged-in user and starts the mailbox poll. */
+    void InitLoginUserUI();
+
+    // ---- Online state -------------------------------------------------------
+
+    /** @brief Shows and records @p state; with @p notify also tells the chat-room server. */
+    void ApplyOnlineState(int state, bool notify);
+    /** @brief The head picture, greyed when @p state is offline. */
+    void ShowHeadPicture(int pictureNumber, int state);
+    /** @brief The offline view of the contacts. */
+    void setOffLine();
+
+    // ---- Tray ---------------------------------------------------------------
+
+    void CreateTrayMenu();
+    /** @brief The icon of the user's state, or the grey icon when not @p online. */
+    void SetTrayIconByState(bool online);
+    void UpdateTrayIcon();
+
+    // ---- Accessors other windows call --------------------------------------
+
+    /** @brief @p text elided at the right to @p width (-1: the widget's width); empty without a widget. */
+    static QString ElideTextToWidget(QString text, QWidget *w, int width = -1);
+    int GetRoomCount() const { return m_rooms.size(); }
+    /** @brief The friend-group map itself. */
+    QMap<int, UserGroupItem *> &GetGroupListMap() { return m_friendGroups; }
+    /** @brief The friend map itself, by account id. */
+    QMap<QString, Friend *> &GetFriendListMap() { return m_friends; }
+    /** @brief The pending-prompt list (keys of the items that wait for the user). */
+    QStringList PendingPrompts() const { return m_pendingPrompts; }
+
+    // ---- INotifyMainWindow --------------------------------------------------
+
+    void HandleTheOnLineStateFriend(const QByteArray &body, bool afterLogin) override;
+    int ChangeRoomUserRole(const QByteArray &body) override;
+    void UpdateBrimleInfo(int roomId, const QString &address, int port, int level) override;
+    void HandleBrimleMidNotify(unsigned kind, int roomId, const QString &text1, const QString &text2,
+                               const QString &text3) override;
+    void OnCmdLoginAnswer(const QByteArray &body) override;
+    void StartKeepAliveTimer() override;
+    void ForceOffline() override;
+    void LoadContactCache() override;
+    void HandleSaveGroupListMap(QMap<int, UserGroupItem *> &groups) override;
+    void HandleSaveFriendListMap(QMap<QString, Friend *> &friends, int pack) override;
+    void HandleSaveTarnelMap(QMap<int, _STROOMINFOOFUSER_RESP_> &rooms) override;
+    void SetRecommendRooms(QMap<int, _st_RoomInfo> rooms) override;
+    void UpdateAdvertiseUrls(const QString &text) override;
+
+    // ---- IWinMsgMainWindow --------------------------------------------------
+
+    void ShowSearchDlg(bool byId, const QString &id, int type, unsigned value, const QString &text) override;
+    void OpenChatFromBrimle(const QString &ownId, const QString &peerId) override;
+    void ShowBrimleFriendInfo(const QString &roomId, const QString &ownId, const QString &friendId) override;
+    void ApplyRoomFromBrimle(const QByteArray &roomInfo) override;
+    void BrimleUpdateIcon(const QString &roomId, const QString &picture) override;
+    void BrimleExit(const QString &roomId, const QString &ownId) override;
+    void BrimleExit(const QString &roomId, const QString &ownId, int role) override;
+    void SendRoomNotify(const QString &ownId, quint32 roomId, const QString &roomName, quint32 kind,
+                        quint32 count, const QString &text, const QList<QString> &ids, quint32 value) override;
+    void SendChatFromBrimle(const QString &peerId, const QString &text) override;
+    void BrimleUpdateName(const QString &roomId, const QString &name) override;
+    void UploadRoomPicture(quint32 roomId, const QString &path, const QString &name, quint32 sizeLow,
+                           quint32 sizeHigh) override;
+    void DownloadRoomPicture(quint32 roomId, const QString &path, const QString &accountId,
+                             const QString &md5) override;
+    void HandleBrimleRoomApply(int roomId, const QString &applicant, const QString &text,
+                               const QString &extra) override;
+    void UpdateRoomPubTalk(int roomId, const QString &notice) override;
+    void HandleBrimleKickOut(int roomId, const QString &manager) override;
+    void UpdateBrimleRole(int roomId, int role) override;
+
+    // ---- Inspection and test seams -----------------------------------------
+
+    /** @brief Changes the three periods (tests run the 500 ms, 60 s and 150 ms paths faster). */
+    void SetPeriodsForTest(int mailboxMs, int keepAliveMs, int closeDelayMs);
+    QTimer *MailboxTimer() const { return m_mailboxTimer; }
+    const QTimer &KeepAliveTimer() const { return m_keepAliveTimer; }
+    QSystemTrayIcon *TrayIcon() const { return m_trayIcon; }
+    QMenu *TrayMenu() const { return m_trayMenu; }
+    QMenu *StateMenu() const { return m_stateMenu; }
+    QList<QAction *> MainMenuActions() const;
+    RecWindowsMessage *WindowMessageEndpoint() const { return m_recWindowsMessage; }
+    TabPageWidget *TabPages() const { return m_tabPages; }
+    /** @brief Buffers taken from the mailbox and not yet handled. */
+    int BacklogSize() const { return m_backlog.size(); }
+
+public slots:
+    void iconActivated(QSystemTrayIcon::ActivationReason reason);
+    void on_btnState_clicked();
+    void onlstStateItemClicked(int state);
+    void SetStateAction(QAction *action);
+    void on_btnMin_clicked();
+    void on_btnExit_clicked();
+    void on_btnmenu_clicked();
+    /** @brief One mailbox tick: takes what waits under code 8 and handles one buffer. */
+    void UIMsgSch();
+    void closeMainWindow();
+    void LogOutSystem() override;
+    void SendSomeMsg();
+    void initStateMenu();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void BuildForm();
+    void InitUI();
+    void FriendMsgCom();
+    void DispatchMessage(const QByteArray &buffer);
+    void HandleOwnStateMessage(const QByteArray &body);
+    void StartTrayLoginAnimation();
+    void StopTrayLoginAnimation();
+    void SetUserNameLabel(const QString &name);
+    void DestoryUI();
+    void FinishClose();
+
+    MainWindowHooks m_hooks;
+    LoginUserKitOwner m_kitOwner;
+
+    int m_mailboxPeriodMs = kMailboxPeriodMs;
+    int m_closeDelayMs = kCloseDelayMs;
+
+    // Form.
+    QWidget *m_topWid = nullptr;
+    QPushButton *m_btUserIcon = nullptr;
+    QLabel *m_headLabel = nullptr;
+    QPushButton *m_btnMin = nullptr;
+    QPushButton *m_btnExit = nullptr;
+    QLabel *m_lbUserName = nullptr;
+    QPushButton *m_btnState = nullptr;
+    QLineEdit *m_lesdSignature = nullptr;
+    QPushButton *m_btnSignal = nullptr;
+    QWidget *m_leWidget = nullptr;
+    QLineEdit *m_leSearch = nullptr;
+    QWidget *m_bottomWid = nullptr;
+    QList<QPushButton *> m_toolButtons;
+    QPushButton *m_btnmenu = nullptr;
+    QPushButton *m_btnallCheck = nullptr;
+    TabPageWidget *m_tabPages = nullptr;
+
+    // Main menu: "系统设置", "问题反馈", "注销系统", "个人资料修改", "关于Zq".
+    QMenu *m_mainMenu = nullptr;
+    QAction *m_actSysSetting = nullptr;
+    QAction *m_actFeedback = nullptr;
+    QAction *m_actLogOut = nullptr;
+    QAction *m_actModifyInfo = nullptr;
+    QAction *m_actAbout = nullptr;
+
+    // Tray.
+    QSystemTrayIcon *m_trayIcon = nullptr;
+    QMenu *m_trayMenu = nullptr;
+    QAction *m_actTrayMin = nullptr;
+    QAction *m_actTrayRestore = nullptr;
+    QAction *m_actTrayQuit = nullptr;
+    QTimer m_trayLoginAnimation;
+    int m_trayLoginFrame = 0;
+
+    // State menu: "在线", "隐身", "忙碌", "离线".
+    QMenu *m_stateMenu = nullptr;
+
+    // Pending prompts: appended under the mutex by the notice handlers.
+    QStringList m_pendingPrompts;
+    QMutex m_pendingPromptsMutex;
+
+    // Mailbox.
+    QTimer *m_mailboxTimer = nullptr;
+    QList<QByteArray> m_backlog;
+    bool m_inDispatch = false;
+
+    QTimer m_keepAliveTimer;
+    bool m_closing = false;
+    bool m_restartAfterClose = false;
+    bool m_minimised = true;
+
+    QMap<int, _STROOMINFOOFUSER_RESP_> m_rooms;
+    QMap<int, UserGroupItem *> m_friendGroups;
+    QMap<QString, Friend *> m_friends;
+    QMap<int, _st_RoomInfo> m_recommendRooms;
+    QMap<int, QString> m_roomGroups;
+
+    CRecvNotifyData *m_recvNotifyData = nullptr;
+    RecWindowsMessage *m_recWindowsMessage = nullptr;
+};
