@@ -1,0 +1,140 @@
+#pragma once
+
+#include "_st_roominfo.h"
+#include "_stroominfoofuser_resp_.h"
+#include "inotifymainwindow.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QVariantList>
+
+#include <functional>
+
+/**
+ * @brief Receiver of what the servers send that no particular window waits
+ * for (window code 9): the lists of the authentication link, the login
+ * answer, notices that end the login, room notices and level tables, web
+ * addresses and the advertising link's versions and adverts.
+ *
+ * Polls the scheduler's mailbox and handles one message per tick, on the GUI
+ * thread. Every count and offset of a body is checked against the bytes
+ * present: a body too short for its fixed fields is dropped with a log line,
+ * a list whose count claims more entries than present is cut to the entries
+ * present, with a log line.
+ */
+class CRecvNotifyData : public QObject
+{
+    Q_OBJECT
+
+public:
+    /** @brief Period of the mailbox poll; tests may shorten it before construction. */
+    static int kPollIntervalMs;
+    /** @brief Window code under which the links file these messages. */
+    static constexpr unsigned kWindowCode = 9;
+    /** @brief Pause before each room-level row, letting the GUI breathe. */
+    static constexpr unsigned kLevelRowDelayMs = 2;
+    /** @brief Most entries a server list may carry; a longer one is ignored. */
+    static constexpr quint32 kMaxServers = 16;
+
+    /** @brief Shows a notice: text, title (empty: the standard title), modal. */
+    using NoticeFn = std::function<void(const QString &text, const QString &title, bool modal)>;
+    /** @brief Starts a program detached: path and arguments; false when it did not start. */
+    using StartFn = std::function<bool(const QString &program, const QStringList &arguments)>;
+
+    explicit CRecvNotifyData(INotifyMainWindow *mainWindow, QObject *parent = nullptr);
+    ~CRecvNotifyData() override;
+
+    /** @brief Starts polling when the main-window pointer is set. */
+    void InitClass();
+
+    /** @brief Replaces the notice display (tests; the default is the widget kit's notice). */
+    void SetNoticeFunction(NoticeFn notice) { m_notice = std::move(notice); }
+    /** @brief Replaces the detached start of programs (tests). */
+    void SetStartFunction(StartFn start) { m_start = std::move(start); }
+    /** @brief Folder of Glimmet and of the room-level "data.db"; the program's folder by default. */
+    void SetProgramFolder(const QString &folder) { m_programFolder = folder; }
+
+    /**
+     * @brief At least a head, 0xAA at 4, result 0 at 12 and a body length
+     * above 0 at 24.
+     */
+    static bool IsValidMessage(const QByteArray &message);
+    /** @brief Dispatches a valid message by its id; the body is everything after the head. */
+    void HandleRecvData(const QByteArray &message);
+
+    /** @brief Closes the authentication link once rooms, servers, groups and friends are in. */
+    void DisAuthsSeverConnect();
+
+    /** @brief Converts one 344-byte room-list entry; false when fewer bytes are given. */
+    static bool RoomItemToRoomInfo(const char *entry, int length, _STROOMINFOOFUSER_RESP_ &room);
+    /**
+     * @brief The statement that stores one room-level row, with its eight
+     * values in @p values; empty when the row does not hold eight texts.
+     */
+    static QString MakeBrimleLevelSql(const QStringList &row, QVariantList &values);
+    /** @brief Writes the rows into BrimmleUpgrade of the program folder's "data.db". */
+    void SaveBrimleLevels(const QList<QStringList> &rows);
+    /** @brief Clears (true) or sets (false) both remember flags of the own LoginInfo row. */
+    void ResetLoginInfoFlags(bool clear);
+    /** @brief Stores the version of advert kind 0..3 and writes the settings file. */
+    void SaveAdvertiseVer(int kind, int version);
+    /** @brief "title*roll*broadside" for kinds 3, 1, 2; kind 0 starts Glimmet and gives "". */
+    QString JudjeAdTypeAndUrl(int kind, const QString &url);
+    /** @brief Starts Glimmet with @p url when it is present in the program folder. */
+    bool StartGlimmet(const QString &url);
+
+    // Read access for the owner and tests.
+    const QMap<int, _STROOMINFOOFUSER_RESP_> &RoomMap() const { return m_roomMap; }
+    const QMap<int, _st_RoomInfo> &HobbyRoomMap() const { return m_hobbyRoomMap; }
+    bool RoomsReceived() const { return m_roomsReceived; }
+    bool SeverListReceived() const { return m_severListReceived; }
+    bool IsPolling() const { return m_pollTimer.isActive(); }
+    int PendingCount() const { return m_pending.size(); }
+
+public slots:
+    /** @brief One tick: takes the mailbox, drops invalid buffers, handles one valid message. */
+    void RecvNotifyData();
+
+private:
+    void HandleReloginNotify(const QByteArray &body);
+    void HandlePwdChangedNotify(const QByteArray &body);
+    void HandleGetOnLineFriend(const QByteArray &body);
+    void HandleGetHobbyRoomInfo(const QByteArray &body);
+    void HandleGetUrlsResp(const QByteArray &body);
+    void HandleGetBrimleLevelInfoResp(const QByteArray &body);
+    void HandleMidBrimleNotify(const QByteArray &body);
+    void HandleChangeRoomUserRole(const QByteArray &body);
+    void HandleBrimleUpGreadeNotify(const QByteArray &body);
+    void HandleGetFreindGroupResp(const QByteArray &body);
+    void HandleGetFriendListResp(const QByteArray &body);
+    void HandleGetTarnelResp(const QByteArray &body);
+    void HandleGetSeverListIPResp(const QByteArray &body);
+    void HandleGetScreenUsersResp(const QByteArray &body);
+    void HandleGetAppointSeverResp(const QByteArray &body);
+    void HandleAdvertiseResp(const QByteArray &body);
+    void HandleCMDConnectResp(const QByteArray &body);
+    void HandleAdvertiseNotify(const QByteArray &body);
+
+    void ShowNotice(const QString &text, const QString &title, bool modal);
+    QString OwnIdOfUser() const;
+
+    QTimer m_pollTimer;
+    INotifyMainWindow *m_mainWindow = nullptr;
+    QString m_ownId;
+    QMap<int, _STROOMINFOOFUSER_RESP_> m_roomMap;
+    bool m_roomsReceived = false;
+    bool m_severListReceived = false;
+    QMap<int, _st_RoomInfo> m_hobbyRoomMap;
+    QList<QByteArray> m_pending;
+    // A notice runs its own event loop while the poll timer keeps firing: no
+    // tick may start another handler before the one showing it returns.
+    bool m_handling = false;
+    NoticeFn m_notice;
+    StartFn m_start;
+    QString m_programFolder;
+};
