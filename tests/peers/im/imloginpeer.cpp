@@ -240,6 +240,8 @@ void ImLoginPeer::HandlePayload(int client, const QByteArray& payload)
         HandleConnect(client, m);
     else if (m.command == kChatCommand)
         HandleChat(client, m);
+    else if (!m_silent)
+        HandleCatalog(client, m);
 }
 
 void ImLoginPeer::HandleConnect(int client, const Message& message)

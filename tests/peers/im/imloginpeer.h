@@ -83,6 +83,28 @@ public:
     /** @brief Decrypts a wire body: the body and one zero byte in, as many plain bytes out. */
     static QByteArray Decrypt(const QByteArray& key, const QByteArray& cipher);
 
+    // The message catalogue: the peer answers every request of the friends,
+    // searches, friend edits, notices, rooms and user-information messages
+    // with bodies written field by field; lists are sized here.
+
+    /** @brief The online-friends list: @p total friends, @p perPacket to a packet (answers to 5). */
+    void SetOnlineFriends(int total, int perPacket) { m_onlineTotal = total; m_onlinePerPacket = qMax(1, perPacket); }
+    /** @brief The rooms found by a search: @p total rooms, @p perPacket to a packet (answers to 88). */
+    void SetFoundRooms(int total, int perPacket) { m_roomsTotal = total; m_roomsPerPacket = qMax(1, perPacket); }
+    /** @brief The answer to the next room search stops one packet short of its total. */
+    void SetNextFoundRoomsStale(bool stale) { m_roomsStale = stale; }
+    /** @brief Answers go out encrypted with the client's key (flag 1) instead of plain. */
+    void SetEncryptAnswers(bool encrypt) { m_encryptAnswers = encrypt; }
+    /** @brief Entry @p i of the online-friends list (60 bytes) and of the found rooms (384 bytes). */
+    static QByteArray OnlineFriendEntry(int i);
+    static QByteArray RoomEntry(int i);
+    /** @brief Sends @p body under @p command to client @p client, by the answer rules above. */
+    void SendAnswer(int client, quint32 command, const QByteArray& body, quint32 sequence = 0);
+    /** @brief Pushes: a relogin notice (13), a Brimle room notice (176) and a peer's friend check (16). */
+    void PushRelogin(int client, const QByteArray& id, quint32 kind);
+    void PushBrimleNotice(int client, quint32 kind, quint32 roomId);
+    void PushFriendCheck(int client, const QByteArray& from, const QByteArray& to);
+
     /** @brief The key agreed with client @p client by its last connect request. */
     QByteArray KeyOf(int client) const;
     QList<Message> Messages() const { return m_messages; }
@@ -111,6 +133,10 @@ private:
     void HandleConnect(int client, const Message& message);
     void HandleChat(int client, const Message& message);
     int Resolve(int client) const;
+    /** @brief Answers and relays of the catalogue; false when @p message is none of its requests. */
+    bool HandleCatalog(int client, const Message& message);
+    /** @brief Client index logged in as @p id (the text up to its first zero), or -1. */
+    int ClientLoggedInAs(const QByteArray& idField) const;
 
     QTcpServer* m_server;
     quint16 m_port = 0;
@@ -121,4 +147,10 @@ private:
     quint16 m_connectResult = 0;
     quint32 m_serverTime = 1700000000u;
     bool m_silent = false;
+    int m_onlineTotal = 0;
+    int m_onlinePerPacket = 100;
+    int m_roomsTotal = 0;
+    int m_roomsPerPacket = 20;
+    bool m_roomsStale = false;
+    bool m_encryptAnswers = false;
 };
