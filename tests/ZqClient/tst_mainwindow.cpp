@@ -1,0 +1,549 @@
+// The main window frame: construction, the online-state switch, the login
+// and line-state answers, the mailbox poll of code 8, the tray menu, closing
+// and the restart at log-out. Requests are read back from the scheduler's
+// send sink; the process calls and notices are recorded through the hooks.
+
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/tabpagewidget.h"
+
+#include "WidgetKit/iwidgetkitowner.h"
+#include "core/imchatsch.h"
+#include "core/loginuserconfig.h"
+
+#include <QAction>
+#include <QEventLoop>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const char *const kOwnId = "10001";
+
+// Little-endian writer of the test's own, so that no client header decides the bytes.
+void PutU16(QByteArray &bytes, int offset, quint16 value)
+{
+    bytes[offset] = char(value & 0xff);
+    bytes[offset + 1] = char(value >> 8);
+}
+
+void PutU32(QByteArray &bytes, int offset, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = char((value >> (8 * i)) & 0xff);
+}
+
+quint32 GetU32(const QByteArray &bytes, int offset)
+{
+    quint32 value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | quint8(bytes.at(offset + i));
+    return value;
+}
+
+void PutText(QByteArray &bytes, int offset, const QByteArray &text)
+{
+    for (int i = 0; i < text.size(); ++i)
+        bytes[offset + i] = text.at(i);
+}
+
+// A buffer as the mailbox holds it: the 28-byte head (message id at 7) and the body.
+QByteArray Buffer(quint32 msgId, const QByteArray &body)
+{
+    QByteArray head(28, '\0');
+    head[4] = char(0xAA);
+    PutU32(head, 7, msgId);
+    head[11] = 1;
+    PutU32(head, 24, quint32(body.size()));
+    return head + body;
+}
+
+// Body of message 118: the u32 result code.
+QByteArray ErrorBody(quint32 code)
+{
+    QByteArray body(4, '\0');
+    PutU32(body, 0, code);
+    return body;
+}
+
+// Body of the command server's login answer: s16 result at 12, u32 server time at 14, u32 state at 18.
+QByteArray LoginAnswer(qint16 result, quint32 state, int size = 22)
+{
+    QByteArray body(size, '\0');
+    if (size >= 22) {
+        PutU16(body, 12, quint16(result));
+        PutU32(body, 14, 1700000000u);
+        PutU32(body, 18, state);
+    }
+    return body;
+}
+
+// The login link's line-state body: id at 0, id again at 12, u32 state at 232.
+QByteArray LineState(const QByteArray &id1, const QByteArray &id2, quint32 state, int size = 240)
+{
+    QByteArray body(size, '\0');
+    PutText(body, 0, id1);
+    PutText(body, 12, id2);
+    if (size >= 240)
+        PutU32(body, 232, state);
+    return body;
+}
+
+struct Sent
+{
+    unsigned link;
+    quint32 msgId;
+    QByteArray body;
+};
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void construction_startsNothingAndKeepsItsLimits();
+    void stateChoice_data();
+    void stateChoice();
+    void loginAnswer_data();
+    void loginAnswer();
+    void lineState_data();
+    void lineState();
+    void keepAlive_echoesUntilForcedOffline();
+    void mailbox_oneBufferPerTickOwnIdFirst();
+    void mailbox_modalNoticeIsNotReentered();
+    void tray_missingTrayIsReported();
+    void tray_menuAndQuit();
+    void close_hidesIntoTrayOrIsAccepted();
+    void minimise_hidesTheWindow();
+    void logOut_restartsWithoutArguments();
+
+private:
+    std::unique_ptr<MainWindow> MakeWindow(bool tray = true);
+    QList<Sent> SentOf(quint32 msgId) const;
+    QList<quint32> SentIds() const;
+
+    std::unique_ptr<LoginUserConfig> m_config;
+    std::unique_ptr<IMChatSch> m_scheduler;
+    QList<Sent> m_sent;
+    QStringList m_events; // process calls, in order
+    QStringList m_notices;
+    QList<int> m_errorCodes;
+    std::function<void(int)> m_onErrorNotice;
+};
+
+void TestMainWindow::init()
+{
+    m_config = std::make_unique<LoginUserConfig>();
+    g_LoginUserConfig = m_config.get();
+    UserBascInfo *user = m_config->GetUserBascInfo();
+    user->SetZqId(QString::fromLatin1(kOwnId));
+    user->SetNickName(QStringLiteral("小明"));
+    user->SetHeadPic(3);
+    user->SetStatus(MainWindow::StateOnline);
+
+    m_scheduler = std::make_unique<IMChatSch>();
+    g_IMChatSch = m_scheduler.get();
+    m_scheduler->SetSendSink([this](unsigned link, const QByteArray &message) {
+        m_sent.append({link, GetU32(message, 7), message.mid(28)});
+    });
+    m_sent.clear();
+    m_events.clear();
+    m_notices.clear();
+    m_errorCodes.clear();
+    m_onErrorNotice = nullptr;
+}
+
+void TestMainWindow::cleanup()
+{
+    g_IMChatSch = nullptr;
+    m_scheduler.reset();
+    g_LoginUserConfig = nullptr;
+    m_config.reset();
+}
+
+std::unique_ptr<MainWindow> TestMainWindow::MakeWindow(bool tray)
+{
+    MainWindowHooks hooks;
+    hooks.startDetached = [this](const QString &program, const QStringList &arguments) {
+        m_events << QStringLiteral("start %1 [%2]").arg(program, arguments.join(QLatin1Char(',')));
+        return true;
+    };
+    hooks.quit = [this]() { m_events << QStringLiteral("quit"); };
+    hooks.systemNotice = [this](const QString &text) { m_notices << text; };
+    hooks.errorNotice = [this](int code) {
+        m_errorCodes << code;
+        if (m_onErrorNotice)
+            m_onErrorNotice(code);
+    };
+    hooks.trayAvailable = [tray]() { return tray; };
+    hooks.programPath = []() { return QStringLiteral("/opt/zq/ZqClient"); };
+    auto window = std::make_unique<MainWindow>(nullptr, hooks);
+    window->SetPeriodsForTest(10, 20, 30);
+    return window;
+}
+
+QList<Sent> TestMainWindow::SentOf(quint32 msgId) const
+{
+    QList<Sent> out;
+    for (const Sent &sent : m_sent)
+        if (sent.msgId == msgId)
+            out << sent;
+    return out;
+}
+
+QList<quint32> TestMainWindow::SentIds() const
+{
+    QList<quint32> ids;
+    for (const Sent &sent : m_sent)
+        ids << sent.msgId;
+    return ids;
+}
+
+void TestMainWindow::construction_startsNothingAndKeepsItsLimits()
+{
+    m_config->GetUserBascInfo()->SetStatus(MainWindow::StateBusy);
+    {
+        auto window = MakeWindow();
+        QVERIFY(!window->isVisible());
+        QVERIFY(!window->MailboxTimer()->isActive());
+        QVERIFY(!window->KeepAliveTimer().isActive());
+        QVERIFY(m_sent.isEmpty());
+        QVERIFY(!window->TrayIcon());
+
+        QCOMPARE(window->windowTitle(), QStringLiteral("Zq彩票管家"));
+        QCOMPARE(window->minimumWidth(), 292);
+        QCOMPARE(window->maximumWidth(), 500);
+        QCOMPARE(window->minimumHeight(), 632);
+        window->resize(100, 100);
+        QCOMPARE(window->size(), QSize(292, 632));
+        window->resize(900, 700);
+        QCOMPARE(window->size(), QSize(500, 700));
+
+        QStringList menu;
+        for (QAction *action : window->MainMenuActions())
+            menu << action->text();
+        QCOMPARE(menu, (QStringList{QStringLiteral("系统设置"), QStringLiteral("问题反馈"), QStringLiteral("注销系统"),
+                                    QStringLiteral("个人资料修改"), QStringLiteral("关于Zq")}));
+
+        QStringList states;
+        QList<int> values;
+        for (QAction *action : window->StateMenu()->actions()) {
+            states << action->text();
+            values << action->data().toInt();
+        }
+        QCOMPARE(states, (QStringList{QStringLiteral("在线"), QStringLiteral("隐身"), QStringLiteral("忙碌"),
+                                      QStringLiteral("离线")}));
+        QCOMPARE(values, (QList<int>{0, 1, 3, 2}));
+
+        QCOMPARE(window->TabPages()->CurrentPage(), int(TabPageWidget::PageFriends));
+
+        // The widget kit sees the logged-in user while the window lives.
+        QCOMPARE(WidgetKit::Owner().OnlineStatus(), int(MainWindow::StateBusy));
+    }
+    QCOMPARE(WidgetKit::Owner().OnlineStatus(), IWidgetKitOwner::kStatusOffline);
+}
+
+void TestMainWindow::stateChoice_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QList<quint32>>("sent");
+    QTest::addColumn<int>("after");
+
+    // 7 = own state change (login link), 111 = state in the rooms (chat-room link), 2 = login again.
+    QTest::newRow("online to busy") << 0 << 3 << QList<quint32>{7, 111} << 3;
+    QTest::newRow("online chosen again: no state change, rooms told again") << 0 << 0 << QList<quint32>{111} << 0;
+    QTest::newRow("hidden to offline") << 1 << 2 << QList<quint32>{7, 111} << 2;
+    QTest::newRow("offline chosen again: nothing to the server") << 2 << 2 << QList<quint32>{111} << 2;
+    QTest::newRow("offline to online: login again, state waits") << 2 << 0 << QList<quint32>{2} << 2;
+}
+
+void TestMainWindow::stateChoice()
+{
+    QFETCH(int, current);
+    QFETCH(int, chosen);
+    QFETCH(QList<quint32>, sent);
+    QFETCH(int, after);
+
+    m_config->GetUserBascInfo()->SetStatus(current);
+    auto window = MakeWindow();
+    if (current != MainWindow::StateOffline)
+        window->StartKeepAliveTimer();
+    window->onlstStateItemClicked(chosen);
+
+    QCOMPARE(SentIds(), sent);
+    QCOMPARE(m_config->GetUserBascInfo()->GetStatus(), after);
+    QCOMPARE(window->KeepAliveTimer().isActive(), after != MainWindow::StateOffline);
+
+    for (const Sent &state : SentOf(7)) {
+        QCOMPARE(state.link, 2u);
+        // char[12] own id, u8 state, u8 flag 1.
+        QCOMPARE(state.body.left(5), QByteArray(kOwnId));
+        QCOMPARE(int(quint8(state.body.at(12))), chosen);
+        QCOMPARE(int(quint8(state.body.at(13))), 1);
+    }
+    for (const Sent &login : SentOf(2)) {
+        QCOMPARE(login.link, 2u);
+        // char[128] account, u32 state at 128.
+        QCOMPARE(login.body.left(5), QByteArray(kOwnId));
+        QCOMPARE(GetU32(login.body, 128), quint32(chosen));
+    }
+    for (const Sent &rooms : SentOf(111))
+        QCOMPARE(rooms.link, 5u);
+}
+
+void TestMainWindow::loginAnswer_data()
+{
+    QTest::addColumn<bool>("tray");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<bool>("keepAlive");
+    QTest::addColumn<QList<quint32>>("sent");
+    QTest::addColumn<QList<int>>("errors");
+
+    QTest::newRow("accepted with another state") << true << LoginAnswer(0, 1) << 1 << true << QList<quint32>{111}
+                                                 << QList<int>{};
+    QTest::newRow("accepted with the same state") << true << LoginAnswer(0, 2) << 2 << true << QList<quint32>{}
+                                                  << QList<int>{};
+    QTest::newRow("refused: the code's notice only") << true << LoginAnswer(-3, 0) << 2 << false
+                                                     << QList<quint32>{} << QList<int>{-3};
+    QTest::newRow("one byte short: dropped") << true << LoginAnswer(0, 0, 21) << 2 << false << QList<quint32>{}
+                                             << QList<int>{};
+    // A desktop without a tray still shows the state the server gave.
+    QTest::newRow("no tray: still applied") << false << LoginAnswer(0, 3) << 3 << true << QList<quint32>{111}
+                                            << QList<int>{};
+}
+
+void TestMainWindow::loginAnswer()
+{
+    QFETCH(bool, tray);
+    QFETCH(QByteArray, answer);
+    QFETCH(int, after);
+    QFETCH(bool, keepAlive);
+    QFETCH(QList<quint32>, sent);
+    QFETCH(QList<int>, errors);
+
+    m_config->GetUserBascInfo()->SetStatus(MainWindow::StateOffline);
+    auto window = MakeWindow(tray);
+    window->CreateTrayIcon();
+    QCOMPARE(window->TrayIcon() != nullptr, tray);
+
+    window->OnCmdLoginAnswer(answer);
+    QCOMPARE(m_config->GetUserBascInfo()->GetStatus(), after);
+    QCOMPARE(window->KeepAliveTimer().isActive(), keepAlive);
+    QCOMPARE(SentIds(), sent);
+    QCOMPARE(m_errorCodes, errors);
+}
+
+void TestMainWindow::lineState_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<QList<quint32>>("sent");
+
+    QTest::newRow("own line lost") << 0 << LineState(kOwnId, kOwnId, 2) << 2 << QList<quint32>{111};
+    QTest::newRow("own line back while offline: login again") << 2 << LineState(kOwnId, kOwnId, 0) << 2
+                                                              << QList<quint32>{2};
+    QTest::newRow("own line back while online: nothing") << 0 << LineState(kOwnId, kOwnId, 0) << 0
+                                                         << QList<quint32>{};
+    QTest::newRow("two different ids: not the own state") << 0 << LineState(kOwnId, "10002", 2) << 0
+                                                          << QList<quint32>{};
+    // Ids filling their whole 12 bytes have no terminator and still compare.
+    QTest::newRow("full-width ids") << 0 << LineState("123456789012", "123456789012", 2) << 2
+                                    << QList<quint32>{111};
+    QTest::newRow("short body dropped") << 0 << LineState(kOwnId, kOwnId, 2, 239) << 0 << QList<quint32>{};
+}
+
+void TestMainWindow::lineState()
+{
+    QFETCH(int, current);
+    QFETCH(QByteArray, body);
+    QFETCH(int, after);
+    QFETCH(QList<quint32>, sent);
+
+    m_config->GetUserBascInfo()->SetStatus(current);
+    auto window = MakeWindow();
+    if (current != MainWindow::StateOffline)
+        window->StartKeepAliveTimer();
+    m_scheduler->DispatchRecvMsg(MainWindow::kWindowCode, QString::fromLatin1(kOwnId), Buffer(4103, body));
+    window->UIMsgSch();
+
+    QCOMPARE(m_config->GetUserBascInfo()->GetStatus(), after);
+    QCOMPARE(SentIds(), sent);
+    QCOMPARE(window->KeepAliveTimer().isActive(), after != MainWindow::StateOffline);
+}
+
+void TestMainWindow::keepAlive_echoesUntilForcedOffline()
+{
+    auto window = MakeWindow();
+    window->StartKeepAliveTimer();
+    QTRY_VERIFY_WITH_TIMEOUT(SentOf(5).size() >= 2, 2000);
+    for (const Sent &echo : SentOf(5)) {
+        QCOMPARE(echo.link, 2u);
+        QCOMPARE(echo.body.left(12), QByteArray(kOwnId).leftJustified(12, '\0'));
+    }
+
+    window->ForceOffline();
+    QVERIFY(!window->KeepAliveTimer().isActive());
+    QCOMPARE(m_config->GetUserBascInfo()->GetStatus(), int(MainWindow::StateOffline));
+    const int echoes = SentOf(5).size();
+    QTest::qWait(80);
+    QCOMPARE(SentOf(5).size(), echoes);
+}
+
+void TestMainWindow::mailbox_oneBufferPerTickOwnIdFirst()
+{
+    auto window = MakeWindow();
+    const QString own = QString::fromLatin1(kOwnId);
+    m_scheduler->DispatchRecvMsg(8, QString(), Buffer(118, ErrorBody(7)));
+    m_scheduler->DispatchRecvMsg(8, QString(), Buffer(9999, QByteArray(8, '\0')));
+    m_scheduler->DispatchRecvMsg(8, own, Buffer(118, ErrorBody(9)));
+    m_scheduler->DispatchRecvMsg(8, own, Buffer(118, ErrorBody(0)));
+
+    window->UIMsgSch();
+    QCOMPARE(m_errorCodes, QList<int>{9});
+    QCOMPARE(window->BacklogSize(), 3);
+
+    window->UIMsgSch(); // code 0: no notice
+    QCOMPARE(m_errorCodes, QList<int>{9});
+    window->UIMsgSch();
+    QCOMPARE(m_errorCodes, (QList<int>{9, 7}));
+
+    QTest::ignoreMessage(QtWarningMsg, "default. msgId Error: 9999 ");
+    window->UIMsgSch();
+    QCOMPARE(window->BacklogSize(), 0);
+    QCOMPARE(m_errorCodes, (QList<int>{9, 7}));
+
+    // A buffer too short for its head is dropped, and the next tick goes on.
+    m_scheduler->DispatchRecvMsg(8, own, Buffer(118, QByteArray(2, '\0')));
+    m_scheduler->DispatchRecvMsg(8, own, Buffer(118, ErrorBody(4)));
+    window->UIMsgSch();
+    window->UIMsgSch();
+    QCOMPARE(m_errorCodes, (QList<int>{9, 7, 4}));
+}
+
+void TestMainWindow::mailbox_modalNoticeIsNotReentered()
+{
+    auto window = MakeWindow();
+    int depth = 0;
+    int deepest = 0;
+    // Each notice runs its own event loop for many mailbox ticks, as a modal box does.
+    m_onErrorNotice = [&](int) {
+        ++depth;
+        deepest = qMax(deepest, depth);
+        QEventLoop loop;
+        QTimer::singleShot(100, &loop, &QEventLoop::quit);
+        loop.exec();
+        --depth;
+    };
+    window->InitLoginUserUI();
+    QVERIFY(window->MailboxTimer()->isActive());
+    m_scheduler->DispatchRecvMsg(8, QString(), Buffer(118, ErrorBody(11)));
+    m_scheduler->DispatchRecvMsg(8, QString(), Buffer(118, ErrorBody(12)));
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_errorCodes, (QList<int>{11, 12}), 3000);
+    QTRY_COMPARE(depth, 0);
+    QCOMPARE(deepest, 1);
+}
+
+void TestMainWindow::tray_missingTrayIsReported()
+{
+    auto window = MakeWindow(false);
+    window->CreateTrayIcon();
+    QVERIFY(!window->TrayIcon());
+    QVERIFY(!window->TrayMenu());
+    QCOMPARE(m_notices, QStringList{QStringLiteral("该系统不支持托盘图标！")});
+}
+
+void TestMainWindow::tray_menuAndQuit()
+{
+    auto window = MakeWindow();
+    window->CreateTrayIcon();
+    QVERIFY(window->TrayIcon());
+    QVERIFY(window->TrayIcon()->isVisible());
+    QCOMPARE(window->TrayIcon()->toolTip(), QStringLiteral("Hello! 小明"));
+    QCOMPARE(window->TrayIcon()->contextMenu(), window->TrayMenu());
+
+    QStringList texts;
+    for (QAction *action : window->TrayMenu()->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(texts, (QStringList{QStringLiteral("最小化(&N)"), QStringLiteral("还 原(&R)"), QStringLiteral("-"),
+                                 QStringLiteral("退出(&Q)")}));
+
+    window->show();
+    window->TrayMenu()->actions().at(0)->trigger();
+    QVERIFY(!window->isVisible());
+    window->TrayMenu()->actions().at(1)->trigger();
+    QVERIFY(window->isVisible());
+
+    window->TrayMenu()->actions().at(3)->trigger();
+    QVERIFY(!window->isVisible());
+    QVERIFY(!window->TrayIcon()->isVisible());
+    // Offline to the IM server, log-out to the advertising server, then the end.
+    QCOMPARE(SentIds(), (QList<quint32>{7, 209}));
+    QCOMPARE(int(quint8(SentOf(7).at(0).body.at(12))), int(MainWindow::StateOffline));
+    QCOMPARE(SentOf(209).at(0).link, 10u);
+    QCOMPARE(SentOf(209).at(0).body.left(12), QByteArray(kOwnId).leftJustified(12, '\0'));
+    QVERIFY(m_events.isEmpty()); // the requests get their time first
+    QTRY_COMPARE(m_events, QStringList{QStringLiteral("quit")});
+
+    // A second quit while closing sends nothing more.
+    window->closeMainWindow();
+    QTest::qWait(60);
+    QCOMPARE(m_sent.size(), 2);
+    QCOMPARE(m_events.size(), 1);
+}
+
+void TestMainWindow::close_hidesIntoTrayOrIsAccepted()
+{
+    auto withTray = MakeWindow(true);
+    withTray->CreateTrayIcon();
+    withTray->show();
+    QVERIFY(!withTray->close());
+    QTRY_VERIFY(!withTray->isVisible());
+
+    auto withoutTray = MakeWindow(false);
+    withoutTray->CreateTrayIcon();
+    withoutTray->show();
+    QVERIFY(withoutTray->close());
+    QVERIFY(!withoutTray->isVisible());
+    QVERIFY(m_events.isEmpty());
+}
+
+void TestMainWindow::minimise_hidesTheWindow()
+{
+    auto window = MakeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(!window->isVisible());
+    QVERIFY(m_events.isEmpty());
+}
+
+void TestMainWindow::logOut_restartsWithoutArguments()
+{
+    auto window = MakeWindow();
+    window->CreateTrayIcon();
+    window->InitLoginUserUI();
+    window->show();
+
+    QAction *logOut = window->MainMenuActions().at(2);
+    QCOMPARE(logOut->text(), QStringLiteral("注销系统"));
+    logOut->trigger();
+
+    QVERIFY(!window->isVisible());
+    QCOMPARE(SentIds(), (QList<quint32>{7, 209}));
+    QTRY_COMPARE(m_events, (QStringList{QStringLiteral("start /opt/zq/ZqClient []"), QStringLiteral("quit")}));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
