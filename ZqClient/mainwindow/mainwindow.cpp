@@ -6,6 +6,7 @@
 #include "WidgetKit/noticedialog.h"
 #include "WidgetKit/widgethelpers.h"
 #include "core/cbuildmessage.h"
+#include "core/crecvnotifydata.h"
 #include "core/friend.h"
 #include "core/imchatsch.h"
 #include "core/loginuserconfig.h"
@@ -164,6 +165,11 @@ MainWindow::MainWindow(QWidget *parent, MainWindowHooks hooks)
     // Created now, started after the login (FriendMsgCom).
     m_mailboxTimer = new QTimer;
     m_roomGroups.insert(1, QStringLiteral("我的Zq群"));
+    // The receiver completes the login while this window is still hidden, so
+    // it exists (and polls code 9) from the start; it has no QObject parent
+    // and goes in DestoryUI.
+    m_recvNotifyData = new CRecvNotifyData(this);
+    m_recvNotifyData->SetStartFunction(m_hooks.startDetached);
 
     InitUI();
 
@@ -869,6 +875,8 @@ void MainWindow::DestoryUI()
         m_trayLoginAnimation.stop();
         delete m_trayMenu;
         m_trayMenu = nullptr;
+        delete m_recvNotifyData;
+        m_recvNotifyData = nullptr;
         qDeleteAll(m_friends);
         m_friends.clear();
         qDeleteAll(m_friendGroups);

@@ -150,6 +150,7 @@ public:
     QMenu *StateMenu() const { return m_stateMenu; }
     QList<QAction *> MainMenuActions() const;
     RecWindowsMessage *WindowMessageEndpoint() const { return m_recWindowsMessage; }
+    CRecvNotifyData *NotificationReceiver() const { return m_recvNotifyData; }
     TabPageWidget *TabPages() const { return m_tabPages; }
     /** @brief Buffers taken from the mailbox and not yet handled. */
     int BacklogSize() const { return m_backlog.size(); }

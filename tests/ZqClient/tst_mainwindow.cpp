@@ -7,13 +7,18 @@
 #include "mainwindow/tabpagewidget.h"
 
 #include "WidgetKit/iwidgetkitowner.h"
+#include "core/crecvnotifydata.h"
+#include "core/dbsqlitelogin.h"
+#include "core/friend.h"
 #include "core/imchatsch.h"
+#include "core/usergroupitem.h"
 #include "core/loginuserconfig.h"
 
 #include <QAction>
 #include <QEventLoop>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -106,6 +111,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -124,6 +130,8 @@ private slots:
     void close_hidesIntoTrayOrIsAccepted();
     void minimise_hidesTheWindow();
     void logOut_restartsWithoutArguments();
+    void receiver_loginAnswerPutsTheWindowOnline();
+    void contactCache_fillsOnlyEmptyMaps();
 
 private:
     std::unique_ptr<MainWindow> MakeWindow(bool tray = true);
@@ -138,6 +146,11 @@ private:
     QList<int> m_errorCodes;
     std::function<void(int)> m_onErrorNotice;
 };
+
+void TestMainWindow::initTestCase()
+{
+    CRecvNotifyData::kPollIntervalMs = 10;
+}
 
 void TestMainWindow::init()
 {
@@ -543,6 +556,58 @@ void TestMainWindow::logOut_restartsWithoutArguments()
     QVERIFY(!window->isVisible());
     QCOMPARE(SentIds(), (QList<quint32>{7, 209}));
     QTRY_COMPARE(m_events, (QStringList{QStringLiteral("start /opt/zq/ZqClient []"), QStringLiteral("quit")}));
+}
+
+void TestMainWindow::receiver_loginAnswerPutsTheWindowOnline()
+{
+    // The receiver is the window's own from construction and calls back into it.
+    m_config->GetUserBascInfo()->SetStatus(MainWindow::StateOffline);
+    auto window = MakeWindow();
+    QVERIFY(window->NotificationReceiver());
+    QVERIFY(window->NotificationReceiver()->IsPolling());
+    window->CreateTrayIcon();
+
+    m_scheduler->DispatchRecvMsg(CRecvNotifyData::kWindowCode, QString(), Buffer(4354, LoginAnswer(0, 3)));
+    QTRY_COMPARE(m_config->GetUserBascInfo()->GetStatus(), int(MainWindow::StateBusy));
+    QVERIFY(window->KeepAliveTimer().isActive());
+    QVERIFY(SentIds().contains(111));
+}
+
+void TestMainWindow::contactCache_fillsOnlyEmptyMaps()
+{
+    QTemporaryDir dir;
+    DBSqliteLogin db;
+    db.SetConnectName(QStringLiteral("MAINWINDOW"));
+    QVERIFY(db.DBConnect(dir.filePath(QStringLiteral("DBChat.db"))));
+    db.InsertFriendGroup(1, QStringLiteral("我的好友"));
+    db.InsertFriendGroup(2, QStringLiteral("同学"));
+    db.InsertFriend(2, QStringLiteral("20001"), QStringLiteral("老王"), QStringLiteral("签名"), QStringLiteral("7"),
+                    QStringLiteral("王"));
+    QVERIFY(db.Flush());
+    SetDBSqliteLogin(&db);
+
+    {
+        auto window = MakeWindow();
+        window->LoadContactCache();
+        QCOMPARE(window->GetGroupListMap().keys(), (QList<int>{1, 2}));
+        QCOMPARE(window->GetGroupListMap().value(2)->groupName, QStringLiteral("同学"));
+        QCOMPARE(window->GetFriendListMap().keys(), QStringList{QStringLiteral("20001")});
+        Friend *cached = window->GetFriendListMap().value(QStringLiteral("20001"));
+        QCOMPARE(int(cached->getGroupId()), 2);
+        QCOMPARE(cached->getBascInfo()->GetNickName(), QStringLiteral("王"));
+        QCOMPARE(cached->getBascInfo()->GetRemark(), QStringLiteral("老王"));
+        QCOMPARE(cached->getBascInfo()->GetHeadPic(), QStringLiteral("7"));
+
+        // The server's list replaces the cache; a later cache load leaves it.
+        QMap<QString, Friend *> fromServer;
+        fromServer.insert(QStringLiteral("30003"), new Friend);
+        window->HandleSaveFriendListMap(fromServer, 4);
+        QVERIFY(fromServer.isEmpty());
+        window->LoadContactCache();
+        QCOMPARE(window->GetFriendListMap().keys(), QStringList{QStringLiteral("30003")});
+    }
+    SetDBSqliteLogin(nullptr);
+    db.StopAndWait();
 }
 
 QTEST_MAIN(TestMainWindow)
