@@ -15,7 +15,7 @@ constexpr int kOnlineEntrySize = int(sizeof(_st_OnlineFriend));
 
 } // namespace
 
-bool Quillet::HandleQueryFriendexactReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleQueryFriendexactReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_MESSAGE_SEARCH_REQUEST request;
     if (!ReadBody(clientBody, request))
@@ -24,7 +24,7 @@ bool Quillet::HandleQueryFriendexactReq(const QByteArray& clientBody, QByteArray
     return true;
 }
 
-bool Quillet::HandleQueryFriendVagueReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleQueryFriendVagueReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_MESSAGE_VAGUEQUERY_REQUEST_ client;
     if (!ReadBody(clientBody, client))
@@ -42,7 +42,7 @@ bool Quillet::HandleQueryFriendVagueReq(const QByteArray& clientBody, QByteArray
     return true;
 }
 
-bool Quillet::HandleSearchInerestPersonReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleSearchInerestPersonReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_MESSAGE_NORMAL_REQUEST request;
     if (!ReadBody(clientBody, request))
@@ -58,7 +58,7 @@ void Quillet::ResetOnlineFriends()
     m_onlineEntries.clear();
 }
 
-void Quillet::HandleOnlineFriendResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleOnlineFriendResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
     if (body.isEmpty()) {
         qWarning() << "RespMsgBody is null";
@@ -118,7 +118,7 @@ void Quillet::HandleOnlineFriendResp(const QByteArray& body, STRUCT_MESSAGE_HEAD
     InsertRecvMessage(kNotifyWindowCode, QString(), head, record.constData(), record.size(), true);
 }
 
-void Quillet::HandleQueryFriendexactResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleQueryFriendexactResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
     STRUCT_MESSAGE_SEARCH_REPLY reply;
     memset(&reply, 0, sizeof reply);
@@ -126,7 +126,7 @@ void Quillet::HandleQueryFriendexactResp(const QByteArray& body, STRUCT_MESSAGE_
     reply.Value26 = 1;
     if (body.isEmpty()) {
         qWarning() << "RespMsgBody is null";
-        InsertRecvMessage(kSearchWindowCode, QString(), head, reinterpret_cast<const char*>(&reply),
+        InsertRecvMessage(kSearchWindowCode, QString(), head, reinterpret_cast<const char *>(&reply),
                           int(sizeof reply), true);
         return;
     }
@@ -146,19 +146,20 @@ void Quillet::HandleQueryFriendexactResp(const QByteArray& body, STRUCT_MESSAGE_
     reply.Value38 = answer.Value45;
     CopyField(reply.NickName, answer.NickName);
     CopyField(reply.Signature, answer.Signature);
-    InsertRecvMessage(kSearchWindowCode, KeyText(answer.ZqId), head, reinterpret_cast<const char*>(&reply),
+    InsertRecvMessage(kSearchWindowCode, KeyText(answer.ZqId), head, reinterpret_cast<const char *>(&reply),
                       int(sizeof reply), true);
 }
 
-void Quillet::HandleQueryFriendVagueResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleQueryFriendVagueResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
     if (body.isEmpty()) {
         qWarning() << "RespMsgBody is null";
         return;
     }
     QByteArray list;
-    if (!CountedList(body, int(sizeof(_ST_CMD_PERSONLIST_RESP)), int(offsetof(_ST_CMD_PERSONLIST_RESP, Count)),
-                     kPersonEntrySize, "HandleQueryFriendVagueResp", list))
+    if (!CountedList(body, int(sizeof(_ST_CMD_PERSONLIST_RESP)),
+                     int(offsetof(_ST_CMD_PERSONLIST_RESP, Count)), kPersonEntrySize,
+                     "HandleQueryFriendVagueResp", list))
         return;
     _ST_CMD_PERSONLIST_RESP answer;
     memcpy(&answer, list.constData(), sizeof answer);

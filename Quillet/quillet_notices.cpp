@@ -15,7 +15,7 @@ constexpr int kIdSize = 12;
 
 } // namespace
 
-bool Quillet::HandleShakeNotify(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleShakeNotify(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_MESSAGE_INTERACTIVE_NORMAL client;
     if (!ReadBody(clientBody, client))
@@ -29,7 +29,7 @@ bool Quillet::HandleShakeNotify(const QByteArray& clientBody, QByteArray& server
     return true;
 }
 
-bool Quillet::HandleChatCommonNotifyReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleChatCommonNotifyReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_MESSAGE_COMMOM_NOTIFY_ client;
     if (!ReadBody(clientBody, client))
@@ -46,14 +46,15 @@ bool Quillet::HandleChatCommonNotifyReq(const QByteArray& clientBody, QByteArray
     return true;
 }
 
-bool Quillet::HandleRoomCommonMsgNotify(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleRoomCommonMsgNotify(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_ROOM_MESSAGE_NOTIFY_ client;
     if (!ReadBody(clientBody, client))
         return false;
     const qint64 idBytes = qint64(client.MemberCount) * kIdSize;
     if (idBytes > clientBody.size() - qint64(sizeof client)) {
-        qWarning().noquote() << QStringLiteral("Room notice names %1 members but carries %2 id bytes; refused")
+        qWarning().noquote() << QStringLiteral(
+                                    "Room notice names %1 members but carries %2 id bytes; refused")
                                     .arg(client.MemberCount)
                                     .arg(clientBody.size() - int(sizeof client));
         return false;
@@ -71,7 +72,7 @@ bool Quillet::HandleRoomCommonMsgNotify(const QByteArray& clientBody, QByteArray
     return true;
 }
 
-bool Quillet::HandleFeedBackNotify(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleFeedBackNotify(const QByteArray &clientBody, QByteArray &serverBody)
 {
     _ST_CMD_BUGREPORT_NOTIFY report;
     if (!ReadBody(clientBody, report))
@@ -80,7 +81,7 @@ bool Quillet::HandleFeedBackNotify(const QByteArray& clientBody, QByteArray& ser
     return true;
 }
 
-bool Quillet::HandleSelfStatusChangeReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleSelfStatusChangeReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_MESSAGE_LINESTATUS_CHANGE_REQUEST client;
     if (!ReadBody(clientBody, client))
@@ -88,18 +89,19 @@ bool Quillet::HandleSelfStatusChangeReq(const QByteArray& clientBody, QByteArray
     _ST_CMD_LINESTATUSSET_REQ server;
     memset(&server, 0, sizeof server);
     CopyField(server.ZqId, client.ZqId);
-    server.Status = client.Status;  // sign-extended
+    server.Status = client.Status; // sign-extended
     serverBody = RecordBytes(server);
     return true;
 }
 
-void Quillet::HandleFriendShakeMsg(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleFriendShakeMsg(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
     STRUCT_MESSAGE_INTERACTIVE_NORMAL record;
     memset(&record, 0, sizeof record);
     QString key;
     if (body.isEmpty()) {
-        qWarning() << "RespMsgBody is null" << "CParseMessageStruct::HandleFriendShakeMsg";
+        qWarning() << "RespMsgBody is null"
+                   << "CParseMessageStruct::HandleFriendShakeMsg";
     } else {
         _ST_CMD_SHACKMSG_NOTIFY shake;
         if (!ReadBody(body, shake)) {
@@ -111,14 +113,15 @@ void Quillet::HandleFriendShakeMsg(const QByteArray& body, STRUCT_MESSAGE_HEAD& 
         CopyField(record.Text, shake.Text);
         key = KeyText(record.ReceiverId);
     }
-    InsertRecvMessage(kMainWindowCode, key, head, reinterpret_cast<const char*>(&record), int(sizeof record),
+    InsertRecvMessage(kMainWindowCode, key, head, reinterpret_cast<const char *>(&record), int(sizeof record),
                       true);
 }
 
-void Quillet::HandleChatCommonNotify(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleChatCommonNotify(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
     if (body.isEmpty()) {
-        qWarning() << "RespMsgBody is null" << "CParseMessageStruct::HandleChatCommonNotify";
+        qWarning() << "RespMsgBody is null"
+                   << "CParseMessageStruct::HandleChatCommonNotify";
         return;
     }
     constexpr int kFixed = int(offsetof(_ST_CMD_COMMONNOTIFY, Payload));
@@ -130,7 +133,8 @@ void Quillet::HandleChatCommonNotify(const QByteArray& body, STRUCT_MESSAGE_HEAD
     memset(&notice, 0, sizeof notice);
     memcpy(&notice, body.constData(), size_t(kFixed));
     if (notice.PayloadLength > quint32(body.size() - kFixed)) {
-        qWarning().noquote() << QStringLiteral("Common notice claims %1 payload bytes but carries %2; dropped")
+        qWarning().noquote() << QStringLiteral(
+                                    "Common notice claims %1 payload bytes but carries %2; dropped")
                                     .arg(notice.PayloadLength)
                                     .arg(body.size() - kFixed);
         return;
@@ -143,14 +147,15 @@ void Quillet::HandleChatCommonNotify(const QByteArray& body, STRUCT_MESSAGE_HEAD
     record.NoticeType = notice.NoticeType;
     const int payload = int(qMin(notice.PayloadLength, quint32(kCommonNotifyDeliveredPayload)));
     memcpy(record.Payload, body.constData() + kFixed, size_t(payload));
-    InsertRecvMessage(kMainWindowCode, QString(), head, reinterpret_cast<const char*>(&record), int(sizeof record),
-                      true);
+    InsertRecvMessage(kMainWindowCode, QString(), head, reinterpret_cast<const char *>(&record),
+                      int(sizeof record), true);
 }
 
-void Quillet::HandleWebNotifyResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleWebNotifyResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
     if (body.isEmpty()) {
-        qWarning() << "RespMsgbody is null" << "CParseMessageStruct::HandleRoomCommonMsg";
+        qWarning() << "RespMsgbody is null"
+                   << "CParseMessageStruct::HandleRoomCommonMsg";
         return;
     }
     _ST_CMD_ROOMCOMMONNOTIFY notice;
@@ -168,14 +173,15 @@ void Quillet::HandleWebNotifyResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& h
     record.Notice.Value = notice.Value;
     record.Notice.MemberCount = 1;
     CopyField(record.MemberId, notice.SenderId);
-    InsertRecvMessage(kMainWindowCode, QString(), head, reinterpret_cast<const char*>(&record), int(sizeof record),
-                      true);
+    InsertRecvMessage(kMainWindowCode, QString(), head, reinterpret_cast<const char *>(&record),
+                      int(sizeof record), true);
 }
 
-void Quillet::HandleReLogin(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleReLogin(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
     if (body.isEmpty()) {
-        qWarning() << "RespMsgBody is null" << "CParseMessageStruct::HandleUserReloginNotify";
+        qWarning() << "RespMsgBody is null"
+                   << "CParseMessageStruct::HandleUserReloginNotify";
         return;
     }
     STRUCT_MESSAGE_RELOGIN_NOTIFY_ record;
@@ -183,11 +189,11 @@ void Quillet::HandleReLogin(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
         LogShortBody("HandleReLogin", body.size(), int(sizeof record));
         return;
     }
-    InsertRecvMessage(kNotifyWindowCode, QString(), head, reinterpret_cast<const char*>(&record), int(sizeof record),
-                      true);
+    InsertRecvMessage(kNotifyWindowCode, QString(), head, reinterpret_cast<const char *>(&record),
+                      int(sizeof record), true);
 }
 
-void Quillet::HandleGetBrimleNotify(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleGetBrimleNotify(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
     if (body.size() < kBrimleNoticeSize) {
         LogShortBody("HandleGetBrimleNotify", body.size(), kBrimleNoticeSize);

@@ -13,8 +13,7 @@ namespace {
 
 // An answer without a body is delivered as its preset record with an empty
 // key; a body shorter than its record is dropped. True when @p wire was read.
-template <typename Wire>
-bool ReadAnswer(const QByteArray& body, Wire& wire, const char* what, bool& empty)
+template <typename Wire> bool ReadAnswer(const QByteArray &body, Wire &wire, const char *what, bool &empty)
 {
     empty = body.isEmpty();
     if (empty) {
@@ -30,7 +29,7 @@ bool ReadAnswer(const QByteArray& body, Wire& wire, const char* what, bool& empt
 
 } // namespace
 
-bool Quillet::HandleAddFriendReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleAddFriendReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_MESSAGE_FRIEND_ADD_REQUEST client;
     if (!ReadBody(clientBody, client))
@@ -49,7 +48,7 @@ bool Quillet::HandleAddFriendReq(const QByteArray& clientBody, QByteArray& serve
     return true;
 }
 
-bool Quillet::HandleAddFriendAuthReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleAddFriendAuthReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     _STRUCT_FRIENDCHECK_RESP client;
     if (!ReadBody(clientBody, client))
@@ -64,7 +63,7 @@ bool Quillet::HandleAddFriendAuthReq(const QByteArray& clientBody, QByteArray& s
     return true;
 }
 
-bool Quillet::HandleDeleteFriendNotify(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleDeleteFriendNotify(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_MESSAGE_FRIEND_DEL_REQUEST request;
     if (!ReadBody(clientBody, request))
@@ -74,7 +73,7 @@ bool Quillet::HandleDeleteFriendNotify(const QByteArray& clientBody, QByteArray&
     return true;
 }
 
-bool Quillet::HandleModFriendCommentReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleModFriendCommentReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_MESSAGE_FRIENDINFO_MOD_REQUEST client;
     if (!ReadBody(clientBody, client))
@@ -88,7 +87,7 @@ bool Quillet::HandleModFriendCommentReq(const QByteArray& clientBody, QByteArray
     return true;
 }
 
-bool Quillet::HandleMoveFriendGroupReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleMoveFriendGroupReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_MESSAGE_FRIENDINFO_MOD_REQUEST client;
     if (!ReadBody(clientBody, client))
@@ -103,7 +102,7 @@ bool Quillet::HandleMoveFriendGroupReq(const QByteArray& clientBody, QByteArray&
     return true;
 }
 
-bool Quillet::HandleAddModGroupReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleAddModGroupReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_MESSAGE_FRIENDGROUP_ADD_REQUEST client;
     if (!ReadBody(clientBody, client))
@@ -117,13 +116,13 @@ bool Quillet::HandleAddModGroupReq(const QByteArray& clientBody, QByteArray& ser
     return true;
 }
 
-bool Quillet::HandleDeleteGroupReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleDeleteGroupReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     // The delete body has the layout of the add and rename body.
     return HandleAddModGroupReq(clientBody, serverBody);
 }
 
-void Quillet::HandleAddFriendResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleAddFriendResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
     STRUCT_MESSAGE_FRIEND_ADD_REPLY reply;
     memset(&reply, 0, sizeof reply);
@@ -141,11 +140,11 @@ void Quillet::HandleAddFriendResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& h
     } else if (!empty) {
         return;
     }
-    InsertRecvMessage(kAddFriendWindowCode, key, head, reinterpret_cast<const char*>(&reply), int(sizeof reply),
-                      true);
+    InsertRecvMessage(kAddFriendWindowCode, key, head, reinterpret_cast<const char *>(&reply),
+                      int(sizeof reply), true);
 }
 
-void Quillet::HandleAddFriendAuthResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleAddFriendAuthResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
     _STRUCT_FRIENDCHECK_REQ record;
     memset(&record, 0, sizeof record);
@@ -165,11 +164,11 @@ void Quillet::HandleAddFriendAuthResp(const QByteArray& body, STRUCT_MESSAGE_HEA
     } else if (!empty) {
         return;
     }
-    InsertRecvMessage(kMainWindowCode, key, head, reinterpret_cast<const char*>(&record), int(sizeof record),
+    InsertRecvMessage(kMainWindowCode, key, head, reinterpret_cast<const char *>(&record), int(sizeof record),
                       true);
 }
 
-void Quillet::HandleAddFriendAuthReply(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleAddFriendAuthReply(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
     // A peer's answer arrives in the server layout and is passed on in the
     // client record's field order without swapping the ids.
@@ -187,11 +186,11 @@ void Quillet::HandleAddFriendAuthReply(const QByteArray& body, STRUCT_MESSAGE_HE
     } else if (!empty) {
         return;
     }
-    InsertRecvMessage(kMainWindowCode, key, head, reinterpret_cast<const char*>(&record), int(sizeof record),
+    InsertRecvMessage(kMainWindowCode, key, head, reinterpret_cast<const char *>(&record), int(sizeof record),
                       true);
 }
 
-void Quillet::HandleAddFriendNotify(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleAddFriendNotify(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
     STRUCT_MESSAGE_FRIEND_ADD_NOTIFY record;
     memset(&record, 0, sizeof record);
@@ -201,14 +200,13 @@ void Quillet::HandleAddFriendNotify(const QByteArray& body, STRUCT_MESSAGE_HEAD&
         key = KeyText(record.ZqId);
     else if (!empty)
         return;
-    InsertRecvMessage(kMainWindowCode, key, head, reinterpret_cast<const char*>(&record), int(sizeof record),
+    InsertRecvMessage(kMainWindowCode, key, head, reinterpret_cast<const char *>(&record), int(sizeof record),
                       true);
 }
 
 namespace {
 
-template <typename Deliver>
-void NormalReply(const QByteArray& body, const char* what, Deliver deliver)
+template <typename Deliver> void NormalReply(const QByteArray &body, const char *what, Deliver deliver)
 {
     STRUCT_MESSAGE_NORMAL_REPLY reply;
     memset(&reply, 0, sizeof reply);
@@ -227,23 +225,25 @@ void NormalReply(const QByteArray& body, const char* what, Deliver deliver)
 
 } // namespace
 
-void Quillet::HandleModFriendCommentResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleModFriendCommentResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
-    NormalReply(body, "HandleModFriendCommentResp", [&](const QString& key, const STRUCT_MESSAGE_NORMAL_REPLY& r) {
-        InsertRecvMessage(kFriendGroupWindowCode, key, head, reinterpret_cast<const char*>(&r), int(sizeof r),
-                          true);
-    });
+    NormalReply(body, "HandleModFriendCommentResp",
+                [&](const QString &key, const STRUCT_MESSAGE_NORMAL_REPLY &r) {
+                    InsertRecvMessage(kFriendGroupWindowCode, key, head, reinterpret_cast<const char *>(&r),
+                                      int(sizeof r), true);
+                });
 }
 
-void Quillet::HandleModFriendGroupResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleModFriendGroupResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
-    NormalReply(body, "HandleModFriendGroupResp", [&](const QString& key, const STRUCT_MESSAGE_NORMAL_REPLY& r) {
-        InsertRecvMessage(kFriendGroupWindowCode, key, head, reinterpret_cast<const char*>(&r), int(sizeof r),
-                          true);
-    });
+    NormalReply(body, "HandleModFriendGroupResp",
+                [&](const QString &key, const STRUCT_MESSAGE_NORMAL_REPLY &r) {
+                    InsertRecvMessage(kFriendGroupWindowCode, key, head, reinterpret_cast<const char *>(&r),
+                                      int(sizeof r), true);
+                });
 }
 
-void Quillet::HandleFriendGroupOperResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleFriendGroupOperResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
     STRUCT_MESSAGE_FRIENDGROUP_OPER_REPLY reply;
     memset(&reply, 0, sizeof reply);
@@ -259,6 +259,6 @@ void Quillet::HandleFriendGroupOperResp(const QByteArray& body, STRUCT_MESSAGE_H
     } else if (!empty) {
         return;
     }
-    InsertRecvMessage(kFriendGroupWindowCode, key, head, reinterpret_cast<const char*>(&reply), int(sizeof reply),
-                      true);
+    InsertRecvMessage(kFriendGroupWindowCode, key, head, reinterpret_cast<const char *>(&reply),
+                      int(sizeof reply), true);
 }

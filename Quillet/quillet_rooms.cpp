@@ -8,7 +8,7 @@
 
 using namespace quillet;
 
-bool Quillet::HandleCreateChatRoomReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleCreateChatRoomReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_ROOMMSG_CREATROOM_REQUEST_ client;
     if (!ReadBody(clientBody, client))
@@ -18,15 +18,15 @@ bool Quillet::HandleCreateChatRoomReq(const QByteArray& clientBody, QByteArray& 
     CopyField(server.ZqId, client.ZqId);
     CopyField(server.RoomName, client.RoomName);
     CopyField(server.Notice, client.Notice);
-    server.Value1 = client.Value1;  // sign-extended
+    server.Value1 = client.Value1; // sign-extended
     server.Value2 = client.Value2;
-    server.Value3 = client.Value3;  // sign-extended
+    server.Value3 = client.Value3; // sign-extended
     server.Value4 = client.Value4;
     serverBody = RecordBytes(server);
     return true;
 }
 
-bool Quillet::HandleAddRoomReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleAddRoomReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_ROOM_MESSAGE_ADDROOM_REQUEST_ client;
     if (!ReadBody(clientBody, client))
@@ -40,7 +40,7 @@ bool Quillet::HandleAddRoomReq(const QByteArray& clientBody, QByteArray& serverB
     return true;
 }
 
-bool Quillet::HandleFindRoomReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleFindRoomReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_ROOM_MESSAGE_FINDROOM_REQUEST_ client;
     if (!ReadBody(clientBody, client))
@@ -59,7 +59,7 @@ bool Quillet::HandleFindRoomReq(const QByteArray& clientBody, QByteArray& server
     return true;
 }
 
-bool Quillet::HandleSearchInerestRoomReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleSearchInerestRoomReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_MESSAGE_INTERESTED_REQUEST client;
     if (!ReadBody(clientBody, client))
@@ -69,7 +69,7 @@ bool Quillet::HandleSearchInerestRoomReq(const QByteArray& clientBody, QByteArra
     return true;
 }
 
-bool Quillet::HandleGetRoomManagerReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleGetRoomManagerReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     _STRUCT_MSG_GETROOMMANAGER_REQ_ request;
     if (!ReadBody(clientBody, request))
@@ -78,7 +78,7 @@ bool Quillet::HandleGetRoomManagerReq(const QByteArray& clientBody, QByteArray& 
     return true;
 }
 
-bool Quillet::HandleGetUserCardReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleGetUserCardReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_ROOM_MESSAGE_GETUSERCARD_REQ_ request;
     if (!ReadBody(clientBody, request))
@@ -87,20 +87,21 @@ bool Quillet::HandleGetUserCardReq(const QByteArray& clientBody, QByteArray& ser
     return true;
 }
 
-bool Quillet::HandleGetBrimleLevelInfoReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleGetBrimleLevelInfoReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     serverBody = OwnIdBody(clientBody);
     return true;
 }
 
-void Quillet::HandleCreatNewRoomResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleCreatNewRoomResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
     STRUCT_ROOM_MESSAGE_CREATROOM_RESP_ record;
     memset(&record, 0, sizeof record);
     record.Result = 0xFFFFFFFF;
     QString key;
     if (body.isEmpty()) {
-        qWarning() << "RespMsgBody is null" << "CParseMessageStruct::HandleCreateNewRoomResp";
+        qWarning() << "RespMsgBody is null"
+                   << "CParseMessageStruct::HandleCreateNewRoomResp";
     } else {
         if (!ReadBody(body, record)) {
             LogShortBody("HandleCreatNewRoomResp", body.size(), int(sizeof record));
@@ -108,18 +109,19 @@ void Quillet::HandleCreatNewRoomResp(const QByteArray& body, STRUCT_MESSAGE_HEAD
         }
         key = KeyText(record.ZqId);
     }
-    InsertRecvMessage(kCreateRoomWindowCode, key, head, reinterpret_cast<const char*>(&record), int(sizeof record),
-                      true);
+    InsertRecvMessage(kCreateRoomWindowCode, key, head, reinterpret_cast<const char *>(&record),
+                      int(sizeof record), true);
 }
 
-void Quillet::HandleAddTheRoomResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleAddTheRoomResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
     // Without a body the preset record (result all ones) reports the failure.
     STRUCT_ROOM_MESSAGE_ADDROOM_RESP_ record;
     memset(&record, 0, sizeof record);
     record.Result = 0xFFFFFFFF;
     if (body.isEmpty()) {
-        qWarning() << "RespMsgbody is null" << "CParseMessageStruct::HandleAddTheRoomResp";
+        qWarning() << "RespMsgbody is null"
+                   << "CParseMessageStruct::HandleAddTheRoomResp";
     } else {
         _ST_CMD_ADDROOM_RESP answer;
         if (!ReadBody(body, answer)) {
@@ -143,8 +145,8 @@ void Quillet::HandleAddTheRoomResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& 
         record.Value344 = answer.Value344;
         record.Value348 = answer.Value348;
     }
-    InsertRecvMessage(kMainWindowCode, QString(), head, reinterpret_cast<const char*>(&record), int(sizeof record),
-                      true);
+    InsertRecvMessage(kMainWindowCode, QString(), head, reinterpret_cast<const char *>(&record),
+                      int(sizeof record), true);
 }
 
 void Quillet::ResetFoundRooms()
@@ -155,7 +157,7 @@ void Quillet::ResetFoundRooms()
     m_roomEntries.clear();
 }
 
-void Quillet::HandleQueryRoomResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleQueryRoomResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
     if (body.isEmpty()) {
         qWarning() << "RespMsgBody is null!";
@@ -168,19 +170,21 @@ void Quillet::HandleQueryRoomResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& h
     }
     const quint32 present = quint32((body.size() - int(sizeof packet)) / kRoomEntrySize);
     if (packet.Count > present || packet.Total > kMaxFoundRooms) {
-        qWarning().noquote() << QStringLiteral("Find-rooms packet of %1 rooms in a list of %2 carries %3; the list is dropped")
-                                    .arg(packet.Count)
-                                    .arg(packet.Total)
-                                    .arg(present);
+        qWarning().noquote()
+            << QStringLiteral("Find-rooms packet of %1 rooms in a list of %2 carries %3; the list is dropped")
+                   .arg(packet.Count)
+                   .arg(packet.Total)
+                   .arg(present);
         ResetFoundRooms();
         return;
     }
     if (m_bRoomsAssembling && packet.Total != m_nRoomsTotal) {
         // The packet belongs to another answer: that answer starts here.
-        qWarning().noquote() << QStringLiteral("Find-rooms packet of a list of %1 while %2 of %3 were assembled; started anew")
-                                    .arg(packet.Total)
-                                    .arg(m_nRoomsReceived)
-                                    .arg(m_nRoomsTotal);
+        qWarning().noquote()
+            << QStringLiteral("Find-rooms packet of a list of %1 while %2 of %3 were assembled; started anew")
+                   .arg(packet.Total)
+                   .arg(m_nRoomsReceived)
+                   .arg(m_nRoomsTotal);
         ResetFoundRooms();
     }
     if (!m_bRoomsAssembling) {
@@ -207,10 +211,11 @@ void Quillet::HandleQueryRoomResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& h
     InsertRecvMessage(kSearchWindowCode, KeyText(packet.ZqId), head, record.constData(), record.size(), true);
 }
 
-void Quillet::HandleQueryInterestedRoomResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleQueryInterestedRoomResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
     if (body.isEmpty()) {
-        qWarning() << "RespMsgBody is null" << "CParseMessageStruct::HandleSearchInerestRoomResp";
+        qWarning() << "RespMsgBody is null"
+                   << "CParseMessageStruct::HandleSearchInerestRoomResp";
         return;
     }
     QByteArray record;
@@ -220,7 +225,8 @@ void Quillet::HandleQueryInterestedRoomResp(const QByteArray& body, STRUCT_MESSA
     if (m_iInterestedRoomType == 0) {
         STRUCT_ROOM_LIST_REPLY reply;
         memcpy(&reply, record.constData(), sizeof reply);
-        InsertRecvMessage(kSearchWindowCode, KeyText(reply.ZqId), head, record.constData(), record.size(), true);
+        InsertRecvMessage(kSearchWindowCode, KeyText(reply.ZqId), head, record.constData(), record.size(),
+                          true);
     } else if (m_iInterestedRoomType == 1) {
         InsertRecvMessage(kNotifyWindowCode, QString(), head, record.constData(), record.size(), true);
     } else {
@@ -228,7 +234,7 @@ void Quillet::HandleQueryInterestedRoomResp(const QByteArray& body, STRUCT_MESSA
     }
 }
 
-void Quillet::HandleGetRoomManagerResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleGetRoomManagerResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
     if (body.isEmpty()) {
         qWarning() << "HandleGetRoomManagerResp MsgBody is NULL";
@@ -236,8 +242,8 @@ void Quillet::HandleGetRoomManagerResp(const QByteArray& body, STRUCT_MESSAGE_HE
     }
     QByteArray record;
     if (!CountedList(body, int(sizeof(_ST_CMD_GETROOMMANAGER_RESP)),
-                     int(offsetof(_ST_CMD_GETROOMMANAGER_RESP, Count)), kManagerEntrySize, "HandleGetRoomManagerResp",
-                     record))
+                     int(offsetof(_ST_CMD_GETROOMMANAGER_RESP, Count)), kManagerEntrySize,
+                     "HandleGetRoomManagerResp", record))
         return;
     _ST_CMD_GETROOMMANAGER_RESP answer;
     memcpy(&answer, record.constData(), sizeof answer);
@@ -245,7 +251,7 @@ void Quillet::HandleGetRoomManagerResp(const QByteArray& body, STRUCT_MESSAGE_HE
                       record.size(), true);
 }
 
-void Quillet::HandleGetUserCardInfoResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleGetUserCardInfoResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
     if (body.isEmpty()) {
         qWarning() << "RespMsgbody is null!";
@@ -257,18 +263,21 @@ void Quillet::HandleGetUserCardInfoResp(const QByteArray& body, STRUCT_MESSAGE_H
         return;
     }
     const QString key = KeyText(card.MemberId) + QString::number(card.RoomNumber);
-    InsertRecvMessage(kUserInfoWindowCode, key, head, reinterpret_cast<const char*>(&card), int(sizeof card), true);
+    InsertRecvMessage(kUserInfoWindowCode, key, head, reinterpret_cast<const char *>(&card), int(sizeof card),
+                      true);
 }
 
-void Quillet::HandleGetBrimleLevelInfoResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleGetBrimleLevelInfoResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
     if (body.isEmpty()) {
-        qWarning() << "RespMsgBody is null" << "CParseMessageStruct::HandleGetBrimleLevelInfoResp";
+        qWarning() << "RespMsgBody is null"
+                   << "CParseMessageStruct::HandleGetBrimleLevelInfoResp";
         return;
     }
     QByteArray record;
-    if (!CountedList(body, int(sizeof(_ST_CMD_BRIMLELEVEL_RESP)), int(offsetof(_ST_CMD_BRIMLELEVEL_RESP, Count)),
-                     kLevelEntrySize, "HandleGetBrimleLevelInfoResp", record))
+    if (!CountedList(body, int(sizeof(_ST_CMD_BRIMLELEVEL_RESP)),
+                     int(offsetof(_ST_CMD_BRIMLELEVEL_RESP, Count)), kLevelEntrySize,
+                     "HandleGetBrimleLevelInfoResp", record))
         return;
     InsertRecvMessage(kNotifyWindowCode, QString(), head, record.constData(), record.size(), true);
 }

@@ -13,8 +13,7 @@ using namespace quillet;
 
 namespace {
 
-template <typename T>
-bool PassUnchanged(const QByteArray& clientBody, QByteArray& serverBody)
+template <typename T> bool PassUnchanged(const QByteArray &clientBody, QByteArray &serverBody)
 {
     T request;
     if (!ReadBody(clientBody, request))
@@ -24,7 +23,7 @@ bool PassUnchanged(const QByteArray& clientBody, QByteArray& serverBody)
 }
 
 // The short answers that ZqClient is not told about: read and logged.
-void LogNormalReply(const QByteArray& body, const char* what)
+void LogNormalReply(const QByteArray &body, const char *what)
 {
     STRUCT_MESSAGE_NORMAL_REPLY reply;
     if (!ReadBody(body, reply)) {
@@ -36,17 +35,17 @@ void LogNormalReply(const QByteArray& body, const char* what)
 
 } // namespace
 
-bool Quillet::HandleGetPersonalInfoReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleGetPersonalInfoReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     return PassUnchanged<STRUCT_ROOM_ROOMMSG_SEARCHUSERINFO_REQ_>(clientBody, serverBody);
 }
 
-bool Quillet::HandleModPersonalInfoReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleModPersonalInfoReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_ROOM_ROOMMSG_MODIFYUSERINFO_REQ_ client;
     if (!ReadBody(clientBody, client))
         return false;
-    const PersonalInfoRecord& info = client.Info;
+    const PersonalInfoRecord &info = client.Info;
     _ST_CMD_SELFINFOMOD_REQ server;
     memset(&server, 0, sizeof server);
     CopyField(server.ZqId, client.ZqId);
@@ -68,57 +67,58 @@ bool Quillet::HandleModPersonalInfoReq(const QByteArray& clientBody, QByteArray&
     return true;
 }
 
-bool Quillet::HandleModfyPersonalHeadPicReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleModfyPersonalHeadPicReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     return PassUnchanged<STRUCT_ROOM_ROOMMSG_MODIFYUSERHEAD_REQ_>(clientBody, serverBody);
 }
 
-bool Quillet::HandleSetSingnatureReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleSetSingnatureReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     return PassUnchanged<STRUCT_MESSAGE_ALTER_USER_AUTOGRAPH>(clientBody, serverBody);
 }
 
-bool Quillet::HandleGetSystemInfoReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleGetSystemInfoReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     return PassUnchanged<STRUCT_MESSAGE_NORMAL_REQUEST>(clientBody, serverBody);
 }
 
-bool Quillet::HandleSaveSystemInfoReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleSaveSystemInfoReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     return PassUnchanged<_STRUCT_SETSYSSET_REQ>(clientBody, serverBody);
 }
 
-bool Quillet::HandleUserScreenReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleUserScreenReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     return PassUnchanged<_STRUCT_USERSCREEN_REQ>(clientBody, serverBody);
 }
 
-bool Quillet::HandleGetScreenUserReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleGetScreenUserReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     serverBody = OwnIdBody(clientBody);
     return true;
 }
 
-bool Quillet::HandleGetUrlsReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleGetUrlsReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     serverBody = OwnIdBody(clientBody);
     return true;
 }
 
-void Quillet::HandleUserInfoResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleUserInfoResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
     STRUCT_ROOM_ROOMMSG_USERINFO_RESP_ record;
     memset(&record, 0, sizeof record);
     QString key;
     if (body.isEmpty()) {
-        qWarning() << "RespMsgBody is null" << "CParseMessageStruct::HandleGetPersonalInfoResp";
+        qWarning() << "RespMsgBody is null"
+                   << "CParseMessageStruct::HandleGetPersonalInfoResp";
     } else {
         _ST_CMD_QUERYBASEINFO_RESP answer;
         if (!ReadBody(body, answer)) {
             LogShortBody("HandleUserInfoResp", body.size(), int(sizeof answer));
             return;
         }
-        PersonalInfoRecord& info = record.Info;
+        PersonalInfoRecord &info = record.Info;
         CopyField(record.ZqId, answer.ZqId);
         record.Result = answer.Result;
         CopyField(record.UserId, answer.UserId);
@@ -136,62 +136,67 @@ void Quillet::HandleUserInfoResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& he
         CopyField(info.T7, answer.T7);
         key = KeyText(record.UserId);
     }
-    InsertRecvMessage(kUserInfoWindowCode, key, head, reinterpret_cast<const char*>(&record), int(sizeof record),
-                      true);
+    InsertRecvMessage(kUserInfoWindowCode, key, head, reinterpret_cast<const char *>(&record),
+                      int(sizeof record), true);
 }
 
-void Quillet::HandleGetSystemInfoResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleGetSystemInfoResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
     if (body.isEmpty()) {
-        qWarning() << "RespMsgBody is null" << "CParseMessageStruct::HandleGetSystemInfoResp";
+        qWarning() << "RespMsgBody is null"
+                   << "CParseMessageStruct::HandleGetSystemInfoResp";
         return;
     }
     QByteArray record;
     if (!CountedList(body, int(sizeof(_ST_CMD_GETSYSSET_RESP)), int(offsetof(_ST_CMD_GETSYSSET_RESP, Count)),
                      kScreenUserEntrySize, "HandleGetSystemInfoResp", record))
         return;
-    InsertRecvMessage(kSystemSettingsWindowCode, QString::fromUtf8(CParseMessageStruct::FieldText(record.constData(), 12)),
-                      head, record.constData(), record.size(), true);
+    InsertRecvMessage(kSystemSettingsWindowCode,
+                      QString::fromUtf8(CParseMessageStruct::FieldText(record.constData(), 12)), head,
+                      record.constData(), record.size(), true);
 }
 
-void Quillet::HandleGetScreenUserResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleGetScreenUserResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
     if (body.isEmpty()) {
         qWarning() << "HandleGetScreenUserResp: empty body; dropped";
         return;
     }
     QByteArray record;
-    if (!CountedList(body, int(sizeof(_ST_CMD_COUNTEDLIST_RESP)), int(offsetof(_ST_CMD_COUNTEDLIST_RESP, Count)),
-                     kScreenUserEntrySize, "HandleGetScreenUserResp", record))
+    if (!CountedList(body, int(sizeof(_ST_CMD_COUNTEDLIST_RESP)),
+                     int(offsetof(_ST_CMD_COUNTEDLIST_RESP, Count)), kScreenUserEntrySize,
+                     "HandleGetScreenUserResp", record))
         return;
-    InsertRecvMessage(kScreenedUsersWindowCode, QString::fromUtf8(CParseMessageStruct::FieldText(record.constData(), 12)),
-                      head, record.constData(), record.size(), true);
+    InsertRecvMessage(kScreenedUsersWindowCode,
+                      QString::fromUtf8(CParseMessageStruct::FieldText(record.constData(), 12)), head,
+                      record.constData(), record.size(), true);
 }
 
-void Quillet::HandleGetUrlsResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleGetUrlsResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
     if (body.isEmpty()) {
         qWarning() << "HandleGetUrlsResp: empty body; dropped";
         return;
     }
     QByteArray record;
-    if (!CountedList(body, int(sizeof(_ST_CMD_COUNTEDLIST_RESP)), int(offsetof(_ST_CMD_COUNTEDLIST_RESP, Count)),
-                     kUrlEntrySize, "HandleGetUrlsResp", record))
+    if (!CountedList(body, int(sizeof(_ST_CMD_COUNTEDLIST_RESP)),
+                     int(offsetof(_ST_CMD_COUNTEDLIST_RESP, Count)), kUrlEntrySize, "HandleGetUrlsResp",
+                     record))
         return;
     InsertRecvMessage(kNotifyWindowCode, QString(), head, record.constData(), record.size(), true);
 }
 
-void Quillet::HandleChangeUserInfoResp(const QByteArray& body, STRUCT_MESSAGE_HEAD&)
+void Quillet::HandleChangeUserInfoResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &)
 {
     LogNormalReply(body, "HandleChangeUserInfoResp");
 }
 
-void Quillet::HandleSaveSystemInfoResp(const QByteArray& body, STRUCT_MESSAGE_HEAD&)
+void Quillet::HandleSaveSystemInfoResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &)
 {
     LogNormalReply(body, "HandleSaveSystemInfoResp");
 }
 
-void Quillet::HandleUserScreenResp(const QByteArray& body, STRUCT_MESSAGE_HEAD&)
+void Quillet::HandleUserScreenResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &)
 {
     LogNormalReply(body, "HandleUserScreenResp");
 }

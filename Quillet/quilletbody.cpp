@@ -10,8 +10,8 @@ constexpr int kIdSize = 12;
 
 } // namespace
 
-bool CountedList(const QByteArray& body, int headSize, int countOffset, int entrySize, const char* what,
-                 QByteArray& record)
+bool CountedList(const QByteArray &body, int headSize, int countOffset, int entrySize, const char *what,
+                 QByteArray &record)
 {
     record.clear();
     if (body.size() < headSize) {
@@ -22,7 +22,8 @@ bool CountedList(const QByteArray& body, int headSize, int countOffset, int entr
     memcpy(&count, body.constData() + countOffset, sizeof count);
     const quint32 present = quint32((body.size() - headSize) / entrySize);
     if (count > present) {
-        qWarning().noquote() << QStringLiteral("%1: the list claims %2 entries but %3 are present; cut to them")
+        qWarning().noquote() << QStringLiteral(
+                                    "%1: the list claims %2 entries but %3 are present; cut to them")
                                     .arg(QLatin1String(what))
                                     .arg(count)
                                     .arg(present);
@@ -33,7 +34,7 @@ bool CountedList(const QByteArray& body, int headSize, int countOffset, int entr
     return true;
 }
 
-QByteArray OwnIdBody(const QByteArray& clientBody)
+QByteArray OwnIdBody(const QByteArray &clientBody)
 {
     QByteArray id = clientBody.left(kIdSize);
     const int zero = id.indexOf('\0');
@@ -43,7 +44,7 @@ QByteArray OwnIdBody(const QByteArray& clientBody)
     return id;
 }
 
-void LogShortBody(const char* what, int present, int needed)
+void LogShortBody(const char *what, int present, int needed)
 {
     qWarning().noquote() << QStringLiteral("%1: body of %2 bytes is shorter than its %3-byte record; dropped")
                                 .arg(QLatin1String(what))

@@ -143,7 +143,8 @@ constexpr int kUrlEntrySize = 260;
 static_assert(sizeof(PersonalInfoRecord) == 394, "profile block is 394 bytes");
 static_assert(offsetof(PersonalInfoRecord, T6) == 138, "profile block layout");
 static_assert(offsetof(PersonalInfoRecord, T7) == 266, "profile block layout");
-static_assert(sizeof(STRUCT_ROOM_ROOMMSG_SEARCHUSERINFO_REQ_) == 24, "personal information request is 24 bytes");
+static_assert(sizeof(STRUCT_ROOM_ROOMMSG_SEARCHUSERINFO_REQ_) == 24,
+              "personal information request is 24 bytes");
 static_assert(sizeof(_ST_CMD_QUERYBASEINFO_RESP) == 422, "personal information answer is 422 bytes");
 static_assert(offsetof(_ST_CMD_QUERYBASEINFO_RESP, T4T5) == 380, "personal information answer layout");
 static_assert(sizeof(STRUCT_ROOM_ROOMMSG_USERINFO_RESP_) == 422, "personal information record is 422 bytes");

@@ -23,52 +23,52 @@ struct Delivery
     QByteArray Record() const { return bytes.mid(28); }
 };
 
-inline QList<Delivery>& Deliveries()
+inline QList<Delivery> &Deliveries()
 {
     static QList<Delivery> list;
     return list;
 }
 
-inline void Record(IMChatSch*, unsigned int windowCode, QString key, QByteArray message)
+inline void Record(IMChatSch *, unsigned int windowCode, QString key, QByteArray message)
 {
     Deliveries().append({windowCode, key, message});
 }
 
 /** @brief A 12-byte account-id field. */
-inline QByteArray Id(const QString& id)
+inline QByteArray Id(const QString &id)
 {
     return LeWriter().text(id, 12).data();
 }
 
 /** @brief A client request: the 28-byte head, the body and the framer's trailing zero. */
-inline QByteArray Request(quint32 msgId, const QByteArray& body, quint8 encryptFlag = 0)
+inline QByteArray Request(quint32 msgId, const QByteArray &body, quint8 encryptFlag = 0)
 {
     return LeWriter()
-        .u32(0)            // 0 sequence
-        .u8(0xAA)          // 4 enterprise
-        .u8(encryptFlag)   // 5
-        .u8(1)             // 6 business
-        .u32(msgId)        // 7
-        .u8(1)             // 11 version
-        .u32(0)            // 12 result
-        .u32(0)            // 16
-        .u32(0)            // 20
-        .u32(quint32(body.size()))  // 24 body length
+        .u32(0)                    // 0 sequence
+        .u8(0xAA)                  // 4 enterprise
+        .u8(encryptFlag)           // 5
+        .u8(1)                     // 6 business
+        .u32(msgId)                // 7
+        .u8(1)                     // 11 version
+        .u32(0)                    // 12 result
+        .u32(0)                    // 16
+        .u32(0)                    // 20
+        .u32(quint32(body.size())) // 24 body length
         .bytes(body)
         .u8(0)
         .data();
 }
 
 /** @brief A server payload: the 31-byte command head, then the body. */
-inline QByteArray Payload(quint32 command, const QByteArray& body, quint8 encryptFlag = 0)
+inline QByteArray Payload(quint32 command, const QByteArray &body, quint8 encryptFlag = 0)
 {
     return LeWriter()
         .u8(0xAA)
         .u8(1)
         .u32(command)
         .u8(encryptFlag)
-        .u32(0)    // result
-        .u32(5)    // sequence
+        .u32(0) // result
+        .u32(5) // sequence
         .u32(0)
         .u32(quint32(31 + body.size()))
         .u32(1)
@@ -85,11 +85,11 @@ public:
     TestLink()
     {
         static int context;
-        SetCallBack(reinterpret_cast<IMChatSch*>(&context), &Record);
+        SetCallBack(reinterpret_cast<IMChatSch *>(&context), &Record);
     }
 
     /** @brief Translates @p request; the wire message queued, or empty when refused. */
-    QByteArray Translate(const QByteArray& request)
+    QByteArray Translate(const QByteArray &request)
     {
         ClearReqMsgQueueCache();
         if (!IEntryObjMsgHandler(request))
@@ -110,7 +110,7 @@ inline void AddRequestColumns()
     QTest::addColumn<QByteArray>("serverBody");
 }
 
-inline void CheckRequest(TestLink& link)
+inline void CheckRequest(TestLink &link)
 {
     QFETCH(quint32, clientId);
     QFETCH(QByteArray, clientBody);
@@ -126,7 +126,7 @@ inline void CheckRequest(TestLink& link)
     head.skip(2);
     QCOMPARE(head.u32(), command);
     head.skip(13);
-    QCOMPARE(head.u32(), quint32(31 + serverBody.size()));  // total length
+    QCOMPARE(head.u32(), quint32(31 + serverBody.size())); // total length
     QCOMPARE(message.mid(31).toHex(), serverBody.toHex());
 }
 
@@ -145,7 +145,7 @@ inline void AddReplyColumns()
     QTest::addColumn<QByteArray>("record");
 }
 
-inline void CheckReply(TestLink& link)
+inline void CheckReply(TestLink &link)
 {
     QFETCH(quint32, command);
     QFETCH(QByteArray, body);
@@ -162,7 +162,7 @@ inline void CheckReply(TestLink& link)
         return;
     }
     QCOMPARE(Deliveries().size(), 1);
-    const Delivery& d = Deliveries().first();
+    const Delivery &d = Deliveries().first();
     QCOMPARE(d.MsgId(), deliveredId);
     QCOMPARE(d.windowCode, windowCode);
     QCOMPARE(d.key, key);

@@ -10,7 +10,7 @@ namespace {
 
 const QString kOwn = QStringLiteral("100200");
 
-QByteArray Text(const QString& s, int width)
+QByteArray Text(const QString &s, int width)
 {
     return LeWriter().text(s, width).data();
 }
@@ -18,7 +18,11 @@ QByteArray Text(const QString& s, int width)
 // Room entry i of a list: 384 bytes that tell its list position.
 QByteArray Room(int i)
 {
-    return LeWriter().u32(quint32(10000 + i)).text(QStringLiteral("room %1").arg(i), 32).bytes(Pattern(348, i)).data();
+    return LeWriter()
+        .u32(quint32(10000 + i))
+        .text(QStringLiteral("room %1").arg(i), 32)
+        .bytes(Pattern(348, i))
+        .data();
 }
 
 QByteArray Rooms(int first, int count)
@@ -33,11 +37,11 @@ QByteArray Rooms(int first, int count)
 QByteArray FindPacket(quint32 total, int first, quint32 count, int present = -1)
 {
     return LeWriter()
-        .bytes(Id(kOwn))          // 0
-        .u32(0)                   // 12 result
-        .u32(total)               // 16 N
-        .u32(count)               // 20 K
-        .u32(0xEEEEEEEEu)         // 24 not read
+        .bytes(Id(kOwn))  // 0
+        .u32(0)           // 12 result
+        .u32(total)       // 16 N
+        .u32(count)       // 20 K
+        .u32(0xEEEEEEEEu) // 24 not read
         .bytes(Rooms(first, present < 0 ? int(count) : present))
         .data();
 }
@@ -84,39 +88,41 @@ private slots:
         AddRequestColumns();
         const QByteArray own = Id(kOwn);
         const QByteArray create = LeWriter()
-                                      .bytes(own)                                  // 0
-                                      .bytes(Text(QStringLiteral("新房间"), 32))     // 12
-                                      .bytes(Text(QStringLiteral("notice"), 256))  // 44
-                                      .u8(0xFE)                                    // 300 value 1 = -2
-                                      .u16(0xFFF0)                                 // 301 value 2
-                                      .u16(0x8000)                                 // 303 value 3 = -32768
-                                      .u32(0xDEADBEEFu)                            // 305 value 4
+                                      .bytes(own)                                 // 0
+                                      .bytes(Text(QStringLiteral("新房间"), 32))  // 12
+                                      .bytes(Text(QStringLiteral("notice"), 256)) // 44
+                                      .u8(0xFE)                                   // 300 value 1 = -2
+                                      .u16(0xFFF0)                                // 301 value 2
+                                      .u16(0x8000)                                // 303 value 3 = -32768
+                                      .u32(0xDEADBEEFu)                           // 305 value 4
                                       .data();
         const QByteArray createServer = LeWriter()
                                             .bytes(own)
                                             .bytes(Text(QStringLiteral("新房间"), 32))
                                             .bytes(Text(QStringLiteral("notice"), 256))
-                                            .i32(-2)              // 300 sign-extended
-                                            .u32(0xFFF0)          // 304 widened
-                                            .i32(-32768)          // 308 sign-extended
-                                            .u32(0xDEADBEEFu)     // 312
+                                            .i32(-2)          // 300 sign-extended
+                                            .u32(0xFFF0)      // 304 widened
+                                            .i32(-32768)      // 308 sign-extended
+                                            .u32(0xDEADBEEFu) // 312
                                             .data();
         QTest::newRow("82 create room") << 82u << create << 82u << createServer;
-        QTest::newRow("89 join: the numbers change places") << 89u << LeWriter().bytes(own).u32(8080).u32(1).data()
-                                                            << 89u << LeWriter().bytes(own).u32(1).u32(8080).data();
+        QTest::newRow("89 join: the numbers change places")
+            << 89u << LeWriter().bytes(own).u32(8080).u32(1).data() << 89u
+            << LeWriter().bytes(own).u32(1).u32(8080).data();
         const QByteArray find = own + Text(QStringLiteral("大厅"), 128);
-        QTest::newRow("88 find rooms: 6 at the end") << 88u << find << 88u << LeWriter().bytes(find).u32(6).data();
+        QTest::newRow("88 find rooms: 6 at the end")
+            << 88u << find << 88u << LeWriter().bytes(find).u32(6).data();
         QTest::newRow("39 recommended rooms: the id only") << 39u << Interested(1) << 97u << own;
         const QByteArray managers = LeWriter().bytes(own).u32(8080).data();
         QTest::newRow("40 room managers") << 40u << managers << 134u << managers;
         const QByteArray card = LeWriter().bytes(own).bytes(Id(QStringLiteral("12345"))).u32(678).data();
         QTest::newRow("116 member card") << 116u << card << 131u << card;
-        QTest::newRow("58 room levels: id up to its zero") << 58u << Text(QStringLiteral("100200"), 12) + "junk" << 160u
-                                                           << own;
-        QTest::newRow("58 12-character id, no zero") << 58u << QByteArray("abcdefghijkl") << 160u
-                                                     << QByteArray("abcdefghijkl");
-        QTest::newRow("58 id bytes after a zero are not sent") << 58u << QByteArray("abc\0defghijk", 12) << 160u
-                                                               << Text(QStringLiteral("abc"), 12);
+        QTest::newRow("58 room levels: id up to its zero")
+            << 58u << Text(QStringLiteral("100200"), 12) + "junk" << 160u << own;
+        QTest::newRow("58 12-character id, no zero")
+            << 58u << QByteArray("abcdefghijkl") << 160u << QByteArray("abcdefghijkl");
+        QTest::newRow("58 id bytes after a zero are not sent")
+            << 58u << QByteArray("abc\0defghijk", 12) << 160u << Text(QStringLiteral("abc"), 12);
 
         QTest::newRow("82 short") << 82u << create.left(308) << 82u << QByteArray();
         QTest::newRow("89 short") << 89u << own << 89u << QByteArray();
@@ -132,42 +138,52 @@ private slots:
         AddReplyColumns();
         const QByteArray own = Id(kOwn);
 
-        const QByteArray created = LeWriter().bytes(own).u32(0).u32(8081).u32(1).u32(2).u32(3).u32(4).u32(5).data();
+        const QByteArray created =
+            LeWriter().bytes(own).u32(0).u32(8081).u32(1).u32(2).u32(3).u32(4).u32(5).data();
         QTest::newRow("4178 room created") << 4178u << created << 4178u << 24u << kOwn << created;
-        QTest::newRow("4178 empty: result all ones") << 4178u << QByteArray() << 4178u << 24u << QString()
-                                                     << LeWriter().zeros(12).u32(0xFFFFFFFFu).zeros(24).data();
+        QTest::newRow("4178 empty: result all ones")
+            << 4178u << QByteArray() << 4178u << 24u << QString()
+            << LeWriter().zeros(12).u32(0xFFFFFFFFu).zeros(24).data();
         QTest::newRow("4178 short") << 4178u << created.left(39) << 0u << 0u << QString() << QByteArray();
 
         const QByteArray t32 = Text(QStringLiteral("room name"), 32);
         const QByteArray t256 = Text(QStringLiteral("room notice"), 256);
         const QByteArray joined = LeWriter()
-                                      .bytes(own)   // 0
-                                      .u32(7)       // 12 result
-                                      .u32(8080)    // 16 room number
-                                      .u32(20)      // 20
-                                      .u32(24)      // 24
-                                      .bytes(t32)   // 28
-                                      .bytes(t256)  // 60
-                                      .u32(316).u32(320).u32(324).u32(328).u32(332).u32(336).u32(340).u32(344).u32(348)
+                                      .bytes(own)  // 0
+                                      .u32(7)      // 12 result
+                                      .u32(8080)   // 16 room number
+                                      .u32(20)     // 20
+                                      .u32(24)     // 24
+                                      .bytes(t32)  // 28
+                                      .bytes(t256) // 60
+                                      .u32(316)
+                                      .u32(320)
+                                      .u32(324)
+                                      .u32(328)
+                                      .u32(332)
+                                      .u32(336)
+                                      .u32(340)
+                                      .u32(344)
+                                      .u32(348)
                                       .data();
         QCOMPARE(joined.size(), 352);
         const QByteArray joinRecord = LeWriter()
-                                          .bytes(own)   // 0
-                                          .u32(24)      // 12 from 24
-                                          .u32(8080)    // 16
-                                          .u32(20)      // 20
-                                          .bytes(t32)   // 24 from 28
-                                          .u32(320)     // 56
-                                          .u32(324)     // 60
-                                          .u32(328)     // 64
-                                          .u32(332)     // 68
-                                          .u32(336)     // 72
-                                          .u32(316)     // 76
-                                          .u32(7)       // 80 result
-                                          .u32(340)     // 84
-                                          .bytes(t256)  // 88 from 60
-                                          .u32(344)     // 344
-                                          .u32(348)     // 348
+                                          .bytes(own)  // 0
+                                          .u32(24)     // 12 from 24
+                                          .u32(8080)   // 16
+                                          .u32(20)     // 20
+                                          .bytes(t32)  // 24 from 28
+                                          .u32(320)    // 56
+                                          .u32(324)    // 60
+                                          .u32(328)    // 64
+                                          .u32(332)    // 68
+                                          .u32(336)    // 72
+                                          .u32(316)    // 76
+                                          .u32(7)      // 80 result
+                                          .u32(340)    // 84
+                                          .bytes(t256) // 88 from 60
+                                          .u32(344)    // 344
+                                          .u32(348)    // 348
                                           .data();
         QTest::newRow("4185 join answer") << 4185u << joined << 4185u << 8u << QString() << joinRecord;
         QTest::newRow("4185 empty: result all ones at 80")
@@ -175,38 +191,44 @@ private slots:
             << LeWriter().zeros(80).u32(0xFFFFFFFFu).zeros(268).data();
         QTest::newRow("4185 short") << 4185u << joined.left(351) << 0u << 0u << QString() << QByteArray();
 
-        QTest::newRow("4184 no rooms: 20 bytes") << 4184u << FindPacket(0, 0, 0) << 4184u << 3u << kOwn << FindRecord(0);
+        QTest::newRow("4184 no rooms: 20 bytes")
+            << 4184u << FindPacket(0, 0, 0) << 4184u << 3u << kOwn << FindRecord(0);
         QTest::newRow("4184 empty") << 4184u << QByteArray() << 0u << 0u << QString() << QByteArray();
 
         // With the kind preset 0, recommended rooms go to the search window.
-        QTest::newRow("4193 recommended rooms as 4135") << 4193u << InterestedAnswer(2, 2) << 4135u << 3u << kOwn
-                                                        << InterestedAnswer(2, 2);
-        QTest::newRow("4193 claims 5, carries 1") << 4193u << InterestedAnswer(5, 1) << 4135u << 3u << kOwn
-                                                  << InterestedAnswer(1, 1);
+        QTest::newRow("4193 recommended rooms as 4135")
+            << 4193u << InterestedAnswer(2, 2) << 4135u << 3u << kOwn << InterestedAnswer(2, 2);
+        QTest::newRow("4193 claims 5, carries 1")
+            << 4193u << InterestedAnswer(5, 1) << 4135u << 3u << kOwn << InterestedAnswer(1, 1);
         QTest::newRow("4193 empty") << 4193u << QByteArray() << 0u << 0u << QString() << QByteArray();
 
-        const QByteArray managers = LeWriter().bytes(own).u32(0).u32(8080).u32(2).bytes(Entries52(2, 3)).data();
-        QTest::newRow("4230 managers as 4136, keyed by the room number") << 4230u << managers << 4136u << 22u
-                                                                         << QStringLiteral("8080") << managers;
-        QTest::newRow("4230 claims 9, carries 2") << 4230u << LeWriter().bytes(own).u32(0).u32(8080).u32(9).bytes(Entries52(2, 3)).data()
-                                                  << 4136u << 22u << QStringLiteral("8080") << managers;
+        const QByteArray managers =
+            LeWriter().bytes(own).u32(0).u32(8080).u32(2).bytes(Entries52(2, 3)).data();
+        QTest::newRow("4230 managers as 4136, keyed by the room number")
+            << 4230u << managers << 4136u << 22u << QStringLiteral("8080") << managers;
+        QTest::newRow("4230 claims 9, carries 2")
+            << 4230u << LeWriter().bytes(own).u32(0).u32(8080).u32(9).bytes(Entries52(2, 3)).data() << 4136u
+            << 22u << QStringLiteral("8080") << managers;
         QTest::newRow("4230 empty") << 4230u << QByteArray() << 0u << 0u << QString() << QByteArray();
-        QTest::newRow("4230 shorter than its head") << 4230u << managers.left(23) << 0u << 0u << QString() << QByteArray();
+        QTest::newRow("4230 shorter than its head")
+            << 4230u << managers.left(23) << 0u << 0u << QString() << QByteArray();
 
         const QByteArray card = LeWriter()
-                                    .bytes(own)                          // 0
-                                    .bytes(Id(QStringLiteral("12345")))  // 12 member
-                                    .u32(24)                             // 24
-                                    .u32(678)                            // 28 room number
-                                    .u32(32)                             // 32
-                                    .bytes(Text(QStringLiteral("nick"), 32))  // 36
-                                    .u32(68).u32(72).u32(76)             // 68..76
-                                    .bytes(Text(QStringLiteral("a"), 128))  // 80
-                                    .bytes(Text(QStringLiteral("b"), 128))  // 208
+                                    .bytes(own)                              // 0
+                                    .bytes(Id(QStringLiteral("12345")))      // 12 member
+                                    .u32(24)                                 // 24
+                                    .u32(678)                                // 28 room number
+                                    .u32(32)                                 // 32
+                                    .bytes(Text(QStringLiteral("nick"), 32)) // 36
+                                    .u32(68)
+                                    .u32(72)
+                                    .u32(76)                               // 68..76
+                                    .bytes(Text(QStringLiteral("a"), 128)) // 80
+                                    .bytes(Text(QStringLiteral("b"), 128)) // 208
                                     .data();
         QCOMPARE(card.size(), 336);
-        QTest::newRow("4227 member card as 4212: key member id then room") << 4227u << card << 4212u << 16u
-                                                                           << QStringLiteral("12345678") << card;
+        QTest::newRow("4227 member card as 4212: key member id then room")
+            << 4227u << card << 4212u << 16u << QStringLiteral("12345678") << card;
         QTest::newRow("4227 short") << 4227u << card.left(335) << 0u << 0u << QString() << QByteArray();
         QTest::newRow("4227 empty") << 4227u << QByteArray() << 0u << 0u << QString() << QByteArray();
 
@@ -217,22 +239,25 @@ private slots:
             << LeWriter().u32(0).bytes(own).u32(16).u32(2).bytes(Entries52(2, 40)).data();
         QTest::newRow("4256 empty") << 4256u << QByteArray() << 0u << 0u << QString() << QByteArray();
 
-        QTest::newRow("4228 mapped but without a handler") << 4228u << card << 0u << 0u << QString() << QByteArray();
-        QTest::newRow("4229 mapped but without a handler") << 4229u << card << 0u << 0u << QString() << QByteArray();
+        QTest::newRow("4228 mapped but without a handler")
+            << 4228u << card << 0u << 0u << QString() << QByteArray();
+        QTest::newRow("4229 mapped but without a handler")
+            << 4229u << card << 0u << 0u << QString() << QByteArray();
     }
     void replies() { CheckReply(*m_link); }
 
     // Packets written as "K/N" (or "K!P/N": claims K, carries P rooms);
     // "E" is an empty body and "R" a new find request. The rooms are numbered
-    // on across packets, restarting at 0 after "R" and when the total changes. The list delivered, if
-    // any, has N rooms in arrival order.
+    // on across packets, restarting at 0 after "R" and when the total
+    // changes. The list delivered, if any, has N rooms in arrival order.
     void findRoomsAssembly_data()
     {
         QTest::addColumn<QString>("packets");
-        QTest::addColumn<int>("deliveredTotal");  // -1: nothing delivered
+        QTest::addColumn<int>("deliveredTotal"); // -1: nothing delivered
         QTest::newRow("45 rooms as 20, 20 and 5") << "20/45,20/45,5/45" << 45;
         QTest::newRow("10 more when 40 of 45 have arrived") << "20/45,20/45,10/45" << -1;
-        QTest::newRow("after a rejected packet the next answer starts clean") << "20/45,20/45,10/45,R,2/2" << 2;
+        QTest::newRow("after a rejected packet the next answer starts clean")
+            << "20/45,20/45,10/45,R,2/2" << 2;
         QTest::newRow("unfinished answer never delivered") << "20/45,20/45" << -1;
         QTest::newRow("a new request drops the unfinished answer") << "20/45,R,20/45,20/45,5/45" << 45;
         QTest::newRow("a packet for another total starts anew") << "20/45,3/3" << 3;
@@ -246,7 +271,7 @@ private slots:
         QFETCH(int, deliveredTotal);
         int next = 0;
         quint32 lastTotal = 0;
-        for (const QString& p : packets.split(QLatin1Char(','))) {
+        for (const QString &p : packets.split(QLatin1Char(','))) {
             if (p == QLatin1String("E")) {
                 m_link->HandleFrame(Payload(4184, QByteArray()));
                 continue;
@@ -271,7 +296,7 @@ private slots:
             return;
         }
         QCOMPARE(Deliveries().size(), 1);
-        const Delivery& d = Deliveries().first();
+        const Delivery &d = Deliveries().first();
         QCOMPARE(d.windowCode, 3u);
         QCOMPARE(d.key, kOwn);
         QCOMPARE(d.MsgId(), 4184u);
@@ -304,7 +329,7 @@ private slots:
             return;
         }
         QCOMPARE(Deliveries().size(), kinds.size());
-        for (const Delivery& d : Deliveries()) {
+        for (const Delivery &d : Deliveries()) {
             QCOMPARE(d.MsgId(), 4135u);
             QCOMPARE(d.windowCode, windowCode);
             QCOMPARE(d.key, key);

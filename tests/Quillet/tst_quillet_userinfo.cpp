@@ -10,7 +10,7 @@ namespace {
 
 const QString kOwn = QStringLiteral("100200");
 
-QByteArray Text(const QString& s, int width)
+QByteArray Text(const QString &s, int width)
 {
     return LeWriter().text(s, width).data();
 }
@@ -22,7 +22,7 @@ struct Profile
     QByteArray t1 = Text(QStringLiteral("nick name"), 32);
     QByteArray t2 = Text(QStringLiteral("真实姓名"), 32);
     QByteArray t3 = Text(QStringLiteral("1990-01-01"), 20);
-    QByteArray t4 = QByteArray("123456789012");             // 12 bytes, no zero
+    QByteArray t4 = QByteArray("123456789012"); // 12 bytes, no zero
     QByteArray t5 = Text(QStringLiteral("phone 5551234"), 22);
     QByteArray t6 = Text(QStringLiteral("address"), 128);
     QByteArray t7 = Text(QStringLiteral("signature"), 128);
@@ -30,8 +30,20 @@ struct Profile
     // The 394-byte block in its own field order.
     QByteArray Block() const
     {
-        return LeWriter().u32(u1).u32(u2).u32(u3).u32(u4).u32(u5).bytes(t1).bytes(t2).bytes(t3).bytes(t4).bytes(t5)
-            .bytes(t6).bytes(t7).data();
+        return LeWriter()
+            .u32(u1)
+            .u32(u2)
+            .u32(u3)
+            .u32(u4)
+            .u32(u5)
+            .bytes(t1)
+            .bytes(t2)
+            .bytes(t3)
+            .bytes(t4)
+            .bytes(t5)
+            .bytes(t6)
+            .bytes(t7)
+            .data();
     }
 };
 
@@ -71,21 +83,22 @@ private slots:
         const QByteArray asked = own + Id(QStringLiteral("777888"));
         QTest::newRow("11 personal information") << 11u << asked << 11u << asked;
         const QByteArray modServer = LeWriter()
-                                         .bytes(own)      // 0
-                                         .bytes(p.t1)     // 12
-                                         .bytes(p.t2)     // 44
-                                         .u32(p.u3)       // 76
-                                         .bytes(p.t7)     // 80
-                                         .bytes(p.t3)     // 208
-                                         .u32(p.u2)       // 228
-                                         .u32(p.u1)       // 232
-                                         .bytes(p.t6)     // 236
-                                         .bytes(p.t4)     // 364 T4 and T5 as in the block
+                                         .bytes(own)  // 0
+                                         .bytes(p.t1) // 12
+                                         .bytes(p.t2) // 44
+                                         .u32(p.u3)   // 76
+                                         .bytes(p.t7) // 80
+                                         .bytes(p.t3) // 208
+                                         .u32(p.u2)   // 228
+                                         .u32(p.u1)   // 232
+                                         .bytes(p.t6) // 236
+                                         .bytes(p.t4) // 364 T4 and T5 as in the block
                                          .bytes(p.t5)
-                                         .u32(p.u4)       // 398
-                                         .u32(p.u5)       // 402
+                                         .u32(p.u4) // 398
+                                         .u32(p.u5) // 402
                                          .data();
-        QTest::newRow("18 change own information: server order") << 18u << own + p.Block() << 18u << modServer;
+        QTest::newRow("18 change own information: server order")
+            << 18u << own + p.Block() << 18u << modServer;
         const QByteArray headPic = LeWriter().bytes(own).u32(42).data();
         QTest::newRow("10 head picture") << 10u << headPic << 10u << headPic;
         const QByteArray signature = own + Text(QStringLiteral("我的签名"), 128);
@@ -95,10 +108,11 @@ private slots:
         QTest::newRow("56 save settings") << 56u << save << 40u << save;
         const QByteArray screen = LeWriter().bytes(own).u32(1).bytes(Id(QStringLiteral("999"))).data();
         QTest::newRow("57 screen a user") << 57u << screen << 41u << screen;
-        QTest::newRow("41 screened users, 12-character id") << 41u << QByteArray("abcdefghijkl") << 42u
-                                                            << QByteArray("abcdefghijkl");
+        QTest::newRow("41 screened users, 12-character id")
+            << 41u << QByteArray("abcdefghijkl") << 42u << QByteArray("abcdefghijkl");
         QTest::newRow("42 web addresses") << 42u << Text(kOwn, 12) << 43u << own;
-        QTest::newRow("42 short id is zero-padded") << 42u << QByteArray("12") << 43u << Text(QStringLiteral("12"), 12);
+        QTest::newRow("42 short id is zero-padded")
+            << 42u << QByteArray("12") << 43u << Text(QStringLiteral("12"), 12);
 
         QTest::newRow("11 short") << 11u << asked.left(23) << 11u << QByteArray();
         QTest::newRow("18 short") << 18u << (own + p.Block()).left(405) << 18u << QByteArray();
@@ -117,7 +131,7 @@ private slots:
         const Profile p;
         const QByteArray info = LeWriter()
                                     .bytes(own)                          // 0 requester
-                                    .bytes(Id(QStringLiteral("777888")))  // 12 user described
+                                    .bytes(Id(QStringLiteral("777888"))) // 12 user described
                                     .u32(0)                              // 24 result
                                     .bytes(p.t1)                         // 28
                                     .bytes(p.t2)                         // 60
@@ -129,48 +143,53 @@ private slots:
                                     .bytes(p.t6)                         // 252
                                     .bytes(p.t4)                         // 380
                                     .bytes(p.t5)
-                                    .u32(p.u4)                           // 414
-                                    .u32(p.u5)                           // 418
+                                    .u32(p.u4) // 414
+                                    .u32(p.u5) // 418
                                     .data();
         QCOMPARE(info.size(), 422);
-        const QByteArray infoRecord = LeWriter().bytes(own).u32(0).bytes(Id(QStringLiteral("777888"))).bytes(p.Block()).data();
+        const QByteArray infoRecord =
+            LeWriter().bytes(own).u32(0).bytes(Id(QStringLiteral("777888"))).bytes(p.Block()).data();
         QTest::newRow("4107 personal information, keyed by the user described")
             << 4107u << info << 4107u << 16u << QStringLiteral("777888") << infoRecord;
-        QTest::newRow("4107 empty: zero record, empty key") << 4107u << QByteArray() << 4107u << 16u << QString()
-                                                            << QByteArray(422, '\0');
+        QTest::newRow("4107 empty: zero record, empty key")
+            << 4107u << QByteArray() << 4107u << 16u << QString() << QByteArray(422, '\0');
         QTest::newRow("4107 short") << 4107u << info.left(421) << 0u << 0u << QString() << QByteArray();
 
-        QTest::newRow("4135 settings as 4151") << 4135u << List(2, 2, 52, 1, true) << 4151u << 2u << kOwn
-                                               << List(2, 2, 52, 1, true);
-        QTest::newRow("4135 no settings: 24 bytes") << 4135u << List(0, 0, 52, 1, true) << 4151u << 2u << kOwn
-                                                    << List(0, 0, 52, 1, true);
-        QTest::newRow("4135 claims 4, carries 1") << 4135u << List(4, 1, 52, 1, true) << 4151u << 2u << kOwn
-                                                  << List(1, 1, 52, 1, true);
+        QTest::newRow("4135 settings as 4151")
+            << 4135u << List(2, 2, 52, 1, true) << 4151u << 2u << kOwn << List(2, 2, 52, 1, true);
+        QTest::newRow("4135 no settings: 24 bytes")
+            << 4135u << List(0, 0, 52, 1, true) << 4151u << 2u << kOwn << List(0, 0, 52, 1, true);
+        QTest::newRow("4135 claims 4, carries 1")
+            << 4135u << List(4, 1, 52, 1, true) << 4151u << 2u << kOwn << List(1, 1, 52, 1, true);
         QTest::newRow("4135 empty") << 4135u << QByteArray() << 0u << 0u << QString() << QByteArray();
 
-        QTest::newRow("4138 screened users as 4137") << 4138u << List(3, 3, 52, 9, false) << 4137u << 17u << kOwn
-                                                     << List(3, 3, 52, 9, false);
-        QTest::newRow("4138 claims 2^32-1, carries 1") << 4138u << List(0xFFFFFFFFu, 1, 52, 9, false) << 4137u << 17u
-                                                       << kOwn << List(1, 1, 52, 9, false);
+        QTest::newRow("4138 screened users as 4137")
+            << 4138u << List(3, 3, 52, 9, false) << 4137u << 17u << kOwn << List(3, 3, 52, 9, false);
+        QTest::newRow("4138 claims 2^32-1, carries 1") << 4138u << List(0xFFFFFFFFu, 1, 52, 9, false) << 4137u
+                                                       << 17u << kOwn << List(1, 1, 52, 9, false);
         QTest::newRow("4138 empty") << 4138u << QByteArray() << 0u << 0u << QString() << QByteArray();
-        QTest::newRow("4138 shorter than its head") << 4138u << List(0, 0, 52, 9, false).left(19) << 0u << 0u
-                                                    << QString() << QByteArray();
+        QTest::newRow("4138 shorter than its head")
+            << 4138u << List(0, 0, 52, 9, false).left(19) << 0u << 0u << QString() << QByteArray();
 
-        QTest::newRow("4139 web addresses as 4138") << 4139u << List(2, 2, 260, 5, false) << 4138u << 9u << QString()
-                                                    << List(2, 2, 260, 5, false);
-        QTest::newRow("4139 claims 2, carries 1") << 4139u << List(2, 1, 260, 5, false) << 4138u << 9u << QString()
-                                                  << List(1, 1, 260, 5, false);
+        QTest::newRow("4139 web addresses as 4138")
+            << 4139u << List(2, 2, 260, 5, false) << 4138u << 9u << QString() << List(2, 2, 260, 5, false);
+        QTest::newRow("4139 claims 2, carries 1")
+            << 4139u << List(2, 1, 260, 5, false) << 4138u << 9u << QString() << List(1, 1, 260, 5, false);
         QTest::newRow("4139 empty") << 4139u << QByteArray() << 0u << 0u << QString() << QByteArray();
 
         const QByteArray normal = LeWriter().bytes(own).u16(0).data();
-        QTest::newRow("4106 head picture changed: not delivered") << 4106u << normal << 0u << 0u << QString()
-                                                                  << QByteArray();
-        QTest::newRow("4114 information changed: not delivered") << 4114u << normal << 0u << 0u << QString()
-                                                                 << QByteArray();
-        QTest::newRow("4136 settings saved: not delivered") << 4136u << normal << 0u << 0u << QString() << QByteArray();
-        QTest::newRow("4137 user screened: not delivered") << 4137u << normal << 0u << 0u << QString() << QByteArray();
-        QTest::newRow("4137 short: not delivered") << 4137u << normal.left(3) << 0u << 0u << QString() << QByteArray();
-        QTest::newRow("4145 signature set: dropped") << 4145u << normal << 0u << 0u << QString() << QByteArray();
+        QTest::newRow("4106 head picture changed: not delivered")
+            << 4106u << normal << 0u << 0u << QString() << QByteArray();
+        QTest::newRow("4114 information changed: not delivered")
+            << 4114u << normal << 0u << 0u << QString() << QByteArray();
+        QTest::newRow("4136 settings saved: not delivered")
+            << 4136u << normal << 0u << 0u << QString() << QByteArray();
+        QTest::newRow("4137 user screened: not delivered")
+            << 4137u << normal << 0u << 0u << QString() << QByteArray();
+        QTest::newRow("4137 short: not delivered")
+            << 4137u << normal.left(3) << 0u << 0u << QString() << QByteArray();
+        QTest::newRow("4145 signature set: dropped")
+            << 4145u << normal << 0u << 0u << QString() << QByteArray();
     }
     void replies() { CheckReply(*m_link); }
 

@@ -14,20 +14,24 @@ namespace {
 
 constexpr int kIdSize = 12;
 
-QByteArray IdField(const QByteArray& body, int offset)
+QByteArray IdField(const QByteArray &body, int offset)
 {
     return LeReader(body, offset).bytes(kIdSize);
 }
 
-QByteArray NormalAnswer(const QByteArray& id, quint16 result = 0)
+QByteArray NormalAnswer(const QByteArray &id, quint16 result = 0)
 {
-    return LeWriter().bytes(id).u16(result).data();  // id, u16 result: 14 bytes
+    return LeWriter().bytes(id).u16(result).data(); // id, u16 result: 14 bytes
 }
 
 QByteArray Entry52(int i)
 {
-    return LeWriter().u32(quint32(i)).u32(quint32(100 + i)).text(QStringLiteral("u%1").arg(i), 12)
-        .text(QStringLiteral("entry %1").arg(i), 32).data();
+    return LeWriter()
+        .u32(quint32(i))
+        .u32(quint32(100 + i))
+        .text(QStringLiteral("u%1").arg(i), 12)
+        .text(QStringLiteral("entry %1").arg(i), 32)
+        .data();
 }
 
 } // namespace
@@ -35,12 +39,12 @@ QByteArray Entry52(int i)
 QByteArray ImLoginPeer::OnlineFriendEntry(int i)
 {
     return LeWriter()
-        .text(QStringLiteral("f%1").arg(i), 12)        // 0 account id
-        .text(QStringLiteral("friend %1").arg(i), 32)  // 12 nick name
-        .u32(quint32(i % 100))                         // 44 head picture
-        .u32(0)                                        // 48
-        .u32(quint32(1 + i % 3))                       // 52 online status
-        .u32(0)                                        // 56
+        .text(QStringLiteral("f%1").arg(i), 12)       // 0 account id
+        .text(QStringLiteral("friend %1").arg(i), 32) // 12 nick name
+        .u32(quint32(i % 100))                        // 44 head picture
+        .u32(0)                                       // 48
+        .u32(quint32(1 + i % 3))                      // 52 online status
+        .u32(0)                                       // 56
         .data();
 }
 
@@ -51,19 +55,19 @@ QByteArray ImLoginPeer::RoomEntry(int i)
     return entry;
 }
 
-int ImLoginPeer::ClientLoggedInAs(const QByteArray& idField) const
+int ImLoginPeer::ClientLoggedInAs(const QByteArray &idField) const
 {
     const int zero = idField.indexOf('\0');
     const QByteArray id = zero < 0 ? idField : idField.left(zero);
     for (int i = 0; i < m_clients.size(); ++i) {
-        const Client& c = m_clients.at(i);
+        const Client &c = m_clients.at(i);
         if (c.socket && !c.loggedInId.isEmpty() && c.loggedInId == id)
             return i;
     }
     return -1;
 }
 
-void ImLoginPeer::SendAnswer(int client, quint32 command, const QByteArray& body, quint32 sequence)
+void ImLoginPeer::SendAnswer(int client, quint32 command, const QByteArray &body, quint32 sequence)
 {
     const int index = Resolve(client);
     if (index < 0)
@@ -76,51 +80,59 @@ void ImLoginPeer::SendAnswer(int client, quint32 command, const QByteArray& body
     SendPayload(index, Head(command, 0, quint32(body.size()), sequence) + body);
 }
 
-void ImLoginPeer::PushRelogin(int client, const QByteArray& id, quint32 kind)
+void ImLoginPeer::PushRelogin(int client, const QByteArray &id, quint32 kind)
 {
     SendAnswer(client, 13, LeWriter().bytes(id.left(kIdSize).leftJustified(kIdSize, '\0')).u32(kind).data());
 }
 
 void ImLoginPeer::PushBrimleNotice(int client, quint32 kind, quint32 roomId)
 {
-    SendAnswer(client, 176, LeWriter()
-                                .u32(kind)                                    // 0 notice kind
-                                .u32(roomId)                                  // 4 room id
-                                .text(QStringLiteral("brimle"), 12)           // 8
-                                .text(QStringLiteral("room"), 12)             // 20
-                                .text(QStringLiteral("a Brimle notice"), 128)  // 32
-                                .data());
+    SendAnswer(client, 176,
+               LeWriter()
+                   .u32(kind)                                    // 0 notice kind
+                   .u32(roomId)                                  // 4 room id
+                   .text(QStringLiteral("brimle"), 12)           // 8
+                   .text(QStringLiteral("room"), 12)             // 20
+                   .text(QStringLiteral("a Brimle notice"), 128) // 32
+                   .data());
 }
 
-void ImLoginPeer::PushFriendCheck(int client, const QByteArray& from, const QByteArray& to)
+void ImLoginPeer::PushFriendCheck(int client, const QByteArray &from, const QByteArray &to)
 {
-    SendAnswer(client, 16, LeWriter()
-                               .bytes(from.left(kIdSize).leftJustified(kIdSize, '\0'))  // 0 requester
-                               .bytes(to.left(kIdSize).leftJustified(kIdSize, '\0'))    // 12 asked
-                               .text(QStringLiteral("name"), 32)                        // 24
-                               .u32(1).u32(2).u32(3).u32(4)                             // 56..68
-                               .text(QStringLiteral("verify"), 128)                     // 72
-                               .data());
+    SendAnswer(client, 16,
+               LeWriter()
+                   .bytes(from.left(kIdSize).leftJustified(kIdSize, '\0')) // 0 requester
+                   .bytes(to.left(kIdSize).leftJustified(kIdSize, '\0'))   // 12 asked
+                   .text(QStringLiteral("name"), 32)                       // 24
+                   .u32(1)
+                   .u32(2)
+                   .u32(3)
+                   .u32(4)                              // 56..68
+                   .text(QStringLiteral("verify"), 128) // 72
+                   .data());
 }
 
-bool ImLoginPeer::HandleCatalog(int client, const Message& m)
+bool ImLoginPeer::HandleCatalog(int client, const Message &m)
 {
-    const QByteArray& b = m.plainBody;
+    const QByteArray &b = m.plainBody;
     const QByteArray own = IdField(b, 0);
-    auto answer = [&](quint32 command, const QByteArray& body) { SendAnswer(client, command, body, m.sequence); };
-    auto relay = [&](int to, quint32 command, const QByteArray& body) {
+    auto answer = [&](quint32 command, const QByteArray &body) {
+        SendAnswer(client, command, body, m.sequence);
+    };
+    auto relay = [&](int to, quint32 command, const QByteArray &body) {
         if (to >= 0)
             SendAnswer(to, command, body);
     };
     auto need = [&](int size) {
         if (b.size() >= size)
             return true;
-        qWarning() << "ImLoginPeer: command" << m.command << "body of" << b.size() << "bytes, expected" << size;
+        qWarning() << "ImLoginPeer: command" << m.command << "body of" << b.size() << "bytes, expected"
+                   << size;
         return false;
     };
 
     switch (m.command) {
-    case 5: {  // online friends, in packets
+    case 5: { // online friends, in packets
         if (!need(12))
             return true;
         int first = 0;
@@ -135,29 +147,32 @@ bool ImLoginPeer::HandleCatalog(int client, const Message& m)
         } while (first < m_onlineTotal);
         return true;
     }
-    case 8: {  // exact search
+    case 8: { // exact search
         if (!need(24))
             return true;
         const QByteArray found = IdField(b, 12);
-        answer(4104, LeWriter()
-                         .bytes(own)          // 0 requester
-                         .bytes(found)        // 12 found
-                         .u16(0)              // 24 result
-                         .u16(0)              // 26 not read
-                         .u8(1)               // 28
-                         .u32(4242)           // 29 user number
-                         .u32(0)              // 33
-                         .u16(7)              // 37 head picture
-                         .u16(0)              // 39
-                         .u8(0).zeros(3)      // 41
-                         .u8(0).zeros(3)      // 45
-                         .text(QStringLiteral("nick of ") + QString::fromUtf8(LeReader(found).text(12)), 32)  // 49
-                         .text(QStringLiteral("signature"), 128)  // 81
-                         .data());
+        answer(4104,
+               LeWriter()
+                   .bytes(own)   // 0 requester
+                   .bytes(found) // 12 found
+                   .u16(0)       // 24 result
+                   .u16(0)       // 26 not read
+                   .u8(1)        // 28
+                   .u32(4242)    // 29 user number
+                   .u32(0)       // 33
+                   .u16(7)       // 37 head picture
+                   .u16(0)       // 39
+                   .u8(0)
+                   .zeros(3) // 41
+                   .u8(0)
+                   .zeros(3)                                                                           // 45
+                   .text(QStringLiteral("nick of ") + QString::fromUtf8(LeReader(found).text(12)), 32) // 49
+                   .text(QStringLiteral("signature"), 128)                                             // 81
+                   .data());
         return true;
     }
     case 12:   // search by conditions
-    case 38: {  // recommended persons
+    case 38: { // recommended persons
         if (!need(m.command == 12 ? 64 : 12))
             return true;
         const int count = m.command == 12 ? 2 : 1;
@@ -168,7 +183,7 @@ bool ImLoginPeer::HandleCatalog(int client, const Message& m)
         answer(m.command == 12 ? 4108 : 4134, w.data());
         return true;
     }
-    case 9: {  // add friend: answer the requester, ask the other user
+    case 9: { // add friend: answer the requester, ask the other user
         if (!need(200))
             return true;
         const QByteArray asked = IdField(b, 12);
@@ -176,13 +191,13 @@ bool ImLoginPeer::HandleCatalog(int client, const Message& m)
         relay(ClientLoggedInAs(asked), 16, b.left(200));
         return true;
     }
-    case 4112:  // friend-check answer: to the requester, whose id leads
+    case 4112: // friend-check answer: to the requester, whose id leads
         if (need(60))
             relay(ClientLoggedInAs(IdField(b, 0)), 4112, b.left(60));
         return true;
     case 17:
     case 37:
-        return true;  // no answer
+        return true; // no answer
     case 19:
     case 20:
         if (need(m.command == 19 ? 56 : 32))
@@ -194,15 +209,15 @@ bool ImLoginPeer::HandleCatalog(int client, const Message& m)
         if (need(36))
             answer(4122, LeWriter().bytes(own).u16(0).u16(0).u16(quint16(LeReader(b, 12).u32())).data());
         return true;
-    case 48:  // shake: to the receiver
+    case 48: // shake: to the receiver
         if (need(44))
             relay(ClientLoggedInAs(IdField(b, 12)), 48, b.left(44));
         return true;
-    case 21:  // common notice: to the receiver
+    case 21: // common notice: to the receiver
         if (need(52))
             relay(ClientLoggedInAs(IdField(b, 12)), 21, b);
         return true;
-    case 129: {  // room common notice: one 200-byte notice to each member
+    case 129: { // room common notice: one 200-byte notice to each member
         if (!need(188))
             return true;
         LeReader r(b);
@@ -216,7 +231,16 @@ bool ImLoginPeer::HandleCatalog(int client, const Message& m)
         for (quint32 i = 0; i < members && r.remaining() >= kIdSize; ++i) {
             const QByteArray member = r.bytes(kIdSize);
             relay(ClientLoggedInAs(member), 129,
-                  LeWriter().bytes(member).bytes(sender).bytes(name).u32(room).u32(0).u32(type).u32(value).bytes(text).data());
+                  LeWriter()
+                      .bytes(member)
+                      .bytes(sender)
+                      .bytes(name)
+                      .u32(room)
+                      .u32(0)
+                      .u32(type)
+                      .u32(value)
+                      .bytes(text)
+                      .data());
         }
         return true;
     }
@@ -235,14 +259,18 @@ bool ImLoginPeer::HandleCatalog(int client, const Message& m)
         const quint32 operation = r.u32();
         const quint32 room = r.u32();
         answer(4185, LeWriter()
-                         .bytes(own).u32(0).u32(room).u32(0).u32(operation)  // 0..24
-                         .text(QStringLiteral("room %1").arg(room), 32)      // 28
-                         .text(QStringLiteral("welcome"), 256)               // 60
-                         .zeros(9 * 4)                                       // 316..348
+                         .bytes(own)
+                         .u32(0)
+                         .u32(room)
+                         .u32(0)
+                         .u32(operation)                                // 0..24
+                         .text(QStringLiteral("room %1").arg(room), 32) // 28
+                         .text(QStringLiteral("welcome"), 256)          // 60
+                         .zeros(9 * 4)                                  // 316..348
                          .data());
         return true;
     }
-    case 88: {  // find rooms, in packets; a stale answer stops one packet short
+    case 88: { // find rooms, in packets; a stale answer stops one packet short
         if (!need(144))
             return true;
         int sent = 0;
@@ -271,7 +299,8 @@ bool ImLoginPeer::HandleCatalog(int client, const Message& m)
         if (!need(16))
             return true;
         const quint32 room = LeReader(b, 12).u32();
-        answer(4230, LeWriter().bytes(own).u32(0).u32(room).u32(2).bytes(Entry52(0)).bytes(Entry52(1)).data());
+        answer(4230,
+               LeWriter().bytes(own).u32(0).u32(room).u32(2).bytes(Entry52(0)).bytes(Entry52(1)).data());
         return true;
     }
     case 131: {
@@ -280,10 +309,17 @@ bool ImLoginPeer::HandleCatalog(int client, const Message& m)
         const QByteArray member = IdField(b, 12);
         const quint32 room = LeReader(b, 24).u32();
         answer(4227, LeWriter()
-                         .bytes(own).bytes(member).u32(0).u32(room).u32(0)  // 0..32
-                         .text(QStringLiteral("card"), 32)                  // 36
-                         .u32(0).u32(0).u32(0)                              // 68..76
-                         .text(QStringLiteral("a"), 128).text(QStringLiteral("b"), 128)  // 80, 208
+                         .bytes(own)
+                         .bytes(member)
+                         .u32(0)
+                         .u32(room)
+                         .u32(0)                           // 0..32
+                         .text(QStringLiteral("card"), 32) // 36
+                         .u32(0)
+                         .u32(0)
+                         .u32(0) // 68..76
+                         .text(QStringLiteral("a"), 128)
+                         .text(QStringLiteral("b"), 128) // 80, 208
                          .data());
         return true;
     }
@@ -293,7 +329,12 @@ bool ImLoginPeer::HandleCatalog(int client, const Message& m)
         LeWriter w;
         w.u32(0).bytes(own).u32(0).u32(3);
         for (int i = 0; i < 3; ++i)
-            w.u32(quint32(i + 1)).text(QStringLiteral("level %1").arg(i + 1), 32).u32(100u * quint32(i)).u32(50).u32(5).u32(9);
+            w.u32(quint32(i + 1))
+                .text(QStringLiteral("level %1").arg(i + 1), 32)
+                .u32(100u * quint32(i))
+                .u32(50)
+                .u32(5)
+                .u32(9);
         answer(4256, w.data());
         return true;
     }
@@ -301,13 +342,21 @@ bool ImLoginPeer::HandleCatalog(int client, const Message& m)
         if (!need(24))
             return true;
         answer(4107, LeWriter()
-                         .bytes(own).bytes(IdField(b, 12)).u32(0)                        // 0..24
-                         .text(QStringLiteral("T1"), 32).text(QStringLiteral("T2"), 32)   // 28, 60
-                         .text(QStringLiteral("T7"), 128)                                // 92
-                         .u32(3).u32(2).u32(1)                                           // 220 U3, U2, U1
-                         .text(QStringLiteral("T3"), 20).text(QStringLiteral("T6"), 128)  // 232, 252
-                         .text(QStringLiteral("T4"), 12).text(QStringLiteral("T5"), 22)   // 380
-                         .u32(4).u32(5)                                                  // 414 U4, U5
+                         .bytes(own)
+                         .bytes(IdField(b, 12))
+                         .u32(0) // 0..24
+                         .text(QStringLiteral("T1"), 32)
+                         .text(QStringLiteral("T2"), 32)  // 28, 60
+                         .text(QStringLiteral("T7"), 128) // 92
+                         .u32(3)
+                         .u32(2)
+                         .u32(1) // 220 U3, U2, U1
+                         .text(QStringLiteral("T3"), 20)
+                         .text(QStringLiteral("T6"), 128) // 232, 252
+                         .text(QStringLiteral("T4"), 12)
+                         .text(QStringLiteral("T5"), 22) // 380
+                         .u32(4)
+                         .u32(5) // 414 U4, U5
                          .data());
         return true;
     }
@@ -316,7 +365,7 @@ bool ImLoginPeer::HandleCatalog(int client, const Message& m)
     case 49:
     case 40:
     case 41:
-        answer(m.command + 4096, NormalAnswer(own));  // 4114, 4106, 4145, 4136, 4137
+        answer(m.command + 4096, NormalAnswer(own)); // 4114, 4106, 4145, 4136, 4137
         return true;
     case 39:
         if (need(12))
