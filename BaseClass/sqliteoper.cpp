@@ -1,5 +1,7 @@
 #include "sqliteoper.h"
 
+#include "sqllogmask.h"
+
 #include <QDebug>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -13,19 +15,6 @@ namespace {
 
 std::atomic<quint64> g_connectionSerial{0};
 
-// SQLite quotes the offending token in its messages ("unrecognized token:
-// "'abc"), and with statements built as text that token can be part of a
-// value. Keep the message, drop the quoted fragments.
-QString MaskedErrorText(const QSqlError &error)
-{
-    QString text = error.text();
-    static const QRegularExpression doubleQuoted(QStringLiteral("\"[^\"]*\"?"));
-    static const QRegularExpression singleQuoted(QStringLiteral("'[^']*'?"));
-    text.replace(doubleQuoted, QStringLiteral("\"...\""));
-    text.replace(singleQuoted, QStringLiteral("'...'"));
-    return text;
-}
-
 // The statement's first word tells which kind failed without showing values.
 QString LeadingKeyword(const QString &sql)
 {
@@ -35,7 +24,7 @@ QString LeadingKeyword(const QString &sql)
 
 void LogFailure(const char *what, const QSqlError &error, const QString &sql = QString())
 {
-    qDebug() << what << LeadingKeyword(sql) << MaskedErrorText(error);
+    qDebug() << what << LeadingKeyword(sql) << MaskSqlLiterals(error.text());
     qDebug() << what << "type:" << int(error.type()) << "code:" << error.nativeErrorCode();
 }
 

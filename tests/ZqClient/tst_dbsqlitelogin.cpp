@@ -669,6 +669,8 @@ private slots:
         m_db->InsertFriendGroup(2, "after");
         // A whole statement with a literal: the literal is masked in the log.
         m_db->ExecSql("INSERT INTO friendGroup(GroupId, GroupName) values(2, 'PastedSecret');");
+        // A literal whose closing quote is missing is masked to the end.
+        m_db->ExecSql("INSERT INTO friendGroup(GroupId, GroupName) values(3, 'UnclosedSecret);");
         QVERIFY(m_db->Flush());
         QCOMPARE(Query(m_path, "SELECT GroupName FROM friendGroup ORDER BY GroupId"),
                  QList<QVariantList>({{QString("first")}, {QString("after")}}));
@@ -678,6 +680,8 @@ private slots:
         QVERIFY(log.contains("UNIQUE constraint failed: friendGroup.GroupId"));
         QVERIFY(!log.contains("SecretGroupName"));
         QVERIFY(!log.contains("PastedSecret"));
+        QVERIFY(log.contains("Exec Error: SQl=INSERT INTO friendGroup(GroupId, GroupName) values(3, '…'"));
+        QVERIFY(!log.contains("UnclosedSecret"));
     }
 
     void openFailureIsSurvived()

@@ -2,10 +2,11 @@
 
 #include "zqclientsqlresources.h"
 
+#include "sqllogmask.h"
+
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -53,18 +54,10 @@ bool IsBlankStatement(const QString &statement)
 // Values are bound, so a statement text holds none; a text handed over whole
 // (ExecSql) still might, in its literals, and so might the driver's message
 // quoting it. Literals are masked in what is logged.
-QString Masked(const QString &text)
-{
-    static const QRegularExpression literal(QStringLiteral("'(?:[^']|'')*'|\"(?:[^\"]|\"\")*\""));
-    QString masked = text;
-    masked.replace(literal, QStringLiteral("'…'"));
-    return masked;
-}
-
 void LogFailure(const char *what, const QString &sql, const QSqlError &error)
 {
-    qWarning().noquote() << what + Masked(sql);
-    qWarning().noquote() << int(error.type()) << Masked(error.databaseText());
+    qWarning().noquote() << what + MaskSqlLiterals(sql);
+    qWarning().noquote() << int(error.type()) << MaskSqlLiterals(error.databaseText());
 }
 
 QSqlDatabase OpenConnection(const QString &name, const QString &path)
@@ -374,7 +367,7 @@ bool DBQueuedWriter::RunSchemaScript(const QString &resource)
         allOk = ExecOn(db, statement) && allOk;
     }
     if (inTransaction && !db.commit()) {
-        qWarning().noquote() << "Schema commit failed:" << Masked(db.lastError().databaseText());
+        qWarning().noquote() << "Schema commit failed:" << MaskSqlLiterals(db.lastError().databaseText());
         db.rollback();
         return false;
     }
@@ -456,7 +449,7 @@ bool DBQueuedWriter::ProcessBatch()
                 RunItem(db, item);
             if (inTransaction && !db.commit()) {
                 qWarning().noquote() << "DB commit failed, writing the statements one by one:"
-                                     << Masked(db.lastError().databaseText());
+                                     << MaskSqlLiterals(db.lastError().databaseText());
                 db.rollback();
                 for (QueuedSql &item : batch)
                     RunItem(db, item);
