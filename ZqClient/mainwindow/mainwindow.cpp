@@ -18,6 +18,7 @@
 #include <QCursor>
 #include <QDebug>
 #include <QDesktopWidget>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QProcess>
+#include <QScreen>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtEndian>
@@ -161,6 +163,13 @@ MainWindow::MainWindow(QWidget *parent, MainWindowHooks hooks)
     setMinimumSize(kMinWidth, kMinHeight);
     setMaximumWidth(kMaxWidth);
     SetBorderResizeEnabled(true);
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        m_screenWidth = screen->geometry().width();
+        connect(screen, &QScreen::geometryChanged, this, [this](const QRect &geometry) {
+            OnDisplayChanged(m_screenWidth, geometry.width());
+            m_screenWidth = geometry.width();
+        });
+    }
 
     // Created now, started after the login (FriendMsgCom).
     m_mailboxTimer = new QTimer;
@@ -272,6 +281,7 @@ void MainWindow::BuildForm()
     signature->addWidget(m_lesdSignature, 0, 0);
     signature->addWidget(m_btnSignal, 0, 0);
     top->addLayout(signature, 1, 1, 1, 2);
+    top->setColumnStretch(1, 1);
     outer->addWidget(m_topWid);
 
     // Search strip.
@@ -316,11 +326,11 @@ void MainWindow::BuildForm()
         m_toolButtons << button;
     }
     bottom->addStretch();
-    m_btnallCheck = new QPushButton(m_bottomWid);
+    m_btnallCheck = new QPushButton(QStringLiteral("查询"), m_bottomWid);
     m_btnallCheck->setObjectName(QStringLiteral("btnallCheck"));
     m_btnallCheck->setFixedSize(44, 24);
     bottom->addWidget(m_btnallCheck);
-    m_btnmenu = new QPushButton(m_bottomWid);
+    m_btnmenu = new QPushButton(QStringLiteral("≡"), m_bottomWid);
     m_btnmenu->setObjectName(QStringLiteral("btnmenu"));
     m_btnmenu->setFixedSize(24, 24);
     bottom->insertWidget(0, m_btnmenu);
@@ -352,6 +362,9 @@ void MainWindow::InitUI()
     roomPage->setObjectName(QStringLiteral("RoomWidget"));
     auto *sessionPage = new QWidget;
     sessionPage->setObjectName(QStringLiteral("NearestDlg"));
+    for (QWidget *page : {lotteryPage, friendPage, roomPage, sessionPage})
+        page->setAttribute(Qt::WA_StyledBackground);
+    connect(m_tabPages, &TabPageWidget::searchHintChanged, this, &MainWindow::SetSearchHint);
     m_tabPages->InitTabPages(lotteryPage, friendPage, roomPage, sessionPage);
 
     m_btnExit->setMouseTracking(true);
@@ -824,6 +837,33 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             setCursor(Qt::ArrowCursor);
     }
     return QObject::eventFilter(watched, event);
+}
+
+void MainWindow::SetSearchHint(const QString &hint)
+{
+    m_searchHint = hint;
+    m_leSearch->setPlaceholderText(hint);
+}
+
+void MainWindow::OnDisplayChanged(int oldWidth, int newWidth)
+{
+    move(x() + (newWidth - oldWidth) - 1, y());
+}
+
+bool MainWindow::BorderResizeAllowed() const
+{
+    const QDesktopWidget *desktop = QApplication::desktop();
+    const QRect available = desktop ? desktop->availableGeometry(this) : QRect();
+    const QRect frame = geometry();
+    return frame.left() >= 0 && frame.top() >= 0 && frame.right() < available.width();
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    // A window reaching off the desktop offers no border resizing.
+    if (!IsDragging())
+        SetBorderResizeEnabled(BorderResizeAllowed());
+    BaseDialog::mouseMoveEvent(event);
 }
 
 void MainWindow::mousePressEvent(QMouseEvent *event)

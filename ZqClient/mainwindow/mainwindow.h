@@ -96,6 +96,16 @@ public:
     QMap<int, UserGroupItem *> &GetGroupListMap() { return m_friendGroups; }
     /** @brief The friend map itself, by account id. */
     QMap<QString, Friend *> &GetFriendListMap() { return m_friends; }
+    /** @brief Shows @p hint in the empty search box. */
+    void SetSearchHint(const QString &hint);
+    QString SearchHint() const { return m_searchHint; }
+    /**
+     * @brief The screen became @p newWidth wide (was @p oldWidth): the window
+     * keeps its distance to the right edge, one pixel further left.
+     */
+    void OnDisplayChanged(int oldWidth, int newWidth);
+    /** @brief Whether the border offers resizing: not while the window reaches off the desktop. */
+    bool BorderResizeAllowed() const;
     /** @brief The pending-prompt list (keys of the items that wait for the user). */
     QStringList PendingPrompts() const { return m_pendingPrompts; }
 
@@ -173,6 +183,7 @@ public slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -246,6 +257,8 @@ private:
     bool m_closing = false;
     bool m_restartAfterClose = false;
     bool m_minimised = true;
+    QString m_searchHint;
+    int m_screenWidth = 0;
 
     QMap<int, _STROOMINFOOFUSER_RESP_> m_rooms;
     QMap<int, UserGroupItem *> m_friendGroups;

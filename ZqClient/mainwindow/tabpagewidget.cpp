@@ -15,18 +15,20 @@ TabPageWidget::TabPageWidget(QWidget *parent)
     buttons->setSpacing(0);
     outer->addLayout(buttons);
     // Left to right as the strip shows them.
-    buttons->addWidget(AddButton("btnFriends", PageFriends));
-    buttons->addWidget(AddButton("btnRoom", PageRooms));
-    buttons->addWidget(AddButton("btnLottery", PageLottery));
-    buttons->addWidget(AddButton("btnSession", PageSessions));
+    // Texts stand in for the tab pictures, which the style sheet does not carry yet.
+    buttons->addWidget(AddButton("btnFriends", QStringLiteral("联系人"), PageFriends));
+    buttons->addWidget(AddButton("btnRoom", QStringLiteral("群组"), PageRooms));
+    buttons->addWidget(AddButton("btnLottery", QStringLiteral("彩票"), PageLottery));
+    buttons->addWidget(AddButton("btnSession", QStringLiteral("会话"), PageSessions));
     auto *area = new QWidget(this);
     m_stack = new QStackedLayout(area);
     outer->addWidget(area, 1);
 }
 
-QPushButton *TabPageWidget::AddButton(const char *objectName, int page)
+QPushButton *TabPageWidget::AddButton(const char *objectName, const QString &text, int page)
 {
-    auto *button = new QPushButton(this);
+    auto *button = new QPushButton(text, this);
+    button->setFlat(true);
     button->setObjectName(QLatin1String(objectName));
     button->setFixedHeight(36);
     button->setIconSize(QSize(40, 23));
@@ -53,6 +55,23 @@ void TabPageWidget::ShowPage(int index)
         return;
     m_stack->setCurrentWidget(m_pages[index]);
     m_currentPage = index;
+    emit searchHintChanged(SearchHint(index));
+}
+
+QString TabPageWidget::SearchHint(int index)
+{
+    switch (index) {
+    case PageLottery:
+        return QStringLiteral("[搜索：彩票]");
+    case PageFriends:
+        return QStringLiteral("[搜索：联系人]");
+    case PageRooms:
+        return QStringLiteral("[搜索：群组]");
+    case PageSessions:
+        return QStringLiteral("[搜索：最近会话]");
+    default:
+        return QString();
+    }
 }
 
 QWidget *TabPageWidget::PageWidget(int index) const

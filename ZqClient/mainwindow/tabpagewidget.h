@@ -34,9 +34,15 @@ public:
     void ShowPage(int index);
     int CurrentPage() const { return m_currentPage; }
     QWidget *PageWidget(int index) const;
+    /** @brief The search box's hint for page @p index ("[搜索：联系人]" ...); empty outside 0..3. */
+    static QString SearchHint(int index);
+
+signals:
+    /** @brief The page changed; the main window shows the page's search hint. */
+    void searchHintChanged(const QString &hint);
 
 private:
-    QPushButton *AddButton(const char *objectName, int page);
+    QPushButton *AddButton(const char *objectName, const QString &text, int page);
 
     QStackedLayout *m_stack = nullptr;
     QWidget *m_pages[4] = {nullptr, nullptr, nullptr, nullptr};

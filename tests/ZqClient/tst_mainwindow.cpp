@@ -15,8 +15,12 @@
 #include "core/loginuserconfig.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDesktopWidget>
+#include <QMouseEvent>
 #include <QEventLoop>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -131,6 +135,11 @@ private slots:
     void minimise_hidesTheWindow();
     void logOut_restartsWithoutArguments();
     void receiver_loginAnswerPutsTheWindowOnline();
+    void exitButton_followsTheRememberedChoice_data();
+    void exitButton_followsTheRememberedChoice();
+    void displayChange_keepsTheDistanceToTheRightEdge();
+    void borderResize_notOfferedOffTheDesktop_data();
+    void borderResize_notOfferedOffTheDesktop();
     void contactCache_fillsOnlyEmptyMaps();
 
 private:
@@ -257,6 +266,10 @@ void TestMainWindow::construction_startsNothingAndKeepsItsLimits()
         QCOMPARE(values, (QList<int>{0, 1, 3, 2}));
 
         QCOMPARE(window->TabPages()->CurrentPage(), int(TabPageWidget::PageFriends));
+        QCOMPARE(window->SearchHint(), QStringLiteral("[搜索：联系人]"));
+        window->findChild<QPushButton *>(QStringLiteral("btnRoom"))->click();
+        QCOMPARE(window->TabPages()->CurrentPage(), int(TabPageWidget::PageRooms));
+        QCOMPARE(window->SearchHint(), QStringLiteral("[搜索：群组]"));
 
         // The widget kit sees the logged-in user while the window lives.
         QCOMPARE(WidgetKit::Owner().OnlineStatus(), int(MainWindow::StateBusy));
@@ -571,6 +584,78 @@ void TestMainWindow::receiver_loginAnswerPutsTheWindowOnline()
     QTRY_COMPARE(m_config->GetUserBascInfo()->GetStatus(), int(MainWindow::StateBusy));
     QVERIFY(window->KeepAliveTimer().isActive());
     QVERIFY(SentIds().contains(111));
+}
+
+void TestMainWindow::exitButton_followsTheRememberedChoice_data()
+{
+    QTest::addColumn<bool>("minTray");
+    QTest::addColumn<QList<quint32>>("sent");
+    QTest::addColumn<QStringList>("events");
+
+    QTest::newRow("minimise to the tray") << true << QList<quint32>{} << QStringList{};
+    QTest::newRow("end the program") << false << QList<quint32>{7, 209} << QStringList{QStringLiteral("quit")};
+}
+
+void TestMainWindow::exitButton_followsTheRememberedChoice()
+{
+    QFETCH(bool, minTray);
+    QFETCH(QList<quint32>, sent);
+    QFETCH(QStringList, events);
+
+    // The choice is read back from the settings file, as another window may have saved it.
+    LoginUserConfig saved;
+    saved.GetUserBascInfo()->SetZqId(QString::fromLatin1(kOwnId));
+    saved.SetIsRecodCloseState(false);
+    saved.SetIsMinTray(minTray);
+    QVERIFY(saved.WriteConfig());
+
+    auto window = MakeWindow();
+    window->CreateTrayIcon();
+    window->show();
+    window->findChild<QPushButton *>(QStringLiteral("btnExit"))->click();
+    QTRY_VERIFY(!window->isVisible());
+    QTest::qWait(60);
+    QCOMPARE(SentIds(), sent);
+    QCOMPARE(m_events, events);
+}
+
+void TestMainWindow::displayChange_keepsTheDistanceToTheRightEdge()
+{
+    auto window = MakeWindow();
+    window->move(1000, 40);
+    window->OnDisplayChanged(1920, 1280);
+    QCOMPARE(window->pos(), QPoint(1000 - 640 - 1, 40));
+    window->OnDisplayChanged(1280, 1280);
+    QCOMPARE(window->pos(), QPoint(358, 40));
+}
+
+void TestMainWindow::borderResize_notOfferedOffTheDesktop_data()
+{
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<bool>("allowed");
+
+    QTest::newRow("on the desktop") << 10 << 0 << true;
+    QTest::newRow("left edge off") << -1 << 10 << false;
+    QTest::newRow("top edge off") << 10 << -1 << false;
+    QTest::newRow("right edge past the width") << 100000 << 10 << false;
+}
+
+void TestMainWindow::borderResize_notOfferedOffTheDesktop()
+{
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(bool, allowed);
+
+    auto window = MakeWindow();
+    const QRect available = QApplication::desktop()->availableGeometry(window.get());
+    QVERIFY(available.width() > 292 + 10);
+    window->setGeometry(left, top, 292, 632);
+    QCOMPARE(window->BorderResizeAllowed(), allowed);
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(100, 100), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &move);
+    QCOMPARE(window->IsBorderResizeEnabled(), allowed);
 }
 
 void TestMainWindow::contactCache_fillsOnlyEmptyMaps()
