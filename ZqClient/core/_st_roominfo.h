@@ -11,20 +11,20 @@
  */
 struct _st_RoomInfo
 {
-    qint32 nRoomId;          // 0: 0 or less = no room
-    qint32 nRoomNum;         // 4: shown number; 0 = show the room id
-    qint32 nJoinRule;        // 8: 0 open, 1 approval, 2 closed
-    char szOwnerId[12];      // 12
-    char szRoomName[32];     // 24: UTF-8
-    qint32 nPicture;         // 56
-    char szSeverIp[16];      // 60
-    qint32 nSeverPort;       // 76
-    qint32 nMemberCount;     // 80
-    qint32 nMaxMember;       // 84
-    qint32 nRoomType;        // 88: 0 lottery, 1 colleagues, 2 games, 3 interests
-    char szOwnerNick[32];    // 92
-    char szIntroduce[256];   // 124
-    qint32 nRoomLevel;       // 380: 0 ordinary room
+    qint32 nRoomId;        // 0: 0 or less = no room
+    qint32 nRoomNum;       // 4: shown number; 0 = show the room id
+    qint32 nJoinRule;      // 8: 0 open, 1 approval, 2 closed
+    char szOwnerId[12];    // 12
+    char szRoomName[32];   // 24: UTF-8
+    qint32 nPicture;       // 56
+    char szSeverIp[16];    // 60
+    qint32 nSeverPort;     // 76
+    qint32 nMemberCount;   // 80
+    qint32 nMaxMember;     // 84
+    qint32 nRoomType;      // 88: 0 lottery, 1 colleagues, 2 games, 3 interests
+    char szOwnerNick[32];  // 92
+    char szIntroduce[256]; // 124
+    qint32 nRoomLevel;     // 380: 0 ordinary room
 
     /** @brief Every byte zero, texts included, so a copied record never carries stale bytes. */
     _st_RoomInfo() { std::memset(static_cast<void *>(this), 0, sizeof(*this)); }

@@ -13,21 +13,21 @@
  */
 struct _STROOMINFOOFUSER_RESP_
 {
-    qint32 nRoomId;          // 0
-    char szSeverIp[16];      // 4: dotted IPv4 text of the room's chat server
-    qint32 nState;           // 20: -1 fresh, 1 taken over from the room list
-    qint32 nSeverPort;       // 24
-    char szRoomName[32];     // 28: UTF-8
-    qint32 nRecvMode;        // 60: 0 prompt, 1 count only, 2 pop up, 3 shield
-    qint32 nHeadPic;         // 64
-    char szIntroduce[256];   // 68: UTF-8; shown as the room announcement
-    qint32 nRole;            // 324: 0 master, 1 administrator, 2 member
-    qint64 nSeverTime;       // 328: seconds since 1970 from the connect reply
-    quint32 nSeverTimeTick;  // 336: MonoTick when nSeverTime was stored
-    qint32 nRoomType;        // 340
-    qint32 nFlag;            // 344: passed on to ZqBrimle only
-    qint32 nRoomLevel;       // 348: 0 ordinary, 1..5 Brimle rooms
-    qint32 nRoomNum;         // 352: shown number; 0 = show the room id
+    qint32 nRoomId;         // 0
+    char szSeverIp[16];     // 4: dotted IPv4 text of the room's chat server
+    qint32 nState;          // 20: -1 fresh, 1 taken over from the room list
+    qint32 nSeverPort;      // 24
+    char szRoomName[32];    // 28: UTF-8
+    qint32 nRecvMode;       // 60: 0 prompt, 1 count only, 2 pop up, 3 shield
+    qint32 nHeadPic;        // 64
+    char szIntroduce[256];  // 68: UTF-8; shown as the room announcement
+    qint32 nRole;           // 324: 0 master, 1 administrator, 2 member
+    qint64 nSeverTime;      // 328: seconds since 1970 from the connect reply
+    quint32 nSeverTimeTick; // 336: MonoTick when nSeverTime was stored
+    qint32 nRoomType;       // 340
+    qint32 nFlag;           // 344: passed on to ZqBrimle only
+    qint32 nRoomLevel;      // 348: 0 ordinary, 1..5 Brimle rooms
+    qint32 nRoomNum;        // 352: shown number; 0 = show the room id
 
     _STROOMINFOOFUSER_RESP_() { Reset(); }
 

@@ -210,25 +210,62 @@ void CRecvNotifyData::HandleRecvData(const QByteArray &message)
 
     m_handling = true;
     switch (head.MsgId) {
-    case kReloginNotify: HandleReloginNotify(body); break;
-    case kPwdChangedNotify: HandlePwdChangedNotify(body); break;
-    case kOnLineFriendResp: HandleGetOnLineFriend(body); break;
-    case kHobbyRoomResp: HandleGetHobbyRoomInfo(body); break;
-    case kUrlsResp: HandleGetUrlsResp(body); break;
-    case kBrimleLevelResp: HandleGetBrimleLevelInfoResp(body); break;
-    case kBrimleMidNotify: HandleMidBrimleNotify(body); break;
-    case kRoomUserRoleResp: HandleChangeRoomUserRole(body); break;
-    case kBrimleUpgradeNotify: HandleBrimleUpGreadeNotify(body); break;
-    case kFriendGroupResp: HandleGetFreindGroupResp(body); break;
-    case kFriendListResp: HandleGetFriendListResp(body); break;
-    case kTarnelResp: HandleGetTarnelResp(body); break;
-    case kSeverListResp: HandleGetSeverListIPResp(body); break;
-    case kScreenUsersResp: HandleGetScreenUsersResp(body); break;
-    case kAppointSeverResp: HandleGetAppointSeverResp(body); break;
-    case kAdvertiseResp: HandleAdvertiseResp(body); break;
-    case kCmdConnectResp: HandleCMDConnectResp(body); break;
-    case kAdvertiseNotify: HandleAdvertiseNotify(body); break;
-    default: qDebug().noquote() << QStringLiteral("MsgId from OtherNotify is ERROR : %1").arg(head.MsgId);
+    case kReloginNotify:
+        HandleReloginNotify(body);
+        break;
+    case kPwdChangedNotify:
+        HandlePwdChangedNotify(body);
+        break;
+    case kOnLineFriendResp:
+        HandleGetOnLineFriend(body);
+        break;
+    case kHobbyRoomResp:
+        HandleGetHobbyRoomInfo(body);
+        break;
+    case kUrlsResp:
+        HandleGetUrlsResp(body);
+        break;
+    case kBrimleLevelResp:
+        HandleGetBrimleLevelInfoResp(body);
+        break;
+    case kBrimleMidNotify:
+        HandleMidBrimleNotify(body);
+        break;
+    case kRoomUserRoleResp:
+        HandleChangeRoomUserRole(body);
+        break;
+    case kBrimleUpgradeNotify:
+        HandleBrimleUpGreadeNotify(body);
+        break;
+    case kFriendGroupResp:
+        HandleGetFreindGroupResp(body);
+        break;
+    case kFriendListResp:
+        HandleGetFriendListResp(body);
+        break;
+    case kTarnelResp:
+        HandleGetTarnelResp(body);
+        break;
+    case kSeverListResp:
+        HandleGetSeverListIPResp(body);
+        break;
+    case kScreenUsersResp:
+        HandleGetScreenUsersResp(body);
+        break;
+    case kAppointSeverResp:
+        HandleGetAppointSeverResp(body);
+        break;
+    case kAdvertiseResp:
+        HandleAdvertiseResp(body);
+        break;
+    case kCmdConnectResp:
+        HandleCMDConnectResp(body);
+        break;
+    case kAdvertiseNotify:
+        HandleAdvertiseNotify(body);
+        break;
+    default:
+        qDebug().noquote() << QStringLiteral("MsgId from OtherNotify is ERROR : %1").arg(head.MsgId);
     }
     m_handling = false;
 }
@@ -528,9 +565,9 @@ void CRecvNotifyData::ResetLoginInfoFlags(bool clear)
     SQLiteOper db(path);
     if (!db.SqlConnect(path))
         return;
-    const QString sql = clear
-                            ? QStringLiteral("UPDATE LoginInfo SET userRPwd = 0 , autLogin = 0 WHERE userZqId = ?;")
-                            : QStringLiteral("UPDATE LoginInfo SET userRPwd = 1 , autLogin = 1 WHERE userZqId = ?;");
+    const QString sql =
+        clear ? QStringLiteral("UPDATE LoginInfo SET userRPwd = 0 , autLogin = 0 WHERE userZqId = ?;")
+              : QStringLiteral("UPDATE LoginInfo SET userRPwd = 1 , autLogin = 1 WHERE userZqId = ?;");
     db.Sqlite_execBind(sql, {m_ownId});
     db.SqlDisconnect();
 }
@@ -627,9 +664,10 @@ QString CRecvNotifyData::MakeBrimleLevelSql(const QStringList &row, QVariantList
         else
             values << number;
     }
-    return QStringLiteral("REPLACE INTO BrimmleUpgrade(RoomLevel, NumberOfPeoele, TipsAirNum, PersonalMsgNum, "
-                          "UpdateMoney ,LevelName, Flag1, Flag2)                    "
-                          "VALUES(?,?,?,?,?,?,?,?);");
+    return QStringLiteral(
+        "REPLACE INTO BrimmleUpgrade(RoomLevel, NumberOfPeoele, TipsAirNum, PersonalMsgNum, "
+        "UpdateMoney ,LevelName, Flag1, Flag2)                    "
+        "VALUES(?,?,?,?,?,?,?,?);");
 }
 
 void CRecvNotifyData::SaveBrimleLevels(const QList<QStringList> &rows)
@@ -660,8 +698,8 @@ void CRecvNotifyData::HandleBrimleUpGreadeNotify(const QByteArray &body)
         return;
     const qint32 level = I32(body, 16);
     if (level == kRoomLevelRefusedLow || level == kRoomLevelRefusedHigh) {
-        qDebug().noquote() << QStringLiteral("HandleBrimleUpGreadeNotify But RoomLever Is Error, RoomLever=%1")
-                                  .arg(level);
+        qDebug().noquote()
+            << QStringLiteral("HandleBrimleUpGreadeNotify But RoomLever Is Error, RoomLever=%1").arg(level);
         return;
     }
     const qint32 roomId = I32(body, 0);
@@ -720,7 +758,8 @@ void CRecvNotifyData::HandleAdvertiseResp(const QByteArray &body)
     if (!user)
         return;
     user->ReadConfig();
-    static const char *const kLogTexts[] = {"AD_POP_VER", "AD_ROLL_VER", "AD_BROADSIDE_VER", "AD_TITLEBAR_VER"};
+    static const char *const kLogTexts[] = {"AD_POP_VER", "AD_ROLL_VER", "AD_BROADSIDE_VER",
+                                            "AD_TITLEBAR_VER"};
     const int entries = EntriesPresent(body, 20, kAdvertVersionEntrySize, quint32(count), "Advertise");
     for (int i = 0; i < entries; ++i) {
         const int at = 20 + i * kAdvertVersionEntrySize;
@@ -728,15 +767,24 @@ void CRecvNotifyData::HandleAdvertiseResp(const QByteArray &body)
         const qint32 version = I32(body, at + 4);
         int stored = 0;
         switch (kind) {
-        case 0: stored = user->GetAdPopVer(); break;
-        case 1: stored = user->GetAdRoolVer(); break;
-        case 2: stored = user->GetAdBroadVer(); break;
-        case 3: stored = user->GetAdTitleVer(); break;
+        case 0:
+            stored = user->GetAdPopVer();
+            break;
+        case 1:
+            stored = user->GetAdRoolVer();
+            break;
+        case 2:
+            stored = user->GetAdBroadVer();
+            break;
+        case 3:
+            stored = user->GetAdTitleVer();
+            break;
         default:
             qDebug().noquote() << QStringLiteral("Advertise Type is noExists") << kind;
             return;
         }
-        qDebug().noquote() << QStringLiteral("AdSever %1[%2]").arg(QLatin1String(kLogTexts[kind])).arg(version);
+        qDebug().noquote()
+            << QStringLiteral("AdSever %1[%2]").arg(QLatin1String(kLogTexts[kind])).arg(version);
         if (version == stored)
             continue;
         CBuildMessage::BuildGetAdvertise(m_ownId, quint32(kind));
@@ -766,11 +814,21 @@ void CRecvNotifyData::SaveAdvertiseVer(int kind, int version)
     if (!user)
         return;
     switch (kind) {
-    case 0: user->SetAdPopVer(version); break;
-    case 1: user->SetAdRoolVer(version); break;
-    case 2: user->SetAdBroadVer(version); break;
-    case 3: user->SetAdTitleVer(version); break;
-    default: qDebug().noquote() << QStringLiteral("this AdType is unKnow") << kind; return;
+    case 0:
+        user->SetAdPopVer(version);
+        break;
+    case 1:
+        user->SetAdRoolVer(version);
+        break;
+    case 2:
+        user->SetAdBroadVer(version);
+        break;
+    case 3:
+        user->SetAdTitleVer(version);
+        break;
+    default:
+        qDebug().noquote() << QStringLiteral("this AdType is unKnow") << kind;
+        return;
     }
     user->WriteConfig();
 }
@@ -781,11 +839,18 @@ QString CRecvNotifyData::JudjeAdTypeAndUrl(int kind, const QString &url)
         return QString();
     const QString form = QStringLiteral("%1*%2*%3");
     switch (kind) {
-    case 0: StartGlimmet(url); return QString();
-    case 3: return form.arg(url, QString(), QString());
-    case 1: return form.arg(QString(), url, QString());
-    case 2: return form.arg(QString(), QString(), url);
-    default: qDebug() << "Advertise Type is UnKnow"; return QString();
+    case 0:
+        StartGlimmet(url);
+        return QString();
+    case 3:
+        return form.arg(url, QString(), QString());
+    case 1:
+        return form.arg(QString(), url, QString());
+    case 2:
+        return form.arg(QString(), QString(), url);
+    default:
+        qDebug() << "Advertise Type is UnKnow";
+        return QString();
     }
 }
 
