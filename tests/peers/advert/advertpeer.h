@@ -1,6 +1,6 @@
 #pragma once
 
-#include "loopbackpeer.h"
+#include "serverpeer.h"
 
 #include <QByteArray>
 #include <QList>
@@ -18,21 +18,15 @@
  * echo 5 -> 4101 without a body. A refusing peer answers connects with a
  * non-zero result.
  */
-class AdvertPeer : public QObject
+class AdvertPeer : public ServerPeer
 {
     Q_OBJECT
 
 public:
     static constexpr int kHeadSize = 22;
 
-    struct Request
+    struct Request : PeerHead
     {
-        quint8 enterprise = 0;
-        quint32 command = 0;
-        quint32 version = 0;
-        quint8 encrypt = 0;
-        quint32 result = 0;
-        quint32 sequence = 0;
         quint32 totalLength = 0;
         QByteArray body;
         int payloadSize = 0;
@@ -40,22 +34,10 @@ public:
 
     explicit AdvertPeer(QObject *parent = nullptr);
 
-    bool Listen() { return m_peer.Listen(); }
-    quint16 Port() const { return m_peer.Port(); }
-    LoopbackPeer &Raw() { return m_peer; }
-
-    /** @brief The next @p count connect requests are answered with @p result. */
-    void RefuseConnects(int count, quint32 result = 3)
-    {
-        m_refusals = count;
-        m_refuseResult = result;
-    }
     /** @brief Entries of the connect answer: (kind, version). */
     void SetVersions(const QList<QPair<quint32, quint32>> &entries) { m_versions = entries; }
     /** @brief Content text of the pushes answering request 3. */
     void SetPushContent(const QByteArray &content) { m_pushContent = content; }
-    /** @brief Echoes are received but not answered. */
-    void SetEchoSilent(bool silent) { m_echoSilent = silent; }
 
     /** @brief One payload as the server sends it: head and body. */
     static QByteArray Payload(quint32 command, quint32 result, quint32 sequence, const QByteArray &body,
@@ -67,20 +49,12 @@ public:
     static Request Parse(const QByteArray &payload);
 
     QList<Request> Requests() const { return m_requests; }
-    int CountOf(quint32 command) const;
 
-signals:
-    void requestReceived(quint32 command);
+protected:
+    void OnFrame(const QByteArray &payload) override;
 
 private:
-    void OnFrame(const QByteArray &payload);
-
-    LoopbackPeer m_peer;
     QList<Request> m_requests;
     QList<QPair<quint32, quint32>> m_versions;
     QByteArray m_pushContent;
-    int m_refusals = 0;
-    quint32 m_refuseResult = 3;
-    quint32 m_sequence = 0;
-    bool m_echoSilent = false;
 };

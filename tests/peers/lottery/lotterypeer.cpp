@@ -20,21 +20,13 @@ QByteArray Pad(const QByteArray &text, int width)
 
 } // namespace
 
-LotteryPeer::LotteryPeer(QObject *parent) : QObject(parent)
-{
-    m_peer.SetFrameHandler([this](LoopbackPeer &, const QByteArray &payload) { OnFrame(payload); });
-}
+LotteryPeer::LotteryPeer(QObject *parent) : ServerPeer(9, parent) {}
 
 QByteArray LotteryPeer::Head(quint32 command, quint8 encrypt, quint32 result, quint32 sequence)
 {
-    return LeWriter()
-        .u8(0xAA)      // 0 enterprise id
-        .u32(command)  // 1 command
-        .u32(1)        // 5 version
-        .u8(encrypt)   // 9 encrypt flag
-        .u32(result)   // 10 result
-        .u32(sequence) // 14 sequence
-        .data();
+    LeWriter w;
+    PeerHead::Write(w, command, encrypt, result, sequence);
+    return w.data();
 }
 
 QByteArray LotteryPeer::DrawRecord(quint32 lotteryId, const QByteArray &issue, const QByteArray &numbers,
@@ -70,18 +62,10 @@ QByteArray LotteryPeer::Decrypt(const QByteArray &cipher) const
     return out;
 }
 
-int LotteryPeer::CountOf(quint32 command) const
-{
-    int n = 0;
-    for (const Request &r : m_requests)
-        n += r.command == command ? 1 : 0;
-    return n;
-}
-
 void LotteryPeer::Answer(quint32 command, const QByteArray &plainBody, bool encrypt)
 {
     const bool crypt = encrypt && !plainBody.isEmpty();
-    m_peer.SendFrame(Head(command, crypt ? 1 : 0, 0, ++m_sequence) +
+    m_peer.SendFrame(Head(command, crypt ? 1 : 0, 0, NextSequence()) +
                      (crypt ? Encrypt(plainBody) : plainBody));
 }
 
@@ -115,12 +99,7 @@ void LotteryPeer::OnFrame(const QByteArray &payload)
 {
     Request r;
     LeReader in(payload);
-    r.enterprise = in.u8();
-    r.command = in.u32();
-    r.version = in.u32();
-    r.encrypt = in.u8();
-    r.result = in.u32();
-    r.sequence = in.u32();
+    r.Read(in);
     r.wireBody = payload.mid(kHeadSize);
     r.plainBody = r.encrypt == 1 ? Decrypt(r.wireBody) : r.wireBody;
     const QByteArray id = LeReader(r.plainBody).text(kIdSize);
@@ -142,10 +121,7 @@ void LotteryPeer::OnFrame(const QByteArray &payload)
         r.keyMatches = madeAuth == auth && madeCheck == check;
         m_key = key;
         quint32 result = 0;
-        if (m_refusals > 0) {
-            --m_refusals;
-            result = m_refuseResult;
-        }
+        TakeRefusal(result);
         const QByteArray answer = LeWriter()
                                       .bytes(Pad(id, kIdSize)) // 0 account id
                                       .u32(result)             // 12 result
@@ -158,7 +134,7 @@ void LotteryPeer::OnFrame(const QByteArray &payload)
         break;
     }
     case 80:
-        if (!m_echoSilent)
+        if (!EchoSilent())
             Answer(4176, QByteArray());
         break;
     case 3:
@@ -191,5 +167,5 @@ void LotteryPeer::OnFrame(const QByteArray &payload)
         break;
     }
     m_requests.append(r);
-    emit requestReceived(r.command);
+    Received(r.command);
 }

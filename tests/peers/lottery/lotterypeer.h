@@ -1,6 +1,6 @@
 #pragma once
 
-#include "loopbackpeer.h"
+#include "serverpeer.h"
 
 #include <QByteArray>
 #include <QList>
@@ -18,21 +18,15 @@
  * 4102, 4103, 4104. Pushes 11 and 5 on request. Answers other than the
  * connect answer are encrypted.
  */
-class LotteryPeer : public QObject
+class LotteryPeer : public ServerPeer
 {
     Q_OBJECT
 
 public:
     static constexpr int kHeadSize = 18;
 
-    struct Request
+    struct Request : PeerHead
     {
-        quint8 enterprise = 0;
-        quint32 command = 0;
-        quint32 version = 0;
-        quint8 encrypt = 0;
-        quint32 result = 0;
-        quint32 sequence = 0;
         QByteArray wireBody;     ///< as received
         QByteArray plainBody;    ///< decrypted with the session key when the flag is 1
         bool keyMatches = false; ///< connect only: the blocks agree with the pass phrase
@@ -40,22 +34,11 @@ public:
 
     explicit LotteryPeer(QObject *parent = nullptr);
 
-    bool Listen() { return m_peer.Listen(); }
-    quint16 Port() const { return m_peer.Port(); }
-    LoopbackPeer &Raw() { return m_peer; }
-
     void SetPassPhrase(const QByteArray &phrase) { m_passPhrase = phrase; }
-    /** @brief The next @p count connect requests are answered with @p result. */
-    void RefuseConnects(int count, quint32 result = 9)
-    {
-        m_refusals = count;
-        m_refuseResult = result;
-    }
     /** @brief Records in each list answer. */
     void SetListCount(int n) { m_listCount = n; }
     /** @brief Result of the group operation answers. */
     void SetGroupResult(quint32 result) { m_groupResult = result; }
-    void SetEchoSilent(bool silent) { m_echoSilent = silent; }
 
     /** @brief Sends push 11 with @p n draw records, encrypted. */
     void SendDrawPush(int n);
@@ -64,7 +47,6 @@ public:
 
     QByteArray SessionKey() const { return m_key; }
     QList<Request> Requests() const { return m_requests; }
-    int CountOf(quint32 command) const;
 
     static QByteArray Head(quint32 command, quint8 encrypt, quint32 result, quint32 sequence);
     static QByteArray DrawRecord(quint32 lotteryId, const QByteArray &issue, const QByteArray &numbers,
@@ -72,22 +54,16 @@ public:
     QByteArray Encrypt(const QByteArray &plain) const;
     QByteArray Decrypt(const QByteArray &cipher) const;
 
-signals:
-    void requestReceived(quint32 command);
+protected:
+    void OnFrame(const QByteArray &payload) override;
 
 private:
-    void OnFrame(const QByteArray &payload);
     void Answer(quint32 command, const QByteArray &plainBody, bool encrypt = true);
     QByteArray ListBody(const QByteArray &id, int recordSize) const;
 
-    LoopbackPeer m_peer;
     QList<Request> m_requests;
     QByteArray m_passPhrase = "2071384965027318";
     QByteArray m_key;
-    int m_refusals = 0;
-    quint32 m_refuseResult = 9;
     int m_listCount = 0;
     quint32 m_groupResult = 0;
-    quint32 m_sequence = 0;
-    bool m_echoSilent = false;
 };
