@@ -230,7 +230,7 @@ void Quillet::HandleQueryInterestedRoomResp(const QByteArray &body, STRUCT_MESSA
     } else if (m_iInterestedRoomType == 1) {
         InsertRecvMessage(kNotifyWindowCode, QString(), head, record.constData(), record.size(), true);
     } else {
-        qWarning() << "iType is Error  m_iInterestedRoomType=" << m_iInterestedRoomType;
+        qWarning().nospace() << "iType is Error  m_iInterestedRoomType=" << m_iInterestedRoomType;
     }
 }
 
