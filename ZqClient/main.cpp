@@ -9,11 +9,18 @@
 #include "core/linkfactory.h"
 #include "core/loginuserconfig.h"
 #include "core/systemsound.h"
+#include "login/logindialog.h"
+#include "login/singleloginlock.h"
+#include "mainwindow/mainwindow.h"
+
+#include "WidgetKit/widgethelpers.h"
 
 #include "BaseClass/sqliteoper.h"
 #include "BaseClass/utility.h"
 
 #include <QApplication>
+#include <QDebug>
+#include <QPoint>
 #include <QStringList>
 #include <QTranslator>
 
@@ -29,6 +36,39 @@ QStringList ClientArguments(int argc, char *argv[])
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     return args;
+}
+
+// The login dialog, then the main window and the event loop. The main window
+// goes before the links and the scheduler it sends through.
+int RunLoginAndSession(SingleLoginLock &loginLock)
+{
+    int result = 0;
+    std::unique_ptr<MainWindow> mainWindow;
+    try {
+        auto loginDialog = std::make_unique<LoginDialog>();
+        mainWindow = std::make_unique<MainWindow>();
+        loginDialog->InitTrayIcon();
+        loginDialog->SetSingleLoginLock(&loginLock);
+        SetTaskbarTab(loginDialog.get(), true);
+        if (loginDialog->exec() == QDialog::Accepted) {
+            const QPoint topLeft = loginDialog->geometry().topLeft();
+            loginDialog->HideTrayIcon();
+            loginDialog.reset();
+            mainWindow->move(topLeft);
+            mainWindow->CreateTrayIcon();
+            mainWindow->InitLoginUserUI();
+            mainWindow->show();
+            SetTaskbarTab(mainWindow.get(), true);
+            result = QApplication::exec();
+        } else {
+            loginDialog->HideTrayIcon();
+        }
+    } catch (...) {
+        qDebug() << "Login UnUsual!!";
+        result = 0;
+    }
+    mainWindow.reset();
+    return result;
 }
 
 } // namespace
@@ -69,8 +109,10 @@ int main(int argc, char *argv[])
         auto scheduler = std::make_unique<IMChatSch>(&linkFactory);
         g_IMChatSch = scheduler.get();
 
-        // The login and main windows are created here once they exist;
-        // until then there is no window to run an event loop for.
+        // Held from the login window's first attempt until the process ends,
+        // so a second client for the same account is refused.
+        SingleLoginLock loginLock;
+        result = RunLoginAndSession(loginLock);
 
         // The links' threads end before the scheduler they call back goes.
         scheduler->DeleteLinkObjs();
