@@ -7,6 +7,8 @@
 #include "WidgetKit/widgethelpers.h"
 #include "core/cbuildmessage.h"
 #include "core/crecvnotifydata.h"
+#include "core/dbsqlitelogin.h"
+#include "core/systemsound.h"
 #include "core/friend.h"
 #include "core/imchatsch.h"
 #include "core/loginuserconfig.h"
@@ -650,6 +652,30 @@ void MainWindow::UpdateTrayIcon()
         SetTrayIconByState(OwnStatus() != StateOffline);
 }
 
+bool MainWindow::HandleTheId(const QString &key)
+{
+    if (key.isEmpty())
+        return false;
+    const QIcon picture{QString::fromLatin1(kTrayPicture)};
+    if (key.startsWith(QLatin1String("ROOM"))) {
+        bool ok = false;
+        const int roomId = key.mid(4).toInt(&ok);
+        if (!ok || !m_rooms.contains(roomId)) {
+            qWarning().noquote() << QStringLiteral("列表中的RoomId = [%1]不存在 ").arg(key.mid(4));
+            return false;
+        }
+    } else if (!key.startsWith(QLatin1String("Zq"))) {
+        if (Friend *sender = m_friends.value(key)) {
+            if (m_trayIcon)
+                m_trayIcon->setToolTip(QStringLiteral("%1 发来消息").arg(sender->getBascInfo()->GetNickName()));
+        }
+    }
+    if (m_trayIcon)
+        m_trayIcon->setIcon(m_trayBlinkPhase == 0 ? QIcon(QLatin1String(kTrayEmptyPicture)) : picture);
+    m_trayBlinkPhase ^= 1;
+    return true;
+}
+
 void MainWindow::StartTrayLoginAnimation()
 {
     if (m_trayIcon && !m_trayLoginAnimation.isActive()) {
@@ -700,12 +726,67 @@ void MainWindow::UIMsgSch()
     taken.clear();
     g_IMChatSch->TakeWindowMsgs(kWindowCode, QString(), taken);
     m_backlog.append(taken);
-    if (m_backlog.isEmpty())
-        return;
-    const QByteArray buffer = m_backlog.takeFirst();
     m_inDispatch = true;
-    DispatchMessage(buffer);
+    if (!m_backlog.isEmpty())
+        DispatchMessage(m_backlog.takeFirst());
+    PromptUnreadMessages();
     m_inDispatch = false;
+}
+
+void MainWindow::PromptUnreadMessages()
+{
+    // Rooms with unread messages.
+    if (m_roomBacklog.isEmpty())
+        g_IMChatSch->TakeUnreadRooms(m_roomBacklog);
+    for (const QString &key : qAsConst(m_roomBacklog)) {
+        if (CheckRoomMsgPrompt(key) && !m_pendingPrompts.contains(key))
+            m_pendingPrompts.append(key);
+    }
+    m_roomBacklog.clear();
+
+    // Friends and strangers with unread messages; a blocked sender is not prompted.
+    m_senderBacklog.clear();
+    g_IMChatSch->TakeUnreadFriends(m_senderBacklog);
+    for (const QString &sender : qAsConst(m_senderBacklog)) {
+        if (sender.isEmpty() || m_pendingPrompts.contains(sender) || IsShieldPerson(sender))
+            continue;
+        PlaySystemSound(3);
+        m_pendingPrompts.append(sender);
+    }
+
+    // One tray flash step for the oldest key that still needs attention.
+    while (!m_pendingPrompts.isEmpty()) {
+        if (HandleTheId(m_pendingPrompts.first()))
+            return;
+        m_pendingPrompts.removeFirst();
+    }
+    UpdateTrayIcon();
+}
+
+bool MainWindow::CheckRoomMsgPrompt(const QString &key)
+{
+    bool ok = false;
+    const int roomId = key.mid(4).toInt(&ok);
+    if (!ok || !m_rooms.contains(roomId))
+        return true;
+    switch (m_rooms.value(roomId).nRecvMode) {
+    case 0:
+        PlaySystemSound(2);
+        return true;
+    case 1:
+        return false;
+    case 2:
+        qInfo().noquote() << QStringLiteral("CheckRoomMsgPrompt: room %1 opens its chat window").arg(roomId);
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool MainWindow::IsShieldPerson(const QString &id) const
+{
+    DBSqliteLogin *db = GetDBSqliteLogin();
+    return db && db->SelectShieldPerson(id);
 }
 
 void MainWindow::DispatchMessage(const QByteArray &buffer)

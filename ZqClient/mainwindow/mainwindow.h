@@ -83,6 +83,10 @@ public:
     // ---- Tray ---------------------------------------------------------------
 
     void CreateTrayMenu();
+    /** @brief One flash step for @p key; false when the key needs no flashing any more. */
+    bool HandleTheId(const QString &key);
+    /** @brief The blink phase of the tray flashing: 0 shows the empty picture next, 1 the item. */
+    int TrayBlinkPhase() const { return m_trayBlinkPhase; }
     /** @brief The icon of the user's state, or the grey icon when not @p online. */
     void SetTrayIconByState(bool online);
     void UpdateTrayIcon();
@@ -193,6 +197,9 @@ private:
     void InitUI();
     void FriendMsgCom();
     void DispatchMessage(const QByteArray &buffer);
+    void PromptUnreadMessages();
+    bool CheckRoomMsgPrompt(const QString &key);
+    bool IsShieldPerson(const QString &id) const;
     void HandleOwnStateMessage(const QByteArray &body);
     void StartTrayLoginAnimation();
     void StopTrayLoginAnimation();
@@ -239,6 +246,7 @@ private:
     QAction *m_actTrayRestore = nullptr;
     QAction *m_actTrayQuit = nullptr;
     QTimer m_trayLoginAnimation;
+    int m_trayBlinkPhase = 0;
     int m_trayLoginFrame = 0;
 
     // State menu: "在线", "隐身", "忙碌", "离线".
@@ -251,6 +259,8 @@ private:
     // Mailbox.
     QTimer *m_mailboxTimer = nullptr;
     QList<QByteArray> m_backlog;
+    QStringList m_roomBacklog;
+    QStringList m_senderBacklog;
     bool m_inDispatch = false;
 
     QTimer m_keepAliveTimer;

@@ -13,6 +13,10 @@
 #include "core/imchatsch.h"
 #include "core/usergroupitem.h"
 #include "core/loginuserconfig.h"
+#include "core/mailboxkey.h"
+#include "core/systemsound.h"
+
+#include "BaseClass/utility.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,6 +105,38 @@ QByteArray LineState(const QByteArray &id1, const QByteArray &id2, quint32 state
     return body;
 }
 
+// A one-to-one chat message as it arrives (4118): ids at 0 and 12, time at 24, u32 length at 44, text at 48.
+QByteArray ChatMessage(const QByteArray &from)
+{
+    const QByteArray text("<p>hi</p>");
+    QByteArray body(48, '\0');
+    PutText(body, 0, kOwnId);
+    PutText(body, 12, from);
+    PutText(body, 24, "2024-05-01 10:00:00");
+    PutU32(body, 44, quint32(text.size()));
+    return Buffer(4118, body + text);
+}
+
+// A room chat message (122): u32 room id at 0, sender at 8, time at 20, u32 length at 40, text at 44.
+QByteArray RoomMessage(quint32 roomId)
+{
+    const QByteArray text("<p>hello</p>");
+    QByteArray body(44, '\0');
+    PutU32(body, 0, roomId);
+    PutText(body, 8, "20002");
+    PutText(body, 20, "2024-05-01 10:00:00");
+    PutU32(body, 40, quint32(text.size()));
+    return Buffer(122, body + text);
+}
+
+class RecordingPlayer : public ISoundPlayer
+{
+public:
+    bool IsPlaying() const override { return false; }
+    void Play(const QString &filePath) override { played << QFileInfo(filePath).fileName(); }
+    QStringList played;
+};
+
 struct Sent
 {
     unsigned link;
@@ -141,6 +177,9 @@ private slots:
     void borderResize_notOfferedOffTheDesktop_data();
     void borderResize_notOfferedOffTheDesktop();
     void contactCache_fillsOnlyEmptyMaps();
+    void prompt_roomsByReceiveMode_data();
+    void prompt_roomsByReceiveMode();
+    void prompt_senderOnceAndTrayBlinks();
 
 private:
     std::unique_ptr<MainWindow> MakeWindow(bool tray = true);
@@ -693,6 +732,88 @@ void TestMainWindow::contactCache_fillsOnlyEmptyMaps()
     }
     SetDBSqliteLogin(nullptr);
     db.StopAndWait();
+}
+
+void TestMainWindow::prompt_roomsByReceiveMode_data()
+{
+    QTest::addColumn<int>("recvMode");
+    QTest::addColumn<QStringList>("pending");
+    QTest::addColumn<QStringList>("sounds");
+
+    QTest::newRow("0 receive and prompt") << 0 << QStringList{QStringLiteral("ROOM501")}
+                                          << QStringList{QStringLiteral("2.wav")};
+    QTest::newRow("1 count only") << 1 << QStringList{} << QStringList{};
+    QTest::newRow("2 open the window") << 2 << QStringList{} << QStringList{};
+    QTest::newRow("3 no prompt") << 3 << QStringList{} << QStringList{};
+}
+
+void TestMainWindow::prompt_roomsByReceiveMode()
+{
+    QFETCH(int, recvMode);
+    QFETCH(QStringList, pending);
+    QFETCH(QStringList, sounds);
+
+    QTemporaryDir appDir;
+    QVERIFY(QDir().mkpath(appDir.filePath(QStringLiteral("sound"))));
+    for (const char *name : {"2.wav", "3.wav"}) {
+        QFile file(appDir.filePath(QStringLiteral("sound/%1").arg(QLatin1String(name))));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    Utility::SetAppDirPathForTest(appDir.path());
+    m_config->SetIsOpenLotterySound(true);
+    RecordingPlayer player;
+    SetSystemSoundPlayer(&player);
+
+    auto window = MakeWindow();
+    window->CreateTrayIcon();
+    _STROOMINFOOFUSER_RESP_ room;
+    room.SetValue(501, QStringLiteral("127.0.0.1"), 9000, QStringLiteral("彩民群"), recvMode, 1, 1, 1, QString(), 0);
+    QMap<int, _STROOMINFOOFUSER_RESP_> rooms{{501, room}};
+    window->HandleSaveTarnelMap(rooms);
+
+    IMChatSch::RecvChatRoomCallBack(m_scheduler.get(), WINDOW_ROOM_CHAT, 501, RoomMessage(501));
+    IMChatSch::RecvChatRoomCallBack(m_scheduler.get(), WINDOW_ROOM_CHAT, 501, RoomMessage(501));
+    window->UIMsgSch();
+    QCOMPARE(window->PendingPrompts(), pending);
+    QCOMPARE(player.played, sounds);
+
+    // A room the user is not in is prompted; the tray step drops it once it is first in line.
+    IMChatSch::RecvChatRoomCallBack(m_scheduler.get(), WINDOW_ROOM_CHAT, 777, RoomMessage(777));
+    if (pending.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, "列表中的RoomId = [777]不存在 ");
+    window->UIMsgSch();
+    QCOMPARE(window->PendingPrompts(), pending.isEmpty() ? QStringList{} : pending + QStringList{"ROOM777"});
+
+    SetSystemSoundPlayer(nullptr);
+    Utility::SetAppDirPathForTest(QString());
+}
+
+void TestMainWindow::prompt_senderOnceAndTrayBlinks()
+{
+    auto window = MakeWindow();
+    window->CreateTrayIcon();
+    QMap<QString, Friend *> friends;
+    auto *buddy = new Friend;
+    buddy->getBascInfo()->SetZqId(QStringLiteral("20002"));
+    buddy->getBascInfo()->SetNickName(QStringLiteral("老李"));
+    friends.insert(QStringLiteral("20002"), buddy);
+    window->HandleSaveFriendListMap(friends, 4);
+
+    IMChatSch::RecvMsgCallBack(m_scheduler.get(), WINDOW_CHAT, QStringLiteral("20002"), ChatMessage("20002"));
+    IMChatSch::RecvMsgCallBack(m_scheduler.get(), WINDOW_CHAT, QStringLiteral("20002"), ChatMessage("20002"));
+    window->UIMsgSch();
+    QCOMPARE(window->PendingPrompts(), QStringList{QStringLiteral("20002")});
+    QCOMPARE(window->TrayIcon()->toolTip(), QStringLiteral("老李 发来消息"));
+    const int phase = window->TrayBlinkPhase();
+    window->UIMsgSch();
+    QCOMPARE(window->TrayBlinkPhase(), 1 - phase);
+    window->UIMsgSch();
+    QCOMPARE(window->TrayBlinkPhase(), phase);
+
+    // A later message of the same sender adds no second entry.
+    IMChatSch::RecvMsgCallBack(m_scheduler.get(), WINDOW_CHAT, QStringLiteral("20002"), ChatMessage("20002"));
+    window->UIMsgSch();
+    QCOMPARE(window->PendingPrompts(), QStringList{QStringLiteral("20002")});
 }
 
 QTEST_MAIN(TestMainWindow)
