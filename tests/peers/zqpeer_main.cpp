@@ -1,22 +1,188 @@
-// Hosts the loopback peers for manual runs. Without a protocol it records
-// the frames it receives and, with --echo, sends each payload back.
+// Hosts the loopback peers for manual runs.
+//
+//   zqpeer [--port N] [--echo]     a bare frame peer: records frames, --echo sends them back
+//   zqpeer --demo                  the authentication, login and IM, lottery and advertising
+//                                  servers on fixed loopback ports, with one demo account
+//   zqpeer --remember-demo DB      stores the demo account in the client's login database as
+//                                  a remembered account with automatic login
+//   zqpeer --grab FILE [--delay MS] saves a picture of the whole screen (e.g. under Xvfb)
+//
+// The protocol peers build their bytes field by field from the protocol
+// tables; only --remember-demo uses the client's stored-password cipher, so
+// that the stored row is exactly what the client reads.
+#include "advertpeer.h"
+#include "authpeer.h"
+#include "imloginpeer.h"
+#include "lereader.h"
 #include "loopbackpeer.h"
+#include "lotterypeer.h"
+
+#include "BaseClass/utility.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDebug>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
 
-int main(int argc, char** argv)
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// The demo account the README names.
+constexpr char kDemoId[] = "100200300";
+constexpr char kDemoPassword[] = "demo123";
+// The authentication server's pass phrase, the same built-in value as the link's.
+constexpr char kAuthPassPhrase[] = "2718281828459045";
+constexpr quint32 kWrongPasswordResult = 3;
+
+constexpr quint16 kAuthPort = 18051;
+constexpr quint16 kImPort = 18080;
+constexpr quint16 kLotteryPort = 18090;
+constexpr quint16 kAdvertPort = 18100;
+// Server types of the server list.
+constexpr quint32 kTypeLogin = 2;
+constexpr quint32 kTypeLottery = 4;
+constexpr quint32 kTypeAdvert = 7;
+
+bool HasArgument(int argc, char **argv, const char *name)
 {
-    QCoreApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return true;
+    return false;
+}
+
+// The digest a client sends: MD5 of the password's GBK bytes, upper-case hex
+// (the demo password is ASCII, whose GBK bytes are the same).
+QByteArray DemoDigest()
+{
+    return QCryptographicHash::hash(QByteArray(kDemoPassword), QCryptographicHash::Md5).toHex().toUpper();
+}
+
+int RunDemo(QCoreApplication &app)
+{
+    AuthPeer auth(kAuthPassPhrase);
+    ImLoginPeer im;
+    LotteryPeer lottery;
+    AdvertPeer advert;
+    if (!auth.Listen(kAuthPort) || !im.Listen(kImPort) || !lottery.Raw().Listen(kLotteryPort) ||
+        !advert.Raw().Listen(kAdvertPort)) {
+        qCritical() << "zqpeer: a demo port is taken:" << kAuthPort << kImPort << kLotteryPort << kAdvertPort;
+        return 1;
+    }
+    auth.SetAccountId(QString::fromLatin1(kDemoId));
+    auth.SetServers({{kTypeLogin, QStringLiteral("127.0.0.1"), kImPort},
+                     {kTypeLottery, QStringLiteral("127.0.0.1"), kLotteryPort},
+                     {kTypeAdvert, QStringLiteral("127.0.0.1"), kAdvertPort}});
+    // Login request body: 0 u32, 4 u32 account type, 8 char[128] account,
+    // 136 char[33] password digest. The answer goes out right after this
+    // signal, so the result set here is the one it carries.
+    QObject::connect(&auth, &AuthPeer::requestReceived, &auth, [&auth](const AuthPeer::Request &r) {
+        if (r.command != 2)
+            return;
+        LeReader in(r.body);
+        in.skip(8);
+        const QByteArray account = in.text(128);
+        const QByteArray digest = in.text(33);
+        const bool ok = in.ok() && account == kDemoId && digest == DemoDigest();
+        auth.SetLoginResult(ok ? 0 : kWrongPasswordResult);
+        qInfo().noquote() << "zqpeer: login of" << QString::fromUtf8(account) << (ok ? "accepted" : "refused");
+    });
+    QObject::connect(&im, &ImLoginPeer::loggedIn, &app, [](const QString &id) {
+        qInfo().noquote() << "zqpeer: logged in at the login server:" << id;
+    });
+    QObject::connect(&lottery, &LotteryPeer::requestReceived, &app, [](quint32 command) {
+        if (command == 2)
+            qInfo() << "zqpeer: lottery link connected";
+    });
+    QObject::connect(&advert, &AdvertPeer::requestReceived, &app, [](quint32 command) {
+        if (command == 1)
+            qInfo() << "zqpeer: advertising link connected";
+    });
+    qInfo() << "zqpeer: demo servers on 127.0.0.1: authentication" << kAuthPort << "login" << kImPort << "lottery"
+            << kLotteryPort << "advertising" << kAdvertPort;
+    return app.exec();
+}
+
+int RememberDemo(const QString &dbPath)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("zqpeer"));
+    db.setDatabaseName(dbPath);
+    if (!db.open()) {
+        qCritical() << "zqpeer: cannot open" << dbPath;
+        return 1;
+    }
+    QSqlQuery q(db);
+    // The twelve columns of the client's table of remembered accounts.
+    q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"LoginInfo\" (\"userZqId\" TEXT NOT NULL, \"userPhone\" "
+                          "TEXT, \"userEmail\" TEXT, \"userPwd\" TEXT, \"userRPwd\" INTEGER, \"userState\" "
+                          "INTEGER, \"autLogin\" INTEGER, \"headPic\" INTEGER, \"remark\" TEXT, \"loginTime\" "
+                          "TEXT, \"lastLoginName\" TEXT, \"userAliseName\" TEXT, PRIMARY KEY (\"userZqId\" ASC));"));
+    q.exec(QStringLiteral("UPDATE LoginInfo SET loginTime = '';"));
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO LoginInfo VALUES (?,?,?,?,?,?,?,?,?,?,?,?);"));
+    const QString id = QString::fromLatin1(kDemoId);
+    for (const QVariant &v : QVariantList{id, QString(), QString(),
+                                          QString::fromLatin1(Utility::EncryptText(kDemoPassword, id)), 1, 0, 1, 1,
+                                          QString(), QStringLiteral("1"), id, QString()})
+        q.addBindValue(v);
+    if (!q.exec()) {
+        qCritical() << "zqpeer: cannot store the demo account:" << q.lastError().text();
+        return 1;
+    }
+    qInfo().noquote() << "zqpeer: demo account remembered in" << dbPath;
+    return 0;
+}
+
+int Grab(const QString &path, int delayMs)
+{
+    QTimer::singleShot(delayMs, [path] {
+        QScreen *screen = QGuiApplication::primaryScreen();
+        const bool saved = screen && screen->grabWindow(0).save(path);
+        if (saved)
+            qInfo().noquote() << "zqpeer: screen saved to" << path;
+        else
+            qCritical().noquote() << "zqpeer: cannot save the screen to" << path;
+        QCoreApplication::exit(saved ? 0 : 1);
+    });
+    return QCoreApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::unique_ptr<QCoreApplication> app;
+    if (HasArgument(argc, argv, "--grab"))
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
+
     QCommandLineParser parser;
     parser.setApplicationDescription("Loopback peer host");
     parser.addHelpOption();
     QCommandLineOption portOption("port", "Port on 127.0.0.1 (0 picks one).", "port", "0");
     QCommandLineOption echoOption("echo", "Send every received payload back.");
-    parser.addOption(portOption);
-    parser.addOption(echoOption);
-    parser.process(app);
+    QCommandLineOption demoOption("demo", "Run the demo servers on their fixed ports.");
+    QCommandLineOption rememberOption("remember-demo", "Store the demo account in this login database.", "db");
+    QCommandLineOption grabOption("grab", "Save a picture of the screen to this file.", "file");
+    QCommandLineOption delayOption("delay", "Milliseconds before --grab.", "ms", "0");
+    parser.addOptions({portOption, echoOption, demoOption, rememberOption, grabOption, delayOption});
+    parser.process(*app);
+
+    if (parser.isSet(grabOption))
+        return Grab(parser.value(grabOption), parser.value(delayOption).toInt());
+    if (parser.isSet(rememberOption))
+        return RememberDemo(parser.value(rememberOption));
+    if (parser.isSet(demoOption))
+        return RunDemo(*app);
 
     LoopbackPeer peer;
     if (!peer.Listen(quint16(parser.value(portOption).toUInt()))) {
@@ -25,10 +191,10 @@ int main(int argc, char** argv)
     }
     qInfo() << "zqpeer: listening on 127.0.0.1 port" << peer.Port();
     const bool echo = parser.isSet(echoOption);
-    peer.SetFrameHandler([echo](LoopbackPeer& p, const QByteArray& payload) {
+    peer.SetFrameHandler([echo](LoopbackPeer &p, const QByteArray &payload) {
         qInfo() << "zqpeer: frame of" << payload.size() << "bytes:" << payload.left(64).toHex(' ');
         if (echo)
             p.SendFrame(payload);
     });
-    return app.exec();
+    return app->exec();
 }
