@@ -144,9 +144,7 @@ MainWindowHooks MainWindowHooks::Defaults()
     return hooks;
 }
 
-MainWindow::MainWindow(QWidget *parent, MainWindowHooks hooks)
-    : BaseDialog(parent)
-    , m_hooks(std::move(hooks))
+MainWindow::MainWindow(QWidget *parent, MainWindowHooks hooks) : BaseDialog(parent), m_hooks(std::move(hooks))
 {
     InitMainWindowResourceFile();
     WidgetKit::InitResources();
@@ -488,8 +486,8 @@ void MainWindow::initStateMenu()
     } entries[] = {{"在线", StateOnline}, {"隐身", StateHidden}, {"忙碌", StateBusy}, {"离线", StateOffline}};
     for (const auto &entry : entries) {
         auto *action = new QAction(QString::fromUtf8(entry.text), this);
-        action->setIcon(
-            QIcon(QStringLiteral(":/images/mainimage/%1").arg(QLatin1String(PicturesOf(entry.state).picture))));
+        action->setIcon(QIcon(
+            QStringLiteral(":/images/mainimage/%1").arg(QLatin1String(PicturesOf(entry.state).picture))));
         action->setData(entry.state);
         m_stateMenu->addAction(action);
     }
@@ -543,8 +541,8 @@ void MainWindow::ApplyOnlineState(int state, bool notify)
         setOffLine();
     }
     if (notify)
-        CBuildMessage::BuildChangeRoomUserInfo(static_cast<quint32>(HeadPicNumber()), static_cast<quint32>(state),
-                                               0);
+        CBuildMessage::BuildChangeRoomUserInfo(static_cast<quint32>(HeadPicNumber()),
+                                               static_cast<quint32>(state), 0);
     if (m_recWindowsMessage)
         m_recWindowsMessage->SendStatusChange(0, OwnId(), static_cast<quint32>(state));
     ShowHeadPicture(HeadPicNumber(), state);
@@ -555,8 +553,7 @@ void MainWindow::ShowHeadPicture(int pictureNumber, int state)
     Q_UNUSED(pictureNumber)
     const QIcon icon(HeadPicPath());
     if (m_headLabel && !icon.isNull())
-        m_headLabel->setPixmap(
-            icon.pixmap(60, 60, state == StateOffline ? QIcon::Disabled : QIcon::Normal));
+        m_headLabel->setPixmap(icon.pixmap(60, 60, state == StateOffline ? QIcon::Disabled : QIcon::Normal));
     update();
 }
 
@@ -667,7 +664,8 @@ bool MainWindow::HandleTheId(const QString &key)
     } else if (!key.startsWith(QLatin1String("Zq"))) {
         if (Friend *sender = m_friends.value(key)) {
             if (m_trayIcon)
-                m_trayIcon->setToolTip(QStringLiteral("%1 发来消息").arg(sender->getBascInfo()->GetNickName()));
+                m_trayIcon->setToolTip(
+                    QStringLiteral("%1 发来消息").arg(sender->getBascInfo()->GetNickName()));
         }
     }
     if (m_trayIcon)
@@ -961,7 +959,8 @@ void MainWindow::paintEvent(QPaintEvent *event)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(QStringLiteral("#3caaf0")));
-    painter.drawRoundedRect(QRect(QPoint(kShadowWidth, kShadowWidth), QPoint(width() - 7, height() - 7)), 3, 3);
+    painter.drawRoundedRect(QRect(QPoint(kShadowWidth, kShadowWidth), QPoint(width() - 7, height() - 7)), 3,
+                            3);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -140,7 +140,8 @@ public:
     void BrimleExit(const QString &roomId, const QString &ownId) override;
     void BrimleExit(const QString &roomId, const QString &ownId, int role) override;
     void SendRoomNotify(const QString &ownId, quint32 roomId, const QString &roomName, quint32 kind,
-                        quint32 count, const QString &text, const QList<QString> &ids, quint32 value) override;
+                        quint32 count, const QString &text, const QList<QString> &ids,
+                        quint32 value) override;
     void SendChatFromBrimle(const QString &peerId, const QString &text) override;
     void BrimleUpdateName(const QString &roomId, const QString &name) override;
     void UploadRoomPicture(quint32 roomId, const QString &path, const QString &name, quint32 sizeLow,

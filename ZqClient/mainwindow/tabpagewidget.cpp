@@ -5,8 +5,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-TabPageWidget::TabPageWidget(QWidget *parent)
-    : QWidget(parent)
+TabPageWidget::TabPageWidget(QWidget *parent) : QWidget(parent)
 {
     auto *outer = new QVBoxLayout(this);
     outer->setSpacing(0);

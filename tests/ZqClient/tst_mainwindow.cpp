@@ -291,8 +291,9 @@ void TestMainWindow::construction_startsNothingAndKeepsItsLimits()
         QStringList menu;
         for (QAction *action : window->MainMenuActions())
             menu << action->text();
-        QCOMPARE(menu, (QStringList{QStringLiteral("系统设置"), QStringLiteral("问题反馈"), QStringLiteral("注销系统"),
-                                    QStringLiteral("个人资料修改"), QStringLiteral("关于Zq")}));
+        QCOMPARE(menu, (QStringList{QStringLiteral("系统设置"), QStringLiteral("问题反馈"),
+                                    QStringLiteral("注销系统"), QStringLiteral("个人资料修改"),
+                                    QStringLiteral("关于Zq")}));
 
         QStringList states;
         QList<int> values;
@@ -325,7 +326,8 @@ void TestMainWindow::stateChoice_data()
 
     // 7 = own state change (login link), 111 = state in the rooms (chat-room link), 2 = login again.
     QTest::newRow("online to busy") << 0 << 3 << QList<quint32>{7, 111} << 3;
-    QTest::newRow("online chosen again: no state change, rooms told again") << 0 << 0 << QList<quint32>{111} << 0;
+    QTest::newRow("online chosen again: no state change, rooms told again")
+        << 0 << 0 << QList<quint32>{111} << 0;
     QTest::newRow("hidden to offline") << 1 << 2 << QList<quint32>{7, 111} << 2;
     QTest::newRow("offline chosen again: nothing to the server") << 2 << 2 << QList<quint32>{111} << 2;
     QTest::newRow("offline to online: login again, state waits") << 2 << 0 << QList<quint32>{2} << 2;
@@ -374,17 +376,17 @@ void TestMainWindow::loginAnswer_data()
     QTest::addColumn<QList<quint32>>("sent");
     QTest::addColumn<QList<int>>("errors");
 
-    QTest::newRow("accepted with another state") << true << LoginAnswer(0, 1) << 1 << true << QList<quint32>{111}
-                                                 << QList<int>{};
-    QTest::newRow("accepted with the same state") << true << LoginAnswer(0, 2) << 2 << true << QList<quint32>{}
-                                                  << QList<int>{};
-    QTest::newRow("refused: the code's notice only") << true << LoginAnswer(-3, 0) << 2 << false
-                                                     << QList<quint32>{} << QList<int>{-3};
-    QTest::newRow("one byte short: dropped") << true << LoginAnswer(0, 0, 21) << 2 << false << QList<quint32>{}
-                                             << QList<int>{};
+    QTest::newRow("accepted with another state")
+        << true << LoginAnswer(0, 1) << 1 << true << QList<quint32>{111} << QList<int>{};
+    QTest::newRow("accepted with the same state")
+        << true << LoginAnswer(0, 2) << 2 << true << QList<quint32>{} << QList<int>{};
+    QTest::newRow("refused: the code's notice only")
+        << true << LoginAnswer(-3, 0) << 2 << false << QList<quint32>{} << QList<int>{-3};
+    QTest::newRow("one byte short: dropped")
+        << true << LoginAnswer(0, 0, 21) << 2 << false << QList<quint32>{} << QList<int>{};
     // A desktop without a tray still shows the state the server gave.
-    QTest::newRow("no tray: still applied") << false << LoginAnswer(0, 3) << 3 << true << QList<quint32>{111}
-                                            << QList<int>{};
+    QTest::newRow("no tray: still applied")
+        << false << LoginAnswer(0, 3) << 3 << true << QList<quint32>{111} << QList<int>{};
 }
 
 void TestMainWindow::loginAnswer()
@@ -416,12 +418,12 @@ void TestMainWindow::lineState_data()
     QTest::addColumn<QList<quint32>>("sent");
 
     QTest::newRow("own line lost") << 0 << LineState(kOwnId, kOwnId, 2) << 2 << QList<quint32>{111};
-    QTest::newRow("own line back while offline: login again") << 2 << LineState(kOwnId, kOwnId, 0) << 2
-                                                              << QList<quint32>{2};
-    QTest::newRow("own line back while online: nothing") << 0 << LineState(kOwnId, kOwnId, 0) << 0
-                                                         << QList<quint32>{};
-    QTest::newRow("two different ids: not the own state") << 0 << LineState(kOwnId, "10002", 2) << 0
-                                                          << QList<quint32>{};
+    QTest::newRow("own line back while offline: login again")
+        << 2 << LineState(kOwnId, kOwnId, 0) << 2 << QList<quint32>{2};
+    QTest::newRow("own line back while online: nothing")
+        << 0 << LineState(kOwnId, kOwnId, 0) << 0 << QList<quint32>{};
+    QTest::newRow("two different ids: not the own state")
+        << 0 << LineState(kOwnId, "10002", 2) << 0 << QList<quint32>{};
     // Ids filling their whole 12 bytes have no terminator and still compare.
     QTest::newRow("full-width ids") << 0 << LineState("123456789012", "123456789012", 2) << 2
                                     << QList<quint32>{111};
@@ -541,8 +543,8 @@ void TestMainWindow::tray_menuAndQuit()
     QStringList texts;
     for (QAction *action : window->TrayMenu()->actions())
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(texts, (QStringList{QStringLiteral("最小化(&N)"), QStringLiteral("还 原(&R)"), QStringLiteral("-"),
-                                 QStringLiteral("退出(&Q)")}));
+    QCOMPARE(texts, (QStringList{QStringLiteral("最小化(&N)"), QStringLiteral("还 原(&R)"),
+                                 QStringLiteral("-"), QStringLiteral("退出(&Q)")}));
 
     window->show();
     window->TrayMenu()->actions().at(0)->trigger();
@@ -607,7 +609,8 @@ void TestMainWindow::logOut_restartsWithoutArguments()
 
     QVERIFY(!window->isVisible());
     QCOMPARE(SentIds(), (QList<quint32>{7, 209}));
-    QTRY_COMPARE(m_events, (QStringList{QStringLiteral("start /opt/zq/ZqClient []"), QStringLiteral("quit")}));
+    QTRY_COMPARE(m_events,
+                 (QStringList{QStringLiteral("start /opt/zq/ZqClient []"), QStringLiteral("quit")}));
 }
 
 void TestMainWindow::receiver_loginAnswerPutsTheWindowOnline()
@@ -632,7 +635,8 @@ void TestMainWindow::exitButton_followsTheRememberedChoice_data()
     QTest::addColumn<QStringList>("events");
 
     QTest::newRow("minimise to the tray") << true << QList<quint32>{} << QStringList{};
-    QTest::newRow("end the program") << false << QList<quint32>{7, 209} << QStringList{QStringLiteral("quit")};
+    QTest::newRow("end the program") << false << QList<quint32>{7, 209}
+                                     << QStringList{QStringLiteral("quit")};
 }
 
 void TestMainWindow::exitButton_followsTheRememberedChoice()
@@ -705,8 +709,8 @@ void TestMainWindow::contactCache_fillsOnlyEmptyMaps()
     QVERIFY(db.DBConnect(dir.filePath(QStringLiteral("DBChat.db"))));
     db.InsertFriendGroup(1, QStringLiteral("我的好友"));
     db.InsertFriendGroup(2, QStringLiteral("同学"));
-    db.InsertFriend(2, QStringLiteral("20001"), QStringLiteral("老王"), QStringLiteral("签名"), QStringLiteral("7"),
-                    QStringLiteral("王"));
+    db.InsertFriend(2, QStringLiteral("20001"), QStringLiteral("老王"), QStringLiteral("签名"),
+                    QStringLiteral("7"), QStringLiteral("王"));
     QVERIFY(db.Flush());
     SetDBSqliteLogin(&db);
 
@@ -740,8 +744,8 @@ void TestMainWindow::prompt_roomsByReceiveMode_data()
     QTest::addColumn<QStringList>("pending");
     QTest::addColumn<QStringList>("sounds");
 
-    QTest::newRow("0 receive and prompt") << 0 << QStringList{QStringLiteral("ROOM501")}
-                                          << QStringList{QStringLiteral("2.wav")};
+    QTest::newRow("0 receive and prompt")
+        << 0 << QStringList{QStringLiteral("ROOM501")} << QStringList{QStringLiteral("2.wav")};
     QTest::newRow("1 count only") << 1 << QStringList{} << QStringList{};
     QTest::newRow("2 open the window") << 2 << QStringList{} << QStringList{};
     QTest::newRow("3 no prompt") << 3 << QStringList{} << QStringList{};
@@ -767,7 +771,8 @@ void TestMainWindow::prompt_roomsByReceiveMode()
     auto window = MakeWindow();
     window->CreateTrayIcon();
     _STROOMINFOOFUSER_RESP_ room;
-    room.SetValue(501, QStringLiteral("127.0.0.1"), 9000, QStringLiteral("彩民群"), recvMode, 1, 1, 1, QString(), 0);
+    room.SetValue(501, QStringLiteral("127.0.0.1"), 9000, QStringLiteral("彩民群"), recvMode, 1, 1, 1,
+                  QString(), 0);
     QMap<int, _STROOMINFOOFUSER_RESP_> rooms{{501, room}};
     window->HandleSaveTarnelMap(rooms);
 
