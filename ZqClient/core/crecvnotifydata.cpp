@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 
 #include <cstring>
@@ -208,6 +209,8 @@ void CRecvNotifyData::HandleRecvData(const QByteArray &message)
     std::memcpy(&head, message.constData(), sizeof(head));
     const QByteArray body = message.mid(kMessageHeadSize);
 
+    // A log-out from inside a handler may delete this receiver.
+    const QPointer<CRecvNotifyData> alive(this);
     m_handling = true;
     switch (head.MsgId) {
     case kReloginNotify:
@@ -267,7 +270,8 @@ void CRecvNotifyData::HandleRecvData(const QByteArray &message)
     default:
         qDebug().noquote() << QStringLiteral("MsgId from OtherNotify is ERROR : %1").arg(head.MsgId);
     }
-    m_handling = false;
+    if (alive)
+        m_handling = false;
 }
 
 // ---- Authentication phase ------------------------------------------------------

@@ -26,6 +26,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -177,7 +178,12 @@ public:
     }
     void StartKeepAliveTimer() override { calls << QStringLiteral("keepalive"); }
     void ForceOffline() override { calls << QStringLiteral("offline"); }
-    void LogOutSystem() override { calls << QStringLiteral("logout"); }
+    void LogOutSystem() override
+    {
+        calls << QStringLiteral("logout");
+        if (onLogOut)
+            onLogOut();
+    }
     void LoadContactCache() override { calls << QStringLiteral("cache"); }
     void HandleSaveGroupListMap(QMap<int, UserGroupItem *> &map) override
     {
@@ -208,6 +214,7 @@ public:
     void UpdateAdvertiseUrls(const QString &text) override { calls << QStringLiteral("advert:") + text; }
 
     QStringList calls;
+    std::function<void()> onLogOut;
     QMap<int, UserGroupItem *> groups;
     QMap<QString, Friend *> friends;
     QMap<int, _STROOMINFOOFUSER_RESP_> rooms;
@@ -884,6 +891,16 @@ private slots:
         Handle(Message(34, Le().text(kOwnId, 12).b));
         QCOMPARE(m_notices, QStringList{QStringLiteral("由于密码变更,需要重新登录！||1")});
         QCOMPARE(m_main->calls, QStringList{QStringLiteral("logout")});
+    }
+
+    // The main window may delete the receiver while it logs out.
+    void receiverDeletedByTheLogOut()
+    {
+        m_main->onLogOut = [this] { m_recv.reset(); };
+        Handle(Message(34, Le().text(kOwnId, 12).b));
+        QVERIFY(!m_recv);
+        QCOMPARE(m_main->calls, QStringList{QStringLiteral("logout")});
+        m_recv = std::make_unique<CRecvNotifyData>(m_main.get());
     }
 
     // ---- Room notices -------------------------------------------------------------
