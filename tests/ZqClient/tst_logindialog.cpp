@@ -156,6 +156,7 @@ private slots:
     void singleLoginLock();
     void staleLockOfKilledProcessIsTakenOver();
     void secondClientForSameAccountIsRefused();
+    void accountIdFromTheAnswerBecomesTheLock();
 
     void emptyInputs_data();
     void emptyInputs();
@@ -417,6 +418,33 @@ void TestLoginDialog::secondClientForSameAccountIsRefused()
     otherClient.Release();
     TypeAndLogin(*dlg, kId, kPassword, false);
     QTRY_VERIFY(SentIds(1).contains(144));
+    QCOMPARE(ours.Key(), QString(kId));
+}
+
+void TestLoginDialog::accountIdFromTheAnswerBecomesTheLock()
+{
+    // A phone number never seen on this computer locks under the number
+    // itself; the answer names the account, whose lock another client holds.
+    SingleLoginLock otherClient;
+    QVERIFY(otherClient.Acquire(kId));
+    SingleLoginLock ours;
+    auto dlg = NewDialog();
+    dlg->SetSingleLoginLock(&ours);
+    TypeAndLogin(*dlg, "13800000000", kPassword, true);
+    QTRY_VERIFY(SentIds(1).contains(144));
+    QCOMPARE(ours.Key(), QString("13800000000"));
+    Dispatch(ConnectAnswer(0));
+    QTRY_VERIFY(SentIds(1).contains(145));
+    Dispatch(LoginAnswer(0, kId));
+    QTRY_COMPARE(Child<QLabel>(*dlg, "labelErrorMsg")->text(), QString::fromUtf8(LoginDialog::kAlreadyLoggedInText));
+    QVERIFY(!SentIds(1).contains(149));
+    QVERIFY(LoginRows().isEmpty());
+
+    // Once the other client is gone, the same answer moves the lock to the id.
+    otherClient.Release();
+    m_sent.clear();
+    TypeAndLogin(*dlg, "13800000000", kPassword, false);
+    LoginThrough(*dlg, kId);
     QCOMPARE(ours.Key(), QString(kId));
 }
 
