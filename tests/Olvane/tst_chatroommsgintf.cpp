@@ -1,33 +1,15 @@
 #include "chatroommsgintf.h"
 
+#include "fieldbytes.h"
+#include "roomcallbackrecorder.h"
+
 #include <QtTest>
 
 #include <cstring>
-#include <mutex>
 
 namespace {
 
-// The test's own little-endian writer: expected bytes come from the field
-// tables, not from the code under test.
-class Bytes
-{
-public:
-    Bytes &u8(quint8 v) { m_b.append(static_cast<char>(v)); return *this; }
-    Bytes &u16(quint16 v) { return u8(v & 0xFF).u8(v >> 8); }
-    Bytes &u32(quint32 v) { return u16(v & 0xFFFF).u16(v >> 16); }
-    Bytes &zeros(int n) { m_b.append(QByteArray(n, '\0')); return *this; }
-    Bytes &text(const QByteArray &t, int width)
-    {
-        m_b.append(t.left(width));
-        return zeros(width - qMin(width, t.size()));
-    }
-    Bytes &raw(const QByteArray &t) { m_b.append(t); return *this; }
-    operator QByteArray() const { return m_b; }
-    QByteArray bytes() const { return m_b; }
-
-private:
-    QByteArray m_b;
-};
+using Bytes = FieldBytes;
 
 /** A wire message: the 31-byte head field by field, then the body. */
 QByteArray Frame(quint32 type, quint32 seq, const QByteArray &body, quint32 version = 1, quint8 byte6 = 0)
@@ -60,26 +42,13 @@ QByteArray ChatNotice(quint32 room, const QByteArray &text, quint32 seq = 0)
                      .u32(static_cast<quint32>(text.size())).raw(text));
 }
 
-struct Delivery
-{
-    unsigned code;
-    int key;
-    QByteArray bytes;
-};
+using Delivery = RoomCallbackRecorder::Delivery;
 
-std::mutex g_mutex;
-QList<Delivery> g_deliveries;
-int g_contextTag;
-
-void Record(IMChatSch *, unsigned int code, int key, QByteArray bytes)
-{
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_deliveries.append({code, key, bytes});
-}
+RoomCallbackRecorder g_rec;
 
 void OtherCallback(IMChatSch *, unsigned int, int, QByteArray) {}
 
-IMChatSch *Context() { return reinterpret_cast<IMChatSch *>(&g_contextTag); }
+IMChatSch *Context() { return g_rec.Context(); }
 
 class FakeOwner : public IChatRoomPumpOwner
 {
@@ -138,15 +107,14 @@ private:
     std::unique_ptr<ChatRoomMsgIntf> MakePump(FakeOwner *owner)
     {
         auto pump = std::make_unique<ChatRoomMsgIntf>(owner);
-        pump->SetCallBack(Context(), &Record);
+        pump->SetCallBack(Context(), &RoomCallbackRecorder::Record);
         return pump;
     }
 };
 
 void TestChatRoomMsgIntf::init()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_deliveries.clear();
+    g_rec.Clear();
 }
 
 void TestChatRoomMsgIntf::reassembly_data()
@@ -202,7 +170,7 @@ void TestChatRoomMsgIntf::reassembly()
         pump->HandleInstReqEntry(kSocket, copy.get(), static_cast<quint32>(d.size()));
     }
     QList<int> got;
-    for (const Delivery &d : g_deliveries) {
+    for (const Delivery &d : g_rec.All()) {
         QCOMPARE(d.code, 20u);
         got << d.key;
         // The text arrived whole: its length word matches the bytes behind it.
@@ -345,11 +313,11 @@ void TestChatRoomMsgIntf::replies()
     std::memcpy(copy.get(), message.constData(), static_cast<size_t>(message.size()));
     pump->HandleInstReqEntry(kSocket, copy.get(), static_cast<quint32>(message.size()));
 
-    QCOMPARE(g_deliveries.size(), expected.size());
+    QCOMPARE(g_rec.All().size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
-        QCOMPARE(g_deliveries.at(i).code, codes.at(i));
-        QCOMPARE(g_deliveries.at(i).key, keys.at(i));
-        QCOMPARE(g_deliveries.at(i).bytes, expected.at(i));
+        QCOMPARE(g_rec.All().at(i).code, codes.at(i));
+        QCOMPARE(g_rec.All().at(i).key, keys.at(i));
+        QCOMPARE(g_rec.All().at(i).bytes, expected.at(i));
     }
     if (QByteArray(QTest::currentDataTag()) == "4119 level up")
         QCOMPARE(owner.deleted, QList<int>{int(kRoom)});
@@ -364,7 +332,7 @@ void TestChatRoomMsgIntf::connectAnswerMarksLinkAndClearsResend()
     timings.resendScanMs = 3600000; // the scan is driven by hand below
     timings.resendAgeMs = 0;
     ChatRoomMsgIntf pump(&owner, timings);
-    pump.SetCallBack(Context(), &Record);
+    pump.SetCallBack(Context(), &RoomCallbackRecorder::Record);
 
     // Two connects are kept for resending even though no socket takes them yet.
     pump.SendReqMsgContent(RoomRequestBuilder::MakeQueueItem(7, 1, 1, QByteArray(118, '\0').constData(), 118, 1));
@@ -375,10 +343,10 @@ void TestChatRoomMsgIntf::connectAnswerMarksLinkAndClearsResend()
     pump.HandleInstReqEntry(kSocket, ok.constData(), static_cast<quint32>(ok.size()));
     QCOMPARE(pump.PendingAnswerCount(), 1);
     QCOMPARE(owner.changed, (QList<QPair<int, int>>{{1, 1}}));
-    QCOMPARE(g_deliveries.size(), 1);
-    QCOMPARE(g_deliveries.at(0).code, 8u);
-    QCOMPARE(g_deliveries.at(0).key, 0);
-    QCOMPARE(g_deliveries.at(0).bytes,
+    QCOMPARE(g_rec.All().size(), 1);
+    QCOMPARE(g_rec.All().at(0).code, 8u);
+    QCOMPARE(g_rec.All().at(0).key, 0);
+    QCOMPARE(g_rec.All().at(0).bytes,
              ClientHead(7, 4202, 32) + Bytes().u32(0).u32(1).text("100001", 12).u32(0).u32(5).u32(0).bytes());
 
     // A refusal is delivered too, ends the resending, and leaves the link state.
@@ -386,7 +354,7 @@ void TestChatRoomMsgIntf::connectAnswerMarksLinkAndClearsResend()
     pump.HandleInstReqEntry(kSocket, refused.constData(), static_cast<quint32>(refused.size()));
     QCOMPARE(pump.PendingAnswerCount(), 0);
     QCOMPARE(owner.changed.size(), 1);
-    QCOMPARE(g_deliveries.size(), 2);
+    QCOMPARE(g_rec.All().size(), 2);
 }
 
 void TestChatRoomMsgIntf::applyAnswerDropsRecord()
@@ -399,10 +367,10 @@ void TestChatRoomMsgIntf::applyAnswerDropsRecord()
     const QByteArray answer = Frame(4106, 30, body);
     pump->HandleInstReqEntry(kSocket, answer.constData(), static_cast<quint32>(answer.size()));
     QCOMPARE(owner.deleted, QList<int>{int(kRoom)});
-    QCOMPARE(g_deliveries.size(), 1);
-    QCOMPARE(g_deliveries.at(0).code, 3u);
-    QCOMPARE(g_deliveries.at(0).key, int(kRoom));
-    QCOMPARE(g_deliveries.at(0).bytes, ClientHead(30, 4193, 20) + body);
+    QCOMPARE(g_rec.All().size(), 1);
+    QCOMPARE(g_rec.All().at(0).code, 3u);
+    QCOMPARE(g_rec.All().at(0).key, int(kRoom));
+    QCOMPARE(g_rec.All().at(0).bytes, ClientHead(30, 4193, 20) + body);
 }
 
 void TestChatRoomMsgIntf::firstCallbackWins()
@@ -411,11 +379,11 @@ void TestChatRoomMsgIntf::firstCallbackWins()
     ChatRoomMsgIntf pump(&owner);
     const QByteArray chat = ChatNotice(1, "x");
     pump.HandleInstReqEntry(kSocket, chat.constData(), static_cast<quint32>(chat.size()));
-    QVERIFY(g_deliveries.isEmpty()); // no callback yet: parsed, not delivered
-    pump.SetCallBack(Context(), &Record);
+    QVERIFY(g_rec.All().isEmpty()); // no callback yet: parsed, not delivered
+    pump.SetCallBack(Context(), &RoomCallbackRecorder::Record);
     pump.SetCallBack(reinterpret_cast<IMChatSch *>(&owner), &OtherCallback);
     pump.HandleInstReqEntry(kSocket, chat.constData(), static_cast<quint32>(chat.size()));
-    QCOMPARE(g_deliveries.size(), 1);
+    QCOMPARE(g_rec.All().size(), 1);
 }
 
 void TestChatRoomMsgIntf::streamFreedByReceiveThread()

@@ -1,6 +1,9 @@
 #include "olvane.h"
 #include "udtroompeer.h"
 
+#include "clientrequest.h"
+#include "roomcallbackrecorder.h"
+
 #include <QElapsedTimer>
 #include <QtTest>
 
@@ -14,8 +17,7 @@ using W = UdtRoomPeer::Writer; // the peer's own little-endian writer, not the c
 
 QByteArray Request(quint32 msgId, const QByteArray &body, quint8 mark = 0xAA, quint8 business = 5)
 {
-    return W().u32(0).u8(mark).u8(0).u8(business).u32(msgId).u8(1).u32(0).u32(0).u32(0)
-        .u32(static_cast<quint32>(body.size())).raw(body);
+    return ClientRequest(msgId, body, 0, business, 0, mark);
 }
 
 /** A room list request body (106 or 107): the fixed part, then one record per room. */
@@ -35,31 +37,13 @@ QByteArray ChatRequest(quint32 room, const QByteArray &text)
                            .u32(static_cast<quint32>(text.size())).raw(text));
 }
 
-struct Delivery
-{
-    unsigned code;
-    int key;
-    QByteArray bytes;
-};
+using Delivery = RoomCallbackRecorder::Delivery;
 
-std::mutex g_mutex;
-QList<Delivery> g_deliveries;
-int g_contextTag;
-
-void Record(IMChatSch *, unsigned int code, int key, QByteArray bytes)
-{
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_deliveries.append({code, key, bytes});
-}
+RoomCallbackRecorder g_rec;
 
 QList<Delivery> DeliveriesOf(quint32 msgId)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    QList<Delivery> out;
-    for (const Delivery &d : g_deliveries)
-        if (UdtRoomPeer::ReadU32(d.bytes, 7) == msgId)
-            out << d;
-    return out;
+    return g_rec.WithMsgId(msgId);
 }
 
 OlvaneTimings FastTimings()
@@ -96,8 +80,7 @@ private slots:
 
 void TestOlvane::init()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_deliveries.clear();
+    g_rec.Clear();
 }
 
 void TestOlvane::refusedHeads_data()
@@ -133,7 +116,7 @@ void TestOlvane::roomListToChatNoticeAndMultiItemAnswer()
     QVERIFY(a.Start());
     QVERIFY(b.Start());
     Olvane olvane(FastTimings());
-    olvane.SetCallBack(reinterpret_cast<IMChatSch *>(&g_contextTag), &Record);
+    olvane.SetCallBack(g_rec.Context(), &RoomCallbackRecorder::Record);
 
     // Three rooms on two servers.
     QVERIFY(olvane.IEntryObjMsgHandler(Request(106, RoomList({{11, a.Port()}, {12, a.Port()}, {21, b.Port()}}))));
@@ -199,7 +182,7 @@ void TestOlvane::unansweredConnectIsResent()
     t.pump.resendScanMs = 50;
     t.pump.resendAgeMs = 150;
     Olvane olvane(t);
-    olvane.SetCallBack(reinterpret_cast<IMChatSch *>(&g_contextTag), &Record);
+    olvane.SetCallBack(g_rec.Context(), &RoomCallbackRecorder::Record);
 
     QVERIFY(olvane.IEntryObjMsgHandler(Request(107, RoomList({{31, silent.Port()}}))));
     QTRY_COMPARE_WITH_TIMEOUT(silent.ReceivedOfType(1).size(), 1, 5000);
@@ -233,7 +216,7 @@ void TestOlvane::droppedServerIsReconnectedAndRoomsConnectedAgain()
     OlvaneTimings t = FastTimings();
     t.echoMs = 100;
     Olvane olvane(t);
-    olvane.SetCallBack(reinterpret_cast<IMChatSch *>(&g_contextTag), &Record);
+    olvane.SetCallBack(g_rec.Context(), &RoomCallbackRecorder::Record);
     QVERIFY(olvane.IEntryObjMsgHandler(Request(106, RoomList({{11, a.Port()}, {12, a.Port()}}))));
     QTRY_COMPARE_WITH_TIMEOUT(DeliveriesOf(4202).size(), 2, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!a.ReceivedOfType(17).isEmpty(), 5000); // echoes flow
@@ -272,7 +255,7 @@ void TestOlvane::applyOnlyLinkIsDroppedAfterItsAnswer()
     OlvaneTimings t = FastTimings();
     t.applyDelayMs = 600;
     Olvane olvane(t);
-    olvane.SetCallBack(reinterpret_cast<IMChatSch *>(&g_contextTag), &Record);
+    olvane.SetCallBack(g_rec.Context(), &RoomCallbackRecorder::Record);
 
     const QByteArray applyWire =
         W().u32(2).text("100001", 12).text("me", 32).u32(0).u32(51).text("let me in", 128);
@@ -334,7 +317,7 @@ void TestOlvane::destructorReturnsPromptlyWithSocketsOpen()
     t.links.connectTimeoutMs = 60000;
     t.pump.epollWaitMs = 1000; // the longest a quiet link holds the receive thread
     auto olvane = std::make_unique<Olvane>(t);
-    olvane->SetCallBack(reinterpret_cast<IMChatSch *>(&g_contextTag), &Record);
+    olvane->SetCallBack(g_rec.Context(), &RoomCallbackRecorder::Record);
     QVERIFY(olvane->IEntryObjMsgHandler(
         Request(106, RoomList({{11, a.Port()}, {41, CUdtLinkIntf::GetFreeLocalPort()}}))));
     QTRY_COMPARE_WITH_TIMEOUT(DeliveriesOf(4202).size(), 1, 5000);

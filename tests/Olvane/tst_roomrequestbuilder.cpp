@@ -1,48 +1,20 @@
 #include "roomrequestbuilder.h"
 
+#include "clientrequest.h"
+#include "fieldbytes.h"
+
 #include <QtTest>
 
 #include <cstring>
 
 namespace {
 
-// Little-endian byte writer of the test's own, so that expected bytes are laid
-// out from the field tables and not from the code under test.
-class Bytes
-{
-public:
-    Bytes &u8(quint8 v) { m_b.append(static_cast<char>(v)); return *this; }
-    Bytes &u16(quint16 v) { return u8(v & 0xFF).u8(v >> 8); }
-    Bytes &u32(quint32 v) { return u16(v & 0xFFFF).u16(v >> 16); }
-    Bytes &zeros(int n) { m_b.append(QByteArray(n, '\0')); return *this; }
-    /** Text cut at @p width and zero-padded to it. */
-    Bytes &text(const QByteArray &t, int width)
-    {
-        m_b.append(t.left(width));
-        return zeros(width - qMin(width, t.size()));
-    }
-    Bytes &raw(const QByteArray &t) { m_b.append(t); return *this; }
-    QByteArray bytes() const { return m_b; }
-    operator QByteArray() const { return m_b; }
+using Bytes = FieldBytes;
 
-private:
-    QByteArray m_b;
-};
-
+// The client's own sequence 0x01020304 is not used on the wire.
 QByteArray clientRequest(quint32 msgId, const QByteArray &body, quint8 mark = 0xAA, quint8 business = 5)
 {
-    return Bytes()
-        .u32(0x01020304) // the client's own sequence, not used on the wire
-        .u8(mark)
-        .u8(0)
-        .u8(business)
-        .u32(msgId)
-        .u8(1) // version
-        .u32(0)
-        .u32(0)
-        .u32(0)
-        .u32(static_cast<quint32>(body.size()))
-        .raw(body);
+    return ClientRequest(msgId, body, 0, business, 0x01020304, mark);
 }
 
 QByteArray expectedItem(quint32 seq, qint32 room, quint32 type, quint32 version, const QByteArray &body)

@@ -10,6 +10,10 @@
 #include "lewriter.h"
 #include "lotterypeer.h"
 
+#include "callbackrecorder.h"
+#include "clientrequest.h"
+#include "loopbacklinkfixture.h"
+
 #include "ciphrel.h"
 
 #include <QElapsedTimer>
@@ -25,23 +29,6 @@ namespace {
 constexpr int kWaitMs = 5000;
 const QByteArray kId = "10086";
 
-struct Delivery
-{
-    unsigned int windowCode;
-    QString key;
-    QByteArray bytes;
-};
-
-struct Recorder
-{
-    QList<Delivery> got;
-};
-
-void recordCallback(IMChatSch *context, unsigned int windowCode, QString key, QByteArray message)
-{
-    reinterpret_cast<Recorder *>(context)->got.append({windowCode, key, message});
-}
-
 QByteArray Pad(const QByteArray &text, int width)
 {
     QByteArray b = text.left(width);
@@ -49,22 +36,10 @@ QByteArray Pad(const QByteArray &text, int width)
     return b;
 }
 
-// A client request: the 28-byte head field by field, then the body.
+// A client request of business 2.
 QByteArray request(quint32 msgId, quint8 encrypt, const QByteArray &body)
 {
-    return LeWriter()
-        .u32(0)                    // SequenceId
-        .u8(0xAA)                  // EnterpriseId
-        .u8(encrypt)               // EncryptFlag
-        .u8(2)                     // BusinessId
-        .u32(msgId)                // MsgId
-        .u8(1)                     // Version
-        .u32(0)                    // Result
-        .u32(0)                    // Reserved1
-        .u32(0)                    // Reserved2
-        .u32(quint32(body.size())) // BodyLength
-        .bytes(body)
-        .data();
+    return ClientRequest(msgId, body, encrypt, 2);
 }
 
 QByteArray connectBody(const QByteArray &id, quint32 tick = 0x01020304u)
@@ -85,26 +60,6 @@ QByteArray decrypt(const QByteArray &cipher, const char *key)
     QByteArray out(in.size(), '\0');
     Des_Decrypt(out.data(), in.data(), in.size(), length, key);
     return out;
-}
-
-struct DeliveredHead
-{
-    quint32 msgId;
-    quint32 result;
-    quint32 bodyLength;
-};
-
-DeliveredHead readHead(const QByteArray &bytes)
-{
-    LeReader r(bytes);
-    DeliveredHead h;
-    r.skip(7);
-    h.msgId = r.u32();
-    r.skip(1);
-    h.result = r.u32();
-    r.skip(8);
-    h.bodyLength = r.u32();
-    return h;
 }
 
 } // namespace
@@ -142,7 +97,7 @@ private:
 
     std::unique_ptr<LotteryPeer> m_peer;
     std::unique_ptr<Pindrel> m_link;
-    Recorder m_rec;
+    CallbackRecorder m_rec;
 };
 
 void TestPindrel::init()
@@ -150,11 +105,7 @@ void TestPindrel::init()
     m_peer = std::make_unique<LotteryPeer>();
     QVERIFY(m_peer->Listen());
     m_link = std::make_unique<Pindrel>();
-    m_link->SetConnectRetryMs(40);
-    m_link->SetReconnectMs(40);
-    m_link->SetSeverIPAndPort(QStringLiteral("127.0.0.1"), m_peer->Port());
-    m_rec = Recorder();
-    m_link->SetCallBack(reinterpret_cast<IMChatSch *>(&m_rec), &recordCallback);
+    AttachToLoopback(*m_link, m_peer->Port(), m_rec);
 }
 
 void TestPindrel::cleanup()
@@ -380,11 +331,11 @@ void TestPindrel::loginAndListsOverTheWire()
     QVERIFY(m_peer->Requests().first().keyMatches);
     QVERIFY(m_link->IsEchoTimerRunning());
 
-    const Delivery &connected = m_rec.got.first();
+    const CallbackRecorder::Delivery &connected = m_rec.got.first();
     QCOMPARE(connected.windowCode, 13u);
     QCOMPARE(connected.key, QString::fromLatin1(kId));
-    QCOMPARE(readHead(connected.bytes).msgId, 4256u);
-    QCOMPARE(readHead(connected.bytes).bodyLength, 0u);
+    QCOMPARE(ReadClientHead(connected.bytes).msgId, 4256u);
+    QCOMPARE(ReadClientHead(connected.bytes).bodyLength, 0u);
     QCOMPARE(connected.bytes.mid(28).toHex(),
              LeWriter().bytes(Pad(kId, 12)).u32(0).u32(0).u32(11).u32(22).u32(33).data().toHex());
 
@@ -392,7 +343,7 @@ void TestPindrel::loginAndListsOverTheWire()
     QVERIFY(m_link->IEntryObjMsgHandler(request(161, 1, Pad(kId, 12))));
     QTRY_COMPARE_WITH_TIMEOUT(m_rec.got.size(), 2, kWaitMs);
     QCOMPARE(m_peer->Requests().last().plainBody.left(12), Pad(kId, 12));
-    QCOMPARE(readHead(m_rec.got.at(1).bytes).msgId, 4257u);
+    QCOMPARE(ReadClientHead(m_rec.got.at(1).bytes).msgId, 4257u);
     QCOMPARE(m_rec.got.at(1).bytes.mid(28).toHex(),
              LeWriter().bytes(Pad(kId, 12)).u32(0).u32(0).data().toHex());
 
@@ -401,7 +352,7 @@ void TestPindrel::loginAndListsOverTheWire()
     QVERIFY(m_link->IEntryObjMsgHandler(request(173, 1, Pad(kId, 12))));
     QTRY_COMPARE_WITH_TIMEOUT(m_rec.got.size(), 3, kWaitMs);
     const QByteArray all = m_rec.got.at(2).bytes.mid(28);
-    QCOMPARE(readHead(m_rec.got.at(2).bytes).msgId, 4269u);
+    QCOMPARE(ReadClientHead(m_rec.got.at(2).bytes).msgId, 4269u);
     QCOMPARE(all.size(), 20 + 333 * 40);
     QCOMPARE(LeReader(all, 16).u32(), 40u);
     for (int i = 0; i < 40; ++i) {
@@ -411,7 +362,7 @@ void TestPindrel::loginAndListsOverTheWire()
     }
     QVERIFY(m_link->IEntryObjMsgHandler(request(162, 1, Pad(kId, 12))));
     QTRY_COMPARE_WITH_TIMEOUT(m_rec.got.size(), 4, kWaitMs);
-    QCOMPARE(readHead(m_rec.got.at(3).bytes).msgId, 4258u);
+    QCOMPARE(ReadClientHead(m_rec.got.at(3).bytes).msgId, 4258u);
     QCOMPARE(m_rec.got.at(3).bytes.size(), 28 + 20 + 209 * 40);
 }
 
@@ -436,9 +387,9 @@ void TestPindrel::groupOperations()
     QVERIFY(m_link->IEntryObjMsgHandler(request(
         msgId, 1, LeWriter().bytes(Pad(kId, 12)).u32(operation).u32(3).bytes(Pad("abc", 32)).data())));
     QTRY_COMPARE_WITH_TIMEOUT(m_rec.got.size(), 2, kWaitMs);
-    const Delivery &d = m_rec.got.at(1);
+    const CallbackRecorder::Delivery &d = m_rec.got.at(1);
     QCOMPARE(d.key, QString::fromLatin1(kId));
-    QCOMPARE(readHead(d.bytes).msgId, answerId);
+    QCOMPARE(ReadClientHead(d.bytes).msgId, answerId);
     QCOMPARE(
         d.bytes.mid(28).toHex(),
         LeWriter().bytes(Pad(kId, 12)).u32(operation).u32(3).u32(7).bytes(Pad("abc", 20)).data().toHex());
@@ -453,10 +404,10 @@ void TestPindrel::pushes()
     m_peer->SendPush5();
     m_peer->SendDrawPush(3);
     QTRY_COMPARE_WITH_TIMEOUT(m_rec.got.size(), 2, kWaitMs);
-    const Delivery &d = m_rec.got.at(1);
+    const CallbackRecorder::Delivery &d = m_rec.got.at(1);
     QCOMPARE(d.windowCode, 13u);
     QCOMPARE(d.key, QStringLiteral("20002"));
-    QCOMPARE(readHead(d.bytes).msgId, 181u);
+    QCOMPARE(ReadClientHead(d.bytes).msgId, 181u);
     LeWriter expected;
     expected.u32(3);
     for (int i = 0; i < 3; ++i)
@@ -500,7 +451,7 @@ void TestPindrel::reconnectSendsOwnConnectRequest()
     QTRY_COMPARE_WITH_TIMEOUT(m_rec.got.size(), 2, kWaitMs);
     QVERIFY(m_link->IEntryObjMsgHandler(request(161, 1, Pad(kId, 12))));
     QTRY_COMPARE_WITH_TIMEOUT(m_rec.got.size(), 3, kWaitMs);
-    QCOMPARE(readHead(m_rec.got.at(2).bytes).msgId, 4257u);
+    QCOMPARE(ReadClientHead(m_rec.got.at(2).bytes).msgId, 4257u);
 }
 
 void TestPindrel::noConnectBeforeTheFirstAnswer()
@@ -553,7 +504,7 @@ void TestPindrel::badInputIsDropped()
     QTRY_COMPARE_WITH_TIMEOUT(m_rec.got.size(), 3, kWaitMs);
     QCOMPARE(m_rec.got.at(1).bytes.mid(28).toHex(),
              LeWriter().bytes(id).u32(0).u32(1).u32(1).bytes(Pad("g", 32)).data().toHex());
-    QCOMPARE(readHead(m_rec.got.at(2).bytes).msgId, 4264u);
+    QCOMPARE(ReadClientHead(m_rec.got.at(2).bytes).msgId, 4264u);
 }
 
 void TestPindrel::serverInfoFromSettings()

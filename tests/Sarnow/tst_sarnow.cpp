@@ -9,6 +9,10 @@
 #include "lereader.h"
 #include "lewriter.h"
 
+#include "callbackrecorder.h"
+#include "clientrequest.h"
+#include "loopbacklinkfixture.h"
+
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
@@ -21,67 +25,15 @@ namespace {
 
 constexpr int kWaitMs = 5000;
 
-struct Delivery
-{
-    unsigned int windowCode;
-    QString key;
-    QByteArray bytes;
-};
-
-struct Recorder
-{
-    QList<Delivery> got;
-};
-
-void recordCallback(IMChatSch *context, unsigned int windowCode, QString key, QByteArray message)
-{
-    reinterpret_cast<Recorder *>(context)->got.append({windowCode, key, message});
-}
-
-// A client request: the 28-byte head field by field, then the body.
 QByteArray request(quint32 msgId, const QByteArray &body)
 {
-    return LeWriter()
-        .u32(0)                    // SequenceId
-        .u8(0xAA)                  // EnterpriseId
-        .u8(0)                     // EncryptFlag
-        .u8(1)                     // BusinessId
-        .u32(msgId)                // MsgId
-        .u8(1)                     // Version
-        .u32(0)                    // Result
-        .u32(0)                    // Reserved1
-        .u32(0)                    // Reserved2
-        .u32(quint32(body.size())) // BodyLength
-        .bytes(body)
-        .data();
+    return ClientRequest(msgId, body);
 }
 
 // A 22-byte request head as the server reads it.
 QByteArray wireHead(quint32 command, quint32 sequence, quint32 total)
 {
     return LeWriter().u8(0xAA).u32(command).u32(1).u8(0).u32(0).u32(sequence).u32(total).data();
-}
-
-struct DeliveredHead
-{
-    quint32 sequence;
-    quint32 msgId;
-    quint32 result;
-    quint32 bodyLength;
-};
-
-DeliveredHead readHead(const QByteArray &bytes)
-{
-    LeReader r(bytes);
-    DeliveredHead h;
-    h.sequence = r.u32();
-    r.skip(3);
-    h.msgId = r.u32();
-    r.skip(1);
-    h.result = r.u32();
-    r.skip(8);
-    h.bodyLength = r.u32();
-    return h;
 }
 
 } // namespace
@@ -114,7 +66,7 @@ private:
 
     std::unique_ptr<AdvertPeer> m_peer;
     std::unique_ptr<Sarnow> m_link;
-    Recorder m_rec;
+    CallbackRecorder m_rec;
 };
 
 void TestSarnow::init()
@@ -122,12 +74,8 @@ void TestSarnow::init()
     m_peer = std::make_unique<AdvertPeer>();
     QVERIFY(m_peer->Listen());
     m_link = std::make_unique<Sarnow>();
-    m_link->SetConnectRetryMs(40);
-    m_link->SetReconnectMs(40);
-    m_link->SetSeverIPAndPort(QStringLiteral("127.0.0.1"), m_peer->Port());
+    AttachToLoopback(*m_link, m_peer->Port(), m_rec);
     m_link->ISetLoginUserId(QStringLiteral("10086"));
-    m_rec = Recorder();
-    m_link->SetCallBack(reinterpret_cast<IMChatSch *>(&m_rec), &recordCallback);
 }
 
 void TestSarnow::cleanup()
@@ -222,10 +170,10 @@ void TestSarnow::connectAnswerDelivered()
     QCOMPARE(started.count(), 1);
     QVERIFY(m_link->IsEchoTimerRunning());
 
-    const Delivery &d = m_rec.got.first();
+    const CallbackRecorder::Delivery &d = m_rec.got.first();
     QCOMPARE(d.windowCode, 9u);
     QCOMPARE(d.key, QString());
-    const DeliveredHead h = readHead(d.bytes);
+    const ClientHead h = ReadClientHead(d.bytes);
     QCOMPARE(h.msgId, 4304u);
     QCOMPARE(h.sequence, 1u);                                       // the peer's first answer
     QCOMPARE(h.bodyLength, quint32(22 + 20 + 8 * versions.size())); // the wire total length
@@ -282,11 +230,11 @@ void TestSarnow::pushCutSafely()
     QVERIFY(m_link->IEntryObjMsgHandler(request(210, LeWriter().text("10086", 12).u32(2).data())));
     QTRY_COMPARE_WITH_TIMEOUT(m_rec.got.size(), 2, kWaitMs);
 
-    const Delivery &d = m_rec.got.at(1);
+    const CallbackRecorder::Delivery &d = m_rec.got.at(1);
     QCOMPARE(d.windowCode, 9u);
     QCOMPARE(d.key, QString());
-    QCOMPARE(readHead(d.bytes).msgId, 4563u);
-    QCOMPARE(readHead(d.bytes).bodyLength, quint32(22 + 24 + content.size() + 1));
+    QCOMPARE(ReadClientHead(d.bytes).msgId, 4563u);
+    QCOMPARE(ReadClientHead(d.bytes).bodyLength, quint32(22 + 24 + content.size() + 1));
     QCOMPARE(d.bytes.size(), 28 + 280);
     const QByteArray expected = LeWriter()
                                     .u32(0) // the wire's first four bytes are not carried
@@ -360,7 +308,7 @@ void TestSarnow::badInputIsDropped()
     // The lying count was cut to the one whole entry present.
     QCOMPARE(m_rec.got.at(1).bytes.mid(28).toHex(),
              LeWriter().u32(0).text("10086", 12).u32(1).u32(1).u32(2).data().toHex());
-    QCOMPARE(readHead(m_rec.got.at(2).bytes).msgId, 4563u);
+    QCOMPARE(ReadClientHead(m_rec.got.at(2).bytes).msgId, 4563u);
     QCOMPARE(m_rec.got.at(2).bytes.mid(28 + 24, 3), QByteArray("ok\0", 3));
 }
 

@@ -6,6 +6,10 @@
 #include "lewriter.h"
 #include "loopbackpeer.h"
 
+#include "callbackrecorder.h"
+#include "clientrequest.h"
+#include "loopbacklinkfixture.h"
+
 #include <QHostAddress>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -53,44 +57,9 @@ protected:
     }
 };
 
-struct Delivery
-{
-    unsigned int windowCode;
-    QString key;
-    QByteArray bytes;
-};
-
-struct Recorder
-{
-    QList<Delivery> got;
-};
-
-void recordCallback(IMChatSch* context, unsigned int windowCode, QString key, QByteArray message)
-{
-    reinterpret_cast<Recorder*>(context)->got.append({windowCode, key, message});
-}
-
-IMChatSch* asContext(Recorder* r)
-{
-    return reinterpret_cast<IMChatSch*>(r);
-}
-
-// A client request: the 28-byte head laid out field by field, then the body.
 QByteArray request(quint32 msgId, const QByteArray& body)
 {
-    return LeWriter()
-        .u32(0)      // SequenceId
-        .u8(0xAA)    // EnterpriseId
-        .u8(0)       // EncryptFlag
-        .u8(1)       // BusinessId
-        .u32(msgId)  // MsgId
-        .u8(1)       // Version
-        .u32(0)      // Result
-        .u32(0)      // Reserved1
-        .u32(0)      // Reserved2
-        .u32(quint32(body.size()))
-        .bytes(body)
-        .data();
+    return ClientRequest(msgId, body);
 }
 
 QByteArray reply(quint32 id, const QByteArray& body)
@@ -136,7 +105,7 @@ private:
 
     std::unique_ptr<LoopbackPeer> m_peer;
     std::unique_ptr<TestLink> m_link;
-    Recorder m_rec;
+    CallbackRecorder m_rec;
 };
 
 void TestTcpLink::init()
@@ -144,11 +113,7 @@ void TestTcpLink::init()
     m_peer = std::make_unique<LoopbackPeer>();
     QVERIFY(m_peer->Listen());
     m_link = std::make_unique<TestLink>();
-    m_link->SetConnectRetryMs(40);
-    m_link->SetReconnectMs(40);
-    m_link->SetSeverIPAndPort(QStringLiteral("127.0.0.1"), m_peer->Port());
-    m_rec = Recorder();
-    m_link->SetCallBack(asContext(&m_rec), &recordCallback);
+    AttachToLoopback(*m_link, m_peer->Port(), m_rec);
 }
 
 void TestTcpLink::cleanup()
@@ -179,7 +144,7 @@ void TestTcpLink::splitFrameDeliveredOnce()
     QTRY_COMPARE_WITH_TIMEOUT(m_rec.got.size(), 2, kWaitMs);
     QCOMPARE(m_link->frames, 2);
 
-    const Delivery& d = m_rec.got.first();
+    const CallbackRecorder::Delivery& d = m_rec.got.first();
     QCOMPARE(d.windowCode, 7u);
     QCOMPARE(d.key, QStringLiteral("k"));
     QCOMPARE(d.bytes.size(), 28 + 5);
@@ -344,13 +309,13 @@ void TestTcpLink::insertRecvMessage()
 
 void TestTcpLink::contextLaterCallWins()
 {
-    Recorder other;
-    m_link->ISetParentObj(asContext(&other));
+    CallbackRecorder other;
+    m_link->ISetParentObj(other.Context());
     STRUCT_MESSAGE_HEAD head;
     QVERIFY(m_link->InsertRecvMessage(9, QString(), head, "a", 1, true));
     QCOMPARE(other.got.size(), 1);
 
-    m_link->SetCallBack(asContext(&m_rec), &recordCallback);
+    m_link->SetCallBack(m_rec.Context(), &CallbackRecorder::Record);
     QVERIFY(m_link->InsertRecvMessage(9, QString(), head, "b", 1, true));
     QCOMPARE(m_rec.got.size(), 1);
     QCOMPARE(other.got.size(), 1);
