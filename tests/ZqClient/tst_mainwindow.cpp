@@ -7,6 +7,7 @@
 #include "mainwindow/tabpagewidget.h"
 
 #include "WidgetKit/iwidgetkitowner.h"
+#include "WidgetKit/noticedialog.h"
 #include "core/crecvnotifydata.h"
 #include "core/dbsqlitelogin.h"
 #include "core/friend.h"
@@ -173,6 +174,8 @@ private slots:
     void receiver_loginAnswerPutsTheWindowOnline();
     void exitButton_followsTheRememberedChoice_data();
     void exitButton_followsTheRememberedChoice();
+    void exitButton_promptStoresTheChoice_data();
+    void exitButton_promptStoresTheChoice();
     void displayChange_keepsTheDistanceToTheRightEdge();
     void borderResize_notOfferedOffTheDesktop_data();
     void borderResize_notOfferedOffTheDesktop();
@@ -660,6 +663,67 @@ void TestMainWindow::exitButton_followsTheRememberedChoice()
     QTest::qWait(60);
     QCOMPARE(SentIds(), sent);
     QCOMPARE(m_events, events);
+}
+
+void TestMainWindow::exitButton_promptStoresTheChoice_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<bool>("minTray");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<QStringList>("events");
+
+    QTest::newRow("minimise to the tray, not again") << true << true << false << QStringList{};
+    QTest::newRow("end the program, not again")
+        << true << false << false << QStringList{QStringLiteral("quit")};
+    QTest::newRow("prompt closed") << false << false << true << QStringList{};
+}
+
+void TestMainWindow::exitButton_promptStoresTheChoice()
+{
+    QFETCH(bool, accept);
+    QFETCH(bool, minTray);
+    QFETCH(bool, visible);
+    QFETCH(QStringList, events);
+
+    // Ask on close, as a fresh user's settings say.
+    LoginUserConfig fresh;
+    fresh.GetUserBascInfo()->SetZqId(QString::fromLatin1(kOwnId));
+    fresh.SetIsRecodCloseState(true);
+    QVERIFY(fresh.WriteConfig());
+
+    auto window = MakeWindow();
+    window->CreateTrayIcon();
+    window->show();
+    QString title;
+    // The prompt is modal: answer it from inside its own event loop.
+    QTimer::singleShot(0, [&]() {
+        auto *prompt = qobject_cast<NoticeDialog *>(QApplication::activeModalWidget());
+        QVERIFY(prompt);
+        title = prompt->Title();
+        if (!accept) {
+            prompt->OnBtnCancel();
+            return;
+        }
+        if (minTray)
+            prompt->OnRadioButtonMin(true);
+        else
+            prompt->OnRadioButtonClose(true);
+        prompt->OnCheckBoxClicked(true); // "不再提示"
+        prompt->OnBtnAccept();
+    });
+    window->findChild<QPushButton *>(QStringLiteral("btnExit"))->click();
+    QCOMPARE(title, QStringLiteral("系统提示"));
+    QTRY_COMPARE(window->isVisible(), visible);
+    QTest::qWait(60);
+    QCOMPARE(m_events, events);
+    if (!accept)
+        return;
+
+    // The choice went into the user's settings file through the widget kit's owner.
+    LoginUserConfig stored;
+    stored.GetUserBascInfo()->SetZqId(QString::fromLatin1(kOwnId));
+    QVERIFY(!stored.GetIsRecodCloseState());
+    QCOMPARE(stored.GetIsMinTray(), minTray);
 }
 
 void TestMainWindow::displayChange_keepsTheDistanceToTheRightEdge()
