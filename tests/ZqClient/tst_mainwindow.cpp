@@ -660,9 +660,8 @@ void TestMainWindow::exitButton_followsTheRememberedChoice()
     window->show();
     window->findChild<QPushButton *>(QStringLiteral("btnExit"))->click();
     QTRY_VERIFY(!window->isVisible());
-    QTest::qWait(60);
     QCOMPARE(SentIds(), sent);
-    QCOMPARE(m_events, events);
+    QTRY_COMPARE(m_events, events);
 }
 
 void TestMainWindow::exitButton_promptStoresTheChoice_data()
@@ -714,8 +713,7 @@ void TestMainWindow::exitButton_promptStoresTheChoice()
     window->findChild<QPushButton *>(QStringLiteral("btnExit"))->click();
     QCOMPARE(title, QStringLiteral("系统提示"));
     QTRY_COMPARE(window->isVisible(), visible);
-    QTest::qWait(60);
-    QCOMPARE(m_events, events);
+    QTRY_COMPARE(m_events, events);
     if (!accept)
         return;
 
