@@ -1,6 +1,8 @@
 #include "core/cbuildmessage.h"
 #include "core/imchatsch.h"
 
+#include "sendrecorder.h"
+
 #include <QtTest>
 
 #include <vector>
@@ -51,12 +53,6 @@ QByteArray ExpectedHead(quint32 seq, quint8 encrypt, quint8 business, quint32 ms
         .bytes();
 }
 
-struct Sent
-{
-    unsigned link;
-    QByteArray bytes;
-};
-
 enum Framer
 {
     Auth,
@@ -75,13 +71,12 @@ class TestCBuildMessage : public QObject
     Q_OBJECT
 
     IMChatSch m_sch;
-    std::vector<Sent> m_sent;
+    SendRecorder m_sink;
 
 private slots:
     void init()
     {
-        m_sent.clear();
-        m_sch.SetSendSink([this](unsigned link, const QByteArray &b) { m_sent.push_back({link, b}); });
+        m_sink.Attach(m_sch);
         g_IMChatSch = &m_sch;
     }
     void cleanup() { g_IMChatSch = nullptr; }
@@ -92,10 +87,10 @@ private slots:
         QVERIFY(CBuildMessage::SendRoomMessage(97, 1, 0, nullptr));
         QVERIFY(CBuildMessage::SendAdvertMessage(208, 1, 0, 0, nullptr));
         QVERIFY(CBuildMessage::SendRoomMessage(97, 1, 0, nullptr));
-        QCOMPARE(int(m_sent.size()), 3);
-        QCOMPARE(m_sent[0].bytes.left(4), LeWriter().u32(1).bytes());
-        QCOMPARE(m_sent[1].bytes.left(4), LeWriter().u32(0).bytes());
-        QCOMPARE(m_sent[2].bytes.left(4), LeWriter().u32(2).bytes());
+        QCOMPARE(int(m_sink.sent.size()), 3);
+        QCOMPARE(m_sink.sent[0].bytes.left(4), LeWriter().u32(1).bytes());
+        QCOMPARE(m_sink.sent[1].bytes.left(4), LeWriter().u32(0).bytes());
+        QCOMPARE(m_sink.sent[2].bytes.left(4), LeWriter().u32(2).bytes());
     }
 
     void goldenBytes_data()
@@ -174,16 +169,16 @@ private slots:
         }
         scratch.fill('X');
         QVERIFY(ok);
-        QCOMPARE(int(m_sent.size()), 1);
-        QCOMPARE(m_sent[0].link, link);
-        QCOMPARE(m_sent[0].bytes, expected);
+        QCOMPARE(int(m_sink.sent.size()), 1);
+        QCOMPARE(m_sink.sent[0].link, link);
+        QCOMPARE(m_sink.sent[0].bytes, expected);
     }
 
     void cmdIdSitsUnalignedAtSeven()
     {
         QVERIFY(CBuildMessage::SendCmdMessage(4112, 1, nullptr, 0, 0, 1));
-        QCOMPARE(int(m_sent.size()), 1);
-        const QByteArray &b = m_sent[0].bytes;
+        QCOMPARE(int(m_sink.sent.size()), 1);
+        const QByteArray &b = m_sink.sent[0].bytes;
         QCOMPARE(b.size(), 29);
         QCOMPARE(b.mid(7, 4), QByteArray::fromHex("10100000"));
         QCOMPARE(b.mid(24, 4), QByteArray::fromHex("00000000"));
@@ -195,7 +190,7 @@ private slots:
         QVERIFY(!CBuildMessage::SendCmdMessage(3, 1, nullptr, 16, 0, 1));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("body too long"));
         QVERIFY(!CBuildMessage::SendLotteryMessage(160, 1, 0, 0xFFFFFFF0u, "x"));
-        QCOMPARE(int(m_sent.size()), 0);
+        QCOMPARE(int(m_sink.sent.size()), 0);
     }
 
     void withoutSchedulerNothingCrashes()
@@ -203,14 +198,14 @@ private slots:
         g_IMChatSch = nullptr;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no scheduler"));
         QVERIFY(!CBuildMessage::SendAuthMessage(144, 1, "ab", 2, 0, 1));
-        QCOMPARE(int(m_sent.size()), 0);
+        QCOMPARE(int(m_sink.sent.size()), 0);
     }
 
     void roomCounterWraps()
     {
         CBuildMessage::SetRoomSequenceForTest(0xFFFFFFFFu);
         QVERIFY(CBuildMessage::SendRoomMessage(97, 1, 0, nullptr));
-        QCOMPARE(m_sent[0].bytes.left(4), LeWriter().u32(0).bytes());
+        QCOMPARE(m_sink.sent[0].bytes.left(4), LeWriter().u32(0).bytes());
     }
 
     void schedulerRejectsUnknownLinks_data()
@@ -231,10 +226,10 @@ private slots:
                 QtDebugMsg,
                 qPrintable(QStringLiteral("ERR 该消息发送需要的模块编号不存在 ModuleId=[%1]").arg(link)));
         m_sch.MsgDataEnterHander(link, QByteArray("abc"));
-        QCOMPARE(int(m_sent.size()), forwarded ? 1 : 0);
+        QCOMPARE(int(m_sink.sent.size()), forwarded ? 1 : 0);
         if (forwarded) {
-            QCOMPARE(m_sent[0].link, link);
-            QCOMPARE(m_sent[0].bytes, QByteArray("abc"));
+            QCOMPARE(m_sink.sent[0].link, link);
+            QCOMPARE(m_sink.sent[0].bytes, QByteArray("abc"));
         }
     }
 

@@ -7,6 +7,8 @@
 #include "core/loginuserconfig.h"
 #include "core/personalinforecord.h"
 
+#include "sendrecorder.h"
+
 #include <QtTest>
 
 #include <functional>
@@ -77,19 +79,12 @@ class TestCBuildMessageIm : public QObject
     Q_OBJECT
 
     IMChatSch m_sch;
-    LoginUserConfig m_config;
-    struct Sent
-    {
-        unsigned link;
-        QByteArray bytes;
-    };
-    std::vector<Sent> m_sent;
+    LoginUserConfig m_config;    SendRecorder m_sink;
 
 private slots:
     void init()
     {
-        m_sent.clear();
-        m_sch.SetSendSink([this](unsigned link, const QByteArray &b) { m_sent.push_back({link, b}); });
+        m_sink.Attach(m_sch);
         g_IMChatSch = &m_sch;
         m_config.GetUserBascInfo()->SetZqId(kOwn);
         g_LoginUserConfig = &m_config;
@@ -407,9 +402,9 @@ private slots:
         QFETCH(unsigned, link);
         QFETCH(QByteArray, expected);
         QVERIFY(call());
-        QCOMPARE(int(m_sent.size()), 1);
-        QCOMPARE(m_sent[0].link, link);
-        QCOMPARE(m_sent[0].bytes.toHex(), expected.toHex());
+        QCOMPARE(int(m_sink.sent.size()), 1);
+        QCOMPARE(m_sink.sent[0].link, link);
+        QCOMPARE(m_sink.sent[0].bytes.toHex(), expected.toHex());
     }
 
     // Refusals log, send nothing and report false; an unknown group operation
@@ -449,7 +444,7 @@ private slots:
         if (!log.isEmpty())
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(log)));
         QCOMPARE(call(), result);
-        QCOMPARE(int(m_sent.size()), 0);
+        QCOMPARE(int(m_sink.sent.size()), 0);
     }
 };
 

@@ -7,6 +7,8 @@
 
 #include "BaseClass/monotick.h"
 
+#include "sendrecorder.h"
+
 #include <QtTest>
 
 #include <functional>
@@ -60,12 +62,6 @@ quint32 U32At(const QByteArray &b, int at)
     return v;
 }
 
-struct Sent
-{
-    unsigned link;
-    QByteArray bytes;
-};
-
 using Call = std::function<bool()>;
 
 const QByteArray kId = "10086";
@@ -81,7 +77,7 @@ class TestCBuildMessageRoom : public QObject
     Q_OBJECT
 
     IMChatSch m_sch;
-    std::vector<Sent> m_sent;
+    SendRecorder m_sink;
 
     // Head bytes 4..27 as the table gives them; byte 0..3 (sequence) checked apart.
     static QByteArray HeadTail(quint8 encrypt, quint8 business, quint32 msgId, quint8 version, quint32 length)
@@ -102,9 +98,9 @@ class TestCBuildMessageRoom : public QObject
     void CheckFramed(unsigned link, quint8 encrypt, quint8 business, quint32 msgId, quint8 version,
                      const QByteArray &body)
     {
-        QCOMPARE(int(m_sent.size()), 1);
-        QCOMPARE(m_sent[0].link, link);
-        const QByteArray &b = m_sent[0].bytes;
+        QCOMPARE(int(m_sink.sent.size()), 1);
+        QCOMPARE(m_sink.sent[0].link, link);
+        const QByteArray &b = m_sink.sent[0].bytes;
         QCOMPARE(b.size(), 28 + body.size());
         QCOMPARE(b.mid(4, 24).toHex(),
                  HeadTail(encrypt, business, msgId, version, quint32(body.size())).toHex());
@@ -114,8 +110,7 @@ class TestCBuildMessageRoom : public QObject
 private slots:
     void init()
     {
-        m_sent.clear();
-        m_sch.SetSendSink([this](unsigned link, const QByteArray &b) { m_sent.push_back({link, b}); });
+        m_sink.Attach(m_sch);
         g_IMChatSch = &m_sch;
     }
     void cleanup()
@@ -253,10 +248,10 @@ private slots:
         QVERIFY(CBuildMessage::BuildGetRoomSetting(kIdText, 1));
         QVERIFY(CBuildMessage::BuildDisMissRoom(kIdText, 1, 0));
         QVERIFY(CBuildMessage::BuildChangeRoomUserInfo(1, 1, 0));
-        QCOMPARE(int(m_sent.size()), 3);
-        QCOMPARE(U32At(m_sent[0].bytes, 0), 0xFFFFFFFFu);
-        QCOMPARE(U32At(m_sent[1].bytes, 0), 0u); // wraps, as a 32-bit counter does
-        QCOMPARE(U32At(m_sent[2].bytes, 0), 1u);
+        QCOMPARE(int(m_sink.sent.size()), 3);
+        QCOMPARE(U32At(m_sink.sent[0].bytes, 0), 0xFFFFFFFFu);
+        QCOMPARE(U32At(m_sink.sent[1].bytes, 0), 0u); // wraps, as a 32-bit counter does
+        QCOMPARE(U32At(m_sink.sent[2].bytes, 0), 1u);
     }
 
     void roomConnect_data()
@@ -320,7 +315,7 @@ private slots:
     {
         QFETCH(Call, call);
         QVERIFY(!call());
-        QVERIFY(m_sent.empty());
+        QVERIFY(m_sink.sent.empty());
     }
 
     // File requests: a u32 operation, then the 630-byte record, no head.
@@ -458,10 +453,10 @@ private slots:
         config.GetUserBascInfo()->SetStatus(status);
         g_LoginUserConfig = &config;
         QVERIFY(call());
-        QCOMPARE(int(m_sent.size()), 1);
-        QCOMPARE(m_sent[0].link, unsigned(MSG_LINK_FILE));
+        QCOMPARE(int(m_sink.sent.size()), 1);
+        QCOMPARE(m_sink.sent[0].link, unsigned(MSG_LINK_FILE));
         QCOMPARE(expected.size(), 634);
-        QCOMPARE(m_sent[0].bytes.toHex(), expected.toHex());
+        QCOMPARE(m_sink.sent[0].bytes.toHex(), expected.toHex());
     }
 
     void lotteryBuilders_data()
@@ -532,7 +527,7 @@ private slots:
         MonoTick::SetSourceForTest([] { return quint32(0x01020304u); });
         QVERIFY(call());
         CheckFramed(MSG_LINK_LOTTERY, encrypt, 2, msgId, 1, body);
-        QCOMPARE(U32At(m_sent[0].bytes, 0), 0u);
+        QCOMPARE(U32At(m_sink.sent[0].bytes, 0), 0u);
     }
 
     void advertBuilders_data()

@@ -1,6 +1,9 @@
 #include "core/dbsqlitelogin.h"
 #include "core/sql/zqclientsqlresources.h"
 
+#include "capturedlog.h"
+#include "sqlfilecheck.h"
+
 #include <QFile>
 #include <QMutex>
 #include <QRegularExpression>
@@ -16,67 +19,6 @@
 #include <thread>
 
 namespace {
-
-// Every message of every thread, for the tests that look at the log.
-QMutex g_logMutex;
-QStringList g_log;
-QtMessageHandler g_previousHandler = nullptr;
-
-void CaptureMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    {
-        QMutexLocker lock(&g_logMutex);
-        g_log << text;
-    }
-    if (g_previousHandler)
-        g_previousHandler(type, context, text);
-}
-
-QString LogText()
-{
-    QMutexLocker lock(&g_logMutex);
-    return g_log.join(QLatin1Char('\n'));
-}
-
-void ClearLog()
-{
-    QMutexLocker lock(&g_logMutex);
-    g_log.clear();
-}
-
-// Reads the file through a connection of the test's own, independent of the
-// object under test.
-QList<QVariantList> Query(const QString &path, const QString &sql)
-{
-    static int serial = 0;
-    const QString name = QStringLiteral("tst-check-%1").arg(++serial);
-    QList<QVariantList> rows;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (!db.open())
-            return rows;
-        QSqlQuery query(db);
-        if (query.exec(sql)) {
-            while (query.next()) {
-                QVariantList row;
-                for (int i = 0; i < query.record().count(); ++i)
-                    row << query.value(i);
-                rows << row;
-            }
-        } else {
-            qWarning() << "check query failed" << sql;
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return rows;
-}
-
-qint64 Count(const QString &path, const QString &table)
-{
-    const auto rows = Query(path, QStringLiteral("SELECT count(*) FROM %1").arg(table));
-    return rows.isEmpty() ? -1 : rows.first().first().toLongLong();
-}
 
 // A text every write must store exactly: quotes, Chinese, LIKE and comment
 // characters, a statement end.
@@ -115,10 +57,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        g_previousHandler = qInstallMessageHandler(CaptureMessage);
+        CapturedLog::Install();
     }
-    void cleanupTestCase() { qInstallMessageHandler(g_previousHandler); }
-    void init() { ClearLog(); }
+    void cleanupTestCase() { CapturedLog::Uninstall(); }
+    void init() { CapturedLog::Clear(); }
     void cleanup() { m_db.reset(); }
 
     // ---- Schema --------------------------------------------------------------
@@ -196,21 +138,7 @@ private slots:
         QFETCH(QStringList, columns);
         OpenFresh();
         // No Flush: the schema is in place when DBConnect returns.
-        QStringList uniqueColumns;
-        for (const auto &index : Query(m_path, QStringLiteral("PRAGMA index_list(%1)").arg(table))) {
-            if (index.at(2).toInt() != 1)
-                continue;
-            for (const auto &col : Query(m_path, QStringLiteral("PRAGMA index_info('%1')").arg(index.at(1).toString())))
-                uniqueColumns << col.at(2).toString();
-        }
-        QStringList actual;
-        for (const auto &col : Query(m_path, QStringLiteral("PRAGMA table_info(%1)").arg(table)))
-            actual << QStringLiteral("%1 %2 %3 %4 %5")
-                          .arg(col.at(1).toString(), col.at(2).toString())
-                          .arg(col.at(3).toInt())
-                          .arg(col.at(5).toInt())
-                          .arg(uniqueColumns.contains(col.at(1).toString()) ? 1 : 0);
-        QCOMPARE(actual, columns);
+        QCOMPARE(ColumnDescriptions(m_path, table), columns);
     }
 
     void schemaMatchesResource()
@@ -233,7 +161,7 @@ private slots:
         }
         QCOMPARE(expected.size(), 9);
         QMap<QString, QString> actual;
-        for (const auto &row : Query(m_path, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='table' "
+        for (const auto &row : QueryFile(m_path, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='table' "
                                                             "AND name <> 'sqlite_sequence'")))
             actual.insert(row.at(0).toString(), row.at(1).toString());
         QCOMPARE(actual, expected);
@@ -259,7 +187,7 @@ private slots:
         m_db->SelectHotKeys(rows);
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows.at(1), QStringList({"1", "捕捉屏幕", "Ctrl+Shift+V", "Ctrl+Alt+Q"}));
-        QCOMPARE(Query(m_path, "SELECT HotKeyState, HotKeyRemake FROM HotKeySet WHERE HotKeyNum = 2").first(),
+        QCOMPARE(QueryFile(m_path, "SELECT HotKeyState, HotKeyRemake FROM HotKeySet WHERE HotKeyNum = 2").first(),
                  QVariantList({QString(""), QString("")}));
     }
 
@@ -272,13 +200,13 @@ private slots:
             m_db->InsertChatHistory("1001", "1002", QStringLiteral("2024-01-01 %1").arg(i), "hi", "ChatHistory",
                                     0, 0, 0);
         QVERIFY(m_db->Flush());
-        QCOMPARE(Count(m_path, "ChatHistory"), 10000);
-        QCOMPARE(Query(m_path, "SELECT min(id) FROM ChatHistory").first().first().toInt(), 1);
+        QCOMPARE(CountRows(m_path, "ChatHistory"), 10000);
+        QCOMPARE(QueryFile(m_path, "SELECT min(id) FROM ChatHistory").first().first().toInt(), 1);
 
         m_db->InsertChatHistory("1001", "1002", "2024-01-02", "10001st", "ChatHistory", 0, 0, 0);
         QVERIFY(m_db->Flush());
-        QCOMPARE(Count(m_path, "ChatHistory"), 10000);
-        QCOMPARE(Query(m_path, "SELECT min(id), max(id) FROM ChatHistory").first(), QVariantList({2, 10001}));
+        QCOMPARE(CountRows(m_path, "ChatHistory"), 10000);
+        QCOMPARE(QueryFile(m_path, "SELECT min(id), max(id) FROM ChatHistory").first(), QVariantList({2, 10001}));
     }
 
     void roomInsertTrimsChatHistoryOnly()
@@ -292,9 +220,9 @@ private slots:
         m_db->ExecSql(fill.arg("RoomHistory").arg(10001));
         m_db->InsertChatHistory("1001", "50001", "2024-01-01", "room text", "RoomHistory", 0, 0, 0);
         QVERIFY(m_db->Flush());
-        QCOMPARE(Count(m_path, "ChatHistory"), 10000);
-        QCOMPARE(Query(m_path, "SELECT min(id) FROM ChatHistory").first().first().toInt(), 6);
-        QCOMPARE(Count(m_path, "RoomHistory"), 10002);
+        QCOMPARE(CountRows(m_path, "ChatHistory"), 10000);
+        QCOMPARE(QueryFile(m_path, "SELECT min(id) FROM ChatHistory").first().first().toInt(), 6);
+        QCOMPARE(CountRows(m_path, "RoomHistory"), 10002);
     }
 
     void nearestSessionsKeepThirty()
@@ -304,24 +232,24 @@ private slots:
             m_db->SaveNearestSession(SessionRow(QString::number(1000 + i), QStringLiteral("2024-01-01 10:%1").arg(i, 2, 10, QChar('0'))));
         QVERIFY(m_db->Flush());
         // The trimming runs before each save: 30 remained when the 31st came.
-        QCOMPARE(Count(m_path, "NearestSession"), 31);
+        QCOMPARE(CountRows(m_path, "NearestSession"), 31);
 
         // A list without eight texts is ignored, trimming included.
         m_db->SaveNearestSession(SessionRow("2000", "2024-01-02").mid(0, 7));
         QVERIFY(m_db->Flush());
-        QCOMPARE(Count(m_path, "NearestSession"), 31);
+        QCOMPARE(CountRows(m_path, "NearestSession"), 31);
 
         m_db->SaveNearestSession(SessionRow("1032", "2024-01-01 10:32"));
         QVERIFY(m_db->Flush());
-        QCOMPARE(Count(m_path, "NearestSession"), 31);
-        QVERIFY(Query(m_path, "SELECT 1 FROM NearestSession WHERE userid = '1001'").isEmpty());
-        QCOMPARE(Query(m_path, "SELECT count(*) FROM NearestSession WHERE userid = '1002'").first().first().toInt(), 1);
+        QCOMPARE(CountRows(m_path, "NearestSession"), 31);
+        QVERIFY(QueryFile(m_path, "SELECT 1 FROM NearestSession WHERE userid = '1001'").isEmpty());
+        QCOMPARE(QueryFile(m_path, "SELECT count(*) FROM NearestSession WHERE userid = '1002'").first().first().toInt(), 1);
 
         // Saving a known id again replaces its row, after the oldest went.
         m_db->SaveNearestSession(SessionRow("1032", "2024-01-01 10:33", "renamed"));
         QVERIFY(m_db->Flush());
-        QCOMPARE(Count(m_path, "NearestSession"), 30);
-        QCOMPARE(Query(m_path, "SELECT alias FROM NearestSession WHERE userid = '1032'").first().first().toString(),
+        QCOMPARE(CountRows(m_path, "NearestSession"), 30);
+        QCOMPARE(QueryFile(m_path, "SELECT alias FROM NearestSession WHERE userid = '1032'").first().first().toString(),
                  QString("renamed"));
 
         QList<QStringList> rows;
@@ -449,13 +377,13 @@ private slots:
         QVERIFY(writes.contains(write));
         writes.value(write)(*m_db);
         QVERIFY(m_db->Flush());
-        const auto rows = Query(m_path, check);
+        const auto rows = QueryFile(m_path, check);
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().size(), expectedCopies);
         for (const QVariant &value : rows.first())
             QCOMPARE(value.toString(), t);
         // The would-be injection in the text did nothing.
-        QVERIFY(Count(m_path, "friendList") >= 0);
+        QVERIFY(CountRows(m_path, "friendList") >= 0);
     }
 
     void deletesMatchExactTexts()
@@ -478,10 +406,10 @@ private slots:
         m_db->DeleteShieldPerson(t);
         m_db->DeleteAdvertise(2);
         QVERIFY(m_db->Flush());
-        QCOMPARE(Query(m_path, "SELECT zqid FROM friendList"), QList<QVariantList>({{QString("O")}}));
-        QCOMPARE(Query(m_path, "SELECT userid FROM NearestSession"), QList<QVariantList>({{t + "2"}}));
-        QCOMPARE(Count(m_path, "ShieldPerson"), 0);
-        QCOMPARE(Count(m_path, "Advertise"), 0);
+        QCOMPARE(QueryFile(m_path, "SELECT zqid FROM friendList"), QList<QVariantList>({{QString("O")}}));
+        QCOMPARE(QueryFile(m_path, "SELECT userid FROM NearestSession"), QList<QVariantList>({{t + "2"}}));
+        QCOMPARE(CountRows(m_path, "ShieldPerson"), 0);
+        QCOMPARE(CountRows(m_path, "Advertise"), 0);
     }
 
     void guardedWritesQueueNothing()
@@ -491,7 +419,7 @@ private slots:
         m_db->InsertFriendGroup(4, "g");
         QVERIFY(m_db->Flush());
         // Head picture text that is not a number is stored as 0.
-        QCOMPARE(Query(m_path, "SELECT headpic FROM friendList").first().first().toInt(), 0);
+        QCOMPARE(QueryFile(m_path, "SELECT headpic FROM friendList").first().first().toInt(), 0);
 
         m_db->UpdateFriend(3, "1001", "", "", 0);       // empty alias
         m_db->UpdateFriend(3, "", "other", "", 0);      // empty id
@@ -503,16 +431,16 @@ private slots:
         m_db->InsertChatHistory("1", "2", "t", "c", "friendList", 0, 0, 0);
         m_db->ClearTable("friendList; DELETE FROM friendGroup");
         QVERIFY(m_db->Flush());
-        QCOMPARE(Query(m_path, "SELECT zqid, alias, signature, groupid, headpic FROM friendList").first(),
+        QCOMPARE(QueryFile(m_path, "SELECT zqid, alias, signature, groupid, headpic FROM friendList").first(),
                  QVariantList({"1001", "alias", "sig", 1, 0}));
-        QCOMPARE(Query(m_path, "SELECT GroupName FROM friendGroup").first().first().toString(), QString("g"));
-        QVERIFY(LogText().contains("table or column list refused"));
+        QCOMPARE(QueryFile(m_path, "SELECT GroupName FROM friendGroup").first().first().toString(), QString("g"));
+        QVERIFY(CapturedLog::Text().contains("table or column list refused"));
 
         m_db->UpdateFriendGroup(0, 4, "");
         m_db->ClearTable("friendList");
         QVERIFY(m_db->Flush());
-        QCOMPARE(Count(m_path, "friendGroup"), 0);
-        QCOMPARE(Count(m_path, "friendList"), 0);
+        QCOMPARE(CountRows(m_path, "friendGroup"), 0);
+        QCOMPARE(CountRows(m_path, "friendList"), 0);
     }
 
     void roomAndFriendRecords()
@@ -525,7 +453,7 @@ private slots:
         m_db->InsertFriend(1, "1001", "a", "s", "3", "n");
         m_db->InsertFriend(2, "1002", "b", "s", "4", "m");
         QVERIFY(m_db->Flush());
-        QCOMPARE(Query(m_path, "SELECT roomid, roomgroupid, selfroler, recvtype, roomheadpic, roomport FROM Tarnel")
+        QCOMPARE(QueryFile(m_path, "SELECT roomid, roomgroupid, selfroler, recvtype, roomheadpic, roomport FROM Tarnel")
                      .first(),
                  QVariantList({50001, 2, 3, 4, 5, 6000}));
         QCOMPARE(m_db->CountFriends(), 2);
@@ -540,7 +468,7 @@ private slots:
         m_db->DeleteAllFriends();
         m_db->DeleteAllFriendGroups();
         QVERIFY(m_db->Flush());
-        QCOMPARE(Count(m_path, "Tarnel"), 0);
+        QCOMPARE(CountRows(m_path, "Tarnel"), 0);
         QCOMPARE(m_db->CountFriends(), 0);
         QVERIFY(!m_db->TableHasRows("friendGroup"));
 
@@ -602,7 +530,7 @@ private slots:
         rows = {{"stale"}};
         m_db->SelectLastChatTime("HotKeySet", "1002", rows);
         QVERIFY(rows.isEmpty());
-        QCOMPARE(Count(m_path, "ChatHistory"), 6);
+        QCOMPARE(CountRows(m_path, "ChatHistory"), 6);
     }
 
     void otherReads()
@@ -631,7 +559,7 @@ private slots:
         QCOMPARE(rows, QList<QStringList>({{"4"}}));
         QVERIFY(m_db->Sqlite_select("SELECT adtype, adstate FROM Advertise", &rows));  // appends
         QCOMPARE(rows, QList<QStringList>({{"4"}, {"1", "1"}}));
-        QVERIFY(LogText().contains(QStringLiteral("组织的SQL语句是空的")));
+        QVERIFY(CapturedLog::Text().contains(QStringLiteral("组织的SQL语句是空的")));
     }
 
     // ---- Writer and connections ---------------------------------------------
@@ -643,8 +571,8 @@ private slots:
             m_db->InsertChatHistory("1001", "1002", QString::number(i), QStringLiteral("row %1").arg(i),
                                     "ChatHistory", 0, 0, 0);
         m_db.reset();
-        QCOMPARE(Count(m_path, "ChatHistory"), 1000);
-        QCOMPARE(Query(m_path, "SELECT content FROM ChatHistory ORDER BY id DESC LIMIT 1").first().first().toString(),
+        QCOMPARE(CountRows(m_path, "ChatHistory"), 1000);
+        QCOMPARE(QueryFile(m_path, "SELECT content FROM ChatHistory ORDER BY id DESC LIMIT 1").first().first().toString(),
                  QString("row 999"));
     }
 
@@ -657,8 +585,8 @@ private slots:
         QVERIFY(m_db->DBConnect(m_path));
         m_db->InsertFriendGroup(2, "late");
         QVERIFY(m_db->Flush());
-        QCOMPARE(Query(m_path, "SELECT GroupId FROM friendGroup"), QList<QVariantList>({{2}}));
-        QVERIFY(LogText().contains("statement dropped"));
+        QCOMPARE(QueryFile(m_path, "SELECT GroupId FROM friendGroup"), QList<QVariantList>({{2}}));
+        QVERIFY(CapturedLog::Text().contains("statement dropped"));
     }
 
     void failingStatementLoggedWithoutValues()
@@ -672,9 +600,9 @@ private slots:
         // A literal whose closing quote is missing is masked to the end.
         m_db->ExecSql("INSERT INTO friendGroup(GroupId, GroupName) values(3, 'UnclosedSecret);");
         QVERIFY(m_db->Flush());
-        QCOMPARE(Query(m_path, "SELECT GroupName FROM friendGroup ORDER BY GroupId"),
+        QCOMPARE(QueryFile(m_path, "SELECT GroupName FROM friendGroup ORDER BY GroupId"),
                  QList<QVariantList>({{QString("first")}, {QString("after")}}));
-        const QString log = LogText();
+        const QString log = CapturedLog::Text();
         QVERIFY(log.contains("Exec Error: SQl=INSERT INTO friendGroup(GroupId, GroupName) values(?, ?);"));
         QVERIFY(log.contains("Exec Error: SQl=INSERT INTO friendGroup(GroupId, GroupName) values(2, '…');"));
         QVERIFY(log.contains("UNIQUE constraint failed: friendGroup.GroupId"));
@@ -688,7 +616,7 @@ private slots:
     {
         m_db = std::make_unique<DBSqliteLogin>();
         QVERIFY(!m_db->DBConnect(m_dir.filePath("missing-folder/DBChat.db")));
-        QVERIFY(LogText().contains("DB Open fail;"));
+        QVERIFY(CapturedLog::Text().contains("DB Open fail;"));
         m_db->InsertFriendGroup(1, "x");
         QVERIFY(m_db->Flush());
         QCOMPARE(m_db->CountFriends(), 0);
@@ -711,8 +639,8 @@ private slots:
         QVERIFY(m_db->DBConnect(second));
         m_db->InsertFriendGroup(2, "second account");
         QVERIFY(m_db->Flush());
-        QCOMPARE(Query(first, "SELECT GroupId FROM friendGroup"), QList<QVariantList>({{1}}));
-        QCOMPARE(Query(second, "SELECT GroupId FROM friendGroup"), QList<QVariantList>({{2}}));
+        QCOMPARE(QueryFile(first, "SELECT GroupId FROM friendGroup"), QList<QVariantList>({{1}}));
+        QCOMPARE(QueryFile(second, "SELECT GroupId FROM friendGroup"), QList<QVariantList>({{2}}));
         QList<QStringList> rows;
         m_db->SelectFriendGroups(rows);
         QCOMPARE(rows.size(), 1);
@@ -723,7 +651,7 @@ private slots:
     {
         CBaseThread::FailNextStartForTest();
         DBSqliteLogin db;
-        QVERIFY(LogText().contains("history thread create fail"));
+        QVERIFY(CapturedLog::Text().contains("history thread create fail"));
         QVERIFY(db.DBConnect(m_dir.filePath("DBChat-nothread.db")));
         db.InsertFriendGroup(1, "never written");
         QVERIFY(!db.Flush(50));  // returns at once instead of waiting for a worker that is not there

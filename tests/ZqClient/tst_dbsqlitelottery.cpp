@@ -3,6 +3,9 @@
 
 #include "BaseClass/utility.h"
 
+#include "capturedlog.h"
+#include "sqlfilecheck.h"
+
 #include <QFile>
 #include <QMutex>
 #include <QSqlDatabase>
@@ -16,56 +19,6 @@
 #include <memory>
 
 namespace {
-
-QMutex g_logMutex;
-QStringList g_log;
-QtMessageHandler g_previousHandler = nullptr;
-
-void CaptureMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    {
-        QMutexLocker lock(&g_logMutex);
-        g_log << text;
-    }
-    if (g_previousHandler)
-        g_previousHandler(type, context, text);
-}
-
-QString LogText()
-{
-    QMutexLocker lock(&g_logMutex);
-    return g_log.join(QLatin1Char('\n'));
-}
-
-QList<QVariantList> Query(const QString &path, const QString &sql)
-{
-    static int serial = 0;
-    const QString name = QStringLiteral("tst-lottery-check-%1").arg(++serial);
-    QList<QVariantList> rows;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (!db.open())
-            return rows;
-        QSqlQuery query(db);
-        if (query.exec(sql)) {
-            while (query.next()) {
-                QVariantList row;
-                for (int i = 0; i < query.record().count(); ++i)
-                    row << query.value(i);
-                rows << row;
-            }
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return rows;
-}
-
-qint64 Count(const QString &path, const QString &table)
-{
-    const auto rows = Query(path, QStringLiteral("SELECT count(*) FROM %1").arg(table));
-    return rows.isEmpty() ? -1 : rows.first().first().toLongLong();
-}
 
 const QString kTricky = QStringLiteral("O'Brien 双色球's \"x\" 100%_;-- ');DELETE FROM LotteryGroup;");
 
@@ -123,9 +76,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        g_previousHandler = qInstallMessageHandler(CaptureMessage);
+        CapturedLog::Install();
     }
-    void cleanupTestCase() { qInstallMessageHandler(g_previousHandler); }
+    void cleanupTestCase() { CapturedLog::Uninstall(); }
     void cleanup()
     {
         SetDBSqliteLottery(nullptr);
@@ -167,22 +120,7 @@ private slots:
         QFETCH(QString, table);
         QFETCH(QStringList, columns);
         OpenFresh();
-        QStringList uniqueColumns;
-        for (const auto &index : Query(m_path, QStringLiteral("PRAGMA index_list(%1)").arg(table))) {
-            if (index.at(2).toInt() != 1)
-                continue;
-            for (const auto &col :
-                 Query(m_path, QStringLiteral("PRAGMA index_info('%1')").arg(index.at(1).toString())))
-                uniqueColumns << col.at(2).toString();
-        }
-        QStringList actual;
-        for (const auto &col : Query(m_path, QStringLiteral("PRAGMA table_info(%1)").arg(table)))
-            actual << QStringLiteral("%1 %2 %3 %4 %5")
-                          .arg(col.at(1).toString(), col.at(2).toString())
-                          .arg(col.at(3).toInt())
-                          .arg(col.at(5).toInt())
-                          .arg(uniqueColumns.contains(col.at(1).toString()) ? 1 : 0);
-        QCOMPARE(actual, columns);
+        QCOMPARE(ColumnDescriptions(m_path, table), columns);
     }
 
     void schemaMatchesResource()
@@ -206,7 +144,7 @@ private slots:
         }
         QCOMPARE(order, QStringList({"LotteryGroup", "LotteryList", "LotteryClass", "LotterySet", "ClientUrls"}));
         QMap<QString, QString> actual;
-        for (const auto &row : Query(m_path, "SELECT name, sql FROM sqlite_master WHERE type='table'"))
+        for (const auto &row : QueryFile(m_path, "SELECT name, sql FROM sqlite_master WHERE type='table'"))
             actual.insert(row.at(0).toString(), row.at(1).toString());
         QCOMPARE(actual, expected);
     }
@@ -273,7 +211,7 @@ private slots:
         QVERIFY(writes.contains(write));
         writes.value(write)(*m_db);
         QVERIFY(m_db->Flush());
-        const auto rows = Query(m_path, check);
+        const auto rows = QueryFile(m_path, check);
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().size(), expectedCopies);
         for (const QVariant &value : rows.first())
@@ -315,7 +253,7 @@ private slots:
         QCOMPARE(rows, QList<QStringList>({{"1002", QString(32, 'N'), "3", "A", "03,04", "05", "2024001", "0"}}));
         m_db->DeleteAllLotteryList();
         QVERIFY(m_db->Flush());
-        QCOMPARE(Count(m_path, "LotteryList"), 0);
+        QCOMPARE(CountRows(m_path, "LotteryList"), 0);
     }
 
     void lotteryKindsFromRecords()
@@ -332,7 +270,7 @@ private slots:
         std::memcpy(kind.LotteryPlayExplain, "http://x/play", 13);
         m_db->InsertLotteryClass(kind);
         QVERIFY(m_db->Flush());
-        QCOMPARE(Query(m_path, "SELECT LotteryQueryKey FROM LotteryClass").first().first().toString(),
+        QCOMPARE(QueryFile(m_path, "SELECT LotteryQueryKey FROM LotteryClass").first().first().toString(),
                  QString(32, 'K'));
 
         // The reads append behind what the caller's list already holds.
@@ -346,13 +284,13 @@ private slots:
         rows = {{"kept"}};
         m_db->SelectLotteryGroups(rows);
         QCOMPARE(rows, QList<QStringList>({{"kept"}, {"2", "g2"}}));
-        QCOMPARE(Query(m_path, "SELECT ReMark FROM LotteryGroup").first().first().toString(), QString("0"));
+        QCOMPARE(QueryFile(m_path, "SELECT ReMark FROM LotteryGroup").first().first().toString(), QString("0"));
 
         m_db->DeleteAllLotteryClass();
         m_db->DeleteAllLotteryGroup();
         QVERIFY(m_db->Flush());
-        QCOMPARE(Count(m_path, "LotteryClass"), 0);
-        QCOMPARE(Count(m_path, "LotteryGroup"), 0);
+        QCOMPARE(CountRows(m_path, "LotteryClass"), 0);
+        QCOMPARE(CountRows(m_path, "LotteryGroup"), 0);
     }
 
     void lotterySettings()
@@ -364,7 +302,7 @@ private slots:
         m_db->InitLotterySet(5, 1, 1);
         m_db->InitLotterySet(5, 0, 0);
         QVERIFY(m_db->Flush());
-        QCOMPARE(Count(m_path, "LotterySet"), 1);
+        QCOMPARE(CountRows(m_path, "LotterySet"), 1);
         QCOMPARE(m_db->GetLotterySound(5), 1);
         QCOMPARE(m_db->GetLotteryPop(5), 1);
 
@@ -393,11 +331,11 @@ private slots:
         m_db->SaveClientUrl(7, "http://b/7?%1", "1.2.3", 0, "");
         m_db->SaveClientUrl(6, "http://b/6?%1", "1.2.3", 0, "");
         QVERIFY(m_db->Flush());
-        QCOMPARE(Count(m_path, "ClientUrls"), 2);
+        QCOMPARE(CountRows(m_path, "ClientUrls"), 2);
         QCOMPARE(m_db->SelectUrlValue(7), QString("http://b/7?%1"));
         QCOMPARE(m_db->SelectUrlValue(9), QString());
         QCOMPARE(m_db->SelectUrlVersion(), QString("1.2.3"));
-        QCOMPARE(Query(m_path, "SELECT UrlFlag, UrlRemark FROM ClientUrls WHERE UrlId = 6").first(),
+        QCOMPARE(QueryFile(m_path, "SELECT UrlFlag, UrlRemark FROM ClientUrls WHERE UrlId = 6").first(),
                  QVariantList({0, QString("")}));
     }
 
@@ -438,9 +376,9 @@ private slots:
         m_db->InsertLotteryGroup(1, "HiddenGroupName");
         m_db->InsertLotteryGroup(2, "after");
         QVERIFY(m_db->Flush());
-        QCOMPARE(Count(m_path, "LotteryGroup"), 2);
-        QVERIFY(LogText().contains("Exec Error: SQl=INSERT INTO LotteryGroup"));
-        QVERIFY(!LogText().contains("HiddenGroupName"));
+        QCOMPARE(CountRows(m_path, "LotteryGroup"), 2);
+        QVERIFY(CapturedLog::Text().contains("Exec Error: SQl=INSERT INTO LotteryGroup"));
+        QVERIFY(!CapturedLog::Text().contains("HiddenGroupName"));
     }
 
     void destructorWritesQueuedRows()
@@ -449,7 +387,7 @@ private slots:
         for (int i = 1; i <= 1000; ++i)
             m_db->InsertLotteryClass(i, 1, 0, i, QStringLiteral("kind %1").arg(i), "k", "e");
         m_db.reset();
-        QCOMPARE(Count(m_path, "LotteryClass"), 1000);
+        QCOMPARE(CountRows(m_path, "LotteryClass"), 1000);
     }
 };
 
