@@ -118,6 +118,20 @@ class TestDrovek : public QObject
         link.SetTimingForTest(10, 50, 500, 20, 80);
     }
 
+    // The settings of a link to one loopback server.
+    QString LoopbackIni(quint16 port)
+    {
+        return WriteIni(m_dir, {QStringLiteral("127.0.0.1"), QString()}, port, 0);
+    }
+
+    // Fast timings, deliveries recorded, first connect pass started.
+    void StartLink(Drovek& link)
+    {
+        FastTiming(link);
+        link.SetCallBack(Context(), RecordDelivery);
+        link.ConnectTcp();
+    }
+
     void WaitDeliveries(size_t n)
     {
         QTRY_VERIFY_WITH_TIMEOUT(g_deliveries.size() >= n, 5000);
@@ -313,10 +327,8 @@ private slots:
                          {4, QStringLiteral("127.0.0.1"), 40002},
                          {7, QStringLiteral("127.0.0.1"), 40003}});
 
-        Drovek link(WriteIni(m_dir, {QStringLiteral("127.0.0.1"), QString()}, peer.Port(), 0));
-        FastTiming(link);
-        link.SetCallBack(Context(), RecordDelivery);
-        link.ConnectTcp();
+        Drovek link(LoopbackIni(peer.Port()));
+        StartLink(link);
         QTRY_VERIFY_WITH_TIMEOUT(link.IsLinkUp(), 5000);
 
         // Connect: the server makes the same key from the two blocks.
@@ -414,10 +426,8 @@ private slots:
         AuthPeer peer(kPhrase);
         QVERIFY(peer.Listen());
         peer.SetConnectAnswers(1, 3);
-        Drovek link(WriteIni(m_dir, {QStringLiteral("127.0.0.1"), QString()}, peer.Port(), 0));
-        FastTiming(link);
-        link.SetCallBack(Context(), RecordDelivery);
-        link.ConnectTcp();
+        Drovek link(LoopbackIni(peer.Port()));
+        StartLink(link);
         QTRY_VERIFY_WITH_TIMEOUT(link.IsLinkUp(), 5000);
 
         QVERIFY(link.IEntryObjMsgHandler(Request(144, 0, QByteArray(50, '\0'))));
@@ -483,10 +493,8 @@ private slots:
         QFETCH(QString, log);
         AuthPeer peer(kPhrase);
         QVERIFY(peer.Listen());
-        Drovek link(WriteIni(m_dir, {QStringLiteral("127.0.0.1"), QString()}, peer.Port(), 0));
-        FastTiming(link);
-        link.SetCallBack(Context(), RecordDelivery);
-        link.ConnectTcp();
+        Drovek link(LoopbackIni(peer.Port()));
+        StartLink(link);
         QTRY_VERIFY_WITH_TIMEOUT(link.IsLinkUp(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(peer.Link().ClientCount(), 1, 5000);
 
@@ -510,10 +518,8 @@ private slots:
     {
         AuthPeer peer(kPhrase);
         QVERIFY(peer.Listen());
-        Drovek link(WriteIni(m_dir, {QStringLiteral("127.0.0.1"), QString()}, peer.Port(), 0));
-        FastTiming(link);
-        link.SetCallBack(Context(), RecordDelivery);
-        link.ConnectTcp();
+        Drovek link(LoopbackIni(peer.Port()));
+        StartLink(link);
         QTRY_VERIFY_WITH_TIMEOUT(link.IsLinkUp(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(peer.Link().ClientCount(), 1, 5000);
 
@@ -532,10 +538,8 @@ private slots:
     {
         AuthPeer peer(kPhrase);
         QVERIFY(peer.Listen());
-        Drovek link(WriteIni(m_dir, {QStringLiteral("127.0.0.1"), QString()}, peer.Port(), 0));
-        FastTiming(link);
-        link.SetCallBack(Context(), RecordDelivery);
-        link.ConnectTcp();
+        Drovek link(LoopbackIni(peer.Port()));
+        StartLink(link);
         QTRY_VERIFY_WITH_TIMEOUT(link.IsLinkUp(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(peer.Link().ClientCount(), 1, 5000);
 
