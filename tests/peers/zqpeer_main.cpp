@@ -6,6 +6,9 @@
 //   zqpeer --remember-demo DB      stores the demo account in the client's login database as
 //                                  a remembered account with automatic login
 //   zqpeer --grab FILE [--delay MS] saves a picture of the whole screen (e.g. under Xvfb)
+//   zqpeer --tray                  claims the X screen's system-tray selection, so that a
+//                                  bare Xvfb display counts as having a tray (icons are
+//                                  accepted and never drawn)
 //
 // The protocol peers build their bytes field by field from the protocol
 // tables; only --remember-demo uses the client's stored-password cipher, so
@@ -31,6 +34,10 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -155,10 +162,64 @@ int Grab(const QString &path, int delayMs)
     return QCoreApplication::exec();
 }
 
+// A tray that owns the selection clients look for and docks nothing. Runs
+// until the display goes away.
+int RunTrayStandIn()
+{
+    int screenNumber = 0;
+    xcb_connection_t *c = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "zqpeer: no X display for --tray\n");
+        xcb_disconnect(c);
+        return 1;
+    }
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber && it.rem; ++i)
+        xcb_screen_next(&it);
+    xcb_screen_t *screen = it.data;
+    const xcb_window_t window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, 0, nullptr);
+    const QByteArray name = "_NET_SYSTEM_TRAY_S" + QByteArray::number(screenNumber);
+    xcb_intern_atom_reply_t *trayAtom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(name.size()), name.constData()), nullptr);
+    xcb_intern_atom_reply_t *managerAtom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 7, "MANAGER"), nullptr);
+    if (!trayAtom || !managerAtom) {
+        std::free(trayAtom);
+        std::free(managerAtom);
+        xcb_disconnect(c);
+        return 1;
+    }
+    xcb_set_selection_owner(c, window, trayAtom->atom, XCB_CURRENT_TIME);
+    // Tell waiting clients that a tray manager is there.
+    xcb_client_message_event_t announce = {};
+    announce.response_type = XCB_CLIENT_MESSAGE;
+    announce.format = 32;
+    announce.window = screen->root;
+    announce.type = managerAtom->atom;
+    announce.data.data32[0] = XCB_CURRENT_TIME;
+    announce.data.data32[1] = trayAtom->atom;
+    announce.data.data32[2] = window;
+    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char *>(&announce));
+    xcb_flush(c);
+    std::free(trayAtom);
+    std::free(managerAtom);
+    std::printf("zqpeer: tray selection held\n");
+    std::fflush(stdout);
+    while (xcb_generic_event_t *event = xcb_wait_for_event(c))
+        std::free(event);
+    xcb_disconnect(c);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (HasArgument(argc, argv, "--tray"))
+        return RunTrayStandIn();
+
     std::unique_ptr<QCoreApplication> app;
     if (HasArgument(argc, argv, "--grab"))
         app = std::make_unique<QGuiApplication>(argc, argv);
