@@ -24,21 +24,6 @@ const char *const kIniGroup = "SIEVOCPSEVER";
 const char *const kDefaultServerIp = "127.0.0.1";
 constexpr int kDefaultServerPort = 8082;
 
-QByteArray RequestBytes(quint32 msgId, const QByteArray &body)
-{
-    STRUCT_MESSAGE_HEAD head;
-    head.SequenceId = 0;
-    head.EncryptFlag = 0;
-    head.BusinessId = 1;
-    head.MsgId = msgId;
-    head.Version = 1;
-    head.Result = 0;
-    head.BodyLength = quint32(body.size());
-    QByteArray bytes(kMessageHeadSize, '\0');
-    std::memcpy(bytes.data(), &head, sizeof(head));
-    return bytes + body;
-}
-
 // Answers whose key is the link's account id rather than the record's.
 bool KeyedByLink(quint32 msgId)
 {
@@ -128,12 +113,6 @@ void Pindrel::HandleFrame(const QByteArray &payload)
         return;
     }
     STRUCT_MESSAGE_HEAD head;
-    head.SequenceId = 0;
-    head.EncryptFlag = 0;
-    head.BusinessId = 1;
-    head.MsgId = 0;
-    head.Version = 1;
-    head.BodyLength = 0;
     CParseStruct::HandleMsgHeadResp(head, payload);
     HandleMsgResp(head, payload.mid(kTicketHeadSize));
 }
@@ -232,7 +211,7 @@ void Pindrel::ConnectRefused(quint32 result)
 
 void Pindrel::BuildMsgEchoHead()
 {
-    IEntryObjMsgHandler(RequestBytes(kEchoId, QByteArray()));
+    IEntryObjMsgHandler(OwnRequest(kEchoId, QByteArray(), 0));
 }
 
 void Pindrel::BuildConnectReqByLib()
@@ -242,7 +221,7 @@ void Pindrel::BuildConnectReqByLib()
     std::memcpy(body.data(), id.constData(), size_t(id.size()));
     const quint32 millis = quint32(QDateTime::currentMSecsSinceEpoch() & 0xFFFFFFFFu);
     std::memcpy(body.data() + kIdWidth, &millis, sizeof(millis));
-    IEntryObjMsgHandler(RequestBytes(kConnectId, body));
+    IEntryObjMsgHandler(OwnRequest(kConnectId, body, quint32(body.size())));
 }
 
 void Pindrel::PrintTimeLog(const QString &tag)

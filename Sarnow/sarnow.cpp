@@ -33,20 +33,6 @@ QByteArray IdField(const QByteArray &body)
     return id;
 }
 
-QByteArray RequestBytes(quint32 msgId, quint32 bodyLength, const QByteArray &body)
-{
-    STRUCT_MESSAGE_HEAD head;
-    head.SequenceId = 0;
-    head.EncryptFlag = 0;
-    head.BusinessId = 1;
-    head.MsgId = msgId;
-    head.Version = 1;
-    head.BodyLength = bodyLength;
-    QByteArray bytes(kMessageHeadSize, '\0');
-    std::memcpy(bytes.data(), &head, sizeof(head));
-    return bytes + body;
-}
-
 } // namespace
 
 Sarnow::Sarnow()
@@ -151,12 +137,12 @@ void Sarnow::BuildConnectReq()
     const QByteArray id = m_strLoginUserId.toUtf8().left(kIdWidth);
     QByteArray body(kIdWidth, '\0');
     std::memcpy(body.data(), id.constData(), size_t(id.size()));
-    IEntryObjMsgHandler(RequestBytes(kConnectId, quint32(kIdWidth), body));
+    IEntryObjMsgHandler(OwnRequest(kConnectId, body, quint32(kIdWidth)));
 }
 
 void Sarnow::BuildEchoMsgReq()
 {
-    IEntryObjMsgHandler(RequestBytes(kEchoId, quint32(kMessageHeadSize), QByteArray()));
+    IEntryObjMsgHandler(OwnRequest(kEchoId, QByteArray(), quint32(kMessageHeadSize)));
 }
 
 void Sarnow::HandleFrame(const QByteArray &payload)
@@ -167,11 +153,6 @@ void Sarnow::HandleFrame(const QByteArray &payload)
         return;
     }
     STRUCT_MESSAGE_HEAD head;
-    head.SequenceId = 0;
-    head.EncryptFlag = 0;
-    head.BusinessId = 1;
-    head.MsgId = 0;
-    head.Version = 1;
     CParseAdverStruct::ParseMsgHeadResp(head, payload);
     HandleMsgResp(head, payload.mid(kAdHeadSize));
 }

@@ -189,6 +189,16 @@ void TcpLinkBase::ReadServerInfo(const QString& folder, const QString& group, co
     m_nServerPort = quint16(settings.value(group + "/PORT", defaultPort).toInt());
 }
 
+QByteArray TcpLinkBase::OwnRequest(quint32 msgId, const QByteArray& body, quint32 bodyLength)
+{
+    STRUCT_MESSAGE_HEAD head;
+    head.MsgId = msgId;
+    head.BodyLength = bodyLength;
+    QByteArray bytes(kMessageHeadSize, '\0');
+    std::memcpy(bytes.data(), &head, sizeof(head));
+    return bytes + body;
+}
+
 bool TcpLinkBase::CreateTcpObj()
 {
     if (m_pTcpNetwork)

@@ -114,6 +114,12 @@ protected:
     void ReadServerInfo(const QString& folder, const QString& group, const QString& defaultIp,
                         int defaultPort);
 
+    /**
+     * @brief A request of the link's own (an echo, a connect) in the client's
+     * form: a default head with @p msgId and @p bodyLength, then @p body.
+     */
+    static QByteArray OwnRequest(quint32 msgId, const QByteArray& body, quint32 bodyLength);
+
     bool CreateTcpObj();
     bool DeleteTcpObj();
     void StartConnectTimer(int periodMs);
