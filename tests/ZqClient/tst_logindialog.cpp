@@ -158,6 +158,8 @@ private slots:
     void secondClientForSameAccountIsRefused();
     void accountIdFromTheAnswerBecomesTheLock();
 
+    void typedInputIsFiltered_data();
+    void typedInputIsFiltered();
     void emptyInputs_data();
     void emptyInputs();
     void loginStoresAccount_data();
@@ -449,6 +451,33 @@ void TestLoginDialog::accountIdFromTheAnswerBecomesTheLock()
 }
 
 // ---- The login attempt ------------------------------------------------------------
+
+void TestLoginDialog::typedInputIsFiltered_data()
+{
+    QTest::addColumn<bool>("accountBox");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("space in the account") << true << "ab c" << "abc";
+    QTest::newRow("Chinese in the account") << true << QStringLiteral("ab中c") << "abc";
+    QTest::newRow("e-mail characters stay") << true << "a_b@c.d" << "a_b@c.d";
+    QTest::newRow("account of 128 bytes") << true << QString(130, 'a') << QString(127, 'a');
+    QTest::newRow("34th password character") << false << QString(34, 'x') << QString(33, 'x');
+}
+
+void TestLoginDialog::typedInputIsFiltered()
+{
+    QFETCH(bool, accountBox);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    auto dlg = NewDialog();
+    auto *combo = Child<QComboBox>(*dlg, "comboBoxUserName");
+    QLineEdit *edit = accountBox ? combo->lineEdit() : Child<QLineEdit>(*dlg, "lineEditPassword");
+    QVERIFY(edit);
+    edit->clear();
+    for (QChar c : typed) // one character at a time, as typing inserts them
+        edit->insert(QString(c));
+    QCOMPARE(edit->text(), kept);
+}
 
 void TestLoginDialog::emptyInputs_data()
 {
