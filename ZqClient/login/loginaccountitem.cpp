@@ -8,10 +8,7 @@
 #include <QToolButton>
 
 LoginAccountItem::LoginAccountItem(int headPic, QWidget *parent)
-    : QWidget(parent)
-    , m_pic(new QLabel(this))
-    , m_text(new QLabel(this))
-    , m_remove(new QToolButton(this))
+    : QWidget(parent), m_pic(new QLabel(this)), m_text(new QLabel(this)), m_remove(new QToolButton(this))
 {
     setObjectName(QStringLiteral("loginAccountItem"));
     auto *layout = new QHBoxLayout(this);

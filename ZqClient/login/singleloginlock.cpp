@@ -6,16 +6,14 @@
 #include <QDir>
 #include <QLockFile>
 
-SingleLoginLock::SingleLoginLock(const QString &folder)
-    : m_folder(folder)
-{
-}
+SingleLoginLock::SingleLoginLock(const QString &folder) : m_folder(folder) {}
 
 SingleLoginLock::~SingleLoginLock() = default;
 
 QString SingleLoginLock::LockPath(const QString &folder, const QString &key)
 {
-    return QDir(folder).filePath(QStringLiteral("login-%1.lock").arg(QString::fromLatin1(key.toUtf8().toHex())));
+    return QDir(folder).filePath(
+        QStringLiteral("login-%1.lock").arg(QString::fromLatin1(key.toUtf8().toHex())));
 }
 
 bool SingleLoginLock::Acquire(const QString &key)

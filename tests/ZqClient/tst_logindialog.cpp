@@ -184,8 +184,7 @@ private:
     QList<quint32> SentIds(unsigned link) const;
     void Dispatch(const QByteArray &message) { m_scheduler->DispatchRecvMsg(1, QString(), message); }
 
-    template <typename T>
-    static T *Child(LoginDialog &dlg, const char *name)
+    template <typename T> static T *Child(LoginDialog &dlg, const char *name)
     {
         T *w = dlg.findChild<T *>(QLatin1String(name));
         if (!w)
@@ -225,8 +224,9 @@ void TestLoginDialog::init()
     m_scheduler = std::make_unique<IMChatSch>(m_factory.get());
     g_IMChatSch = m_scheduler.get();
     m_sent.clear();
-    m_scheduler->SetSendSink(
-        [this](unsigned link, const QByteArray &message) { m_sent.append({link, GetU32(message, 7)}); });
+    m_scheduler->SetSendSink([this](unsigned link, const QByteArray &message) {
+        m_sent.append({link, GetU32(message, 7)});
+    });
 }
 
 void TestLoginDialog::cleanup()
@@ -317,8 +317,8 @@ void TestLoginDialog::accountType_data()
     // The dot before the ending stands for any character.
     QTest::newRow("any character before the ending") << "user@exampleXcom" << int(AccountEmail);
     // Inputs on which a backtracking form of the e-mail expression never ends.
-    QTest::newRow("long chain, no at sign") << QString(4000, 'a') + QString(4000, '.').replace(".", "a.") + "!"
-                                            << int(AccountZqNo);
+    QTest::newRow("long chain, no at sign")
+        << QString(4000, 'a') + QString(4000, '.').replace(".", "a.") + "!" << int(AccountZqNo);
     QTest::newRow("long chain, bad ending")
         << QString(3000, 'a') + "@" + QString(3000, 'b').replace("b", "b_") + "b.c1" << int(AccountZqNo);
 }
@@ -343,7 +343,8 @@ void TestLoginDialog::passwordDigest_data()
     // printf '密码' | iconv -t GBK | md5sum
     QTest::newRow("Chinese, as GBK") << QStringLiteral("密码") << "D2293E30F0C964C5F6242486AA8A483C";
     // printf 'demo123' | md5sum
-    QTest::newRow("ASCII") << "demo123" << "62CC2D8B4BF2D8728120D052163A77DF";
+    QTest::newRow("ASCII") << "demo123"
+                           << "62CC2D8B4BF2D8728120D052163A77DF";
 }
 
 void TestLoginDialog::passwordDigest()
@@ -405,7 +406,8 @@ void TestLoginDialog::secondClientForSameAccountIsRefused()
     auto dlg = NewDialog();
     dlg->SetSingleLoginLock(&ours);
     TypeAndLogin(*dlg, kId, kPassword, false);
-    QCOMPARE(Child<QLabel>(*dlg, "labelErrorMsg")->text(), QString::fromUtf8(LoginDialog::kAlreadyLoggedInText));
+    QCOMPARE(Child<QLabel>(*dlg, "labelErrorMsg")->text(),
+             QString::fromUtf8(LoginDialog::kAlreadyLoggedInText));
     QCOMPARE(Child<QStackedWidget>(*dlg, "stackedWidget")->currentIndex(), 0);
     QTest::qWait(30);
     QVERIFY(m_sent.isEmpty());
@@ -414,7 +416,8 @@ void TestLoginDialog::secondClientForSameAccountIsRefused()
     m_loginDb->Sqlite_exec("insert into LoginInfo values ('100200300','13800000000','','',0,0,0,1,'','','',"
                            "'');");
     TypeAndLogin(*dlg, "13800000000", kPassword, false);
-    QCOMPARE(Child<QLabel>(*dlg, "labelErrorMsg")->text(), QString::fromUtf8(LoginDialog::kAlreadyLoggedInText));
+    QCOMPARE(Child<QLabel>(*dlg, "labelErrorMsg")->text(),
+             QString::fromUtf8(LoginDialog::kAlreadyLoggedInText));
     QVERIFY(m_sent.isEmpty());
 
     otherClient.Release();
@@ -438,7 +441,8 @@ void TestLoginDialog::accountIdFromTheAnswerBecomesTheLock()
     Dispatch(ConnectAnswer(0));
     QTRY_VERIFY(SentIds(1).contains(145));
     Dispatch(LoginAnswer(0, kId));
-    QTRY_COMPARE(Child<QLabel>(*dlg, "labelErrorMsg")->text(), QString::fromUtf8(LoginDialog::kAlreadyLoggedInText));
+    QTRY_COMPARE(Child<QLabel>(*dlg, "labelErrorMsg")->text(),
+                 QString::fromUtf8(LoginDialog::kAlreadyLoggedInText));
     QVERIFY(!SentIds(1).contains(149));
     QVERIFY(LoginRows().isEmpty());
 
@@ -457,9 +461,11 @@ void TestLoginDialog::typedInputIsFiltered_data()
     QTest::addColumn<bool>("accountBox");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("space in the account") << true << "ab c" << "abc";
+    QTest::newRow("space in the account") << true << "ab c"
+                                          << "abc";
     QTest::newRow("Chinese in the account") << true << QStringLiteral("ab中c") << "abc";
-    QTest::newRow("e-mail characters stay") << true << "a_b@c.d" << "a_b@c.d";
+    QTest::newRow("e-mail characters stay") << true << "a_b@c.d"
+                                            << "a_b@c.d";
     QTest::newRow("account of 128 bytes") << true << QString(130, 'a') << QString(127, 'a');
     QTest::newRow("34th password character") << false << QString(34, 'x') << QString(33, 'x');
 }
@@ -617,7 +623,8 @@ void TestLoginDialog::failedAnswersEndTheAttempt_data()
     QTest::newRow("wrong password") << LoginAnswer(5, kId) << Utility::GetErrorText(5) << true;
     QTest::newRow("link broken") << LoginAnswer(7, kId) << QString::fromUtf8(LoginDialog::kLinkBrokenText)
                                  << true;
-    QTest::newRow("empty id") << LoginAnswer(0, "") << QString::fromUtf8(LoginDialog::kWrongAnswerText) << true;
+    QTest::newRow("empty id") << LoginAnswer(0, "") << QString::fromUtf8(LoginDialog::kWrongAnswerText)
+                              << true;
     QTest::newRow("foreign id") << LoginAnswer(0, "999") << QString::fromUtf8(LoginDialog::kWrongAnswerText)
                                 << true;
     QTest::newRow("short answer") << Message(4241, QByteArray(40, '\0'))
@@ -641,7 +648,8 @@ void TestLoginDialog::failedAnswersEndTheAttempt()
     auto *label = Child<QLabel>(*dlg, "labelErrorMsg");
     QTRY_COMPARE(label->text(), error);
     QCOMPARE(Child<QStackedWidget>(*dlg, "stackedWidget")->currentIndex(), 0);
-    QCOMPARE(Child<QLineEdit>(*dlg, "lineEditPassword")->text(), QString::fromUtf8(LoginDialog::kPasswordHint));
+    QCOMPARE(Child<QLineEdit>(*dlg, "lineEditPassword")->text(),
+             QString::fromUtf8(LoginDialog::kPasswordHint));
     QVERIFY(!Child<QCheckBox>(*dlg, "checkBoxRember")->isChecked());
     QVERIFY(!Child<QTimer>(*dlg, "pollTimer")->isActive());
     QVERIFY(!SentIds(1).contains(149));
@@ -710,7 +718,8 @@ void TestLoginDialog::cancelledAttemptIsReported()
     QTRY_VERIFY(SentIds(1).contains(144));
     Child<QPushButton>(*dlg, "pushButtonCancel")->click();
     Dispatch(ConnectAnswer(0));
-    QTRY_COMPARE(Child<QLabel>(*dlg, "labelErrorMsg")->text(), QString::fromUtf8(LoginDialog::kCancelledText));
+    QTRY_COMPARE(Child<QLabel>(*dlg, "labelErrorMsg")->text(),
+                 QString::fromUtf8(LoginDialog::kCancelledText));
     QVERIFY(!SentIds(1).contains(145)); // the answer that reported it is dropped
     QCOMPARE(Child<QStackedWidget>(*dlg, "stackedWidget")->currentIndex(), 0);
 }

@@ -46,10 +46,7 @@ const QList<quint32> kAuthOrder{1, 2, 9, 6, 7, 8, 20};
 class TestLinkFactory : public LinkFactory
 {
 public:
-    explicit TestLinkFactory(const QString &iniPath)
-        : m_iniPath(iniPath)
-    {
-    }
+    explicit TestLinkFactory(const QString &iniPath) : m_iniPath(iniPath) {}
     QObject *CreateAuthLink() override { return new Drovek(m_iniPath); }
 
 private:
@@ -83,7 +80,8 @@ void TestLoginFlow::loginReachesOnlineOverLoopback()
     QTemporaryDir dir;
     Utility::InitClientFolders();
     Utility::InitErrorTexts();
-    std::unique_ptr<SQLiteOper> loginDb = ClientStartup::OpenLoginDatabase(ClientStartup::LoginDatabasePath());
+    std::unique_ptr<SQLiteOper> loginDb =
+        ClientStartup::OpenLoginDatabase(ClientStartup::LoginDatabasePath());
 
     ImLoginPeer imPeer;
     LotteryPeer lotteryPeer;

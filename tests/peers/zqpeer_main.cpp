@@ -101,7 +101,8 @@ int RunDemo(QCoreApplication &app)
         const QByteArray digest = in.text(33);
         const bool ok = in.ok() && account == kDemoId && digest == DemoDigest();
         auth.SetLoginResult(ok ? 0 : kWrongPasswordResult);
-        qInfo().noquote() << "zqpeer: login of" << QString::fromUtf8(account) << (ok ? "accepted" : "refused");
+        qInfo().noquote() << "zqpeer: login of" << QString::fromUtf8(account)
+                          << (ok ? "accepted" : "refused");
     });
     QObject::connect(&im, &ImLoginPeer::loggedIn, &app, [](const QString &id) {
         qInfo().noquote() << "zqpeer: logged in at the login server:" << id;
@@ -114,8 +115,8 @@ int RunDemo(QCoreApplication &app)
         if (command == 1)
             qInfo() << "zqpeer: advertising link connected";
     });
-    qInfo() << "zqpeer: demo servers on 127.0.0.1: authentication" << kAuthPort << "login" << kImPort << "lottery"
-            << kLotteryPort << "advertising" << kAdvertPort;
+    qInfo() << "zqpeer: demo servers on 127.0.0.1: authentication" << kAuthPort << "login" << kImPort
+            << "lottery" << kLotteryPort << "advertising" << kAdvertPort;
     return app.exec();
 }
 
@@ -129,16 +130,17 @@ int RememberDemo(const QString &dbPath)
     }
     QSqlQuery q(db);
     // The twelve columns of the client's table of remembered accounts.
-    q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"LoginInfo\" (\"userZqId\" TEXT NOT NULL, \"userPhone\" "
-                          "TEXT, \"userEmail\" TEXT, \"userPwd\" TEXT, \"userRPwd\" INTEGER, \"userState\" "
-                          "INTEGER, \"autLogin\" INTEGER, \"headPic\" INTEGER, \"remark\" TEXT, \"loginTime\" "
-                          "TEXT, \"lastLoginName\" TEXT, \"userAliseName\" TEXT, PRIMARY KEY (\"userZqId\" ASC));"));
+    q.exec(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS \"LoginInfo\" (\"userZqId\" TEXT NOT NULL, \"userPhone\" "
+        "TEXT, \"userEmail\" TEXT, \"userPwd\" TEXT, \"userRPwd\" INTEGER, \"userState\" "
+        "INTEGER, \"autLogin\" INTEGER, \"headPic\" INTEGER, \"remark\" TEXT, \"loginTime\" "
+        "TEXT, \"lastLoginName\" TEXT, \"userAliseName\" TEXT, PRIMARY KEY (\"userZqId\" ASC));"));
     q.exec(QStringLiteral("UPDATE LoginInfo SET loginTime = '';"));
     q.prepare(QStringLiteral("INSERT OR REPLACE INTO LoginInfo VALUES (?,?,?,?,?,?,?,?,?,?,?,?);"));
     const QString id = QString::fromLatin1(kDemoId);
-    for (const QVariant &v : QVariantList{id, QString(), QString(),
-                                          QString::fromLatin1(Utility::EncryptText(kDemoPassword, id)), 1, 0, 1, 1,
-                                          QString(), QStringLiteral("1"), id, QString()})
+    for (const QVariant &v :
+         QVariantList{id, QString(), QString(), QString::fromLatin1(Utility::EncryptText(kDemoPassword, id)),
+                      1, 0, 1, 1, QString(), QStringLiteral("1"), id, QString()})
         q.addBindValue(v);
     if (!q.exec()) {
         qCritical() << "zqpeer: cannot store the demo account:" << q.lastError().text();
@@ -178,8 +180,8 @@ int RunTrayStandIn()
         xcb_screen_next(&it);
     xcb_screen_t *screen = it.data;
     const xcb_window_t window = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      screen->root_visual, 0, nullptr);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
     const QByteArray name = "_NET_SYSTEM_TRAY_S" + QByteArray::number(screenNumber);
     xcb_intern_atom_reply_t *trayAtom =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(name.size()), name.constData()), nullptr);
@@ -201,7 +203,8 @@ int RunTrayStandIn()
     announce.data.data32[0] = XCB_CURRENT_TIME;
     announce.data.data32[1] = trayAtom->atom;
     announce.data.data32[2] = window;
-    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char *>(&announce));
+    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&announce));
     xcb_flush(c);
     std::free(trayAtom);
     std::free(managerAtom);
@@ -232,7 +235,8 @@ int main(int argc, char **argv)
     QCommandLineOption portOption("port", "Port on 127.0.0.1 (0 picks one).", "port", "0");
     QCommandLineOption echoOption("echo", "Send every received payload back.");
     QCommandLineOption demoOption("demo", "Run the demo servers on their fixed ports.");
-    QCommandLineOption rememberOption("remember-demo", "Store the demo account in this login database.", "db");
+    QCommandLineOption rememberOption("remember-demo", "Store the demo account in this login database.",
+                                      "db");
     QCommandLineOption grabOption("grab", "Save a picture of the screen to this file.", "file");
     QCommandLineOption delayOption("delay", "Milliseconds before --grab.", "ms", "0");
     parser.addOptions({portOption, echoOption, demoOption, rememberOption, grabOption, delayOption});
