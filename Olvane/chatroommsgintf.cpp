@@ -105,6 +105,9 @@ ChatRoomMsgIntf::~ChatRoomMsgIntf()
     if (m_recvThread.joinable())
         m_recvThread.join();
     UDT::epoll_release(m_epoll);
+    // Pairs the startup in the constructor, once both threads are joined and
+    // the epoll id is gone: the last user stops the library's own threads.
+    UDT::cleanup();
     QMutexLocker lock(&m_streamLock);
     qDeleteAll(m_streams);
     m_streams.clear();

@@ -72,6 +72,11 @@ CUdtLinkIntf::~CUdtLinkIntf()
     }
     for (int s : qAsConst(sockets))
         CloseSocket(s);
+    // Pairs the startup in the constructor. The last user to leave stops the library's
+    // garbage-collector thread (and its queue threads) here, while the
+    // library's globals still exist; left running, that thread walks them
+    // as they are destroyed at exit or on unload.
+    UDT::cleanup();
 }
 
 QString CUdtLinkIntf::LinkKey(quint32 address, quint16 port)

@@ -44,7 +44,7 @@ class CUdtLinkIntf : public CBaseThread
 public:
     /** @brief Starts UDT and the connect thread. */
     explicit CUdtLinkIntf(IUdtLinkOwner *owner, const UdtLinkTimings &timings = UdtLinkTimings());
-    /** @brief Stops and joins the thread, then closes every socket without lingering. */
+    /** @brief Stops and joins the thread, closes every socket without lingering, then lets go of UDT. */
     ~CUdtLinkIntf() override;
 
     /** @brief The key of one server: the address as decimal number, then the port. */

@@ -76,6 +76,7 @@ private slots:
     void applyOnlyLinkIsDroppedAfterItsAnswer();
     void userPathGetsDataFolder();
     void destructorReturnsPromptlyWithSocketsOpen();
+    void lastUserStopsUdtThreads();
 };
 
 void TestOlvane::init()
@@ -327,6 +328,23 @@ void TestOlvane::destructorReturnsPromptlyWithSocketsOpen()
     olvane.reset();
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QTRY_COMPARE_WITH_TIMEOUT(a.ConnectionCount(), 0, 5000);
+}
+
+void TestOlvane::lastUserStopsUdtThreads()
+{
+    // UDT's collector and queue threads must be gone once the last user is:
+    // left running, they walk the library's globals as those go down at exit.
+    const auto threadCount = [] {
+        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    };
+    const int before = threadCount();
+    {
+        Olvane olvane(FastTimings());
+        QVERIFY(olvane.IEntryObjMsgHandler(Request(106, RoomList({{41, CUdtLinkIntf::GetFreeLocalPort()}}))));
+        // Our three threads and, once the socket is bound, its two queue threads.
+        QTRY_VERIFY_WITH_TIMEOUT(threadCount() >= before + 5, 5000);
+    }
+    QCOMPARE(threadCount(), before);
 }
 
 QTEST_GUILESS_MAIN(TestOlvane)

@@ -41,6 +41,7 @@ UdtRoomPeer::UdtRoomPeer()
 UdtRoomPeer::~UdtRoomPeer()
 {
     Kill();
+    UDT::cleanup(); // pairs the startup: the last user stops UDT's own threads
 }
 
 quint32 UdtRoomPeer::ReadU32(const QByteArray &b, int offset)

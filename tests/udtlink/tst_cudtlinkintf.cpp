@@ -86,6 +86,7 @@ private slots:
     void relinkSwitch();
     void removeConnectForgetsServer();
     void destructorReturnsPromptly();
+    void lastUserStopsUdtThreads();
 };
 
 void TestUdtLinkIntf::linkKey()
@@ -314,6 +315,24 @@ void TestUdtLinkIntf::destructorReturnsPromptly()
     link.reset();
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QTRY_COMPARE_WITH_TIMEOUT(a.ConnectionCount(), 0, 5000); // its socket was closed
+}
+
+void TestUdtLinkIntf::lastUserStopsUdtThreads()
+{
+    // UDT's collector and queue threads must be gone once the last user is:
+    // left running, they walk the library's globals as those go down at exit.
+    const auto threadCount = [] {
+        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    };
+    const int before = threadCount();
+    {
+        RecordingOwner owner;
+        CUdtLinkIntf link(&owner, FastTimings());
+        QVERIFY(link.AddConnect(kLoopback, CUdtLinkIntf::GetFreeLocalPort(), 0));
+        // The connect thread and, once the socket is bound, its two queue threads.
+        QTRY_VERIFY_WITH_TIMEOUT(threadCount() >= before + 3, 5000);
+    }
+    QCOMPARE(threadCount(), before);
 }
 
 QTEST_GUILESS_MAIN(TestUdtLinkIntf)
