@@ -52,14 +52,27 @@ bool WaitFor(const std::function<bool()> &done, int ms)
 
 constexpr quint32 kRoom = 11;
 
+// Pairs the library's start with its clean-up, so that its own threads are
+// joined before its globals go at exit; the socket closes first.
+struct RawUdtSocket
+{
+    RawUdtSocket() { UDT::startup(); s = UDT::socket(AF_INET, SOCK_STREAM, 0); }
+    ~RawUdtSocket()
+    {
+        UDT::close(s);
+        UDT::cleanup();
+    }
+    UDTSOCKET s;
+};
+
 void BM_RawUdt(benchmark::State &state)
 {
     const int textSize = static_cast<int>(state.range(0));
     UdtRoomPeer peer;
     peer.SetRecording(false);
     peer.Start();
-    UDT::startup();
-    const UDTSOCKET s = UDT::socket(AF_INET, SOCK_STREAM, 0);
+    RawUdtSocket raw;
+    const UDTSOCKET s = raw.s;
     sockaddr_in addr;
     std::memset(&addr, 0, sizeof addr);
     addr.sin_family = AF_INET;
@@ -92,7 +105,6 @@ void BM_RawUdt(benchmark::State &state)
     state.SetItemsProcessed(sent);
     state.SetBytesProcessed(sent * frame.size());
     state.counters["msgs_per_s"] = sent / seconds;
-    UDT::close(s);
 }
 
 void BM_OlvaneChat(benchmark::State &state)
