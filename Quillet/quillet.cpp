@@ -110,9 +110,7 @@ void Quillet::ConnectFailed()
     // again and again in quick succession.
     ++m_nReConnectFailCount;
     ++m_nConnectFailStreak;
-    m_nBackoffMs = m_nBackoffMs == 0 ? m_timing.backoffStartMs
-                                     : qMin(m_nBackoffMs * 2, m_timing.backoffMaxMs);
-    const int wait = qMax(m_nBackoffMs, m_nConnectPeriodMs);
+    const int wait = qMax(m_connectBackoff.Take(), m_nConnectPeriodMs);
     qWarning().noquote() << QStringLiteral("Login server %1:%2 not reached (attempt %3); next attempt in %4 ms")
                                 .arg(m_strServerIP)
                                 .arg(m_nServerPort)
@@ -132,7 +130,7 @@ void Quillet::OnSocketStateChanged(QAbstractSocket::SocketState state)
 {
     if (state == QAbstractSocket::ConnectedState) {
         m_nConnectFailStreak = 0;
-        m_nBackoffMs = 0;
+        m_connectBackoff.Reset();
         BuildSelfLineStateChange(m_eLineStatus);
         return;
     }

@@ -3,6 +3,7 @@
 #include "clinkping.h"
 #include "cmdheader.h"
 
+#include "linkcore/connectbackoff.h"
 #include "linkcore/descryptdata.h"
 #include "linkcore/tcplinkbase.h"
 
@@ -93,7 +94,11 @@ public:
     static void SetDesPassPhrase(const QByteArray& passPhrase);
     static QByteArray DesPassPhrase();
 
-    void SetTiming(const Timing& timing) { m_timing = timing; }
+    void SetTiming(const Timing& timing)
+    {
+        m_timing = timing;
+        m_connectBackoff.SetDelays(timing.backoffStartMs, timing.backoffMaxMs);
+    }
     const Timing& GetTiming() const { return m_timing; }
     /** @brief Replaces the ICMP ping of the link-loss pinger (tests use the fake ICMP layer). */
     void SetPingFunction(std::function<bool(const QString&, const std::atomic<bool>&)> ping);
@@ -271,7 +276,7 @@ private:
     std::function<bool(const QString&, const std::atomic<bool>&)> m_ping;
     // Consecutive failed connect attempts and the wait they have grown to.
     int m_nConnectFailStreak = 0;
-    int m_nBackoffMs = 0;
+    ConnectBackoff m_connectBackoff{kBackoffStartMs, kBackoffMaxMs};
     int m_nConnectPeriodMs = 0;
     // The last loss was seen by the echo watchdog on a socket still connected.
     bool m_bLossByWatchdog = false;
