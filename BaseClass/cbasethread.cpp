@@ -172,7 +172,7 @@ void CBaseThread::ThreadProc()
                 return;
             }
             if (state != StateRunOnce)
-                continue;  // parked (or a stale wake-up): wait for the next signal
+                continue; // parked (or a stale wake-up): wait for the next signal
             m_state.store(StateIdle, std::memory_order_release);
         }
         try {

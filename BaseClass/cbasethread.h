@@ -27,12 +27,13 @@ class CBaseThread
 {
 public:
     /** @brief Run state values, as GetState() reports them. */
-    enum RunState : int {
-        StateRunOnce = 0,        ///< on its next wake-up the thread calls Run() once
-        StateIdle = 1,           ///< Run() entered or returned, or the owner parked the thread
-        StateStopped = 2,        ///< the thread procedure has left
-        StateStopRequested = 3,  ///< a stop was requested and not yet honoured
-        StateCreateFailed = 4,   ///< the thread could not be created
+    enum RunState : int
+    {
+        StateRunOnce = 0,       ///< on its next wake-up the thread calls Run() once
+        StateIdle = 1,          ///< Run() entered or returned, or the owner parked the thread
+        StateStopped = 2,       ///< the thread procedure has left
+        StateStopRequested = 3, ///< a stop was requested and not yet honoured
+        StateCreateFailed = 4,  ///< the thread could not be created
     };
 
     /** @brief Default grace period of StopAndWait() before it warns (milliseconds). */
@@ -99,9 +100,9 @@ private:
     std::atomic<int> m_state{StateRunOnce};
     mutable std::mutex m_mutex;
     std::condition_variable m_cond;
-    bool m_signalled = false;    // the auto-reset wake-up event
-    bool m_workPending = false;  // set by NotifyWork(), taken by WaitForWork()
-    bool m_threadAlive = false;  // a thread procedure exists and has not left
+    bool m_signalled = false;   // the auto-reset wake-up event
+    bool m_workPending = false; // set by NotifyWork(), taken by WaitForWork()
+    bool m_threadAlive = false; // a thread procedure exists and has not left
     std::thread m_thread;
-    std::mutex m_joinMutex;      // one joiner at a time
+    std::mutex m_joinMutex; // one joiner at a time
 };

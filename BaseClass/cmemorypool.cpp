@@ -12,10 +12,8 @@
 
 namespace MemPool {
 
-CMemoryPool::CMemoryPool(const int& initialSize, const int& chunkSize, const int& growthSize, bool fill)
-    : m_chunkSize(std::max(chunkSize, 1))
-    , m_fill(fill)
-    , m_growthSize(std::max(growthSize, 0))
+CMemoryPool::CMemoryPool(const int &initialSize, const int &chunkSize, const int &growthSize, bool fill)
+    : m_chunkSize(std::max(chunkSize, 1)), m_fill(fill), m_growthSize(std::max(growthSize, 0))
 {
     if (chunkSize < 1)
         qWarning() << "CMemoryPool: chunk size" << chunkSize << "taken as 1";
@@ -27,23 +25,23 @@ CMemoryPool::~CMemoryPool()
 {
     // A block-start record is the first of its record array and holds the
     // block's heap pointer; gather them before anything is released.
-    std::vector<MemoryChunk*> starts;
-    for (MemoryChunk* r = m_head; r; r = r->next) {
+    std::vector<MemoryChunk *> starts;
+    for (MemoryChunk *r = m_head; r; r = r->next) {
         if (r->blockStart)
             starts.push_back(r);
     }
-    for (MemoryChunk* s : starts) {
+    for (MemoryChunk *s : starts) {
         ReleaseBytes(s->data);
         ReleaseBytes(s);
     }
 }
 
-void* CMemoryPool::AllocateBytes(std::size_t bytes)
+void *CMemoryPool::AllocateBytes(std::size_t bytes)
 {
     return std::malloc(bytes);
 }
 
-void CMemoryPool::ReleaseBytes(void* p)
+void CMemoryPool::ReleaseBytes(void *p)
 {
     std::free(p);
 }
@@ -56,7 +54,7 @@ quint64 CMemoryPool::ChunksFor(quint64 size) const
     return size / cs + (size % cs ? 1 : 0);
 }
 
-bool CMemoryPool::Grow(const quint64& size)
+bool CMemoryPool::Grow(const quint64 &size)
 {
     const quint64 chunks = ChunksFor(size);
     if (chunks == 0)
@@ -67,18 +65,18 @@ bool CMemoryPool::Grow(const quint64& size)
         return false;
     }
 
-    char* block = static_cast<char*>(AllocateBytes(std::size_t(bytes)));
+    char *block = static_cast<char *>(AllocateBytes(std::size_t(bytes)));
     if (!block) {
         qWarning() << "CMemoryPool: heap refused a block of" << bytes << "bytes";
         return false;
     }
-    void* raw = AllocateBytes(std::size_t(chunks) * sizeof(MemoryChunk));
+    void *raw = AllocateBytes(std::size_t(chunks) * sizeof(MemoryChunk));
     if (!raw) {
         ReleaseBytes(block);
         qWarning() << "CMemoryPool: heap refused" << chunks << "chunk records";
         return false;
     }
-    MemoryChunk* records = static_cast<MemoryChunk*>(raw);
+    MemoryChunk *records = static_cast<MemoryChunk *>(raw);
     for (quint64 i = 0; i < chunks; ++i)
         new (&records[i]) MemoryChunk();
 
@@ -107,21 +105,21 @@ bool CMemoryPool::Grow(const quint64& size)
 void CMemoryPool::RecomputeCapacities()
 {
     quint64 position = 0;
-    for (MemoryChunk* r = m_head; r; r = r->next, ++position)
+    for (MemoryChunk *r = m_head; r; r = r->next, ++position)
         r->capacity = m_totalBytes - position * quint64(m_chunkSize);
 }
 
-MemoryChunk* CMemoryPool::Search(quint64 bytes, quint64 chunks)
+MemoryChunk *CMemoryPool::Search(quint64 bytes, quint64 chunks)
 {
     if (!m_head)
         return nullptr;
-    MemoryChunk* r = m_cursor ? m_cursor : m_head;
+    MemoryChunk *r = m_cursor ? m_cursor : m_head;
     quint32 examined = 0;
     while (examined < m_chunkCount) {
         if (r->allocSize == 0 && r->capacity >= bytes) {
             // The run must lie inside one block and every record of it be free.
             bool fits = true;
-            const MemoryChunk* q = r;
+            const MemoryChunk *q = r;
             for (quint64 i = 1; i < chunks; ++i) {
                 q = q->next;
                 if (!q || q->blockStart || q->allocSize != 0) {
@@ -144,7 +142,7 @@ MemoryChunk* CMemoryPool::Search(quint64 bytes, quint64 chunks)
     return nullptr;
 }
 
-MemoryChunk* CMemoryPool::GetMemory(unsigned int size)
+MemoryChunk *CMemoryPool::GetMemory(unsigned int size)
 {
     const quint64 chunks = std::max<quint64>(ChunksFor(size), 1);
     const quint64 bytes = chunks * quint64(m_chunkSize);
@@ -152,7 +150,7 @@ MemoryChunk* CMemoryPool::GetMemory(unsigned int size)
         qWarning() << "CMemoryPool: request of" << size << "bytes over the block limit";
         return nullptr;
     }
-    MemoryChunk* r = Search(bytes, chunks);
+    MemoryChunk *r = Search(bytes, chunks);
     if (!r) {
         const quint64 growth = std::max(bytes, ChunksFor(quint64(m_growthSize)) * quint64(m_chunkSize));
         if (!Grow(growth))
@@ -165,12 +163,12 @@ MemoryChunk* CMemoryPool::GetMemory(unsigned int size)
     return r;
 }
 
-void CMemoryPool::FreeMemory(MemoryChunk* chunk, int /*unused*/)
+void CMemoryPool::FreeMemory(MemoryChunk *chunk, int /*unused*/)
 {
     if (!chunk)
         return;
     quint64 count = ChunksFor(chunk->allocSize);
-    for (MemoryChunk* r = chunk; r && count > 0; r = r->next, --count) {
+    for (MemoryChunk *r = chunk; r && count > 0; r = r->next, --count) {
         if (m_fill)
             std::memset(r->data, 0xAA, std::size_t(m_chunkSize));
         r->allocSize = 0;
@@ -179,13 +177,13 @@ void CMemoryPool::FreeMemory(MemoryChunk* chunk, int /*unused*/)
     }
 }
 
-bool CMemoryPool::DumpToFile(const std::string& path) const
+bool CMemoryPool::DumpToFile(const std::string &path) const
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out)
         return false;
     bool wrote = false;
-    for (const MemoryChunk* r = m_head; r && out; r = r->next) {
+    for (const MemoryChunk *r = m_head; r && out; r = r->next) {
         out.write(r->data, m_chunkSize);
         wrote = wrote || bool(out);
     }

@@ -17,10 +17,16 @@ namespace MonoTick {
 quint32 Now();
 
 /** @brief Milliseconds from @p since to @p now, wrap-safe. */
-inline quint32 Elapsed(quint32 since, quint32 now) { return now - since; }
+inline quint32 Elapsed(quint32 since, quint32 now)
+{
+    return now - since;
+}
 
 /** @brief Milliseconds from @p since to Now(). */
-inline quint32 ElapsedSince(quint32 since) { return Elapsed(since, Now()); }
+inline quint32 ElapsedSince(quint32 since)
+{
+    return Elapsed(since, Now());
+}
 
 /** @brief Test seam: replaces the clock; an empty function restores the real one. */
 void SetSourceForTest(std::function<quint32()> source);

@@ -29,7 +29,7 @@ RequestCache::~RequestCache()
     m_pool.reset();
 }
 
-bool RequestCache::Add(quint32 seq, const char* bytes, int length)
+bool RequestCache::Add(quint32 seq, const char *bytes, int length)
 {
     if (length < 0 || (length > 0 && !bytes)) {
         qWarning() << "RequestCache::Add: refused sequence" << seq << "with length" << length;
@@ -37,7 +37,7 @@ bool RequestCache::Add(quint32 seq, const char* bytes, int length)
     }
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     // Take the new copy first: if the pool cannot hold it, the old entry stays.
-    MemoryChunk* chunk = m_pool->GetMemory(unsigned(length));
+    MemoryChunk *chunk = m_pool->GetMemory(unsigned(length));
     if (!chunk) {
         qWarning() << "RequestCache::Add: no memory for sequence" << seq << "of" << length << "bytes";
         return false;
@@ -52,13 +52,13 @@ bool RequestCache::Add(quint32 seq, const char* bytes, int length)
     return true;
 }
 
-int RequestCache::Get(quint32 seq, QByteArray& out)
+int RequestCache::Get(quint32 seq, QByteArray &out)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     auto it = m_entries.find(seq);
     if (it == m_entries.end())
         return 0;
-    MemoryChunk* chunk = it->second;
+    MemoryChunk *chunk = it->second;
     if (!chunk)
         return 0;
     if (chunk->data && chunk->contentLength > 0) {
@@ -85,12 +85,12 @@ bool RequestCache::Remove(quint32 seq)
     return true;
 }
 
-bool RequestCache::TimedOut(const MemoryChunk* chunk, quint32 now, quint32 timeoutMs) const
+bool RequestCache::TimedOut(const MemoryChunk *chunk, quint32 now, quint32 timeoutMs) const
 {
     return MonoTick::Elapsed(chunk->timeStamp, now) > timeoutMs;
 }
 
-bool RequestCache::CheckTimeout(quint32 timeoutMs, QList<quint32>* timedOut, quint32 seq)
+bool RequestCache::CheckTimeout(quint32 timeoutMs, QList<quint32> *timedOut, quint32 seq)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     // The tick is read under the lock: read before it, an entry stored by
@@ -102,7 +102,7 @@ bool RequestCache::CheckTimeout(quint32 timeoutMs, QList<quint32>* timedOut, qui
         return it != m_entries.end() && it->second && TimedOut(it->second, now, timeoutMs);
     }
     bool any = false;
-    for (const auto& entry : m_entries) {
+    for (const auto &entry : m_entries) {
         if (entry.second && TimedOut(entry.second, now, timeoutMs)) {
             if (timedOut)
                 timedOut->append(entry.first);

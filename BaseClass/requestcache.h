@@ -30,22 +30,22 @@ public:
     explicit RequestCache(int n);
     ~RequestCache();
 
-    RequestCache(const RequestCache&) = delete;
-    RequestCache& operator=(const RequestCache&) = delete;
+    RequestCache(const RequestCache &) = delete;
+    RequestCache &operator=(const RequestCache &) = delete;
 
     /**
      * @brief Stores a copy of @p length bytes under @p seq, replacing an earlier
      * entry. False (and the earlier entry kept) when the arguments are invalid
      * or the pool could not take the copy.
      */
-    bool Add(quint32 seq, const char* bytes, int length);
+    bool Add(quint32 seq, const char *bytes, int length);
 
     /**
      * @brief Copies the bytes stored under @p seq into @p out and returns their
      * length; 0 when absent (out untouched). A read renews the entry's age. An
      * entry holding no bytes is dropped and reads as 0.
      */
-    int Get(quint32 seq, QByteArray& out);
+    int Get(quint32 seq, QByteArray &out);
 
     /** @brief Drops the entry of @p seq when present; always true. */
     bool Remove(quint32 seq);
@@ -55,7 +55,7 @@ public:
      * older than @p timeoutMs (ascending) and tells whether any was. Otherwise:
      * whether that entry exists and is older. Nothing is removed.
      */
-    bool CheckTimeout(quint32 timeoutMs, QList<quint32>* timedOut, quint32 seq);
+    bool CheckTimeout(quint32 timeoutMs, QList<quint32> *timedOut, quint32 seq);
 
     /** @brief Drops every entry older than @p timeoutMs; true when one was dropped. */
     bool Purge(quint32 timeoutMs);
@@ -64,9 +64,9 @@ public:
     int Count() const;
 
 private:
-    bool TimedOut(const MemPool::MemoryChunk* chunk, quint32 now, quint32 timeoutMs) const;
+    bool TimedOut(const MemPool::MemoryChunk *chunk, quint32 now, quint32 timeoutMs) const;
 
     mutable std::recursive_mutex m_lock;
     std::unique_ptr<MemPool::CMemoryPool> m_pool;
-    std::map<quint32, MemPool::MemoryChunk*> m_entries;
+    std::map<quint32, MemPool::MemoryChunk *> m_entries;
 };

@@ -77,7 +77,7 @@ void SQLiteOper::SqlDisconnect()
         return;
     if (m_db.isOpen())
         m_db.close();
-    m_db = QSqlDatabase();  // the handle must go before the registration
+    m_db = QSqlDatabase(); // the handle must go before the registration
     QSqlDatabase::removeDatabase(m_registeredName);
     m_registeredName.clear();
     m_isOpen = false;

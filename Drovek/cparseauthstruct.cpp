@@ -20,25 +20,23 @@ constexpr IdMapEntry kIdMap[] = {
 
 constexpr quint32 kReplyOffset = 4096;
 
-template <typename T>
-T ZeroedRecord()
+template <typename T> T ZeroedRecord()
 {
     T record;
-    std::memset(static_cast<void*>(&record), 0, sizeof record);
+    std::memset(static_cast<void *>(&record), 0, sizeof record);
     return record;
 }
 
-template <typename T>
-QByteArray RecordBytes(const T& record)
+template <typename T> QByteArray RecordBytes(const T &record)
 {
-    return QByteArray(reinterpret_cast<const char*>(&record), int(sizeof record));
+    return QByteArray(reinterpret_cast<const char *>(&record), int(sizeof record));
 }
 
 } // namespace
 
-bool CParseAuthStruct::ServerCommand(quint32 clientId, quint32& command)
+bool CParseAuthStruct::ServerCommand(quint32 clientId, quint32 &command)
 {
-    for (const IdMapEntry& e : kIdMap) {
+    for (const IdMapEntry &e : kIdMap) {
         if (e.clientId == clientId) {
             command = e.command;
             return true;
@@ -49,7 +47,7 @@ bool CParseAuthStruct::ServerCommand(quint32 clientId, quint32& command)
 
 quint32 CParseAuthStruct::ReplyClientId(quint32 command)
 {
-    for (const IdMapEntry& e : kIdMap) {
+    for (const IdMapEntry &e : kIdMap) {
         if (e.command != 0 && e.command + kReplyOffset == command)
             return e.clientId + kReplyOffset;
     }
@@ -61,7 +59,7 @@ unsigned char CParseAuthStruct::ReplyWindowCode(quint32 clientReplyId)
     return (clientReplyId == kConnect + kReplyOffset || clientReplyId == kLogin + kReplyOffset) ? 1 : 9;
 }
 
-bool CParseAuthStruct::HandleMsgHeadReq(const STRUCT_MESSAGE_HEAD& head, _AUTHS_HEADER& wire)
+bool CParseAuthStruct::HandleMsgHeadReq(const STRUCT_MESSAGE_HEAD &head, _AUTHS_HEADER &wire)
 {
     quint32 command = 0;
     if (!ServerCommand(head.MsgId, command))
@@ -77,7 +75,7 @@ bool CParseAuthStruct::HandleMsgHeadReq(const STRUCT_MESSAGE_HEAD& head, _AUTHS_
     return true;
 }
 
-bool CParseAuthStruct::HandleMsgHeadResp(STRUCT_MESSAGE_HEAD& head, const _AUTHS_HEADER& wire)
+bool CParseAuthStruct::HandleMsgHeadResp(STRUCT_MESSAGE_HEAD &head, const _AUTHS_HEADER &wire)
 {
     const quint32 clientId = ReplyClientId(wire.Command);
     if (clientId == 0)
@@ -93,22 +91,22 @@ bool CParseAuthStruct::HandleMsgHeadResp(STRUCT_MESSAGE_HEAD& head, const _AUTHS
     return true;
 }
 
-void CParseAuthStruct::CopyField(char* field, const char* source, int width)
+void CParseAuthStruct::CopyField(char *field, const char *source, int width)
 {
     std::memset(field, 0, size_t(width));
-    const void* zero = std::memchr(source, 0, size_t(width));
-    const int n = zero ? int(static_cast<const char*>(zero) - source) : width;
+    const void *zero = std::memchr(source, 0, size_t(width));
+    const int n = zero ? int(static_cast<const char *>(zero) - source) : width;
     std::memcpy(field, source, size_t(n));
 }
 
-QString CParseAuthStruct::FieldText(const char* field, int width)
+QString CParseAuthStruct::FieldText(const char *field, int width)
 {
-    const void* zero = std::memchr(field, 0, size_t(width));
-    const int n = zero ? int(static_cast<const char*>(zero) - field) : width;
+    const void *zero = std::memchr(field, 0, size_t(width));
+    const int n = zero ? int(static_cast<const char *>(zero) - field) : width;
     return QString::fromUtf8(field, n);
 }
 
-bool CParseAuthStruct::PackRequestBody(quint32 clientId, const QByteArray& clientBody, QByteArray& serverBody)
+bool CParseAuthStruct::PackRequestBody(quint32 clientId, const QByteArray &clientBody, QByteArray &serverBody)
 {
     switch (clientId) {
     case kLogin:
@@ -129,22 +127,22 @@ bool CParseAuthStruct::PackRequestBody(quint32 clientId, const QByteArray& clien
     }
 }
 
-bool CParseAuthStruct::ParseLoginMsgBodyReq(const QByteArray& in, QByteArray& out)
+bool CParseAuthStruct::ParseLoginMsgBodyReq(const QByteArray &in, QByteArray &out)
 {
     if (in.size() < kLoginBodySize) {
         qWarning() << "Drovek: login request body of" << in.size() << "bytes, need" << kLoginBodySize;
         return false;
     }
-    const char* p = in.constData();
+    const char *p = in.constData();
     out = QByteArray(kLoginBodySize, '\0');
-    char* o = out.data();
+    char *o = out.data();
     std::memcpy(o, p, 8); // two numbers, unchanged
     CopyField(o + 8, p + 8, 128);
     CopyField(o + 136, p + 136, 33);
     return true;
 }
 
-bool CParseAuthStruct::ParseIdBodyReq(const QByteArray& in, QByteArray& out)
+bool CParseAuthStruct::ParseIdBodyReq(const QByteArray &in, QByteArray &out)
 {
     if (in.size() < kIdWidth) {
         qWarning() << "Drovek: id request body of" << in.size() << "bytes, need" << kIdWidth;
@@ -155,7 +153,7 @@ bool CParseAuthStruct::ParseIdBodyReq(const QByteArray& in, QByteArray& out)
     return true;
 }
 
-bool CParseAuthStruct::ParseGetAppointSeverIPBodyReq(const QByteArray& in, QByteArray& out)
+bool CParseAuthStruct::ParseGetAppointSeverIPBodyReq(const QByteArray &in, QByteArray &out)
 {
     constexpr int kFixed = kIdWidth + 4;
     if (in.size() < kFixed) {
@@ -175,7 +173,7 @@ bool CParseAuthStruct::ParseGetAppointSeverIPBodyReq(const QByteArray& in, QByte
     return true;
 }
 
-bool CParseAuthStruct::ParseConnectMsgBodyResp(const QByteArray& in, quint32& result)
+bool CParseAuthStruct::ParseConnectMsgBodyResp(const QByteArray &in, quint32 &result)
 {
     if (in.size() < 4)
         return false;
@@ -183,11 +181,11 @@ bool CParseAuthStruct::ParseConnectMsgBodyResp(const QByteArray& in, quint32& re
     return true;
 }
 
-bool CParseAuthStruct::ParseLoginMsgBodyResp(const QByteArray& in, QByteArray& out)
+bool CParseAuthStruct::ParseLoginMsgBodyResp(const QByteArray &in, QByteArray &out)
 {
     if (in.size() < int(sizeof(STRUCT_MSG_AUTHS_LOGIN_RESP_)))
         return false;
-    const auto* src = reinterpret_cast<const STRUCT_MSG_AUTHS_LOGIN_RESP_*>(in.constData());
+    const auto *src = reinterpret_cast<const STRUCT_MSG_AUTHS_LOGIN_RESP_ *>(in.constData());
     auto rec = ZeroedRecord<STRUCT_MSG_AUTHS_LOGIN_RESP_>();
     rec.Result = src->Result;
     CopyField(rec.ZqId, src->ZqId, sizeof rec.ZqId);
@@ -204,12 +202,12 @@ bool CParseAuthStruct::ParseLoginMsgBodyResp(const QByteArray& in, QByteArray& o
     return true;
 }
 
-bool CParseAuthStruct::ParseListMsgBodyResp(const QByteArray& in, int entrySize, QByteArray& out)
+bool CParseAuthStruct::ParseListMsgBodyResp(const QByteArray &in, int entrySize, QByteArray &out)
 {
     constexpr int kFixed = int(sizeof(STRUCT_MSG_AUTHS_LIST_HEAD_));
     if (in.size() < kFixed || entrySize <= 0)
         return false;
-    const auto* src = reinterpret_cast<const STRUCT_MSG_AUTHS_LIST_HEAD_*>(in.constData());
+    const auto *src = reinterpret_cast<const STRUCT_MSG_AUTHS_LIST_HEAD_ *>(in.constData());
     const quint32 count = src->Count;
     if (count > quint32((in.size() - kFixed) / entrySize)) {
         qWarning() << "Drovek: list counts" << count << "entries of" << entrySize << "bytes in a body of"
@@ -225,12 +223,12 @@ bool CParseAuthStruct::ParseListMsgBodyResp(const QByteArray& in, int entrySize,
     return true;
 }
 
-bool CParseAuthStruct::ParseGetFriendListMsgBodyResp(const QByteArray& in, QByteArray& out)
+bool CParseAuthStruct::ParseGetFriendListMsgBodyResp(const QByteArray &in, QByteArray &out)
 {
     constexpr int kFixed = int(sizeof(STRUCT_MSG_AUTHS_FRIENDLIST_RESP_));
     if (in.size() < kFixed)
         return false;
-    const auto* src = reinterpret_cast<const STRUCT_MSG_AUTHS_FRIENDLIST_RESP_*>(in.constData());
+    const auto *src = reinterpret_cast<const STRUCT_MSG_AUTHS_FRIENDLIST_RESP_ *>(in.constData());
     if (src->Count < 0) {
         qWarning() << "FriendList Count is Error";
         return false;
@@ -256,12 +254,12 @@ bool CParseAuthStruct::ParseGetFriendListMsgBodyResp(const QByteArray& in, QByte
     return true;
 }
 
-bool CParseAuthStruct::ParseGetTarnelMsgBodyResp(const QByteArray& in, QByteArray& out)
+bool CParseAuthStruct::ParseGetTarnelMsgBodyResp(const QByteArray &in, QByteArray &out)
 {
     constexpr int kFixed = int(sizeof(STRUCT_MSG_AUTHS_PACKET_HEAD_));
     if (in.size() < kFixed)
         return false;
-    const auto* src = reinterpret_cast<const STRUCT_MSG_AUTHS_PACKET_HEAD_*>(in.constData());
+    const auto *src = reinterpret_cast<const STRUCT_MSG_AUTHS_PACKET_HEAD_ *>(in.constData());
     const quint32 count = src->Count;
     if (count > quint32((in.size() - kFixed) / kRoomRecordSize)) {
         qWarning() << "Drovek: room list counts" << count << "rooms in a body of" << in.size();
@@ -274,7 +272,7 @@ bool CParseAuthStruct::ParseGetTarnelMsgBodyResp(const QByteArray& in, QByteArra
     return true;
 }
 
-QByteArray CParseAuthStruct::EncryptSendMsgBody(_AUTHS_HEADER wire, const QByteArray& body, const char* key)
+QByteArray CParseAuthStruct::EncryptSendMsgBody(_AUTHS_HEADER wire, const QByteArray &body, const char *key)
 {
     QByteArray wireBody;
     if (wire.EncryptFlag == 1 && !body.isEmpty()) {
@@ -289,7 +287,7 @@ QByteArray CParseAuthStruct::EncryptSendMsgBody(_AUTHS_HEADER wire, const QByteA
         wireBody = body;
     }
     wire.TotalLength = quint32(kAuthsHeaderSize + wireBody.size());
-    QByteArray message(reinterpret_cast<const char*>(&wire), kAuthsHeaderSize);
+    QByteArray message(reinterpret_cast<const char *>(&wire), kAuthsHeaderSize);
     message.append(wireBody);
     return message;
 }

@@ -96,48 +96,48 @@ public:
     static constexpr quint32 kPacketOnly = 4;
 
     /** @brief Server command of a client id (150 maps to 0); false for an id outside 144..152. */
-    static bool ServerCommand(quint32 clientId, quint32& command);
+    static bool ServerCommand(quint32 clientId, quint32 &command);
     /** @brief Client reply id of a reply command; 0 for an unknown command. */
     static quint32 ReplyClientId(quint32 command);
     /** @brief Window code of a client reply id: 1 for connect and login, else 9. */
     static unsigned char ReplyWindowCode(quint32 clientReplyId);
 
     /** @brief The wire head of a request; false for an id outside 144..152. */
-    static bool HandleMsgHeadReq(const STRUCT_MESSAGE_HEAD& head, _AUTHS_HEADER& wire);
+    static bool HandleMsgHeadReq(const STRUCT_MESSAGE_HEAD &head, _AUTHS_HEADER &wire);
     /** @brief Fills @p head from a wire head; false for an unknown command (head keeps its preset). */
-    static bool HandleMsgHeadResp(STRUCT_MESSAGE_HEAD& head, const _AUTHS_HEADER& wire);
+    static bool HandleMsgHeadResp(STRUCT_MESSAGE_HEAD &head, const _AUTHS_HEADER &wire);
 
     /**
      * @brief Server body of request @p clientId (145..152, not 144) from the
      * client body. False, and a log line, when the body is shorter than its
      * layout or the id has no packer. 150 yields an empty body.
      */
-    static bool PackRequestBody(quint32 clientId, const QByteArray& clientBody, QByteArray& serverBody);
+    static bool PackRequestBody(quint32 clientId, const QByteArray &clientBody, QByteArray &serverBody);
 
-    static bool ParseLoginMsgBodyReq(const QByteArray& in, QByteArray& out);
-    static bool ParseIdBodyReq(const QByteArray& in, QByteArray& out);
-    static bool ParseGetAppointSeverIPBodyReq(const QByteArray& in, QByteArray& out);
+    static bool ParseLoginMsgBodyReq(const QByteArray &in, QByteArray &out);
+    static bool ParseIdBodyReq(const QByteArray &in, QByteArray &out);
+    static bool ParseGetAppointSeverIPBodyReq(const QByteArray &in, QByteArray &out);
 
     /** @brief The u32 result of a connect answer; false when the body is shorter than 4 bytes. */
-    static bool ParseConnectMsgBodyResp(const QByteArray& in, quint32& result);
+    static bool ParseConnectMsgBodyResp(const QByteArray &in, quint32 &result);
     /** @brief The 333-byte login record; false when the body is shorter. */
-    static bool ParseLoginMsgBodyResp(const QByteArray& in, QByteArray& out);
+    static bool ParseLoginMsgBodyResp(const QByteArray &in, QByteArray &out);
     /** @brief Result, id, count and @p entrySize-byte entries; false on a short body or a lying count. */
-    static bool ParseListMsgBodyResp(const QByteArray& in, int entrySize, QByteArray& out);
+    static bool ParseListMsgBodyResp(const QByteArray &in, int entrySize, QByteArray &out);
     /** @brief One friend-list packet with its packet position. */
-    static bool ParseGetFriendListMsgBodyResp(const QByteArray& in, QByteArray& out);
+    static bool ParseGetFriendListMsgBodyResp(const QByteArray &in, QByteArray &out);
     /** @brief The user's rooms, copied as they come. */
-    static bool ParseGetTarnelMsgBodyResp(const QByteArray& in, QByteArray& out);
+    static bool ParseGetTarnelMsgBodyResp(const QByteArray &in, QByteArray &out);
 
     /**
      * @brief Wire message (head + body) of @p wire and @p body under the
      * encryption rule: flag 1 and a body: encrypted with @p key; flag 0: plain;
      * otherwise the head alone. Empty when encryption fails.
      */
-    static QByteArray EncryptSendMsgBody(_AUTHS_HEADER wire, const QByteArray& body, const char* key);
+    static QByteArray EncryptSendMsgBody(_AUTHS_HEADER wire, const QByteArray &body, const char *key);
 
     /** @brief The copy rule: bytes up to the first zero, at most @p width, into a zero-filled field. */
-    static void CopyField(char* field, const char* source, int width);
+    static void CopyField(char *field, const char *source, int width);
     /** @brief The UTF-8 text of a fixed field, up to its first zero or its width. */
-    static QString FieldText(const char* field, int width);
+    static QString FieldText(const char *field, int width);
 };

@@ -14,7 +14,6 @@
 
 namespace {
 
-
 bool BusinessOk(quint8 business)
 {
     return business == 1 || business == 5;
@@ -28,11 +27,9 @@ STRUCT_MESSAGE_HEAD PresetReplyHead()
 
 } // namespace
 
-Drovek::Drovek(const QString& iniPath, QObject* parent)
-    : TcpLinkBase(parent)
-    , m_passPhrase(kDefaultPassPhrase)
-    , m_passTimer(new QTimer(this))
-    , m_retryTimer(new QTimer(this))
+Drovek::Drovek(const QString &iniPath, QObject *parent)
+    : TcpLinkBase(parent), m_passPhrase(kDefaultPassPhrase), m_passTimer(new QTimer(this)),
+      m_retryTimer(new QTimer(this))
 {
     m_passTimer->setSingleShot(true);
     m_passTimer->setTimerType(Qt::CoarseTimer);
@@ -65,7 +62,7 @@ void Drovek::SetTimingForTest(int connectTimerMs, int reconnectTimerMs, int atte
 
 // ---- settings and addresses -------------------------------------------------
 
-void Drovek::GetTcpServerIPAndPort(const QString& iniPath)
+void Drovek::GetTcpServerIPAndPort(const QString &iniPath)
 {
     m_lstServerName.clear();
     if (QFileInfo::exists(iniPath)) {
@@ -76,7 +73,8 @@ void Drovek::GetTcpServerIPAndPort(const QString& iniPath)
                         << ini.value(QStringLiteral("REGION1"), QLatin1String(kDefaultRegion1)).toString();
         m_nServerPortCfg = quint16(ini.value(QStringLiteral("PORT"), kDefaultPort).toUInt());
         m_nResolveFlag = ini.value(QStringLiteral("IP"), 1).toInt();
-        m_passPhrase = ini.value(QStringLiteral("PASSPHRASE"), QLatin1String(kDefaultPassPhrase)).toString().toUtf8();
+        m_passPhrase =
+            ini.value(QStringLiteral("PASSPHRASE"), QLatin1String(kDefaultPassPhrase)).toString().toUtf8();
         ini.endGroup();
     }
     HandleAnalysisAuthsIP();
@@ -117,7 +115,7 @@ void Drovek::HandleAnalysisAuthsIP()
         FinishResolution();
 }
 
-void Drovek::OnLookedUp(const QHostInfo& info)
+void Drovek::OnLookedUp(const QHostInfo &info)
 {
     const int index = m_lookupIds.indexOf(info.lookupId());
     if (index < 0 || m_lookupDone.at(index))
@@ -126,7 +124,7 @@ void Drovek::OnLookedUp(const QHostInfo& info)
     if (info.error() != QHostInfo::NoError) {
         qWarning() << "Fail to AnalysisAuthsIP" << m_lstServerName.at(index) << info.errorString();
     } else {
-        for (const QHostAddress& a : info.addresses())
+        for (const QHostAddress &a : info.addresses())
             m_lookupResults[index].append(a.toString());
     }
     if (--m_nPendingLookups == 0)
@@ -137,7 +135,7 @@ void Drovek::FinishResolution()
 {
     if (m_nResolveFlag == 1) {
         m_lstAddress.clear();
-        for (const QStringList& l : m_lookupResults)
+        for (const QStringList &l : m_lookupResults)
             m_lstAddress.append(l);
         m_lookupIds.clear();
     }
@@ -289,7 +287,7 @@ void Drovek::OnSocketStateChanged(QAbstractSocket::SocketState state)
 
 // ---- request path -----------------------------------------------------------
 
-void Drovek::BuildMessageFromClient(const QByteArray& request, QByteArray& message)
+void Drovek::BuildMessageFromClient(const QByteArray &request, QByteArray &message)
 {
     message.clear();
     STRUCT_MESSAGE_HEAD head;
@@ -337,7 +335,7 @@ void Drovek::BuildConnectReqMsg()
 
 // ---- reply path -------------------------------------------------------------
 
-void Drovek::HandleFrame(const QByteArray& payload)
+void Drovek::HandleFrame(const QByteArray &payload)
 {
     if (payload.size() < kAuthsHeaderSize) {
         qWarning() << "AuthMsg MsgLen is Error" << payload.size();
@@ -397,7 +395,8 @@ void Drovek::HandleFrame(const QByteArray& payload)
         HandleLoginMsgResp(head, body);
         return;
     case 4242:
-        ok = CParseAuthStruct::ParseListMsgBodyResp(body, CParseAuthStruct::kFriendGroupEntrySize, clientBody);
+        ok =
+            CParseAuthStruct::ParseListMsgBodyResp(body, CParseAuthStruct::kFriendGroupEntrySize, clientBody);
         break;
     case 4243:
         ok = CParseAuthStruct::ParseGetFriendListMsgBodyResp(body, clientBody);
@@ -410,22 +409,23 @@ void Drovek::HandleFrame(const QByteArray& payload)
         ok = CParseAuthStruct::ParseListMsgBodyResp(body, CParseAuthStruct::kServerEntrySize, clientBody);
         break;
     case 4247:
-        ok = CParseAuthStruct::ParseListMsgBodyResp(body, CParseAuthStruct::kBlockedUserEntrySize, clientBody);
+        ok =
+            CParseAuthStruct::ParseListMsgBodyResp(body, CParseAuthStruct::kBlockedUserEntrySize, clientBody);
         break;
     default:
         qWarning() << "RespMsgBody Parse is Error MsgId=" << head.MsgId;
         return;
     }
     if (!ok) {
-        qWarning() << "Drovek: reply body of" << body.size() << "bytes does not fit its layout, dropped; MsgId="
-                   << head.MsgId;
+        qWarning() << "Drovek: reply body of" << body.size()
+                   << "bytes does not fit its layout, dropped; MsgId=" << head.MsgId;
         return;
     }
     InsertRecvMessage(CParseAuthStruct::ReplyWindowCode(head.MsgId), QString(), head, clientBody.constData(),
                       clientBody.size(), true);
 }
 
-void Drovek::HandleConnectMsgResp(STRUCT_MESSAGE_HEAD& head, const QByteArray& body)
+void Drovek::HandleConnectMsgResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &body)
 {
     quint32 result = 0;
     if (!CParseAuthStruct::ParseConnectMsgBodyResp(body, result)) {
@@ -435,24 +435,25 @@ void Drovek::HandleConnectMsgResp(STRUCT_MESSAGE_HEAD& head, const QByteArray& b
     if (result != 0 && m_nConnectAnswerRetries < kMaxConnectAnswerRetries) {
         // The server refused this key: ask again with a new one.
         ++m_nConnectAnswerRetries;
-        qWarning() << "Drovek: connect answer" << result << ", new connect request" << m_nConnectAnswerRetries;
+        qWarning() << "Drovek: connect answer" << result << ", new connect request"
+                   << m_nConnectAnswerRetries;
         BuildConnectReqMsg();
         return;
     }
     // Either accepted, or refused too often to go on asking: the login
     // window learns the result.
     m_nConnectAnswerRetries = 0;
-    InsertRecvMessage(1, QString(), head, reinterpret_cast<const char*>(&result), int(sizeof result), true);
+    InsertRecvMessage(1, QString(), head, reinterpret_cast<const char *>(&result), int(sizeof result), true);
 }
 
-void Drovek::HandleLoginMsgResp(STRUCT_MESSAGE_HEAD& head, const QByteArray& body)
+void Drovek::HandleLoginMsgResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &body)
 {
     QByteArray record;
     if (!CParseAuthStruct::ParseLoginMsgBodyResp(body, record)) {
         qWarning() << "Drovek: login answer of" << body.size() << "bytes dropped";
         return;
     }
-    const auto* login = reinterpret_cast<const STRUCT_MSG_AUTHS_LOGIN_RESP_*>(record.constData());
+    const auto *login = reinterpret_cast<const STRUCT_MSG_AUTHS_LOGIN_RESP_ *>(record.constData());
     m_strLoginUserId = CParseAuthStruct::FieldText(login->ZqId, CParseAuthStruct::kIdWidth);
     InsertRecvMessage(1, QString(), head, record.constData(), record.size(), true);
 }

@@ -40,13 +40,13 @@ class DROVEK_EXPORT Drovek : public TcpLinkBase
     Q_OBJECT
 
 public:
-    static constexpr const char* kIniFileName = "loginMsg.ini";
-    static constexpr const char* kIniGroup = "AUTHTCPSEVER";
+    static constexpr const char *kIniFileName = "loginMsg.ini";
+    static constexpr const char *kIniGroup = "AUTHTCPSEVER";
     static constexpr quint16 kDefaultPort = 8051;
-    static constexpr const char* kDefaultRegion = "192.168.1.10";
-    static constexpr const char* kDefaultRegion1 = "192.168.1.11";
+    static constexpr const char *kDefaultRegion = "192.168.1.10";
+    static constexpr const char *kDefaultRegion1 = "192.168.1.11";
     /** @brief Built-in key-making pass phrase; a setting of the same group may replace it. */
-    static constexpr const char* kDefaultPassPhrase = "2718281828459045";
+    static constexpr const char *kDefaultPassPhrase = "2718281828459045";
 
     /** @brief First tick of a connect pass after ConnectTcp. */
     static constexpr int kConnectTimerMs = 100;
@@ -65,8 +65,9 @@ public:
     static constexpr quint32 kConnectFailReplyId = 4240;
     static constexpr quint32 kConnectFailResult = 255;
 
-    /** @brief Reads the settings from @p iniPath (default: the program folder's file) and resolves the names. */
-    explicit Drovek(const QString& iniPath = QString(), QObject* parent = nullptr);
+    /** @brief Reads the settings from @p iniPath (default: the program folder's file) and resolves the names.
+     */
+    explicit Drovek(const QString &iniPath = QString(), QObject *parent = nullptr);
     ~Drovek() override;
 
     /** @brief Creates the transport when needed and starts a connect pass unless connected or in one. */
@@ -82,27 +83,28 @@ public:
     QString LoginUserId() const { return m_strLoginUserId; }
 
     /** @brief Test seams: the timers and delays of the connect passes. */
-    void SetTimingForTest(int connectTimerMs, int reconnectTimerMs, int attemptTimeoutMs, int firstRetryDelayMs,
-                          int maxRetryDelayMs);
+    void SetTimingForTest(int connectTimerMs, int reconnectTimerMs, int attemptTimeoutMs,
+                          int firstRetryDelayMs, int maxRetryDelayMs);
 
 signals:
-    /** @brief A connect attempt to @p address starts (the @p attempt-th, from 1, of this address in this pass). */
-    void connectAttempt(const QString& address, int attempt);
+    /** @brief A connect attempt to @p address starts (the @p attempt-th, from 1, of this address in this
+     * pass). */
+    void connectAttempt(const QString &address, int attempt);
 
 protected:
-    void BuildMessageFromClient(const QByteArray& request, QByteArray& message) override;
-    void HandleFrame(const QByteArray& payload) override;
+    void BuildMessageFromClient(const QByteArray &request, QByteArray &message) override;
+    void HandleFrame(const QByteArray &payload) override;
     void OnSocketStateChanged(QAbstractSocket::SocketState state) override;
     QString ServerLogName() const override { return QStringLiteral("AuthSever"); }
 
 private slots:
-    void OnLookedUp(const QHostInfo& info);
+    void OnLookedUp(const QHostInfo &info);
     void OnAttemptFailed();
     void StartPass();
     void NextAttempt();
 
 private:
-    void GetTcpServerIPAndPort(const QString& iniPath);
+    void GetTcpServerIPAndPort(const QString &iniPath);
     void HandleAnalysisAuthsIP();
     void FinishResolution();
     void AttemptFailed();
@@ -110,8 +112,8 @@ private:
     void PassSucceeded();
     void StopPassTimers();
     void DeliverConnectFailure();
-    void HandleConnectMsgResp(STRUCT_MESSAGE_HEAD& head, const QByteArray& body);
-    void HandleLoginMsgResp(STRUCT_MESSAGE_HEAD& head, const QByteArray& body);
+    void HandleConnectMsgResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &body);
+    void HandleLoginMsgResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &body);
     void BuildConnectReqMsg();
 
     // Settings and addresses.
@@ -126,8 +128,8 @@ private:
     QList<bool> m_lookupDone;
 
     // Connect passes.
-    QTimer* m_passTimer;  // first tick or reconnect delay
-    QTimer* m_retryTimer; // delay between attempts
+    QTimer *m_passTimer;  // first tick or reconnect delay
+    QTimer *m_retryTimer; // delay between attempts
     bool m_bLinkUp = false;
     bool m_bInPass = false;
     bool m_bPassWaitsForNames = false;

@@ -220,7 +220,8 @@ void ChatRoomMsgIntf::SendEchoMsg(const char *wire, int length)
     const QList<int> sockets = links->GetLiveSockets();
     for (int s : sockets)
         if (!SendAll(s, wire, length))
-            qWarning() << "【RoomSever EchoMsg Send Fail】" << "socket" << s;
+            qWarning() << "【RoomSever EchoMsg Send Fail】"
+                       << "socket" << s;
 }
 
 void ChatRoomMsgIntf::GetTimeOutDataFromMyIOBuffer()
@@ -499,8 +500,8 @@ void ChatRoomMsgIntf::HandleBuildConnectResp(const char *msg, quint32 total)
     NotifyClient(8, 0, Deliverable(msg, 4202, r.Bytes()));
 }
 
-void ChatRoomMsgIntf::HandleBuildUserListMsgResp(const char *msg, quint32 total, int recordSize, int minIdLength,
-                                                 quint32 clientId, unsigned windowCode)
+void ChatRoomMsgIntf::HandleBuildUserListMsgResp(const char *msg, quint32 total, int recordSize,
+                                                 int minIdLength, quint32 clientId, unsigned windowCode)
 {
     const char *b = BodyOf(msg, total, 24, "member list");
     if (!b || TextLength(b + 4, kIdWidth) < minIdLength)
@@ -508,7 +509,8 @@ void ChatRoomMsgIntf::HandleBuildUserListMsgResp(const char *msg, quint32 total,
     const quint32 count = U32(b + 20);
     const quint64 available = total - static_cast<quint32>(kRoomHeadSize) - 24;
     if (static_cast<quint64>(count) * static_cast<quint64>(recordSize) > available) {
-        qWarning() << "Room member list: count" << count << "does not fit in" << available << "bytes; dropped";
+        qWarning() << "Room member list: count" << count << "does not fit in" << available
+                   << "bytes; dropped";
         return;
     }
     Record r(24);
@@ -570,7 +572,8 @@ void ChatRoomMsgIntf::HandleBuildGetOffLineChatMsgResp(const char *msg, quint32 
         return;
     const quint64 available = total - static_cast<quint32>(kRoomHeadSize) - 60;
     if (static_cast<quint64>(count) * kItemSize > available) {
-        qWarning() << "Room offline messages: count" << count << "does not fit in" << available << "bytes; dropped";
+        qWarning() << "Room offline messages: count" << count << "does not fit in" << available
+                   << "bytes; dropped";
         return;
     }
     Record r(60);
@@ -668,13 +671,24 @@ void ChatRoomMsgIntf::HandleBuildRoomNotify(const char *msg, quint32 total)
     const quint32 kind = U32(b + 4);
     quint32 notice = 0;
     switch (kind) {
-    case 9: notice = 93; break;
-    case 10: notice = 97; break;
-    case 4356: notice = 4444; break;
-    case 4357: notice = 4451; break;
-    case 4366: notice = 4454; break;
+    case 9:
+        notice = 93;
+        break;
+    case 10:
+        notice = 97;
+        break;
+    case 4356:
+        notice = 4444;
+        break;
+    case 4357:
+        notice = 4451;
+        break;
+    case 4366:
+        notice = 4454;
+        break;
     default:
-        qWarning() << QStringLiteral("ROOM UDT: the RoomSeverNotify's MsgBody--MsgType[%1] is Wrong").arg(kind);
+        qWarning()
+            << QStringLiteral("ROOM UDT: the RoomSeverNotify's MsgBody--MsgType[%1] is Wrong").arg(kind);
         return;
     }
     Record r(164);

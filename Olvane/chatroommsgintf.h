@@ -23,11 +23,11 @@
 /** @brief Timing of the pump; tests shorten it. */
 struct RoomPumpTimings
 {
-    int sendIdleMs = 20;      ///< send thread's pause when the queue is empty
-    int recvPauseMs = 5;      ///< receive thread's pause after each wait
-    int epollWaitMs = 100;    ///< longest single epoll wait, so that a stop is seen
-    int resendScanMs = 5000;  ///< period of the scan for unanswered connects and applies
-    int resendAgeMs = 5000;   ///< age past which such a request is sent again
+    int sendIdleMs = 20;     ///< send thread's pause when the queue is empty
+    int recvPauseMs = 5;     ///< receive thread's pause after each wait
+    int epollWaitMs = 100;   ///< longest single epoll wait, so that a stop is seen
+    int resendScanMs = 5000; ///< period of the scan for unanswered connects and applies
+    int resendAgeMs = 5000;  ///< age past which such a request is sent again
 };
 
 /**
@@ -60,7 +60,8 @@ public:
 
     /** @brief Appends one queue item (prefix, head, body) to the send queue. */
     void EnqueueRequest(const QByteArray &item) override;
-    /** @brief Frees the socket's reassembly buffer (from another thread: at the receive thread's next turn). */
+    /** @brief Frees the socket's reassembly buffer (from another thread: at the receive thread's next turn).
+     */
     void DeleteStream(int socket);
 
     /** @brief Feeds one received run of bytes into the socket's reassembly. */

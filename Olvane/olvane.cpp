@@ -169,7 +169,8 @@ bool Olvane::HandleRoomConnectReq(const QByteArray &body)
         return false;
     }
     const qint32 count = static_cast<qint32>(U32(body, 20));
-    if (count > 0 && static_cast<qint64>(body.size()) < kFixedPart + static_cast<qint64>(count) * kRoomRecord) {
+    if (count > 0 &&
+        static_cast<qint64>(body.size()) < kFixedPart + static_cast<qint64>(count) * kRoomRecord) {
         qWarning() << "Room connect request: count" << count << "does not fit in" << body.size() << "bytes";
         return false;
     }
@@ -195,7 +196,8 @@ bool Olvane::HandleRoomConnectReq(const QByteArray &body)
             m_roomLinks.insert(static_cast<int>(link.RoomId), link);
             const quint32 address = AddressValue(link.ServerIp, sizeof link.ServerIp);
             if (address != 0 && link.ServerPort != 0)
-                servers.insert(CUdtLinkIntf::LinkKey(address, link.ServerPort), qMakePair(address, link.ServerPort));
+                servers.insert(CUdtLinkIntf::LinkKey(address, link.ServerPort),
+                               qMakePair(address, link.ServerPort));
         }
     }
     for (const auto &server : qAsConst(servers))
@@ -258,7 +260,8 @@ bool Olvane::HandleApplyAddChatRoomReq(const QByteArray &request, const QByteArr
     const quint32 address = AddressValue(link.ServerIp, sizeof link.ServerIp);
     if (m_links->AddConnect(address, link.ServerPort, marker == kApplyOnlyMarker ? 1 : 0)) {
         // Give the new link time to come up, without holding the caller's thread.
-        QTimer::singleShot(m_timings.applyDelayMs, this, [this, request] { m_builder.HandleRequest(request); });
+        QTimer::singleShot(m_timings.applyDelayMs, this,
+                           [this, request] { m_builder.HandleRequest(request); });
         return true;
     }
     return m_builder.HandleRequest(request);

@@ -20,9 +20,9 @@
 /** @brief Timing of the chat-room link; tests shorten it. */
 struct OlvaneTimings
 {
-    int echoMs = 10000;          ///< echo period after the first room connect
-    int connectSpacingMs = 50;   ///< pause between the connect messages of one server
-    int applyDelayMs = 1000;     ///< wait before an apply that needed a new server link
+    int echoMs = 10000;        ///< echo period after the first room connect
+    int connectSpacingMs = 50; ///< pause between the connect messages of one server
+    int applyDelayMs = 1000;   ///< wait before an apply that needed a new server link
     RoomPumpTimings pump;
     UdtLinkTimings links;
 };

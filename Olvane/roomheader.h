@@ -15,7 +15,8 @@
 constexpr quint8 kRoomMark = 0xAA;
 
 /** @brief Wire types that the link itself needs to know. */
-enum RoomWireType : quint32 {
+enum RoomWireType : quint32
+{
     kRoomWireConnect = 1,
     kRoomWireApply = 10,
     kRoomWireEcho = 17,
@@ -26,16 +27,16 @@ enum RoomWireType : quint32 {
 /** @brief The 31-byte head of every chat-room wire message. */
 struct _ROOMHEADER
 {
-    quint8 Mark;          // 0xAA
-    quint8 Reserved0;     // 0
-    quint32 MsgType;      // wire type
-    quint8 Reserved1;     // 0
-    quint32 Reserved2;    // 0
-    quint32 SequenceId;   // numbered messages never carry 0; the echo does
-    quint32 Reserved3;    // 0
-    quint32 TotalLength;  // head plus body
-    quint32 Version;      // the client head's version byte
-    quint32 Reserved4;    // 0
+    quint8 Mark;         // 0xAA
+    quint8 Reserved0;    // 0
+    quint32 MsgType;     // wire type
+    quint8 Reserved1;    // 0
+    quint32 Reserved2;   // 0
+    quint32 SequenceId;  // numbered messages never carry 0; the echo does
+    quint32 Reserved3;   // 0
+    quint32 TotalLength; // head plus body
+    quint32 Version;     // the client head's version byte
+    quint32 Reserved4;   // 0
 };
 
 /**
@@ -45,7 +46,7 @@ struct _ROOMHEADER
 struct RoomQueueItemHead
 {
     quint32 SequenceId;
-    qint32 RoomId;       // chooses the socket; 0 for the echo
+    qint32 RoomId; // chooses the socket; 0 for the echo
     quint32 MsgType;
     quint32 TotalLength; // of the wire message behind this prefix
 };
@@ -55,12 +56,12 @@ struct _ROOMLINK_
 {
     char ServerIp[16];
     quint16 ServerPort;
-    qint32 UserStatus;   // online status, or -1 / -2 for an apply record
+    qint32 UserStatus; // online status, or -1 / -2 for an apply record
     quint32 RoomId;
     char NickName[32];
     quint32 HeadPic;
     quint32 ExtraValue1;
-    qint32 LinkState;    // 1 once the room's connect was answered with success
+    qint32 LinkState; // 1 once the room's connect was answered with success
 };
 #pragma pack(pop)
 

@@ -61,7 +61,10 @@ public:
         const int n = qMin(width, static_cast<int>(qstrnlen(text.constData(), text.size())));
         std::memcpy(m_bytes.data() + offset, text.constData(), static_cast<size_t>(n));
     }
-    void Raw(int offset, const char *src, int n) { std::memcpy(m_bytes.data() + offset, src, static_cast<size_t>(n)); }
+    void Raw(int offset, const char *src, int n)
+    {
+        std::memcpy(m_bytes.data() + offset, src, static_cast<size_t>(n));
+    }
     char *Data() { return m_bytes.data(); }
     int Size() const { return m_bytes.size(); }
 
@@ -78,10 +81,10 @@ struct RequestShape
 
 // Client id, wire type and the extent of the client fields each handler reads.
 constexpr RequestShape kShapes[] = {
-    {81, 2, 20},   {112, 20, 20}, {119, 11, 20}, {83, 3, 52},    {92, 4, 20},
-    {93, 9, 36},   {96, 8, 24},   {97, 10, 184}, {98, 7, 44},    {99, 5, 32},
-    {100, 12, 180}, {101, 13, 180}, {102, 14, 20}, {103, 15, 64}, {104, 16, 68},
-    {105, 19, 20}, {123, 21, 32}, {124, 22, 20}, {4452, 4370, 324},
+    {81, 2, 20},    {112, 20, 20},  {119, 11, 20}, {83, 3, 52},       {92, 4, 20},
+    {93, 9, 36},    {96, 8, 24},    {97, 10, 184}, {98, 7, 44},       {99, 5, 32},
+    {100, 12, 180}, {101, 13, 180}, {102, 14, 20}, {103, 15, 64},     {104, 16, 68},
+    {105, 19, 20},  {123, 21, 32},  {124, 22, 20}, {4452, 4370, 324},
 };
 
 const RequestShape *FindShape(quint32 clientId)
@@ -169,7 +172,8 @@ bool RoomRequestBuilder::BuildRoomConnect(const _ROOMLINK_ &room, const QString 
     w.U32(4, room.RoomId);
     w.U32(12, static_cast<quint32>(room.UserStatus));
     w.Text(16, kIdWidth, userId.toUtf8());
-    w.Text(28, 32, QByteArray(room.NickName, static_cast<int>(qstrnlen(room.NickName, sizeof room.NickName))));
+    w.Text(28, 32,
+           QByteArray(room.NickName, static_cast<int>(qstrnlen(room.NickName, sizeof room.NickName))));
     w.U32(60, room.HeadPic);
     return HandleMsgHead2RoomSever(0, kRoomWireConnect, 1, static_cast<quint32>(w.Size()), w.Data(),
                                    static_cast<qint32>(room.RoomId));
@@ -193,8 +197,9 @@ bool RoomRequestBuilder::HandleRequest(const QByteArray &request)
     const quint32 version = head.Version;
     auto idShort = [&c](int offset, int minLen) { return c.TextLength(offset, kIdWidth) < minLen; };
     auto send = [&](WireBody &w, int roomOffset) {
-        return HandleMsgHead2RoomSever(head.SequenceId, shape->wireType, version, static_cast<quint32>(w.Size()),
-                                       w.Data(), static_cast<qint32>(c.U32(roomOffset)));
+        return HandleMsgHead2RoomSever(head.SequenceId, shape->wireType, version,
+                                       static_cast<quint32>(w.Size()), w.Data(),
+                                       static_cast<qint32>(c.U32(roomOffset)));
     };
 
     switch (head.MsgId) {
@@ -314,8 +319,8 @@ bool RoomRequestBuilder::HandleRequest(const QByteArray &request)
     case 102: {
         if (idShort(4, 4))
             return false;
-        qDebug() << "HandleDisMissRoomReq RoomId=" << c.U32(16) << "szZqID = "
-                 << QString::fromUtf8(c.At(4), c.TextLength(4, kIdWidth));
+        qDebug() << "HandleDisMissRoomReq RoomId=" << c.U32(16)
+                 << "szZqID = " << QString::fromUtf8(c.At(4), c.TextLength(4, kIdWidth));
         WireBody w(20);
         w.U32(0, c.U32(0));
         w.Text(4, kIdWidth, c, 4);

@@ -50,19 +50,19 @@ public:
      * @brief Numbers, heads and queues one wire body for @p roomId. The client
      * sequence is not used. False with no body or no queue.
      */
-    bool HandleMsgHead2RoomSever(quint32 clientSequence, quint32 msgType, quint32 version,
-                                 quint32 bodyLength, const char *body, qint32 roomId);
+    bool HandleMsgHead2RoomSever(quint32 clientSequence, quint32 msgType, quint32 version, quint32 bodyLength,
+                                 const char *body, qint32 roomId);
 
     /** @brief Queues the echo (type 17, sequence 0, room 0) with the user values. */
-    bool BuildOlvaneEcho(const QString &userId, quint32 extraValue2, quint32 onlineStatus,
-                         quint32 headPic, quint32 extraValue1);
+    bool BuildOlvaneEcho(const QString &userId, quint32 extraValue2, quint32 onlineStatus, quint32 headPic,
+                         quint32 extraValue1);
 
     /** @brief Queues the connect message (type 1) of one room record. */
     bool BuildRoomConnect(const _ROOMLINK_ &room, const QString &userId);
 
     /** @brief Builds one queue item without queuing it. */
-    static QByteArray MakeQueueItem(quint32 sequence, quint32 msgType, quint32 version,
-                                    const char *body, quint32 bodyLength, qint32 roomId);
+    static QByteArray MakeQueueItem(quint32 sequence, quint32 msgType, quint32 version, const char *body,
+                                    quint32 bodyLength, qint32 roomId);
 
 private:
     bool Enqueue(const QByteArray &item);

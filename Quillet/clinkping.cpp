@@ -7,12 +7,10 @@
 #include <QMutexLocker>
 
 CLinkPing::CLinkPing(PingFunction ping, int retryDelayMs)
-    : QObject(nullptr)
-    , m_ping(std::move(ping))
-    , m_retryDelayMs(retryDelayMs)
+    : QObject(nullptr), m_ping(std::move(ping)), m_retryDelayMs(retryDelayMs)
 {
     if (!m_ping) {
-        m_ping = [](const QString& host, const std::atomic<bool>& cancel) {
+        m_ping = [](const QString &host, const std::atomic<bool> &cancel) {
             LinuxIcmpEchoSocketFactory factory;
             return IcmpEchoPing(host, factory, IcmpEchoPingOptions(), &cancel);
         };
@@ -32,7 +30,7 @@ CLinkPing::~CLinkPing()
     StopAndWait();
 }
 
-void CLinkPing::AddHost(const QByteArray& host)
+void CLinkPing::AddHost(const QByteArray &host)
 {
     {
         QMutexLocker lock(&m_mutex);

@@ -26,7 +26,7 @@ class CLinkPing : public QObject, public CBaseThread
 
 public:
     /** @brief One ping of a host; @p cancel turns true when the pinger is going away. */
-    using PingFunction = std::function<bool(const QString& host, const std::atomic<bool>& cancel)>;
+    using PingFunction = std::function<bool(const QString &host, const std::atomic<bool> &cancel)>;
 
     /** @brief Pause after a host did not answer. */
     static constexpr int kDefaultRetryDelayMs = 1000;
@@ -36,7 +36,7 @@ public:
     ~CLinkPing() override;
 
     /** @brief Appends @p host (UTF-8 text) and starts a run of the worker. */
-    void AddHost(const QByteArray& host);
+    void AddHost(const QByteArray &host);
     QStringList Hosts() const;
 
 signals:

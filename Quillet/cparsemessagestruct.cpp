@@ -21,14 +21,14 @@ quint32 CParseMessageStruct::NextSequenceForTest()
     return g_loginSeqCounter + 1;
 }
 
-QByteArray CParseMessageStruct::FieldText(const char* field, int width)
+QByteArray CParseMessageStruct::FieldText(const char *field, int width)
 {
-    const void* zero = memchr(field, 0, size_t(width));
-    const int length = zero ? int(static_cast<const char*>(zero) - field) : width;
+    const void *zero = memchr(field, 0, size_t(width));
+    const int length = zero ? int(static_cast<const char *>(zero) - field) : width;
     return QByteArray(field, length);
 }
 
-bool CParseMessageStruct::ParseRecvMsgHead(STRUCT_MESSAGE_HEAD& head, const QByteArray& payload)
+bool CParseMessageStruct::ParseRecvMsgHead(STRUCT_MESSAGE_HEAD &head, const QByteArray &payload)
 {
     head = STRUCT_MESSAGE_HEAD();
     if (payload.size() < kCmdHeaderSize)
@@ -42,7 +42,7 @@ bool CParseMessageStruct::ParseRecvMsgHead(STRUCT_MESSAGE_HEAD& head, const QByt
     head.SequenceId = wire.SequenceId;
     head.BodyLength = wire.TotalLength;
     head.Version = quint8(wire.Version & 0xFF);
-    if (const QuilletReplyRow* row = FindQuilletReply(wire.Command)) {
+    if (const QuilletReplyRow *row = FindQuilletReply(wire.Command)) {
         head.MsgId = row->clientId;
     } else {
         qWarning() << "MsgId error:" << wire.Command;
@@ -51,7 +51,7 @@ bool CParseMessageStruct::ParseRecvMsgHead(STRUCT_MESSAGE_HEAD& head, const QByt
     return true;
 }
 
-bool CParseMessageStruct::BuildSendMsgHead(_CMDHEADER& header, const QByteArray& request)
+bool CParseMessageStruct::BuildSendMsgHead(_CMDHEADER &header, const QByteArray &request)
 {
     memset(&header, 0, sizeof header);
     if (request.size() < kMessageHeadSize)
@@ -65,7 +65,7 @@ bool CParseMessageStruct::BuildSendMsgHead(_CMDHEADER& header, const QByteArray&
     header.Result = head.Result;
     header.SequenceId = g_loginSeqCounter;
     header.Version = head.Version;
-    if (const QuilletRequestRow* row = FindQuilletRequest(head.MsgId)) {
+    if (const QuilletRequestRow *row = FindQuilletRequest(head.MsgId)) {
         header.Command = row->command;
     } else {
         qWarning().noquote() << QStringLiteral("Invalid Login Message MsgId = %1").arg(head.MsgId);
@@ -74,8 +74,8 @@ bool CParseMessageStruct::BuildSendMsgHead(_CMDHEADER& header, const QByteArray&
     return true;
 }
 
-bool CParseMessageStruct::HandleConnectReq(const QByteArray& clientBody, const char* authInfo,
-                                           const char* crcInfo, _ST_CMD_CONNECT_REQ& record)
+bool CParseMessageStruct::HandleConnectReq(const QByteArray &clientBody, const char *authInfo,
+                                           const char *crcInfo, _ST_CMD_CONNECT_REQ &record)
 {
     memset(&record, 0, sizeof record);
     if (clientBody.size() < int(sizeof(STRUCT_MESSAGE_LOGIN_REQUEST)))
@@ -89,7 +89,7 @@ bool CParseMessageStruct::HandleConnectReq(const QByteArray& clientBody, const c
     return true;
 }
 
-bool CParseMessageStruct::HandleConnectResp(const QByteArray& body, STRUCT_MESSAGE_LOGIN_REPLY& reply)
+bool CParseMessageStruct::HandleConnectResp(const QByteArray &body, STRUCT_MESSAGE_LOGIN_REPLY &reply)
 {
     if (body.size() < int(sizeof(_ST_CMD_CONNECT_RESP)))
         return false;
@@ -105,7 +105,7 @@ bool CParseMessageStruct::HandleConnectResp(const QByteArray& body, STRUCT_MESSA
 namespace {
 
 // The text length of a chat body, checked against the bytes present.
-bool ChatLength(const QByteArray& body, quint32& textLength)
+bool ChatLength(const QByteArray &body, quint32 &textLength)
 {
     if (body.size() < int(sizeof(STRUCT_MESSAGE_CHAT_REQUEST)))
         return false;
@@ -120,7 +120,7 @@ bool ChatLength(const QByteArray& body, quint32& textLength)
 
 } // namespace
 
-bool CParseMessageStruct::HandleSendChatMsgReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool CParseMessageStruct::HandleSendChatMsgReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     quint32 textLength = 0;
     if (!ChatLength(clientBody, textLength))
@@ -129,8 +129,8 @@ bool CParseMessageStruct::HandleSendChatMsgReq(const QByteArray& clientBody, QBy
     return true;
 }
 
-bool CParseMessageStruct::HandleSendChatMsgResp(const QByteArray& body, QByteArray& record,
-                                                QByteArray& senderKey)
+bool CParseMessageStruct::HandleSendChatMsgResp(const QByteArray &body, QByteArray &record,
+                                                QByteArray &senderKey)
 {
     quint32 textLength = 0;
     if (!ChatLength(body, textLength))
@@ -140,7 +140,7 @@ bool CParseMessageStruct::HandleSendChatMsgResp(const QByteArray& body, QByteArr
     STRUCT_MESSAGE_CHAT_REQUEST swapped = fixed;
     memcpy(swapped.SenderId, fixed.ReceiverId, sizeof swapped.SenderId);
     memcpy(swapped.ReceiverId, fixed.SenderId, sizeof swapped.ReceiverId);
-    record = QByteArray(reinterpret_cast<const char*>(&swapped), int(sizeof swapped));
+    record = QByteArray(reinterpret_cast<const char *>(&swapped), int(sizeof swapped));
     record.append(body.constData() + sizeof fixed, int(textLength));
     senderKey = FieldText(fixed.SenderId, int(sizeof fixed.SenderId));
     return true;

@@ -19,31 +19,31 @@ public:
      * after presetting it. False when the payload is shorter than the wire
      * head; a command outside the reply table leaves the message id 0.
      */
-    static bool ParseRecvMsgHead(STRUCT_MESSAGE_HEAD& head, const QByteArray& payload);
+    static bool ParseRecvMsgHead(STRUCT_MESSAGE_HEAD &head, const QByteArray &payload);
 
     /**
      * @brief Fills @p header from a request's 28-byte head and takes the next
      * sequence number. A client id outside the request table leaves the
      * command 0. False when the request is shorter than its head.
      */
-    static bool BuildSendMsgHead(quillet::_CMDHEADER& header, const QByteArray& request);
+    static bool BuildSendMsgHead(quillet::_CMDHEADER &header, const QByteArray &request);
 
     /** @brief The connect request body from the client's login body. */
-    static bool HandleConnectReq(const QByteArray& clientBody, const char* authInfo, const char* crcInfo,
-                                 quillet::_ST_CMD_CONNECT_REQ& record);
+    static bool HandleConnectReq(const QByteArray &clientBody, const char *authInfo, const char *crcInfo,
+                                 quillet::_ST_CMD_CONNECT_REQ &record);
     /** @brief The 22-byte login reply from a 24-byte connect answer; @p reply is preset by the caller. */
-    static bool HandleConnectResp(const QByteArray& body, quillet::STRUCT_MESSAGE_LOGIN_REPLY& reply);
+    static bool HandleConnectResp(const QByteArray &body, quillet::STRUCT_MESSAGE_LOGIN_REPLY &reply);
 
     /** @brief The server body of a chat message: the fixed part and exactly n text bytes. */
-    static bool HandleSendChatMsgReq(const QByteArray& clientBody, QByteArray& serverBody);
+    static bool HandleSendChatMsgReq(const QByteArray &clientBody, QByteArray &serverBody);
     /**
      * @brief The 4118 record of a received chat message (ids swapped) and the
      * sender's id as @p senderKey.
      */
-    static bool HandleSendChatMsgResp(const QByteArray& body, QByteArray& record, QByteArray& senderKey);
+    static bool HandleSendChatMsgResp(const QByteArray &body, QByteArray &record, QByteArray &senderKey);
 
     /** @brief The text of a fixed-width field: up to its first zero, never past @p width. */
-    static QByteArray FieldText(const char* field, int width);
+    static QByteArray FieldText(const char *field, int width);
 
     /** @brief The sequence number the next request head will carry. */
     static quint32 NextSequenceForTest();

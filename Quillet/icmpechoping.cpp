@@ -20,24 +20,24 @@ constexpr quint8 kEchoRequestType = 8;
 constexpr int kCancelSliceMs = 100;
 
 // The ping reports to standard output, not to the log.
-void Out(const QString& line)
+void Out(const QString &line)
 {
     const QByteArray bytes = line.toUtf8() + '\n';
     fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     fflush(stdout);
 }
 
-quint16 ReadLe16(const QByteArray& bytes, int offset)
+quint16 ReadLe16(const QByteArray &bytes, int offset)
 {
     return quint16(quint8(bytes.at(offset)) | (quint8(bytes.at(offset + 1)) << 8));
 }
 
-bool Cancelled(const std::atomic<bool>* cancel)
+bool Cancelled(const std::atomic<bool> *cancel)
 {
     return cancel && cancel->load();
 }
 
-void SleepCancellable(int ms, const std::atomic<bool>* cancel)
+void SleepCancellable(int ms, const std::atomic<bool> *cancel)
 {
     QElapsedTimer timer;
     timer.start();
@@ -52,7 +52,7 @@ quint16 IcmpEchoIdentifier()
     return quint16(quint32(getpid()) & 0xFFFF);
 }
 
-quint16 IcmpChecksum(const char* data, int length)
+quint16 IcmpChecksum(const char *data, int length)
 {
     // Summing little-endian words and storing the result little-endian gives
     // the same bytes as the network-order sum; an odd last byte is the low
@@ -78,12 +78,12 @@ QByteArray BuildIcmpEchoRequest(quint16 identifier, quint16 sequence, quint32 ti
     request.Sequence = sequence;
     request.TimeStamp = timeStamp;
     request.Data = kIcmpEchoData;
-    request.Checksum = IcmpChecksum(reinterpret_cast<const char*>(&request), int(sizeof request));
-    return QByteArray(reinterpret_cast<const char*>(&request), int(sizeof request));
+    request.Checksum = IcmpChecksum(reinterpret_cast<const char *>(&request), int(sizeof request));
+    return QByteArray(reinterpret_cast<const char *>(&request), int(sizeof request));
 }
 
-bool IcmpEchoPing(const QString& address, IcmpEchoSocketFactory& factory,
-                  const IcmpEchoPingOptions& options, const std::atomic<bool>* cancel)
+bool IcmpEchoPing(const QString &address, IcmpEchoSocketFactory &factory, const IcmpEchoPingOptions &options,
+                  const std::atomic<bool> *cancel)
 {
     bool ok = false;
     const quint32 target = QHostAddress(address).toIPv4Address(&ok);
@@ -171,7 +171,7 @@ bool IcmpEchoPing(const QString& address, IcmpEchoSocketFactory& factory,
     return answered && !Cancelled(cancel);
 }
 
-bool IcmpEchoPing(const QString& address)
+bool IcmpEchoPing(const QString &address)
 {
     LinuxIcmpEchoSocketFactory factory;
     return IcmpEchoPing(address, factory);

@@ -45,7 +45,7 @@ constexpr quint8 kIcmpEchoData = 0x45;
 quint16 IcmpEchoIdentifier();
 
 /** @brief RFC 1071 checksum of @p length bytes, as it is stored in the little-endian field. */
-quint16 IcmpChecksum(const char* data, int length);
+quint16 IcmpChecksum(const char *data, int length);
 
 /** @brief The 13-byte request, checksum filled in last. */
 QByteArray BuildIcmpEchoRequest(quint16 identifier, quint16 sequence, quint32 timeStamp);
@@ -58,9 +58,9 @@ QByteArray BuildIcmpEchoRequest(quint16 identifier, quint16 sequence, quint32 ti
  * one try is answered. Blocks its thread: never call it on the GUI thread.
  * @p cancel, when given, ends the wait early with false.
  */
-bool IcmpEchoPing(const QString& address, IcmpEchoSocketFactory& factory,
-                  const IcmpEchoPingOptions& options = IcmpEchoPingOptions(),
-                  const std::atomic<bool>* cancel = nullptr);
+bool IcmpEchoPing(const QString &address, IcmpEchoSocketFactory &factory,
+                  const IcmpEchoPingOptions &options = IcmpEchoPingOptions(),
+                  const std::atomic<bool> *cancel = nullptr);
 
 /** @brief As above, over the platform's own ICMP sockets. */
-bool IcmpEchoPing(const QString& address);
+bool IcmpEchoPing(const QString &address);

@@ -29,13 +29,13 @@ constexpr int kSelfStatusOffset = 12;
 constexpr int kMsgIdOffset = 7;
 
 // The key maker's pass phrase, one per loaded library like the key it makes.
-QByteArray& PassPhrase()
+QByteArray &PassPhrase()
 {
     static QByteArray phrase(Quillet::kDefaultDesPassPhrase);
     return phrase;
 }
 
-STRUCT_MESSAGE_HEAD HeadOf(const QByteArray& request)
+STRUCT_MESSAGE_HEAD HeadOf(const QByteArray &request)
 {
     STRUCT_MESSAGE_HEAD head;
     memcpy(&head, request.constData(), sizeof head);
@@ -46,8 +46,7 @@ STRUCT_MESSAGE_HEAD HeadOf(const QByteArray& request)
 
 const char Quillet::kDefaultDesPassPhrase[] = "2071384965027318";
 
-Quillet::Quillet()
-    : TcpLinkBase(nullptr)
+Quillet::Quillet() : TcpLinkBase(nullptr)
 {
     connect(this, &Quillet::StartEchoTimer, this, &Quillet::StartCMDEchoTimer);
     connect(this, &Quillet::KillEchoTimer, this, &Quillet::KillCMDEchoTimer);
@@ -65,7 +64,7 @@ Quillet::~Quillet()
     DeleteTcpObj();
 }
 
-void Quillet::SetDesPassPhrase(const QByteArray& passPhrase)
+void Quillet::SetDesPassPhrase(const QByteArray &passPhrase)
 {
     PassPhrase() = passPhrase;
 }
@@ -75,7 +74,7 @@ QByteArray Quillet::DesPassPhrase()
     return PassPhrase();
 }
 
-void Quillet::SetPingFunction(std::function<bool(const QString&, const std::atomic<bool>&)> ping)
+void Quillet::SetPingFunction(std::function<bool(const QString &, const std::atomic<bool> &)> ping)
 {
     m_ping = std::move(ping);
 }
@@ -111,7 +110,8 @@ void Quillet::ConnectFailed()
     ++m_nReConnectFailCount;
     ++m_nConnectFailStreak;
     const int wait = qMax(m_connectBackoff.Take(), m_nConnectPeriodMs);
-    qWarning().noquote() << QStringLiteral("Login server %1:%2 not reached (attempt %3); next attempt in %4 ms")
+    qWarning().noquote() << QStringLiteral(
+                                "Login server %1:%2 not reached (attempt %3); next attempt in %4 ms")
                                 .arg(m_strServerIP)
                                 .arg(m_nServerPort)
                                 .arg(m_nConnectFailStreak)
@@ -134,8 +134,8 @@ void Quillet::OnSocketStateChanged(QAbstractSocket::SocketState state)
         BuildSelfLineStateChange(m_eLineStatus);
         return;
     }
-    if (state == QAbstractSocket::UnconnectedState && !IsConnectTimerRunning()
-        && m_eLineStatus != kOfflineStatus) {
+    if (state == QAbstractSocket::UnconnectedState && !IsConnectTimerRunning() &&
+        m_eLineStatus != kOfflineStatus) {
         qInfo() << "Link is off judge by socket";
         BuildSelfLineStateChange(kOfflineStatus);
         if (m_nEchoTimerId != 0) {
@@ -165,7 +165,7 @@ void Quillet::KillCMDEchoTimer()
     }
 }
 
-void Quillet::timerEvent(QTimerEvent* event)
+void Quillet::timerEvent(QTimerEvent *event)
 {
     if (m_nEchoTimerId == 0 || event->timerId() != m_nEchoTimerId) {
         TcpLinkBase::timerEvent(event);
@@ -204,20 +204,18 @@ void Quillet::HandlePingSuccess(QString host)
         // A server that stopped answering on a socket that is still up would
         // otherwise be kept: the connect timer only reconnects a socket that
         // is down. Drop it so that a fresh connection (and a fresh login) follows.
-        if (m_bLossByWatchdog && m_pTcpNetwork
-            && m_pTcpNetwork->GetSocketState() == QAbstractSocket::ConnectedState)
+        if (m_bLossByWatchdog && m_pTcpNetwork &&
+            m_pTcpNetwork->GetSocketState() == QAbstractSocket::ConnectedState)
             m_pTcpNetwork->DropConnection(QStringLiteral("the login server stopped answering echo requests"));
     }
     m_bLossByWatchdog = false;
 }
 
-void Quillet::HandlePingFail(QString)
-{
-}
+void Quillet::HandlePingFail(QString) {}
 
 // ---------------------------------------------------------------- requests
 
-bool Quillet::IEntryObjMsgHandler(const QByteArray& requestIn)
+bool Quillet::IEntryObjMsgHandler(const QByteArray &requestIn)
 {
     if (requestIn.size() < kMessageHeadSize) {
         qWarning() << "Send data is NULL!";
@@ -244,7 +242,7 @@ bool Quillet::IEntryObjMsgHandler(const QByteArray& requestIn)
     return TcpLinkBase::IEntryObjMsgHandler(request);
 }
 
-bool Quillet::CheckReqMsgHead(const QByteArray& request)
+bool Quillet::CheckReqMsgHead(const QByteArray &request)
 {
     if (request.size() < kMessageHeadSize)
         return false;
@@ -260,7 +258,7 @@ bool Quillet::CheckReqMsgHead(const QByteArray& request)
     return true;
 }
 
-void Quillet::BuildMessageFromClient(const QByteArray& request, QByteArray& message)
+void Quillet::BuildMessageFromClient(const QByteArray &request, QByteArray &message)
 {
     message.clear();
     if (request.size() < kMessageHeadSize) {
@@ -276,7 +274,7 @@ void Quillet::BuildMessageFromClient(const QByteArray& request, QByteArray& mess
     _CMDHEADER header;
     CParseMessageStruct::BuildSendMsgHead(header, request);
 
-    const QuilletRequestRow* row = FindQuilletRequest(head.MsgId);
+    const QuilletRequestRow *row = FindQuilletRequest(head.MsgId);
     if (!row || !row->handler) {
         qWarning().noquote() << QStringLiteral("Invalid Login Message MsgId = %1").arg(head.MsgId);
         return;
@@ -302,7 +300,8 @@ void Quillet::BuildMessageFromClient(const QByteArray& request, QByteArray& mess
     }
     QByteArray body;
     if (!(this->*(row->handler))(clientBody, body)) {
-        qWarning().noquote() << QStringLiteral("Request MsgId %1: body of %2 bytes is shorter than its record; refused")
+        qWarning().noquote() << QStringLiteral(
+                                    "Request MsgId %1: body of %2 bytes is shorter than its record; refused")
                                     .arg(head.MsgId)
                                     .arg(clientBody.size());
         return;
@@ -313,7 +312,7 @@ void Quillet::BuildMessageFromClient(const QByteArray& request, QByteArray& mess
     FinishWireMessage(header, body, message);
 }
 
-bool Quillet::FinishWireMessage(_CMDHEADER& header, const QByteArray& body, QByteArray& message)
+bool Quillet::FinishWireMessage(_CMDHEADER &header, const QByteArray &body, QByteArray &message)
 {
     message.clear();
     QByteArray wireBody;
@@ -332,11 +331,11 @@ bool Quillet::FinishWireMessage(_CMDHEADER& header, const QByteArray& body, QByt
         wireBody = body;
     }
     header.TotalLength = quint32(kCmdHeaderSize + wireBody.size());
-    message = QByteArray(reinterpret_cast<const char*>(&header), kCmdHeaderSize) + wireBody;
+    message = QByteArray(reinterpret_cast<const char *>(&header), kCmdHeaderSize) + wireBody;
     return true;
 }
 
-bool Quillet::HandleConnectReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleConnectReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     if (clientBody.size() < int(sizeof(STRUCT_MESSAGE_LOGIN_REQUEST)))
         return false;
@@ -345,11 +344,11 @@ bool Quillet::HandleConnectReq(const QByteArray& clientBody, QByteArray& serverB
     _ST_CMD_CONNECT_REQ record;
     if (!CParseMessageStruct::HandleConnectReq(clientBody, m_desKey.authInfo, m_desKey.crcInfo, record))
         return false;
-    serverBody = QByteArray(reinterpret_cast<const char*>(&record), int(sizeof record));
+    serverBody = QByteArray(reinterpret_cast<const char *>(&record), int(sizeof record));
     return true;
 }
 
-bool Quillet::HandleOnlineFriendReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleOnlineFriendReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     // The own account id, passed on as it is.
     constexpr int kIdSize = 12;
@@ -359,12 +358,12 @@ bool Quillet::HandleOnlineFriendReq(const QByteArray& clientBody, QByteArray& se
     return true;
 }
 
-bool Quillet::HandleSendChatMsgReq(const QByteArray& clientBody, QByteArray& serverBody)
+bool Quillet::HandleSendChatMsgReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     return CParseMessageStruct::HandleSendChatMsgReq(clientBody, serverBody);
 }
 
-void Quillet::ReConnectFailedMsgToUi(const QByteArray& request)
+void Quillet::ReConnectFailedMsgToUi(const QByteArray &request)
 {
     if (request.size() < kMessageHeadSize) {
         qWarning() << "ReConnectFailedMsgToUi data is null";
@@ -380,7 +379,7 @@ void Quillet::ReConnectFailedMsgToUi(const QByteArray& request)
 
 // ---------------------------------------------------------------- replies
 
-bool Quillet::CheckRespMsgHead(const QByteArray& payload)
+bool Quillet::CheckRespMsgHead(const QByteArray &payload)
 {
     if (payload.size() < kCmdHeaderSize)
         return false;
@@ -401,7 +400,7 @@ bool Quillet::CheckRespMsgHead(const QByteArray& payload)
     return true;
 }
 
-void Quillet::HandleFrame(const QByteArray& payload)
+void Quillet::HandleFrame(const QByteArray &payload)
 {
     if (payload.size() < kCmdHeaderSize) {
         qWarning() << "Login reply of" << payload.size() << "bytes is shorter than its head; dropped";
@@ -416,7 +415,7 @@ void Quillet::HandleFrame(const QByteArray& payload)
     ParseRecvMsgBody(head, payload.mid(kCmdHeaderSize));
 }
 
-void Quillet::ParseRecvMsgBody(STRUCT_MESSAGE_HEAD& head, const QByteArray& wireBody)
+void Quillet::ParseRecvMsgBody(STRUCT_MESSAGE_HEAD &head, const QByteArray &wireBody)
 {
     qInfo() << "Login MsgResp MsgId=" << head.MsgId;
     m_nEchoCount = 0;
@@ -433,7 +432,7 @@ void Quillet::ParseRecvMsgBody(STRUCT_MESSAGE_HEAD& head, const QByteArray& wire
         body = plain.left(wireBody.size());
     }
 
-    const QuilletReplyRow* match = FindQuilletReplyByClientId(head.MsgId);
+    const QuilletReplyRow *match = FindQuilletReplyByClientId(head.MsgId);
     if (match && match->handler) {
         (this->*(match->handler))(body, head);
         return;
@@ -443,7 +442,7 @@ void Quillet::ParseRecvMsgBody(STRUCT_MESSAGE_HEAD& head, const QByteArray& wire
     qWarning() << "Login MsgResp MsgId Error:" << head.MsgId;
 }
 
-void Quillet::HandleConnectResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleConnectResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
     if (body.isEmpty()) {
         qWarning() << "HandleConnectResp Msg is NULL!";
@@ -453,20 +452,22 @@ void Quillet::HandleConnectResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& hea
     memset(&reply, 0, sizeof reply);
     reply.Result = 0xFFFF;
     if (!CParseMessageStruct::HandleConnectResp(body, reply)) {
-        qWarning() << "HandleConnectResp: answer of" << body.size() << "bytes is shorter than its record; dropped";
+        qWarning() << "HandleConnectResp: answer of" << body.size()
+                   << "bytes is shorter than its record; dropped";
         return;
     }
     if (reply.Result == 0)
         emit StartEchoTimer();
     m_nReConnectFailCount = 0;
-    InsertRecvMessage(kNotifyWindowCode, QString(), head, reinterpret_cast<const char*>(&reply),
+    InsertRecvMessage(kNotifyWindowCode, QString(), head, reinterpret_cast<const char *>(&reply),
                       int(sizeof reply), true);
 }
 
-void Quillet::HandleSendChatMsgResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head)
+void Quillet::HandleSendChatMsgResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
 {
     if (body.isEmpty()) {
-        qWarning() << "RespMsgBody is null" << "CParseMessageStruct::HandleSendChatMsgResp";
+        qWarning() << "RespMsgBody is null"
+                   << "CParseMessageStruct::HandleSendChatMsgResp";
         return;
     }
     QByteArray record;
@@ -501,11 +502,11 @@ void Quillet::BuildSelfLineStateChange(enumOnLineStatus status)
     head.Version = 1;
     head.Result = 0;
     head.BodyLength = sizeof report;
-    InsertRecvMessage(kMainWindowCode, m_strLoginUserId, head, reinterpret_cast<const char*>(&report),
+    InsertRecvMessage(kMainWindowCode, m_strLoginUserId, head, reinterpret_cast<const char *>(&report),
                       int(sizeof report), true);
 }
 
-bool Quillet::BuildMessageHead(STRUCT_MESSAGE_HEAD& head, quint32 msgId, quint8 version, quint32 bodyLength,
+bool Quillet::BuildMessageHead(STRUCT_MESSAGE_HEAD &head, quint32 msgId, quint8 version, quint32 bodyLength,
                                quint8 encryptFlag)
 {
     head = STRUCT_MESSAGE_HEAD();
@@ -519,7 +520,7 @@ bool Quillet::BuildMessageHead(STRUCT_MESSAGE_HEAD& head, quint32 msgId, quint8 
     return true;
 }
 
-void Quillet::GetTcpServerInfo(const QString& folder)
+void Quillet::GetTcpServerInfo(const QString &folder)
 {
     const QString dir = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
     const QString path = QDir(dir).filePath(QStringLiteral("loginMsg.ini"));

@@ -77,31 +77,31 @@ public:
     Quillet();
     ~Quillet() override;
 
-    bool IEntryObjMsgHandler(const QByteArray& request) override;
+    bool IEntryObjMsgHandler(const QByteArray &request) override;
     void ConnectTcp() override;
 
     /** @brief The local address of the login socket, once a connect-timer tick found it connected. */
     QString GetLocalIp() const;
 
     /** @brief Reads the TCPSERVER group of "loginMsg.ini" in @p folder (the program folder when empty). */
-    void GetTcpServerInfo(const QString& folder = QString());
-    bool BuildMessageHead(STRUCT_MESSAGE_HEAD& head, quint32 msgId, quint8 version, quint32 bodyLength,
+    void GetTcpServerInfo(const QString &folder = QString());
+    bool BuildMessageHead(STRUCT_MESSAGE_HEAD &head, quint32 msgId, quint8 version, quint32 bodyLength,
                           quint8 encryptFlag);
     bool HandleMsgVer(int, int) { return true; }
-    bool HandleIsSelfMsg(const QString& userId) const { return userId == m_strLoginUserId; }
+    bool HandleIsSelfMsg(const QString &userId) const { return userId == m_strLoginUserId; }
 
     /** @brief The pass phrase of the key maker, for every link of this library. */
-    static void SetDesPassPhrase(const QByteArray& passPhrase);
+    static void SetDesPassPhrase(const QByteArray &passPhrase);
     static QByteArray DesPassPhrase();
 
-    void SetTiming(const Timing& timing)
+    void SetTiming(const Timing &timing)
     {
         m_timing = timing;
         m_connectBackoff.SetDelays(timing.backoffStartMs, timing.backoffMaxMs);
     }
-    const Timing& GetTiming() const { return m_timing; }
+    const Timing &GetTiming() const { return m_timing; }
     /** @brief Replaces the ICMP ping of the link-loss pinger (tests use the fake ICMP layer). */
-    void SetPingFunction(std::function<bool(const QString&, const std::atomic<bool>&)> ping);
+    void SetPingFunction(std::function<bool(const QString &, const std::atomic<bool> &)> ping);
 
     int EchoCount() const { return m_nEchoCount; }
     bool IsEchoTimerRunning() const { return m_nEchoTimerId != 0; }
@@ -122,110 +122,110 @@ public slots:
     void KillCMDEchoTimer();
 
 protected:
-    void BuildMessageFromClient(const QByteArray& request, QByteArray& message) override;
-    void HandleFrame(const QByteArray& payload) override;
+    void BuildMessageFromClient(const QByteArray &request, QByteArray &message) override;
+    void HandleFrame(const QByteArray &payload) override;
     void OnSocketStateChanged(QAbstractSocket::SocketState state) override;
     void OnConnectTimerConnected() override;
     QString ServerLogName() const override { return QStringLiteral("LoginSever"); }
-    void timerEvent(QTimerEvent* event) override;
+    void timerEvent(QTimerEvent *event) override;
 
     /**
      * @brief Heads, and with encrypt flag 1 encrypts, a server body: flag 0
      * sends it as it is, any other flag sends the head alone. False (and an
      * empty message) when the cipher reports a negative length.
      */
-    bool FinishWireMessage(quillet::_CMDHEADER& header, const QByteArray& body, QByteArray& message);
-    bool CheckReqMsgHead(const QByteArray& request);
-    bool CheckRespMsgHead(const QByteArray& payload);
-    void ParseRecvMsgBody(STRUCT_MESSAGE_HEAD& head, const QByteArray& body);
+    bool FinishWireMessage(quillet::_CMDHEADER &header, const QByteArray &body, QByteArray &message);
+    bool CheckReqMsgHead(const QByteArray &request);
+    bool CheckRespMsgHead(const QByteArray &payload);
+    void ParseRecvMsgBody(STRUCT_MESSAGE_HEAD &head, const QByteArray &body);
     void BuildSelfLineStateChange(enumOnLineStatus status);
-    void ReConnectFailedMsgToUi(const QByteArray& request);
+    void ReConnectFailedMsgToUi(const QByteArray &request);
 
 public:
     // Request handlers: the client body (behind the 28-byte head, bounded by
     // its length field) in, the server body out; false refuses the request.
-    bool HandleConnectReq(const QByteArray& clientBody, QByteArray& serverBody);
-    bool HandleSendChatMsgReq(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleConnectReq(const QByteArray &clientBody, QByteArray &serverBody);
+    bool HandleSendChatMsgReq(const QByteArray &clientBody, QByteArray &serverBody);
     /** @brief The online-friends request, which is also the link's echo. */
-    bool HandleOnlineFriendReq(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleOnlineFriendReq(const QByteArray &clientBody, QByteArray &serverBody);
 
     // Reply handlers: the (decrypted) server body and the converted head.
-    void HandleConnectResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
-    void HandleSendChatMsgResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    void HandleConnectResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
+    void HandleSendChatMsgResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
 
     // Online friends and person searches.
-    bool HandleQueryFriendexactReq(const QByteArray& clientBody, QByteArray& serverBody);
-    bool HandleQueryFriendVagueReq(const QByteArray& clientBody, QByteArray& serverBody);
-    bool HandleSearchInerestPersonReq(const QByteArray& clientBody, QByteArray& serverBody);
-    void HandleOnlineFriendResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
-    void HandleQueryFriendexactResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    bool HandleQueryFriendexactReq(const QByteArray &clientBody, QByteArray &serverBody);
+    bool HandleQueryFriendVagueReq(const QByteArray &clientBody, QByteArray &serverBody);
+    bool HandleSearchInerestPersonReq(const QByteArray &clientBody, QByteArray &serverBody);
+    void HandleOnlineFriendResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
+    void HandleQueryFriendexactResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
     /** @brief The person lists 4108 and 4134, which share their layout. */
-    void HandleQueryFriendVagueResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    void HandleQueryFriendVagueResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
 
     // Friend requests and friend edits.
-    bool HandleAddFriendReq(const QByteArray& clientBody, QByteArray& serverBody);
-    bool HandleAddFriendAuthReq(const QByteArray& clientBody, QByteArray& serverBody);
-    bool HandleDeleteFriendNotify(const QByteArray& clientBody, QByteArray& serverBody);
-    bool HandleModFriendCommentReq(const QByteArray& clientBody, QByteArray& serverBody);
-    bool HandleMoveFriendGroupReq(const QByteArray& clientBody, QByteArray& serverBody);
-    bool HandleAddModGroupReq(const QByteArray& clientBody, QByteArray& serverBody);
-    bool HandleDeleteGroupReq(const QByteArray& clientBody, QByteArray& serverBody);
-    void HandleAddFriendResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
-    void HandleAddFriendAuthResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
-    void HandleAddFriendAuthReply(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
-    void HandleAddFriendNotify(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
-    void HandleModFriendCommentResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
-    void HandleModFriendGroupResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
-    void HandleFriendGroupOperResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    bool HandleAddFriendReq(const QByteArray &clientBody, QByteArray &serverBody);
+    bool HandleAddFriendAuthReq(const QByteArray &clientBody, QByteArray &serverBody);
+    bool HandleDeleteFriendNotify(const QByteArray &clientBody, QByteArray &serverBody);
+    bool HandleModFriendCommentReq(const QByteArray &clientBody, QByteArray &serverBody);
+    bool HandleMoveFriendGroupReq(const QByteArray &clientBody, QByteArray &serverBody);
+    bool HandleAddModGroupReq(const QByteArray &clientBody, QByteArray &serverBody);
+    bool HandleDeleteGroupReq(const QByteArray &clientBody, QByteArray &serverBody);
+    void HandleAddFriendResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
+    void HandleAddFriendAuthResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
+    void HandleAddFriendAuthReply(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
+    void HandleAddFriendNotify(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
+    void HandleModFriendCommentResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
+    void HandleModFriendGroupResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
+    void HandleFriendGroupOperResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
 
     // Notices, status and feedback.
-    bool HandleShakeNotify(const QByteArray& clientBody, QByteArray& serverBody);
-    bool HandleChatCommonNotifyReq(const QByteArray& clientBody, QByteArray& serverBody);
-    bool HandleRoomCommonMsgNotify(const QByteArray& clientBody, QByteArray& serverBody);
-    bool HandleFeedBackNotify(const QByteArray& clientBody, QByteArray& serverBody);
-    bool HandleSelfStatusChangeReq(const QByteArray& clientBody, QByteArray& serverBody);
-    void HandleFriendShakeMsg(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
-    void HandleChatCommonNotify(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
-    void HandleWebNotifyResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
-    void HandleReLogin(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
-    void HandleGetBrimleNotify(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    bool HandleShakeNotify(const QByteArray &clientBody, QByteArray &serverBody);
+    bool HandleChatCommonNotifyReq(const QByteArray &clientBody, QByteArray &serverBody);
+    bool HandleRoomCommonMsgNotify(const QByteArray &clientBody, QByteArray &serverBody);
+    bool HandleFeedBackNotify(const QByteArray &clientBody, QByteArray &serverBody);
+    bool HandleSelfStatusChangeReq(const QByteArray &clientBody, QByteArray &serverBody);
+    void HandleFriendShakeMsg(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
+    void HandleChatCommonNotify(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
+    void HandleWebNotifyResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
+    void HandleReLogin(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
+    void HandleGetBrimleNotify(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
 
     // Room messages.
-    bool HandleCreateChatRoomReq(const QByteArray& clientBody, QByteArray& serverBody);
-    bool HandleAddRoomReq(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleCreateChatRoomReq(const QByteArray &clientBody, QByteArray &serverBody);
+    bool HandleAddRoomReq(const QByteArray &clientBody, QByteArray &serverBody);
     /** @brief Also starts a fresh assembly of the find-rooms answer. */
-    bool HandleFindRoomReq(const QByteArray& clientBody, QByteArray& serverBody);
+    bool HandleFindRoomReq(const QByteArray &clientBody, QByteArray &serverBody);
     /** @brief Also remembers the kind, which routes the answer. */
-    bool HandleSearchInerestRoomReq(const QByteArray& clientBody, QByteArray& serverBody);
-    bool HandleGetRoomManagerReq(const QByteArray& clientBody, QByteArray& serverBody);
-    bool HandleGetUserCardReq(const QByteArray& clientBody, QByteArray& serverBody);
-    bool HandleGetBrimleLevelInfoReq(const QByteArray& clientBody, QByteArray& serverBody);
-    void HandleCreatNewRoomResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
-    void HandleAddTheRoomResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
-    void HandleQueryRoomResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
-    void HandleQueryInterestedRoomResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
-    void HandleGetRoomManagerResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
-    void HandleGetUserCardInfoResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
-    void HandleGetBrimleLevelInfoResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    bool HandleSearchInerestRoomReq(const QByteArray &clientBody, QByteArray &serverBody);
+    bool HandleGetRoomManagerReq(const QByteArray &clientBody, QByteArray &serverBody);
+    bool HandleGetUserCardReq(const QByteArray &clientBody, QByteArray &serverBody);
+    bool HandleGetBrimleLevelInfoReq(const QByteArray &clientBody, QByteArray &serverBody);
+    void HandleCreatNewRoomResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
+    void HandleAddTheRoomResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
+    void HandleQueryRoomResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
+    void HandleQueryInterestedRoomResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
+    void HandleGetRoomManagerResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
+    void HandleGetUserCardInfoResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
+    void HandleGetBrimleLevelInfoResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
 
     // User information, settings and web addresses.
-    bool HandleGetPersonalInfoReq(const QByteArray& clientBody, QByteArray& serverBody);
-    bool HandleModPersonalInfoReq(const QByteArray& clientBody, QByteArray& serverBody);
-    bool HandleModfyPersonalHeadPicReq(const QByteArray& clientBody, QByteArray& serverBody);
-    bool HandleSetSingnatureReq(const QByteArray& clientBody, QByteArray& serverBody);
-    bool HandleGetSystemInfoReq(const QByteArray& clientBody, QByteArray& serverBody);
-    bool HandleSaveSystemInfoReq(const QByteArray& clientBody, QByteArray& serverBody);
-    bool HandleUserScreenReq(const QByteArray& clientBody, QByteArray& serverBody);
-    bool HandleGetScreenUserReq(const QByteArray& clientBody, QByteArray& serverBody);
-    bool HandleGetUrlsReq(const QByteArray& clientBody, QByteArray& serverBody);
-    void HandleUserInfoResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
-    void HandleGetSystemInfoResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
-    void HandleGetScreenUserResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
-    void HandleGetUrlsResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    bool HandleGetPersonalInfoReq(const QByteArray &clientBody, QByteArray &serverBody);
+    bool HandleModPersonalInfoReq(const QByteArray &clientBody, QByteArray &serverBody);
+    bool HandleModfyPersonalHeadPicReq(const QByteArray &clientBody, QByteArray &serverBody);
+    bool HandleSetSingnatureReq(const QByteArray &clientBody, QByteArray &serverBody);
+    bool HandleGetSystemInfoReq(const QByteArray &clientBody, QByteArray &serverBody);
+    bool HandleSaveSystemInfoReq(const QByteArray &clientBody, QByteArray &serverBody);
+    bool HandleUserScreenReq(const QByteArray &clientBody, QByteArray &serverBody);
+    bool HandleGetScreenUserReq(const QByteArray &clientBody, QByteArray &serverBody);
+    bool HandleGetUrlsReq(const QByteArray &clientBody, QByteArray &serverBody);
+    void HandleUserInfoResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
+    void HandleGetSystemInfoResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
+    void HandleGetScreenUserResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
+    void HandleGetUrlsResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
     /** @brief Answers read and logged but not delivered (4106, 4114, 4152, 4153). */
-    void HandleChangeUserInfoResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
-    void HandleSaveSystemInfoResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
-    void HandleUserScreenResp(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    void HandleChangeUserInfoResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
+    void HandleSaveSystemInfoResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
+    void HandleUserScreenResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
 
     /** @brief Window codes of the catalogue's deliveries. */
     static constexpr unsigned char kSystemSettingsWindowCode = 2;
@@ -254,7 +254,7 @@ private:
     int m_nEchoTimerId = 0;
     int m_nEchoCount = 0;
     enumOnLineStatus m_eLineStatus = 0;
-    CLinkPing* m_pLinkPing = nullptr;
+    CLinkPing *m_pLinkPing = nullptr;
     int m_nReConnectFailCount = 0;
     int m_iInterestedRoomType = 0;
 
@@ -273,7 +273,7 @@ private:
 
     DesKeyMaterial m_desKey;
     Timing m_timing;
-    std::function<bool(const QString&, const std::atomic<bool>&)> m_ping;
+    std::function<bool(const QString &, const std::atomic<bool> &)> m_ping;
     // Consecutive failed connect attempts and the wait they have grown to.
     int m_nConnectFailStreak = 0;
     ConnectBackoff m_connectBackoff{kBackoffStartMs, kBackoffMaxMs};

@@ -87,29 +87,29 @@ const QuilletReplyRow kReplies[] = {
 
 } // namespace
 
-const QuilletRequestRow* FindQuilletRequest(quint32 clientId)
+const QuilletRequestRow *FindQuilletRequest(quint32 clientId)
 {
-    for (const QuilletRequestRow& row : kRequests) {
+    for (const QuilletRequestRow &row : kRequests) {
         if (row.clientId == clientId)
             return &row;
     }
     return nullptr;
 }
 
-const QuilletReplyRow* FindQuilletReply(quint32 command)
+const QuilletReplyRow *FindQuilletReply(quint32 command)
 {
-    for (const QuilletReplyRow& row : kReplies) {
+    for (const QuilletReplyRow &row : kReplies) {
         if (row.command == command)
             return &row;
     }
     return nullptr;
 }
 
-const QuilletReplyRow* FindQuilletReplyByClientId(quint32 clientId)
+const QuilletReplyRow *FindQuilletReplyByClientId(quint32 clientId)
 {
     if (clientId == 0)
         return nullptr;
-    for (const QuilletReplyRow& row : kReplies) {
+    for (const QuilletReplyRow &row : kReplies) {
         if (row.clientId == clientId)
             return &row;
     }

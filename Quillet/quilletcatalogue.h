@@ -20,21 +20,21 @@ struct QuilletRequestRow
 {
     quint32 clientId;
     quint32 command;
-    bool (Quillet::*handler)(const QByteArray& clientBody, QByteArray& serverBody);
+    bool (Quillet::*handler)(const QByteArray &clientBody, QByteArray &serverBody);
 };
 
 struct QuilletReplyRow
 {
     quint32 command;
     quint32 clientId;
-    void (Quillet::*handler)(const QByteArray& body, STRUCT_MESSAGE_HEAD& head);
+    void (Quillet::*handler)(const QByteArray &body, STRUCT_MESSAGE_HEAD &head);
     /** @brief Dropped without a log line (answers nobody waits for). */
     bool dropSilently;
 };
 
 /** @brief The row of a client request id, or null. */
-const QuilletRequestRow* FindQuilletRequest(quint32 clientId);
+const QuilletRequestRow *FindQuilletRequest(quint32 clientId);
 /** @brief The row of a server command, or null. */
-const QuilletReplyRow* FindQuilletReply(quint32 command);
+const QuilletReplyRow *FindQuilletReply(quint32 command);
 /** @brief The row that delivers client id @p clientId, or null (0 matches nothing). */
-const QuilletReplyRow* FindQuilletReplyByClientId(quint32 clientId);
+const QuilletReplyRow *FindQuilletReplyByClientId(quint32 clientId);

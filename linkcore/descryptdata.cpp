@@ -11,7 +11,7 @@ void DesKeyMaterial::Clear()
     memset(crcInfo, 0, sizeof crcInfo);
 }
 
-bool MakeDesKeyMaterial(const QByteArray& passPhrase, quint16 number, DesKeyMaterial& material)
+bool MakeDesKeyMaterial(const QByteArray &passPhrase, quint16 number, DesKeyMaterial &material)
 {
     static_assert(sizeof(DesKeyMaterial::authInfo) == kCiphrelAuthBlockSize, "auth block");
     static_assert(sizeof(DesKeyMaterial::key) == kCiphrelKeySize, "key");
@@ -26,8 +26,7 @@ bool MakeDesKeyMaterial(const QByteArray& passPhrase, quint16 number, DesKeyMate
     return Mak_DesKey(phrase, number, randText, material.authInfo, material.key, material.crcInfo);
 }
 
-bool DesCryptData(const QByteArray& input, QByteArray& output, int mode, int& length,
-                  const char* key)
+bool DesCryptData(const QByteArray &input, QByteArray &output, int mode, int &length, const char *key)
 {
     if (input.isEmpty())
         return true;
@@ -37,7 +36,7 @@ bool DesCryptData(const QByteArray& input, QByteArray& output, int mode, int& le
     output = QByteArray(padded, '\0');
     long outLength = padded;
     // Ciphrel takes non-const input; it only reads it.
-    char* in = const_cast<char*>(input.constData());
+    char *in = const_cast<char *>(input.constData());
     if (mode == kDesCryptEncrypt)
         Des_Encrypt(output.data(), in, input.size(), outLength, key);
     else

@@ -35,7 +35,7 @@ struct DesKeyMaterial
  * bytes are used), @p number and a fresh random text. False when the key
  * maker fails; the buffers then hold what it left in them.
  */
-bool MakeDesKeyMaterial(const QByteArray& passPhrase, quint16 number, DesKeyMaterial& material);
+bool MakeDesKeyMaterial(const QByteArray &passPhrase, quint16 number, DesKeyMaterial &material);
 
 /**
  * @brief Encrypts (@p mode 0) or decrypts (@p mode 1) @p input with the
@@ -46,5 +46,4 @@ bool MakeDesKeyMaterial(const QByteArray& passPhrase, quint16 number, DesKeyMate
  * zero-filled; @p length starts at that value and is returned as the cipher
  * leaves it (negative on failure). Any other mode, or a null key, returns false.
  */
-bool DesCryptData(const QByteArray& input, QByteArray& output, int mode, int& length,
-                  const char* key);
+bool DesCryptData(const QByteArray &input, QByteArray &output, int mode, int &length, const char *key);

@@ -3,13 +3,10 @@
 #include <QDebug>
 #include <QTimerEvent>
 
-EchoTcpLinkBase::EchoTcpLinkBase(const QString& echoLogName, int echoPeriodMs, int maxUnansweredEchoes,
-                                 int refusedFirstDelayMs, int refusedMaxDelayMs, QObject* parent)
-    : TcpLinkBase(parent)
-    , m_strEchoLogName(echoLogName)
-    , m_nMaxUnansweredEchoes(maxUnansweredEchoes)
-    , m_nEchoPeriodMs(echoPeriodMs)
-    , m_refusedBackoff(refusedFirstDelayMs, refusedMaxDelayMs)
+EchoTcpLinkBase::EchoTcpLinkBase(const QString &echoLogName, int echoPeriodMs, int maxUnansweredEchoes,
+                                 int refusedFirstDelayMs, int refusedMaxDelayMs, QObject *parent)
+    : TcpLinkBase(parent), m_strEchoLogName(echoLogName), m_nMaxUnansweredEchoes(maxUnansweredEchoes),
+      m_nEchoPeriodMs(echoPeriodMs), m_refusedBackoff(refusedFirstDelayMs, refusedMaxDelayMs)
 {
     connect(this, &EchoTcpLinkBase::StartEchoTimer, this, &EchoTcpLinkBase::StartLinkEchoTimer,
             Qt::DirectConnection);
@@ -48,7 +45,7 @@ void EchoTcpLinkBase::StartRefusedConnectTimer()
     m_nRefusedTimerId = startTimer(m_refusedBackoff.Take());
 }
 
-void EchoTcpLinkBase::timerEvent(QTimerEvent* event)
+void EchoTcpLinkBase::timerEvent(QTimerEvent *event)
 {
     const int id = event->timerId();
     if (id != 0 && id == m_nRefusedTimerId) {

@@ -29,8 +29,8 @@ public:
      * @param maxUnansweredEchoes echoes without any answer after which the line counts as lost
      * @param refusedFirstDelayMs, refusedMaxDelayMs the refused-connect back-off
      */
-    EchoTcpLinkBase(const QString& echoLogName, int echoPeriodMs, int maxUnansweredEchoes,
-                    int refusedFirstDelayMs, int refusedMaxDelayMs, QObject* parent = nullptr);
+    EchoTcpLinkBase(const QString &echoLogName, int echoPeriodMs, int maxUnansweredEchoes,
+                    int refusedFirstDelayMs, int refusedMaxDelayMs, QObject *parent = nullptr);
     ~EchoTcpLinkBase() override;
 
     // Test seams and state.
@@ -62,7 +62,7 @@ protected:
     void ResetRefusedConnectDelay() { m_refusedBackoff.Reset(); }
 
     void OnSocketStateChanged(QAbstractSocket::SocketState state) override;
-    void timerEvent(QTimerEvent* event) override;
+    void timerEvent(QTimerEvent *event) override;
 
     int m_nEchoCount = 0;
     bool m_bConnectedOnce = false;

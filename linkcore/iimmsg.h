@@ -11,11 +11,11 @@ class IMChatSch;
  * @brief Receive callback of the TCP and file links: context, window code,
  * mailbox key and the message (28-byte head followed by the body, a fresh copy).
  */
-typedef void (*PFN_RECV_CALLBACK)(IMChatSch* context, unsigned int windowCode, QString key,
+typedef void (*PFN_RECV_CALLBACK)(IMChatSch *context, unsigned int windowCode, QString key,
                                   QByteArray message);
 
 /** @brief Receive callback of the chat-room link: the room id stands in place of the key. */
-typedef void (*PFN_ROOM_RECV_CALLBACK)(IMChatSch* context, unsigned int windowCode, int roomId,
+typedef void (*PFN_ROOM_RECV_CALLBACK)(IMChatSch *context, unsigned int windowCode, int roomId,
                                        QByteArray message);
 
 /**
@@ -29,17 +29,17 @@ class IIMMsg
 {
 public:
     /** @brief Slot 0: the context handed back to the callback. */
-    virtual void ISetParentObj(IMChatSch* parent) = 0;
+    virtual void ISetParentObj(IMChatSch *parent) = 0;
     /** @brief Slot 1: the logged-in account id. */
-    virtual void ISetLoginUserId(const QString& userId) = 0;
+    virtual void ISetLoginUserId(const QString &userId) = 0;
     /** @brief Slot 2: the per-user folder. */
-    virtual void ISetLoginUserPath(const QString& userPath) = 0;
+    virtual void ISetLoginUserPath(const QString &userPath) = 0;
     /** @brief Slot 3: unused; replies travel only through the callback. */
-    virtual int IGetMessage(unsigned int id, QByteArray& message) = 0;
+    virtual int IGetMessage(unsigned int id, QByteArray &message) = 0;
     /** @brief Slot 4: a request (28-byte head + client body); true when queued. */
-    virtual bool IEntryObjMsgHandler(const QByteArray& request) = 0;
+    virtual bool IEntryObjMsgHandler(const QByteArray &request) = 0;
     /** @brief Slot 5: the server address; the default ignores it. */
-    virtual void SetSeverIPAndPort(const QString& address, int port)
+    virtual void SetSeverIPAndPort(const QString &address, int port)
     {
         Q_UNUSED(address)
         Q_UNUSED(port)

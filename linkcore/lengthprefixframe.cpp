@@ -9,7 +9,7 @@ namespace {
 constexpr quint32 kHardFrameCap = quint32(std::numeric_limits<int>::max() / 2);
 } // namespace
 
-QByteArray LengthPrefixFrame::Build(const QByteArray& payload)
+QByteArray LengthPrefixFrame::Build(const QByteArray &payload)
 {
     const quint32 total = quint32(payload.size()) + kLengthFieldSize;
     QByteArray frame(int(total), Qt::Uninitialized);
@@ -29,12 +29,12 @@ void LengthPrefixFrame::SetMaxFrameLength(quint32 maxFrameLength)
     m_maxFrameLength = qBound<quint32>(kLengthFieldSize + 1, maxFrameLength, kHardFrameCap);
 }
 
-void LengthPrefixFrame::Append(const QByteArray& bytes)
+void LengthPrefixFrame::Append(const QByteArray &bytes)
 {
     Append(bytes.constData(), bytes.size());
 }
 
-void LengthPrefixFrame::Append(const char* bytes, int length)
+void LengthPrefixFrame::Append(const char *bytes, int length)
 {
     if (!bytes || length <= 0)
         return;
@@ -49,12 +49,12 @@ void LengthPrefixFrame::Append(const char* bytes, int length)
     m_buffer.append(bytes, length);
 }
 
-LengthPrefixFrame::Status LengthPrefixFrame::Next(QByteArray& payload)
+LengthPrefixFrame::Status LengthPrefixFrame::Next(QByteArray &payload)
 {
     const int available = m_buffer.size() - m_readPos;
     if (available < kLengthFieldSize)
         return Status::NeedMore;
-    const char* at = m_buffer.constData() + m_readPos;
+    const char *at = m_buffer.constData() + m_readPos;
     const quint32 total = qFromLittleEndian<quint32>(at);
     if (total <= quint32(kLengthFieldSize) || total > m_maxFrameLength) {
         m_lastBadLength = total;

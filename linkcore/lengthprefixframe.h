@@ -18,26 +18,27 @@ public:
     /** @brief Default cap on a frame's total length; longer ones are taken as a broken stream. */
     static constexpr quint32 kMaxFrameLength = 1u << 20;
 
-    enum class Status {
-        Frame,     ///< a whole frame was taken
-        NeedMore,  ///< the next frame is not complete yet
-        BadLength  ///< the length field is 4 or less, or over the cap
+    enum class Status
+    {
+        Frame,    ///< a whole frame was taken
+        NeedMore, ///< the next frame is not complete yet
+        BadLength ///< the length field is 4 or less, or over the cap
     };
 
     /** @brief The frame of @p payload: total length (payload + 4) little-endian, then the payload. */
-    static QByteArray Build(const QByteArray& payload);
+    static QByteArray Build(const QByteArray &payload);
 
     explicit LengthPrefixFrame(quint32 maxFrameLength = kMaxFrameLength);
 
-    void Append(const QByteArray& bytes);
-    void Append(const char* bytes, int length);
+    void Append(const QByteArray &bytes);
+    void Append(const char *bytes, int length);
 
     /**
      * @brief Takes the next whole frame's payload into @p payload (its bytes
      * are followed by a zero, as QByteArray always is). On BadLength the buffer
      * is left as it is; the caller drops the stream and calls Clear().
      */
-    Status Next(QByteArray& payload);
+    Status Next(QByteArray &payload);
 
     /** @brief The length field that made Next() report BadLength. */
     quint32 LastBadLength() const { return m_lastBadLength; }

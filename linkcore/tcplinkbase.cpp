@@ -12,10 +12,7 @@
 
 #include <cstring>
 
-TcpLinkBase::TcpLinkBase(QObject* parent)
-    : QObject(parent)
-{
-}
+TcpLinkBase::TcpLinkBase(QObject *parent) : QObject(parent) {}
 
 TcpLinkBase::~TcpLinkBase()
 {
@@ -23,42 +20,41 @@ TcpLinkBase::~TcpLinkBase()
     DeleteTcpObj();
 }
 
-void TcpLinkBase::ISetParentObj(IMChatSch* parent)
+void TcpLinkBase::ISetParentObj(IMChatSch *parent)
 {
     m_pParentObj = parent;
 }
 
-void TcpLinkBase::ISetLoginUserId(const QString& userId)
+void TcpLinkBase::ISetLoginUserId(const QString &userId)
 {
     m_strLoginUserId = userId;
 }
 
-void TcpLinkBase::ISetLoginUserPath(const QString& userPath)
+void TcpLinkBase::ISetLoginUserPath(const QString &userPath)
 {
     m_strLoginUserPath = userPath;
 }
 
-int TcpLinkBase::IGetMessage(unsigned int, QByteArray&)
+int TcpLinkBase::IGetMessage(unsigned int, QByteArray &)
 {
     return 0;
 }
 
-void TcpLinkBase::SetSeverIPAndPort(const QString& address, int port)
+void TcpLinkBase::SetSeverIPAndPort(const QString &address, int port)
 {
     m_strServerIP = address;
     m_nServerPort = quint16(port);
-    qInfo().noquote() << QStringLiteral("%1 is Connect, IP=%2,port=%3")
-                             .arg(ServerLogName(), address)
-                             .arg(m_nServerPort);
+    qInfo().noquote()
+        << QStringLiteral("%1 is Connect, IP=%2,port=%3").arg(ServerLogName(), address).arg(m_nServerPort);
 }
 
-void TcpLinkBase::SetCallBack(IMChatSch* context, PFN_RECV_CALLBACK callback)
+void TcpLinkBase::SetCallBack(IMChatSch *context, PFN_RECV_CALLBACK callback)
 {
     m_pParentObj = context;
     m_pfnRecvCallBack = callback;
 }
 
-bool TcpLinkBase::IEntryObjMsgHandler(const QByteArray& request)
+bool TcpLinkBase::IEntryObjMsgHandler(const QByteArray &request)
 {
     if (request.size() < kMessageHeadSize) {
         qWarning() << "Send data is NULL!";
@@ -74,7 +70,7 @@ bool TcpLinkBase::IEntryObjMsgHandler(const QByteArray& request)
     return true;
 }
 
-void TcpLinkBase::AddReqMsgQueueCache(const QByteArray& message)
+void TcpLinkBase::AddReqMsgQueueCache(const QByteArray &message)
 {
     if (message.isEmpty())
         return;
@@ -105,7 +101,7 @@ void TcpLinkBase::ClearReqMsgQueueCache()
         m_pTcpNetwork->ClearPendingWrites();
 }
 
-void TcpLinkBase::AddRequestMsgToList(QByteArray& message)
+void TcpLinkBase::AddRequestMsgToList(QByteArray &message)
 {
     if (message.isEmpty()) {
         qWarning() << "--requestMsg is Emply.";
@@ -134,9 +130,8 @@ void TcpLinkBase::WakeReqMsgWaiters()
     m_condReqMsg.wakeAll();
 }
 
-bool TcpLinkBase::InsertRecvMessage(unsigned char windowCode, const QString& key,
-                                    STRUCT_MESSAGE_HEAD& head, const char* body, int length,
-                                    bool deliver)
+bool TcpLinkBase::InsertRecvMessage(unsigned char windowCode, const QString &key, STRUCT_MESSAGE_HEAD &head,
+                                    const char *body, int length, bool deliver)
 {
     if (!deliver || !body || length < 0)
         return true;
@@ -144,9 +139,9 @@ bool TcpLinkBase::InsertRecvMessage(unsigned char windowCode, const QString& key
     return InsertRecvMessageKeepHead(windowCode, key, head, body, length, deliver);
 }
 
-bool TcpLinkBase::InsertRecvMessageKeepHead(unsigned char windowCode, const QString& key,
-                                            const STRUCT_MESSAGE_HEAD& head, const char* body,
-                                            int length, bool deliver)
+bool TcpLinkBase::InsertRecvMessageKeepHead(unsigned char windowCode, const QString &key,
+                                            const STRUCT_MESSAGE_HEAD &head, const char *body, int length,
+                                            bool deliver)
 {
     if (!deliver || !body || length < 0)
         return true;
@@ -161,12 +156,12 @@ bool TcpLinkBase::InsertRecvMessageKeepHead(unsigned char windowCode, const QStr
 
 void TcpLinkBase::ConnectTcp()
 {
-    if (!CreateTcpObj() && m_pTcpNetwork
-        && m_pTcpNetwork->GetSocketState() != QAbstractSocket::ConnectedState)
+    if (!CreateTcpObj() && m_pTcpNetwork &&
+        m_pTcpNetwork->GetSocketState() != QAbstractSocket::ConnectedState)
         StartConnectTimer(m_nConnectRetryMs);
 }
 
-void TcpLinkBase::ReadServerInfo(const QString& folder, const QString& group, const QString& defaultIp,
+void TcpLinkBase::ReadServerInfo(const QString &folder, const QString &group, const QString &defaultIp,
                                  int defaultPort)
 {
     const QString base = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
@@ -189,7 +184,7 @@ void TcpLinkBase::ReadServerInfo(const QString& folder, const QString& group, co
     m_nServerPort = quint16(settings.value(group + "/PORT", defaultPort).toInt());
 }
 
-QByteArray TcpLinkBase::OwnRequest(quint32 msgId, const QByteArray& body, quint32 bodyLength)
+QByteArray TcpLinkBase::OwnRequest(quint32 msgId, const QByteArray &body, quint32 bodyLength)
 {
     STRUCT_MESSAGE_HEAD head;
     head.MsgId = msgId;
@@ -215,7 +210,7 @@ bool TcpLinkBase::DeleteTcpObj()
 {
     if (!m_pTcpNetwork)
         return false;
-    TcpNetwork* transport = m_pTcpNetwork;
+    TcpNetwork *transport = m_pTcpNetwork;
     disconnect(transport, nullptr, this, nullptr);
     transport->Disconnect();
     m_pTcpNetwork = nullptr;
@@ -240,7 +235,7 @@ void TcpLinkBase::KillConnectTimer()
     }
 }
 
-void TcpLinkBase::timerEvent(QTimerEvent* event)
+void TcpLinkBase::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() != m_nConnectTimerId || m_nConnectTimerId == 0) {
         QObject::timerEvent(event);
@@ -294,9 +289,10 @@ void TcpLinkBase::finishedReply()
             // Such a stream never resynchronises by itself: give it up and
             // let the reconnect path start a fresh one.
             const quint32 bad = m_recvFrames.LastBadLength();
-            qWarning().noquote() << QStringLiteral("Received frame length %1 out of range (5..%2), dropping the connection")
-                                        .arg(bad)
-                                        .arg(m_recvFrames.MaxFrameLength());
+            qWarning().noquote()
+                << QStringLiteral("Received frame length %1 out of range (5..%2), dropping the connection")
+                       .arg(bad)
+                       .arg(m_recvFrames.MaxFrameLength());
             m_recvFrames.Clear();
             if (m_pTcpNetwork)
                 m_pTcpNetwork->DropConnection(QStringLiteral("bad frame length"));

@@ -41,29 +41,29 @@ public:
     /** @brief Period of the reconnect timer started when an established link is lost. */
     static constexpr int kDefaultReconnectMs = 10000;
 
-    explicit TcpLinkBase(QObject* parent = nullptr);
+    explicit TcpLinkBase(QObject *parent = nullptr);
     ~TcpLinkBase() override;
 
     // IIMMsg
-    void ISetParentObj(IMChatSch* parent) override;
-    void ISetLoginUserId(const QString& userId) override;
-    void ISetLoginUserPath(const QString& userPath) override;
-    int IGetMessage(unsigned int id, QByteArray& message) override;
-    bool IEntryObjMsgHandler(const QByteArray& request) override;
-    void SetSeverIPAndPort(const QString& address, int port) override;
+    void ISetParentObj(IMChatSch *parent) override;
+    void ISetLoginUserId(const QString &userId) override;
+    void ISetLoginUserPath(const QString &userPath) override;
+    int IGetMessage(unsigned int id, QByteArray &message) override;
+    bool IEntryObjMsgHandler(const QByteArray &request) override;
+    void SetSeverIPAndPort(const QString &address, int port) override;
 
     /** @brief Stores context and callback; a later call (or ISetParentObj) overwrites. */
-    void SetCallBack(IMChatSch* context, PFN_RECV_CALLBACK callback);
+    void SetCallBack(IMChatSch *context, PFN_RECV_CALLBACK callback);
     /** @brief Creates the transport and connects, or starts the connect timer. */
     virtual void ConnectTcp();
 
     // The request queue.
-    void AddReqMsgQueueCache(const QByteArray& message);
+    void AddReqMsgQueueCache(const QByteArray &message);
     QByteArray GetReqMsgQueueCache();
     bool CheckReqMsgQueueCount();
     void ClearReqMsgQueueCache();
     /** @brief Queues a non-empty @p message and empties the caller's array. */
-    void AddRequestMsgToList(QByteArray& message);
+    void AddRequestMsgToList(QByteArray &message);
     int ReqMsgQueueSize();
 
     /**
@@ -71,14 +71,14 @@ public:
      * field set to @p length) and body, as a fresh array. Nothing happens when
      * @p deliver is false or @p body is null. Always true.
      */
-    bool InsertRecvMessage(unsigned char windowCode, const QString& key, STRUCT_MESSAGE_HEAD& head,
-                           const char* body, int length, bool deliver);
+    bool InsertRecvMessage(unsigned char windowCode, const QString &key, STRUCT_MESSAGE_HEAD &head,
+                           const char *body, int length, bool deliver);
     /** @brief As InsertRecvMessage, but the head is delivered exactly as given. */
-    bool InsertRecvMessageKeepHead(unsigned char windowCode, const QString& key,
-                                   const STRUCT_MESSAGE_HEAD& head, const char* body, int length,
+    bool InsertRecvMessageKeepHead(unsigned char windowCode, const QString &key,
+                                   const STRUCT_MESSAGE_HEAD &head, const char *body, int length,
                                    bool deliver);
 
-    TcpNetwork* Transport() const { return m_pTcpNetwork; }
+    TcpNetwork *Transport() const { return m_pTcpNetwork; }
     /** @brief Test seams and per-link settings of the timers and the frame cap. */
     void SetConnectRetryMs(int ms) { m_nConnectRetryMs = ms; }
     void SetReconnectMs(int ms) { m_nReconnectMs = ms; }
@@ -91,10 +91,10 @@ protected:
      * payload of one frame. Leaves @p message empty to refuse the request (an
      * id without a handler, a failed check); the reason is logged there.
      */
-    virtual void BuildMessageFromClient(const QByteArray& request, QByteArray& message) = 0;
+    virtual void BuildMessageFromClient(const QByteArray &request, QByteArray &message) = 0;
 
     /** @brief Checks and dispatches one received payload (its wire head and body). */
-    virtual void HandleFrame(const QByteArray& payload) = 0;
+    virtual void HandleFrame(const QByteArray &payload) = 0;
 
     /** @brief Reacts to the transport's line state; by default a lost line starts the reconnect timer. */
     virtual void OnSocketStateChanged(QAbstractSocket::SocketState state);
@@ -111,21 +111,21 @@ protected:
      * group is missing, the defaults are used and written there with the
      * group's time-outs.
      */
-    void ReadServerInfo(const QString& folder, const QString& group, const QString& defaultIp,
+    void ReadServerInfo(const QString &folder, const QString &group, const QString &defaultIp,
                         int defaultPort);
 
     /**
      * @brief A request of the link's own (an echo, a connect) in the client's
      * form: a default head with @p msgId and @p bodyLength, then @p body.
      */
-    static QByteArray OwnRequest(quint32 msgId, const QByteArray& body, quint32 bodyLength);
+    static QByteArray OwnRequest(quint32 msgId, const QByteArray &body, quint32 bodyLength);
 
     bool CreateTcpObj();
     bool DeleteTcpObj();
     void StartConnectTimer(int periodMs);
     void KillConnectTimer();
 
-    void timerEvent(QTimerEvent* event) override;
+    void timerEvent(QTimerEvent *event) override;
 
     /** @brief For the sender: waits up to @p maxWaitMs unless @p canSend and a message is queued. */
     void WaitReqMsg(int maxWaitMs, bool canSend);
@@ -142,19 +142,19 @@ private:
     class QueuePort : public IReqMsgQueue
     {
     public:
-        explicit QueuePort(TcpLinkBase* link) : m_link(link) {}
+        explicit QueuePort(TcpLinkBase *link) : m_link(link) {}
         bool CheckReqMsgQueueCount() override { return m_link->CheckReqMsgQueueCount(); }
         QByteArray GetReqMsgQueueCache() override { return m_link->GetReqMsgQueueCache(); }
         void WaitReqMsg(int maxWaitMs, bool canSend) override { m_link->WaitReqMsg(maxWaitMs, canSend); }
         void WakeReqMsgWaiters() override { m_link->WakeReqMsgWaiters(); }
 
     private:
-        TcpLinkBase* m_link;
+        TcpLinkBase *m_link;
     };
     QueuePort m_queuePort{this};
 
 protected:
-    IMChatSch* m_pParentObj = nullptr;
+    IMChatSch *m_pParentObj = nullptr;
     PFN_RECV_CALLBACK m_pfnRecvCallBack = nullptr;
 
     QList<QByteArray> m_lstReqMsg;
@@ -169,7 +169,7 @@ protected:
     QString m_strLoginUserId;
     QString m_strLoginUserPath;
 
-    TcpNetwork* m_pTcpNetwork = nullptr;
+    TcpNetwork *m_pTcpNetwork = nullptr;
     int m_nConnectTimerId = 0;
     int m_nConnectRetryMs = kDefaultConnectRetryMs;
     int m_nReconnectMs = kDefaultReconnectMs;

@@ -16,10 +16,7 @@
 class TcpNetwork::Sender : public CBaseThread
 {
 public:
-    explicit Sender(TcpNetwork* network)
-        : m_network(network)
-    {
-    }
+    explicit Sender(TcpNetwork *network) : m_network(network) {}
     ~Sender() override { StopAndWait(); }
 
 protected:
@@ -30,12 +27,10 @@ protected:
     }
 
 private:
-    TcpNetwork* m_network;
+    TcpNetwork *m_network;
 };
 
-TcpNetwork::TcpNetwork(IReqMsgQueue* owner, QObject* parent)
-    : QObject(parent)
-    , m_owner(owner)
+TcpNetwork::TcpNetwork(IReqMsgQueue *owner, QObject *parent) : QObject(parent), m_owner(owner)
 {
     m_connectTimer = new QTimer(this);
     m_connectTimer->setSingleShot(true);
@@ -60,7 +55,7 @@ void TcpNetwork::CreateSocket()
     connect(m_socket, &QAbstractSocket::disconnected, this, &TcpNetwork::SocketDisconnected);
 }
 
-void TcpNetwork::StartAttempt(const QHostAddress& address, quint16 port)
+void TcpNetwork::StartAttempt(const QHostAddress &address, quint16 port)
 {
     m_socket->abort();
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -68,7 +63,7 @@ void TcpNetwork::StartAttempt(const QHostAddress& address, quint16 port)
     m_connectTimer->start(m_connectTimeoutMs);
 }
 
-bool TcpNetwork::Connect(const QHostAddress& address, quint16 port)
+bool TcpNetwork::Connect(const QHostAddress &address, quint16 port)
 {
     qInfo() << "TcpNetwork::Connect Entry.";
     if (!m_socket)
@@ -155,7 +150,7 @@ void TcpNetwork::SenderLoop()
     }
 }
 
-void TcpNetwork::WriteFromQueue(const QByteArray& message)
+void TcpNetwork::WriteFromQueue(const QByteArray &message)
 {
     if (!m_socket)
         return;
@@ -172,7 +167,7 @@ void TcpNetwork::ClearPendingWrites()
     m_pendingWrites.clear();
 }
 
-bool TcpNetwork::SendData(const QByteArray& payload)
+bool TcpNetwork::SendData(const QByteArray &payload)
 {
     // The socket belongs to this object's thread; the sender thread never writes.
     Q_ASSERT(QThread::currentThread() == thread());
@@ -214,7 +209,7 @@ QHostAddress TcpNetwork::GetLocalAddress() const
     return QHostAddress();
 }
 
-void TcpNetwork::DropConnection(const QString& reason)
+void TcpNetwork::DropConnection(const QString &reason)
 {
     qWarning() << "TcpNetwork: dropping the connection:" << reason;
     {
@@ -234,18 +229,37 @@ void TcpNetwork::DropConnection(const QString& reason)
 
 void TcpNetwork::displayError(QAbstractSocket::SocketError error)
 {
-    const char* text = "Unknown error.";
+    const char *text = "Unknown error.";
     switch (error) {
-    case QAbstractSocket::UnknownSocketError: text = "UnknownSocketError error."; break;
-    case QAbstractSocket::ConnectionRefusedError: text = "ConnectionRefusedError error."; break;
-    case QAbstractSocket::RemoteHostClosedError: text = "RemoteHostClosedError error."; break;
-    case QAbstractSocket::HostNotFoundError: text = "HostNotFoundError error."; break;
-    case QAbstractSocket::SocketAccessError: text = "SocketAccessError error."; break;
-    case QAbstractSocket::SocketResourceError: text = "SocketResourceError error."; break;
-    case QAbstractSocket::SocketTimeoutError: text = "SocketTimeoutError error."; break;
-    case QAbstractSocket::DatagramTooLargeError: text = "DatagramTooLargeError error."; break;
-    case QAbstractSocket::NetworkError: text = "NetworkError error."; break;
-    default: break;
+    case QAbstractSocket::UnknownSocketError:
+        text = "UnknownSocketError error.";
+        break;
+    case QAbstractSocket::ConnectionRefusedError:
+        text = "ConnectionRefusedError error.";
+        break;
+    case QAbstractSocket::RemoteHostClosedError:
+        text = "RemoteHostClosedError error.";
+        break;
+    case QAbstractSocket::HostNotFoundError:
+        text = "HostNotFoundError error.";
+        break;
+    case QAbstractSocket::SocketAccessError:
+        text = "SocketAccessError error.";
+        break;
+    case QAbstractSocket::SocketResourceError:
+        text = "SocketResourceError error.";
+        break;
+    case QAbstractSocket::SocketTimeoutError:
+        text = "SocketTimeoutError error.";
+        break;
+    case QAbstractSocket::DatagramTooLargeError:
+        text = "DatagramTooLargeError error.";
+        break;
+    case QAbstractSocket::NetworkError:
+        text = "NetworkError error.";
+        break;
+    default:
+        break;
     }
     qInfo() << "TcpNetwork:" << text;
     if (m_socket && m_socket->state() != QAbstractSocket::ConnectedState && m_connectTimer->isActive()) {
@@ -270,7 +284,8 @@ void TcpNetwork::SocketHostFound()
 
 void TcpNetwork::SocketConnected()
 {
-    qInfo() << "TcpNetwork::SocketConnected:" << (m_socket ? m_socket->state() : QAbstractSocket::UnconnectedState);
+    qInfo() << "TcpNetwork::SocketConnected:"
+            << (m_socket ? m_socket->state() : QAbstractSocket::UnconnectedState);
     m_connectTimer->stop();
     {
         QMutexLocker lock(&m_recvMutex);
@@ -280,7 +295,7 @@ void TcpNetwork::SocketConnected()
     // Frames taken while the line went down leave first, in their order.
     const QList<QByteArray> pending = m_pendingWrites;
     m_pendingWrites.clear();
-    for (const QByteArray& message : pending)
+    for (const QByteArray &message : pending)
         SendData(message);
     m_socketState = QAbstractSocket::ConnectedState;
     if (m_owner)
@@ -288,13 +303,12 @@ void TcpNetwork::SocketConnected()
     emit tcpSocketStateChanged(QAbstractSocket::ConnectedState);
 }
 
-void TcpNetwork::SocketStateChanged(QAbstractSocket::SocketState)
-{
-}
+void TcpNetwork::SocketStateChanged(QAbstractSocket::SocketState) {}
 
 void TcpNetwork::SocketDisconnected()
 {
-    qInfo() << "TcpNetwork::SocketDisconnected: " << (m_socket ? m_socket->state() : QAbstractSocket::UnconnectedState);
+    qInfo() << "TcpNetwork::SocketDisconnected: "
+            << (m_socket ? m_socket->state() : QAbstractSocket::UnconnectedState);
     m_socketState = QAbstractSocket::UnconnectedState;
     emit tcpSocketStateChanged(QAbstractSocket::UnconnectedState);
 }

@@ -34,7 +34,7 @@ public:
     /** @brief A connection attempt that has not come up after this long is abandoned. */
     static constexpr int kConnectTimeoutMs = 3000;
 
-    explicit TcpNetwork(IReqMsgQueue* owner, QObject* parent = nullptr);
+    explicit TcpNetwork(IReqMsgQueue *owner, QObject *parent = nullptr);
     ~TcpNetwork() override;
 
     /**
@@ -43,7 +43,7 @@ public:
      * ReConnect. Returns whether the socket is already connected (the attempt
      * itself completes later: tcpSocketStateChanged(ConnectedState)).
      */
-    bool Connect(const QHostAddress& address, quint16 port);
+    bool Connect(const QHostAddress &address, quint16 port);
     /** @brief Abandons any attempt and starts a new one to the kept address; false without one. */
     bool ReConnect();
     /** @brief Stops the sender, closes and deletes the socket. True, also without a socket. */
@@ -53,7 +53,7 @@ public:
     bool isRunning() const;
 
     /** @brief Writes one frame of @p payload; socket thread only. */
-    bool SendData(const QByteArray& payload);
+    bool SendData(const QByteArray &payload);
     /** @brief Hands over the received bytes and empties the buffer. */
     QByteArray TakeRecvData();
     /** @brief 3 when connected, else 0. */
@@ -65,7 +65,7 @@ public:
      * length). Bytes still arriving on it are discarded; the owner learns of
      * the loss through tcpSocketStateChanged(UnconnectedState).
      */
-    void DropConnection(const QString& reason);
+    void DropConnection(const QString &reason);
 
     /** @brief Forgets frames taken from the queue but not yet written (owner cleared its queue). */
     void ClearPendingWrites();
@@ -90,14 +90,14 @@ private slots:
 
 private:
     void CreateSocket();
-    void StartAttempt(const QHostAddress& address, quint16 port);
-    void WriteFromQueue(const QByteArray& message);
+    void StartAttempt(const QHostAddress &address, quint16 port);
+    void WriteFromQueue(const QByteArray &message);
     void SenderLoop();
     void StopSender();
 
     class Sender;
 
-    IReqMsgQueue* m_owner;
+    IReqMsgQueue *m_owner;
     std::unique_ptr<Sender> m_sender;
 
     QMutex m_recvMutex;
@@ -106,8 +106,8 @@ private:
 
     QHostAddress m_keptAddress;
     quint16 m_keptPort = 0;
-    QTcpSocket* m_socket = nullptr;
-    QTimer* m_connectTimer = nullptr;
+    QTcpSocket *m_socket = nullptr;
+    QTimer *m_connectTimer = nullptr;
     int m_connectTimeoutMs = kConnectTimeoutMs;
     std::atomic<int> m_socketState{0};
 

@@ -217,8 +217,7 @@ std::unique_ptr<google::protobuf::Message> ParseBody(quint32 id, const void *dat
         // would otherwise read as an empty room-information change and wipe
         // the room's name and texts.
         msg.reset(b->alternate->New());
-        if (msg->ParseFromArray(data, size)
-            && msg->GetReflection()->GetUnknownFields(*msg).empty())
+        if (msg->ParseFromArray(data, size) && msg->GetReflection()->GetUnknownFields(*msg).empty())
             return msg;
     }
     qWarning() << "ParseFromArray Is Fail ->MsgId:" << id;

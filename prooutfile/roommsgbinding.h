@@ -23,10 +23,20 @@ class Message;
  */
 namespace RoomMsg {
 
-enum class Server : quint8 { RoomList, Brimle };
-enum class Kind : quint8 { Request, Answer, Notice };
+enum class Server : quint8
+{
+    RoomList,
+    Brimle
+};
+enum class Kind : quint8
+{
+    Request,
+    Answer,
+    Notice
+};
 
-enum class BodyKind : quint8 {
+enum class BodyKind : quint8
+{
     Message,   ///< the body is the bound schema message
     NoBody,    ///< nothing follows the head
     NotParsed, ///< a body may come, but no part of the system reads it
@@ -36,17 +46,23 @@ enum class BodyKind : quint8 {
 constexpr quint32 AnswerOffset = 0x1000;
 constexpr quint32 NoticeOffset = 0x10000;
 
-constexpr quint32 AnswerId(quint32 request) { return request + AnswerOffset; }
-constexpr quint32 NoticeId(quint32 request) { return request + NoticeOffset; }
+constexpr quint32 AnswerId(quint32 request)
+{
+    return request + AnswerOffset;
+}
+constexpr quint32 NoticeId(quint32 request)
+{
+    return request + NoticeOffset;
+}
 
 // Room-list server requests.
 constexpr quint32 TnConnect = 1;
-constexpr quint32 TnGetAllPlans = 9;      ///< every application a host can recommend
-constexpr quint32 TnSetVipPlans = 10;     ///< the room's VIP recommendation list
+constexpr quint32 TnGetAllPlans = 9;  ///< every application a host can recommend
+constexpr quint32 TnSetVipPlans = 10; ///< the room's VIP recommendation list
 constexpr quint32 TnGetVipPlans = 11;
-constexpr quint32 TnSetFlashInfo = 12;    ///< the room's lottery and video theme
+constexpr quint32 TnSetFlashInfo = 12; ///< the room's lottery and video theme
 constexpr quint32 TnGetFlashInfo = 13;
-constexpr quint32 TnEcho = 15;            ///< TarnelDll's keep-alive, no body
+constexpr quint32 TnEcho = 15; ///< TarnelDll's keep-alive, no body
 
 // Brimle server requests.
 constexpr quint32 BmqConnect = 48;
@@ -68,10 +84,10 @@ constexpr quint32 BmqGetRoleLimits = 63;
 constexpr quint32 BmqSetRoleLimits = 64;
 constexpr quint32 BmqRemoveMember = 65;
 constexpr quint32 BmqModAlias = 66;
-constexpr quint32 BmqUnbound67 = 67;      ///< accepted, never sent, no body defined
+constexpr quint32 BmqUnbound67 = 67; ///< accepted, never sent, no body defined
 constexpr quint32 BmqExitRoom = 68;
 constexpr quint32 BmqSetTips = 71;
-constexpr quint32 BmqChatMsgCount = 72;   ///< accepted, never sent; its answer 4168 still comes
+constexpr quint32 BmqChatMsgCount = 72; ///< accepted, never sent; its answer 4168 still comes
 constexpr quint32 BmqGetVipMsgRecordNum = 73;
 constexpr quint32 BmqGetOfflineMsg = 74;
 constexpr quint32 BmqApplyJoin = 75;
@@ -88,7 +104,8 @@ constexpr quint32 BmqAllUserInfoAsked = 83; ///< no answer is ever delivered
 constexpr quint32 BmqJoinNotice = 69707;
 
 /** @brief One identifier and the body it carries. */
-struct Binding {
+struct Binding
+{
     quint32 id;
     Server server;
     Kind kind;

@@ -170,7 +170,8 @@ void CUdtLinkIntf::ResetBrokenLinks(const QList<QPair<QString, int>> &broken)
             QMutexLocker lock(&m_socketLock);
             SocketLinks.remove(entry.second);
         }
-        qWarning() << "UDT link lost, reconnecting, key[" << entry.first << "] socket[" << entry.second << "]";
+        qWarning() << "UDT link lost, reconnecting, key[" << entry.first << "] socket[" << entry.second
+                   << "]";
         CloseSocket(entry.second);
         if (m_owner)
             m_owner->DeleteUDTSOCKETCacheStream(entry.second);
@@ -336,8 +337,8 @@ bool CUdtLinkIntf::StartConnect(Attempt &attempt)
     const int sendTimeout = m_timings.sendTimeoutMs;
     UDT::setsockopt(info.socket, 0, UDT_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
     if (UDT::connect(info.socket, peer->ai_addr, static_cast<int>(peer->ai_addrlen)) == UDT::ERROR) {
-        qWarning() << "UDT connect fail ip[" << dotted << "] port[" << info.port << "]:"
-                   << UDT::getlasterror().getErrorMessage();
+        qWarning() << "UDT connect fail ip[" << dotted << "] port[" << info.port
+                   << "]:" << UDT::getlasterror().getErrorMessage();
         CloseSocket(info.socket);
         info.socket = UDT::INVALID_SOCK;
         return false;

@@ -12,11 +12,11 @@
 /** @brief One server link: where to, its socket, and whether it is up. */
 struct STRUCT_UDTCONNECTINFO_
 {
-    quint32 address = 0;     ///< IPv4 address in network byte order, as inet_addr gives it
+    quint32 address = 0; ///< IPv4 address in network byte order, as inet_addr gives it
     quint16 port = 0;
-    int socket = -1;         ///< UDT socket, -1 (UDT::INVALID_SOCK) while there is none
-    quint8 connected = 0;    ///< 1 once connected; 0 asks the connect loop for a (re)connection
-    qint32 echoExempt = 0;   ///< non-zero: neither used nor checked by the echo
+    int socket = -1;       ///< UDT socket, -1 (UDT::INVALID_SOCK) while there is none
+    quint8 connected = 0;  ///< 1 once connected; 0 asks the connect loop for a (re)connection
+    qint32 echoExempt = 0; ///< non-zero: neither used nor checked by the echo
 };
 
 /** @brief Timing of the connect loop; tests shorten it. */

@@ -111,13 +111,15 @@ public:
     /** @brief Operation 0 sends 24, 1 sends 25; any other sends nothing and returns true. */
     static bool BuildAddGroup(quint16 groupId, const QString &groupName, int operation);
     static bool BuildDeleteGroup(quint16 groupId);
-    static bool BuildFeedBack(const QString &accountId, const QString &contactText, const QString &feedbackText);
+    static bool BuildFeedBack(const QString &accountId, const QString &contactText,
+                              const QString &feedbackText);
     static bool BuildSeachInterestedPerson(const QString &accountId);
     static bool BuildSeachInterestedRoom(const QString &accountId, quint32 value);
     static bool BuildGetRoomManager(const QString &accountId, quint32 roomNumber);
     static bool BuildGetShieldUsers(const QString &accountId);
     static bool BuildGetUrls(const QString &accountId);
-    static bool BuildShakeMessage(quint16 msgId, quint8 version, const QString &peerId, const QString &timeText);
+    static bool BuildShakeMessage(quint16 msgId, quint8 version, const QString &peerId,
+                                  const QString &timeText);
     static bool BuildSetSignature(const QString &accountId, const QString &signature);
     static bool BuildGetSystemsetInfo(const QString &accountId);
     static bool BuildSaveSysset(const QString &accountId, quint32 settings);
@@ -186,8 +188,8 @@ public:
 
     // File-transfer link (4): 634-byte requests without a head. Paths and
     // file names longer than their fields are refused rather than cut.
-    static bool BuildUpLoadsFileMsg(const QString &roomIdText, const QString &filePath, const QString &fileName,
-                                    quint32 sizeLow, quint32 sizeHigh);
+    static bool BuildUpLoadsFileMsg(const QString &roomIdText, const QString &filePath,
+                                    const QString &fileName, quint32 sizeLow, quint32 sizeHigh);
     static bool BuildDownLoadFileMsg(const QString &roomIdText, const QString &filePath,
                                      const QString &accountId, const QString &md5Text);
     /**

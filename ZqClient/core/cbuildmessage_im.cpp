@@ -281,23 +281,20 @@ static_assert(sizeof(AppointSeversHead) == 16, "chosen servers");
 #pragma pack(pop)
 
 // Every body starts zero-filled, so nothing of an earlier request survives.
-template <typename T>
-T Zeroed()
+template <typename T> T Zeroed()
 {
     T body;
     std::memset(static_cast<void *>(&body), 0, sizeof body);
     return body;
 }
 
-template <int N>
-void CopyText(char (&field)[N], const QString &text)
+template <int N> void CopyText(char (&field)[N], const QString &text)
 {
     CBuildMessage::CopyTextField(field, N, text);
 }
 
 // Fields that always keep a terminating zero take one byte less.
-template <int N>
-void CopyTextKeepZero(char (&field)[N], const QString &text)
+template <int N> void CopyTextKeepZero(char (&field)[N], const QString &text)
 {
     std::memset(field, 0, N);
     CBuildMessage::CopyTextField(field, N - 1, text);
@@ -692,8 +689,9 @@ bool CBuildMessage::BuildAccountRoomRequest(const QString &accountId)
     return SendCmdId(80, accountId, kBusinessRoom);
 }
 
-bool CBuildMessage::BuildCreateRoom(const QString &accountId, const QString &roomName, const QString &noticeText,
-                                    quint8 value1, quint16 value2, quint16 value3, quint32 value4)
+bool CBuildMessage::BuildCreateRoom(const QString &accountId, const QString &roomName,
+                                    const QString &noticeText, quint8 value1, quint16 value2, quint16 value3,
+                                    quint32 value4)
 {
     auto body = Zeroed<STRUCT_ROOMMSG_CREATROOM_REQUEST_>();
     CopyText(body.Id, accountId);
@@ -760,8 +758,8 @@ bool CBuildMessage::BuildGetUserCard(const QString &accountId, const QString &us
     return SendCmd(116, body, kPlain, kBusinessRoom);
 }
 
-bool CBuildMessage::BuildAddFriendAuth(const QString &accountId, const QString &requesterId, const QString &text,
-                                       quint32 answer)
+bool CBuildMessage::BuildAddFriendAuth(const QString &accountId, const QString &requesterId,
+                                       const QString &text, quint32 answer)
 {
     if (accountId.isEmpty())
         return RefuseEmptyId();

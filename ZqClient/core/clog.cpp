@@ -13,13 +13,14 @@ namespace ZqClient {
 
 namespace {
 
-std::shared_mutex g_logGuard;  // shared while a handler uses g_log, exclusive to replace it
+std::shared_mutex g_logGuard; // shared while a handler uses g_log, exclusive to replace it
 CLog *g_log = nullptr;
 QtMessageHandler g_previousHandler = nullptr;
 bool g_handlerInstalled = false;
 
 const char *const kNoise[] = {
-    "QSocketNotifier", "QFSFileEngine::open: No file name specified", "QLayout", "Unknown", "QPainter::restore",
+    "QSocketNotifier",   "QFSFileEngine::open: No file name specified", "QLayout", "Unknown",
+    "QPainter::restore",
 };
 
 } // namespace
@@ -88,7 +89,8 @@ QString FormatLogLine(QtMsgType type, const QMessageLogContext &context, const Q
 
 CLog::CLog(const QString &logFolder, QObject *parent)
     : QObject(parent),
-      m_logFolder(logFolder.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/Log") : logFolder)
+      m_logFolder(logFolder.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/Log")
+                                      : logFolder)
 {
     Start();
     Resume();
@@ -102,8 +104,8 @@ CLog::~CLog()
         if (g_log == this)
             g_log = nullptr;
     }
-    Flush(m_drainTimeoutMs.load());  // let the writer finish its queue at its own pace
-    StopAndWait();  // Run() writes out what came in meanwhile before it returns
+    Flush(m_drainTimeoutMs.load()); // let the writer finish its queue at its own pace
+    StopAndWait();                  // Run() writes out what came in meanwhile before it returns
     // A stop that came before the thread ever entered Run() leaves the queue
     // to us; the writer thread is gone, so the files are ours now.
     DrainQueue();
@@ -161,8 +163,8 @@ QDateTime CLog::Now() const
 
 QString CLog::LogFilePath(const QDate &date) const
 {
-    return m_logFolder + QDir::separator() + QStringLiteral("ZqClient_") + date.toString(QStringLiteral("yyyy-MM-dd"))
-           + QStringLiteral(".log");
+    return m_logFolder + QDir::separator() + QStringLiteral("ZqClient_") +
+           date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log");
 }
 
 void CLog::SetDrainTimeoutMs(int ms)
@@ -258,7 +260,7 @@ int CLog::WriteLog(const QStringList &lines, qint64 budgetMs)
                 CheckLogDir();
                 if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
                     m_folderPending = true;
-                    continue;  // this line is dropped; the next one tries again
+                    continue; // this line is dropped; the next one tries again
                 }
             }
         }
@@ -293,14 +295,15 @@ void LogMessageHandler(QtMsgType type, const QMessageLogContext &context, const 
         return;
     std::shared_lock<std::shared_mutex> guard(g_logGuard);
     CLog *log = g_log;
-    const QString line = FormatLogLine(type, context, message, log ? log->Now() : QDateTime::currentDateTime());
+    const QString line =
+        FormatLogLine(type, context, message, log ? log->Now() : QDateTime::currentDateTime());
     if (!log) {
         std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
         return;
     }
     log->AddLog(line);
     if (type == QtFatalMsg)
-        log->Flush(CLog::kFatalFlushMs);  // Qt aborts right after we return
+        log->Flush(CLog::kFatalFlushMs); // Qt aborts right after we return
 }
 
 void InstallLogMessageHandler()

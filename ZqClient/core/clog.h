@@ -80,12 +80,12 @@ private:
     void LinesDone(int count);
 
     const QString m_logFolder;
-    bool m_folderPending = true;  // writer thread only
+    bool m_folderPending = true; // writer thread only
 
     mutable std::mutex m_queueMutex;
     std::condition_variable m_doneCond;
     QStringList m_queue;
-    qint64 m_unfinished = 0;  // queued or being written, for Flush()
+    qint64 m_unfinished = 0; // queued or being written, for Flush()
 
     mutable std::mutex m_clockMutex;
     Clock m_clock;

@@ -75,8 +75,8 @@ bool DBSqliteLogin::CreateTables()
 bool DBSqliteLogin::IsKnownTable(const QString &table)
 {
     static const QStringList tables = {
-        QStringLiteral("ChatHistory"),    QStringLiteral("RoomHistory"), QStringLiteral("friendGroup"),
-        QStringLiteral("friendList"),     QStringLiteral("Tarnel"),      QStringLiteral("Advertise"),
+        QStringLiteral("ChatHistory"),    QStringLiteral("RoomHistory"),  QStringLiteral("friendGroup"),
+        QStringLiteral("friendList"),     QStringLiteral("Tarnel"),       QStringLiteral("Advertise"),
         QStringLiteral("NearestSession"), QStringLiteral("ShieldPerson"), QStringLiteral("HotKeySet")};
     return tables.contains(table);
 }
@@ -84,7 +84,7 @@ bool DBSqliteLogin::IsKnownTable(const QString &table)
 bool DBSqliteLogin::SqlSelect(const QString &sql, QList<QStringList> &rows, const QVariantList &values)
 {
     if (sql.isEmpty())
-        return SelectRows(sql, values, &rows);  // logs, rows untouched
+        return SelectRows(sql, values, &rows); // logs, rows untouched
     rows.clear();
     return SelectRows(sql, values, &rows);
 }
@@ -92,8 +92,8 @@ bool DBSqliteLogin::SqlSelect(const QString &sql, QList<QStringList> &rows, cons
 // ---- Queued writes --------------------------------------------------------
 
 void DBSqliteLogin::InsertChatHistory(const QString &srcId, const QString &destId, const QString &time,
-                                      const QString &content, const QString &table, int imsgver,
-                                      int itype, int istate)
+                                      const QString &content, const QString &table, int imsgver, int itype,
+                                      int istate)
 {
     if (RefuseTable(table, IsHistoryTable(table)))
         return;
@@ -132,15 +132,15 @@ void DBSqliteLogin::InsertFriend(int groupId, UserBascInfo info)
                  info.GetNickName());
 }
 
-void DBSqliteLogin::InsertRoomRecord(int roomId, int roomGroupId, int selfRole, int recvType,
-                                     int roomHeadPic, int roomPort, const QString &roomIp,
-                                     const QString &roomPubTalk, const QString &roomName)
+void DBSqliteLogin::InsertRoomRecord(int roomId, int roomGroupId, int selfRole, int recvType, int roomHeadPic,
+                                     int roomPort, const QString &roomIp, const QString &roomPubTalk,
+                                     const QString &roomName)
 {
-    AddSqlToQQueu(QStringLiteral("INSERT INTO Tarnel(roomid, roomgroupid, selfroler, recvtype, roomHeadPic,"
-                                 "                             roomport, roomIP, roompubtalk, roomname)"
-                                 "                             values(?, ?, ?, ?, ?, ?, ?,?,?);"),
-                  {roomId, roomGroupId, selfRole, recvType, roomHeadPic, roomPort, roomIp, roomPubTalk,
-                   roomName});
+    AddSqlToQQueu(
+        QStringLiteral("INSERT INTO Tarnel(roomid, roomgroupid, selfroler, recvtype, roomHeadPic,"
+                       "                             roomport, roomIP, roompubtalk, roomname)"
+                       "                             values(?, ?, ?, ?, ?, ?, ?,?,?);"),
+        {roomId, roomGroupId, selfRole, recvType, roomHeadPic, roomPort, roomIp, roomPubTalk, roomName});
 }
 
 void DBSqliteLogin::UpdateFriendGroup(int operation, int groupId, const QString &groupName)
@@ -230,10 +230,12 @@ void DBSqliteLogin::SaveNearestSession(const QStringList &row)
     if (row.size() != 8)
         return;
     TrimNearestSessions();
-    AddSqlToQQueu(QStringLiteral("REPLACE INTO NearestSession(itype, userid, alias, author, time, content, iheadpic, iFlag)"
-                                 "                            VALUES(?, ?, ?, ?, ?, ?, ?, ?);"),
-                  {row.at(0).toInt(), row.at(1), row.at(2), row.at(3), row.at(4), row.at(5),
-                   row.at(6).toInt(), row.at(7).toInt()});
+    AddSqlToQQueu(
+        QStringLiteral(
+            "REPLACE INTO NearestSession(itype, userid, alias, author, time, content, iheadpic, iFlag)"
+            "                            VALUES(?, ?, ?, ?, ?, ?, ?, ?);"),
+        {row.at(0).toInt(), row.at(1), row.at(2), row.at(3), row.at(4), row.at(5), row.at(6).toInt(),
+         row.at(7).toInt()});
 }
 
 void DBSqliteLogin::DeleteNearestSession(int kind, const QString &id)
@@ -250,9 +252,10 @@ void DBSqliteLogin::UpdateNearestSessionAlias(int kind, const QString &id, const
 void DBSqliteLogin::SaveShieldPerson(const QString &userName, const QString &zqId, const QString &alias,
                                      int headPic, int sex)
 {
-    AddSqlToQQueu(QStringLiteral("REPLACE INTO ShieldPerson(username, userid, useralias, userheadpic, usersex)"
-                                 "                           VALUES(?, ?, ?, ?, ?);"),
-                  {userName, zqId, alias, headPic, sex});
+    AddSqlToQQueu(
+        QStringLiteral("REPLACE INTO ShieldPerson(username, userid, useralias, userheadpic, usersex)"
+                       "                           VALUES(?, ?, ?, ?, ?);"),
+        {userName, zqId, alias, headPic, sex});
 }
 
 void DBSqliteLogin::DeleteShieldPerson(const QString &zqId)
@@ -262,14 +265,16 @@ void DBSqliteLogin::DeleteShieldPerson(const QString &zqId)
 
 void DBSqliteLogin::InsertHotKey(int number, const QString &name, const QString &keys)
 {
-    AddSqlToQQueu(QStringLiteral("INSERT INTO HotKeySet(HotKeyNum, HotKeyName, HotKeyValue, HotKeyState, UserSetValue, HotKeyRemake)"
+    AddSqlToQQueu(QStringLiteral("INSERT INTO HotKeySet(HotKeyNum, HotKeyName, HotKeyValue, HotKeyState, "
+                                 "UserSetValue, HotKeyRemake)"
                                  "                          VALUES(?, ?, ?, ?, ?, ?);"),
                   {number, name, keys, QString(""), keys, QString("")});
 }
 
 void DBSqliteLogin::UpdateHotKey(int number, const QString &keys)
 {
-    AddSqlToQQueu(QStringLiteral("UPDATE HotKeySet SET UserSetValue = ? WHERE HotKeyNum = ?;"), {keys, number});
+    AddSqlToQQueu(QStringLiteral("UPDATE HotKeySet SET UserSetValue = ? WHERE HotKeyNum = ?;"),
+                  {keys, number});
 }
 
 // The trims run on the writer, after the writes queued before them: a
@@ -277,20 +282,24 @@ void DBSqliteLogin::UpdateHotKey(int number, const QString &keys)
 // the history would grow past its bound during a burst.
 void DBSqliteLogin::TrimChatHistory()
 {
-    AddTaskToQueue([](QSqlDatabase &db) {
-        QList<QStringList> rows;
-        // Two sub-selects: SQLite answers a lone min() or max() of the key
-        // from the b-tree's ends, but scans the table for both in one select.
-        if (!SelectOn(db, QStringLiteral("SELECT (SELECT min(id) from ChatHistory), (SELECT max(id) from ChatHistory);"),
-                      {}, &rows)
-            || rows.isEmpty() || rows.first().size() < 2)
-            return;
-        const qint64 minId = rows.first().at(0).toLongLong();
-        const qint64 maxId = rows.first().at(1).toLongLong();
-        if (maxId - kChatHistoryKeep > 0)
-            ExecOn(db, QStringLiteral("DELETE FROM ChatHistory WHERE id >= ? and id <= ?;"),
-                   {minId, maxId - kChatHistoryKeep});
-    }, QStringLiteral("TrimChatHistory"));
+    AddTaskToQueue(
+        [](QSqlDatabase &db) {
+            QList<QStringList> rows;
+            // Two sub-selects: SQLite answers a lone min() or max() of the key
+            // from the b-tree's ends, but scans the table for both in one select.
+            if (!SelectOn(db,
+                          QStringLiteral(
+                              "SELECT (SELECT min(id) from ChatHistory), (SELECT max(id) from ChatHistory);"),
+                          {}, &rows) ||
+                rows.isEmpty() || rows.first().size() < 2)
+                return;
+            const qint64 minId = rows.first().at(0).toLongLong();
+            const qint64 maxId = rows.first().at(1).toLongLong();
+            if (maxId - kChatHistoryKeep > 0)
+                ExecOn(db, QStringLiteral("DELETE FROM ChatHistory WHERE id >= ? and id <= ?;"),
+                       {minId, maxId - kChatHistoryKeep});
+        },
+        QStringLiteral("TrimChatHistory"));
 }
 
 void DBSqliteLogin::TrimNearestSessions()
@@ -302,7 +311,8 @@ void DBSqliteLogin::TrimNearestSessions()
         for (int i = 0; ids.size() - i > kNearestSessionKeep; ++i) {
             if (ids.at(i).isEmpty())
                 continue;
-            ExecOn(db, QStringLiteral("DELETE FROM NearestSession WHERE id = ?;"), {ids.at(i).first().toLongLong()});
+            ExecOn(db, QStringLiteral("DELETE FROM NearestSession WHERE id = ?;"),
+                   {ids.at(i).first().toLongLong()});
         }
     });
 }
@@ -376,7 +386,8 @@ void DBSqliteLogin::SelectChatHistoryPage(const QString &table, const QString &d
     qint64 start = 0;
     if (RefuseTable(table, IsHistoryTable(table)) || !PageStart(firstRow, &start))
         return;
-    SqlSelect(QStringLiteral("SELECT * FROM %1 where time LIKE ? AND (destzqid=? or srczqid =?) ORDER BY id limit ?, ?;")
+    SqlSelect(QStringLiteral(
+                  "SELECT * FROM %1 where time LIKE ? AND (destzqid=? or srczqid =?) ORDER BY id limit ?, ?;")
                   .arg(table),
               rows, {datePrefix + QLatin1Char('%'), peerId, peerId, start, rowCount});
 }
@@ -389,7 +400,8 @@ void DBSqliteLogin::SelectRoomHistoryPage(const QString &table, const QString &d
     qint64 start = 0;
     if (RefuseTable(table, IsHistoryTable(table)) || !PageStart(firstRow, &start))
         return;
-    SqlSelect(QStringLiteral("select * from %1 where time like ? And (destzqid=?) order by id limit ?,?;").arg(table),
+    SqlSelect(QStringLiteral("select * from %1 where time like ? And (destzqid=?) order by id limit ?,?;")
+                  .arg(table),
               rows, {datePrefix + QLatin1Char('%'), roomId, start, rowCount});
 }
 
@@ -398,9 +410,10 @@ void DBSqliteLogin::SelectLastChatTime(const QString &table, const QString &peer
     rows.clear();
     if (RefuseTable(table, IsHistoryTable(table)))
         return;
-    SqlSelect(QStringLiteral("select time from %1 where ( destzqid = ? or srczqid=?) order by id DESC LIMIT 1;")
-                  .arg(table),
-              rows, {peerId, peerId});
+    SqlSelect(
+        QStringLiteral("select time from %1 where ( destzqid = ? or srczqid=?) order by id DESC LIMIT 1;")
+            .arg(table),
+        rows, {peerId, peerId});
 }
 
 void DBSqliteLogin::SelectLastRoomChatTime(const QString &table, const QString &roomId,
@@ -422,8 +435,9 @@ void DBSqliteLogin::SelectNearestSessions(int count, QList<QStringList> &rows)
 {
     if (count < 0 || count > kNearestSessionKeep)
         return;
-    SqlSelect(QStringLiteral("SELECT itype, userid, alias, author, time, content, iheadpic, iFlag FROM NearestSession"
-                             "                             ORDER BY time DESC LIMIT 0, ?;"),
+    SqlSelect(QStringLiteral(
+                  "SELECT itype, userid, alias, author, time, content, iheadpic, iFlag FROM NearestSession"
+                  "                             ORDER BY time DESC LIMIT 0, ?;"),
               rows, {count});
 }
 
@@ -441,5 +455,6 @@ bool DBSqliteLogin::SelectShieldPerson(const QString &zqId)
 
 void DBSqliteLogin::SelectHotKeys(QList<QStringList> &rows)
 {
-    SqlSelect(QStringLiteral("SELECT HotKeyNum, HotKeyName, HotKeyValue, UserSetValue FROM HotKeySet;"), rows);
+    SqlSelect(QStringLiteral("SELECT HotKeyNum, HotKeyName, HotKeyValue, UserSetValue FROM HotKeySet;"),
+              rows);
 }

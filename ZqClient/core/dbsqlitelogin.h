@@ -47,8 +47,7 @@ public:
      * refused with a log line), then the trimming of ChatHistory.
      */
     void InsertChatHistory(const QString &srcId, const QString &destId, const QString &time,
-                           const QString &content, const QString &table, int imsgver, int itype,
-                           int istate);
+                           const QString &content, const QString &table, int imsgver, int itype, int istate);
     /** @brief Deletes every row of one of the nine tables. */
     void ClearTable(const QString &table);
     void InsertFriendGroup(int groupId, const QString &groupName);
@@ -56,22 +55,21 @@ public:
      * @brief A friend row: account id, display name, signature, group, head
      * picture (0 when @p headPicText is not a number) and nick name.
      */
-    void InsertFriend(int groupId, const QString &zqId, const QString &showName,
-                      const QString &signature, const QString &headPicText,
-                      const QString &nickName);
+    void InsertFriend(int groupId, const QString &zqId, const QString &showName, const QString &signature,
+                      const QString &headPicText, const QString &nickName);
     /** @brief InsertFriend with the record's id, display name, signature, head picture and nick name. */
     void InsertFriend(int groupId, UserBascInfo info);
-    void InsertRoomRecord(int roomId, int roomGroupId, int selfRole, int recvType,
-                          int roomHeadPic, int roomPort, const QString &roomIp,
-                          const QString &roomPubTalk, const QString &roomName);
+    void InsertRoomRecord(int roomId, int roomGroupId, int selfRole, int recvType, int roomHeadPic,
+                          int roomPort, const QString &roomIp, const QString &roomPubTalk,
+                          const QString &roomName);
     /** @brief Operation 3 renames (a non-empty name), 0 deletes; others do nothing. */
     void UpdateFriendGroup(int operation, int groupId, const QString &groupName);
     /**
      * @brief Operation 3 sets the alias (when not empty), 4 the signature, 5
      * the head picture; nothing for an empty account id or another operation.
      */
-    void UpdateFriend(int operation, const QString &zqId, const QString &alias,
-                      const QString &signature, int headPic);
+    void UpdateFriend(int operation, const QString &zqId, const QString &alias, const QString &signature,
+                      int headPic);
     void DeleteFriend(const QString &zqId);
     void MoveFriendToGroup(const QString &zqId, int groupId);
     /** @brief Operation 3 renames the room, 0 deletes it; others do nothing. */
@@ -92,8 +90,8 @@ public:
     void SaveNearestSession(const QStringList &row);
     void DeleteNearestSession(int kind, const QString &id);
     void UpdateNearestSessionAlias(int kind, const QString &id, const QString &alias);
-    void SaveShieldPerson(const QString &userName, const QString &zqId, const QString &alias,
-                          int headPic, int sex);
+    void SaveShieldPerson(const QString &userName, const QString &zqId, const QString &alias, int headPic,
+                          int sex);
     void DeleteShieldPerson(const QString &zqId);
     /** @brief A hot key with @p keys as default and user value. */
     void InsertHotKey(int number, const QString &name, const QString &keys);
@@ -120,15 +118,12 @@ public:
     void SelectRoomHistory(const QString &columns, const QString &table, const QString &roomId,
                            const QString &datePrefix, bool byDate, QList<QStringList> &rows);
     /** @brief One page, in id order, from row @p firstRow (a number as text). */
-    void SelectChatHistoryPage(const QString &table, const QString &datePrefix,
-                               const QString &peerId, const QString &firstRow, int rowCount,
-                               QList<QStringList> &rows);
-    void SelectRoomHistoryPage(const QString &table, const QString &datePrefix,
-                               const QString &roomId, const QString &firstRow, int rowCount,
-                               QList<QStringList> &rows);
+    void SelectChatHistoryPage(const QString &table, const QString &datePrefix, const QString &peerId,
+                               const QString &firstRow, int rowCount, QList<QStringList> &rows);
+    void SelectRoomHistoryPage(const QString &table, const QString &datePrefix, const QString &roomId,
+                               const QString &firstRow, int rowCount, QList<QStringList> &rows);
     void SelectLastChatTime(const QString &table, const QString &peerId, QList<QStringList> &rows);
-    void SelectLastRoomChatTime(const QString &table, const QString &roomId,
-                                QList<QStringList> &rows);
+    void SelectLastRoomChatTime(const QString &table, const QString &roomId, QList<QStringList> &rows);
     void SelectAdvertise(int kind, QList<QStringList> &rows);
     /** @brief The @p count newest conversations; a count outside 0..30 leaves @p rows untouched. */
     void SelectNearestSessions(int count, QList<QStringList> &rows);

@@ -55,19 +55,23 @@ bool DBSqliteLottery::CreateTables()
 
 void DBSqliteLottery::UpdateLotterySound(int sound, int lotteryId)
 {
-    AddSqlToQQueu(QStringLiteral("UPDATE LotterySet set LotterySound = ? WHERE LotteryId = ?;"), {sound, lotteryId});
+    AddSqlToQQueu(QStringLiteral("UPDATE LotterySet set LotterySound = ? WHERE LotteryId = ?;"),
+                  {sound, lotteryId});
 }
 
 void DBSqliteLottery::UpdateLotteryPop(int pop, int lotteryId)
 {
-    AddSqlToQQueu(QStringLiteral("UPDATE LotterySet set LotteryPop = ? WHERE LotteryId = ?;"), {pop, lotteryId});
+    AddSqlToQQueu(QStringLiteral("UPDATE LotterySet set LotteryPop = ? WHERE LotteryId = ?;"),
+                  {pop, lotteryId});
 }
 
 void DBSqliteLottery::SaveClientUrl(int urlId, const QString &url, const QString &version, int flag,
                                     const QString &remark)
 {
-    AddSqlToQQueu(QStringLiteral("REPLACE INTO ClientUrls(UrlId, UrlValue, UrlVersions, UrlFlag, UrlRemark) VALUES(?,?,?,?,?);"),
-                  {urlId, url, version, flag, remark});
+    AddSqlToQQueu(
+        QStringLiteral(
+            "REPLACE INTO ClientUrls(UrlId, UrlValue, UrlVersions, UrlFlag, UrlRemark) VALUES(?,?,?,?,?);"),
+        {urlId, url, version, flag, remark});
 }
 
 void DBSqliteLottery::DeleteAllClientUrls()
@@ -103,12 +107,14 @@ void DBSqliteLottery::DeleteLotteryGroup(int groupId)
 
 void DBSqliteLottery::UpdateLotteryGroupName(const QString &groupName, int groupId)
 {
-    AddSqlToQQueu(QStringLiteral("update LotteryGroup set GroupName = ? WHERE GroupId = ?;"), {groupName, groupId});
+    AddSqlToQQueu(QStringLiteral("update LotteryGroup set GroupName = ? WHERE GroupId = ?;"),
+                  {groupName, groupId});
 }
 
 void DBSqliteLottery::SaveLotteryList(qint32 lotteryId, qint32 groupId, quint8 exitVideo, const QString &name)
 {
-    AddSqlToQQueu(QStringLiteral("INSERT INTO LotteryList(LotteryId, GroupId, LotteryName, RedBoll, BlueBoll, TimeIssue, SortId, ExitVideo)VALUES"
+    AddSqlToQQueu(QStringLiteral("INSERT INTO LotteryList(LotteryId, GroupId, LotteryName, RedBoll, "
+                                 "BlueBoll, TimeIssue, SortId, ExitVideo)VALUES"
                                  "                           (?, ?, ?, ?, ?, ?, ?, ?);"),
                   {lotteryId, groupId, name, QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"),
                    QStringLiteral("A"), QString::number(exitVideo)});
@@ -121,23 +127,28 @@ void DBSqliteLottery::DeleteLotteryList(int lotteryId)
 
 void DBSqliteLottery::MoveLotteryToGroup(int groupId, int lotteryId)
 {
-    AddSqlToQQueu(QStringLiteral("UPDATE LotteryList set GroupId = ? WHERE LotteryId = ?;"), {groupId, lotteryId});
+    AddSqlToQQueu(QStringLiteral("UPDATE LotteryList set GroupId = ? WHERE LotteryId = ?;"),
+                  {groupId, lotteryId});
 }
 
 void DBSqliteLottery::UpdateLotteryNumbers(int lotteryId, const QString &red, const QString &blue,
                                            const QString &issue)
 {
-    AddSqlToQQueu(QStringLiteral("UPDATE LotteryList SET RedBoll = ?, BlueBoll = ?,  TimeIssue = ? WHERE LotteryId = ?;"),
-                  {red, blue, issue, lotteryId});
+    AddSqlToQQueu(
+        QStringLiteral(
+            "UPDATE LotteryList SET RedBoll = ?, BlueBoll = ?,  TimeIssue = ? WHERE LotteryId = ?;"),
+        {red, blue, issue, lotteryId});
 }
 
 void DBSqliteLottery::InsertLotteryClass(qint32 lotteryId, qint32 type, quint8 exitVideo, qint32 hotValue,
                                          const QString &name, const QString &queryKey,
                                          const QString &playExplain)
 {
-    AddSqlToQQueu(QStringLiteral("INSERT INTO LotteryClass(LotteryId, LotteryType, HotValue, LotteryName, LotteryQueryKey,"
-                                 "                           LotteryPlayExplain, ExitVideo) VALUES(?, ?,  ?, ?, ?, ?, ?);"),
-                  {lotteryId, type, hotValue, name, queryKey, playExplain, QString::number(exitVideo)});
+    AddSqlToQQueu(
+        QStringLiteral(
+            "INSERT INTO LotteryClass(LotteryId, LotteryType, HotValue, LotteryName, LotteryQueryKey,"
+            "                           LotteryPlayExplain, ExitVideo) VALUES(?, ?,  ?, ?, ?, ?, ?);"),
+        {lotteryId, type, hotValue, name, queryKey, playExplain, QString::number(exitVideo)});
 }
 
 void DBSqliteLottery::InitLotterySet(int lotteryId, int sound, int pop)
@@ -146,10 +157,13 @@ void DBSqliteLottery::InitLotterySet(int lotteryId, int sound, int pop)
     // the caller's thread could miss a row still queued and insert it twice.
     AddTaskToQueue([lotteryId, sound, pop](QSqlDatabase &db) {
         QList<QStringList> rows;
-        if (!SelectOn(db, QStringLiteral("SELECT * FROM LotterySet WHERE LotteryId = ?;"), {lotteryId}, &rows))
+        if (!SelectOn(db, QStringLiteral("SELECT * FROM LotterySet WHERE LotteryId = ?;"), {lotteryId},
+                      &rows))
             return;
         if (rows.isEmpty())
-            ExecOn(db, QStringLiteral("INSERT INTO LotterySet(LotteryId, LotterySound, LotteryPop) VALUES(?, ?, ?);"),
+            ExecOn(db,
+                   QStringLiteral(
+                       "INSERT INTO LotterySet(LotteryId, LotterySound, LotteryPop) VALUES(?, ?, ?);"),
                    {lotteryId, sound, pop});
     });
 }
@@ -163,22 +177,25 @@ void DBSqliteLottery::SelectLotteryGroups(QList<QStringList> &rows)
 
 void DBSqliteLottery::SelectLotteryClass(QList<QStringList> &rows)
 {
-    SelectRows(QStringLiteral("SELECT LotteryId, LotteryType, HotValue, LotteryName, LotteryPlayExplain, ExitVideo FROM LotteryClass;"),
+    SelectRows(QStringLiteral("SELECT LotteryId, LotteryType, HotValue, LotteryName, LotteryPlayExplain, "
+                              "ExitVideo FROM LotteryClass;"),
                {}, &rows);
 }
 
 void DBSqliteLottery::SelectLotteryList(QList<QStringList> &rows)
 {
     rows.clear();
-    SelectRows(QStringLiteral("select LotteryId, LotteryName, GroupId, SortId, RedBoll, BlueBoll, TimeIssue, ExitVideo from LotteryList;"),
+    SelectRows(QStringLiteral("select LotteryId, LotteryName, GroupId, SortId, RedBoll, BlueBoll, TimeIssue, "
+                              "ExitVideo from LotteryList;"),
                {}, &rows);
 }
 
 bool DBSqliteLottery::TableHasRows(const QString &table)
 {
-    if (FirstValue(QStringLiteral("SELECT COUNT(*) as CNT FROM sqlite_master where type='table' and name= ?;"), {table})
-            .toInt()
-        < 1)
+    if (FirstValue(
+            QStringLiteral("SELECT COUNT(*) as CNT FROM sqlite_master where type='table' and name= ?;"),
+            {table})
+            .toInt() < 1)
         return false;
     QString quoted = table;
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
@@ -189,12 +206,14 @@ bool DBSqliteLottery::TableHasRows(const QString &table)
 
 int DBSqliteLottery::GetLotterySound(int lotteryId)
 {
-    return FirstValue(QStringLiteral("SELECT LotterySound FROM LotterySet WHERE LotteryId = ?;"), {lotteryId}).toInt();
+    return FirstValue(QStringLiteral("SELECT LotterySound FROM LotterySet WHERE LotteryId = ?;"), {lotteryId})
+        .toInt();
 }
 
 int DBSqliteLottery::GetLotteryPop(int lotteryId)
 {
-    return FirstValue(QStringLiteral("SELECT LotteryPop FROM LotterySet WHERE LotteryId = ?;"), {lotteryId}).toInt();
+    return FirstValue(QStringLiteral("SELECT LotteryPop FROM LotterySet WHERE LotteryId = ?;"), {lotteryId})
+        .toInt();
 }
 
 QString DBSqliteLottery::SelectUrlVersion()

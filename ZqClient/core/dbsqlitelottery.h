@@ -49,9 +49,9 @@ public:
     void UpdateLotteryGroupName(const QString &groupName, int groupId);
     /** @brief A followed lottery; the draw fields are stored as "-" and the sort key as "A". */
     void SaveLotteryList(qint32 lotteryId, qint32 groupId, quint8 exitVideo, const QString &name);
-    /** @brief SaveLotteryList from a followed-lottery record (LotteryId, GroupId, ExitVideo, LotteryName[]). */
-    template <class Record>
-    void SaveLotteryList(const Record &record)
+    /** @brief SaveLotteryList from a followed-lottery record (LotteryId, GroupId, ExitVideo, LotteryName[]).
+     */
+    template <class Record> void SaveLotteryList(const Record &record)
     {
         SaveLotteryList(static_cast<qint32>(record.LotteryId), static_cast<qint32>(record.GroupId),
                         static_cast<quint8>(record.ExitVideo),
@@ -59,19 +59,14 @@ public:
     }
     void DeleteLotteryList(int lotteryId);
     void MoveLotteryToGroup(int groupId, int lotteryId);
-    void UpdateLotteryNumbers(int lotteryId, const QString &red, const QString &blue,
-                              const QString &issue);
+    void UpdateLotteryNumbers(int lotteryId, const QString &red, const QString &blue, const QString &issue);
     void InsertLotteryClass(qint32 lotteryId, qint32 type, quint8 exitVideo, qint32 hotValue,
-                            const QString &name, const QString &queryKey,
-                            const QString &playExplain);
+                            const QString &name, const QString &queryKey, const QString &playExplain);
     /** @brief InsertLotteryClass from a lottery-kind record; texts bounded by their field widths. */
-    template <class Record>
-    void InsertLotteryClass(const Record &record)
+    template <class Record> void InsertLotteryClass(const Record &record)
     {
-        InsertLotteryClass(static_cast<qint32>(record.LotteryId),
-                           static_cast<qint32>(record.LotteryType),
-                           static_cast<quint8>(record.ExitVideo),
-                           static_cast<qint32>(record.HotValue),
+        InsertLotteryClass(static_cast<qint32>(record.LotteryId), static_cast<qint32>(record.LotteryType),
+                           static_cast<quint8>(record.ExitVideo), static_cast<qint32>(record.HotValue),
                            FieldText(record.LotteryName, sizeof(record.LotteryName)),
                            FieldText(record.LotteryQueryKey, sizeof(record.LotteryQueryKey)),
                            FieldText(record.LotteryPlayExplain, sizeof(record.LotteryPlayExplain)));

@@ -26,12 +26,13 @@ QByteArray makePayload(int size)
     return p;
 }
 
-bool headOk(const QByteArray& p)
+bool headOk(const QByteArray &p)
 {
     if (p.size() < kHeadSize)
         return false;
-    const auto* b = reinterpret_cast<const uchar*>(p.constData());
-    return b[0] == 0xAA && (b[1] == 1 || b[1] == 5) && qFromLittleEndian<quint32>(b + 19) == quint32(p.size());
+    const auto *b = reinterpret_cast<const uchar *>(p.constData());
+    return b[0] == 0xAA && (b[1] == 1 || b[1] == 5) &&
+           qFromLittleEndian<quint32>(b + 19) == quint32(p.size());
 }
 
 QByteArray makeStream(int frames, int payloadSize)
@@ -44,7 +45,7 @@ QByteArray makeStream(int frames, int payloadSize)
     return stream;
 }
 
-double memcpyNsPerPass(const QByteArray& stream)
+double memcpyNsPerPass(const QByteArray &stream)
 {
     std::vector<char> dst(size_t(stream.size()));
     constexpr int kPasses = 20;
@@ -58,7 +59,7 @@ double memcpyNsPerPass(const QByteArray& stream)
     return std::chrono::duration<double, std::nano>(t1 - t0).count() / kPasses;
 }
 
-void runSplit(benchmark::State& state, int frames, int payloadSize)
+void runSplit(benchmark::State &state, int frames, int payloadSize)
 {
     const QByteArray stream = makeStream(frames, payloadSize);
     const double reference = memcpyNsPerPass(stream);
@@ -75,14 +76,14 @@ void runSplit(benchmark::State& state, int frames, int payloadSize)
         benchmark::DoNotOptimize(good);
     }
     const auto t1 = std::chrono::steady_clock::now();
-    const double perPass = std::chrono::duration<double, std::nano>(t1 - t0).count()
-                           / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double perPass = std::chrono::duration<double, std::nano>(t1 - t0).count() /
+                           double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.SetItemsProcessed(state.iterations() * frames);
     state.SetBytesProcessed(state.iterations() * stream.size());
     state.counters["x_memcpy"] = reference > 0 ? perPass / reference : 0;
 }
 
-void runMemcpy(benchmark::State& state, int frames, int payloadSize)
+void runMemcpy(benchmark::State &state, int frames, int payloadSize)
 {
     const QByteArray stream = makeStream(frames, payloadSize);
     std::vector<char> dst(size_t(stream.size()));
@@ -100,10 +101,22 @@ constexpr int kSmallPayload = 64;
 constexpr int kLargeFrames = 8;
 constexpr int kLargePayload = int(LengthPrefixFrame::kMaxFrameLength) - LengthPrefixFrame::kLengthFieldSize;
 
-void BM_Split10000SmallFramesOneRead(benchmark::State& state) { runSplit(state, kSmallFrames, kSmallPayload); }
-void BM_Memcpy10000SmallFrames(benchmark::State& state) { runMemcpy(state, kSmallFrames, kSmallPayload); }
-void BM_Split1MiBFrames(benchmark::State& state) { runSplit(state, kLargeFrames, kLargePayload); }
-void BM_Memcpy1MiBFrames(benchmark::State& state) { runMemcpy(state, kLargeFrames, kLargePayload); }
+void BM_Split10000SmallFramesOneRead(benchmark::State &state)
+{
+    runSplit(state, kSmallFrames, kSmallPayload);
+}
+void BM_Memcpy10000SmallFrames(benchmark::State &state)
+{
+    runMemcpy(state, kSmallFrames, kSmallPayload);
+}
+void BM_Split1MiBFrames(benchmark::State &state)
+{
+    runSplit(state, kLargeFrames, kLargePayload);
+}
+void BM_Memcpy1MiBFrames(benchmark::State &state)
+{
+    runMemcpy(state, kLargeFrames, kLargePayload);
+}
 
 } // namespace
 

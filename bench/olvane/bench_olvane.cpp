@@ -35,8 +35,18 @@ void OnDelivery(IMChatSch *, unsigned int, int, QByteArray bytes)
 
 QByteArray Request(quint32 msgId, const QByteArray &body)
 {
-    return W().u32(0).u8(0xAA).u8(0).u8(5).u32(msgId).u8(1).u32(0).u32(0).u32(0)
-        .u32(static_cast<quint32>(body.size())).raw(body);
+    return W()
+        .u32(0)
+        .u8(0xAA)
+        .u8(0)
+        .u8(5)
+        .u32(msgId)
+        .u8(1)
+        .u32(0)
+        .u32(0)
+        .u32(0)
+        .u32(static_cast<quint32>(body.size()))
+        .raw(body);
 }
 
 bool WaitFor(const std::function<bool()> &done, int ms)
@@ -56,7 +66,11 @@ constexpr quint32 kRoom = 11;
 // joined before its globals go at exit; the socket closes first.
 struct RawUdtSocket
 {
-    RawUdtSocket() { UDT::startup(); s = UDT::socket(AF_INET, SOCK_STREAM, 0); }
+    RawUdtSocket()
+    {
+        UDT::startup();
+        s = UDT::socket(AF_INET, SOCK_STREAM, 0);
+    }
     ~RawUdtSocket()
     {
         UDT::close(s);
@@ -82,8 +96,12 @@ void BM_RawUdt(benchmark::State &state)
         state.SkipWithError("raw connect failed");
         return;
     }
-    const QByteArray frame = UdtRoomPeer::Frame(
-        7, 1, W().u32(0).u32(kRoom).text("100001", 12).u32(static_cast<quint32>(textSize)).raw(QByteArray(textSize, 't')));
+    const QByteArray frame = UdtRoomPeer::Frame(7, 1,
+                                                W().u32(0)
+                                                    .u32(kRoom)
+                                                    .text("100001", 12)
+                                                    .u32(static_cast<quint32>(textSize))
+                                                    .raw(QByteArray(textSize, 't')));
     qint64 sent = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -121,16 +139,30 @@ void BM_OlvaneChat(benchmark::State &state)
     Olvane olvane(timings);
     g_connected = 0;
     olvane.SetCallBack(reinterpret_cast<IMChatSch *>(&g_contextTag), &OnDelivery);
-    const QByteArray roomList = W().u32(0).text("100001", 12).u32(0).u32(1).text("nick", 32).u32(1).u32(0)
-                                    .u32(kRoom).text("127.0.0.1", 16).zeros(4).u16(peer.Port()).zeros(330);
+    const QByteArray roomList = W().u32(0)
+                                    .text("100001", 12)
+                                    .u32(0)
+                                    .u32(1)
+                                    .text("nick", 32)
+                                    .u32(1)
+                                    .u32(0)
+                                    .u32(kRoom)
+                                    .text("127.0.0.1", 16)
+                                    .zeros(4)
+                                    .u16(peer.Port())
+                                    .zeros(330);
     olvane.IEntryObjMsgHandler(Request(106, roomList));
     if (!WaitFor([] { return g_connected.load() >= 1; }, 10000)) {
         state.SkipWithError("room did not connect");
         return;
     }
     const int base = peer.ReceivedCount(); // the connect message
-    const QByteArray chat = Request(98, W().u32(0).u32(kRoom).text("100001", 16).zeros(16)
-                                           .u32(static_cast<quint32>(textSize)).raw(QByteArray(textSize, 't')));
+    const QByteArray chat = Request(98, W().u32(0)
+                                            .u32(kRoom)
+                                            .text("100001", 16)
+                                            .zeros(16)
+                                            .u32(static_cast<quint32>(textSize))
+                                            .raw(QByteArray(textSize, 't')));
     const int wireSize = 31 + 24 + textSize;
     qint64 sent = 0;
     const auto start = std::chrono::steady_clock::now();

@@ -32,14 +32,16 @@ double ReferenceSeconds(const QString &path)
         db.setDatabaseName(path);
         db.open();
         QSqlQuery create(db);
-        create.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ChatHistory(id INTEGER PRIMARY KEY, destzqid TEXT NOT NULL, "
-                                   "srczqid TEXT NOT NULL, time TEXT NOT NULL, content TEXT, imsgver INTEGER, "
-                                   "itype INTEGER, istate TEXT);"));
+        create.exec(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS ChatHistory(id INTEGER PRIMARY KEY, destzqid TEXT NOT NULL, "
+            "srczqid TEXT NOT NULL, time TEXT NOT NULL, content TEXT, imsgver INTEGER, "
+            "itype INTEGER, istate TEXT);"));
         const auto start = std::chrono::steady_clock::now();
         db.transaction();
         QSqlQuery insert(db);
-        insert.prepare(QStringLiteral("INSERT INTO ChatHistory(srczqid,destzqid,time,content,imsgver,itype,istate) "
-                                      "VALUES(?,?,?,?,?,?,?);"));
+        insert.prepare(
+            QStringLiteral("INSERT INTO ChatHistory(srczqid,destzqid,time,content,imsgver,itype,istate) "
+                           "VALUES(?,?,?,?,?,?,?);"));
         for (int i = 0; i < kBurst; ++i) {
             insert.addBindValue(QStringLiteral("1001"));
             insert.addBindValue(QStringLiteral("1002"));
@@ -81,7 +83,8 @@ void BM_InsertChatHistoryBurst(benchmark::State &state)
                                  QStringLiteral("2024-01-01 10:00:00"), RowText(i),
                                  QStringLiteral("ChatHistory"), 0, 0, 0);
         db.Flush();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         writerSeconds += seconds;
         referenceSeconds += ReferenceSeconds(dir.filePath(QStringLiteral("reference.db")));

@@ -17,12 +17,9 @@ struct FakeIcmpEchoFactory::State
 class FakeIcmpEchoFactory::Socket : public IcmpEchoSocket
 {
 public:
-    explicit Socket(std::shared_ptr<State> state)
-        : m_state(std::move(state))
-    {
-    }
+    explicit Socket(std::shared_ptr<State> state) : m_state(std::move(state)) {}
 
-    bool SendTo(const QByteArray& message, quint32 ipv4Address) override
+    bool SendTo(const QByteArray &message, quint32 ipv4Address) override
     {
         Responder responder;
         int index;
@@ -35,13 +32,13 @@ public:
             responder = m_state->responder;
         }
         if (responder) {
-            for (const QByteArray& reply : responder(message, ipv4Address, index))
+            for (const QByteArray &reply : responder(message, ipv4Address, index))
                 m_queue.append({reply, ipv4Address});
         }
         return true;
     }
 
-    RecvStatus Receive(QByteArray& message, quint32& source, int timeoutMs) override
+    RecvStatus Receive(QByteArray &message, quint32 &source, int timeoutMs) override
     {
         {
             QMutexLocker lock(&m_state->mutex);
@@ -64,10 +61,7 @@ private:
     QList<Sent> m_queue;
 };
 
-FakeIcmpEchoFactory::FakeIcmpEchoFactory()
-    : m_state(std::make_shared<State>())
-{
-}
+FakeIcmpEchoFactory::FakeIcmpEchoFactory() : m_state(std::make_shared<State>()) {}
 
 void FakeIcmpEchoFactory::SetResponder(Responder responder)
 {
@@ -105,7 +99,7 @@ int FakeIcmpEchoFactory::OpenCount() const
     return m_state->opened;
 }
 
-std::unique_ptr<IcmpEchoSocket> FakeIcmpEchoFactory::Open(QString& error)
+std::unique_ptr<IcmpEchoSocket> FakeIcmpEchoFactory::Open(QString &error)
 {
     QMutexLocker lock(&m_state->mutex);
     if (m_state->openFails) {
@@ -116,12 +110,12 @@ std::unique_ptr<IcmpEchoSocket> FakeIcmpEchoFactory::Open(QString& error)
     return std::make_unique<Socket>(m_state);
 }
 
-QByteArray FakeIcmpEchoFactory::EchoReplyTo(const QByteArray& request, int identifier)
+QByteArray FakeIcmpEchoFactory::EchoReplyTo(const QByteArray &request, int identifier)
 {
     QByteArray reply = request;
     if (reply.size() < 8)
         return reply;
-    reply[0] = 0;  // echo reply
+    reply[0] = 0; // echo reply
     reply[1] = 0;
     reply[2] = 0;
     reply[3] = 0;

@@ -26,7 +26,7 @@ public:
      * @brief Messages that arrive after request number @p index (counted over
      * all sockets from 0), each from the address the request went to.
      */
-    using Responder = std::function<QList<QByteArray>(const QByteArray& request, quint32 address, int index)>;
+    using Responder = std::function<QList<QByteArray>(const QByteArray &request, quint32 address, int index)>;
 
     FakeIcmpEchoFactory();
 
@@ -45,9 +45,9 @@ public:
      * identifier, sequence and data, and a valid checksum. @p identifier
      * replaces the identifier when it is not negative.
      */
-    static QByteArray EchoReplyTo(const QByteArray& request, int identifier = -1);
+    static QByteArray EchoReplyTo(const QByteArray &request, int identifier = -1);
 
-    std::unique_ptr<IcmpEchoSocket> Open(QString& error) override;
+    std::unique_ptr<IcmpEchoSocket> Open(QString &error) override;
 
 private:
     struct State;

@@ -17,22 +17,23 @@
 class IcmpEchoSocket
 {
 public:
-    enum class RecvStatus {
-        Message,  ///< one ICMP message was received
-        Timeout,  ///< nothing arrived in time
-        Error     ///< the socket failed
+    enum class RecvStatus
+    {
+        Message, ///< one ICMP message was received
+        Timeout, ///< nothing arrived in time
+        Error    ///< the socket failed
     };
 
     virtual ~IcmpEchoSocket() = default;
 
     /** @brief Sends @p message to @p ipv4Address; false on a send error. */
-    virtual bool SendTo(const QByteArray& message, quint32 ipv4Address) = 0;
+    virtual bool SendTo(const QByteArray &message, quint32 ipv4Address) = 0;
 
     /**
      * @brief Waits up to @p timeoutMs for one ICMP message. On Message,
      * @p message holds it and @p source the sender's address.
      */
-    virtual RecvStatus Receive(QByteArray& message, quint32& source, int timeoutMs) = 0;
+    virtual RecvStatus Receive(QByteArray &message, quint32 &source, int timeoutMs) = 0;
 };
 
 /** @brief Opens ICMP echo sockets; shared by every pinger that uses it. */
@@ -42,5 +43,5 @@ public:
     virtual ~IcmpEchoSocketFactory() = default;
 
     /** @brief A new socket, or null with the reason in @p error. */
-    virtual std::unique_ptr<IcmpEchoSocket> Open(QString& error) = 0;
+    virtual std::unique_ptr<IcmpEchoSocket> Open(QString &error) = 0;
 };

@@ -14,18 +14,14 @@ constexpr int kIpv4MinHeader = 20;
 constexpr int kIcmpProtocol = 1;
 constexpr int kIcmpIdentifierOffset = 4;
 
-QString ErrnoText(const char* what)
+QString ErrnoText(const char *what)
 {
     return QStringLiteral("%1: %2").arg(QString::fromLatin1(what), QString::fromLocal8Bit(strerror(errno)));
 }
 
 } // namespace
 
-LinuxIcmpEchoSocket::LinuxIcmpEchoSocket(int fd, Kind kind)
-    : m_fd(fd)
-    , m_kind(kind)
-{
-}
+LinuxIcmpEchoSocket::LinuxIcmpEchoSocket(int fd, Kind kind) : m_fd(fd), m_kind(kind) {}
 
 LinuxIcmpEchoSocket::~LinuxIcmpEchoSocket()
 {
@@ -33,7 +29,7 @@ LinuxIcmpEchoSocket::~LinuxIcmpEchoSocket()
         ::close(m_fd);
 }
 
-std::unique_ptr<LinuxIcmpEchoSocket> LinuxIcmpEchoSocket::Open(QString& error)
+std::unique_ptr<LinuxIcmpEchoSocket> LinuxIcmpEchoSocket::Open(QString &error)
 {
     QString rawError;
     if (auto raw = Open(Kind::Raw, rawError))
@@ -45,7 +41,7 @@ std::unique_ptr<LinuxIcmpEchoSocket> LinuxIcmpEchoSocket::Open(QString& error)
     return nullptr;
 }
 
-std::unique_ptr<LinuxIcmpEchoSocket> LinuxIcmpEchoSocket::Open(Kind kind, QString& error)
+std::unique_ptr<LinuxIcmpEchoSocket> LinuxIcmpEchoSocket::Open(Kind kind, QString &error)
 {
     const int type = (kind == Kind::Raw ? SOCK_RAW : SOCK_DGRAM) | SOCK_CLOEXEC;
     const int fd = ::socket(AF_INET, type, IPPROTO_ICMP);
@@ -56,23 +52,22 @@ std::unique_ptr<LinuxIcmpEchoSocket> LinuxIcmpEchoSocket::Open(Kind kind, QStrin
     return std::unique_ptr<LinuxIcmpEchoSocket>(new LinuxIcmpEchoSocket(fd, kind));
 }
 
-bool LinuxIcmpEchoSocket::SendTo(const QByteArray& message, quint32 ipv4Address)
+bool LinuxIcmpEchoSocket::SendTo(const QByteArray &message, quint32 ipv4Address)
 {
     if (message.size() > kIcmpIdentifierOffset + 1) {
-        m_lastIdentifier = quint16(quint8(message.at(kIcmpIdentifierOffset)))
-                           | quint16(quint8(message.at(kIcmpIdentifierOffset + 1)) << 8);
+        m_lastIdentifier = quint16(quint8(message.at(kIcmpIdentifierOffset))) |
+                           quint16(quint8(message.at(kIcmpIdentifierOffset + 1)) << 8);
     }
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = 0;
     to.sin_addr.s_addr = htonl(ipv4Address);
     const ssize_t sent = ::sendto(m_fd, message.constData(), size_t(message.size()), 0,
-                                  reinterpret_cast<const sockaddr*>(&to), sizeof to);
+                                  reinterpret_cast<const sockaddr *>(&to), sizeof to);
     return sent == ssize_t(message.size());
 }
 
-IcmpEchoSocket::RecvStatus LinuxIcmpEchoSocket::Receive(QByteArray& message, quint32& source,
-                                                        int timeoutMs)
+IcmpEchoSocket::RecvStatus LinuxIcmpEchoSocket::Receive(QByteArray &message, quint32 &source, int timeoutMs)
 {
     pollfd p{};
     p.fd = m_fd;
@@ -90,7 +85,7 @@ IcmpEchoSocket::RecvStatus LinuxIcmpEchoSocket::Receive(QByteArray& message, qui
     sockaddr_in from{};
     socklen_t fromLength = sizeof from;
     const ssize_t got = ::recvfrom(m_fd, buffer, sizeof buffer, MSG_DONTWAIT,
-                                   reinterpret_cast<sockaddr*>(&from), &fromLength);
+                                   reinterpret_cast<sockaddr *>(&from), &fromLength);
     if (got < 0)
         return (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? RecvStatus::Timeout
                                                                            : RecvStatus::Error;
@@ -106,8 +101,8 @@ IcmpEchoSocket::RecvStatus LinuxIcmpEchoSocket::Receive(QByteArray& message, qui
         }
         const quint8 versionIhl = quint8(buffer[0]);
         const int headerLength = (versionIhl & 0x0F) * 4;
-        if ((versionIhl >> 4) != 4 || headerLength < kIpv4MinHeader || headerLength > got
-            || quint8(buffer[9]) != kIcmpProtocol) {
+        if ((versionIhl >> 4) != 4 || headerLength < kIpv4MinHeader || headerLength > got ||
+            quint8(buffer[9]) != kIcmpProtocol) {
             message.clear();
             return RecvStatus::Message;
         }
@@ -121,7 +116,7 @@ IcmpEchoSocket::RecvStatus LinuxIcmpEchoSocket::Receive(QByteArray& message, qui
     return RecvStatus::Message;
 }
 
-std::unique_ptr<IcmpEchoSocket> LinuxIcmpEchoSocketFactory::Open(QString& error)
+std::unique_ptr<IcmpEchoSocket> LinuxIcmpEchoSocketFactory::Open(QString &error)
 {
     return LinuxIcmpEchoSocket::Open(error);
 }

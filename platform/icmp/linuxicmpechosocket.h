@@ -16,19 +16,23 @@
 class LinuxIcmpEchoSocket : public IcmpEchoSocket
 {
 public:
-    enum class Kind { Raw, Datagram };
+    enum class Kind
+    {
+        Raw,
+        Datagram
+    };
 
     ~LinuxIcmpEchoSocket() override;
 
     /** @brief Opens a raw socket, or a datagram socket when raw ones are not permitted. */
-    static std::unique_ptr<LinuxIcmpEchoSocket> Open(QString& error);
+    static std::unique_ptr<LinuxIcmpEchoSocket> Open(QString &error);
     /** @brief Opens exactly the given kind. */
-    static std::unique_ptr<LinuxIcmpEchoSocket> Open(Kind kind, QString& error);
+    static std::unique_ptr<LinuxIcmpEchoSocket> Open(Kind kind, QString &error);
 
     Kind GetKind() const { return m_kind; }
 
-    bool SendTo(const QByteArray& message, quint32 ipv4Address) override;
-    RecvStatus Receive(QByteArray& message, quint32& source, int timeoutMs) override;
+    bool SendTo(const QByteArray &message, quint32 ipv4Address) override;
+    RecvStatus Receive(QByteArray &message, quint32 &source, int timeoutMs) override;
 
     /** @brief Largest packet read; anything longer is cut, which the caller sees as a short message. */
     static constexpr int kReceiveBufferSize = 1500;
@@ -45,5 +49,5 @@ private:
 class LinuxIcmpEchoSocketFactory : public IcmpEchoSocketFactory
 {
 public:
-    std::unique_ptr<IcmpEchoSocket> Open(QString& error) override;
+    std::unique_ptr<IcmpEchoSocket> Open(QString &error) override;
 };

@@ -62,7 +62,7 @@ protected:
         entered = true;
         while (!IsStopping())
             Sleep(1);
-        Sleep(150);  // longer than the grace period the test sets
+        Sleep(150); // longer than the grace period the test sets
         cleanedUp = true;
         return 0;
     }
@@ -81,7 +81,7 @@ private slots:
         CountingThread t;
         QVERIFY(t.Start());
         QTest::qWait(30);
-        QCOMPARE(t.runs.load(), 0);  // a started thread waits for the first resume
+        QCOMPARE(t.runs.load(), 0); // a started thread waits for the first resume
 
         QVERIFY(t.Resume());
         QTRY_COMPARE(t.runs.load(), 1);
@@ -176,7 +176,7 @@ private slots:
     {
         CountingThread t;
         QVERIFY(t.Start());
-        QVERIFY(!t.Start());  // one thread at a time
+        QVERIFY(!t.Start()); // one thread at a time
         t.StopAndWait();
         QCOMPARE(t.GetState(), int(CBaseThread::StateStopped));
         QVERIFY(t.Start());
@@ -203,7 +203,7 @@ private slots:
         quint32 fake = 0xFFFFFF00u;
         MonoTick::SetSourceForTest([&fake] { return fake; });
         CBaseThread::StartTick();
-        fake += 0x180;  // crosses the 32-bit wrap
+        fake += 0x180; // crosses the 32-bit wrap
         const quint32 elapsed = CBaseThread::ElapsedTicks();
         MonoTick::SetSourceForTest({});
         QCOMPARE(elapsed, 0x180u);

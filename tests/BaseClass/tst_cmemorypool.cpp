@@ -16,15 +16,14 @@ class RefusingPool : public CMemoryPool
 {
 public:
     RefusingPool(int initial, int chunk, int growth, int allowed)
-        : CMemoryPool(initial, chunk, growth, false)
-        , m_allowed(allowed)
+        : CMemoryPool(initial, chunk, growth, false), m_allowed(allowed)
     {
     }
     int m_allowed;
     int m_calls = 0;
 
 protected:
-    void* AllocateBytes(std::size_t bytes) override
+    void *AllocateBytes(std::size_t bytes) override
     {
         // The constructor runs before m_allowed is set, so the initial block
         // always comes from the real heap.
@@ -34,7 +33,7 @@ protected:
     }
 };
 
-bool allBytesAre(const char* p, int n, unsigned char value)
+bool allBytesAre(const char *p, int n, unsigned char value)
 {
     for (int i = 0; i < n; ++i) {
         if (static_cast<unsigned char>(p[i]) != value)
@@ -84,7 +83,7 @@ void TestCMemoryPool::runSizes()
     QFETCH(quint64, expectedChunks);
 
     CMemoryPool pool(131072, chunkSize, 4096, false);
-    MemoryChunk* run = pool.GetMemory(request);
+    MemoryChunk *run = pool.GetMemory(request);
     QVERIFY(run);
     QCOMPARE(run->allocSize, expectedChunks * quint64(chunkSize));
     QVERIFY(run->allocSize >= request);
@@ -99,9 +98,9 @@ void TestCMemoryPool::runsDoNotOverlap()
     QCOMPARE(pool.ChunkCount(), 64u);
     QCOMPARE(pool.TotalBytes(), quint64(131072));
 
-    MemoryChunk* a = pool.GetMemory(2049);
-    MemoryChunk* b = pool.GetMemory(1);
-    MemoryChunk* c = pool.GetMemory(5000);
+    MemoryChunk *a = pool.GetMemory(2049);
+    MemoryChunk *b = pool.GetMemory(1);
+    MemoryChunk *c = pool.GetMemory(5000);
     QVERIFY(a && b && c);
     QCOMPARE(a->allocSize, quint64(4096));
     QVERIFY(b != a && c != a && c != b);
@@ -115,8 +114,8 @@ void TestCMemoryPool::runsDoNotOverlap()
 void TestCMemoryPool::zeroSizeRequestsGetTheirOwnChunk()
 {
     CMemoryPool pool(4096, 2048, 2048, false);
-    MemoryChunk* a = pool.GetMemory(0);
-    MemoryChunk* b = pool.GetMemory(0);
+    MemoryChunk *a = pool.GetMemory(0);
+    MemoryChunk *b = pool.GetMemory(0);
     QVERIFY(a && b);
     QVERIFY(a != b);
     QCOMPARE(a->allocSize, quint64(2048));
@@ -134,7 +133,7 @@ void TestCMemoryPool::growsByLargerOfRequestAndGrowth()
     QCOMPARE(pool.ChunkCount(), 2u + 5u);
     QCOMPARE(pool.TotalBytes(), quint64(4096 + 10240));
 
-    MemoryChunk* big = pool.GetMemory(20000); // 10 chunks, more than the growth
+    MemoryChunk *big = pool.GetMemory(20000); // 10 chunks, more than the growth
     QVERIFY(big);
     QCOMPARE(big->allocSize, quint64(20480));
     QCOMPARE(pool.TotalBytes(), quint64(4096 + 10240 + 20480));
@@ -148,9 +147,9 @@ void TestCMemoryPool::growsByLargerOfRequestAndGrowth()
 void TestCMemoryPool::runNeverCrossesBlocks()
 {
     CMemoryPool pool(4096, 2048, 0, false); // block A: A0 A1
-    MemoryChunk* a0 = pool.GetMemory(1);
-    MemoryChunk* a1 = pool.GetMemory(1);
-    MemoryChunk* b = pool.GetMemory(4096); // grows block B: B0 B1
+    MemoryChunk *a0 = pool.GetMemory(1);
+    MemoryChunk *a1 = pool.GetMemory(1);
+    MemoryChunk *b = pool.GetMemory(4096); // grows block B: B0 B1
     QVERIFY(a0 && a1 && b);
     QCOMPARE(a0->next, a1);
     QCOMPARE(a1->next, b);
@@ -158,15 +157,15 @@ void TestCMemoryPool::runNeverCrossesBlocks()
 
     pool.FreeMemory(a1);
     pool.FreeMemory(b);
-    MemoryChunk* b0 = pool.GetMemory(1);
-    MemoryChunk* b1 = pool.GetMemory(1);
+    MemoryChunk *b0 = pool.GetMemory(1);
+    MemoryChunk *b1 = pool.GetMemory(1);
     QCOMPARE(b0, b);
     QCOMPARE(b1, b->next);
     pool.FreeMemory(b0);
 
     // Free now: A1 (end of block A) and B0 (start of block B). Side by side in
     // the chain, but not one piece of memory.
-    MemoryChunk* two = pool.GetMemory(4096);
+    MemoryChunk *two = pool.GetMemory(4096);
     QVERIFY(two);
     QVERIFY(two != a1);
     QVERIFY(!two->next->blockStart);
@@ -176,7 +175,7 @@ void TestCMemoryPool::runNeverCrossesBlocks()
 void TestCMemoryPool::fillPatterns()
 {
     CMemoryPool pool(8192, 2048, 4096, true);
-    MemoryChunk* a = pool.GetMemory(4000);
+    MemoryChunk *a = pool.GetMemory(4000);
     QVERIFY(a);
     QVERIFY(allBytesAre(a->data, 4096, 0xFF));
     std::memset(a->data, 0x11, 4000);
@@ -189,7 +188,7 @@ void TestCMemoryPool::freeClearsRunAndReuses()
     CMemoryPool pool(8192, 2048, 4096, false);
     pool.FreeMemory(nullptr); // no effect, no crash
 
-    MemoryChunk* a = pool.GetMemory(6000); // three chunks
+    MemoryChunk *a = pool.GetMemory(6000); // three chunks
     QVERIFY(a);
     a->contentLength = 6000;
     a->timeStamp = 1234;
@@ -235,7 +234,7 @@ void TestCMemoryPool::dumpWritesEveryChunk()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     CMemoryPool pool(6144, 2048, 2048, true);
-    MemoryChunk* a = pool.GetMemory(1);
+    MemoryChunk *a = pool.GetMemory(1);
     QVERIFY(a);
     std::memset(a->data, 0x42, 2048);
 

@@ -24,7 +24,7 @@ QByteArray makePayload(quint32 seq, quint32 tag, int length)
     return b;
 }
 
-bool payloadIsWhole(const QByteArray& b, quint32 seq)
+bool payloadIsWhole(const QByteArray &b, quint32 seq)
 {
     if (b.size() < 8)
         return false;
@@ -144,11 +144,10 @@ void TestRequestCache::checkTimeout_data()
         << QList<quint32>{80000, 95000} << 100000u << 15000u << 0u << true << QList<quint32>{1};
     QTest::newRow("age equal to the time-out is not enough")
         << QList<quint32>{85000} << 100000u << 15000u << 0u << false << QList<quint32>{};
-    QTest::newRow("one ms over")
-        << QList<quint32>{84999} << 100000u << 15000u << 0u << true << QList<quint32>{1};
-    QTest::newRow("several, ascending order")
-        << QList<quint32>{1000, 99000, 2000, 3000} << 100000u << 15000u << 0u << true
-        << QList<quint32>{1, 3, 4};
+    QTest::newRow("one ms over") << QList<quint32>{84999} << 100000u << 15000u << 0u << true
+                                 << QList<quint32>{1};
+    QTest::newRow("several, ascending order") << QList<quint32>{1000, 99000, 2000, 3000} << 100000u << 15000u
+                                              << 0u << true << QList<quint32>{1, 3, 4};
     QTest::newRow("given number, timed out")
         << QList<quint32>{80000, 95000} << 100000u << 15000u << 1u << true << QList<quint32>{};
     QTest::newRow("given number, fresh")
@@ -265,8 +264,8 @@ void TestRequestCache::concurrentAddGetRemove()
                 // Each group of four steps (add, add, get, remove) works on one
                 // number; every other group uses numbers all threads share.
                 const int group = i / 4;
-                const quint32 seq = (group % 2) ? quint32(1 + group % 16)
-                                                : quint32(1000 * (t + 1) + group % 32);
+                const quint32 seq =
+                    (group % 2) ? quint32(1 + group % 16) : quint32(1000 * (t + 1) + group % 32);
                 const int length = 8 + (i * 37 + t * 101) % 5000;
                 const QByteArray payload = makePayload(seq, quint32(t * kRounds + i), length);
                 switch (i % 4) {
@@ -292,7 +291,7 @@ void TestRequestCache::concurrentAddGetRemove()
             }
         });
     }
-    for (auto& th : threads)
+    for (auto &th : threads)
         th.join();
     QCOMPARE(torn.load(), 0);
     QVERIFY(hits.load() > 0);

@@ -59,18 +59,22 @@ private slots:
     void emptyStatementIsRefusedSilently_data()
     {
         QTest::addColumn<StatementMember>("member");
-        QTest::newRow("exec") << StatementMember([](SQLiteOper &o, const QString &s) { return o.Sqlite_exec(s); });
-        QTest::newRow("create") << StatementMember([](SQLiteOper &o, const QString &s) { return o.Sqlite_create(s); });
-        QTest::newRow("insert") << StatementMember([](SQLiteOper &o, const QString &s) { return o.Sqlite_insert(s); });
-        QTest::newRow("delete") << StatementMember([](SQLiteOper &o, const QString &s) { return o.Sqlite_delete(s); });
-        QTest::newRow("update") << StatementMember([](SQLiteOper &o, const QString &s) { return o.Sqlite_update(s); });
+        QTest::newRow("exec") << StatementMember(
+            [](SQLiteOper &o, const QString &s) { return o.Sqlite_exec(s); });
+        QTest::newRow("create") << StatementMember(
+            [](SQLiteOper &o, const QString &s) { return o.Sqlite_create(s); });
+        QTest::newRow("insert") << StatementMember(
+            [](SQLiteOper &o, const QString &s) { return o.Sqlite_insert(s); });
+        QTest::newRow("delete") << StatementMember(
+            [](SQLiteOper &o, const QString &s) { return o.Sqlite_delete(s); });
+        QTest::newRow("update") << StatementMember(
+            [](SQLiteOper &o, const QString &s) { return o.Sqlite_update(s); });
         QTest::newRow("select") << StatementMember([](SQLiteOper &o, const QString &s) {
             QList<QStringList> rows;
             return o.Sqlite_select(s, &rows);
         });
-        QTest::newRow("execBind") << StatementMember([](SQLiteOper &o, const QString &s) {
-            return o.Sqlite_execBind(s, {1});
-        });
+        QTest::newRow("execBind") << StatementMember(
+            [](SQLiteOper &o, const QString &s) { return o.Sqlite_execBind(s, {1}); });
     }
     void emptyStatementIsRefusedSilently()
     {
@@ -110,7 +114,7 @@ private slots:
 
         QList<QStringList> rows{{"kept"}};
         QVERIFY(db.Sqlite_select("select a, b, c from r", &rows));
-        QCOMPARE(rows, (QList<QStringList>{{"kept"}}));  // empty table: true, nothing added
+        QCOMPARE(rows, (QList<QStringList>{{"kept"}})); // empty table: true, nothing added
 
         QVERIFY(db.Sqlite_insert("insert into r values(1, 'one', NULL)"));
         QVERIFY(db.Sqlite_insert("insert into r values(NULL, '', 'three')"));
@@ -132,7 +136,8 @@ private slots:
         QVERIFY(db.Sqlite_create("create table p(id text, note text, n integer)"));
         const QString hostile = QStringLiteral("O'Brien'); drop table p; --");
         QVERIFY(db.Sqlite_execBind("insert into p values(?, ?, ?)", {QStringLiteral("10001"), hostile, 7}));
-        QVERIFY(db.Sqlite_execBind("insert into p values(?, ?, ?)", {QStringLiteral("10002"), QVariant(), 8}));
+        QVERIFY(
+            db.Sqlite_execBind("insert into p values(?, ?, ?)", {QStringLiteral("10002"), QVariant(), 8}));
 
         QList<QStringList> rows;
         QVERIFY(db.Sqlite_selectBind("select note, n from p where id = ?", {QStringLiteral("10001")}, &rows));
@@ -150,7 +155,7 @@ private slots:
     void twoWrappersOnOneFileOneThread()
     {
         const QString path = DbPath("shared.db");
-        SQLiteOper first(path);  // same purpose name, as callers that name by path do
+        SQLiteOper first(path); // same purpose name, as callers that name by path do
         QVERIFY(first.SqlConnect(path));
         QVERIFY(first.Sqlite_create("create table s(v integer)"));
         QVERIFY(first.Sqlite_insert("insert into s values(1)"));
@@ -175,7 +180,7 @@ private slots:
         {
             SQLiteOper db("transient");
             QVERIFY(db.SqlConnect(DbPath("transient.db")));
-            QVERIFY(db.SqlConnect(DbPath("transient.db")));  // reconnecting replaces its own
+            QVERIFY(db.SqlConnect(DbPath("transient.db"))); // reconnecting replaces its own
             QCOMPARE(QSqlDatabase::connectionNames().size(), before + 1);
         }
         QCOMPARE(QSqlDatabase::connectionNames().size(), before);
@@ -192,7 +197,7 @@ private slots:
         constexpr int kRows = 100;
         std::atomic<int> failures{0};
         auto worker = [&](int id) {
-            SQLiteOper db("writer");  // same purpose on each thread
+            SQLiteOper db("writer"); // same purpose on each thread
             if (!db.SqlConnect(path)) {
                 ++failures;
                 return;
@@ -241,7 +246,7 @@ private slots:
         QVERIFY(!db.OpenBaseDb());
 
         SQLiteOper never("never");
-        QVERIFY(!never.Sqlite_exec("select 1"));  // no connection at all
+        QVERIFY(!never.Sqlite_exec("select 1")); // no connection at all
         QVERIFY(!never.OpenBaseDb());
     }
 };

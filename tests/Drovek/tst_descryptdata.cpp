@@ -8,7 +8,7 @@ class TestDesCryptData : public QObject
 {
     Q_OBJECT
 
-    const char* m_key = "0123456789abcdef";
+    const char *m_key = "0123456789abcdef";
 
 private slots:
     void encryptPadsToBlocks_data()

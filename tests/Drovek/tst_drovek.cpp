@@ -29,7 +29,7 @@ struct Delivery
 
 std::vector<Delivery> g_deliveries;
 
-void RecordDelivery(IMChatSch*, unsigned windowCode, QString key, QByteArray message)
+void RecordDelivery(IMChatSch *, unsigned windowCode, QString key, QByteArray message)
 {
     LeReader head(message);
     head.skip(7);
@@ -40,16 +40,16 @@ void RecordDelivery(IMChatSch*, unsigned windowCode, QString key, QByteArray mes
 }
 
 int g_contextTag = 0;
-IMChatSch* Context()
+IMChatSch *Context()
 {
-    return reinterpret_cast<IMChatSch*>(&g_contextTag);
+    return reinterpret_cast<IMChatSch *>(&g_contextTag);
 }
 
 const QByteArray kPhrase = "2718281828459045";
 const QString kId = QStringLiteral("100200300");
 
 // A client request: the 28-byte head, the body and the framer's trailing zero.
-QByteArray Request(quint32 msgId, quint8 encrypt, const QByteArray& body, quint8 business = 1,
+QByteArray Request(quint32 msgId, quint8 encrypt, const QByteArray &body, quint8 business = 1,
                    quint8 enterprise = 0xAA, quint32 result = 0)
 {
     return LeWriter()
@@ -67,18 +67,23 @@ QByteArray Request(quint32 msgId, quint8 encrypt, const QByteArray& body, quint8
            body + QByteArray(1, '\0');
 }
 
-QByteArray IdBody(const QString& id)
+QByteArray IdBody(const QString &id)
 {
     return LeWriter().text(id, 12).data();
 }
 
 QByteArray LoginBody()
 {
-    return LeWriter().u32(0).u32(1).text(kId, 128).text(QStringLiteral("0123456789ABCDEF0123456789ABCDEF"), 33).data();
+    return LeWriter()
+        .u32(0)
+        .u32(1)
+        .text(kId, 128)
+        .text(QStringLiteral("0123456789ABCDEF0123456789ABCDEF"), 33)
+        .data();
 }
 
-QString WriteIni(const QTemporaryDir& dir, const QStringList& names, quint16 port, int resolve,
-                 const QString& passPhrase = QString())
+QString WriteIni(const QTemporaryDir &dir, const QStringList &names, quint16 port, int resolve,
+                 const QString &passPhrase = QString())
 {
     const QString path = dir.filePath(QStringLiteral("loginMsg.ini"));
     QFile::remove(path);
@@ -95,12 +100,12 @@ QString WriteIni(const QTemporaryDir& dir, const QStringList& names, quint16 por
     return path;
 }
 
-quint32 U32At(const QByteArray& b, int offset)
+quint32 U32At(const QByteArray &b, int offset)
 {
     return LeReader(b, offset).u32();
 }
 
-QByteArray TextAt(const QByteArray& b, int offset, int width)
+QByteArray TextAt(const QByteArray &b, int offset, int width)
 {
     return LeReader(b, offset).text(width);
 }
@@ -113,10 +118,7 @@ class TestDrovek : public QObject
 
     QTemporaryDir m_dir;
 
-    void FastTiming(Drovek& link)
-    {
-        link.SetTimingForTest(10, 50, 500, 20, 80);
-    }
+    void FastTiming(Drovek &link) { link.SetTimingForTest(10, 50, 500, 20, 80); }
 
     // The settings of a link to one loopback server.
     QString LoopbackIni(quint16 port)
@@ -125,17 +127,14 @@ class TestDrovek : public QObject
     }
 
     // Fast timings, deliveries recorded, first connect pass started.
-    void StartLink(Drovek& link)
+    void StartLink(Drovek &link)
     {
         FastTiming(link);
         link.SetCallBack(Context(), RecordDelivery);
         link.ConnectTcp();
     }
 
-    void WaitDeliveries(size_t n)
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(g_deliveries.size() >= n, 5000);
-    }
+    void WaitDeliveries(size_t n) { QTRY_VERIFY_WITH_TIMEOUT(g_deliveries.size() >= n, 5000); }
 
 private slots:
     void init() { g_deliveries.clear(); }
@@ -154,18 +153,19 @@ private slots:
             << Request(145, 1, LoginBody()) << AuthPeer::Head(0xAA, 1, 1, 2, 1, 0, 0, 196) << 176;
         QTest::newRow("146 encrypted id, 12 -> 16")
             << Request(146, 1, IdBody(kId)) << AuthPeer::Head(0xAA, 1, 1, 6, 1, 0, 0, 36) << 16;
-        QTest::newRow("148 business 5") << Request(148, 1, IdBody(kId), 5)
-                                        << AuthPeer::Head(0xAA, 1, 5, 8, 1, 0, 0, 36) << 16;
+        QTest::newRow("148 business 5")
+            << Request(148, 1, IdBody(kId), 5) << AuthPeer::Head(0xAA, 1, 5, 8, 1, 0, 0, 36) << 16;
         QTest::newRow("149 plain id stays 12")
             << Request(149, 0, IdBody(kId)) << AuthPeer::Head(0xAA, 0, 1, 9, 1, 0, 0, 32) << 12;
         QTest::newRow("150 head alone, command 0")
             << Request(150, 0, IdBody(kId)) << AuthPeer::Head(0xAA, 0, 1, 0, 1, 0, 0, 20) << 0;
-        QTest::newRow("151") << Request(151, 1, IdBody(kId)) << AuthPeer::Head(0xAA, 1, 1, 20, 1, 0, 0, 36) << 16;
+        QTest::newRow("151") << Request(151, 1, IdBody(kId)) << AuthPeer::Head(0xAA, 1, 1, 20, 1, 0, 0, 36)
+                             << 16;
         QTest::newRow("152 two types, 24 bytes")
             << Request(152, 1, LeWriter().text(kId, 12).u32(2).u32(2).u32(4).data())
             << AuthPeer::Head(0xAA, 1, 1, 25, 1, 0, 0, 44) << 24;
-        QTest::newRow("flag 2: head alone") << Request(147, 2, IdBody(kId))
-                                            << AuthPeer::Head(0xAA, 2, 1, 7, 1, 0, 0, 20) << 0;
+        QTest::newRow("flag 2: head alone")
+            << Request(147, 2, IdBody(kId)) << AuthPeer::Head(0xAA, 2, 1, 7, 1, 0, 0, 20) << 0;
     }
     void requestToWire()
     {
@@ -187,14 +187,16 @@ private slots:
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<QString>("log");
         QTest::newRow("result not 0") << Request(146, 1, IdBody(kId), 1, 0xAA, 1) << "ReqMsg Head Check Fail";
-        QTest::newRow("enterprise not 0xAA") << Request(146, 1, IdBody(kId), 1, 0xAB) << "ReqMsg Head Check Fail";
+        QTest::newRow("enterprise not 0xAA")
+            << Request(146, 1, IdBody(kId), 1, 0xAB) << "ReqMsg Head Check Fail";
         QTest::newRow("business 2") << Request(146, 1, IdBody(kId), 2) << "ReqMsg Head Check Fail";
         QTest::newRow("id 143") << Request(143, 1, IdBody(kId)) << "ReqMsg's MsgId is Error";
         QTest::newRow("id 153") << Request(153, 1, IdBody(kId)) << "ReqMsg's MsgId is Error";
         QTest::newRow("short login body") << Request(145, 1, QByteArray(100, 'x')) << "login request body";
         QTest::newRow("short id body") << Request(147, 1, QByteArray(5, 'x')) << "id request body";
         QTest::newRow("chosen servers count lies")
-            << Request(152, 1, LeWriter().text(kId, 12).u32(9).u32(2).data()) << "chosen-servers request counts";
+            << Request(152, 1, LeWriter().text(kId, 12).u32(9).u32(2).data())
+            << "chosen-servers request counts";
         // The head says 4 bytes although 12 follow: the link believes the head.
         QTest::newRow("body length shorter than the body")
             << Request(146, 1, IdBody(kId)).replace(24, 4, LeWriter().u32(4).data()) << "id request body";
@@ -230,12 +232,14 @@ private slots:
             Drovek link(WriteIni(m_dir, {QStringLiteral("localhost"), QStringLiteral("127.0.0.9")}, 9, 1));
             QTRY_VERIFY_WITH_TIMEOUT(!link.IsResolving(), 10000);
             const QStringList addresses = link.AddressList();
-            QVERIFY(addresses.contains(QStringLiteral("127.0.0.1")) || addresses.contains(QStringLiteral("::1")));
+            QVERIFY(addresses.contains(QStringLiteral("127.0.0.1")) ||
+                    addresses.contains(QStringLiteral("::1")));
             QCOMPARE(addresses.last(), QStringLiteral("127.0.0.9"));
         }
         {
             Drovek link(WriteIni(m_dir, {QStringLiteral("localhost"), QStringLiteral("127.0.0.9")}, 9, 0));
-            QCOMPARE(link.AddressList(), QStringList({QStringLiteral("localhost"), QStringLiteral("127.0.0.9")}));
+            QCOMPARE(link.AddressList(),
+                     QStringList({QStringLiteral("localhost"), QStringLiteral("127.0.0.9")}));
             QCOMPARE(link.ServerPort(), quint16(9));
         }
         {
@@ -247,7 +251,8 @@ private slots:
             file.write(content);
             file.close();
             Drovek link(path);
-            QCOMPARE(link.AddressList(), QStringList({QStringLiteral("127.0.0.7"), QStringLiteral("192.168.1.11")}));
+            QCOMPARE(link.AddressList(),
+                     QStringList({QStringLiteral("127.0.0.7"), QStringLiteral("192.168.1.11")}));
             QCOMPARE(link.ServerPort(), quint16(8051));
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), content);
@@ -297,7 +302,7 @@ private slots:
         QList<qint64> times;
         QElapsedTimer clock;
         clock.start();
-        connect(&link, &Drovek::connectAttempt, this, [&](const QString& address, int attempt) {
+        connect(&link, &Drovek::connectAttempt, this, [&](const QString &address, int attempt) {
             attempts << QStringLiteral("%1#%2").arg(address).arg(attempt);
             times << clock.elapsed();
         });
@@ -346,7 +351,7 @@ private slots:
         QCOMPARE(login.command, 2u);
         QCOMPARE(login.wireBodySize, 176);
         QCOMPARE(login.body.left(169), LoginBody());
-        const Delivery& answer = g_deliveries[1];
+        const Delivery &answer = g_deliveries[1];
         QCOMPARE(answer.msgId, 4241u);
         QCOMPARE(answer.windowCode, 1u);
         QCOMPARE(answer.body.size(), 333);
@@ -368,7 +373,7 @@ private slots:
         QVERIFY(link.IEntryObjMsgHandler(Request(147, 1, IdBody(kId))));
         WaitDeliveries(7);
         QCOMPARE(g_deliveries.size(), size_t(7));
-        for (const Delivery& d : g_deliveries) {
+        for (const Delivery &d : g_deliveries) {
             QCOMPARE(d.windowCode, 9u);
             QCOMPARE(d.key, QString());
             QCOMPARE(d.bodyLength, quint32(d.body.size()));
@@ -400,7 +405,7 @@ private slots:
         const int counts[] = {100, 100, 50};
         int first = 0;
         for (int i = 0; i < 3; ++i) {
-            const Delivery& d = g_deliveries[size_t(4 + i)];
+            const Delivery &d = g_deliveries[size_t(4 + i)];
             QCOMPARE(d.msgId, 4243u);
             QCOMPARE(U32At(d.body, 16), positions[i]);
             QCOMPARE(U32At(d.body, 20), quint32(counts[i]));
@@ -455,7 +460,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("payload");
         QTest::addColumn<QString>("log");
-        const QByteArray servers = LeWriter().u32(0).text(kId, 12).u32(1).u32(2).text("127.0.0.1", 16).u16(1).data();
+        const QByteArray servers =
+            LeWriter().u32(0).text(kId, 12).u32(1).u32(2).text("127.0.0.1", 16).u16(1).data();
         QTest::newRow("shorter than the head") << QByteArray(12, '\xAA') << "AuthMsg MsgLen is Error";
         QTest::newRow("enterprise") << AuthPeer::Head(0xAB, 0, 1, 4105, 1, 0, 0, 20 + 42) + servers
                                     << "AuthMsg EnterpriseId is Error";
@@ -465,7 +471,8 @@ private slots:
                                      << "AuthMsg ClientType is Error";
         QTest::newRow("total length beyond the frame")
             << AuthPeer::Head(0xAA, 0, 1, 4105, 1, 0, 0, 20 + 400) + servers << "AuthMsg MsgLen is Error";
-        QTest::newRow("unknown command") << AuthPeer::Head(0xAA, 0, 1, 4099, 1, 0, 0, 20) << "Auth RespMsg Err";
+        QTest::newRow("unknown command")
+            << AuthPeer::Head(0xAA, 0, 1, 4099, 1, 0, 0, 20) << "Auth RespMsg Err";
         QTest::newRow("4096: disconnect has no answer")
             << AuthPeer::Head(0xAA, 0, 1, 4096, 1, 0, 0, 20) << "Auth RespMsg Err";
         QTest::newRow("server list count lies")
@@ -482,10 +489,11 @@ private slots:
             << AuthPeer::Head(0xAA, 0, 1, 4103, 1, 0, 0, 20 + 28) +
                    LeWriter().u32(0).text(kId, 12).u32(10).u32(0).i32(-1).data()
             << "FriendList Count is Error";
-        QTest::newRow("login answer short") << AuthPeer::Head(0xAA, 0, 1, 4098, 1, 0, 0, 20 + 4) + QByteArray(4, '\0')
-                                            << "login answer of 4 bytes";
-        QTest::newRow("connect answer without body") << AuthPeer::Head(0xAA, 0, 1, 4097, 1, 0, 0, 20)
-                                                     << "connect answer of 0 bytes";
+        QTest::newRow("login answer short")
+            << AuthPeer::Head(0xAA, 0, 1, 4098, 1, 0, 0, 20 + 4) + QByteArray(4, '\0')
+            << "login answer of 4 bytes";
+        QTest::newRow("connect answer without body")
+            << AuthPeer::Head(0xAA, 0, 1, 4097, 1, 0, 0, 20) << "connect answer of 0 bytes";
     }
     void badRepliesAreDropped()
     {

@@ -38,8 +38,13 @@ QByteArray ClientHead(quint32 seq, quint32 id, quint32 length, quint8 version = 
 QByteArray ChatNotice(quint32 room, const QByteArray &text, quint32 seq = 0)
 {
     return Frame(50, seq,
-                 Bytes().u32(room).u32(7).text("300003", 12).text("2026-12-13 10:00:00", 20)
-                     .u32(static_cast<quint32>(text.size())).raw(text));
+                 Bytes()
+                     .u32(room)
+                     .u32(7)
+                     .text("300003", 12)
+                     .text("2026-12-13 10:00:00", 20)
+                     .u32(static_cast<quint32>(text.size()))
+                     .raw(text));
 }
 
 using Delivery = RoomCallbackRecorder::Delivery;
@@ -48,7 +53,10 @@ RoomCallbackRecorder g_rec;
 
 void OtherCallback(IMChatSch *, unsigned int, int, QByteArray) {}
 
-IMChatSch *Context() { return g_rec.Context(); }
+IMChatSch *Context()
+{
+    return g_rec.Context();
+}
 
 class FakeOwner : public IChatRoomPumpOwner
 {
@@ -133,11 +141,14 @@ void TestChatRoomMsgIntf::reassembly_data()
     QTest::newRow("whole") << QList<QByteArray>{a} << QList<int>{1};
     QTest::newRow("packed two") << QList<QByteArray>{a + b} << QList<int>{1, 2};
     QTest::newRow("packed three") << QList<QByteArray>{a + b + c} << QList<int>{1, 2, 3};
-    QTest::newRow("split in three") << QList<QByteArray>{a.left(10), a.mid(10, 30), a.mid(40)} << QList<int>{1};
+    QTest::newRow("split in three") << QList<QByteArray>{a.left(10), a.mid(10, 30), a.mid(40)}
+                                    << QList<int>{1};
     QTest::newRow("split, not yet whole") << QList<QByteArray>{a.left(10), a.mid(10, 30)} << QList<int>{};
-    QTest::newRow("one byte short") << QList<QByteArray>{a.left(20), a.mid(20, a.size() - 21)} << QList<int>{};
+    QTest::newRow("one byte short") << QList<QByteArray>{a.left(20), a.mid(20, a.size() - 21)}
+                                    << QList<int>{};
     QTest::newRow("last byte alone") << QList<QByteArray>{a.left(a.size() - 1), a.right(1)} << QList<int>{1};
-    QTest::newRow("whole then split tail") << QList<QByteArray>{a + b.left(20), b.mid(20) + c} << QList<int>{1, 2, 3};
+    QTest::newRow("whole then split tail")
+        << QList<QByteArray>{a + b.left(20), b.mid(20) + c} << QList<int>{1, 2, 3};
     QTest::newRow("bad mark dropped, then fine") << QList<QByteArray>{badMark, a} << QList<int>{1};
     QTest::newRow("bad mark inside stream") << QList<QByteArray>{a + badMark, b} << QList<int>{1, 2};
     QTest::newRow("bad mark after split part")
@@ -153,8 +164,8 @@ void TestChatRoomMsgIntf::reassembly_data()
     bigThenMore.last() += a; // the next message rides in the last piece
     QTest::newRow("1 MiB then another") << bigThenMore << QList<int>{4, 1};
     const QByteArray tooBig = ChatNotice(5, QByteArray(bigText + 1, 'x'));
-    QTest::newRow("over 1 MiB refused") << Split(tooBig, ChatRoomMsgIntf::kRecvBufferBytes) + QList<QByteArray>{a}
-                                        << QList<int>{1};
+    QTest::newRow("over 1 MiB refused")
+        << Split(tooBig, ChatRoomMsgIntf::kRecvBufferBytes) + QList<QByteArray>{a} << QList<int>{1};
 }
 
 void TestChatRoomMsgIntf::reassembly()
@@ -195,7 +206,8 @@ void TestChatRoomMsgIntf::replies_data()
     const QByteArray listBody =
         Bytes().u32(0).text("100001", 12).u32(kRoom).u32(3).raw(member + member + member);
     const QByteArray listRecord = listBody; // same fields at the same offsets
-    QTest::newRow("4098 members") << Frame(4098, 11, listBody) << QList<unsigned>{21} << QList<int>{int(kRoom)}
+    QTest::newRow("4098 members") << Frame(4098, 11, listBody) << QList<unsigned>{21}
+                                  << QList<int>{int(kRoom)}
                                   << QList<QByteArray>{ClientHead(11, 4177, 24 + 480) + listRecord};
     QTest::newRow("4116 members for exit window")
         << Frame(4116, 12, listBody) << QList<unsigned>{18} << QList<int>{int(kRoom)}
@@ -213,8 +225,15 @@ void TestChatRoomMsgIntf::replies_data()
 
     // Offline messages with two items: a summary, then one 122 per item.
     auto item = [](quint32 room, const QByteArray &sender, const QByteArray &text) {
-        return Bytes().u32(room).u32(8).zeros(4).text(sender, 12).text("2026-12-01 08:00:00", 20).zeros(33)
-            .text(text, 1024).bytes();
+        return Bytes()
+            .u32(room)
+            .u32(8)
+            .zeros(4)
+            .text(sender, 12)
+            .text("2026-12-01 08:00:00", 20)
+            .zeros(33)
+            .text(text, 1024)
+            .bytes();
     };
     const QByteArray offlineBody = Bytes()
                                        .u32(0)
@@ -226,17 +245,25 @@ void TestChatRoomMsgIntf::replies_data()
                                        .u32(2)
                                        .raw(item(kRoom, "400004", "hello"))
                                        .raw(item(kRoom, "500005", "world"));
-    const QByteArray summary = Bytes().text("from", 20).u32(21).text("to", 20).u32(22).u32(kRoom).u32(0).u32(2);
+    const QByteArray summary =
+        Bytes().text("from", 20).u32(21).text("to", 20).u32(22).u32(kRoom).u32(0).u32(2);
     auto chatRecord = [](quint32 room, const QByteArray &sender, const QByteArray &text) {
-        return Bytes().u32(room).u32(8).text(sender, 12).text("2026-12-01 08:00:00", 20).u32(1024)
-            .text(text, 1024).bytes();
+        return Bytes()
+            .u32(room)
+            .u32(8)
+            .text(sender, 12)
+            .text("2026-12-01 08:00:00", 20)
+            .u32(1024)
+            .text(text, 1024)
+            .bytes();
     };
-    QTest::newRow("4112 two items")
-        << Frame(4112, 16, offlineBody, 3) << QList<unsigned>{20, 20, 20}
-        << QList<int>{int(kRoom), int(kRoom), int(kRoom)}
-        << QList<QByteArray>{ClientHead(16, 4200, 60, 3) + summary,
-                             ClientHead(16, 122, 1068, 3) + chatRecord(kRoom, "400004", "hello"),
-                             ClientHead(16, 122, 1068, 3) + chatRecord(kRoom, "500005", "world")};
+    QTest::newRow("4112 two items") << Frame(4112, 16, offlineBody, 3) << QList<unsigned>{20, 20, 20}
+                                    << QList<int>{int(kRoom), int(kRoom), int(kRoom)}
+                                    << QList<QByteArray>{ClientHead(16, 4200, 60, 3) + summary,
+                                                         ClientHead(16, 122, 1068, 3) +
+                                                             chatRecord(kRoom, "400004", "hello"),
+                                                         ClientHead(16, 122, 1068, 3) +
+                                                             chatRecord(kRoom, "500005", "world")};
     QTest::newRow("4112 no items") << Frame(4112, 17, Bytes().u32(0).zeros(52).u32(0).bytes())
                                    << QList<unsigned>{} << QList<int>{} << QList<QByteArray>{};
 
@@ -246,17 +273,30 @@ void TestChatRoomMsgIntf::replies_data()
     QTest::newRow("50 chat notice") << Frame(50, 0, chatBody) << QList<unsigned>{20} << QList<int>{int(kRoom)}
                                     << QList<QByteArray>{ClientHead(0, 122, 54) + chatBody};
     QTest::newRow("50 length beyond body")
-        << Frame(50, 0, Bytes().u32(kRoom).u32(7).text("300003", 12).zeros(20).u32(11).raw("0123456789").bytes())
+        << Frame(50, 0,
+                 Bytes().u32(kRoom).u32(7).text("300003", 12).zeros(20).u32(11).raw("0123456789").bytes())
         << QList<unsigned>{} << QList<int>{} << QList<QByteArray>{};
 
     // Room notices: the wire kind maps to the client notice id.
     auto notice = [](quint32 kind) {
-        return Bytes().u32(kRoom).u32(kind).text("100001", 12).text("200002", 12).u32(1).text("why", 128).bytes();
+        return Bytes()
+            .u32(kRoom)
+            .u32(kind)
+            .text("100001", 12)
+            .text("200002", 12)
+            .u32(1)
+            .text("why", 128)
+            .bytes();
     };
     QTest::newRow("49 kind 4357") << Frame(49, 0, notice(4357)) << QList<unsigned>{8} << QList<int>{0}
-                                  << QList<QByteArray>{ClientHead(0, 117, 164) +
-                                                       Bytes().u32(kRoom).u32(4451).text("100001", 12)
-                                                           .text("200002", 12).u32(1).text("why", 128).bytes()};
+                                  << QList<QByteArray>{ClientHead(0, 117, 164) + Bytes()
+                                                                                     .u32(kRoom)
+                                                                                     .u32(4451)
+                                                                                     .text("100001", 12)
+                                                                                     .text("200002", 12)
+                                                                                     .u32(1)
+                                                                                     .text("why", 128)
+                                                                                     .bytes()};
     QTest::newRow("49 kind 11") << Frame(49, 0, notice(11)) << QList<unsigned>{} << QList<int>{}
                                 << QList<QByteArray>{};
 
@@ -264,19 +304,19 @@ void TestChatRoomMsgIntf::replies_data()
         Bytes().u32(kRoom).text("100001", 12).u32(3).text("10.0.0.9", 16).u32(7000).text("moved", 20);
     QTest::newRow("4119 level up") << Frame(4119, 0, levelBody) << QList<unsigned>{9} << QList<int>{0}
                                    << QList<QByteArray>{ClientHead(0, 4221, 60) + levelBody};
-    QTest::newRow("4119 room 0")
-        << Frame(4119, 0, Bytes().u32(0).text("100001", 12).u32(3).zeros(40).bytes()) << QList<unsigned>{}
-        << QList<int>{} << QList<QByteArray>{};
+    QTest::newRow("4119 room 0") << Frame(4119, 0, Bytes().u32(0).text("100001", 12).u32(3).zeros(40).bytes())
+                                 << QList<unsigned>{} << QList<int>{} << QList<QByteArray>{};
 
     const QByteArray timeBody = Bytes().u32(0).u32(kRoom).text("100001", 12).text("2020-01-01", 20);
-    QTest::newRow("4115 creation time") << Frame(4115, 18, timeBody) << QList<unsigned>{18} << QList<int>{int(kRoom)}
-                                        << QList<QByteArray>{ClientHead(18, 4201, 40) + timeBody};
-    const QByteArray settingBody = Bytes().u32(0).u32(1).text("100001", 12).u32(4242).u32(1).u32(2).u32(3).u32(4);
+    QTest::newRow("4115 creation time")
+        << Frame(4115, 18, timeBody) << QList<unsigned>{18} << QList<int>{int(kRoom)}
+        << QList<QByteArray>{ClientHead(18, 4201, 40) + timeBody};
+    const QByteArray settingBody =
+        Bytes().u32(0).u32(1).text("100001", 12).u32(4242).u32(1).u32(2).u32(3).u32(4);
     QTest::newRow("4118 settings keyed by byte 20")
         << Frame(4118, 19, settingBody) << QList<unsigned>{22} << QList<int>{4242}
         << QList<QByteArray>{ClientHead(19, 4220, 40) + settingBody};
-    const QByteArray managerBody =
-        Bytes().u32(0).u32(1).text("100001", 12).text("200002", 12).u32(2).u32(3);
+    const QByteArray managerBody = Bytes().u32(0).u32(1).text("100001", 12).text("200002", 12).u32(2).u32(3);
     QTest::newRow("4105 set manager") << Frame(4105, 20, managerBody) << QList<unsigned>{9} << QList<int>{0}
                                       << QList<QByteArray>{ClientHead(20, 4189, 40) + managerBody};
     const QByteArray picBody =
@@ -285,14 +325,14 @@ void TestChatRoomMsgIntf::replies_data()
                                   << QList<QByteArray>{ClientHead(0, 4452, 325) + picBody};
 
     // Answers nobody waits for, the echo answer and unknown types: nothing delivered.
-    QTest::newRow("4113 echo answer") << Frame(4113, 0, QByteArray()) << QList<unsigned>{} << QList<int>{}
-                                      << QList<QByteArray>{};
-    QTest::newRow("4099 consumed") << Frame(4099, 3, QByteArray(20, '\0')) << QList<unsigned>{} << QList<int>{}
-                                   << QList<QByteArray>{};
+    QTest::newRow("4113 echo answer")
+        << Frame(4113, 0, QByteArray()) << QList<unsigned>{} << QList<int>{} << QList<QByteArray>{};
+    QTest::newRow("4099 consumed") << Frame(4099, 3, QByteArray(20, '\0')) << QList<unsigned>{}
+                                   << QList<int>{} << QList<QByteArray>{};
     QTest::newRow("4102 unknown") << Frame(4102, 3, QByteArray(20, '\0')) << QList<unsigned>{} << QList<int>{}
                                   << QList<QByteArray>{};
-    QTest::newRow("4105 short body") << Frame(4105, 3, managerBody.left(39)) << QList<unsigned>{} << QList<int>{}
-                                     << QList<QByteArray>{};
+    QTest::newRow("4105 short body") << Frame(4105, 3, managerBody.left(39)) << QList<unsigned>{}
+                                     << QList<int>{} << QList<QByteArray>{};
 }
 
 void TestChatRoomMsgIntf::replies()
@@ -304,8 +344,9 @@ void TestChatRoomMsgIntf::replies()
     if (QByteArray(QTest::currentDataTag()) == "4102 unknown")
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("UDT接收到的消息类型不存在"));
     if (QByteArray(QTest::currentDataTag()) == "49 kind 11")
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("ROOM UDT: the RoomSeverNotify's MsgBody--MsgType\\[11\\] is Wrong"));
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression("ROOM UDT: the RoomSeverNotify's MsgBody--MsgType\\[11\\] is Wrong"));
 
     FakeOwner owner;
     auto pump = MakePump(&owner);
@@ -335,8 +376,10 @@ void TestChatRoomMsgIntf::connectAnswerMarksLinkAndClearsResend()
     pump.SetCallBack(Context(), &RoomCallbackRecorder::Record);
 
     // Two connects are kept for resending even though no socket takes them yet.
-    pump.SendReqMsgContent(RoomRequestBuilder::MakeQueueItem(7, 1, 1, QByteArray(118, '\0').constData(), 118, 1));
-    pump.SendReqMsgContent(RoomRequestBuilder::MakeQueueItem(8, 1, 1, QByteArray(118, '\0').constData(), 118, 2));
+    pump.SendReqMsgContent(
+        RoomRequestBuilder::MakeQueueItem(7, 1, 1, QByteArray(118, '\0').constData(), 118, 1));
+    pump.SendReqMsgContent(
+        RoomRequestBuilder::MakeQueueItem(8, 1, 1, QByteArray(118, '\0').constData(), 118, 2));
     QCOMPARE(pump.PendingAnswerCount(), 2);
 
     const QByteArray ok = Frame(4097, 7, Bytes().u32(0).u32(1).text("100001", 12).u32(0).u32(5).u32(0));

@@ -24,7 +24,12 @@ QByteArray Request(quint32 msgId, const QByteArray &body, quint8 mark = 0xAA, qu
 QByteArray RoomList(const QList<QPair<quint32, quint16>> &rooms, quint32 status = 0)
 {
     W w;
-    w.u32(0).text("100001", 12).u32(status).u32(static_cast<quint32>(rooms.size())).text("nick", 32).u32(17)
+    w.u32(0)
+        .text("100001", 12)
+        .u32(status)
+        .u32(static_cast<quint32>(rooms.size()))
+        .text("nick", 32)
+        .u32(17)
         .u32(99);
     for (const auto &room : rooms)
         w.u32(room.first).text("127.0.0.1", 16).zeros(4).u16(room.second).zeros(356 - 26); // port at 24
@@ -33,8 +38,12 @@ QByteArray RoomList(const QList<QPair<quint32, quint16>> &rooms, quint32 status 
 
 QByteArray ChatRequest(quint32 room, const QByteArray &text)
 {
-    return Request(98, W().u32(0).u32(room).text("100001", 16).text("2026-12-13", 16)
-                           .u32(static_cast<quint32>(text.size())).raw(text));
+    return Request(98, W().u32(0)
+                           .u32(room)
+                           .text("100001", 16)
+                           .text("2026-12-13", 16)
+                           .u32(static_cast<quint32>(text.size()))
+                           .raw(text));
 }
 
 using Delivery = RoomCallbackRecorder::Delivery;
@@ -90,11 +99,12 @@ void TestOlvane::refusedHeads_data()
     QTest::addColumn<QString>("log");
     const QByteArray leave = W().u32(0).text("100001", 12).u32(5);
     QTest::newRow("mark") << Request(92, leave, 0x55) << QStringLiteral("EnterpriseId Error, RoomMsgId= 92");
-    QTest::newRow("business") << Request(92, leave, 0xAA, 2) << QStringLiteral("BusinessId Error, RoomMsgId= 92");
+    QTest::newRow("business") << Request(92, leave, 0xAA, 2)
+                              << QStringLiteral("BusinessId Error, RoomMsgId= 92");
     QTest::newRow("id 84") << Request(84, leave) << QStringLiteral("the ReqMsg NoExist, MsgId= 84");
     QTest::newRow("id 108") << Request(108, leave) << QStringLiteral("the ReqMsg NoExist, MsgId= 108");
-    QTest::newRow("107 with two rooms") << Request(107, RoomList({{1, 9000}, {2, 9000}}))
-                                        << QStringLiteral("New AddRoom Count Is More Big");
+    QTest::newRow("107 with two rooms")
+        << Request(107, RoomList({{1, 9000}, {2, 9000}})) << QStringLiteral("New AddRoom Count Is More Big");
     QTest::newRow("106 shorter than its count")
         << Request(106, RoomList({{1, 9000}}).left(64 + 300)) << QStringLiteral("Room connect request");
 }
@@ -120,7 +130,8 @@ void TestOlvane::roomListToChatNoticeAndMultiItemAnswer()
     olvane.SetCallBack(g_rec.Context(), &RoomCallbackRecorder::Record);
 
     // Three rooms on two servers.
-    QVERIFY(olvane.IEntryObjMsgHandler(Request(106, RoomList({{11, a.Port()}, {12, a.Port()}, {21, b.Port()}}))));
+    QVERIFY(
+        olvane.IEntryObjMsgHandler(Request(106, RoomList({{11, a.Port()}, {12, a.Port()}, {21, b.Port()}}))));
     QTRY_COMPARE_WITH_TIMEOUT(a.ReceivedOfType(1).size(), 2, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(b.ReceivedOfType(1).size(), 1, 5000);
     QCOMPARE(a.AcceptedCount(), 1); // one link per server
@@ -160,7 +171,12 @@ void TestOlvane::roomListToChatNoticeAndMultiItemAnswer()
     W offline;
     offline.u32(0).text("a", 20).u32(0).text("b", 20).u32(0).u32(11).u32(items);
     for (int i = 0; i < items; ++i)
-        offline.u32(11).u32(0).zeros(4).text("400004", 12).text("2026-12-01", 20).zeros(33)
+        offline.u32(11)
+            .u32(0)
+            .zeros(4)
+            .text("400004", 12)
+            .text("2026-12-01", 20)
+            .zeros(33)
             .text(QByteArray("line ") + QByteArray::number(i), 1024);
     QVERIFY(a.SendToAll(UdtRoomPeer::Frame(4112, 77, offline)));
     QTRY_COMPARE_WITH_TIMEOUT(DeliveriesOf(122).size(), 1 + items, 5000);
@@ -169,8 +185,9 @@ void TestOlvane::roomListToChatNoticeAndMultiItemAnswer()
     for (int i = 0; i < items; ++i) {
         QCOMPARE(lines.at(1 + i).key, 11);
         QCOMPARE(UdtRoomPeer::ReadU32(lines.at(1 + i).bytes, 0), 77u);
-        QCOMPARE(lines.at(1 + i).bytes.mid(28 + 44, 8), QByteArray("line ") + QByteArray::number(i) +
-                                                            QByteArray(8 - 5 - QByteArray::number(i).size(), '\0'));
+        QCOMPARE(lines.at(1 + i).bytes.mid(28 + 44, 8),
+                 QByteArray("line ") + QByteArray::number(i) +
+                     QByteArray(8 - 5 - QByteArray::number(i).size(), '\0'));
     }
 }
 
@@ -194,8 +211,8 @@ void TestOlvane::unansweredConnectIsResent()
 
     // Once answered, the resending stops.
     silent.SetAnswering(true);
-    const QByteArray answer = UdtRoomPeer::Frame(
-        4097, sent.at(0).sequence, W().u32(0).u32(31).text("100001", 12).u32(0).u32(0).u32(0));
+    const QByteArray answer = UdtRoomPeer::Frame(4097, sent.at(0).sequence,
+                                                 W().u32(0).u32(31).text("100001", 12).u32(0).u32(0).u32(0));
     QVERIFY(silent.SendToAll(answer));
     QTRY_COMPARE_WITH_TIMEOUT(DeliveriesOf(4202).size(), 1, 5000);
     QTest::qWait(300);

@@ -93,28 +93,29 @@ void TestRoomRequestBuilder::requests_data()
         << 81u << Bytes().u32(kLead).u32(kRoom).text("1234", 12).bytes() << false << 0u << 0 << none;
 
     // Rename: 0, 4 id, 16 room, 20 name(32).
-    QTest::newRow("83 rename") << 83u << Bytes().u32(kLead).text(kId, 12).u32(kRoom).text("New name", 32).bytes()
+    QTest::newRow("83 rename") << 83u
+                               << Bytes().u32(kLead).text(kId, 12).u32(kRoom).text("New name", 32).bytes()
                                << true << 3u << room
                                << Bytes().u32(kLead).text(kId, 12).u32(kRoom).text("New name", 32).bytes();
     QTest::newRow("83 empty name refused")
         << 83u << Bytes().u32(kLead).text(kId, 12).u32(kRoom).zeros(32).bytes() << false << 0u << 0 << none;
 
     // Leave: 0, 4 id, 16 room.
-    QTest::newRow("92 leave") << 92u << Bytes().u32(kLead).text(kId, 12).u32(kRoom).bytes() << true << 4u << room
-                              << Bytes().u32(kLead).text(kId, 12).u32(kRoom).bytes();
+    QTest::newRow("92 leave") << 92u << Bytes().u32(kLead).text(kId, 12).u32(kRoom).bytes() << true << 4u
+                              << room << Bytes().u32(kLead).text(kId, 12).u32(kRoom).bytes();
 
     // Set manager: 0, 4 id, 16 id2, 28 room, 32 role.
     QTest::newRow("93 set manager")
-        << 93u << Bytes().u32(kLead).text(kId, 12).text(kId2, 12).u32(kRoom).u32(1).bytes() << true << 9u << room
-        << Bytes().u32(kLead).text(kId, 12).text(kId2, 12).u32(kRoom).u32(1).bytes();
+        << 93u << Bytes().u32(kLead).text(kId, 12).text(kId2, 12).u32(kRoom).u32(1).bytes() << true << 9u
+        << room << Bytes().u32(kLead).text(kId, 12).text(kId2, 12).u32(kRoom).u32(1).bytes();
     QTest::newRow("93 short member refused")
-        << 93u << Bytes().u32(kLead).text(kId, 12).text("2000", 12).u32(kRoom).u32(1).bytes() << false << 0u << 0
-        << none;
+        << 93u << Bytes().u32(kLead).text(kId, 12).text("2000", 12).u32(kRoom).u32(1).bytes() << false << 0u
+        << 0 << none;
 
     // Receive type: 0, 4 id, 16 room, 20 type.
-    QTest::newRow("96 receive type")
-        << 96u << Bytes().u32(kLead).text(kId, 12).u32(kRoom).u32(3).bytes() << true << 8u << room
-        << Bytes().u32(kLead).text(kId, 12).u32(kRoom).u32(3).bytes();
+    QTest::newRow("96 receive type") << 96u << Bytes().u32(kLead).text(kId, 12).u32(kRoom).u32(3).bytes()
+                                     << true << 8u << room
+                                     << Bytes().u32(kLead).text(kId, 12).u32(kRoom).u32(3).bytes();
 
     // Apply: the wire takes the first 184 bytes; address, port and marker stay home.
     const QByteArray applyWire = Bytes()
@@ -124,25 +125,26 @@ void TestRoomRequestBuilder::requests_data()
                                      .u32(0x11223344)
                                      .u32(kRoom)
                                      .text("please let me in", 128);
-    QTest::newRow("97 apply") << 97u
-                              << Bytes().raw(applyWire).text("127.0.0.1", 16).u16(9000).zeros(2).u32(0xFFFFFFFE).bytes()
-                              << true << 10u << room << applyWire;
+    QTest::newRow("97 apply")
+        << 97u << Bytes().raw(applyWire).text("127.0.0.1", 16).u16(9000).zeros(2).u32(0xFFFFFFFE).bytes()
+        << true << 10u << room << applyWire;
 
     // Room chat: client 0, 4 room, 8 id(16), 24 time(16), 40 L, 44 text.
     const QByteArray text = "hello room";
-    QTest::newRow("98 chat") << 98u
-                             << Bytes().u32(kLead).u32(kRoom).text(kId, 16).text("2026-12-13", 16).u32(10).raw(text).bytes()
-                             << true << 7u << room
-                             << Bytes().u32(kLead).u32(kRoom).text(kId, 12).u32(10).raw(text).bytes();
+    QTest::newRow("98 chat")
+        << 98u << Bytes().u32(kLead).u32(kRoom).text(kId, 16).text("2026-12-13", 16).u32(10).raw(text).bytes()
+        << true << 7u << room << Bytes().u32(kLead).u32(kRoom).text(kId, 12).u32(10).raw(text).bytes();
     QTest::newRow("98 id of 15 cut to 12")
-        << 98u << Bytes().u32(kLead).u32(kRoom).text("123456789012345", 16).zeros(16).u32(10).raw(text).bytes()
-        << true << 7u << room << Bytes().u32(kLead).u32(kRoom).text("123456789012", 12).u32(10).raw(text).bytes();
+        << 98u
+        << Bytes().u32(kLead).u32(kRoom).text("123456789012345", 16).zeros(16).u32(10).raw(text).bytes()
+        << true << 7u << room
+        << Bytes().u32(kLead).u32(kRoom).text("123456789012", 12).u32(10).raw(text).bytes();
     QTest::newRow("98 empty text refused")
-        << 98u << Bytes().u32(kLead).u32(kRoom).text(kId, 16).zeros(16).u32(0).u8(0).bytes() << false << 0u << 0
-        << none;
-    QTest::newRow("98 length beyond body refused")
-        << 98u << Bytes().u32(kLead).u32(kRoom).text(kId, 16).zeros(16).u32(11).raw(text).bytes() << false << 0u
+        << 98u << Bytes().u32(kLead).u32(kRoom).text(kId, 16).zeros(16).u32(0).u8(0).bytes() << false << 0u
         << 0 << none;
+    QTest::newRow("98 length beyond body refused")
+        << 98u << Bytes().u32(kLead).u32(kRoom).text(kId, 16).zeros(16).u32(11).raw(text).bytes() << false
+        << 0u << 0 << none;
 
     // Remove a member: 0, 4 id, 16 member, 28 room.
     QTest::newRow("99 remove member")
@@ -151,20 +153,22 @@ void TestRoomRequestBuilder::requests_data()
 
     // Member alias: 0, 4 id, 16 room, 20 text(32), 52 text(128).
     QTest::newRow("100 alias")
-        << 100u << Bytes().u32(kLead).text(kId, 12).u32(kRoom).text("alias", 32).text("more", 128).bytes() << true
-        << 12u << room << Bytes().u32(kLead).text(kId, 12).u32(kRoom).text("alias", 32).text("more", 128).bytes();
+        << 100u << Bytes().u32(kLead).text(kId, 12).u32(kRoom).text("alias", 32).text("more", 128).bytes()
+        << true << 12u << room
+        << Bytes().u32(kLead).text(kId, 12).u32(kRoom).text("alias", 32).text("more", 128).bytes();
     QTest::newRow("100 empty alias refused")
-        << 100u << Bytes().u32(kLead).text(kId, 12).u32(kRoom).zeros(32).text("more", 128).bytes() << false << 0u
-        << 0 << none;
+        << 100u << Bytes().u32(kLead).text(kId, 12).u32(kRoom).zeros(32).text("more", 128).bytes() << false
+        << 0u << 0 << none;
 
     // Public notice: the client gives 256 bytes, the wire carries 160.
     const QByteArray notice200(200, 'n');
-    QTest::newRow("101 notice") << 101u << Bytes().u32(kLead).text(kId, 12).u32(kRoom).text("notice", 256).bytes()
+    QTest::newRow("101 notice") << 101u
+                                << Bytes().u32(kLead).text(kId, 12).u32(kRoom).text("notice", 256).bytes()
                                 << true << 13u << room
                                 << Bytes().u32(kLead).text(kId, 12).u32(kRoom).text("notice", 160).bytes();
     QTest::newRow("101 notice of 200 cut to 160")
-        << 101u << Bytes().u32(kLead).text(kId, 12).u32(kRoom).text(notice200, 256).bytes() << true << 13u << room
-        << Bytes().u32(kLead).text(kId, 12).u32(kRoom).raw(QByteArray(160, 'n')).bytes();
+        << 101u << Bytes().u32(kLead).text(kId, 12).u32(kRoom).text(notice200, 256).bytes() << true << 13u
+        << room << Bytes().u32(kLead).text(kId, 12).u32(kRoom).raw(QByteArray(160, 'n')).bytes();
 
     // Dismiss: 0, 4 id, 16 room; an id of 4 passes.
     QTest::newRow("102 dismiss id of 4")
@@ -182,8 +186,14 @@ void TestRoomRequestBuilder::requests_data()
         << none;
 
     // Offline messages: 0, 4 id, 16 room, 20 text(20), 40 u32, 44 text(20), 64 u32.
-    const QByteArray offline =
-        Bytes().u32(kLead).text(kId, 12).u32(kRoom).text("2026-12-01", 20).u32(5).text("2026-12-13", 20).u32(9);
+    const QByteArray offline = Bytes()
+                                   .u32(kLead)
+                                   .text(kId, 12)
+                                   .u32(kRoom)
+                                   .text("2026-12-01", 20)
+                                   .u32(5)
+                                   .text("2026-12-13", 20)
+                                   .u32(9);
     QTest::newRow("104 offline") << 104u << offline << true << 16u << room << offline;
 
     // Creation time, accepted whatever its texts.
@@ -193,23 +203,30 @@ void TestRoomRequestBuilder::requests_data()
 
     // Settings: 0, 4 room, 8 id, 20/24/28 values.
     QTest::newRow("123 save settings")
-        << 123u << Bytes().u32(kLead).u32(kRoom).text(kId, 12).u32(1).u32(2).u32(3).bytes() << true << 21u << room
-        << Bytes().u32(kLead).u32(kRoom).text(kId, 12).u32(1).u32(2).u32(3).bytes();
-    QTest::newRow("124 get settings") << 124u << Bytes().u32(kLead).u32(kRoom).text(kId, 12).bytes() << true << 22u
-                                      << room << Bytes().u32(kLead).u32(kRoom).text(kId, 12).bytes();
+        << 123u << Bytes().u32(kLead).u32(kRoom).text(kId, 12).u32(1).u32(2).u32(3).bytes() << true << 21u
+        << room << Bytes().u32(kLead).u32(kRoom).text(kId, 12).u32(1).u32(2).u32(3).bytes();
+    QTest::newRow("124 get settings") << 124u << Bytes().u32(kLead).u32(kRoom).text(kId, 12).bytes() << true
+                                      << 22u << room << Bytes().u32(kLead).u32(kRoom).text(kId, 12).bytes();
 
     // Picture sent: room at 0; byte 324 is always 0; accepted with empty texts.
     QTest::newRow("4452 picture")
         << 4452u
-        << Bytes().u32(kRoom).text(kId, 12).text("t1", 20).text("pic.png", 256).text("md5", 32).u8(0x7F).bytes()
+        << Bytes()
+               .u32(kRoom)
+               .text(kId, 12)
+               .text("t1", 20)
+               .text("pic.png", 256)
+               .text("md5", 32)
+               .u8(0x7F)
+               .bytes()
         << true << 4370u << room
         << Bytes().u32(kRoom).text(kId, 12).text("t1", 20).text("pic.png", 256).text("md5", 32).u8(0).bytes();
-    QTest::newRow("4452 empty texts") << 4452u << Bytes().u32(kRoom).zeros(321).bytes() << true << 4370u << room
-                                      << Bytes().u32(kRoom).zeros(321).bytes();
+    QTest::newRow("4452 empty texts") << 4452u << Bytes().u32(kRoom).zeros(321).bytes() << true << 4370u
+                                      << room << Bytes().u32(kRoom).zeros(321).bytes();
 
     // Bodies shorter than the fields a handler reads are refused, not over-read.
-    QTest::newRow("92 short body") << 92u << Bytes().u32(kLead).text(kId, 12).u16(1).bytes() << false << 0u << 0
-                                   << none;
+    QTest::newRow("92 short body") << 92u << Bytes().u32(kLead).text(kId, 12).u16(1).bytes() << false << 0u
+                                   << 0 << none;
     QTest::newRow("97 short body") << 97u << applyWire.left(183) << false << 0u << 0 << none;
     QTest::newRow("not a wire request") << 106u << usersClient << false << 0u << 0 << none;
 }

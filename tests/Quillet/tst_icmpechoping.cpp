@@ -17,7 +17,7 @@ constexpr quint32 kLoopback = 0x7F000001;
 
 // RFC 1071 the textbook way: big-endian words, an odd byte padded as the high
 // byte; a message with a correct checksum sums to 0xFFFF.
-quint16 NetworkSum(const QByteArray& bytes)
+quint16 NetworkSum(const QByteArray &bytes)
 {
     quint32 sum = 0;
     for (int i = 0; i < bytes.size(); i += 2) {
@@ -44,7 +44,7 @@ IcmpEchoPingOptions Fast()
 }
 
 // The request as the fake saw it, with the fields named.
-QByteArray WithType(const QByteArray& message, quint8 type)
+QByteArray WithType(const QByteArray &message, quint8 type)
 {
     QByteArray m = message;
     m[0] = char(type);
@@ -68,12 +68,12 @@ private slots:
         QCOMPARE(sent.size(), 4);
         for (int i = 0; i < sent.size(); ++i) {
             QCOMPARE(sent.at(i).address, kLoopback);
-            const QByteArray& m = sent.at(i).message;
+            const QByteArray &m = sent.at(i).message;
             QCOMPARE(m.size(), 13);
             LeReader r(m);
-            QCOMPARE(r.u8(), quint8(8));   // echo request
+            QCOMPARE(r.u8(), quint8(8)); // echo request
             QCOMPARE(r.u8(), quint8(0));
-            r.skip(2);                     // checksum
+            r.skip(2); // checksum
             QCOMPARE(r.u16(), OwnIdentifier());
             QCOMPARE(r.u16(), quint16(i)); // try number
             r.skip(4);                     // time stamp
@@ -124,9 +124,10 @@ private slots:
         QFETCH(bool, expected);
         QFETCH(int, requests);
         FakeIcmpEchoFactory fake;
-        fake.SetResponder([answeredTries](const QByteArray& request, quint32, int index) {
-            return answeredTries.contains(index) ? QList<QByteArray>{FakeIcmpEchoFactory::EchoReplyTo(request)}
-                                                 : QList<QByteArray>{};
+        fake.SetResponder([answeredTries](const QByteArray &request, quint32, int index) {
+            return answeredTries.contains(index)
+                       ? QList<QByteArray>{FakeIcmpEchoFactory::EchoReplyTo(request)}
+                       : QList<QByteArray>{};
         });
         QCOMPARE(IcmpEchoPing(QStringLiteral("127.0.0.1"), fake, Fast()), expected);
         QCOMPARE(fake.SentMessages().size(), requests);
@@ -146,12 +147,18 @@ private slots:
         // Each foreign packet arrives before the real reply of the same try.
         QFETCH(int, kind);
         FakeIcmpEchoFactory fake;
-        fake.SetResponder([kind](const QByteArray& request, quint32, int) {
+        fake.SetResponder([kind](const QByteArray &request, quint32, int) {
             QByteArray foreign;
             switch (kind) {
-            case 0: foreign = FakeIcmpEchoFactory::EchoReplyTo(request, OwnIdentifier() ^ 0x5A5A); break;
-            case 1: foreign = WithType(request, 8); break;
-            case 2: foreign = FakeIcmpEchoFactory::EchoReplyTo(request).left(8); break;
+            case 0:
+                foreign = FakeIcmpEchoFactory::EchoReplyTo(request, OwnIdentifier() ^ 0x5A5A);
+                break;
+            case 1:
+                foreign = WithType(request, 8);
+                break;
+            case 2:
+                foreign = FakeIcmpEchoFactory::EchoReplyTo(request).left(8);
+                break;
             case 3: {
                 QByteArray old = FakeIcmpEchoFactory::EchoReplyTo(request);
                 old[6] = char(quint8(old.at(6)) + 7);
@@ -172,7 +179,7 @@ private slots:
 
         // Foreign packets alone never count as an answer.
         FakeIcmpEchoFactory onlyForeign;
-        onlyForeign.SetResponder([kind](const QByteArray& request, quint32, int) {
+        onlyForeign.SetResponder([kind](const QByteArray &request, quint32, int) {
             QByteArray reply = FakeIcmpEchoFactory::EchoReplyTo(request, OwnIdentifier() ^ 0x5A5A);
             if (kind == 1)
                 reply = WithType(request, 8);
@@ -195,7 +202,7 @@ private slots:
         QFETCH(int, failure);
         QFETCH(int, requests);
         FakeIcmpEchoFactory fake;
-        fake.SetResponder([](const QByteArray& request, quint32, int) {
+        fake.SetResponder([](const QByteArray &request, quint32, int) {
             return QList<QByteArray>{FakeIcmpEchoFactory::EchoReplyTo(request)};
         });
         fake.SetOpenFails(failure == 0);
@@ -222,7 +229,7 @@ private slots:
     {
         std::atomic<int> calls{0};
         CLinkPing pinger(
-            [&calls](const QString& host, const std::atomic<bool>&) {
+            [&calls](const QString &host, const std::atomic<bool> &) {
                 return ++calls >= 3 && host == QLatin1String("10.0.0.9");
             },
             10);
@@ -242,12 +249,13 @@ private slots:
     void pingerThroughTheIcmpFake()
     {
         FakeIcmpEchoFactory fake;
-        fake.SetResponder([](const QByteArray& request, quint32, int index) {
+        fake.SetResponder([](const QByteArray &request, quint32, int index) {
             // Silent for the first ping (four tries), answering from then on.
-            return index < 4 ? QList<QByteArray>{} : QList<QByteArray>{FakeIcmpEchoFactory::EchoReplyTo(request)};
+            return index < 4 ? QList<QByteArray>{}
+                             : QList<QByteArray>{FakeIcmpEchoFactory::EchoReplyTo(request)};
         });
         CLinkPing pinger(
-            [&fake](const QString& host, const std::atomic<bool>& cancel) {
+            [&fake](const QString &host, const std::atomic<bool> &cancel) {
                 return IcmpEchoPing(host, fake, Fast(), &cancel);
             },
             10);
@@ -262,13 +270,13 @@ private slots:
 
     void pingerStopsPromptlyWhileAHostStaysSilent()
     {
-        FakeIcmpEchoFactory fake;  // never answers
+        FakeIcmpEchoFactory fake; // never answers
         QElapsedTimer timer;
         {
             IcmpEchoPingOptions slow;
             slow.receiveTimeoutMs = 1000;
             CLinkPing pinger(
-                [&fake, slow](const QString& host, const std::atomic<bool>& cancel) {
+                [&fake, slow](const QString &host, const std::atomic<bool> &cancel) {
                     return IcmpEchoPing(host, fake, slow, &cancel);
                 },
                 1000);

@@ -20,43 +20,43 @@ struct Delivery
 };
 QList<Delivery> g_deliveries;
 
-void Record(IMChatSch*, unsigned int windowCode, QString key, QByteArray message)
+void Record(IMChatSch *, unsigned int windowCode, QString key, QByteArray message)
 {
     g_deliveries.append({windowCode, key, message});
 }
 
-IMChatSch* Context()
+IMChatSch *Context()
 {
     static int dummy;
-    return reinterpret_cast<IMChatSch*>(&dummy);
+    return reinterpret_cast<IMChatSch *>(&dummy);
 }
 
 // A client request: the 28-byte head, the body and the framer's trailing zero.
-QByteArray Request(quint32 msgId, const QByteArray& body, quint8 encryptFlag = 0, quint8 businessId = 1,
+QByteArray Request(quint32 msgId, const QByteArray &body, quint8 encryptFlag = 0, quint8 businessId = 1,
                    quint8 enterpriseId = 0xAA, int bodyLengthField = -1)
 {
     return LeWriter()
-        .u32(0)             // 0 sequence
-        .u8(enterpriseId)   // 4
-        .u8(encryptFlag)    // 5
-        .u8(businessId)     // 6
-        .u32(msgId)         // 7
-        .u8(1)              // 11 version
-        .u32(0)             // 12 result
-        .u32(0)             // 16
-        .u32(0)             // 20
-        .u32(bodyLengthField < 0 ? quint32(body.size()) : quint32(bodyLengthField))  // 24
+        .u32(0)                                                                     // 0 sequence
+        .u8(enterpriseId)                                                           // 4
+        .u8(encryptFlag)                                                            // 5
+        .u8(businessId)                                                             // 6
+        .u32(msgId)                                                                 // 7
+        .u8(1)                                                                      // 11 version
+        .u32(0)                                                                     // 12 result
+        .u32(0)                                                                     // 16
+        .u32(0)                                                                     // 20
+        .u32(bodyLengthField < 0 ? quint32(body.size()) : quint32(bodyLengthField)) // 24
         .bytes(body)
         .u8(0)
         .data();
 }
 
-QByteArray LoginBody(const QString& id, qint32 status)
+QByteArray LoginBody(const QString &id, qint32 status)
 {
     return LeWriter().text(id, 128).i32(status).data();
 }
 
-QByteArray ChatBody(const QString& from, const QString& to, const QByteArray& text, qint64 lengthField = -1)
+QByteArray ChatBody(const QString &from, const QString &to, const QByteArray &text, qint64 lengthField = -1)
 {
     return LeWriter()
         .text(from, 12)
@@ -68,7 +68,7 @@ QByteArray ChatBody(const QString& from, const QString& to, const QByteArray& te
 }
 
 // A server payload: the 31-byte command head, then the body.
-QByteArray Payload(quint32 command, const QByteArray& body, quint8 encryptFlag = 0, int totalDelta = 0,
+QByteArray Payload(quint32 command, const QByteArray &body, quint8 encryptFlag = 0, int totalDelta = 0,
                    quint8 enterpriseId = 0xAA, quint8 businessId = 1)
 {
     return LeWriter()
@@ -76,8 +76,8 @@ QByteArray Payload(quint32 command, const QByteArray& body, quint8 encryptFlag =
         .u8(businessId)
         .u32(command)
         .u8(encryptFlag)
-        .u32(0)   // result
-        .u32(77)  // sequence
+        .u32(0)  // result
+        .u32(77) // sequence
         .u32(0)
         .u32(quint32(31 + body.size() + totalDelta))
         .u32(1)
@@ -86,7 +86,7 @@ QByteArray Payload(quint32 command, const QByteArray& body, quint8 encryptFlag =
         .data();
 }
 
-QByteArray ConnectAnswer(const QString& id, quint32 status, quint16 result, quint32 time)
+QByteArray ConnectAnswer(const QString &id, quint32 status, quint16 result, quint32 time)
 {
     return LeWriter().text(id, 12).u32(status).u16(result).u16(0xBEEF).u32(time).data();
 }
@@ -97,7 +97,7 @@ struct WireHead
     quint32 command, result, sequence, total, version;
 };
 
-WireHead ReadWireHead(const QByteArray& message)
+WireHead ReadWireHead(const QByteArray &message)
 {
     LeReader r(message);
     WireHead h;
@@ -113,7 +113,7 @@ WireHead ReadWireHead(const QByteArray& message)
     return h;
 }
 
-QByteArray Decrypt(const QByteArray& key, const QByteArray& cipher)
+QByteArray Decrypt(const QByteArray &key, const QByteArray &cipher)
 {
     QByteArray in = cipher;
     in.append('\0');
@@ -123,7 +123,7 @@ QByteArray Decrypt(const QByteArray& key, const QByteArray& cipher)
     return out;
 }
 
-QByteArray Encrypt(const QByteArray& key, const QByteArray& plain)
+QByteArray Encrypt(const QByteArray &key, const QByteArray &plain)
 {
     long length = (plain.size() + 7) / 8 * 8;
     QByteArray out(int(length), '\0');
@@ -182,7 +182,8 @@ private slots:
         QTest::newRow("login 2 -> command 2, 66 bytes")
             << Request(2, LoginBody(QStringLiteral("100200"), 1)) << true << 2u << quint8(0) << 66;
         QTest::newRow("echo 5, plain") << Request(5, id12) << true << 5u << quint8(0) << 12;
-        QTest::newRow("echo 5, 12 bytes encrypted to 16") << Request(5, id12, 1) << true << 5u << quint8(1) << 16;
+        QTest::newRow("echo 5, 12 bytes encrypted to 16")
+            << Request(5, id12, 1) << true << 5u << quint8(1) << 16;
         QTest::newRow("echo 5 with flag 2: bare head") << Request(5, id12, 2) << true << 5u << quint8(2) << 0;
         QTest::newRow("chat 22, empty text: 48 bytes")
             << Request(22, ChatBody(QStringLiteral("a"), QStringLiteral("b"), QByteArray())) << true << 22u
@@ -201,8 +202,8 @@ private slots:
             << Request(22, ChatBody(QStringLiteral("a"), QStringLiteral("b"), "hi", 3)) << false << 0u
             << quint8(0) << 0;
         QTest::newRow("chat text length huge")
-            << Request(22, ChatBody(QStringLiteral("a"), QStringLiteral("b"), "hi", 0xFFFFFFFEll)) << false << 0u
-            << quint8(0) << 0;
+            << Request(22, ChatBody(QStringLiteral("a"), QStringLiteral("b"), "hi", 0xFFFFFFFEll)) << false
+            << 0u << quint8(0) << 0;
         QTest::newRow("head claims more body than present")
             << Request(5, id12, 0, 1, 0xAA, 400) << false << 0u << quint8(0) << 0;
     }
@@ -252,7 +253,7 @@ private slots:
 
     void connectRequestCarriesIdStatusAndKeyBlocks()
     {
-        const QString id = QStringLiteral("abcdefghijklmnop");  // cut to its first 12 bytes
+        const QString id = QStringLiteral("abcdefghijklmnop"); // cut to its first 12 bytes
         QVERIFY(m_link->IEntryObjMsgHandler(Request(2, LoginBody(id, 3))));
         const QByteArray message = m_link->GetReqMsgQueueCache();
         LeReader r(message, 31);
@@ -275,7 +276,7 @@ private slots:
         // A second connect request makes a new key for everything after it.
         QVERIFY(m_link->IEntryObjMsgHandler(Request(2, LoginBody(id, 3))));
         QVERIFY(m_link->DesKey() != k);
-        QCOMPARE(m_link->ReqMsgQueueSize(), 1);  // the login request empties the queue first
+        QCOMPARE(m_link->ReqMsgQueueSize(), 1); // the login request empties the queue first
     }
 
     void replies_data()
@@ -293,7 +294,8 @@ private slots:
         QTest::newRow("chat, length lies")
             << Payload(22, ChatBody(QStringLiteral("peer01"), QStringLiteral("100200"), "hi", 1000)) << 0;
         QTest::newRow("chat, length past 2^31")
-            << Payload(22, ChatBody(QStringLiteral("peer01"), QStringLiteral("100200"), "hi", 0xFFFFFFFFll)) << 0;
+            << Payload(22, ChatBody(QStringLiteral("peer01"), QStringLiteral("100200"), "hi", 0xFFFFFFFFll))
+            << 0;
         QTest::newRow("unknown command") << Payload(999, chat) << 0;
         QTest::newRow("4228 has no handler") << Payload(4228, chat) << 0;
         QTest::newRow("4103 dropped") << Payload(4103, chat) << 0;
@@ -323,16 +325,16 @@ private slots:
         QFETCH(quint16, result);
         m_link->HandleFrame(Payload(4098, ConnectAnswer(QStringLiteral("100200"), 4, result, 0x11223344)));
         QCOMPARE(g_deliveries.size(), 1);
-        const Delivery& d = g_deliveries.first();
+        const Delivery &d = g_deliveries.first();
         QCOMPARE(d.windowCode, 9u);
         QCOMPARE(d.key, QString());
         QCOMPARE(d.bytes.size(), 28 + 22);
         LeReader head(d.bytes);
-        QCOMPARE(head.u32(), 77u);  // sequence from the wire
+        QCOMPARE(head.u32(), 77u); // sequence from the wire
         head.skip(3);
         QCOMPARE(head.u32(), 4354u);
         head.skip(13);
-        QCOMPARE(head.u32(), 22u);  // body length set to the record
+        QCOMPARE(head.u32(), 22u); // body length set to the record
         LeReader r(d.bytes, 28);
         QCOMPARE(r.text(12), QByteArray("100200"));
         QCOMPARE(r.u16(), result);
@@ -346,9 +348,12 @@ private slots:
         QTest::addColumn<QString>("sender");
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<quint8>("encrypt");
-        QTest::newRow("plain") << QStringLiteral("peer01") << QStringLiteral("你好, world").toUtf8() << quint8(0);
-        QTest::newRow("encrypted") << QStringLiteral("peer01") << QStringLiteral("加密的消息").toUtf8() << quint8(1);
-        QTest::newRow("12-character sender") << QStringLiteral("abcdefghijkl") << QByteArray("x") << quint8(0);
+        QTest::newRow("plain") << QStringLiteral("peer01") << QStringLiteral("你好, world").toUtf8()
+                               << quint8(0);
+        QTest::newRow("encrypted") << QStringLiteral("peer01") << QStringLiteral("加密的消息").toUtf8()
+                                   << quint8(1);
+        QTest::newRow("12-character sender")
+            << QStringLiteral("abcdefghijkl") << QByteArray("x") << quint8(0);
         QTest::newRow("empty text") << QStringLiteral("peer01") << QByteArray() << quint8(0);
     }
     void chatArrivesWithIdsSwapped()
@@ -361,7 +366,7 @@ private slots:
         const QByteArray wire = encrypt ? Encrypt(m_link->DesKey(), body) : body;
         m_link->HandleFrame(Payload(22, wire, encrypt));
         QCOMPARE(g_deliveries.size(), 1);
-        const Delivery& d = g_deliveries.first();
+        const Delivery &d = g_deliveries.first();
         QCOMPARE(d.windowCode, 7u);
         QCOMPARE(d.key, sender);
         QCOMPARE(d.bytes.size(), 28 + 48 + text.size());
@@ -385,7 +390,7 @@ private slots:
         m_link->HandleFrame(Payload(4228, QByteArray(4, '\0')));
         QCOMPARE(m_link->EchoCount(), 0);
         m_link->IEntryObjMsgHandler(Request(5, id12));
-        m_link->HandleFrame(Payload(22, QByteArray(), 0, 0, 0x55));  // fails the head check
+        m_link->HandleFrame(Payload(22, QByteArray(), 0, 0, 0x55)); // fails the head check
         QCOMPARE(m_link->EchoCount(), 1);
     }
 
@@ -396,7 +401,7 @@ private slots:
         timing.pingRetryMs = 10;
         m_link->SetTiming(timing);
         std::atomic<int> pings{0};
-        m_link->SetPingFunction([&pings](const QString&, const std::atomic<bool>&) {
+        m_link->SetPingFunction([&pings](const QString &, const std::atomic<bool> &) {
             ++pings;
             return false;
         });
@@ -405,21 +410,21 @@ private slots:
         const QByteArray id12 = LeWriter().text(QStringLiteral("100200"), 12).data();
         for (int i = 0; i < 4; ++i)
             m_link->IEntryObjMsgHandler(Request(5, id12));
-        QTest::qWait(80);  // several ticks with four outstanding
+        QTest::qWait(80); // several ticks with four outstanding
         QVERIFY(g_deliveries.isEmpty());
         QVERIFY(m_link->IsEchoTimerRunning());
         QVERIFY(!m_link->HasPinger());
 
         m_link->IEntryObjMsgHandler(Request(5, id12));
         QTRY_COMPARE(g_deliveries.size(), 1);
-        const Delivery& d = g_deliveries.first();
+        const Delivery &d = g_deliveries.first();
         QCOMPARE(d.windowCode, 8u);
         QCOMPARE(LeReader(d.bytes, 28 + 232).u32(), 2u);
         QVERIFY(!m_link->IsEchoTimerRunning());
         QCOMPARE(m_link->EchoCount(), 0);
         QVERIFY(m_link->HasPinger());
-        QTRY_VERIFY(pings.load() >= 2);  // a silent host is pinged again
-        m_link.reset();  // stops the pinger before the counter it uses goes out of scope
+        QTRY_VERIFY(pings.load() >= 2); // a silent host is pinged again
+        m_link.reset();                 // stops the pinger before the counter it uses goes out of scope
     }
 
     void lineStateReport_data()
@@ -434,7 +439,7 @@ private slots:
         m_link->ISetLoginUserId(id);
         m_link->BuildSelfLineStateChange(5);
         QCOMPARE(g_deliveries.size(), 1);
-        const Delivery& d = g_deliveries.first();
+        const Delivery &d = g_deliveries.first();
         QCOMPARE(d.windowCode, 8u);
         QCOMPARE(d.key, id);
         QCOMPARE(d.bytes.size(), 28 + 240);
@@ -470,9 +475,9 @@ private slots:
     void pingSuccessReconnectsOnlyForTheServer()
     {
         m_link->SetSeverIPAndPort(QStringLiteral("127.0.0.1"), 1);
-        m_link->SetPingFunction([](const QString&, const std::atomic<bool>&) { return false; });
+        m_link->SetPingFunction([](const QString &, const std::atomic<bool> &) { return false; });
         m_link->OnSocketStateChanged(QAbstractSocket::UnconnectedState);
-        QCOMPARE(g_deliveries.size(), 1);  // the loss, reported as status 2
+        QCOMPARE(g_deliveries.size(), 1); // the loss, reported as status 2
         QCOMPARE(LeReader(g_deliveries.first().bytes, 28 + 232).u32(), 2u);
         QVERIFY(m_link->HasPinger());
 

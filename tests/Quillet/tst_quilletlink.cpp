@@ -32,7 +32,7 @@ struct Recorder
     QList<Delivery> WithId(quint32 id) const
     {
         QList<Delivery> out;
-        for (const Delivery& d : deliveries) {
+        for (const Delivery &d : deliveries) {
             if (d.MsgId() == id)
                 out.append(d);
         }
@@ -42,18 +42,18 @@ struct Recorder
     QList<quint32> LineStates() const
     {
         QList<quint32> out;
-        for (const Delivery& d : WithId(4103))
+        for (const Delivery &d : WithId(4103))
             out.append(LeReader(d.bytes, 28 + 232).u32());
         return out;
     }
 };
 
-void Record(IMChatSch* context, unsigned int windowCode, QString key, QByteArray message)
+void Record(IMChatSch *context, unsigned int windowCode, QString key, QByteArray message)
 {
-    reinterpret_cast<Recorder*>(context)->deliveries.append({windowCode, key, message});
+    reinterpret_cast<Recorder *>(context)->deliveries.append({windowCode, key, message});
 }
 
-QByteArray Request(quint32 msgId, const QByteArray& body, quint8 encryptFlag = 0)
+QByteArray Request(quint32 msgId, const QByteArray &body, quint8 encryptFlag = 0)
 {
     return LeWriter()
         .u32(0)
@@ -71,12 +71,12 @@ QByteArray Request(quint32 msgId, const QByteArray& body, quint8 encryptFlag = 0
         .data();
 }
 
-QByteArray LoginRequest(const QString& id, qint32 status)
+QByteArray LoginRequest(const QString &id, qint32 status)
 {
     return Request(2, LeWriter().text(id, 128).i32(status).data());
 }
 
-QByteArray ChatBody(const QString& from, const QString& to, const QByteArray& text, qint64 lengthField = -1)
+QByteArray ChatBody(const QString &from, const QString &to, const QByteArray &text, qint64 lengthField = -1)
 {
     return LeWriter()
         .text(from, 12)
@@ -101,7 +101,7 @@ struct Link
     std::unique_ptr<Quillet> quillet;
 };
 
-std::unique_ptr<Link> MakeLink(const QString& id, quint16 port)
+std::unique_ptr<Link> MakeLink(const QString &id, quint16 port)
 {
     auto link = std::make_unique<Link>();
     link->quillet = std::make_unique<Quillet>();
@@ -115,7 +115,7 @@ std::unique_ptr<Link> MakeLink(const QString& id, quint16 port)
     link->quillet->SetTiming(timing);
     link->quillet->SetConnectRetryMs(20);
     link->quillet->SetSeverIPAndPort(QStringLiteral("127.0.0.1"), port);
-    IMChatSch* context = reinterpret_cast<IMChatSch*>(&link->recorder);
+    IMChatSch *context = reinterpret_cast<IMChatSch *>(&link->recorder);
     link->quillet->ISetParentObj(context);
     link->quillet->SetCallBack(context, &Record);
     link->quillet->ISetLoginUserId(id);
@@ -123,20 +123,21 @@ std::unique_ptr<Link> MakeLink(const QString& id, quint16 port)
 }
 
 // Connects and logs in with @p status; true once the login answer arrived.
-bool LogIn(Link& link, ImLoginPeer& peer, const QString& id, qint32 status)
+bool LogIn(Link &link, ImLoginPeer &peer, const QString &id, qint32 status)
 {
     const int logins = peer.Logins().size();
     link.quillet->ConnectTcp();
-    if (!QTest::qWaitFor([&] { return peer.ClientCount() > 0 && !link.recorder.WithId(4103).isEmpty(); }, 5000))
+    if (!QTest::qWaitFor([&] { return peer.ClientCount() > 0 && !link.recorder.WithId(4103).isEmpty(); },
+                         5000))
         return false;
     link.quillet->IEntryObjMsgHandler(LoginRequest(id, status));
-    return QTest::qWaitFor([&] { return peer.Logins().size() > logins && !link.recorder.WithId(4354).isEmpty(); },
-                           5000);
+    return QTest::qWaitFor(
+        [&] { return peer.Logins().size() > logins && !link.recorder.WithId(4354).isEmpty(); }, 5000);
 }
 
 int g_notReachedLines = 0;
 QtMessageHandler g_previousHandler = nullptr;
-void CountingHandler(QtMsgType type, const QMessageLogContext& context, const QString& text)
+void CountingHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (text.contains(QLatin1String("not reached")))
         ++g_notReachedLines;
@@ -197,7 +198,7 @@ private slots:
     void chatRelayedBetweenTwoLinks()
     {
         const QString alice = QStringLiteral("10001");
-        const QString bob = QStringLiteral("abcdefghijkl");  // a full 12-byte id
+        const QString bob = QStringLiteral("abcdefghijkl"); // a full 12-byte id
         auto a = MakeLink(alice, m_peer->Port());
         auto b = MakeLink(bob, m_peer->Port());
         QVERIFY(LogIn(*a, *m_peer, alice, 1));
@@ -231,12 +232,12 @@ private slots:
 
     void silentServerLossPingAndReconnect()
     {
-        FakeIcmpEchoFactory icmp;  // outlives the link and its pinger
+        FakeIcmpEchoFactory icmp; // outlives the link and its pinger
         auto link = MakeLink(QStringLiteral("100200"), m_peer->Port());
-        icmp.SetResponder([](const QByteArray& request, quint32, int) {
+        icmp.SetResponder([](const QByteArray &request, quint32, int) {
             return QList<QByteArray>{FakeIcmpEchoFactory::EchoReplyTo(request)};
         });
-        link->quillet->SetPingFunction([&icmp](const QString& host, const std::atomic<bool>& cancel) {
+        link->quillet->SetPingFunction([&icmp](const QString &host, const std::atomic<bool> &cancel) {
             return IcmpEchoPing(host, icmp, Fast(), &cancel);
         });
         QVERIFY(LogIn(*link, *m_peer, QStringLiteral("100200"), 1));
@@ -263,7 +264,7 @@ private slots:
     {
         auto link = MakeLink(QStringLiteral("100200"), m_peer->Port());
         std::atomic<int> pings{0};
-        link->quillet->SetPingFunction([&pings](const QString& host, const std::atomic<bool>&) {
+        link->quillet->SetPingFunction([&pings](const QString &host, const std::atomic<bool> &) {
             return ++pings >= 3 && host == QLatin1String("127.0.0.1");
         });
         QVERIFY(LogIn(*link, *m_peer, QStringLiteral("100200"), 1));
@@ -335,7 +336,7 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(link->recorder.WithId(4118).size(), 1);
         QCOMPARE(link->recorder.WithId(4118).first().key, QStringLiteral("peer8"));
-        QCOMPARE(link->recorder.WithId(4354).size(), 1);  // only the real login answer
+        QCOMPARE(link->recorder.WithId(4354).size(), 1); // only the real login answer
         QCOMPARE(m_peer->ClientCount(), 1);
         QCOMPARE(m_peer->ConnectionCount(), 1);
     }

@@ -79,7 +79,8 @@ class TestCBuildMessageIm : public QObject
     Q_OBJECT
 
     IMChatSch m_sch;
-    LoginUserConfig m_config;    SendRecorder m_sink;
+    LoginUserConfig m_config;
+    SendRecorder m_sink;
 
 private slots:
     void init()
@@ -109,17 +110,21 @@ private slots:
         QTest::newRow("144 connect") << Call([] { return CBuildMessage::BuildAuthConnect(); }) << 1u
                                      << Framed(144, 0, 1, LeWriter().zeros(28).u16(0).zeros(20).bytes());
         const QByteArray md5 = "0123456789ABCDEF0123456789ABCDEF";
-        QTest::newRow("145 login") << Call([md5] {
-            return CBuildMessage::BuildAuthLogin(0, 2, QStringLiteral("user@example.org"), QString(md5));
-        }) << 1u << Framed(145, 1, 1, LeWriter().u32(0).u32(2).text(128, "user@example.org").text(33, md5).bytes());
+        QTest::newRow("145 login")
+            << Call([md5] {
+                   return CBuildMessage::BuildAuthLogin(0, 2, QStringLiteral("user@example.org"),
+                                                        QString(md5));
+               })
+            << 1u
+            << Framed(145, 1, 1,
+                      LeWriter().u32(0).u32(2).text(128, "user@example.org").text(33, md5).bytes());
         QTest::newRow("145 login, over-long fields cut")
             << Call([] { return CBuildMessage::BuildAuthLogin(7, 1, QString(130, 'a'), QString(40, 'p')); })
             << 1u
             << Framed(145, 1, 1,
                       LeWriter().u32(7).u32(1).raw(QByteArray(128, 'a')).raw(QByteArray(33, 'p')).bytes());
-        QTest::newRow("146 friend groups")
-            << Call([] { return CBuildMessage::BuildGetFriendGroups(kOwn); }) << 1u
-            << Framed(146, 1, 1, LeWriter().text(12, own).bytes());
+        QTest::newRow("146 friend groups") << Call([] { return CBuildMessage::BuildGetFriendGroups(kOwn); })
+                                           << 1u << Framed(146, 1, 1, LeWriter().text(12, own).bytes());
         QTest::newRow("147 friends, 16-char id cut to 12")
             << Call([] { return CBuildMessage::BuildGetFriends(kLongId); }) << 1u
             << Framed(147, 1, 1, LeWriter().raw(id12).bytes());
@@ -132,9 +137,9 @@ private slots:
             << Framed(150, 0, 1, LeWriter().text(12, own).bytes());
         QTest::newRow("151 blocked users") << Call([] { return CBuildMessage::BuildGetScreenUsers(kOwn); })
                                            << 1u << Framed(151, 1, 1, LeWriter().text(12, own).bytes());
-        QTest::newRow("152 chosen servers")
-            << Call([] { return CBuildMessage::BuildGetAppointSevers(kOwn, {2, 4, 7}); }) << 1u
-            << Framed(152, 1, 1, LeWriter().text(12, own).u32(3).u32(2).u32(4).u32(7).bytes());
+        QTest::newRow("152 chosen servers") << Call([] {
+            return CBuildMessage::BuildGetAppointSevers(kOwn, {2, 4, 7});
+        }) << 1u << Framed(152, 1, 1, LeWriter().text(12, own).u32(3).u32(2).u32(4).u32(7).bytes());
 
         // ---- login and IM link
         QTest::newRow("2 login, id cut to 12 of 128")
@@ -152,8 +157,9 @@ private slots:
                            << Framed(6, 0, 1, LeWriter().text(12, own).u32(1).u32(43793).u32(1).bytes());
         QTest::newRow("7 status") << Call([] { return CBuildMessage::BuildSelfStatusChange(3, 1); }) << 2u
                                   << Framed(7, 0, 1, LeWriter().text(12, own).u8(3).u8(1).bytes());
-        QTest::newRow("8 exact query") << Call([] { return CBuildMessage::BuildExactQueryFriend(kPeer, 0); })
-                                       << 2u << Framed(8, 0, 1, LeWriter().text(12, own).text(12, peer).bytes());
+        QTest::newRow("8 exact query")
+            << Call([] { return CBuildMessage::BuildExactQueryFriend(kPeer, 0); }) << 2u
+            << Framed(8, 0, 1, LeWriter().text(12, own).text(12, peer).bytes());
         QTest::newRow("9 add friend, verification cut to 128")
             << Call([] {
                    return CBuildMessage::BuildAddFriend(kPeer, QStringLiteral("小明"), 1, 2, 0x0304,
@@ -177,13 +183,16 @@ private slots:
             << Call([] { return CBuildMessage::BuildGetPersonalInfo(kOwn, kPeer); }) << 2u
             << Framed(11, 0, 1, LeWriter().text(12, own).text(12, peer).bytes());
         QTest::newRow("12 vague query, keyword escaped")
-            << Call([] { return CBuildMessage::BuildVagueQueryFriend(1, 2, kOwn, QStringLiteral("a%b_"), 0, 45, 5); })
+            << Call([] {
+                   return CBuildMessage::BuildVagueQueryFriend(1, 2, kOwn, QStringLiteral("a%b_"), 0, 45, 5);
+               })
             << 2u
-            << Framed(12, 0, 1,
-                      LeWriter().text(12, own).text(32, "a\\%b\\_").u32(0).u32(45).u32(5).u32(1).u32(2).bytes());
-        QTest::newRow("17 delete friend") << Call([] { return CBuildMessage::BuildDeleteFriend(kPeer, 1); })
-                                          << 2u
-                                          << Framed(17, 0, 1, LeWriter().text(12, own).text(12, peer).u8(1).bytes());
+            << Framed(
+                   12, 0, 1,
+                   LeWriter().text(12, own).text(32, "a\\%b\\_").u32(0).u32(45).u32(5).u32(1).u32(2).bytes());
+        QTest::newRow("17 delete friend")
+            << Call([] { return CBuildMessage::BuildDeleteFriend(kPeer, 1); }) << 2u
+            << Framed(17, 0, 1, LeWriter().text(12, own).text(12, peer).u8(1).bytes());
         {
             QByteArray record = LeWriter()
                                     .u32(86)
@@ -200,94 +209,99 @@ private slots:
                                     .text(128, "t7")
                                     .bytes();
             QCOMPARE(record.size(), 394);
-            QTest::newRow("18 personal info, encrypted")
-                << Call([] {
-                       PersonalInfoRecord r;
-                       const quint32 numbers[5] = {86, 2, 3, 4, 5};
-                       memcpy(r.Numbers, numbers, sizeof numbers);
-                       strcpy(r.Text1, "t1");
-                       strcpy(r.Text2, "t2");
-                       strcpy(r.Text3, "t3");
-                       strcpy(r.Text4, "t4");
-                       strcpy(r.Text5, "t5");
-                       strcpy(r.Text6, "t6");
-                       strcpy(r.Text7, "t7");
-                       return CBuildMessage::BuildModifyPersonalInfo(kOwn, r);
-                   })
-                << 2u << Framed(18, 1, 1, LeWriter().text(12, own).raw(record).bytes());
+            QTest::newRow("18 personal info, encrypted") << Call([] {
+                PersonalInfoRecord r;
+                const quint32 numbers[5] = {86, 2, 3, 4, 5};
+                memcpy(r.Numbers, numbers, sizeof numbers);
+                strcpy(r.Text1, "t1");
+                strcpy(r.Text2, "t2");
+                strcpy(r.Text3, "t3");
+                strcpy(r.Text4, "t4");
+                strcpy(r.Text5, "t5");
+                strcpy(r.Text6, "t6");
+                strcpy(r.Text7, "t7");
+                return CBuildMessage::BuildModifyPersonalInfo(kOwn, r);
+            }) << 2u << Framed(18, 1, 1, LeWriter().text(12, own).raw(record).bytes());
         }
         QTest::newRow("19 alias")
-            << Call([] { return CBuildMessage::BuildFriendInfoMod(0, kPeer, QStringLiteral("Bob"), 1, 2, 3); })
-            << 2u << Framed(19, 0, 1, LeWriter().text(12, own).text(12, peer).u16(2).u16(3).text(32, "Bob").u8(1).bytes());
+            << Call(
+                   [] { return CBuildMessage::BuildFriendInfoMod(0, kPeer, QStringLiteral("Bob"), 1, 2, 3); })
+            << 2u
+            << Framed(19, 0, 1,
+                      LeWriter().text(12, own).text(12, peer).u16(2).u16(3).text(32, "Bob").u8(1).bytes());
         QTest::newRow("20 move group")
             << Call([] { return CBuildMessage::BuildFriendInfoMod(5, kPeer, QString(), 4, 6, 7); }) << 2u
-            << Framed(20, 0, 1, LeWriter().text(12, own).text(12, peer).u16(6).u16(7).zeros(32).u8(4).bytes());
-        QTest::newRow("21 common notice")
-            << Call([] {
-                   return CBuildMessage::BuildCommonNotify(kOwn, kPeer, 16, 11, QStringLiteral("name"),
-                                                           QStringLiteral("msg"),
-                                                           QStringLiteral("2026-12-13 10:00:00"),
-                                                           QStringLiteral("second"), 22);
-               })
-            << 2u
-            << Framed(21, 0, 1,
-                      LeWriter()
-                          .text(12, own)
-                          .text(12, peer)
-                          .text(20, "2026-12-13 10:00:00")
-                          .u32(16)
-                          .u32(22)
-                          .u32(11)
-                          .text(12, own)
-                          .text(32, "name")
-                          .text(32, "second")
-                          .text(900, "msg")
-                          .zeros(39)
-                          .bytes());
+            << Framed(20, 0, 1,
+                      LeWriter().text(12, own).text(12, peer).u16(6).u16(7).zeros(32).u8(4).bytes());
+        QTest::newRow("21 common notice") << Call([] {
+            return CBuildMessage::BuildCommonNotify(
+                kOwn, kPeer, 16, 11, QStringLiteral("name"), QStringLiteral("msg"),
+                QStringLiteral("2026-12-13 10:00:00"), QStringLiteral("second"), 22);
+        }) << 2u
+                                          << Framed(21, 0, 1,
+                                                    LeWriter()
+                                                        .text(12, own)
+                                                        .text(12, peer)
+                                                        .text(20, "2026-12-13 10:00:00")
+                                                        .u32(16)
+                                                        .u32(22)
+                                                        .u32(11)
+                                                        .text(12, own)
+                                                        .text(32, "name")
+                                                        .text(32, "second")
+                                                        .text(900, "msg")
+                                                        .zeros(39)
+                                                        .bytes());
         {
             const QByteArray chat = QStringLiteral("你好, world").toUtf8();
-            QTest::newRow("22 chat, text not cut")
-                << Call([] {
-                       return CBuildMessage::BuildChatMessage(kPeer, QStringLiteral("2026-12-13 10:00:00"),
-                                                              QStringLiteral("你好, world"));
-                   })
-                << 2u
-                << Framed(22, 1, 1,
-                          LeWriter()
-                              .text(12, own)
-                              .text(12, peer)
-                              .text(20, "2026-12-13 10:00:00")
-                              .u32(quint32(chat.size()))
-                              .raw(chat)
-                              .bytes());
+            QTest::newRow("22 chat, text not cut") << Call([] {
+                return CBuildMessage::BuildChatMessage(kPeer, QStringLiteral("2026-12-13 10:00:00"),
+                                                       QStringLiteral("你好, world"));
+            }) << 2u
+                                                   << Framed(22, 1, 1,
+                                                             LeWriter()
+                                                                 .text(12, own)
+                                                                 .text(12, peer)
+                                                                 .text(20, "2026-12-13 10:00:00")
+                                                                 .u32(quint32(chat.size()))
+                                                                 .raw(chat)
+                                                                 .bytes());
             const QByteArray longText(2000, 'x');
-            QTest::newRow("22 chat, long text whole")
-                << Call([longText] { return CBuildMessage::BuildChatMessage(kPeer, QString(), QString(longText)); })
-                << 2u
-                << Framed(22, 1, 1,
-                          LeWriter()
-                              .text(12, own)
-                              .text(12, peer)
-                              .text(20, "1970-01-01 00:00:00")
-                              .u32(2000)
-                              .raw(longText)
-                              .bytes());
+            QTest::newRow("22 chat, long text whole") << Call([longText] {
+                return CBuildMessage::BuildChatMessage(kPeer, QString(), QString(longText));
+            }) << 2u
+                                                      << Framed(22, 1, 1,
+                                                                LeWriter()
+                                                                    .text(12, own)
+                                                                    .text(12, peer)
+                                                                    .text(20, "1970-01-01 00:00:00")
+                                                                    .u32(2000)
+                                                                    .raw(longText)
+                                                                    .bytes());
         }
         QTest::newRow("22 chat, empty text")
-            << Call([] { return CBuildMessage::BuildChatMessage(kPeer, QStringLiteral("2026-12-13 10:00:00"), QString()); })
+            << Call([] {
+                   return CBuildMessage::BuildChatMessage(kPeer, QStringLiteral("2026-12-13 10:00:00"),
+                                                          QString());
+               })
             << 2u
-            << Framed(22, 1, 1, LeWriter().text(12, own).text(12, peer).text(20, "2026-12-13 10:00:00").u32(0).bytes());
+            << Framed(22, 1, 1,
+                      LeWriter().text(12, own).text(12, peer).text(20, "2026-12-13 10:00:00").u32(0).bytes());
         QTest::newRow("24 add group")
             << Call([] { return CBuildMessage::BuildAddGroup(9, QStringLiteral("friends"), 0); }) << 2u
             << Framed(24, 0, 1, LeWriter().text(12, own).u16(9).text(20, "friends").bytes());
         QTest::newRow("25 rename group")
             << Call([] { return CBuildMessage::BuildAddGroup(9, QString(25, 'g'), 1); }) << 2u
             << Framed(25, 0, 1, LeWriter().text(12, own).u16(9).raw(QByteArray(20, 'g')).bytes());
-        QTest::newRow("26 delete group") << Call([] { return CBuildMessage::BuildDeleteGroup(0xFFFF); }) << 2u
-                                         << Framed(26, 0, 1, LeWriter().text(12, own).u16(0xFFFF).zeros(20).bytes());
+        QTest::newRow("26 delete group")
+            << Call([] { return CBuildMessage::BuildDeleteGroup(0xFFFF); }) << 2u
+            << Framed(26, 0, 1, LeWriter().text(12, own).u16(0xFFFF).zeros(20).bytes());
         QTest::newRow("37 feedback")
-            << Call([] { return CBuildMessage::BuildFeedBack(kOwn, QStringLiteral("mail"), QString(1100, 'f')); })
-            << 2u << Framed(37, 0, 1, LeWriter().text(12, own).text(32, "mail").raw(QByteArray(1024, 'f')).bytes());
+            << Call([] {
+                   return CBuildMessage::BuildFeedBack(kOwn, QStringLiteral("mail"), QString(1100, 'f'));
+               })
+            << 2u
+            << Framed(37, 0, 1, LeWriter().text(12, own).text(32, "mail").raw(QByteArray(1024, 'f')).bytes());
         QTest::newRow("38 interested people")
             << Call([] { return CBuildMessage::BuildSeachInterestedPerson(kOwn); }) << 2u
             << Framed(38, 0, 1, LeWriter().text(12, own).bytes());
@@ -296,12 +310,15 @@ private slots:
             << Framed(39, 0, 1, LeWriter().u32(0x01020304).text(12, own).bytes());
         QTest::newRow("40 room manager") << Call([] { return CBuildMessage::BuildGetRoomManager(kOwn, 777); })
                                          << 2u << Framed(40, 0, 5, LeWriter().text(12, own).u32(777).bytes());
-        QTest::newRow("41 shield users") << Call([] { return CBuildMessage::BuildGetShieldUsers(kOwn); }) << 2u
-                                         << Framed(41, 0, 1, LeWriter().text(12, own).bytes());
+        QTest::newRow("41 shield users") << Call([] { return CBuildMessage::BuildGetShieldUsers(kOwn); })
+                                         << 2u << Framed(41, 0, 1, LeWriter().text(12, own).bytes());
         QTest::newRow("42 urls") << Call([] { return CBuildMessage::BuildGetUrls(kOwn); }) << 2u
                                  << Framed(42, 0, 1, LeWriter().text(12, own).bytes());
         QTest::newRow("48 shake, peer first")
-            << Call([] { return CBuildMessage::BuildShakeMessage(48, 1, kPeer, QStringLiteral("2026-12-13 10:00:00")); })
+            << Call([] {
+                   return CBuildMessage::BuildShakeMessage(48, 1, kPeer,
+                                                           QStringLiteral("2026-12-13 10:00:00"));
+               })
             << 2u
             << Framed(48, 0, 1,
                       LeWriter().text(12, peer).text(12, own).text(20, "2026-12-13 10:00:00").u32(0).bytes());
@@ -310,8 +327,9 @@ private slots:
             << Framed(49, 0, 1, LeWriter().text(12, own).text(128, QStringLiteral("签名").toUtf8()).bytes());
         QTest::newRow("55 settings") << Call([] { return CBuildMessage::BuildGetSystemsetInfo(kOwn); }) << 2u
                                      << Framed(55, 0, 1, LeWriter().text(12, own).bytes());
-        QTest::newRow("56 save settings") << Call([] { return CBuildMessage::BuildSaveSysset(kOwn, 0x55); })
-                                          << 2u << Framed(56, 0, 1, LeWriter().text(12, own).u32(0x55).bytes());
+        QTest::newRow("56 save settings")
+            << Call([] { return CBuildMessage::BuildSaveSysset(kOwn, 0x55); }) << 2u
+            << Framed(56, 0, 1, LeWriter().text(12, own).u32(0x55).bytes());
         QTest::newRow("57 block user, operation before id")
             << Call([] { return CBuildMessage::BuildScreenFriend(kOwn, kPeer, 1); }) << 2u
             << Framed(57, 0, 1, LeWriter().text(12, own).u32(1).text(12, peer).bytes());
@@ -319,24 +337,24 @@ private slots:
                                         << Framed(58, 0, 5, LeWriter().text(12, own).bytes());
         QTest::newRow("80") << Call([] { return CBuildMessage::BuildAccountRoomRequest(kOwn); }) << 2u
                             << Framed(80, 0, 5, LeWriter().text(12, own).bytes());
-        QTest::newRow("82 create room, long texts keep a zero")
-            << Call([] {
-                   return CBuildMessage::BuildCreateRoom(kOwn, QString(40, 'r'), QString(300, 'n'), 1, 0x0203,
-                                                         0x0405, 0x06070809);
-               })
-            << 2u
-            << Framed(82, 0, 5,
-                      LeWriter()
-                          .text(12, own)
-                          .text(32, QByteArray(31, 'r'))
-                          .text(256, QByteArray(255, 'n'))
-                          .u8(1)
-                          .u16(0x0203)
-                          .u16(0x0405)
-                          .u32(0x06070809)
-                          .bytes());
+        QTest::newRow("82 create room, long texts keep a zero") << Call([] {
+            return CBuildMessage::BuildCreateRoom(kOwn, QString(40, 'r'), QString(300, 'n'), 1, 0x0203,
+                                                  0x0405, 0x06070809);
+        }) << 2u
+                                                                << Framed(82, 0, 5,
+                                                                          LeWriter()
+                                                                              .text(12, own)
+                                                                              .text(32, QByteArray(31, 'r'))
+                                                                              .text(256, QByteArray(255, 'n'))
+                                                                              .u8(1)
+                                                                              .u16(0x0203)
+                                                                              .u16(0x0405)
+                                                                              .u32(0x06070809)
+                                                                              .bytes());
         QTest::newRow("82 create room, empty notice replaced")
-            << Call([] { return CBuildMessage::BuildCreateRoom(kOwn, QStringLiteral("room"), QString(), 0, 0, 0, 0); })
+            << Call([] {
+                   return CBuildMessage::BuildCreateRoom(kOwn, QStringLiteral("room"), QString(), 0, 0, 0, 0);
+               })
             << 2u
             << Framed(82, 0, 5,
                       LeWriter()
@@ -356,45 +374,43 @@ private slots:
             << Framed(88, 0, 5, LeWriter().text(12, own).text(128, "a\\'b\\\"c\\\\").bytes());
         QTest::newRow("89 add room") << Call([] { return CBuildMessage::BuildAddRoom(kOwn, 1001, 2); }) << 2u
                                      << Framed(89, 0, 5, LeWriter().text(12, own).u32(1001).u32(2).bytes());
-        QTest::newRow("114 room notice, two ids")
-            << Call([] {
-                   return CBuildMessage::BuildRoomNotify(kOwn, 1001, QStringLiteral("room"), 3, 2,
-                                                         QStringLiteral("hello"), 9, {kPeer, kLongId});
-               })
-            << 2u
-            << Framed(114, 1, 5,
-                      LeWriter()
-                          .text(12, own)
-                          .u32(1001)
-                          .text(32, "room")
-                          .u32(3)
-                          .u32(0)
-                          .text(128, "hello")
-                          .u32(9)
-                          .u32(2)
-                          .text(12, peer)
-                          .raw(id12)
-                          .bytes());
-        QTest::newRow("114 room notice, none")
-            << Call([] { return CBuildMessage::BuildRoomNotify(kOwn, 5, QString(40, 'r'), 1, 0, QString(), 0, {}); })
-            << 2u
-            << Framed(114, 1, 5,
-                      LeWriter()
-                          .text(12, own)
-                          .u32(5)
-                          .text(32, QByteArray(31, 'r'))
-                          .u32(1)
-                          .u32(0)
-                          .zeros(128)
-                          .u32(0)
-                          .u32(0)
-                          .bytes());
-        QTest::newRow("116 user card") << Call([] { return CBuildMessage::BuildGetUserCard(kOwn, kPeer, 1001); })
-                                       << 2u
-                                       << Framed(116, 0, 5, LeWriter().text(12, own).text(12, peer).u32(1001).bytes());
-        QTest::newRow("4112 friend check answer")
-            << Call([] { return CBuildMessage::BuildAddFriendAuth(kOwn, kPeer, QStringLiteral("ok"), 1); }) << 2u
-            << Framed(4112, 0, 1, LeWriter().text(12, own).text(12, peer).text(32, "ok").u32(1).bytes());
+        QTest::newRow("114 room notice, two ids") << Call([] {
+            return CBuildMessage::BuildRoomNotify(kOwn, 1001, QStringLiteral("room"), 3, 2,
+                                                  QStringLiteral("hello"), 9, {kPeer, kLongId});
+        }) << 2u
+                                                  << Framed(114, 1, 5,
+                                                            LeWriter()
+                                                                .text(12, own)
+                                                                .u32(1001)
+                                                                .text(32, "room")
+                                                                .u32(3)
+                                                                .u32(0)
+                                                                .text(128, "hello")
+                                                                .u32(9)
+                                                                .u32(2)
+                                                                .text(12, peer)
+                                                                .raw(id12)
+                                                                .bytes());
+        QTest::newRow("114 room notice, none") << Call([] {
+            return CBuildMessage::BuildRoomNotify(kOwn, 5, QString(40, 'r'), 1, 0, QString(), 0, {});
+        }) << 2u
+                                               << Framed(114, 1, 5,
+                                                         LeWriter()
+                                                             .text(12, own)
+                                                             .u32(5)
+                                                             .text(32, QByteArray(31, 'r'))
+                                                             .u32(1)
+                                                             .u32(0)
+                                                             .zeros(128)
+                                                             .u32(0)
+                                                             .u32(0)
+                                                             .bytes());
+        QTest::newRow("116 user card")
+            << Call([] { return CBuildMessage::BuildGetUserCard(kOwn, kPeer, 1001); }) << 2u
+            << Framed(116, 0, 5, LeWriter().text(12, own).text(12, peer).u32(1001).bytes());
+        QTest::newRow("4112 friend check answer") << Call([] {
+            return CBuildMessage::BuildAddFriendAuth(kOwn, kPeer, QStringLiteral("ok"), 1);
+        }) << 2u << Framed(4112, 0, 1, LeWriter().text(12, own).text(12, peer).text(32, "ok").u32(1).bytes());
     }
     void builders()
     {
@@ -414,27 +430,31 @@ private slots:
         QTest::addColumn<Call>("call");
         QTest::addColumn<QString>("log");
         QTest::addColumn<bool>("result");
-        QTest::newRow("38 empty id") << Call([] { return CBuildMessage::BuildSeachInterestedPerson(QString()); })
-                                     << "strZqId is null" << false;
-        QTest::newRow("39 empty id")
-            << Call([] { return CBuildMessage::BuildSeachInterestedRoom(QString(), 1); }) << "strZqId is null"
-            << false;
+        QTest::newRow("38 empty id") << Call([] {
+            return CBuildMessage::BuildSeachInterestedPerson(QString());
+        }) << "strZqId is null" << false;
+        QTest::newRow("39 empty id") << Call([] {
+            return CBuildMessage::BuildSeachInterestedRoom(QString(), 1);
+        }) << "strZqId is null" << false;
         QTest::newRow("55 empty id") << Call([] { return CBuildMessage::BuildGetSystemsetInfo(QString()); })
                                      << "strZqId is null" << false;
         QTest::newRow("56 empty id") << Call([] { return CBuildMessage::BuildSaveSysset(QString(), 1); })
                                      << "strZqId is null" << false;
-        QTest::newRow("57 empty user") << Call([] { return CBuildMessage::BuildScreenFriend(kOwn, QString(), 1); })
-                                       << "strZqId is null" << false;
-        QTest::newRow("57 empty own") << Call([] { return CBuildMessage::BuildScreenFriend(QString(), kPeer, 1); })
-                                      << "strZqId is null" << false;
+        QTest::newRow("57 empty user")
+            << Call([] { return CBuildMessage::BuildScreenFriend(kOwn, QString(), 1); }) << "strZqId is null"
+            << false;
+        QTest::newRow("57 empty own")
+            << Call([] { return CBuildMessage::BuildScreenFriend(QString(), kPeer, 1); }) << "strZqId is null"
+            << false;
         QTest::newRow("4112 empty id")
             << Call([] { return CBuildMessage::BuildAddFriendAuth(QString(), kPeer, QString(), 0); })
             << "strZqId is null" << false;
-        QTest::newRow("114 count 2, one id")
-            << Call([] { return CBuildMessage::BuildRoomNotify(kOwn, 1, QString(), 7, 2, QString(), 0, {kPeer}); })
-            << "通知消息出错" << false;
-        QTest::newRow("24/25 operation 2") << Call([] { return CBuildMessage::BuildAddGroup(1, QStringLiteral("g"), 2); })
-                                           << QString() << true;
+        QTest::newRow("114 count 2, one id") << Call([] {
+            return CBuildMessage::BuildRoomNotify(kOwn, 1, QString(), 7, 2, QString(), 0, {kPeer});
+        }) << "通知消息出错" << false;
+        QTest::newRow("24/25 operation 2")
+            << Call([] { return CBuildMessage::BuildAddGroup(1, QStringLiteral("g"), 2); }) << QString()
+            << true;
     }
     void refusals()
     {

@@ -57,25 +57,25 @@ private slots:
         const QByteArray logOut("void __thiscall MainWindow::LogOutSystem(void)");
         QTest::newRow("debug, backslashes") << int(QtDebugMsg) << winFile << 42 << logOut
                                             << "2026-12-13 08:05:09,调试:mainwindow.cpp(42)-LogOutSystem::M";
-        QTest::newRow("warning has no function part")
-            << int(QtWarningMsg) << winFile << 42 << logOut << "2026-12-13 08:05:09,警告:mainwindow.cpp(42)-M";
+        QTest::newRow("warning has no function part") << int(QtWarningMsg) << winFile << 42 << logOut
+                                                      << "2026-12-13 08:05:09,警告:mainwindow.cpp(42)-M";
         QTest::newRow("critical") << int(QtCriticalMsg) << winFile << 42 << logOut
                                   << "2026-12-13 08:05:09,严重:mainwindow.cpp(42)-M";
         QTest::newRow("fatal") << int(QtFatalMsg) << winFile << 42 << logOut
                                << "2026-12-13 08:05:09,致命:mainwindow.cpp(42)-M";
-        QTest::newRow("info is unknown") << int(QtInfoMsg) << winFile << 42 << logOut
-                                         << "2026-12-13 08:05:09,未知:mainwindow.cpp(42)-M";
-        QTest::newRow("debug, slashes") << int(QtDebugMsg) << QByteArray("/src/ZqClient/chat/chatdialog.cpp") << 7
-                                        << QByteArray("void ChatDialog::SendText()")
+        QTest::newRow("info is unknown")
+            << int(QtInfoMsg) << winFile << 42 << logOut << "2026-12-13 08:05:09,未知:mainwindow.cpp(42)-M";
+        QTest::newRow("debug, slashes") << int(QtDebugMsg) << QByteArray("/src/ZqClient/chat/chatdialog.cpp")
+                                        << 7 << QByteArray("void ChatDialog::SendText()")
                                         << "2026-12-13 08:05:09,调试:chatdialog.cpp(7)-SendText::M";
         QTest::newRow("mixed separators") << int(QtDebugMsg) << QByteArray("src/core\\imchatsch.cpp") << 3
                                           << QByteArray("IMChatSch::IMChatSch()")
                                           << "2026-12-13 08:05:09,调试:imchatsch.cpp(3)-IMChatSch::M";
         QTest::newRow("bare file name") << int(QtWarningMsg) << QByteArray("main.cpp") << 1 << QByteArray()
                                         << "2026-12-13 08:05:09,警告:main.cpp(1)-M";
-        QTest::newRow("function without scope") << int(QtDebugMsg) << QByteArray("main.cpp") << 9
-                                                << QByteArray("int __cdecl main(int,char *[])")
-                                                << "2026-12-13 08:05:09,调试:main.cpp(9)-int __cdecl main::M";
+        QTest::newRow("function without scope")
+            << int(QtDebugMsg) << QByteArray("main.cpp") << 9 << QByteArray("int __cdecl main(int,char *[])")
+            << "2026-12-13 08:05:09,调试:main.cpp(9)-int __cdecl main::M";
         QTest::newRow("scope inside parameters")
             << int(QtDebugMsg) << QByteArray("mainwindow.cpp") << 5
             << QByteArray("void __thiscall MainWindow::iconActivated(enum QSystemTrayIcon::ActivationReason)")
@@ -99,7 +99,8 @@ private slots:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("noise");
-        QTest::newRow("socket notifier") << "QSocketNotifier: Can only be used with threads started with QThread" << true;
+        QTest::newRow("socket notifier")
+            << "QSocketNotifier: Can only be used with threads started with QThread" << true;
         QTest::newRow("file engine") << "QFSFileEngine::open: No file name specified" << true;
         QTest::newRow("layout") << "QLayout: Attempting to add QLayout \"\" to Dialog" << true;
         QTest::newRow("Unknown anywhere") << "Unknown property cursor" << true;
@@ -121,7 +122,7 @@ private slots:
         CLog log(folder);
         log.SetClock([] { return kMorning; });
         log.AddLog(QStringLiteral("2026-12-13 08:05:09,调试:a.cpp(1)-一二三"));
-        log.AddLog(QString());  // ignored
+        log.AddLog(QString()); // ignored
         log.AddLog(QStringLiteral("second"));
         QVERIFY(log.Flush(10000));
 
@@ -150,8 +151,10 @@ private slots:
         log.AddLog(QStringLiteral("after midnight"));
         QVERIFY(log.Flush(10000));
 
-        QCOMPARE(FileLines(folder + QStringLiteral("/ZqClient_2026-12-13.log")), QStringList{"before midnight"});
-        QCOMPARE(FileLines(folder + QStringLiteral("/ZqClient_2026-12-14.log")), QStringList{"after midnight"});
+        QCOMPARE(FileLines(folder + QStringLiteral("/ZqClient_2026-12-13.log")),
+                 QStringList{"before midnight"});
+        QCOMPARE(FileLines(folder + QStringLiteral("/ZqClient_2026-12-14.log")),
+                 QStringList{"after midnight"});
     }
 
     void stopWritesEveryQueuedLine()
@@ -198,8 +201,9 @@ private slots:
 
         QMessageLogger("..\\ZqClient\\logindialog.cpp", 77, "void __thiscall LoginDialog::SendLoginMsg(void)")
             .debug("sent %d", 2);
-        QMessageLogger("logindialog.cpp", 78, "f()").warning("Unknown property");  // noise
-        std::thread other([] { QMessageLogger("/x/y/linkthread.cpp", 5, "void Link::Run()").warning("from a thread"); });
+        QMessageLogger("logindialog.cpp", 78, "f()").warning("Unknown property"); // noise
+        std::thread other(
+            [] { QMessageLogger("/x/y/linkthread.cpp", 5, "void Link::Run()").warning("from a thread"); });
         other.join();
 
         ZqClient::RemoveLogMessageHandler();

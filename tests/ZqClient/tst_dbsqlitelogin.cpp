@@ -26,8 +26,14 @@ const QString kTricky = QStringLiteral("O'Brien 张三's \"引号\" 100%_x;-- ''
 
 QStringList SessionRow(const QString &userId, const QString &time, const QString &alias = QStringLiteral("a"))
 {
-    return {QStringLiteral("1"), userId, alias, QStringLiteral("author"), time,
-            QStringLiteral("last"), QStringLiteral("7"), QStringLiteral("0")};
+    return {QStringLiteral("1"),
+            userId,
+            alias,
+            QStringLiteral("author"),
+            time,
+            QStringLiteral("last"),
+            QStringLiteral("7"),
+            QStringLiteral("0")};
 }
 
 } // namespace
@@ -46,7 +52,8 @@ private:
         m_db.reset();
         m_path = m_dir.filePath(QStringLiteral("DBChat-%1.db").arg(QTest::currentTestFunction()));
         if (QTest::currentDataTag() && *QTest::currentDataTag())
-            m_path.replace(QLatin1String(".db"), QStringLiteral("-%1.db").arg(QTest::currentDataTag()).replace(' ', '_'));
+            m_path.replace(QLatin1String(".db"),
+                           QStringLiteral("-%1.db").arg(QTest::currentDataTag()).replace(' ', '_'));
         QFile::remove(m_path);
         m_db = std::make_unique<DBSqliteLogin>();
         m_db->SetConnectName(QStringLiteral("DBLOGIN"));
@@ -93,8 +100,8 @@ private slots:
         // Name, then "column type notnull pk unique" per column, as the tables are defined.
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("columns");
-        const QStringList history = {"id INTEGER 0 1 0",  "destzqid TEXT 1 0 0", "srczqid TEXT 1 0 0",
-                                     "time TEXT 1 0 0",   "content TEXT 0 0 0",  "imsgver INTEGER 0 0 0",
+        const QStringList history = {"id INTEGER 0 1 0",    "destzqid TEXT 1 0 0", "srczqid TEXT 1 0 0",
+                                     "time TEXT 1 0 0",     "content TEXT 0 0 0",  "imsgver INTEGER 0 0 0",
                                      "itype INTEGER 0 0 0", "istate TEXT 0 0 0"};
         QTest::newRow("ChatHistory") << "ChatHistory" << history;
         QTest::newRow("RoomHistory") << "RoomHistory" << history;
@@ -116,19 +123,18 @@ private slots:
                                    << QStringList{"id INTEGER 0 1 0",      "adtype INTEGER 1 0 1",
                                                   "adver INTEGER 0 0 0",   "adcontent TEXT 0 0 0",
                                                   "adstate INTEGER 0 0 0", "adflag INTEGER 0 0 0"};
-        QTest::newRow("NearestSession") << "NearestSession"
-                                        << QStringList{"id INTEGER 0 1 0",       "itype INTEGER 0 0 0",
-                                                       "userid TEXT 1 0 1",      "alias TEXT 1 0 0",
-                                                       "author TEXT 1 0 0",      "time TEXT 0 0 0",
-                                                       "content TEXT 0 0 0",     "iheadpic INTEGER 0 0 0",
-                                                       "iFlag INTEGER 0 0 0"};
-        QTest::newRow("ShieldPerson") << "ShieldPerson"
-                                      << QStringList{"id INTEGER 0 1 0",          "username TEXT 0 0 0",
-                                                     "userid TEXT 1 0 1",         "useralias TEXT 1 0 0",
-                                                     "userheadpic INTEGER 0 0 0", "usersex INTEGER 0 0 0"};
+        QTest::newRow("NearestSession")
+            << "NearestSession"
+            << QStringList{"id INTEGER 0 1 0",   "itype INTEGER 0 0 0",    "userid TEXT 1 0 1",
+                           "alias TEXT 1 0 0",   "author TEXT 1 0 0",      "time TEXT 0 0 0",
+                           "content TEXT 0 0 0", "iheadpic INTEGER 0 0 0", "iFlag INTEGER 0 0 0"};
+        QTest::newRow("ShieldPerson")
+            << "ShieldPerson"
+            << QStringList{"id INTEGER 0 1 0",     "username TEXT 0 0 0",       "userid TEXT 1 0 1",
+                           "useralias TEXT 1 0 0", "userheadpic INTEGER 0 0 0", "usersex INTEGER 0 0 0"};
         QTest::newRow("HotKeySet") << "HotKeySet"
-                                   << QStringList{"id INTEGER 0 1 0",     "HotKeyNum INTEGER 1 0 1",
-                                                  "HotKeyName TEXT 0 0 0", "HotKeyValue TEXT 0 0 0",
+                                   << QStringList{"id INTEGER 0 1 0",       "HotKeyNum INTEGER 1 0 1",
+                                                  "HotKeyName TEXT 0 0 0",  "HotKeyValue TEXT 0 0 0",
                                                   "HotKeyState TEXT 0 0 0", "UserSetValue TEXT 0 0 0",
                                                   "HotKeyRemake TEXT 0 0 0"};
     }
@@ -161,8 +167,9 @@ private slots:
         }
         QCOMPARE(expected.size(), 9);
         QMap<QString, QString> actual;
-        for (const auto &row : QueryFile(m_path, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='table' "
-                                                            "AND name <> 'sqlite_sequence'")))
+        for (const auto &row :
+             QueryFile(m_path, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='table' "
+                                              "AND name <> 'sqlite_sequence'")))
             actual.insert(row.at(0).toString(), row.at(1).toString());
         QCOMPARE(actual, expected);
     }
@@ -172,14 +179,13 @@ private slots:
         OpenFresh();
         QList<QStringList> rows;
         m_db->SelectHotKeys(rows);
-        const QList<QStringList> defaults = {
-            {"0", "提取消息", "Ctrl+Shift+X", "Ctrl+Shift+X"},
-            {"1", "捕捉屏幕", "Ctrl+Shift+V", "Ctrl+Shift+V"},
-            {"2", "关闭消息窗口", "Ctrl+Shift+C", "Ctrl+Shift+C"}};
+        const QList<QStringList> defaults = {{"0", "提取消息", "Ctrl+Shift+X", "Ctrl+Shift+X"},
+                                             {"1", "捕捉屏幕", "Ctrl+Shift+V", "Ctrl+Shift+V"},
+                                             {"2", "关闭消息窗口", "Ctrl+Shift+C", "Ctrl+Shift+C"}};
         QCOMPARE(rows, defaults);
 
         m_db->UpdateHotKey(1, QStringLiteral("Ctrl+Alt+Q"));
-        m_db.reset();  // the update is written before the writer stops
+        m_db.reset(); // the update is written before the writer stops
 
         // A second login on the same file.
         m_db = std::make_unique<DBSqliteLogin>();
@@ -187,8 +193,9 @@ private slots:
         m_db->SelectHotKeys(rows);
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows.at(1), QStringList({"1", "捕捉屏幕", "Ctrl+Shift+V", "Ctrl+Alt+Q"}));
-        QCOMPARE(QueryFile(m_path, "SELECT HotKeyState, HotKeyRemake FROM HotKeySet WHERE HotKeyNum = 2").first(),
-                 QVariantList({QString(""), QString("")}));
+        QCOMPARE(
+            QueryFile(m_path, "SELECT HotKeyState, HotKeyRemake FROM HotKeySet WHERE HotKeyNum = 2").first(),
+            QVariantList({QString(""), QString("")}));
     }
 
     // ---- Trims ---------------------------------------------------------------
@@ -197,8 +204,8 @@ private slots:
     {
         OpenFresh();
         for (int i = 1; i <= 10000; ++i)
-            m_db->InsertChatHistory("1001", "1002", QStringLiteral("2024-01-01 %1").arg(i), "hi", "ChatHistory",
-                                    0, 0, 0);
+            m_db->InsertChatHistory("1001", "1002", QStringLiteral("2024-01-01 %1").arg(i), "hi",
+                                    "ChatHistory", 0, 0, 0);
         QVERIFY(m_db->Flush());
         QCOMPARE(CountRows(m_path, "ChatHistory"), 10000);
         QCOMPARE(QueryFile(m_path, "SELECT min(id) FROM ChatHistory").first().first().toInt(), 1);
@@ -206,7 +213,8 @@ private slots:
         m_db->InsertChatHistory("1001", "1002", "2024-01-02", "10001st", "ChatHistory", 0, 0, 0);
         QVERIFY(m_db->Flush());
         QCOMPARE(CountRows(m_path, "ChatHistory"), 10000);
-        QCOMPARE(QueryFile(m_path, "SELECT min(id), max(id) FROM ChatHistory").first(), QVariantList({2, 10001}));
+        QCOMPARE(QueryFile(m_path, "SELECT min(id), max(id) FROM ChatHistory").first(),
+                 QVariantList({2, 10001}));
     }
 
     void roomInsertTrimsChatHistoryOnly()
@@ -229,7 +237,8 @@ private slots:
     {
         OpenFresh();
         for (int i = 1; i <= 31; ++i)
-            m_db->SaveNearestSession(SessionRow(QString::number(1000 + i), QStringLiteral("2024-01-01 10:%1").arg(i, 2, 10, QChar('0'))));
+            m_db->SaveNearestSession(SessionRow(
+                QString::number(1000 + i), QStringLiteral("2024-01-01 10:%1").arg(i, 2, 10, QChar('0'))));
         QVERIFY(m_db->Flush());
         // The trimming runs before each save: 30 remained when the 31st came.
         QCOMPARE(CountRows(m_path, "NearestSession"), 31);
@@ -243,13 +252,20 @@ private slots:
         QVERIFY(m_db->Flush());
         QCOMPARE(CountRows(m_path, "NearestSession"), 31);
         QVERIFY(QueryFile(m_path, "SELECT 1 FROM NearestSession WHERE userid = '1001'").isEmpty());
-        QCOMPARE(QueryFile(m_path, "SELECT count(*) FROM NearestSession WHERE userid = '1002'").first().first().toInt(), 1);
+        QCOMPARE(QueryFile(m_path, "SELECT count(*) FROM NearestSession WHERE userid = '1002'")
+                     .first()
+                     .first()
+                     .toInt(),
+                 1);
 
         // Saving a known id again replaces its row, after the oldest went.
         m_db->SaveNearestSession(SessionRow("1032", "2024-01-01 10:33", "renamed"));
         QVERIFY(m_db->Flush());
         QCOMPARE(CountRows(m_path, "NearestSession"), 30);
-        QCOMPARE(QueryFile(m_path, "SELECT alias FROM NearestSession WHERE userid = '1032'").first().first().toString(),
+        QCOMPARE(QueryFile(m_path, "SELECT alias FROM NearestSession WHERE userid = '1032'")
+                     .first()
+                     .first()
+                     .toString(),
                  QString("renamed"));
 
         QList<QStringList> rows;
@@ -271,32 +287,40 @@ private slots:
     void writesStoreTextsIntact_data()
     {
         QTest::addColumn<QString>("write");
-        QTest::addColumn<QString>("check");  // a select of the stored texts
+        QTest::addColumn<QString>("check"); // a select of the stored texts
         QTest::addColumn<int>("expectedCopies");
         QTest::newRow("InsertChatHistory") << "InsertChatHistory"
                                            << "SELECT srczqid, destzqid, time, content FROM ChatHistory" << 4;
-        QTest::newRow("InsertChatHistory room") << "InsertChatHistory room"
-                                                << "SELECT srczqid, destzqid, time, content FROM RoomHistory" << 4;
-        QTest::newRow("InsertFriendGroup") << "InsertFriendGroup" << "SELECT GroupName FROM friendGroup" << 1;
+        QTest::newRow("InsertChatHistory room")
+            << "InsertChatHistory room"
+            << "SELECT srczqid, destzqid, time, content FROM RoomHistory" << 4;
+        QTest::newRow("InsertFriendGroup") << "InsertFriendGroup"
+                                           << "SELECT GroupName FROM friendGroup" << 1;
         QTest::newRow("InsertFriend") << "InsertFriend"
                                       << "SELECT zqid, alias, signature, nickname FROM friendList" << 4;
-        QTest::newRow("InsertFriend record") << "InsertFriend record"
-                                             << "SELECT zqid, alias, signature, nickname FROM friendList" << 4;
+        QTest::newRow("InsertFriend record")
+            << "InsertFriend record"
+            << "SELECT zqid, alias, signature, nickname FROM friendList" << 4;
         QTest::newRow("InsertRoomRecord") << "InsertRoomRecord"
                                           << "SELECT roomip, roompubtalk, roomname FROM Tarnel" << 3;
-        QTest::newRow("UpdateFriendGroup") << "UpdateFriendGroup" << "SELECT GroupName FROM friendGroup" << 1;
+        QTest::newRow("UpdateFriendGroup") << "UpdateFriendGroup"
+                                           << "SELECT GroupName FROM friendGroup" << 1;
         QTest::newRow("UpdateFriend alias") << "UpdateFriend alias"
                                             << "SELECT zqid, alias FROM friendList WHERE groupid = 1" << 2;
-        QTest::newRow("UpdateFriend signature") << "UpdateFriend signature"
-                                                << "SELECT zqid, signature FROM friendList WHERE groupid = 1" << 2;
+        QTest::newRow("UpdateFriend signature")
+            << "UpdateFriend signature"
+            << "SELECT zqid, signature FROM friendList WHERE groupid = 1" << 2;
         QTest::newRow("UpdateFriend headpic") << "UpdateFriend headpic"
                                               << "SELECT zqid FROM friendList WHERE headpic = 77" << 1;
-        QTest::newRow("MoveFriendToGroup") << "MoveFriendToGroup" << "SELECT zqid FROM friendList WHERE groupid = 9"
-                                           << 1;
-        QTest::newRow("UpdateRoomRecord") << "UpdateRoomRecord" << "SELECT roomname FROM Tarnel" << 1;
-        QTest::newRow("SaveAdvertise") << "SaveAdvertise" << "SELECT adcontent FROM Advertise" << 1;
-        QTest::newRow("SaveNearestSession") << "SaveNearestSession"
-                                            << "SELECT userid, alias, author, time, content FROM NearestSession" << 5;
+        QTest::newRow("MoveFriendToGroup") << "MoveFriendToGroup"
+                                           << "SELECT zqid FROM friendList WHERE groupid = 9" << 1;
+        QTest::newRow("UpdateRoomRecord") << "UpdateRoomRecord"
+                                          << "SELECT roomname FROM Tarnel" << 1;
+        QTest::newRow("SaveAdvertise") << "SaveAdvertise"
+                                       << "SELECT adcontent FROM Advertise" << 1;
+        QTest::newRow("SaveNearestSession")
+            << "SaveNearestSession"
+            << "SELECT userid, alias, author, time, content FROM NearestSession" << 5;
         QTest::newRow("UpdateNearestSessionAlias") << "UpdateNearestSessionAlias"
                                                    << "SELECT userid, alias FROM NearestSession" << 2;
         QTest::newRow("SaveShieldPerson") << "SaveShieldPerson"
@@ -305,8 +329,8 @@ private slots:
                                       << "SELECT HotKeyName, HotKeyValue, UserSetValue FROM HotKeySet "
                                          "WHERE HotKeyNum = 5"
                                       << 3;
-        QTest::newRow("UpdateHotKey") << "UpdateHotKey" << "SELECT UserSetValue FROM HotKeySet WHERE HotKeyNum = 0"
-                                      << 1;
+        QTest::newRow("UpdateHotKey") << "UpdateHotKey"
+                                      << "SELECT UserSetValue FROM HotKeySet WHERE HotKeyNum = 0" << 1;
     }
     void writesStoreTextsIntact()
     {
@@ -316,7 +340,8 @@ private slots:
         OpenFresh();
         const QString t = kTricky;
         const QMap<QString, std::function<void(DBSqliteLogin &)>> writes = {
-            {"InsertChatHistory", [t](DBSqliteLogin &db) { db.InsertChatHistory(t, t, t, t, "ChatHistory", 1, 2, 3); }},
+            {"InsertChatHistory",
+             [t](DBSqliteLogin &db) { db.InsertChatHistory(t, t, t, t, "ChatHistory", 1, 2, 3); }},
             {"InsertChatHistory room",
              [t](DBSqliteLogin &db) { db.InsertChatHistory(t, t, t, t, "RoomHistory", 1, 2, 3); }},
             {"InsertFriendGroup", [t](DBSqliteLogin &db) { db.InsertFriendGroup(1, t); }},
@@ -364,7 +389,9 @@ private slots:
              }},
             {"SaveAdvertise", [t](DBSqliteLogin &db) { db.SaveAdvertise(0, 1, t, 0, 0); }},
             {"SaveNearestSession",
-             [t](DBSqliteLogin &db) { db.SaveNearestSession({"1", t, t, t, t, t, "1", "0"}); }},
+             [t](DBSqliteLogin &db) {
+                 db.SaveNearestSession({"1", t, t, t, t, t, "1", "0"});
+             }},
             {"UpdateNearestSessionAlias",
              [t](DBSqliteLogin &db) {
                  db.SaveNearestSession({"1", t, "old", "x", "time", "c", "1", "0"});
@@ -402,7 +429,7 @@ private slots:
 
         m_db->DeleteFriend(t);
         m_db->DeleteNearestSession(1, t);
-        m_db->DeleteNearestSession(1, t + "2");  // another kind: stays
+        m_db->DeleteNearestSession(1, t + "2"); // another kind: stays
         m_db->DeleteShieldPerson(t);
         m_db->DeleteAdvertise(2);
         QVERIFY(m_db->Flush());
@@ -423,8 +450,8 @@ private slots:
 
         m_db->UpdateFriend(3, "1001", "", "", 0);       // empty alias
         m_db->UpdateFriend(3, "", "other", "", 0);      // empty id
-        m_db->UpdateFriend(7, "1001", "other", "x", 9);  // unknown operation
-        m_db->UpdateFriendGroup(3, 4, "");               // empty name
+        m_db->UpdateFriend(7, "1001", "other", "x", 9); // unknown operation
+        m_db->UpdateFriendGroup(3, 4, "");              // empty name
         m_db->UpdateFriendGroup(1, 4, "other");
         m_db->DeleteFriend("");
         m_db->MoveFriendToGroup("", 5);
@@ -433,7 +460,8 @@ private slots:
         QVERIFY(m_db->Flush());
         QCOMPARE(QueryFile(m_path, "SELECT zqid, alias, signature, groupid, headpic FROM friendList").first(),
                  QVariantList({"1001", "alias", "sig", 1, 0}));
-        QCOMPARE(QueryFile(m_path, "SELECT GroupName FROM friendGroup").first().first().toString(), QString("g"));
+        QCOMPARE(QueryFile(m_path, "SELECT GroupName FROM friendGroup").first().first().toString(),
+                 QString("g"));
         QVERIFY(CapturedLog::Text().contains("table or column list refused"));
 
         m_db->UpdateFriendGroup(0, 4, "");
@@ -453,9 +481,11 @@ private slots:
         m_db->InsertFriend(1, "1001", "a", "s", "3", "n");
         m_db->InsertFriend(2, "1002", "b", "s", "4", "m");
         QVERIFY(m_db->Flush());
-        QCOMPARE(QueryFile(m_path, "SELECT roomid, roomgroupid, selfroler, recvtype, roomheadpic, roomport FROM Tarnel")
-                     .first(),
-                 QVariantList({50001, 2, 3, 4, 5, 6000}));
+        QCOMPARE(
+            QueryFile(m_path,
+                      "SELECT roomid, roomgroupid, selfroler, recvtype, roomheadpic, roomport FROM Tarnel")
+                .first(),
+            QVariantList({50001, 2, 3, 4, 5, 6000}));
         QCOMPARE(m_db->CountFriends(), 2);
         QList<QStringList> rows;
         m_db->SelectFriendGroups(rows);
@@ -540,7 +570,7 @@ private slots:
         QVERIFY(!m_db->TableHasRows("NoSuchTable"));
         QVERIFY(!m_db->TableHasRows("x' OR '1'='1"));
         m_db->SaveAdvertise(1, 3, "http://ad/1", 0, 0);
-        m_db->SaveAdvertise(1, 4, "http://ad/2", 1, 1);  // one row per kind
+        m_db->SaveAdvertise(1, 4, "http://ad/2", 1, 1); // one row per kind
         m_db->SaveShieldPerson("name", "1009", "alias", 4, 1);
         QVERIFY(m_db->Flush());
         QVERIFY(m_db->TableHasRows("Advertise"));
@@ -557,7 +587,7 @@ private slots:
         QCOMPARE(rows, QList<QStringList>({{"4"}}));
         QVERIFY(!m_db->SqlSelect("", rows));
         QCOMPARE(rows, QList<QStringList>({{"4"}}));
-        QVERIFY(m_db->Sqlite_select("SELECT adtype, adstate FROM Advertise", &rows));  // appends
+        QVERIFY(m_db->Sqlite_select("SELECT adtype, adstate FROM Advertise", &rows)); // appends
         QCOMPARE(rows, QList<QStringList>({{"4"}, {"1", "1"}}));
         QVERIFY(CapturedLog::Text().contains(QStringLiteral("组织的SQL语句是空的")));
     }
@@ -572,7 +602,10 @@ private slots:
                                     "ChatHistory", 0, 0, 0);
         m_db.reset();
         QCOMPARE(CountRows(m_path, "ChatHistory"), 1000);
-        QCOMPARE(QueryFile(m_path, "SELECT content FROM ChatHistory ORDER BY id DESC LIMIT 1").first().first().toString(),
+        QCOMPARE(QueryFile(m_path, "SELECT content FROM ChatHistory ORDER BY id DESC LIMIT 1")
+                     .first()
+                     .first()
+                     .toString(),
                  QString("row 999"));
     }
 
@@ -593,7 +626,7 @@ private slots:
     {
         OpenFresh();
         m_db->InsertFriendGroup(1, "first");
-        m_db->InsertFriendGroup(1, "SecretGroupName");  // unique GroupId: fails
+        m_db->InsertFriendGroup(1, "SecretGroupName"); // unique GroupId: fails
         m_db->InsertFriendGroup(2, "after");
         // A whole statement with a literal: the literal is masked in the log.
         m_db->ExecSql("INSERT INTO friendGroup(GroupId, GroupName) values(2, 'PastedSecret');");
@@ -654,7 +687,7 @@ private slots:
         QVERIFY(CapturedLog::Text().contains("history thread create fail"));
         QVERIFY(db.DBConnect(m_dir.filePath("DBChat-nothread.db")));
         db.InsertFriendGroup(1, "never written");
-        QVERIFY(!db.Flush(50));  // returns at once instead of waiting for a worker that is not there
+        QVERIFY(!db.Flush(50)); // returns at once instead of waiting for a worker that is not there
         QVERIFY(!db.IsQueueEmpty());
     }
 
@@ -674,7 +707,7 @@ private slots:
                 }
                 const qint64 count = rows.first().first().toLongLong();
                 if (count < last)
-                    ++failures;  // committed rows never disappear
+                    ++failures; // committed rows never disappear
                 last = count;
                 m_db->SelectChatHistory("content", "ChatHistory", "1002", "", false, rows);
                 ++reads;

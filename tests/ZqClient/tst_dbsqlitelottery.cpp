@@ -25,7 +25,7 @@ const QString kTricky = QStringLiteral("O'Brien 双色球's \"x\" 100%_;-- ');DE
 // The lottery records as the lottery link delivers them: packed, 32-bit
 // little-endian integers, fixed-width UTF-8 texts.
 #pragma pack(push, 1)
-struct FollowedLottery  // 209 bytes
+struct FollowedLottery // 209 bytes
 {
     quint32 LotteryId;
     quint32 GroupId;
@@ -35,7 +35,7 @@ struct FollowedLottery  // 209 bytes
     char BlueBoll[20];
     char TimeIssue[20];
 };
-struct LotteryKind  // 333 bytes
+struct LotteryKind // 333 bytes
 {
     quint32 LotteryId;
     quint32 LotteryType;
@@ -102,18 +102,22 @@ private slots:
                                                     "TimeIssue TEXT 0 0 0",  "SortId TEXT 0 0 0",
                                                     "ExitVideo TEXT 0 0 0",  "ReMark TEXT 0 0 0"};
         QTest::newRow("LotteryClass") << "LotteryClass"
-                                      << QStringList{"Id INTEGER 0 1 0",           "LotteryId INTEGER 1 0 1",
-                                                     "LotteryType INTEGER 0 0 0",  "HotValue INTEGER 0 0 0",
-                                                     "LotteryName TEXT 0 0 0",     "LotteryQueryKey TEXT 0 0 0",
-                                                     "LotteryPlayExplain TEXT 0 0 0", "ExitVideo TEXT 0 0 0",
+                                      << QStringList{"Id INTEGER 0 1 0",
+                                                     "LotteryId INTEGER 1 0 1",
+                                                     "LotteryType INTEGER 0 0 0",
+                                                     "HotValue INTEGER 0 0 0",
+                                                     "LotteryName TEXT 0 0 0",
+                                                     "LotteryQueryKey TEXT 0 0 0",
+                                                     "LotteryPlayExplain TEXT 0 0 0",
+                                                     "ExitVideo TEXT 0 0 0",
                                                      "ReMark TEXT 0 0 0"};
         QTest::newRow("LotterySet") << "LotterySet"
                                     << QStringList{"Id INTEGER 0 1 0", "LotteryId INTEGER 1 0 1",
                                                    "LotterySound INTEGER 0 0 0", "LotteryPop INTEGER 0 0 0"};
         QTest::newRow("ClientUrls") << "ClientUrls"
-                                    << QStringList{"Id INTEGER 0 1 0",       "UrlId INTEGER 1 0 1",
-                                                   "UrlValue TEXT 0 0 0",    "UrlVersions TEXT 0 0 0",
-                                                   "UrlFlag INTEGER 0 0 0",  "UrlRemark TEXT 0 0 0"};
+                                    << QStringList{"Id INTEGER 0 1 0",      "UrlId INTEGER 1 0 1",
+                                                   "UrlValue TEXT 0 0 0",   "UrlVersions TEXT 0 0 0",
+                                                   "UrlFlag INTEGER 0 0 0", "UrlRemark TEXT 0 0 0"};
     }
     void schemaColumns()
     {
@@ -142,7 +146,8 @@ private slots:
             order << name;
             expected.insert(name, sql);
         }
-        QCOMPARE(order, QStringList({"LotteryGroup", "LotteryList", "LotteryClass", "LotterySet", "ClientUrls"}));
+        QCOMPARE(order,
+                 QStringList({"LotteryGroup", "LotteryList", "LotteryClass", "LotterySet", "ClientUrls"}));
         QMap<QString, QString> actual;
         for (const auto &row : QueryFile(m_path, "SELECT name, sql FROM sqlite_master WHERE type='table'"))
             actual.insert(row.at(0).toString(), row.at(1).toString());
@@ -173,17 +178,19 @@ private slots:
         QTest::addColumn<QString>("write");
         QTest::addColumn<QString>("check");
         QTest::addColumn<int>("expectedCopies");
-        QTest::newRow("SaveClientUrl") << "SaveClientUrl" << "SELECT UrlValue, UrlVersions, UrlRemark FROM ClientUrls"
-                                       << 3;
-        QTest::newRow("InsertLotteryGroup") << "InsertLotteryGroup" << "SELECT GroupName FROM LotteryGroup" << 1;
-        QTest::newRow("UpdateLotteryGroupName") << "UpdateLotteryGroupName" << "SELECT GroupName FROM LotteryGroup"
-                                                << 1;
-        QTest::newRow("SaveLotteryList") << "SaveLotteryList" << "SELECT LotteryName FROM LotteryList" << 1;
+        QTest::newRow("SaveClientUrl") << "SaveClientUrl"
+                                       << "SELECT UrlValue, UrlVersions, UrlRemark FROM ClientUrls" << 3;
+        QTest::newRow("InsertLotteryGroup") << "InsertLotteryGroup"
+                                            << "SELECT GroupName FROM LotteryGroup" << 1;
+        QTest::newRow("UpdateLotteryGroupName") << "UpdateLotteryGroupName"
+                                                << "SELECT GroupName FROM LotteryGroup" << 1;
+        QTest::newRow("SaveLotteryList") << "SaveLotteryList"
+                                         << "SELECT LotteryName FROM LotteryList" << 1;
         QTest::newRow("UpdateLotteryNumbers") << "UpdateLotteryNumbers"
                                               << "SELECT RedBoll, BlueBoll, TimeIssue FROM LotteryList" << 3;
-        QTest::newRow("InsertLotteryClass") << "InsertLotteryClass"
-                                            << "SELECT LotteryName, LotteryQueryKey, LotteryPlayExplain FROM LotteryClass"
-                                            << 3;
+        QTest::newRow("InsertLotteryClass")
+            << "InsertLotteryClass"
+            << "SELECT LotteryName, LotteryQueryKey, LotteryPlayExplain FROM LotteryClass" << 3;
     }
     void writesStoreTextsIntact()
     {
@@ -227,7 +234,7 @@ private slots:
         item.GroupId = 2;
         item.ExitVideo = 1;
         std::memcpy(item.LotteryName, "双色球", std::strlen("双色球"));
-        std::memcpy(item.RedBoll, "01,02", 5);  // the cache never keeps draw texts
+        std::memcpy(item.RedBoll, "01,02", 5); // the cache never keeps draw texts
         m_db->SaveLotteryList(item);
         // A name that fills its field has no terminator; the next field must not leak in.
         FollowedLottery full;
@@ -237,7 +244,7 @@ private slots:
         full.ExitVideo = 0;
         std::memset(full.LotteryName, 'N', sizeof full.LotteryName);
         m_db->SaveLotteryList(full);
-        m_db->SaveLotteryList(item);  // already stored: fails alone
+        m_db->SaveLotteryList(item); // already stored: fails alone
         QVERIFY(m_db->Flush());
 
         QList<QStringList> rows = {{"stale"}};
@@ -250,7 +257,8 @@ private slots:
         m_db->DeleteLotteryList(1001);
         QVERIFY(m_db->Flush());
         m_db->SelectLotteryList(rows);
-        QCOMPARE(rows, QList<QStringList>({{"1002", QString(32, 'N'), "3", "A", "03,04", "05", "2024001", "0"}}));
+        QCOMPARE(rows,
+                 QList<QStringList>({{"1002", QString(32, 'N'), "3", "A", "03,04", "05", "2024001", "0"}}));
         m_db->DeleteAllLotteryList();
         QVERIFY(m_db->Flush());
         QCOMPARE(CountRows(m_path, "LotteryList"), 0);
@@ -266,7 +274,7 @@ private slots:
         kind.ExitVideo = 1;
         kind.HotValue = 99;
         std::memcpy(kind.LotteryName, "大乐透", std::strlen("大乐透"));
-        std::memset(kind.LotteryQueryKey, 'K', sizeof kind.LotteryQueryKey);  // full field
+        std::memset(kind.LotteryQueryKey, 'K', sizeof kind.LotteryQueryKey); // full field
         std::memcpy(kind.LotteryPlayExplain, "http://x/play", 13);
         m_db->InsertLotteryClass(kind);
         QVERIFY(m_db->Flush());
@@ -284,7 +292,8 @@ private slots:
         rows = {{"kept"}};
         m_db->SelectLotteryGroups(rows);
         QCOMPARE(rows, QList<QStringList>({{"kept"}, {"2", "g2"}}));
-        QCOMPARE(QueryFile(m_path, "SELECT ReMark FROM LotteryGroup").first().first().toString(), QString("0"));
+        QCOMPARE(QueryFile(m_path, "SELECT ReMark FROM LotteryGroup").first().first().toString(),
+                 QString("0"));
 
         m_db->DeleteAllLotteryClass();
         m_db->DeleteAllLotteryGroup();
@@ -311,7 +320,7 @@ private slots:
         QVERIFY(m_db->Flush());
         QCOMPARE(m_db->GetLotterySound(5), 0);
         QCOMPARE(m_db->GetLotteryPop(5), 2);
-        m_db->InitLotterySet(5, 1, 1);  // an existing row stays
+        m_db->InitLotterySet(5, 1, 1); // an existing row stays
         QVERIFY(m_db->Flush());
         QCOMPARE(m_db->GetLotteryPop(5), 2);
     }
@@ -347,7 +356,7 @@ private slots:
         QVERIFY(m_db->Flush());
         QString url = "stale";
         Utility::GetHistoryNumUrl(url);
-        QCOMPARE(url, QString());  // no process database yet
+        QCOMPARE(url, QString()); // no process database yet
 
         SetDBSqliteLottery(m_db.get());
         QCOMPARE(GetDBSqliteLottery(), m_db.get());
@@ -355,7 +364,7 @@ private slots:
         QCOMPARE(url, QString("http://history/%1"));
         Utility::GetTrendChartUrl(url);
         QCOMPARE(url, QString("http://trend/%1"));
-        Utility::GetLotteryWebUrl(url);  // id 8 missing: the web site
+        Utility::GetLotteryWebUrl(url); // id 8 missing: the web site
         QCOMPARE(url, QString::fromLatin1(Utility::kMakerWebSite));
         m_db->SaveClientUrl(8, "http://lottery/%1", "1", 0, "");
         QVERIFY(m_db->Flush());

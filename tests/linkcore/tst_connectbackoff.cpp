@@ -24,7 +24,8 @@ void TestConnectBackoff::delaysDoubleUpToTheCeiling_data()
                                  << QList<int>{1000, 2000, 4000, 8000, 16000, 32000, 60000, 60000};
     QTest::newRow("ceiling not a power of two") << 100 << 250 << QList<int>{100, 200, 250, 250};
     QTest::newRow("first above ceiling") << 500 << 300 << QList<int>{500, 300, 300};
-    QTest::newRow("ceiling near int max") << INT_MAX / 2 + 1 << INT_MAX << QList<int>{INT_MAX / 2 + 1, INT_MAX, INT_MAX};
+    QTest::newRow("ceiling near int max")
+        << INT_MAX / 2 + 1 << INT_MAX << QList<int>{INT_MAX / 2 + 1, INT_MAX, INT_MAX};
 }
 
 void TestConnectBackoff::delaysDoubleUpToTheCeiling()

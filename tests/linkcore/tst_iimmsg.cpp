@@ -12,15 +12,14 @@ namespace {
 
 // Slot index of a virtual member in the vtable, from the Itanium C++ ABI's
 // member-pointer layout (virtual: 1 + byte offset into the vtable).
-template <typename M>
-int slotOf(M member)
+template <typename M> int slotOf(M member)
 {
-    static_assert(sizeof(M) == 2 * sizeof(void*), "Itanium member pointer");
+    static_assert(sizeof(M) == 2 * sizeof(void *), "Itanium member pointer");
     quintptr rep[2];
     std::memcpy(rep, &member, sizeof(rep));
     if ((rep[0] & 1) == 0)
         return -1; // not virtual
-    return int((rep[0] - 1) / sizeof(void*));
+    return int((rep[0] - 1) / sizeof(void *));
 }
 
 struct Seen
@@ -33,9 +32,9 @@ struct Seen
     int calls = 0;
 };
 
-void keyed(IMChatSch* context, unsigned int windowCode, QString key, QByteArray message)
+void keyed(IMChatSch *context, unsigned int windowCode, QString key, QByteArray message)
 {
-    Seen* s = reinterpret_cast<Seen*>(context);
+    Seen *s = reinterpret_cast<Seen *>(context);
     s->windowCode = windowCode;
     s->key = key;
     s->bytes = message;
@@ -43,9 +42,9 @@ void keyed(IMChatSch* context, unsigned int windowCode, QString key, QByteArray 
     ++s->calls;
 }
 
-void room(IMChatSch* context, unsigned int windowCode, int roomId, QByteArray message)
+void room(IMChatSch *context, unsigned int windowCode, int roomId, QByteArray message)
 {
-    Seen* s = reinterpret_cast<Seen*>(context);
+    Seen *s = reinterpret_cast<Seen *>(context);
     s->windowCode = windowCode;
     s->roomId = roomId;
     s->bytes = message;
@@ -53,9 +52,9 @@ void room(IMChatSch* context, unsigned int windowCode, int roomId, QByteArray me
     ++s->calls;
 }
 
-IMChatSch* ctx(Seen* s)
+IMChatSch *ctx(Seen *s)
 {
-    return reinterpret_cast<IMChatSch*>(s);
+    return reinterpret_cast<IMChatSch *>(s);
 }
 
 } // namespace
@@ -87,31 +86,31 @@ void TestIIMMsg::slotOrder()
 
 void TestIIMMsg::linkAnswersBothNames()
 {
-    QObject* object = new RecordingLink;
-    IIMMsg* viaCast = qobject_cast<IIMMsg*>(object);
+    QObject *object = new RecordingLink;
+    IIMMsg *viaCast = qobject_cast<IIMMsg *>(object);
     QVERIFY(viaCast);
-    QCOMPARE(object->qt_metacast("IIMMsg"), static_cast<void*>(viaCast));
-    QCOMPARE(object->qt_metacast("RecordingLink"), static_cast<void*>(object));
+    QCOMPARE(object->qt_metacast("IIMMsg"), static_cast<void *>(viaCast));
+    QCOMPARE(object->qt_metacast("RecordingLink"), static_cast<void *>(object));
     // The defaults of the reserved slots.
     QCOMPARE(viaCast->IReserved1(1, 2, 3), 0);
     QCOMPARE(viaCast->IReserved2(1), 0);
     QCOMPARE(viaCast->IReserved3(1, 2), 0);
     delete object; // through the QObject part, never through IIMMsg
 
-    QObject* tcpLink = nullptr;
+    QObject *tcpLink = nullptr;
     {
         // The TCP frame answers the interface name too.
         class Minimal : public TcpLinkBase
         {
         protected:
-            void BuildMessageFromClient(const QByteArray&, QByteArray&) override {}
-            void HandleFrame(const QByteArray&) override {}
+            void BuildMessageFromClient(const QByteArray &, QByteArray &) override {}
+            void HandleFrame(const QByteArray &) override {}
         };
         tcpLink = new Minimal;
     }
-    QVERIFY(qobject_cast<IIMMsg*>(tcpLink));
+    QVERIFY(qobject_cast<IIMMsg *>(tcpLink));
     QByteArray unused;
-    QCOMPARE(qobject_cast<IIMMsg*>(tcpLink)->IGetMessage(1, unused), 0);
+    QCOMPARE(qobject_cast<IIMMsg *>(tcpLink)->IGetMessage(1, unused), 0);
     delete tcpLink;
 }
 
@@ -120,7 +119,7 @@ void TestIIMMsg::recordingLinkCallsBackFromAnotherThread()
     RecordingLink link;
     Seen first;
     Seen second;
-    IIMMsg* msg = &link;
+    IIMMsg *msg = &link;
     msg->ISetParentObj(ctx(&first));
     msg->ISetLoginUserId(QStringLiteral("alice"));
     msg->SetSeverIPAndPort(QStringLiteral("10.0.0.1"), 8080);

@@ -6,7 +6,7 @@
 namespace {
 
 // Frames built from the frame table with the peers' own writer.
-QByteArray frameOf(const QByteArray& payload)
+QByteArray frameOf(const QByteArray &payload)
 {
     return LeWriter().u32(quint32(payload.size()) + 4).bytes(payload).data();
 }
@@ -85,7 +85,7 @@ void TestLengthPrefixFrame::split()
     QFETCH(int, trailing);
 
     QByteArray stream;
-    for (const QByteArray& p : payloads)
+    for (const QByteArray &p : payloads)
         stream.append(frameOf(p));
     const QByteArray extra = frameOf(payloadOf(400, 'z')).left(trailing);
     stream.append(extra);

@@ -30,7 +30,7 @@ public:
     int frames = 0;
 
 protected:
-    void BuildMessageFromClient(const QByteArray& request, QByteArray& message) override
+    void BuildMessageFromClient(const QByteArray &request, QByteArray &message) override
     {
         LeReader r(request);
         r.skip(7);
@@ -42,7 +42,7 @@ protected:
         message = LeWriter().u32(id).bytes(request.mid(28)).data();
     }
 
-    void HandleFrame(const QByteArray& payload) override
+    void HandleFrame(const QByteArray &payload) override
     {
         ++frames;
         LeReader r(payload);
@@ -57,12 +57,12 @@ protected:
     }
 };
 
-QByteArray request(quint32 msgId, const QByteArray& body)
+QByteArray request(quint32 msgId, const QByteArray &body)
 {
     return ClientRequest(msgId, body);
 }
 
-QByteArray reply(quint32 id, const QByteArray& body)
+QByteArray reply(quint32 id, const QByteArray &body)
 {
     return LeWriter().u32(id).bytes(body).data();
 }
@@ -126,8 +126,8 @@ void TestTcpLink::connectLink()
 {
     QSignalSpy connected(m_peer.get(), &LoopbackPeer::clientConnected);
     m_link->ConnectTcp();
-    QTRY_VERIFY_WITH_TIMEOUT(m_link->Transport()
-                                 && m_link->Transport()->GetSocketState() == QAbstractSocket::ConnectedState,
+    QTRY_VERIFY_WITH_TIMEOUT(m_link->Transport() &&
+                                 m_link->Transport()->GetSocketState() == QAbstractSocket::ConnectedState,
                              kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(m_peer->ClientCount(), 1, kWaitMs);
 }
@@ -144,7 +144,7 @@ void TestTcpLink::splitFrameDeliveredOnce()
     QTRY_COMPARE_WITH_TIMEOUT(m_rec.got.size(), 2, kWaitMs);
     QCOMPARE(m_link->frames, 2);
 
-    const CallbackRecorder::Delivery& d = m_rec.got.first();
+    const CallbackRecorder::Delivery &d = m_rec.got.first();
     QCOMPARE(d.windowCode, 7u);
     QCOMPARE(d.key, QStringLiteral("k"));
     QCOMPARE(d.bytes.size(), 28 + 5);
@@ -152,7 +152,7 @@ void TestTcpLink::splitFrameDeliveredOnce()
     head.skip(7);
     QCOMPARE(head.u32(), 0x1005u); // MsgId
     head.skip(1 + 4 + 4 + 4);
-    QCOMPARE(head.u32(), 5u);      // BodyLength: the real length
+    QCOMPARE(head.u32(), 5u); // BodyLength: the real length
     QCOMPARE(d.bytes.mid(28), QByteArray("hello"));
 }
 
@@ -290,15 +290,15 @@ void TestTcpLink::insertRecvMessage()
 
     QVERIFY(m_link->InsertRecvMessage(9, QStringLiteral("id"), head, "abc", 3, true));
     QCOMPARE(m_rec.got.size(), 1);
-    const QByteArray& bytes = m_rec.got.first().bytes;
+    const QByteArray &bytes = m_rec.got.first().bytes;
     QCOMPARE(bytes.size(), 31);
     LeReader r(bytes);
-    QCOMPARE(r.u32(), 0u);     // SequenceId
+    QCOMPARE(r.u32(), 0u); // SequenceId
     QCOMPARE(r.u8(), quint8(0xAA));
     r.skip(2);
-    QCOMPARE(r.u32(), 4100u);  // MsgId
+    QCOMPARE(r.u32(), 4100u); // MsgId
     r.skip(1 + 12);
-    QCOMPARE(r.u32(), 3u);     // BodyLength
+    QCOMPARE(r.u32(), 3u); // BodyLength
     QCOMPARE(bytes.mid(28), QByteArray("abc"));
 
     // The variant for links that pass their head on unchanged.

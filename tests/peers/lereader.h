@@ -10,11 +10,7 @@
 class LeReader
 {
 public:
-    explicit LeReader(const QByteArray& bytes, int offset = 0)
-        : m_bytes(bytes)
-        , m_pos(offset)
-    {
-    }
+    explicit LeReader(const QByteArray &bytes, int offset = 0) : m_bytes(bytes), m_pos(offset) {}
 
     quint8 u8() { return quint8(take(1)); }
     quint16 u16() { return quint16(take(2)); }

@@ -9,9 +9,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-LoopbackPeer::LoopbackPeer(QObject* parent)
-    : QObject(parent)
-    , m_server(new QTcpServer(this))
+LoopbackPeer::LoopbackPeer(QObject *parent) : QObject(parent), m_server(new QTcpServer(this))
 {
     connect(m_server, &QTcpServer::newConnection, this, &LoopbackPeer::OnNewConnection);
 }
@@ -40,12 +38,12 @@ bool LoopbackPeer::Accept()
     return m_server->isListening() || m_server->listen(QHostAddress::LocalHost, m_port);
 }
 
-QByteArray LoopbackPeer::Frame(const QByteArray& payload)
+QByteArray LoopbackPeer::Frame(const QByteArray &payload)
 {
     return LeWriter().u32(quint32(payload.size()) + 4).bytes(payload).data();
 }
 
-QTcpSocket* LoopbackPeer::Current() const
+QTcpSocket *LoopbackPeer::Current() const
 {
     for (int i = m_clients.size() - 1; i >= 0; --i) {
         if (m_clients.at(i) && m_clients.at(i)->state() == QAbstractSocket::ConnectedState)
@@ -57,16 +55,16 @@ QTcpSocket* LoopbackPeer::Current() const
 int LoopbackPeer::ClientCount() const
 {
     int n = 0;
-    for (const auto& c : m_clients) {
+    for (const auto &c : m_clients) {
         if (c && c->state() == QAbstractSocket::ConnectedState)
             ++n;
     }
     return n;
 }
 
-void LoopbackPeer::SendRaw(const QByteArray& bytes)
+void LoopbackPeer::SendRaw(const QByteArray &bytes)
 {
-    if (QTcpSocket* s = Current()) {
+    if (QTcpSocket *s = Current()) {
         s->write(bytes);
         s->flush();
     } else {
@@ -74,20 +72,20 @@ void LoopbackPeer::SendRaw(const QByteArray& bytes)
     }
 }
 
-void LoopbackPeer::SendFrame(const QByteArray& payload)
+void LoopbackPeer::SendFrame(const QByteArray &payload)
 {
     SendRaw(Frame(payload));
 }
 
-void LoopbackPeer::SendFrames(const QList<QByteArray>& payloads)
+void LoopbackPeer::SendFrames(const QList<QByteArray> &payloads)
 {
     QByteArray joined;
-    for (const QByteArray& p : payloads)
+    for (const QByteArray &p : payloads)
         joined.append(Frame(p));
     SendRaw(joined);
 }
 
-void LoopbackPeer::SendFrameSplit(const QByteArray& payload, int splitAt)
+void LoopbackPeer::SendFrameSplit(const QByteArray &payload, int splitAt)
 {
     const QByteArray frame = Frame(payload);
     SendRaw(frame.left(splitAt));
@@ -95,7 +93,7 @@ void LoopbackPeer::SendFrameSplit(const QByteArray& payload, int splitAt)
     QTimer::singleShot(kSplitDelayMs, this, [this, rest] { SendRaw(rest); });
 }
 
-void LoopbackPeer::SendLength(quint32 length, const QByteArray& tail)
+void LoopbackPeer::SendLength(quint32 length, const QByteArray &tail)
 {
     SendRaw(LeWriter().u32(length).bytes(tail).data());
 }
@@ -103,7 +101,7 @@ void LoopbackPeer::SendLength(quint32 length, const QByteArray& tail)
 void LoopbackPeer::CloseClients()
 {
     const auto clients = m_clients;
-    for (const auto& c : clients) {
+    for (const auto &c : clients) {
         if (c)
             c->abort();
     }
@@ -118,7 +116,7 @@ void LoopbackPeer::ClearReceived()
 
 void LoopbackPeer::OnNewConnection()
 {
-    while (QTcpSocket* s = m_server->nextPendingConnection()) {
+    while (QTcpSocket *s = m_server->nextPendingConnection()) {
         ++m_accepted;
         if (m_closeOnAccept) {
             s->abort();
@@ -138,7 +136,7 @@ void LoopbackPeer::OnNewConnection()
     }
 }
 
-void LoopbackPeer::OnReadyRead(QTcpSocket* socket)
+void LoopbackPeer::OnReadyRead(QTcpSocket *socket)
 {
     const QByteArray bytes = socket->readAll();
     m_raw.append(bytes);

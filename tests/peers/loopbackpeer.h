@@ -27,9 +27,9 @@ public:
     /** @brief Longest frame the peer accepts from a client. */
     static constexpr quint32 kMaxIncomingFrame = 16u << 20;
 
-    using FrameHandler = std::function<void(LoopbackPeer& peer, const QByteArray& payload)>;
+    using FrameHandler = std::function<void(LoopbackPeer &peer, const QByteArray &payload)>;
 
-    explicit LoopbackPeer(QObject* parent = nullptr);
+    explicit LoopbackPeer(QObject *parent = nullptr);
     ~LoopbackPeer() override;
 
     /** @brief Listens on 127.0.0.1; port 0 picks a free one. */
@@ -41,16 +41,16 @@ public:
     bool Accept();
 
     /** @brief Length field (payload + 4, little-endian) followed by the payload. */
-    static QByteArray Frame(const QByteArray& payload);
+    static QByteArray Frame(const QByteArray &payload);
 
-    void SendFrame(const QByteArray& payload);
+    void SendFrame(const QByteArray &payload);
     /** @brief Several frames in one write. */
-    void SendFrames(const QList<QByteArray>& payloads);
+    void SendFrames(const QList<QByteArray> &payloads);
     /** @brief One frame in two writes, the second kSplitDelayMs later. */
-    void SendFrameSplit(const QByteArray& payload, int splitAt);
+    void SendFrameSplit(const QByteArray &payload, int splitAt);
     /** @brief A bare length field, then @p tail: for lengths of 0..4 or over any cap. */
-    void SendLength(quint32 length, const QByteArray& tail = QByteArray());
-    void SendRaw(const QByteArray& bytes);
+    void SendLength(quint32 length, const QByteArray &tail = QByteArray());
+    void SendRaw(const QByteArray &bytes);
     /** @brief Closes every client connection. */
     void CloseClients();
     /** @brief Silent: received frames are recorded but the handler is not run. */
@@ -68,7 +68,7 @@ public:
     void ClearReceived();
 
 signals:
-    void frameReceived(const QByteArray& payload);
+    void frameReceived(const QByteArray &payload);
     void clientConnected();
     void clientDisconnected();
 
@@ -76,10 +76,10 @@ private slots:
     void OnNewConnection();
 
 private:
-    void OnReadyRead(QTcpSocket* socket);
-    QTcpSocket* Current() const;
+    void OnReadyRead(QTcpSocket *socket);
+    QTcpSocket *Current() const;
 
-    QTcpServer* m_server;
+    QTcpServer *m_server;
     quint16 m_port = 0;
     QList<QPointer<QTcpSocket>> m_clients;
     QByteArray m_pending; // bytes of an incomplete incoming frame (one client at a time)

@@ -3,7 +3,7 @@
 #include "lereader.h"
 #include "lewriter.h"
 
-void PeerHead::Read(LeReader& in)
+void PeerHead::Read(LeReader &in)
 {
     enterprise = in.u8();
     command = in.u32();
@@ -13,24 +13,24 @@ void PeerHead::Read(LeReader& in)
     sequence = in.u32();
 }
 
-void PeerHead::Write(LeWriter& out, quint32 command, quint8 encrypt, quint32 result, quint32 sequence,
+void PeerHead::Write(LeWriter &out, quint32 command, quint8 encrypt, quint32 result, quint32 sequence,
                      quint8 enterprise)
 {
-    out.u8(enterprise) // 0 enterprise id
-        .u32(command)  // 1 command
-        .u32(1)        // 5 version
-        .u8(encrypt)   // 9 encrypt flag
-        .u32(result)   // 10 result
+    out.u8(enterprise)  // 0 enterprise id
+        .u32(command)   // 1 command
+        .u32(1)         // 5 version
+        .u8(encrypt)    // 9 encrypt flag
+        .u32(result)    // 10 result
         .u32(sequence); // 14 sequence
 }
 
-ServerPeer::ServerPeer(quint32 defaultRefuseResult, QObject* parent)
+ServerPeer::ServerPeer(quint32 defaultRefuseResult, QObject *parent)
     : QObject(parent), m_defaultRefuseResult(defaultRefuseResult)
 {
-    m_peer.SetFrameHandler([this](LoopbackPeer&, const QByteArray& payload) { OnFrame(payload); });
+    m_peer.SetFrameHandler([this](LoopbackPeer &, const QByteArray &payload) { OnFrame(payload); });
 }
 
-bool ServerPeer::TakeRefusal(quint32& result)
+bool ServerPeer::TakeRefusal(quint32 &result)
 {
     if (m_refusals <= 0)
         return false;

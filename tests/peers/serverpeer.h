@@ -26,9 +26,9 @@ struct PeerHead
     quint32 sequence = 0;
 
     /** @brief Reads the 18 bytes at the reader's position into this head. */
-    void Read(LeReader& in);
+    void Read(LeReader &in);
     /** @brief Writes the 18 bytes of an answer head (version 1). */
-    static void Write(LeWriter& out, quint32 command, quint8 encrypt, quint32 result, quint32 sequence,
+    static void Write(LeWriter &out, quint32 command, quint8 encrypt, quint32 result, quint32 sequence,
                       quint8 enterprise = 0xAA);
 };
 
@@ -44,7 +44,7 @@ class ServerPeer : public QObject
 public:
     bool Listen() { return m_peer.Listen(); }
     quint16 Port() const { return m_peer.Port(); }
-    LoopbackPeer& Raw() { return m_peer; }
+    LoopbackPeer &Raw() { return m_peer; }
 
     /** @brief The next @p count connect requests are refused with the peer's usual result. */
     void RefuseConnects(int count) { RefuseConnects(count, m_defaultRefuseResult); }
@@ -65,13 +65,13 @@ signals:
 
 protected:
     /** @brief @p defaultRefuseResult: the result RefuseConnects(count) refuses with. */
-    explicit ServerPeer(quint32 defaultRefuseResult, QObject* parent = nullptr);
+    explicit ServerPeer(quint32 defaultRefuseResult, QObject *parent = nullptr);
 
     /** @brief One received payload; the handler calls Received() once it is recorded. */
-    virtual void OnFrame(const QByteArray& payload) = 0;
+    virtual void OnFrame(const QByteArray &payload) = 0;
 
     /** @brief True, with the refusal's @p result, while refusals are pending (each call takes one). */
-    bool TakeRefusal(quint32& result);
+    bool TakeRefusal(quint32 &result);
     bool EchoSilent() const { return m_echoSilent; }
     quint32 NextSequence() { return ++m_sequence; }
     void Received(quint32 command);

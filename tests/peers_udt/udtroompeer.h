@@ -69,16 +69,28 @@ public:
     class Writer
     {
     public:
-        Writer &u8(quint8 v) { m_b.append(static_cast<char>(v)); return *this; }
+        Writer &u8(quint8 v)
+        {
+            m_b.append(static_cast<char>(v));
+            return *this;
+        }
         Writer &u16(quint16 v) { return u8(v & 0xFF).u8(v >> 8); }
         Writer &u32(quint32 v) { return u16(v & 0xFFFF).u16(v >> 16); }
-        Writer &zeros(int n) { m_b.append(QByteArray(n, '\0')); return *this; }
+        Writer &zeros(int n)
+        {
+            m_b.append(QByteArray(n, '\0'));
+            return *this;
+        }
         Writer &text(const QByteArray &t, int width)
         {
             m_b.append(t.left(width));
             return zeros(width - qMin(width, t.size()));
         }
-        Writer &raw(const QByteArray &t) { m_b.append(t); return *this; }
+        Writer &raw(const QByteArray &t)
+        {
+            m_b.append(t);
+            return *this;
+        }
         QByteArray bytes() const { return m_b; }
         operator QByteArray() const { return m_b; }
 
@@ -107,7 +119,7 @@ private:
     int m_epoll = -1;
     quint16 m_port = 0;
 
-    mutable std::mutex m_mutex; // guards the members below
+    mutable std::mutex m_mutex;          // guards the members below
     std::map<int, QByteArray> m_buffers; // open connection -> bytes not yet parsed
     QList<Received> m_received;
 };

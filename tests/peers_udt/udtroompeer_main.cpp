@@ -13,7 +13,10 @@
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
-void OnTerm(int) { g_stop = 1; }
+void OnTerm(int)
+{
+    g_stop = 1;
+}
 } // namespace
 
 int main(int argc, char **argv)

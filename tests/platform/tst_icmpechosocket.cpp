@@ -13,7 +13,7 @@ constexpr quint32 kLoopback = 0x7F000001;
 
 // An echo request written field by field: type 8, code 0, checksum,
 // identifier and sequence (little-endian), then the payload.
-QByteArray EchoRequest(quint16 identifier, quint16 sequence, const QByteArray& payload)
+QByteArray EchoRequest(quint16 identifier, quint16 sequence, const QByteArray &payload)
 {
     QByteArray m;
     m.append(char(8));
@@ -57,7 +57,8 @@ private slots:
         QString error;
         auto socket = LinuxIcmpEchoSocket::Open(LinuxIcmpEchoSocket::Kind(kind), error);
         if (!socket)
-            QSKIP(qPrintable(QStringLiteral("this kind of ICMP socket is not permitted here: %1").arg(error)));
+            QSKIP(
+                qPrintable(QStringLiteral("this kind of ICMP socket is not permitted here: %1").arg(error)));
 
         const quint16 identifier = quint16(getpid() & 0xFFFF);
         const QByteArray payload = QByteArray("\x01\x02\x03\x04\x45", 5);
@@ -92,7 +93,8 @@ private slots:
         if (!socket)
             QSKIP(qPrintable(QStringLiteral("no ICMP socket is permitted here: %1").arg(error)));
         QString rawError;
-        const bool rawPermitted = LinuxIcmpEchoSocket::Open(LinuxIcmpEchoSocket::Kind::Raw, rawError) != nullptr;
+        const bool rawPermitted =
+            LinuxIcmpEchoSocket::Open(LinuxIcmpEchoSocket::Kind::Raw, rawError) != nullptr;
         QCOMPARE(socket->GetKind() == LinuxIcmpEchoSocket::Kind::Raw, rawPermitted);
     }
 
@@ -111,7 +113,7 @@ private slots:
     void fakeRecordsAndAnswersAsScripted()
     {
         FakeIcmpEchoFactory fake;
-        fake.SetResponder([](const QByteArray& request, quint32, int index) {
+        fake.SetResponder([](const QByteArray &request, quint32, int index) {
             return index == 0 ? QList<QByteArray>{FakeIcmpEchoFactory::EchoReplyTo(request, 0x1234)}
                               : QList<QByteArray>{};
         });
@@ -124,7 +126,8 @@ private slots:
         quint32 source = 0;
         QCOMPARE(socket->Receive(reply, source, 10), IcmpEchoSocket::RecvStatus::Message);
         QCOMPARE(source, kLoopback);
-        QCOMPARE(reply, QByteArray::fromHex("0000") + reply.mid(2, 2) + QByteArray::fromHex("3412") + request.mid(6));
+        QCOMPARE(reply, QByteArray::fromHex("0000") + reply.mid(2, 2) + QByteArray::fromHex("3412") +
+                            request.mid(6));
         // The reply's checksum is valid: summing with it gives 0xFFFF (complement 0).
         quint32 sum = 0;
         for (int i = 0; i < reply.size(); i += 2)

@@ -317,7 +317,7 @@ void TestWinMsg::sendGivesUpWhenPeerStopsReading()
     const QByteArray path = QFile::encodeName(WinMsgRuntime::EndpointAddress(31337));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     QVERIFY(fd >= 0);
-    sockaddr_un sa {};
+    sockaddr_un sa{};
     sa.sun_family = AF_UNIX;
     memcpy(sa.sun_path, path.constData(), size_t(path.size()));
     QVERIFY(::bind(fd, reinterpret_cast<const sockaddr *>(&sa), sizeof(sa)) == 0);

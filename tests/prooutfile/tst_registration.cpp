@@ -20,7 +20,8 @@ using google::protobuf::DescriptorPool;
 
 namespace {
 
-struct Side {
+struct Side
+{
     QString path;
     ConnectPrototypeFn prototype = nullptr;
     SchemaFileFn file = nullptr;
@@ -30,7 +31,8 @@ struct Side {
 
 } // namespace
 
-class TestRegistration : public QObject {
+class TestRegistration : public QObject
+{
     Q_OBJECT
 
     QLibrary m_brimle{QStringLiteral(REGISTRATION_BRIMLESIDE)};
@@ -121,7 +123,8 @@ private slots:
             for (const char *file : {"enum", "publicmsg"})
                 QTest::newRow(qPrintable(QString("%1 %2").arg(s, file)))
                     << QString(s) << QByteArray("descriptor_table_") + file + "_2epro";
-        QTest::newRow("brimle server file") << "brimle" << QByteArray("descriptor_table_BrimleServerMsg_2epro");
+        QTest::newRow("brimle server file")
+            << "brimle" << QByteArray("descriptor_table_BrimleServerMsg_2epro");
         QTest::newRow("list file") << "list" << QByteArray("descriptor_table_BrimleListMsg_2epro");
     }
 

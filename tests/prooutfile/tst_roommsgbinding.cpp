@@ -24,7 +24,8 @@ using google::protobuf::util::MessageDifferencer;
 
 namespace {
 
-struct Row {
+struct Row
+{
     quint32 id;
     const char *server;
     const char *kind;
@@ -217,7 +218,8 @@ bool HasRequired(const Descriptor *d)
 
 } // namespace
 
-class TestRoomMsgBinding : public QObject {
+class TestRoomMsgBinding : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -231,8 +233,8 @@ private slots:
         QTest::addColumn<QString>("alternate");
         for (const Row &r : kRows)
             QTest::newRow(qPrintable(QString::number(r.id)))
-                << r.id << QString(r.server) << QString(r.kind) << QString(r.body)
-                << QString(r.message) << QString(r.alternate);
+                << r.id << QString(r.server) << QString(r.kind) << QString(r.body) << QString(r.message)
+                << QString(r.alternate);
     }
 
     void bindings()
@@ -293,7 +295,8 @@ private slots:
         for (const Row &r : kRows) {
             if (QByteArray(r.body) != "Message")
                 continue;
-            QTest::newRow(qPrintable(QString("%1 %2").arg(r.id).arg(r.message))) << r.id << QString(r.message);
+            QTest::newRow(qPrintable(QString("%1 %2").arg(r.id).arg(r.message)))
+                << r.id << QString(r.message);
             if (*r.alternate)
                 QTest::newRow(qPrintable(QString("%1 %2").arg(r.id).arg(r.alternate)))
                     << r.id << QString(r.alternate);
@@ -320,8 +323,8 @@ private slots:
 
         // An empty body reads only where no bound message has required fields.
         const RoomMsg::Binding *b = RoomMsg::FindBinding(id);
-        const bool emptyReads = !HasRequired(b->prototype->GetDescriptor())
-                                || (b->alternate && !HasRequired(b->alternate->GetDescriptor()));
+        const bool emptyReads = !HasRequired(b->prototype->GetDescriptor()) ||
+                                (b->alternate && !HasRequired(b->alternate->GetDescriptor()));
         QCOMPARE(bool(RoomMsg::ParseBody(id, "", 0)), emptyReads);
     }
 
@@ -390,8 +393,11 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("msgtype only") << QByteArray::fromHex("0801");
         QTest::newRow("roomid only") << QByteArray::fromHex("1007");
-        QTest::newRow("msgtype and sender, no roomid") << QByteArray::fromHex("0800" "1A0431303031");
-        QTest::newRow("change plus a stray varint") << QByteArray::fromHex("0A0131" "1200" "2801");
+        QTest::newRow("msgtype and sender, no roomid") << QByteArray::fromHex("0800"
+                                                                              "1A0431303031");
+        QTest::newRow("change plus a stray varint") << QByteArray::fromHex("0A0131"
+                                                                           "1200"
+                                                                           "2801");
     }
 
     // A body that is neither a whole common notice nor purely a room

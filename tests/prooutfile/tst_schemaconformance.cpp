@@ -23,7 +23,8 @@ using google::protobuf::FileOptions;
 
 namespace {
 
-struct SchemaRow {
+struct SchemaRow
+{
     const char *file;
     const char *name;
     const char *body;
@@ -31,12 +32,9 @@ struct SchemaRow {
 
 // Enumerations: file, name, "NAME=value ..." in declaration order.
 const SchemaRow kEnums[] = {
-    {"enum.pro", "e_MsgOper_PRO",
-     "E_ADD_PRO=0 E_DEL_PRO=1 E_MOD_PRO=2"},
-    {"enum.pro", "e_RoomRoles_PRO",
-     "E_HOST_PRO=0 E_MANGER_PRO=1 E_NORMAL_PRO=2"},
-    {"enum.pro", "e_NetType_PRO",
-     "E_NETTCP_PRO=0 E_NETUDP_PRO=1"},
+    {"enum.pro", "e_MsgOper_PRO", "E_ADD_PRO=0 E_DEL_PRO=1 E_MOD_PRO=2"},
+    {"enum.pro", "e_RoomRoles_PRO", "E_HOST_PRO=0 E_MANGER_PRO=1 E_NORMAL_PRO=2"},
+    {"enum.pro", "e_NetType_PRO", "E_NETTCP_PRO=0 E_NETUDP_PRO=1"},
     {"enum.pro", "e_TicketType_PRO",
      "E_HIGHOPEN_PRO=100 E_LOWOPEN_PRO=101 E_SPORT_PRO=102 E_WELFARE_PRO=103"},
     {"enum.pro", "eBUSSINESSID_PRO",
@@ -57,8 +55,7 @@ const SchemaRow kEnums[] = {
     {"enum.pro", "eCLIENTTYPE_PRO",
      "en_CLIENT_PC_PRO=0 en_CLIENT_WEB_PRO=1 en_CLIENT_IPHONE_PRO=2 "
      "en_CLIENT_PAD_PRO=3"},
-    {"enum.pro", "eACCOUNTTYPE_PRO",
-     "en_ACCOUNT_ZQ_PRO=0 en_ACCOUNT_EMAIL_PRO=1 en_ACCOUNT_PHONE_PRO=2"},
+    {"enum.pro", "eACCOUNTTYPE_PRO", "en_ACCOUNT_ZQ_PRO=0 en_ACCOUNT_EMAIL_PRO=1 en_ACCOUNT_PHONE_PRO=2"},
     {"enum.pro", "eONLINESTATUS_PRO",
      "en_STATUS_ONLINE_PRO=0 en_STATUS_HIDE_PRO=1 en_STATUS_OFFLINE_PRO=2 "
      "en_STATUS_BUSY_PRO=3"},
@@ -68,8 +65,7 @@ const SchemaRow kEnums[] = {
     {"enum.pro", "e_ROOMTYPE_PRO",
      "EN_TYPE_TICKET_PRO=0 EN_TYPE_FRIENDS_PRO=1 EN_TYPE_GAME_PRO=2 "
      "EN_TYPE_LICKLOVE_PRO=3"},
-    {"enum.pro", "eUSERSEX_PRO",
-     "EN_USER_MEN_PRO=0 EN_USER_WOMEN_PRO=1 EN_USER_MID_PRO=2"},
+    {"enum.pro", "eUSERSEX_PRO", "EN_USER_MEN_PRO=0 EN_USER_WOMEN_PRO=1 EN_USER_MID_PRO=2"},
     {"enum.pro", "e_ROOMRECVTYPE_PRO",
      "EN_RECV_NURMAL_PRO=0 EN_RECV_ONLYCOUNT_PRO=1 "
      "EN_RECV_ONLYOPENROOM_PRO=2 EN_RECV_REJUEST_PRO=3"},
@@ -83,8 +79,7 @@ const SchemaRow kEnums[] = {
      "EN_URL_REGISTER_PRO=0 EN_URL_FORGETPWD_PRO=1 EN_URL_MODMOVIBILE_PRO=2 "
      "EN_URL_MODEMAIL_PRO=3 EN_URL_MODUSERINFO_PRO=4 EN_URL_MODPWD_PRO=5 "
      "EN_URL_TREND_PRO=6 EN_URL_HISTORYNUM_PRO=7 EN_URL_WINNUMBVIDE_PRO=8"},
-    {"enum.pro", "e_CountType_PRO",
-     "EN_COUNT_REGIST_PRO=0 EN_COUNT_LOGIN_PRO=1 EN_COUNT_CREATEROOM_PRO=2"},
+    {"enum.pro", "e_CountType_PRO", "EN_COUNT_REGIST_PRO=0 EN_COUNT_LOGIN_PRO=1 EN_COUNT_CREATEROOM_PRO=2"},
     {"enum.pro", "eOPERRESULT_PRO",
      "E_OPER_SUCCESS_PRO=0 E_OPER_AUTHFAILER_PRO=1 E_OPER_NOAUTHINFO_PRO=2 "
      "E_OPER_USERORPASSWD_PRO=3 E_OPER_USERNOTEXIST_PRO=4 "
@@ -122,15 +117,12 @@ const SchemaRow kEnums[] = {
     {"enum.pro", "e_VisitType_PRO",
      "EN_VISIT_CANNOTTENTER_PRO=0 EN_VISIT_CANENTER_PRO=1 "
      "EN_VISIT_CANSPEAK_PRO=2"},
-    {"enum.pro", "e_ChatMsgType_PRO",
-     "EN_CHATMSG_TEXT_PRO=0 EN_CHATMSG_MAGIC_PRO=1 EN_CHATMSG_NOTIFY_PRO=2"},
+    {"enum.pro", "e_ChatMsgType_PRO", "EN_CHATMSG_TEXT_PRO=0 EN_CHATMSG_MAGIC_PRO=1 EN_CHATMSG_NOTIFY_PRO=2"},
     {"enum.pro", "e_RecommendType_PRO",
      "EN_RECOMMEND_PLAN_PRO=0 EN_RECOMMEND_DATA_PRO=1 "
      "EN_RECOMMEND_TOOL_PRO=2"},
-    {"enum.pro", "e_BOOLType_PRO",
-     "EN_BOOL_TRUE_PRO=0 EN_BOOL_FALSE_PRO=1"},
-    {"enum.pro", "e_VIPMsgType_PRO",
-     "EN_VIPMSG_TIPS_PRO=0 EN_VIPMSG_PRIVATE_PRO=1"},
+    {"enum.pro", "e_BOOLType_PRO", "EN_BOOL_TRUE_PRO=0 EN_BOOL_FALSE_PRO=1"},
+    {"enum.pro", "e_VIPMsgType_PRO", "EN_VIPMSG_TIPS_PRO=0 EN_VIPMSG_PRIVATE_PRO=1"},
     {"enum.pro", "e_BrimleRolesType_PRO",
      "En_BrimleHost_PRO=0 En_BrimleManger_PRO=1 En_BrimleNormal_PRO=2 "
      "En_BrimlePlaner_PRO=3 En_BrimleExtener_PRO=4 En_BrimleVisitor_PRO=5 "
@@ -138,8 +130,7 @@ const SchemaRow kEnums[] = {
     {"enum.pro", "e_RoomLevelType_PRO",
      "En_Level_Normal_PRO=0 En_Level_Bronze_PRO=1 En_Level_Silver_PRO=2 "
      "En_Level_Gold_PRO=3 En_Level_WhiteGold_PRO=4 En_Level_diamond_PRO=5"},
-    {"BrimleListMsg.pro", "e_TicketRoom_PRO",
-     "E_TICKET_ROOM_HOT_PRO=0 E_TICKET_ROOM_NEW_PRO=1"},
+    {"BrimleListMsg.pro", "e_TicketRoom_PRO", "E_TICKET_ROOM_HOT_PRO=0 E_TICKET_ROOM_NEW_PRO=1"},
 };
 
 // Records and messages: file, name, "number label type name[=default]; ..."
@@ -183,8 +174,7 @@ const SchemaRow kMessages[] = {
      "uint32 picture_id; 4 optional string picture_md5; 5 optional string "
      "planurl; 6 optional e_RecommendType_PRO type; 7 optional e_MsgOper_PRO "
      "optype"},
-    {"publicmsg.pro", "BMQ_OnlineStatus_PRO",
-     "1 optional eONLINESTATUS_PRO status; 2 optional string zqid"},
+    {"publicmsg.pro", "BMQ_OnlineStatus_PRO", "1 optional eONLINESTATUS_PRO status; 2 optional string zqid"},
     {"publicmsg.pro", "TN_UpGradeInfo",
      "1 optional e_RoomLevelType_PRO eRoomLevel; 2 optional string "
      "szLevelName; 3 optional uint32 iGradeMoney; 4 optional uint32 "
@@ -195,8 +185,7 @@ const SchemaRow kMessages[] = {
     {"BrimleListMsg.pro", "TN_ConnectResp_PRO_MSG",
      "1 required eOPERRESULT_PRO result=E_OPER_SUCCESS_PRO; 2 optional "
      "string zqid"},
-    {"BrimleListMsg.pro", "TN_CommonReq_PRO_MSG",
-     "1 required uint32 roomid; 2 required string zqid"},
+    {"BrimleListMsg.pro", "TN_CommonReq_PRO_MSG", "1 required uint32 roomid; 2 required string zqid"},
     {"BrimleListMsg.pro", "TN_CommonResp_PRO_MSG",
      "1 required eOPERRESULT_PRO result=E_OPER_SUCCESS_PRO; 2 required "
      "uint32 roomid; 3 required string zqid"},
@@ -222,14 +211,10 @@ const SchemaRow kMessages[] = {
      "planname; 4 optional uint32 max_win; 5 optional uint32 "
      "win_probability; 6 optional uint32 win_trend; 7 optional uint32 "
      "plan_num; 8 optional uint32 planid; 9 optional uint32 roomid"},
-    {"BrimleListMsg.pro", "TN_GetProxyRoomReq_PRO_MSG",
-     "1 optional string zqid"},
-    {"BrimleListMsg.pro", "TN_GetRecommendPlanReq_PRO_MSG",
-     "1 optional string zqid"},
-    {"BrimleListMsg.pro", "TN_GetNewBrimleReq_PRO_MSG",
-     "1 optional string zqid"},
-    {"BrimleListMsg.pro", "TN_GetTicketTypeReq_PRO_MSG",
-     "1 optional string zqid"},
+    {"BrimleListMsg.pro", "TN_GetProxyRoomReq_PRO_MSG", "1 optional string zqid"},
+    {"BrimleListMsg.pro", "TN_GetRecommendPlanReq_PRO_MSG", "1 optional string zqid"},
+    {"BrimleListMsg.pro", "TN_GetNewBrimleReq_PRO_MSG", "1 optional string zqid"},
+    {"BrimleListMsg.pro", "TN_GetTicketTypeReq_PRO_MSG", "1 optional string zqid"},
     {"BrimleListMsg.pro", "TN_GetProxyRoomResp_PRO_MSG",
      "1 required eOPERRESULT_PRO result=E_OPER_SUCCESS_PRO; 2 repeated "
      "TN_BrimleInfo_PRO info; 3 optional string zqid"},
@@ -265,8 +250,7 @@ const SchemaRow kMessages[] = {
      "1 required eOPERRESULT_PRO result=E_OPER_SUCCESS_PRO; 2 optional "
      "uint32 roomid; 3 optional string zqid; 4 optional uint32 time; 5 "
      "optional uint32 version"},
-    {"BrimleServerMsg.pro", "BMQ_CommonReq_PRO_MSG",
-     "1 required uint32 roomid; 2 required string zqid"},
+    {"BrimleServerMsg.pro", "BMQ_CommonReq_PRO_MSG", "1 required uint32 roomid; 2 required string zqid"},
     {"BrimleServerMsg.pro", "BMQ_CommonResp_PRO_MSG",
      "1 required eOPERRESULT_PRO result=E_OPER_SUCCESS_PRO; 2 required "
      "uint32 roomid; 3 required string zqid"},
@@ -402,8 +386,7 @@ const SchemaRow kMessages[] = {
      "1 required eOPERRESULT_PRO result=E_OPER_SUCCESS_PRO; 2 optional "
      "uint32 roomid; 3 optional string srczqid; 4 optional string dstzqid; 5 "
      "optional uint32 roomversion"},
-    {"BrimleServerMsg.pro", "BMQ_ExitRoomReq_PRO_MSG",
-     "1 optional uint32 roomid; 2 optional string zqid"},
+    {"BrimleServerMsg.pro", "BMQ_ExitRoomReq_PRO_MSG", "1 optional uint32 roomid; 2 optional string zqid"},
     {"BrimleServerMsg.pro", "BMQ_ExitRoomResp_PRO_MSG",
      "1 required eOPERRESULT_PRO result=E_OPER_SUCCESS_PRO; 2 optional "
      "uint32 roomid; 3 optional string srczqid; 4 optional uint32 "
@@ -415,20 +398,25 @@ const SchemaRow kMessages[] = {
 
 // enum.pro declares its enumerations in this order.
 const char *const kEnumOrder[] = {
-    "e_MsgOper_PRO", "e_RoomRoles_PRO", "e_NetType_PRO", "e_TicketType_PRO",
-    "eBUSSINESSID_PRO", "en_sysStatus_PRO", "en_sysType_PRO", "eCLIENTTYPE_PRO",
-    "eACCOUNTTYPE_PRO", "eONLINESTATUS_PRO", "ePLOICIE_PRO", "e_ROOMTYPE_PRO",
-    "eUSERSEX_PRO", "e_ROOMRECVTYPE_PRO", "e_RoomQueyrCond_PRO", "e_RoomCardModCond_PRO",
-    "e_UrlType_PRO", "e_CountType_PRO", "eOPERRESULT_PRO", "e_IdentityCheckType_PRO",
-    "e_VisitType_PRO", "e_ChatMsgType_PRO", "e_RecommendType_PRO", "e_BOOLType_PRO",
+    "e_MsgOper_PRO",    "e_RoomRoles_PRO",       "e_NetType_PRO",       "e_TicketType_PRO",
+    "eBUSSINESSID_PRO", "en_sysStatus_PRO",      "en_sysType_PRO",      "eCLIENTTYPE_PRO",
+    "eACCOUNTTYPE_PRO", "eONLINESTATUS_PRO",     "ePLOICIE_PRO",        "e_ROOMTYPE_PRO",
+    "eUSERSEX_PRO",     "e_ROOMRECVTYPE_PRO",    "e_RoomQueyrCond_PRO", "e_RoomCardModCond_PRO",
+    "e_UrlType_PRO",    "e_CountType_PRO",       "eOPERRESULT_PRO",     "e_IdentityCheckType_PRO",
+    "e_VisitType_PRO",  "e_ChatMsgType_PRO",     "e_RecommendType_PRO", "e_BOOLType_PRO",
     "e_VIPMsgType_PRO", "e_BrimleRolesType_PRO", "e_RoomLevelType_PRO"};
 
 // publicmsg.pro declares its records in this order.
-const char *const kRecordOrder[] = {
-    "TN_BrimleInfo_PRO", "BMQ_UserBrimleInfo_PRO", "BMQ_BrimleManagerInfo_PRO",
-    "BMQ_BrimleUserInfo_PRO", "BMQ_BrimleUserZQIdInfo_PRO", "BMQ_BrimleOfflienMsg_PRO",
-    "BMQ_BrimleRoleTypeLimits_PRO", "BMQ_RecommendPlanInfo_PRO", "BMQ_OnlineStatus_PRO",
-    "TN_UpGradeInfo"};
+const char *const kRecordOrder[] = {"TN_BrimleInfo_PRO",
+                                    "BMQ_UserBrimleInfo_PRO",
+                                    "BMQ_BrimleManagerInfo_PRO",
+                                    "BMQ_BrimleUserInfo_PRO",
+                                    "BMQ_BrimleUserZQIdInfo_PRO",
+                                    "BMQ_BrimleOfflienMsg_PRO",
+                                    "BMQ_BrimleRoleTypeLimits_PRO",
+                                    "BMQ_RecommendPlanInfo_PRO",
+                                    "BMQ_OnlineStatus_PRO",
+                                    "TN_UpGradeInfo"};
 
 const FileDescriptor *File(const char *name)
 {
@@ -474,16 +462,16 @@ QString FieldText(const FieldDescriptor *f)
                     .arg(LabelText(f), TypeText(f), QString::fromStdString(f->name()));
     if (f->has_default_value()) {
         s += "=";
-        s += f->type() == FieldDescriptor::TYPE_ENUM
-                 ? QString::fromStdString(f->default_value_enum()->name())
-                 : QString("<non-enum default>");
+        s += f->type() == FieldDescriptor::TYPE_ENUM ? QString::fromStdString(f->default_value_enum()->name())
+                                                     : QString("<non-enum default>");
     }
     return s;
 }
 
 } // namespace
 
-class TestSchemaConformance : public QObject {
+class TestSchemaConformance : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -494,8 +482,7 @@ private slots:
         QTest::newRow("enum") << "enum.pro" << QStringList{};
         QTest::newRow("publicmsg") << "publicmsg.pro" << QStringList{"enum.pro"};
         QTest::newRow("list") << "BrimleListMsg.pro" << QStringList{"enum.pro", "publicmsg.pro"};
-        QTest::newRow("server") << "BrimleServerMsg.pro"
-                                << QStringList{"enum.pro", "publicmsg.pro"};
+        QTest::newRow("server") << "BrimleServerMsg.pro" << QStringList{"enum.pro", "publicmsg.pro"};
     }
 
     // Registered under its own name, proto2, no package, no options, only

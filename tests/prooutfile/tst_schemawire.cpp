@@ -58,7 +58,8 @@ const QByteArray kCrcBlock = Hex("00 00 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0
 
 using Builder = std::function<std::unique_ptr<Message>()>;
 
-struct Golden {
+struct Golden
+{
     QString message;
     QByteArray body;
 };
@@ -86,7 +87,8 @@ QHash<QString, Golden> LoadGoldens()
 
 Q_DECLARE_METATYPE(Builder)
 
-class TestSchemaWire : public QObject {
+class TestSchemaWire : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -94,91 +96,83 @@ private slots:
     {
         QTest::addColumn<Builder>("build");
 
-        QTest::newRow("room record")
-            << Builder([] {
-                   auto m = std::make_unique<BMQ_UserBrimleInfo_PRO>();
-                   m->set_roomid(1);
-                   m->set_name(QString("群").toStdString());
-                   m->set_roomtype(EN_TYPE_LICKLOVE_PRO);
-                   m->set_roomlevel(En_Level_diamond_PRO);
-                   m->set_createtime("2014-03-05 10:00:00");
-                   return m;
-               });
+        QTest::newRow("room record") << Builder([] {
+            auto m = std::make_unique<BMQ_UserBrimleInfo_PRO>();
+            m->set_roomid(1);
+            m->set_name(QString("群").toStdString());
+            m->set_roomtype(EN_TYPE_LICKLOVE_PRO);
+            m->set_roomlevel(En_Level_diamond_PRO);
+            m->set_createtime("2014-03-05 10:00:00");
+            return m;
+        });
 
-        QTest::newRow("list connect request")
-            << Builder([] {
-                   auto m = std::make_unique<TN_ConnectReq_PRO_MSG>();
-                   m->set_szauthinfo(kAuthBlock.toStdString());
-                   m->set_szcrcinfo(kCrcBlock.toStdString());
-                   m->set_zqid("1001");
-                   return m;
-               });
+        QTest::newRow("list connect request") << Builder([] {
+            auto m = std::make_unique<TN_ConnectReq_PRO_MSG>();
+            m->set_szauthinfo(kAuthBlock.toStdString());
+            m->set_szcrcinfo(kCrcBlock.toStdString());
+            m->set_zqid("1001");
+            return m;
+        });
 
-        QTest::newRow("recommendation page")
-            << Builder([] {
-                   auto m = std::make_unique<TN_GetRoomRecommendListResp_PRO_MSG>();
-                   m->set_result(E_OPER_GETRESULT_ISNULL_PRO);
-                   m->set_roomid(5);
-                   m->set_total(2);
-                   m->set_sent(0);
-                   BMQ_RecommendPlanInfo_PRO *a = m->add_info();
-                   a->set_planid(30);
-                   a->set_planname(QString("数据").toStdString());
-                   a->set_type(EN_RECOMMEND_DATA_PRO);
-                   BMQ_RecommendPlanInfo_PRO *b = m->add_info();
-                   b->set_planid(3);
-                   b->set_type(EN_RECOMMEND_TOOL_PRO);
-                   b->set_optype(E_DEL_PRO);
-                   return m;
-               });
+        QTest::newRow("recommendation page") << Builder([] {
+            auto m = std::make_unique<TN_GetRoomRecommendListResp_PRO_MSG>();
+            m->set_result(E_OPER_GETRESULT_ISNULL_PRO);
+            m->set_roomid(5);
+            m->set_total(2);
+            m->set_sent(0);
+            BMQ_RecommendPlanInfo_PRO *a = m->add_info();
+            a->set_planid(30);
+            a->set_planname(QString("数据").toStdString());
+            a->set_type(EN_RECOMMEND_DATA_PRO);
+            BMQ_RecommendPlanInfo_PRO *b = m->add_info();
+            b->set_planid(3);
+            b->set_type(EN_RECOMMEND_TOOL_PRO);
+            b->set_optype(E_DEL_PRO);
+            return m;
+        });
 
-        QTest::newRow("brimle connect request")
-            << Builder([] {
-                   auto m = std::make_unique<BMQ_ConnectReq_PRO_MSG>();
-                   m->set_roomid(10001);
-                   m->set_zqid("123456");
-                   m->set_status(en_STATUS_BUSY_PRO);
-                   return m;
-               });
+        QTest::newRow("brimle connect request") << Builder([] {
+            auto m = std::make_unique<BMQ_ConnectReq_PRO_MSG>();
+            m->set_roomid(10001);
+            m->set_zqid("123456");
+            m->set_status(en_STATUS_BUSY_PRO);
+            return m;
+        });
 
-        QTest::newRow("acknowledgement")
-            << Builder([] {
-                   auto m = std::make_unique<BMQ_CommonResp_PRO_MSG>();
-                   m->set_result(E_OPER_DB_USERINFO_REJECT_PRO);
-                   m->set_roomid(7);
-                   m->set_zqid("88");
-                   return m;
-               });
+        QTest::newRow("acknowledgement") << Builder([] {
+            auto m = std::make_unique<BMQ_CommonResp_PRO_MSG>();
+            m->set_result(E_OPER_DB_USERINFO_REJECT_PRO);
+            m->set_roomid(7);
+            m->set_zqid("88");
+            return m;
+        });
 
-        QTest::newRow("user records asked")
-            << Builder([] {
-                   auto m = std::make_unique<BMQ_GetBrimleUserInfoReq_PRO_MSG>();
-                   m->set_id(9);
-                   m->set_srczqid("1");
-                   m->add_dstzqid("2");
-                   m->add_dstzqid("3");
-                   m->add_dstzqid("4");
-                   return m;
-               });
+        QTest::newRow("user records asked") << Builder([] {
+            auto m = std::make_unique<BMQ_GetBrimleUserInfoReq_PRO_MSG>();
+            m->set_id(9);
+            m->set_srczqid("1");
+            m->add_dstzqid("2");
+            m->add_dstzqid("3");
+            m->add_dstzqid("4");
+            return m;
+        });
 
-        QTest::newRow("empty room record")
-            << Builder([] {
-                   auto m = std::make_unique<BMQ_SetBrimleBaseInfoReq_PRO_MSG>();
-                   m->mutable_info();
-                   return m;
-               });
+        QTest::newRow("empty room record") << Builder([] {
+            auto m = std::make_unique<BMQ_SetBrimleBaseInfoReq_PRO_MSG>();
+            m->mutable_info();
+            return m;
+        });
 
-        QTest::newRow("offline request")
-            << Builder([] {
-                   auto m = std::make_unique<BMQ_GetOfflineMsgReq_PRO_MSG>();
-                   m->set_roomid(1);
-                   m->set_zqid("5");
-                   m->set_msgtime_begin("");
-                   m->set_msgver_begin(0);
-                   m->set_msgtime_end("");
-                   m->set_msgver_end(0);
-                   return m;
-               });
+        QTest::newRow("offline request") << Builder([] {
+            auto m = std::make_unique<BMQ_GetOfflineMsgReq_PRO_MSG>();
+            m->set_roomid(1);
+            m->set_zqid("5");
+            m->set_msgtime_begin("");
+            m->set_msgver_begin(0);
+            m->set_msgtime_end("");
+            m->set_msgver_end(0);
+            return m;
+        });
     }
 
     // Built from setters the body is exactly the golden bytes; parsed back,
@@ -222,8 +216,8 @@ private slots:
         QTest::newRow("body cut inside a varint") << "BMQ_ConnectReq_PRO_MSG" << Hex("08 91");
         QTest::newRow("record length past the end")
             << "BMQ_SetBrimleBaseInfoReq_PRO_MSG" << Hex("12 05 08 01");
-        QTest::newRow("overlong varint") << "BMQ_ChatMsgCountNotifyResp_PRO_MSG"
-                                         << Hex("08 FF FF FF FF FF FF FF FF FF FF 01");
+        QTest::newRow("overlong varint")
+            << "BMQ_ChatMsgCountNotifyResp_PRO_MSG" << Hex("08 FF FF FF FF FF FF FF FF FF FF 01");
         QTest::newRow("field number 0") << "BMQ_ChatMsgCountNotifyResp_PRO_MSG" << Hex("00 01");
         // A room base-information change never reads as the common notice.
         QTest::newRow("base-info change as common notice")
@@ -242,7 +236,8 @@ private slots:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("empty body, no required fields") << "BMQ_ChatMsgCountNotifyResp_PRO_MSG" << QByteArray();
+        QTest::newRow("empty body, no required fields")
+            << "BMQ_ChatMsgCountNotifyResp_PRO_MSG" << QByteArray();
         QTest::newRow("empty record") << "BMQ_BrimleUserInfo_PRO" << QByteArray();
         QTest::newRow("result alone") << "BMQ_GetBrimleUserZQIDListResp_PRO_MSG" << Hex("08 00");
         QTest::newRow("fields out of order") << "BMQ_CommonResp_PRO_MSG" << Hex("1A 01 31 10 07 08 00");
@@ -262,20 +257,21 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QByteArray>("rewritten");
-        QTest::newRow("sex 7") << "BMQ_BrimleUserInfo_PRO" << "sex" << Hex("58 07") << Hex("58 07");
-        QTest::newRow("CardModCond 3") << "BMQ_JoinBrimleNotify_PRO_MSG" << "CardModCond"
-                                       << Hex("10 05 20 03") << Hex("10 05 20 03");
-        QTest::newRow("ticket room type 2") << "TN_GetBrimleReq_PRO_MSG" << "type" << Hex("10 02")
-                                            << Hex("10 02");
-        QTest::newRow("visit 7") << "BMQ_GetBrimleSetingResp_PRO_MSG" << "visit"
-                                 << Hex("08 00 28 07") << Hex("08 00 28 07");
+        QTest::newRow("sex 7") << "BMQ_BrimleUserInfo_PRO"
+                               << "sex" << Hex("58 07") << Hex("58 07");
+        QTest::newRow("CardModCond 3") << "BMQ_JoinBrimleNotify_PRO_MSG"
+                                       << "CardModCond" << Hex("10 05 20 03") << Hex("10 05 20 03");
+        QTest::newRow("ticket room type 2") << "TN_GetBrimleReq_PRO_MSG"
+                                            << "type" << Hex("10 02") << Hex("10 02");
+        QTest::newRow("visit 7") << "BMQ_GetBrimleSetingResp_PRO_MSG"
+                                 << "visit" << Hex("08 00 28 07") << Hex("08 00 28 07");
         // Unknown fields are written after the known ones.
-        QTest::newRow("unknown field 99 first") << "BMQ_SetTipsReq_PRO_MSG" << ""
-                                                << Hex("98 06 01 08 02") << Hex("08 02 98 06 01");
-        QTest::newRow("field 4 that the user list lacks")
-            << "BMQ_GetBrimleUserListResp_PRO_MSG" << "" << Hex("08 00 20 2A") << Hex("08 00 20 2A");
-        QTest::newRow("wrong wire type") << "BMQ_ChatMsgCountNotifyResp_PRO_MSG" << "roomid"
-                                         << Hex("0A 01 41 18 03") << Hex("18 03 0A 01 41");
+        QTest::newRow("unknown field 99 first") << "BMQ_SetTipsReq_PRO_MSG"
+                                                << "" << Hex("98 06 01 08 02") << Hex("08 02 98 06 01");
+        QTest::newRow("field 4 that the user list lacks") << "BMQ_GetBrimleUserListResp_PRO_MSG"
+                                                          << "" << Hex("08 00 20 2A") << Hex("08 00 20 2A");
+        QTest::newRow("wrong wire type") << "BMQ_ChatMsgCountNotifyResp_PRO_MSG"
+                                         << "roomid" << Hex("0A 01 41 18 03") << Hex("18 03 0A 01 41");
     }
 
     // A value the enumeration does not list, an undeclared field number and a

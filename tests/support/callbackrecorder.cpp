@@ -1,6 +1,6 @@
 #include "callbackrecorder.h"
 
-void CallbackRecorder::Record(IMChatSch* context, unsigned int windowCode, QString key, QByteArray message)
+void CallbackRecorder::Record(IMChatSch *context, unsigned int windowCode, QString key, QByteArray message)
 {
-    reinterpret_cast<CallbackRecorder*>(context)->got.append({windowCode, key, message});
+    reinterpret_cast<CallbackRecorder *>(context)->got.append({windowCode, key, message});
 }

@@ -24,6 +24,6 @@ public:
 
     QList<Delivery> got;
 
-    IMChatSch* Context() { return reinterpret_cast<IMChatSch*>(this); }
-    static void Record(IMChatSch* context, unsigned int windowCode, QString key, QByteArray message);
+    IMChatSch *Context() { return reinterpret_cast<IMChatSch *>(this); }
+    static void Record(IMChatSch *context, unsigned int windowCode, QString key, QByteArray message);
 };

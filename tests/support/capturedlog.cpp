@@ -10,7 +10,7 @@ QMutex g_logMutex;
 QStringList g_log;
 QtMessageHandler g_previousHandler = nullptr;
 
-void CaptureMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+void CaptureMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     {
         QMutexLocker lock(&g_logMutex);

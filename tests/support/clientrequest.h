@@ -12,7 +12,7 @@
  * u32 body length), then the body. Header-only, like the peers' reader and
  * writer it uses, so that a test needs no more than the include path.
  */
-inline QByteArray ClientRequest(quint32 msgId, const QByteArray& body, quint8 encrypt = 0,
+inline QByteArray ClientRequest(quint32 msgId, const QByteArray &body, quint8 encrypt = 0,
                                 quint8 business = 1, quint32 sequence = 0, quint8 enterprise = 0xAA)
 {
     return LeWriter()
@@ -30,7 +30,6 @@ inline QByteArray ClientRequest(quint32 msgId, const QByteArray& body, quint8 en
         .data();
 }
 
-
 /** @brief The fields of a client head (28 bytes) as a test reads them back. */
 struct ClientHead
 {
@@ -45,7 +44,7 @@ struct ClientHead
 };
 
 /** @brief Reads the head a link delivered, field by field; a short array leaves zeros. */
-inline ClientHead ReadClientHead(const QByteArray& bytes)
+inline ClientHead ReadClientHead(const QByteArray &bytes)
 {
     LeReader r(bytes);
     ClientHead h;
@@ -60,4 +59,3 @@ inline ClientHead ReadClientHead(const QByteArray& bytes)
     h.bodyLength = r.u32(); // 24
     return h;
 }
-

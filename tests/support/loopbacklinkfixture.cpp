@@ -2,7 +2,7 @@
 
 #include "tcplinkbase.h"
 
-void AttachToLoopback(TcpLinkBase& link, quint16 port, CallbackRecorder& recorder)
+void AttachToLoopback(TcpLinkBase &link, quint16 port, CallbackRecorder &recorder)
 {
     link.SetConnectRetryMs(kLoopbackRetryMs);
     link.SetReconnectMs(kLoopbackRetryMs);

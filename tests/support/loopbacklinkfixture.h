@@ -13,4 +13,4 @@ constexpr int kLoopbackRetryMs = 40;
  * @brief Points @p link at a loopback peer on @p port with short connect and
  * reconnect periods, and its callback at a fresh @p recorder.
  */
-void AttachToLoopback(TcpLinkBase& link, quint16 port, CallbackRecorder& recorder);
+void AttachToLoopback(TcpLinkBase &link, quint16 port, CallbackRecorder &recorder);

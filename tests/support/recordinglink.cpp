@@ -1,50 +1,47 @@
 #include "recordinglink.h"
 
-RecordingLink::RecordingLink(QObject* parent)
-    : QObject(parent)
-{
-}
+RecordingLink::RecordingLink(QObject *parent) : QObject(parent) {}
 
 RecordingLink::~RecordingLink() = default;
 
-void RecordingLink::ISetParentObj(IMChatSch* parent)
+void RecordingLink::ISetParentObj(IMChatSch *parent)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_context = parent;
     m_calls.append({QStringLiteral("ISetParentObj"), QString(), 0});
 }
 
-void RecordingLink::ISetLoginUserId(const QString& userId)
+void RecordingLink::ISetLoginUserId(const QString &userId)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_calls.append({QStringLiteral("ISetLoginUserId"), userId, 0});
 }
 
-void RecordingLink::ISetLoginUserPath(const QString& userPath)
+void RecordingLink::ISetLoginUserPath(const QString &userPath)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_calls.append({QStringLiteral("ISetLoginUserPath"), userPath, 0});
 }
 
-int RecordingLink::IGetMessage(unsigned int, QByteArray&)
+int RecordingLink::IGetMessage(unsigned int, QByteArray &)
 {
     return 0;
 }
 
-bool RecordingLink::IEntryObjMsgHandler(const QByteArray& request)
+bool RecordingLink::IEntryObjMsgHandler(const QByteArray &request)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_requests.append(request);
     return m_accept.load();
 }
 
-void RecordingLink::SetSeverIPAndPort(const QString& address, int port)
+void RecordingLink::SetSeverIPAndPort(const QString &address, int port)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_calls.append({QStringLiteral("SetSeverIPAndPort"), address, port});
 }
 
-void RecordingLink::SetCallBack(IMChatSch* context, PFN_RECV_CALLBACK callback)
+void RecordingLink::SetCallBack(IMChatSch *context, PFN_RECV_CALLBACK callback)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_context = context;
@@ -52,7 +49,7 @@ void RecordingLink::SetCallBack(IMChatSch* context, PFN_RECV_CALLBACK callback)
     m_calls.append({QStringLiteral("SetCallBack"), QString(), 0});
 }
 
-void RecordingLink::SetRoomCallBack(IMChatSch* context, PFN_ROOM_RECV_CALLBACK callback)
+void RecordingLink::SetRoomCallBack(IMChatSch *context, PFN_ROOM_RECV_CALLBACK callback)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_calls.append({QStringLiteral("SetRoomCallBack"), QString(), 0});
@@ -62,9 +59,9 @@ void RecordingLink::SetRoomCallBack(IMChatSch* context, PFN_ROOM_RECV_CALLBACK c
     m_roomCallback = callback;
 }
 
-void RecordingLink::Deliver(unsigned int windowCode, const QString& key, const QByteArray& message)
+void RecordingLink::Deliver(unsigned int windowCode, const QString &key, const QByteArray &message)
 {
-    IMChatSch* context = nullptr;
+    IMChatSch *context = nullptr;
     PFN_RECV_CALLBACK callback = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -83,9 +80,9 @@ void RecordingLink::Deliver(unsigned int windowCode, const QString& key, const Q
     worker.join();
 }
 
-void RecordingLink::DeliverRoom(unsigned int windowCode, int roomId, const QByteArray& message)
+void RecordingLink::DeliverRoom(unsigned int windowCode, int roomId, const QByteArray &message)
 {
-    IMChatSch* context = nullptr;
+    IMChatSch *context = nullptr;
     PFN_ROOM_RECV_CALLBACK callback = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -116,7 +113,7 @@ QList<RecordingLink::Call> RecordingLink::Calls() const
     return m_calls;
 }
 
-IMChatSch* RecordingLink::Context() const
+IMChatSch *RecordingLink::Context() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_context;

@@ -25,10 +25,10 @@ public:
         QByteArray bytes;
     };
 
-    IMChatSch* Context() { return reinterpret_cast<IMChatSch*>(this); }
-    static void Record(IMChatSch* context, unsigned int code, int key, QByteArray bytes)
+    IMChatSch *Context() { return reinterpret_cast<IMChatSch *>(this); }
+    static void Record(IMChatSch *context, unsigned int code, int key, QByteArray bytes)
     {
-        auto* self = reinterpret_cast<RoomCallbackRecorder*>(context);
+        auto *self = reinterpret_cast<RoomCallbackRecorder *>(context);
         std::lock_guard<std::mutex> lock(self->m_mutex);
         self->m_got.append({code, key, bytes});
     }
@@ -44,7 +44,7 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         QList<Delivery> out;
-        for (const Delivery& d : m_got) {
+        for (const Delivery &d : m_got) {
             LeReader head(d.bytes, 7);
             const quint32 id = head.u32();
             if (head.ok() && id == msgId)

@@ -19,11 +19,12 @@ public:
     };
 
     /** @brief Forgets what was recorded and becomes @p scheduler's send sink. */
-    template <class Scheduler>
-    void Attach(Scheduler& scheduler)
+    template <class Scheduler> void Attach(Scheduler &scheduler)
     {
         sent.clear();
-        scheduler.SetSendSink([this](unsigned link, const QByteArray& bytes) { sent.push_back({link, bytes}); });
+        scheduler.SetSendSink([this](unsigned link, const QByteArray &bytes) {
+            sent.push_back({link, bytes});
+        });
     }
 
     std::vector<Sent> sent;

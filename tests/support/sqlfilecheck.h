@@ -10,13 +10,13 @@
  * independent of the object under test. A failing statement is logged and
  * gives no rows.
  */
-QList<QVariantList> QueryFile(const QString& path, const QString& sql);
+QList<QVariantList> QueryFile(const QString &path, const QString &sql);
 
 /** @brief Rows of @p table, or -1 when it cannot be counted. */
-qint64 CountRows(const QString& path, const QString& table);
+qint64 CountRows(const QString &path, const QString &table);
 
 /**
  * @brief The columns of @p table as "name type notnull pk unique" (the last
  * three 0 or 1), in their defined order.
  */
-QStringList ColumnDescriptions(const QString& path, const QString& table);
+QStringList ColumnDescriptions(const QString &path, const QString &table);

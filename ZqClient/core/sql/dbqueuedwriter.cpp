@@ -199,7 +199,7 @@ bool DBQueuedWriter::Flush(int timeoutMs)
     NotifyWork();
     std::unique_lock<std::mutex> lock(m_queueMutex);
     if (m_inRun && m_writerThread == std::this_thread::get_id())
-        return false;  // the worker cannot wait for itself
+        return false; // the worker cannot wait for itself
     const auto idle = [this] { return m_queue.isEmpty() && m_inFlight == 0; };
     const auto writerGone = [this] {
         return !m_inRun && (m_writerStopped || GetState() == StateCreateFailed);
@@ -238,7 +238,7 @@ QSqlDatabase DBQueuedWriter::ThreadConnection()
     if (!create)
         return QSqlDatabase::database(name, false);
 
-    RemoveConnection(oldName);  // this thread's connection to an earlier file
+    RemoveConnection(oldName); // this thread's connection to an earlier file
     QSqlDatabase db = OpenConnection(name, path);
     if (db.isOpen())
         return db;
@@ -351,7 +351,7 @@ bool DBQueuedWriter::RunSchemaScript(const QString &resource)
     if (script.startsWith(QChar(0xFEFF)))
         script.remove(0, 1);
     QStringList chunks = script.split(QLatin1Char(';'));
-    chunks.removeLast();  // the text after the last ";"
+    chunks.removeLast(); // the text after the last ";"
 
     QSqlDatabase db = ThreadConnection();
     if (!db.isOpen()) {
@@ -434,8 +434,8 @@ bool DBQueuedWriter::ProcessBatch()
     if (!EnsureWriterConnection()) {
         for (const QueuedSql &item : qAsConst(batch)) {
             if (!item.IsEmpty())
-                qWarning().noquote() << "DB not open, statement dropped: SQl="
-                                            + (item.task ? QStringLiteral("(task)") : item.sql);
+                qWarning().noquote() << "DB not open, statement dropped: SQl=" +
+                                            (item.task ? QStringLiteral("(task)") : item.sql);
         }
     } else {
         QSqlDatabase db = QSqlDatabase::database(m_writerConnName, false);

@@ -16,7 +16,6 @@
 #include <mutex>
 #include <thread>
 
-
 /**
  * @brief One write waiting for the writer thread: a statement with its bound
  * values, or a task that runs on the writer's own connection.
@@ -68,7 +67,8 @@ public:
     /**
      * @param threadCreateFailText logged when the worker cannot be created.
      */
-    explicit DBQueuedWriter(const QString &threadCreateFailText = QStringLiteral("history thread create fail"));
+    explicit DBQueuedWriter(
+        const QString &threadCreateFailText = QStringLiteral("history thread create fail"));
     ~DBQueuedWriter() override;
 
     /** @brief Base of the connection names ("DBLOGIN", "DBLOTTERY"); call before DBConnect. */
@@ -124,8 +124,7 @@ protected:
      * on it synchronously, so reads right after the opening see the tables.
      * @return whether the file could be opened.
      */
-    bool OpenDatabase(const QString &path, const QString &schemaResource,
-                      const QString &openFailText);
+    bool OpenDatabase(const QString &path, const QString &schemaResource, const QString &openFailText);
     /**
      * @brief Runs the ";"-separated script @p resource synchronously on the
      * calling thread's connection, in one transaction. A failing statement is
@@ -142,7 +141,8 @@ protected:
     static bool SelectOn(QSqlDatabase &db, const QString &sql, const QVariantList &values,
                          QList<QStringList> *rows);
 
-    /** @brief Drains the queue (bounded) and joins the worker; idempotent. Subclasses call it first in their destructor. */
+    /** @brief Drains the queue (bounded) and joins the worker; idempotent. Subclasses call it first in their
+     * destructor. */
     void StopWriter();
 
     int Run() override;
@@ -159,9 +159,9 @@ private:
     mutable std::mutex m_queueMutex;
     std::condition_variable m_idleCond;
     QList<QueuedSql> m_queue;
-    int m_inFlight = 0;  // taken by the worker and not yet committed
+    int m_inFlight = 0; // taken by the worker and not yet committed
     std::atomic<bool> m_inRun{false};
-    std::thread::id m_writerThread;  // set by Run(), under the queue mutex
+    std::thread::id m_writerThread; // set by Run(), under the queue mutex
     std::atomic<bool> m_writerStopped{false};
 
     // Where the file is; a new opening bumps the generation so that every
@@ -177,11 +177,11 @@ private:
         QString name;
         quint64 generation;
     };
-    QHash<quint64, ThreadConn> m_readers;  // by thread serial, removed at destruction
+    QHash<quint64, ThreadConn> m_readers; // by thread serial, removed at destruction
 
     // Owned by the worker thread only.
     static constexpr int kMaxPrepared = 64;
-    QHash<QString, QSqlQuery> m_prepared;  // on the writer's connection
+    QHash<QString, QSqlQuery> m_prepared; // on the writer's connection
     QString m_writerConnName;
     quint64 m_writerGeneration = 0;
 };

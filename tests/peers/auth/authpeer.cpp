@@ -12,17 +12,15 @@ namespace {
 constexpr int kHeadSize = 20;
 constexpr quint32 kReplyOffset = 4096;
 
-QByteArray HashOf(QCryptographicHash::Algorithm algorithm, const QByteArray& data)
+QByteArray HashOf(QCryptographicHash::Algorithm algorithm, const QByteArray &data)
 {
     return QCryptographicHash::hash(data, algorithm);
 }
 } // namespace
 
-AuthPeer::AuthPeer(const QByteArray& passPhrase, QObject* parent)
-    : QObject(parent)
-    , m_passPhrase(passPhrase)
+AuthPeer::AuthPeer(const QByteArray &passPhrase, QObject *parent) : QObject(parent), m_passPhrase(passPhrase)
 {
-    m_link.SetFrameHandler([this](LoopbackPeer&, const QByteArray& payload) { OnFrame(payload); });
+    m_link.SetFrameHandler([this](LoopbackPeer &, const QByteArray &payload) { OnFrame(payload); });
 }
 
 QByteArray AuthPeer::Head(quint8 enterpriseId, quint8 encryptFlag, quint8 businessId, quint32 command,
@@ -40,28 +38,30 @@ QByteArray AuthPeer::Head(quint8 enterpriseId, quint8 encryptFlag, quint8 busine
         .data();
 }
 
-QByteArray AuthPeer::Encrypt(const QByteArray& plain) const
+QByteArray AuthPeer::Encrypt(const QByteArray &plain) const
 {
     if (plain.isEmpty() || m_key.size() != 16)
         return plain;
     const int padded = (plain.size() + 7) / 8 * 8;
     QByteArray out(padded, '\0');
     long outLength = padded;
-    Des_Encrypt(out.data(), const_cast<char*>(plain.constData()), plain.size(), outLength, m_key.constData());
+    Des_Encrypt(out.data(), const_cast<char *>(plain.constData()), plain.size(), outLength,
+                m_key.constData());
     return out.left(int(outLength));
 }
 
-QByteArray AuthPeer::Decrypt(const QByteArray& cipher) const
+QByteArray AuthPeer::Decrypt(const QByteArray &cipher) const
 {
     if (cipher.isEmpty() || m_key.size() != 16)
         return cipher;
     QByteArray out(cipher.size(), '\0');
     long outLength = cipher.size();
-    Des_Decrypt(out.data(), const_cast<char*>(cipher.constData()), cipher.size(), outLength, m_key.constData());
+    Des_Decrypt(out.data(), const_cast<char *>(cipher.constData()), cipher.size(), outLength,
+                m_key.constData());
     return out;
 }
 
-QByteArray AuthPeer::Reply(quint32 command, const QByteArray& body, bool encrypt, quint8 businessId) const
+QByteArray AuthPeer::Reply(quint32 command, const QByteArray &body, bool encrypt, quint8 businessId) const
 {
     const QByteArray wireBody = encrypt ? Encrypt(body) : body;
     return Head(0xAA, encrypt ? 1 : 0, businessId, command, 1, 0, 0, quint32(kHeadSize + wireBody.size())) +
@@ -105,7 +105,7 @@ QByteArray AuthPeer::BlockedEntry(int index)
         .data();
 }
 
-void AuthPeer::MakeKey(const QByteArray& body)
+void AuthPeer::MakeKey(const QByteArray &body)
 {
     // body: 30-byte auth block = rand(7) number(2) SHA-256(phrase||rand)[0..21),
     // then the 20-byte check block SHA-1(key).
@@ -122,7 +122,7 @@ void AuthPeer::MakeKey(const QByteArray& body)
                  body.mid(30, 20) == HashOf(QCryptographicHash::Sha1, m_key);
 }
 
-void AuthPeer::OnFrame(const QByteArray& payload)
+void AuthPeer::OnFrame(const QByteArray &payload)
 {
     LeReader in(payload);
     Request r;
@@ -151,7 +151,7 @@ void AuthPeer::OnFrame(const QByteArray& payload)
     Answer(r);
 }
 
-void AuthPeer::Answer(const Request& r)
+void AuthPeer::Answer(const Request &r)
 {
     const bool enc = r.encryptFlag == 1;
     const quint32 reply = r.command + kReplyOffset;
@@ -171,17 +171,17 @@ void AuthPeer::Answer(const Request& r)
         const QByteArray account = body.text(128);
         Q_UNUSED(account)
         const QByteArray record = LeWriter()
-                                      .u32(m_loginResult)                        // 0
-                                      .text(m_accountId, 12)                     // 4
+                                      .u32(m_loginResult)                         // 0
+                                      .text(m_accountId, 12)                      // 4
                                       .text(QStringLiteral("a@example.org"), 128) // 16
-                                      .text(QStringLiteral("13800000000"), 12)   // 144
-                                      .text(QStringLiteral("昵称"), 32)          // 156
-                                      .text(QStringLiteral("signature"), 128)    // 188
-                                      .u32(7)                                    // 316
-                                      .u32(11)                                   // 320
-                                      .u32(12)                                   // 324
-                                      .u32(0)                                    // 328
-                                      .u8(0)                                     // 332
+                                      .text(QStringLiteral("13800000000"), 12)    // 144
+                                      .text(QStringLiteral("昵称"), 32)           // 156
+                                      .text(QStringLiteral("signature"), 128)     // 188
+                                      .u32(7)                                     // 316
+                                      .u32(11)                                    // 320
+                                      .u32(12)                                    // 324
+                                      .u32(0)                                     // 328
+                                      .u8(0)                                      // 332
                                       .data();
         m_link.SendFrame(Reply(reply, record, enc));
         break;
@@ -221,7 +221,7 @@ void AuthPeer::Answer(const Request& r)
     case 25: {
         LeWriter w;
         w.u32(0).text(m_accountId, 12).u32(quint32(m_servers.size()));
-        for (const ServerEntry& s : m_servers)
+        for (const ServerEntry &s : m_servers)
             w.u32(s.type).text(s.address, 16).u16(s.port);
         m_link.SendFrame(Reply(reply, w.data(), enc));
         break;

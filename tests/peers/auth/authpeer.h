@@ -41,11 +41,11 @@ public:
         quint16 port;
     };
 
-    explicit AuthPeer(const QByteArray& passPhrase, QObject* parent = nullptr);
+    explicit AuthPeer(const QByteArray &passPhrase, QObject *parent = nullptr);
 
     bool Listen(quint16 port = 0) { return m_link.Listen(port); }
     quint16 Port() const { return m_link.Port(); }
-    LoopbackPeer& Link() { return m_link; }
+    LoopbackPeer &Link() { return m_link; }
 
     /** @brief Result of the connect answers; the first @p rejectFirst answers carry @p rejectResult. */
     void SetConnectAnswers(int rejectFirst, quint32 rejectResult)
@@ -54,14 +54,14 @@ public:
         m_rejectResult = rejectResult;
     }
     void SetLoginResult(quint32 result) { m_loginResult = result; }
-    void SetAccountId(const QString& id) { m_accountId = id; }
+    void SetAccountId(const QString &id) { m_accountId = id; }
     /** @brief Friend list of @p total friends sent in packets of at most @p perPacket. */
     void SetFriends(int total, int perPacket)
     {
         m_friendTotal = total;
         m_friendsPerPacket = perPacket;
     }
-    void SetServers(const QList<ServerEntry>& servers) { m_servers = servers; }
+    void SetServers(const QList<ServerEntry> &servers) { m_servers = servers; }
 
     QList<Request> Requests() const { return m_requests; }
     /** @brief The key made from the last connect request, and whether its check blocks held. */
@@ -73,9 +73,9 @@ public:
     static QByteArray Head(quint8 enterpriseId, quint8 encryptFlag, quint8 businessId, quint32 command,
                            quint32 version, quint8 clientType, quint32 sequence, quint32 totalLength);
     /** @brief A whole reply: head (flag 1 when @p encrypt) and the body, encrypted when asked. */
-    QByteArray Reply(quint32 command, const QByteArray& body, bool encrypt, quint8 businessId = 1) const;
-    QByteArray Encrypt(const QByteArray& plain) const;
-    QByteArray Decrypt(const QByteArray& cipher) const;
+    QByteArray Reply(quint32 command, const QByteArray &body, bool encrypt, quint8 businessId = 1) const;
+    QByteArray Encrypt(const QByteArray &plain) const;
+    QByteArray Decrypt(const QByteArray &cipher) const;
 
     /** @brief A 232-byte friend entry. */
     static QByteArray FriendEntry(int index);
@@ -85,12 +85,12 @@ public:
     static QByteArray BlockedEntry(int index);
 
 signals:
-    void requestReceived(const AuthPeer::Request& request);
+    void requestReceived(const AuthPeer::Request &request);
 
 private:
-    void OnFrame(const QByteArray& payload);
-    void MakeKey(const QByteArray& body);
-    void Answer(const Request& r);
+    void OnFrame(const QByteArray &payload);
+    void MakeKey(const QByteArray &body);
+    void Answer(const Request &r);
 
     LoopbackPeer m_link;
     QByteArray m_passPhrase;

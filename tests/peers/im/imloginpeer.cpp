@@ -22,7 +22,7 @@ constexpr int kCheckSize = 20;
 constexpr int kChatFixedSize = 48;
 constexpr quint32 kMaxFrame = 1u << 20;
 
-QByteArray IdText(const QByteArray& field)
+QByteArray IdText(const QByteArray &field)
 {
     const int zero = field.indexOf('\0');
     return zero < 0 ? field : field.left(zero);
@@ -32,10 +32,8 @@ QByteArray IdText(const QByteArray& field)
 
 const char ImLoginPeer::kDefaultPassPhrase[] = "2071384965027318";
 
-ImLoginPeer::ImLoginPeer(QObject* parent)
-    : QObject(parent)
-    , m_server(new QTcpServer(this))
-    , m_passPhrase(kDefaultPassPhrase)
+ImLoginPeer::ImLoginPeer(QObject *parent)
+    : QObject(parent), m_server(new QTcpServer(this)), m_passPhrase(kDefaultPassPhrase)
 {
     connect(m_server, &QTcpServer::newConnection, this, &ImLoginPeer::OnNewConnection);
 }
@@ -66,7 +64,7 @@ bool ImLoginPeer::Accept()
 
 void ImLoginPeer::CloseClients()
 {
-    for (Client& c : m_clients) {
+    for (Client &c : m_clients) {
         if (c.socket) {
             c.socket->abort();
             c.socket->deleteLater();
@@ -79,7 +77,7 @@ void ImLoginPeer::CloseClients()
 int ImLoginPeer::ClientCount() const
 {
     int n = 0;
-    for (const Client& c : m_clients) {
+    for (const Client &c : m_clients) {
         if (c.socket && c.socket->state() == QAbstractSocket::ConnectedState)
             ++n;
     }
@@ -95,7 +93,7 @@ QByteArray ImLoginPeer::KeyOf(int client) const
 QList<ImLoginPeer::Message> ImLoginPeer::MessagesWithCommand(quint32 command) const
 {
     QList<Message> out;
-    for (const Message& m : m_messages) {
+    for (const Message &m : m_messages) {
         if (m.command == command)
             out.append(m);
     }
@@ -117,20 +115,20 @@ QByteArray ImLoginPeer::Head(quint32 command, quint8 encryptFlag, quint32 bodyLe
                              quint8 enterpriseId, quint8 businessId, quint32 result)
 {
     return LeWriter()
-        .u8(enterpriseId)                 // 0 enterprise id
-        .u8(businessId)                   // 1 business id
-        .u32(command)                     // 2 command
-        .u8(encryptFlag)                  // 6 encrypt flag
-        .u32(result)                      // 7 result
-        .u32(sequence)                    // 11 sequence
-        .u32(0)                           // 15 unused
+        .u8(enterpriseId)                     // 0 enterprise id
+        .u8(businessId)                       // 1 business id
+        .u32(command)                         // 2 command
+        .u8(encryptFlag)                      // 6 encrypt flag
+        .u32(result)                          // 7 result
+        .u32(sequence)                        // 11 sequence
+        .u32(0)                               // 15 unused
         .u32(quint32(kHeadSize) + bodyLength) // 19 total length
-        .u32(1)                           // 23 version
-        .u32(0)                           // 27 unused
+        .u32(1)                               // 23 version
+        .u32(0)                               // 27 unused
         .data();
 }
 
-QByteArray ImLoginPeer::Encrypt(const QByteArray& key, const QByteArray& plain)
+QByteArray ImLoginPeer::Encrypt(const QByteArray &key, const QByteArray &plain)
 {
     if (plain.isEmpty() || key.size() != kCiphrelKeySize)
         return plain;
@@ -141,7 +139,7 @@ QByteArray ImLoginPeer::Encrypt(const QByteArray& key, const QByteArray& plain)
     return out.left(int(qMax(0L, length)));
 }
 
-QByteArray ImLoginPeer::Decrypt(const QByteArray& key, const QByteArray& cipher)
+QByteArray ImLoginPeer::Decrypt(const QByteArray &key, const QByteArray &cipher)
 {
     if (cipher.isEmpty() || key.size() != kCiphrelKeySize)
         return cipher;
@@ -153,7 +151,7 @@ QByteArray ImLoginPeer::Decrypt(const QByteArray& key, const QByteArray& cipher)
     return out.left(cipher.size());
 }
 
-void ImLoginPeer::SendRaw(int client, const QByteArray& bytes)
+void ImLoginPeer::SendRaw(int client, const QByteArray &bytes)
 {
     const int index = Resolve(client);
     if (index < 0 || !m_clients.at(index).socket) {
@@ -164,14 +162,14 @@ void ImLoginPeer::SendRaw(int client, const QByteArray& bytes)
     m_clients[index].socket->flush();
 }
 
-void ImLoginPeer::SendPayload(int client, const QByteArray& payload)
+void ImLoginPeer::SendPayload(int client, const QByteArray &payload)
 {
     SendRaw(client, LeWriter().u32(quint32(payload.size()) + 4).bytes(payload).data());
 }
 
 void ImLoginPeer::OnNewConnection()
 {
-    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         const int index = m_clients.size();
         Client c;
         c.socket = socket;
@@ -186,7 +184,7 @@ void ImLoginPeer::OnNewConnection()
 
 void ImLoginPeer::OnReadyRead(int client)
 {
-    Client& c = m_clients[client];
+    Client &c = m_clients[client];
     if (!c.socket)
         return;
     c.buffer.append(c.socket->readAll());
@@ -207,7 +205,7 @@ void ImLoginPeer::OnReadyRead(int client)
     }
 }
 
-void ImLoginPeer::HandlePayload(int client, const QByteArray& payload)
+void ImLoginPeer::HandlePayload(int client, const QByteArray &payload)
 {
     LeReader r(payload);
     Message m;
@@ -244,7 +242,7 @@ void ImLoginPeer::HandlePayload(int client, const QByteArray& payload)
         HandleCatalog(client, m);
 }
 
-void ImLoginPeer::HandleConnect(int client, const Message& message)
+void ImLoginPeer::HandleConnect(int client, const Message &message)
 {
     if (message.plainBody.size() != kConnectBodySize) {
         qWarning() << "ImLoginPeer: connect body of" << message.plainBody.size() << "bytes, expected 66";
@@ -275,11 +273,11 @@ void ImLoginPeer::HandleConnect(int client, const Message& message)
     if (m_silent)
         return;
     const QByteArray body = LeWriter()
-                                .bytes(login.id)       // 0 account id
-                                .u32(login.status)     // 12 online status
-                                .u16(m_connectResult)  // 16 result
-                                .u16(0)                // 18 not read
-                                .u32(m_serverTime)     // 20 server time
+                                .bytes(login.id)      // 0 account id
+                                .u32(login.status)    // 12 online status
+                                .u16(m_connectResult) // 16 result
+                                .u16(0)               // 18 not read
+                                .u32(m_serverTime)    // 20 server time
                                 .data();
     SendPayload(client, Head(kConnectAnswer, 0, quint32(body.size()), message.sequence) + body);
     if (m_connectResult == 0) {
@@ -288,7 +286,7 @@ void ImLoginPeer::HandleConnect(int client, const Message& message)
     }
 }
 
-void ImLoginPeer::HandleChat(int client, const Message& message)
+void ImLoginPeer::HandleChat(int client, const Message &message)
 {
     Q_UNUSED(client)
     LeReader r(message.plainBody);
@@ -297,13 +295,14 @@ void ImLoginPeer::HandleChat(int client, const Message& message)
     r.skip(20);
     const quint32 n = r.u32();
     if (!r.ok() || n > quint32(r.remaining())) {
-        qWarning() << "ImLoginPeer: chat body of" << message.plainBody.size() << "bytes with text length" << n;
+        qWarning() << "ImLoginPeer: chat body of" << message.plainBody.size() << "bytes with text length"
+                   << n;
         return;
     }
     if (m_silent)
         return;
     for (int i = 0; i < m_clients.size(); ++i) {
-        const Client& target = m_clients.at(i);
+        const Client &target = m_clients.at(i);
         if (!target.socket || target.loggedInId.isEmpty() || target.loggedInId != receiver)
             continue;
         const QByteArray plain = message.plainBody.left(kChatFixedSize + int(n));

@@ -50,12 +50,12 @@ public:
     struct Login
     {
         int client = -1;
-        QByteArray id;        // the 12-byte field as sent
+        QByteArray id; // the 12-byte field as sent
         quint32 status = 0;
-        bool keyMatches = false;  // the auth and check blocks make the key the peer derives
+        bool keyMatches = false; // the auth and check blocks make the key the peer derives
     };
 
-    explicit ImLoginPeer(QObject* parent = nullptr);
+    explicit ImLoginPeer(QObject *parent = nullptr);
     ~ImLoginPeer() override;
 
     bool Listen(quint16 port = 0);
@@ -68,29 +68,37 @@ public:
     void SetConnectResult(quint16 result) { m_connectResult = result; }
     void SetServerTime(quint32 seconds) { m_serverTime = seconds; }
     void SetSilent(bool silent) { m_silent = silent; }
-    void SetPassPhrase(const QByteArray& phrase) { m_passPhrase = phrase; }
+    void SetPassPhrase(const QByteArray &phrase) { m_passPhrase = phrase; }
 
     /** @brief Sends one frame holding @p payload to client @p client (-1: the newest). */
-    void SendPayload(int client, const QByteArray& payload);
+    void SendPayload(int client, const QByteArray &payload);
     /** @brief Sends bytes as they are, e.g. a lying length field. */
-    void SendRaw(int client, const QByteArray& bytes);
+    void SendRaw(int client, const QByteArray &bytes);
 
     /** @brief A 31-byte command head, field by field; total length = 31 + @p bodyLength. */
     static QByteArray Head(quint32 command, quint8 encryptFlag, quint32 bodyLength, quint32 sequence = 0,
                            quint8 enterpriseId = 0xAA, quint8 businessId = 1, quint32 result = 0);
     /** @brief Encrypts @p plain with @p key by the links' convention (zero-padded to 8). */
-    static QByteArray Encrypt(const QByteArray& key, const QByteArray& plain);
+    static QByteArray Encrypt(const QByteArray &key, const QByteArray &plain);
     /** @brief Decrypts a wire body: the body and one zero byte in, as many plain bytes out. */
-    static QByteArray Decrypt(const QByteArray& key, const QByteArray& cipher);
+    static QByteArray Decrypt(const QByteArray &key, const QByteArray &cipher);
 
     // The message catalogue: the peer answers every request of the friends,
     // searches, friend edits, notices, rooms and user-information messages
     // with bodies written field by field; lists are sized here.
 
     /** @brief The online-friends list: @p total friends, @p perPacket to a packet (answers to 5). */
-    void SetOnlineFriends(int total, int perPacket) { m_onlineTotal = total; m_onlinePerPacket = qMax(1, perPacket); }
+    void SetOnlineFriends(int total, int perPacket)
+    {
+        m_onlineTotal = total;
+        m_onlinePerPacket = qMax(1, perPacket);
+    }
     /** @brief The rooms found by a search: @p total rooms, @p perPacket to a packet (answers to 88). */
-    void SetFoundRooms(int total, int perPacket) { m_roomsTotal = total; m_roomsPerPacket = qMax(1, perPacket); }
+    void SetFoundRooms(int total, int perPacket)
+    {
+        m_roomsTotal = total;
+        m_roomsPerPacket = qMax(1, perPacket);
+    }
     /** @brief The answer to the next room search stops one packet short of its total. */
     void SetNextFoundRoomsStale(bool stale) { m_roomsStale = stale; }
     /** @brief Answers go out encrypted with the client's key (flag 1) instead of plain. */
@@ -99,11 +107,11 @@ public:
     static QByteArray OnlineFriendEntry(int i);
     static QByteArray RoomEntry(int i);
     /** @brief Sends @p body under @p command to client @p client, by the answer rules above. */
-    void SendAnswer(int client, quint32 command, const QByteArray& body, quint32 sequence = 0);
+    void SendAnswer(int client, quint32 command, const QByteArray &body, quint32 sequence = 0);
     /** @brief Pushes: a relogin notice (13), a Brimle room notice (176) and a peer's friend check (16). */
-    void PushRelogin(int client, const QByteArray& id, quint32 kind);
+    void PushRelogin(int client, const QByteArray &id, quint32 kind);
     void PushBrimleNotice(int client, quint32 kind, quint32 roomId);
-    void PushFriendCheck(int client, const QByteArray& from, const QByteArray& to);
+    void PushFriendCheck(int client, const QByteArray &from, const QByteArray &to);
 
     /** @brief The key agreed with client @p client by its last connect request. */
     QByteArray KeyOf(int client) const;
@@ -115,7 +123,7 @@ public:
 
 signals:
     void messageReceived(int client, quint32 command);
-    void loggedIn(const QString& id);
+    void loggedIn(const QString &id);
     void clientDisconnected(int client);
 
 private:
@@ -129,16 +137,16 @@ private:
 
     void OnNewConnection();
     void OnReadyRead(int client);
-    void HandlePayload(int client, const QByteArray& payload);
-    void HandleConnect(int client, const Message& message);
-    void HandleChat(int client, const Message& message);
+    void HandlePayload(int client, const QByteArray &payload);
+    void HandleConnect(int client, const Message &message);
+    void HandleChat(int client, const Message &message);
     int Resolve(int client) const;
     /** @brief Answers and relays of the catalogue; false when @p message is none of its requests. */
-    bool HandleCatalog(int client, const Message& message);
+    bool HandleCatalog(int client, const Message &message);
     /** @brief Client index logged in as @p id (the text up to its first zero), or -1. */
-    int ClientLoggedInAs(const QByteArray& idField) const;
+    int ClientLoggedInAs(const QByteArray &idField) const;
 
-    QTcpServer* m_server;
+    QTcpServer *m_server;
     quint16 m_port = 0;
     QList<Client> m_clients;
     QList<Message> m_messages;
