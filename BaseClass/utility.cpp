@@ -3,6 +3,7 @@
 #include "ciphrel.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -20,11 +21,17 @@
 #include <thread>
 
 const char *const Utility::kMakerWebSite = "http://www.zqclient.example";
+const char *const Utility::kDefaultPlanUrl = "http://www.zqclient.example/plan/index.php?p=@@@@&sign=";
+const char *const Utility::kDefaultShowPlanUrl =
+    "http://www.zqclient.example/plan/show.php?pid=%1&rid=%2&n=%3";
 
 namespace {
 
 QMutex g_appDirMutex;
 QString g_appDirOverride;
+
+QMutex g_documentsMutex;
+std::function<QStringList()> g_documentsSource;
 
 QMutex g_urlProviderMutex;
 Utility::UrlProvider g_urlProvider;
@@ -32,9 +39,32 @@ Utility::UrlProvider g_urlProvider;
 QMutex g_roomLevelMutex;
 QList<QStringList> g_roomLevels;
 
+QStringList DocumentsLocations()
+{
+    {
+        QMutexLocker lock(&g_documentsMutex);
+        if (g_documentsSource)
+            return g_documentsSource();
+    }
+    return QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation);
+}
+
+// A key of "Brimle.ini" that the file lacks is written with its default, so
+// a fresh installation ends up with a complete file to edit.
+QVariant ReadBrimleIniValue(const QString &key, const QVariant &defaultValue)
+{
+    QSettings settings(Utility::GetBrimleIniPath(), QSettings::IniFormat);
+    settings.setIniCodec("UTF-8");
+    if (!settings.contains(key)) {
+        settings.setValue(key, defaultValue);
+        settings.sync(); // a read-only folder only loses the write-back
+    }
+    return settings.value(key, defaultValue);
+}
+
 QString DocumentsPath()
 {
-    const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation);
+    const QStringList locations = DocumentsLocations();
     if (!locations.isEmpty() && !locations.first().isEmpty())
         return locations.first();
     return QDir::homePath();
@@ -100,6 +130,45 @@ void Utility::SetAppDirPathForTest(const QString &path)
 {
     QMutexLocker lock(&g_appDirMutex);
     g_appDirOverride = path;
+}
+
+QString Utility::GetUserDocLocPath()
+{
+    const QStringList locations = DocumentsLocations();
+    if (locations.isEmpty()) {
+        qDebug() << "tmpList count is Empty";
+        return QString();
+    }
+    return locations.first();
+}
+
+void Utility::SetDocumentsLocationsForTest(std::function<QStringList()> source)
+{
+    QMutexLocker lock(&g_documentsMutex);
+    g_documentsSource = std::move(source);
+}
+
+QString Utility::GetBrimleIniPath()
+{
+    return GetAppFilePath(QStringLiteral("Brimle.ini"));
+}
+
+QString Utility::GetPlanUrl()
+{
+    return ReadBrimleIniValue(QStringLiteral("CREATE/PlanUrl"), QString::fromUtf8(kDefaultPlanUrl))
+        .toString();
+}
+
+QString Utility::GetShowPlanUrl()
+{
+    return ReadBrimleIniValue(QStringLiteral("CREATE/ShowPlanUrl"), QString::fromUtf8(kDefaultShowPlanUrl))
+        .toString();
+}
+
+int Utility::GetMagicFaceStartTime()
+{
+    return ReadBrimleIniValue(QStringLiteral("MAGICFACE/MagicFaceStartTime"), kDefaultMagicFaceStartTime)
+        .toInt();
 }
 
 QString Utility::GetAppFilePath(const QString &name)

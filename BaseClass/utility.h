@@ -43,6 +43,41 @@ public:
     /** @brief Program folder + "/images". */
     static QString GetAppImagesPath();
 
+    /** @brief The images folder under the name the room client uses: GetAppImagesPath(). */
+    static QString GetImagesPath() { return GetAppImagesPath(); }
+    /**
+     * @brief The user's documents folder: the first documents location, or an
+     * empty text (logged "tmpList count is Empty") when there is none.
+     */
+    static QString GetUserDocLocPath();
+    /**
+     * @brief Test seam: the documents locations GetUserDocLocPath() sees
+     * (an empty list stands for a desktop without one); an empty function
+     * restores the real ones.
+     */
+    static void SetDocumentsLocationsForTest(std::function<QStringList()> source);
+
+    // ---- Room client settings file "Brimle.ini" ---------------------------
+
+    /** @brief Program folder + "/Brimle.ini". */
+    static QString GetBrimleIniPath();
+    /** @brief Default of "CREATE/PlanUrl": the plan page, "@@@@" standing for the parameters. */
+    static const char *const kDefaultPlanUrl;
+    /** @brief Default of "CREATE/ShowPlanUrl": %1 plan id, %2 room number, %3 empty. */
+    static const char *const kDefaultShowPlanUrl;
+    /** @brief Default of "MAGICFACE/MagicFaceStartTime", milliseconds. */
+    static constexpr int kDefaultMagicFaceStartTime = 120000;
+    /**
+     * @brief "CREATE/PlanUrl" of "Brimle.ini", the address template of the plan
+     * page. Like the two getters below, it reads the file afresh on every call
+     * and writes the key with its default when the file lacks it.
+     */
+    static QString GetPlanUrl();
+    /** @brief "CREATE/ShowPlanUrl" of "Brimle.ini", the plan display page template. */
+    static QString GetShowPlanUrl();
+    /** @brief "MAGICFACE/MagicFaceStartTime" of "Brimle.ini" in milliseconds; 0 when not a number. */
+    static int GetMagicFaceStartTime();
+
     // ---- Server settings file "loginMsg.ini" ----------------------------
 
     /** @brief Program folder + "/loginMsg.ini". */
