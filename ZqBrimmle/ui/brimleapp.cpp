@@ -1,0 +1,94 @@
+#include "brimleapp.h"
+
+#include "cbasedlg.h"
+#include "czqbrimle.h"
+#include "ipromptrunner.h"
+
+#include "core/brimlestartup.h"
+#include "core/clog.h"
+#include "core/zqroombaseinfo.h"
+
+#include "BaseClass/utility.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QScreen>
+#include <QTranslator>
+
+#include <memory>
+
+namespace BrimleApp {
+
+void CentreOnScreen(QWidget *window)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const int left = available.width() / 2 - window->width() / 2;
+    const int top = available.height() / 2 - window->height() / 2;
+    window->setGeometry(left, top, window->width(), window->height());
+}
+
+namespace {
+
+int RunRoom(QApplication &app, const QStringList &arguments)
+{
+    const QString appDir = Utility::GetAppDirPath();
+    if (!BrimleStartup::InstallCrashHandler(appDir, QCoreApplication::applicationFilePath()))
+        qWarning() << "the crash handler could not be installed";
+    InitBrimleResources();
+    QCoreApplication::addLibraryPath(appDir + QDir::separator() + QStringLiteral("plugins"));
+    QTranslator translator;
+    if (translator.load(QStringLiteral("qt_zh_CN.qm")))
+        app.installTranslator(&translator);
+
+    // The writer from here on; it goes after the windows, and the handler before it.
+    auto log = std::make_unique<ZqBrimle::CLog>();
+    ZqBrimle::SetLog(log.get());
+
+    int result = 0;
+    {
+        ZqRoomBaseInfo info;
+        auto window = std::make_unique<CZqBrimle>(arguments, info, DialogPromptRunner::Instance());
+        CentreOnScreen(window.get());
+        window->show();
+        qDebug() << "room window shown" << window->windowTitle() << window->width() << "x"
+                 << window->height();
+        result = QApplication::exec();
+        // The room logic, its handles and their link threads stop here, before the windows.
+        window.reset();
+    }
+
+    ZqBrimle::RemoveLogMessageHandler();
+    ZqBrimle::SetLog(nullptr);
+    log.reset();
+    BrimleStartup::RemoveCrashHandler();
+    return result;
+}
+
+} // namespace
+
+int Run(int argc, char *argv[])
+{
+    ZqBrimle::InstallLogMessageHandler();
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        QStringList arguments = QCoreApplication::arguments();
+        arguments.removeFirst();
+        if (BrimleStartup::IsCrashPromptStart(arguments)) {
+            InitBrimleResources();
+            ShowCrashPrompt(DialogPromptRunner::Instance());
+        } else if (!BrimleStartup::HasStartArguments(arguments)) {
+            qDebug() << "Parameter PassOn By ZqCLient is Error";
+        } else {
+            result = RunRoom(app, arguments);
+        }
+    }
+    ZqBrimle::RemoveLogMessageHandler();
+    return result;
+}
+
+} // namespace BrimleApp

@@ -1,0 +1,184 @@
+#include "czqbrimle.h"
+
+#include "ipromptrunner.h"
+#include "mainwindow.h"
+
+#include "core/czqbrimlebll.h"
+#include "core/zqroombaseinfo.h"
+
+#include "idesktopplatform.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+CZqBrimle::CZqBrimle(const QStringList &arguments, ZqRoomBaseInfo &info, IPromptRunner &prompts,
+                     QWidget *parent)
+    : CBaseDlg(parent), m_info(info), m_prompts(prompts)
+{
+    setObjectName(QStringLiteral("CZqBrimle"));
+    InitAllVariable(arguments);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_mainWindow);
+    setFixedSize(kWidth, kHeight);
+    setWindowIcon(QIcon(QStringLiteral(":/image/PublicImage/RoomHeadPic.png")));
+    setWindowTitle(m_info.GetRoomName());
+    setWindowIconText(m_info.GetRoomName());
+
+    connect(m_mainWindow, &MainWindow::CloseClient, this, &CZqBrimle::CloseBrimmle);
+    connect(m_mainWindow, &MainWindow::MinClient, this, &CZqBrimle::MinBrimmle);
+}
+
+CZqBrimle::~CZqBrimle()
+{
+    if (m_mainWindow)
+        disconnect(m_mainWindow, nullptr, this, nullptr);
+}
+
+void CZqBrimle::InitAllVariable(const QStringList &arguments)
+{
+    m_bll = std::make_unique<CZqBrimleBll>(m_info);
+    if (!m_bll->SetZqRoomBaseInfo(arguments))
+        qWarning() << "SetZqRoomBaseInfo: the start arguments were not taken";
+    m_mainWindow = new MainWindow(m_info, m_prompts, this);
+    m_mainWindow->RegisterUiPointers();
+    m_dragging = false;
+    m_lastPos = QPoint();
+}
+
+void CZqBrimle::CloseBrimmle()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    if (m_bll)
+        m_bll->SendUserStateMsg(CZqBrimleBll::kStateOffline);
+    hide();
+    QCoreApplication::quit();
+}
+
+void CZqBrimle::MinBrimmle()
+{
+    showMinimized();
+    update();
+}
+
+void CZqBrimle::FlashTaskBar()
+{
+    if (isActiveWindow())
+        return;
+    DesktopPlatform::Current().FlashWindow(this);
+}
+
+void CZqBrimle::UpdateUICurUserRoleResp(const QString &sourceId, int role, const QString &targetId,
+                                        const QString &roleName)
+{
+    Q_UNUSED(roleName)
+    if (!m_mainWindow) {
+        qDebug() << "pMainWindow is nullprt";
+        return;
+    }
+    if (role != kRoleHost)
+        m_mainWindow->UpdateUserRoleUI(targetId, role);
+    else
+        m_mainWindow->HostTransferred(sourceId, targetId);
+}
+
+void CZqBrimle::UpdateUICurUserRoleNotify(const QString &sourceId, int role, const QString &targetId,
+                                          const QString &roleName)
+{
+    if (!m_mainWindow) {
+        qDebug() << "pMainWindow is nullprt";
+        return;
+    }
+    if (targetId == m_info.GetUserZqId()) {
+        const QString source = m_mainWindow->GetRoomUserInfo(sourceId).DisplayName();
+        const QString text = role != kRoleHost ? QStringLiteral("您已被%1设置为%2").arg(source, roleName)
+                                               : QStringLiteral("%1已将群%2(%3)转让给您！")
+                                                     .arg(source, m_info.GetRoomName())
+                                                     .arg(m_info.GetRoomId());
+        m_mainWindow->ShowPromptInfo(QStringLiteral("提示"), text);
+    }
+    if (role != kRoleHost)
+        m_mainWindow->UpdateUserRoleUI(targetId, role);
+    else
+        m_mainWindow->HostTransferred(sourceId, targetId);
+}
+
+void CZqBrimle::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_lastPos = event->globalPos();
+        m_dragging = true;
+    }
+    CBaseDlg::mousePressEvent(event);
+}
+
+void CZqBrimle::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragging)
+        return;
+    m_lastPos = event->globalPos();
+    CBaseDlg::mouseMoveEvent(event);
+}
+
+void CZqBrimle::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_dragging = false;
+    CBaseDlg::mouseReleaseEvent(event);
+}
+
+void CZqBrimle::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return; // the room window never closes or accepts on these
+    default:
+        break;
+    }
+    if (event->modifiers() == Qt::AltModifier && m_mainWindow)
+        m_mainWindow->ForwardFlashKey(event->key() == Qt::Key_O);
+    QDialog::keyPressEvent(event);
+}
+
+void CZqBrimle::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event)
+    QPainter painter(this);
+    painter.save();
+    const QColor fill(QStringLiteral("#121b24"));
+    painter.setPen(fill);
+    painter.setBrush(fill);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawRect(rect());
+    painter.restore();
+}
+
+void CZqBrimle::changeEvent(QEvent *event)
+{
+    CBaseDlg::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // Restored from the taskbar: show the window normal again.
+    const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+    if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized)) {
+        showNormal();
+        update();
+    }
+}
+
+void CZqBrimle::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    CloseBrimmle();
+}

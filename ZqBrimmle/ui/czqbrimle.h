@@ -1,0 +1,73 @@
+#pragma once
+
+#include "cbasedlg.h"
+
+#include "enum.pro.pb.h"
+
+#include <QPoint>
+#include <QStringList>
+
+#include <memory>
+
+class CZqBrimleBll;
+class IPromptRunner;
+class MainWindow;
+class ZqRoomBaseInfo;
+
+/**
+ * @brief The room client's outer window: fixed 1100 x 760, frameless, titled
+ * with the room name, holding the main room window. It creates the room
+ * logic from the start arguments, passes the logic's results on to the main
+ * window, swallows Escape and Enter, comes back when restored from the
+ * taskbar, asks for attention when inactive, and ends the program on close.
+ */
+class CZqBrimle : public CBaseDlg
+{
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 1100;
+    static constexpr int kHeight = 760;
+    /** @brief The role number of the room host. */
+    static constexpr int kRoleHost = En_BrimleHost_PRO;
+
+    CZqBrimle(const QStringList &arguments, ZqRoomBaseInfo &info, IPromptRunner &prompts,
+              QWidget *parent = nullptr);
+    ~CZqBrimle() override;
+
+    /** @brief Creates the room logic, fills the room record and creates the main window. */
+    void InitAllVariable(const QStringList &arguments);
+    /** @brief Asks for the user's attention unless this is the active window. */
+    void FlashTaskBar();
+    /** @brief The server accepted the user's own role request. */
+    void UpdateUICurUserRoleResp(const QString &sourceId, int role, const QString &targetId,
+                                 const QString &roleName);
+    /** @brief Someone changed a role; a change of the user's own role is shown in a prompt. */
+    void UpdateUICurUserRoleNotify(const QString &sourceId, int role, const QString &targetId,
+                                   const QString &roleName);
+
+    MainWindow *GetMainWindow() const { return m_mainWindow; }
+    CZqBrimleBll *GetBll() const { return m_bll.get(); }
+
+public slots:
+    /** @brief The exit path: the user goes offline, the window hides and the event loop ends. */
+    void CloseBrimmle();
+    void MinBrimmle();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    ZqRoomBaseInfo &m_info;
+    IPromptRunner &m_prompts;
+    std::unique_ptr<CZqBrimleBll> m_bll;
+    MainWindow *m_mainWindow = nullptr;
+    QPoint m_lastPos;
+    bool m_dragging = false;
+    bool m_closing = false;
+};

@@ -1,0 +1,112 @@
+#include "mainwindow.h"
+
+#include "cbasedlg.h"
+#include "ipromptrunner.h"
+
+#include "core/zqroombaseinfo.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+MainWindow::MainWindow(ZqRoomBaseInfo &info, IPromptRunner &prompts, QWidget *parent)
+    : QWidget(parent), m_info(info), m_prompts(prompts)
+{
+    InitBrimleResources();
+    setObjectName(QStringLiteral("MainWindow"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto *titleBar = new QWidget(this);
+    titleBar->setObjectName(QStringLiteral("BrimleTitleBar"));
+    titleBar->setAttribute(Qt::WA_StyledBackground);
+    titleBar->setFixedHeight(40);
+    auto *titleLayout = new QHBoxLayout(titleBar);
+    titleLayout->setContentsMargins(10, 0, 4, 0);
+    titleLayout->setSpacing(8);
+    auto *picture = new QLabel(titleBar);
+    picture->setPixmap(QPixmap(QStringLiteral(":/image/PublicImage/RoomHeadPic.png"))
+                           .scaled(26, 26, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents); // drags the window
+    titleLayout->addWidget(picture);
+    m_roomName = new QLabel(titleBar);
+    m_roomName->setObjectName(QStringLiteral("labRoomName"));
+    m_roomName->setAttribute(Qt::WA_TransparentForMouseEvents);
+    titleLayout->addWidget(m_roomName, 1);
+    auto *minButton = new QPushButton(titleBar);
+    minButton->setObjectName(QStringLiteral("btnMin"));
+    minButton->setFixedSize(31, 31);
+    minButton->setFocusPolicy(Qt::NoFocus);
+    minButton->setToolTip(QStringLiteral("最小化"));
+    titleLayout->addWidget(minButton);
+    auto *closeButton = new QPushButton(titleBar);
+    closeButton->setObjectName(QStringLiteral("btnClose"));
+    closeButton->setFixedSize(31, 31);
+    closeButton->setFocusPolicy(Qt::NoFocus);
+    closeButton->setToolTip(QStringLiteral("关闭"));
+    titleLayout->addWidget(closeButton);
+    layout->addWidget(titleBar);
+
+    m_roomInfo = new QLabel(this);
+    m_roomInfo->setObjectName(QStringLiteral("labRoomInfo"));
+    m_roomInfo->setAlignment(Qt::AlignCenter);
+    m_roomInfo->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(m_roomInfo, 1);
+
+    LoadStyleSheetInto(this, QStringLiteral(":/qss/Brimle.qss"));
+    connect(minButton, &QPushButton::clicked, this, &MainWindow::MinClient);
+    connect(closeButton, &QPushButton::clicked, this, &MainWindow::CloseClient);
+    RefreshRoomName();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::RefreshRoomName()
+{
+    m_roomName->setText(m_info.GetRoomName());
+    m_roomInfo->setText(QStringLiteral("群号 %1\n%2 (%3)")
+                            .arg(m_info.GetRoomId())
+                            .arg(m_info.GetUserNickName(), m_info.GetUserZqId()));
+}
+
+void MainWindow::RegisterUiPointers()
+{
+    m_calls << QStringLiteral("RegisterUiPointers");
+}
+
+void MainWindow::UpdateUserRoleUI(const QString &targetId, int role)
+{
+    m_calls << QStringLiteral("UpdateUserRoleUI %1 %2").arg(targetId).arg(role);
+}
+
+void MainWindow::HostTransferred(const QString &sourceId, const QString &targetId)
+{
+    m_calls << QStringLiteral("HostTransferred %1 %2").arg(sourceId, targetId);
+    m_info.SetHostZqId(targetId);
+}
+
+CRoomUserBaseInfo MainWindow::GetRoomUserInfo(const QString &userId) const
+{
+    CRoomUserBaseInfo user = m_users.value(userId);
+    if (user.userId.isEmpty())
+        user.userId = userId;
+    return user;
+}
+
+void MainWindow::SetRoomUserInfo(const CRoomUserBaseInfo &user)
+{
+    m_users.insert(user.userId, user);
+}
+
+void MainWindow::ShowPromptInfo(const QString &title, const QString &text)
+{
+    m_calls << QStringLiteral("ShowPromptInfo %1").arg(title);
+    m_prompts.ShowPrompt(title, text, 6);
+}
+
+void MainWindow::ForwardFlashKey(bool enabled)
+{
+    m_calls << QStringLiteral("ForwardFlashKey %1").arg(enabled ? 1 : 0);
+}

@@ -1,0 +1,133 @@
+#include "core/brimlestartup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QStringList DemoArguments(int count)
+{
+    QStringList args{"100200300", "8001", "127.0.0.1", "9000", "测试房间",  "1",    "",
+                     "2",         "0",    "0",         "0",    "3",         "",     "0",
+                     "0",         "0",    "127.0.0.1", "9100", "127.0.0.1", "9200", "0"};
+    while (args.size() > count)
+        args.removeLast();
+    while (args.size() < count)
+        args << QStringLiteral("0");
+    return args;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The program as shipped: a copy in a fresh program folder, so its "Log"
+// folder and files land there.
+class TestBrimleStartup : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_appDir;
+    QString m_program;
+
+private slots:
+    void init()
+    {
+        m_appDir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_appDir->isValid());
+        m_program = m_appDir->filePath(QStringLiteral("ZqBrimle"));
+        QVERIFY(QFile::copy(QStringLiteral(ZQ_BRIMLE_PROGRAM), m_program));
+    }
+
+    void argumentCount()
+    {
+        QVERIFY(BrimleStartup::HasStartArguments(DemoArguments(21)));
+        QVERIFY(!BrimleStartup::HasStartArguments(DemoArguments(20)));
+        QVERIFY(!BrimleStartup::HasStartArguments(DemoArguments(22)));
+        QVERIFY(BrimleStartup::IsCrashPromptStart(QStringList{"--crash-prompt"}));
+        QVERIFY(!BrimleStartup::IsCrashPromptStart(QStringList{"--crash-prompt", "x"}));
+    }
+
+    void wrongCountEndsWithNothingShown_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("none") << 0;
+        QTest::newRow("20") << 20;
+        QTest::newRow("22") << 22;
+    }
+    void wrongCountEndsWithNothingShown()
+    {
+        QFETCH(int, count);
+        QProcess process;
+        process.start(m_program, DemoArguments(count));
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(process.readAllStandardError().contains("Parameter PassOn By ZqCLient is Error"));
+        QVERIFY(!QFileInfo::exists(m_appDir->filePath(QStringLiteral("Log")))); // no file
+    }
+
+    void twentyOneArgumentsShowTheRoomWindow()
+    {
+        QProcess process;
+        process.start(m_program, DemoArguments(21));
+        QVERIFY(process.waitForStarted());
+        const QString log = m_appDir->filePath(QStringLiteral("Log/ZqBrimle_%1.log"))
+                                .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        QTRY_VERIFY_WITH_TIMEOUT(ReadAll(log).contains("room window shown"), 30000);
+        process.terminate();
+        QVERIFY(process.waitForFinished(30000));
+        QVERIFY(QString::fromUtf8(ReadAll(log))
+                    .contains(QStringLiteral("room window shown \"测试房间\" 1100 x 760")));
+    }
+
+    void crashLeavesADumpAndStartsThePrompt()
+    {
+        const QString logDir = m_appDir->filePath(QStringLiteral("Log"));
+        const QString dump = logDir + QStringLiteral("/Brimle.dmp");
+        const QString record = m_appDir->filePath(QStringLiteral("prompt.txt"));
+        // The launcher seam: a stand-in prompt program that records how it was started.
+        const QString recorder = m_appDir->filePath(QStringLiteral("prompt.sh"));
+        QFile script(recorder);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + QFile::encodeName(record) + ".tmp\"\nmv \"" +
+                     QFile::encodeName(record) + ".tmp\" \"" + QFile::encodeName(record) + "\"\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1) {
+                // An older dump is replaced, not appended to.
+                QFile old(dump);
+                QVERIFY(old.open(QIODevice::WriteOnly));
+                old.write(QByteArray(200000, 'x'));
+                old.close();
+                QFile::remove(record);
+            }
+            QProcess child;
+            child.start(QStringLiteral(ZQ_BRIMLE_CRASH_CHILD), {m_appDir->path(), recorder});
+            QVERIFY(child.waitForFinished(30000));
+            QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(child.exitCode(), BrimleStartup::kCrashExitCode);
+
+            const QByteArray bytes = ReadAll(dump);
+            QVERIFY(bytes.startsWith("crash dump\nsignal 11 SIGSEGV\n"));
+            QVERIFY(bytes.contains("\nframes\n#0 0x"));
+            QVERIFY(bytes.contains("\nmaps\n"));
+            QVERIFY(!bytes.contains("xxxxxxxx"));
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
+            QCOMPARE(ReadAll(record), QByteArray("--crash-prompt\n"));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBrimleStartup)
+#include "tst_brimlestartup.moc"

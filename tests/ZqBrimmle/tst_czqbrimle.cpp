@@ -1,0 +1,241 @@
+#include "ui/czqbrimle.h"
+#include "ui/ipromptrunner.h"
+#include "ui/mainwindow.h"
+
+#include "core/czqbrimlebll.h"
+#include "core/zqroombaseinfo.h"
+
+#include "recordingdesktopplatform.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+QStringList StartArguments(const QString &roomName)
+{
+    return {"100200300", "8001", "10.0.0.5", "9000", roomName,   "7",    "公告",
+            "2",         "0",    "0",        "0",    "12",       "小明", "0",
+            "3",         "0",    "10.0.0.6", "9100", "10.0.0.7", "9200", "0"};
+}
+
+class RecordingPrompts : public IPromptRunner
+{
+public:
+    QStringList shown;
+    int ShowPrompt(const QString &title, const QString &text, int kind) override
+    {
+        shown << QStringLiteral("%1|%2|%3").arg(title, text).arg(kind);
+        return 1;
+    }
+};
+
+} // namespace
+
+class TestCZqBrimle : public QObject
+{
+    Q_OBJECT
+private:
+    RecordingDesktopPlatform m_desktop;
+
+private slots:
+    void init()
+    {
+        m_desktop.calls.clear();
+        DesktopPlatform::SetCurrent(&m_desktop);
+    }
+    void cleanup() { DesktopPlatform::SetCurrent(nullptr); }
+
+    void titledFixedWindow_data()
+    {
+        QTest::addColumn<QString>("roomName");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("name") << "彩票之家"
+                              << "彩票之家";
+        QTest::newRow("quote") << "我的b0群b0"
+                               << "我的\"群\"";
+        QTest::newRow("empty name gives the id") << ""
+                                                 << "8001";
+    }
+    void titledFixedWindow()
+    {
+        QFETCH(QString, roomName);
+        QFETCH(QString, title);
+        ZqRoomBaseInfo info;
+        RecordingPrompts prompts;
+        CZqBrimle window(StartArguments(roomName), info, prompts);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.size(), QSize(1100, 760));
+        QCOMPARE(window.minimumSize(), QSize(1100, 760));
+        QCOMPARE(window.maximumSize(), QSize(1100, 760));
+        QCOMPARE(window.windowTitle(), title);
+        QCOMPARE(window.windowIconText(), title);
+        QVERIFY(window.GetMainWindow());
+        QCOMPARE(window.GetMainWindow()->parentWidget(), &window);
+        QCOMPARE(window.GetMainWindow()->Calls(), QStringList{"RegisterUiPointers"});
+        QCOMPARE(info.GetRoomId(), 8001);
+        QCOMPARE(window.grab().toImage().pixelColor(1099, 759), QColor(QStringLiteral("#121b24")));
+    }
+
+    void escapeAndEnterDoNothing()
+    {
+        ZqRoomBaseInfo info;
+        RecordingPrompts prompts;
+        CZqBrimle window(StartArguments(QStringLiteral("a")), info, prompts);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy rejected(&window, &QDialog::rejected);
+        QSignalSpy accepted(&window, &QDialog::accepted);
+        for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(&window, Qt::Key(key));
+        QVERIFY(window.isVisible());
+        QCOMPARE(rejected.count(), 0);
+        QCOMPARE(accepted.count(), 0);
+        QCOMPARE(window.GetBll()->SentUserStateCount(), 0);
+    }
+
+    void altKeysGoToTheVideoPanel()
+    {
+        ZqRoomBaseInfo info;
+        RecordingPrompts prompts;
+        CZqBrimle window(StartArguments(QStringLiteral("a")), info, prompts);
+        window.show();
+        auto press = [&window](int key, Qt::KeyboardModifiers modifiers) {
+            QKeyEvent event(QEvent::KeyPress, key, modifiers);
+            QApplication::sendEvent(&window, &event);
+        };
+        press(Qt::Key_O, Qt::AltModifier);
+        press(Qt::Key_P, Qt::AltModifier);
+        press(Qt::Key_O, Qt::AltModifier | Qt::ControlModifier);
+        press(Qt::Key_O, Qt::NoModifier);
+        QCOMPARE(window.GetMainWindow()->Calls().mid(1),
+                 (QStringList{"ForwardFlashKey 1", "ForwardFlashKey 0"}));
+    }
+
+    void minimiseAndRestore()
+    {
+        ZqRoomBaseInfo info;
+        RecordingPrompts prompts;
+        CZqBrimle window(StartArguments(QStringLiteral("a")), info, prompts);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        emit window.GetMainWindow()->MinClient();
+        QTRY_VERIFY(window.windowState() & Qt::WindowMinimized);
+        // The taskbar restores the window by changing its state back.
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+        QTRY_VERIFY(!(window.windowState() & Qt::WindowMinimized));
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.size(), QSize(1100, 760));
+    }
+
+    void attentionOnlyWhenInactive()
+    {
+        ZqRoomBaseInfo info;
+        RecordingPrompts prompts;
+        CZqBrimle window(StartArguments(QStringLiteral("a")), info, prompts);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QTRY_VERIFY(window.isActiveWindow());
+        window.FlashTaskBar();
+        QCOMPARE(m_desktop.CallsStartingWith(QStringLiteral("flash")).size(), 0);
+
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QTRY_VERIFY(!window.isActiveWindow());
+        window.FlashTaskBar();
+        QCOMPARE(m_desktop.CallsStartingWith(QStringLiteral("flash")).size(), 1);
+    }
+
+    void closeGoesOfflineAndEndsTheLoop()
+    {
+        ZqRoomBaseInfo info;
+        RecordingPrompts prompts;
+        CZqBrimle window(StartArguments(QStringLiteral("a")), info, prompts);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The close button of the main window ends the running event loop.
+        QTimer::singleShot(0, window.GetMainWindow(), &MainWindow::CloseClient);
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(7); }); // never hang
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(window.GetBll()->SentUserStateCount(), 1);
+        QCOMPARE(window.GetBll()->LastUserState(), 2);
+    }
+
+    void windowCloseTakesTheExitPath()
+    {
+        ZqRoomBaseInfo info;
+        RecordingPrompts prompts;
+        CZqBrimle window(StartArguments(QStringLiteral("a")), info, prompts);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.close();
+        QVERIFY(!window.isVisible());
+        QCOMPARE(window.GetBll()->LastUserState(), 2);
+    }
+
+    void roleNotices_data()
+    {
+        QTest::addColumn<QString>("roomName");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QStringList>("prompts");
+        QTest::addColumn<QString>("mainCall");
+        QTest::newRow("made host") << "彩票之家"
+                                   << "老王" << 0 << "100200300"
+                                   << QStringList{"提示|老王已将群彩票之家(8001)转让给您！|6"}
+                                   << "HostTransferred 555 100200300";
+        QTest::newRow("made host, no room name")
+            << ""
+            << "" << 0 << "100200300" << QStringList{"提示|555已将群8001(8001)转让给您！|6"}
+            << "HostTransferred 555 100200300";
+        QTest::newRow("made manager")
+            << "彩票之家"
+            << "老王" << 1 << "100200300" << QStringList{"提示|您已被老王设置为管理员|6"}
+            << "UpdateUserRoleUI 100200300 1";
+        QTest::newRow("someone else") << "彩票之家"
+                                      << "老王" << 1 << "777" << QStringList() << "UpdateUserRoleUI 777 1";
+        QTest::newRow("case matters")
+            << "彩票之家"
+            << "老王" << 0 << "100200300 " << QStringList() << "HostTransferred 555 100200300 ";
+    }
+    void roleNotices()
+    {
+        QFETCH(QString, roomName);
+        QFETCH(QString, card);
+        QFETCH(int, role);
+        QFETCH(QString, target);
+        QFETCH(QStringList, prompts);
+        QFETCH(QString, mainCall);
+        ZqRoomBaseInfo info;
+        RecordingPrompts recorder;
+        CZqBrimle window(StartArguments(roomName), info, recorder);
+        window.GetMainWindow()->SetRoomUserInfo(CRoomUserBaseInfo{QStringLiteral("555"), card});
+        window.UpdateUICurUserRoleNotify(QStringLiteral("555"), role, target, QStringLiteral("管理员"));
+        QCOMPARE(recorder.shown, prompts);
+        QCOMPARE(window.GetMainWindow()->Calls().last(), mainCall);
+    }
+
+    void ownRoleAnswer()
+    {
+        ZqRoomBaseInfo info;
+        RecordingPrompts recorder;
+        CZqBrimle window(StartArguments(QStringLiteral("a")), info, recorder);
+        window.UpdateUICurUserRoleResp(QStringLiteral("100200300"), 3, QStringLiteral("777"),
+                                       QStringLiteral("x"));
+        window.UpdateUICurUserRoleResp(QStringLiteral("100200300"), 0, QStringLiteral("777"),
+                                       QStringLiteral("x"));
+        QCOMPARE(window.GetMainWindow()->Calls().mid(1),
+                 (QStringList{"UpdateUserRoleUI 777 3", "HostTransferred 100200300 777"}));
+        QCOMPARE(info.GetHostZqId(), QStringLiteral("777"));
+        QVERIFY(recorder.shown.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestCZqBrimle)
+#include "tst_czqbrimle.moc"
