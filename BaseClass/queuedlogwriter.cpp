@@ -236,12 +236,19 @@ int CQueuedLogWriter::WriteLog(const QStringList &lines, qint64 budgetMs)
     clock.start();
     QFile file;
     int handled = 0;
+    // The date is looked up once a second within a batch, not per line: the
+    // local time is costly, and a batch is written within moments.
+    QString path;
+    qint64 pathTakenAt = 0;
     for (const QString &line : lines) {
         if (budgetMs >= 0 && clock.elapsed() > budgetMs)
             break;
         ++handled;
         CheckLogDir();
-        const QString path = LogFilePath(Now().date());
+        if (path.isEmpty() || clock.elapsed() - pathTakenAt >= kDateCheckMs) {
+            path = LogFilePath(Now().date());
+            pathTakenAt = clock.elapsed();
+        }
         if (file.fileName() != path || !file.isOpen()) {
             file.close();
             file.setFileName(path);

@@ -77,6 +77,8 @@ public:
     static constexpr int kDefaultDrainTimeoutMs = 3000;
     /** @brief Bound for writing out the queue before a fatal record ends the process. */
     static constexpr int kFatalFlushMs = 1000;
+    /** @brief Within one batch of lines, how often the date of the file is looked up again. */
+    static constexpr int kDateCheckMs = 1000;
 
     /**
      * @brief Starts the writer thread at once.
