@@ -1,6 +1,7 @@
 #include "drovek.h"
 #include "cparseauthstruct.h"
 
+#include "BaseClass/bytereader.h"
 #include "linkcore/tcpnetwork.h"
 
 #include <QCoreApplication>
@@ -263,10 +264,9 @@ void Drovek::DeliverConnectFailure()
 {
     STRUCT_MESSAGE_HEAD head = PresetReplyHead();
     head.MsgId = kConnectFailReplyId;
-    char body[32] = {};
-    const quint32 result = kConnectFailResult;
-    std::memcpy(body, &result, sizeof result);
-    InsertRecvMessage(1, m_strLoginUserId, head, body, int(sizeof body), true);
+    ByteWriter body(32);
+    body.U32(0, kConnectFailResult);
+    InsertRecvMessage(1, m_strLoginUserId, head, body.Data().constData(), body.Size(), true);
 }
 
 void Drovek::OnSocketStateChanged(QAbstractSocket::SocketState state)
@@ -291,7 +291,8 @@ void Drovek::BuildMessageFromClient(const QByteArray &request, QByteArray &messa
 {
     message.clear();
     STRUCT_MESSAGE_HEAD head;
-    std::memcpy(&head, request.constData(), sizeof head);
+    if (!ByteReader(request).Record(0, head))
+        return;
     qInfo() << "Drovek MsgReq MsgId=" << head.MsgId;
     if (head.EnterpriseId != kEnterpriseId || !BusinessOk(head.BusinessId) || head.Result != 0) {
         qWarning() << "ReqMsg Head Check Fail, MsgId=" << head.MsgId;
@@ -328,21 +329,20 @@ void Drovek::BuildConnectReqMsg()
     STRUCT_MESSAGE_HEAD head;
     head.MsgId = CParseAuthStruct::kConnect;
     head.BodyLength = CParseAuthStruct::kConnectBodySize;
-    QByteArray request(kMessageHeadSize + CParseAuthStruct::kConnectBodySize + 1, '\0');
-    std::memcpy(request.data(), &head, sizeof head);
-    IEntryObjMsgHandler(request);
+    ByteWriter request(kMessageHeadSize + CParseAuthStruct::kConnectBodySize + 1);
+    request.Record(0, head);
+    IEntryObjMsgHandler(request.Data());
 }
 
 // ---- reply path -------------------------------------------------------------
 
 void Drovek::HandleFrame(const QByteArray &payload)
 {
-    if (payload.size() < kAuthsHeaderSize) {
+    _AUTHS_HEADER wire;
+    if (!ByteReader(payload).Record(0, wire)) {
         qWarning() << "AuthMsg MsgLen is Error" << payload.size();
         return;
     }
-    _AUTHS_HEADER wire;
-    std::memcpy(&wire, payload.constData(), sizeof wire);
     if (wire.EnterpriseId != kEnterpriseId) {
         qWarning() << "AuthMsg EnterpriseId is Error, MsgId=" << wire.Command;
         return;
@@ -443,7 +443,8 @@ void Drovek::HandleConnectMsgResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &b
     // Either accepted, or refused too often to go on asking: the login
     // window learns the result.
     m_nConnectAnswerRetries = 0;
-    InsertRecvMessage(1, QString(), head, reinterpret_cast<const char *>(&result), int(sizeof result), true);
+    const QByteArray answer = RecordBytes(result);
+    InsertRecvMessage(1, QString(), head, answer.constData(), answer.size(), true);
 }
 
 void Drovek::HandleLoginMsgResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &body)
@@ -453,7 +454,8 @@ void Drovek::HandleLoginMsgResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &bod
         qWarning() << "Drovek: login answer of" << body.size() << "bytes dropped";
         return;
     }
-    const auto *login = reinterpret_cast<const STRUCT_MSG_AUTHS_LOGIN_RESP_ *>(record.constData());
-    m_strLoginUserId = CParseAuthStruct::FieldText(login->ZqId, CParseAuthStruct::kIdWidth);
+    STRUCT_MSG_AUTHS_LOGIN_RESP_ login;
+    ByteReader(record).Record(0, login);
+    m_strLoginUserId = fixedfield::Utf8(login.ZqId);
     InsertRecvMessage(1, QString(), head, record.constData(), record.size(), true);
 }
