@@ -50,15 +50,12 @@ Drovek::~Drovek()
     DeleteTcpObj();
 }
 
-void Drovek::SetTimingForTest(int connectTimerMs, int reconnectTimerMs, int attemptTimeoutMs,
-                              int firstRetryDelayMs, int maxRetryDelayMs)
+void Drovek::SetTiming(const Timing &timing)
 {
-    m_connectTimerMs = connectTimerMs;
-    m_reconnectTimerMs = reconnectTimerMs;
-    m_attemptTimeoutMs = attemptTimeoutMs;
-    m_retryBackoff.SetDelays(firstRetryDelayMs, maxRetryDelayMs);
+    m_timing = timing;
+    m_retryBackoff.SetDelays(timing.firstRetryDelayMs, timing.maxRetryDelayMs);
     if (m_pTcpNetwork)
-        m_pTcpNetwork->SetConnectTimeoutMs(attemptTimeoutMs);
+        m_pTcpNetwork->SetConnectTimeoutMs(timing.attemptTimeoutMs);
 }
 
 // ---- settings and addresses -------------------------------------------------
@@ -156,7 +153,7 @@ void Drovek::ConnectTcp()
         return;
     if (m_pTcpNetwork && m_pTcpNetwork->GetSocketState() == QAbstractSocket::ConnectedState)
         return;
-    m_passTimer->start(m_connectTimerMs);
+    m_passTimer->start(m_timing.connectTimerMs);
 }
 
 void Drovek::StartPass()
@@ -208,7 +205,7 @@ void Drovek::NextAttempt()
         // Queued: a failure is never handled inside the transport's own call.
         connect(m_pTcpNetwork, &TcpNetwork::tcpConnectFailed, this, &Drovek::OnAttemptFailed,
                 Qt::QueuedConnection);
-        m_pTcpNetwork->SetConnectTimeoutMs(m_attemptTimeoutMs);
+        m_pTcpNetwork->SetConnectTimeoutMs(m_timing.attemptTimeoutMs);
     } else {
         m_pTcpNetwork->Connect(host, m_nServerPortCfg);
     }
@@ -281,7 +278,7 @@ void Drovek::OnSocketStateChanged(QAbstractSocket::SocketState state)
     if (m_bLinkUp) {
         m_bLinkUp = false;
         qInfo() << "Link is off judge by socket";
-        m_passTimer->start(m_reconnectTimerMs);
+        m_passTimer->start(m_timing.reconnectTimerMs);
     }
 }
 

@@ -118,7 +118,16 @@ class TestDrovek : public QObject
 
     QTemporaryDir m_dir;
 
-    void FastTiming(Drovek &link) { link.SetTimingForTest(10, 50, 500, 20, 80); }
+    void FastTiming(Drovek &link)
+    {
+        Drovek::Timing fast;
+        fast.connectTimerMs = 10;
+        fast.reconnectTimerMs = 50;
+        fast.attemptTimeoutMs = 500;
+        fast.firstRetryDelayMs = 20;
+        fast.maxRetryDelayMs = 80;
+        link.SetTiming(fast);
+    }
 
     // The settings of a link to one loopback server.
     QString LoopbackIni(quint16 port)
