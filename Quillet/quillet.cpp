@@ -171,6 +171,7 @@ void Quillet::timerEvent(QTimerEvent *event)
         TcpLinkBase::timerEvent(event);
         return;
     }
+    ++m_nEchoTicks;
     if (m_nEchoCount < kEchoLossCount)
         return;
     qInfo() << "Link is off judge by echo";
