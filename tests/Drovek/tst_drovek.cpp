@@ -5,6 +5,7 @@
 #include "drovek.h"
 
 #include "authpeer.h"
+#include "clientrequest.h"
 #include "lereader.h"
 #include "lewriter.h"
 #include "loopbackpeer.h"
@@ -52,19 +53,7 @@ const QString kId = QStringLiteral("100200300");
 QByteArray Request(quint32 msgId, quint8 encrypt, const QByteArray &body, quint8 business = 1,
                    quint8 enterprise = 0xAA, quint32 result = 0)
 {
-    return LeWriter()
-               .u32(0)
-               .u8(enterprise)
-               .u8(encrypt)
-               .u8(business)
-               .u32(msgId)
-               .u8(1)
-               .u32(result)
-               .u32(0)
-               .u32(0)
-               .u32(quint32(body.size()))
-               .data() +
-           body + QByteArray(1, '\0');
+    return ClientRequest(msgId, body, encrypt, business, 0, enterprise, result) + QByteArray(1, '\0');
 }
 
 QByteArray IdBody(const QString &id)
