@@ -147,3 +147,51 @@ template <typename T> QByteArray RecordBytes(const T &record)
     static_assert(std::is_trivially_copyable<T>::value, "records are plain bytes");
     return QByteArray(reinterpret_cast<const char *>(&record), int(sizeof(T)));
 }
+
+/**
+ * @brief Fixed-width text fields of packed records (char[N] members): their
+ * width is the bound, never a terminator, and a full field has none.
+ */
+namespace fixedfield {
+
+/** @brief Length of the text: up to the first zero, at most the width. */
+template <size_t N> int Length(const char (&field)[N])
+{
+    return int(qstrnlen(field, uint(N)));
+}
+
+/** @brief The text bytes, without a terminator and never past the width. */
+template <size_t N> QByteArray Bytes(const char (&field)[N])
+{
+    return QByteArray(field, Length(field));
+}
+
+/** @brief Bytes() as UTF-8 text. */
+template <size_t N> QString Utf8(const char (&field)[N])
+{
+    return QString::fromUtf8(field, Length(field));
+}
+
+/** @brief Writes @p text up to its first zero, cut at the width; the rest of the field is zero. */
+template <size_t N> void Set(char (&field)[N], const QByteArray &text)
+{
+    const int length = int(qstrnlen(text.constData(), uint(qMin<int>(text.size(), int(N)))));
+    std::memset(field, 0, N);
+    std::memcpy(field, text.constData(), size_t(length));
+}
+
+/** @brief Copies the text of @p from up to its first zero, cut at the width of @p to; the rest is zero. */
+template <size_t N, size_t M> void CopyText(char (&to)[N], const char (&from)[M])
+{
+    const size_t length = qstrnlen(from, uint(qMin(N, M)));
+    std::memset(to, 0, N);
+    std::memcpy(to, from, length);
+}
+
+/** @brief Copies a field into one of the same width, every byte as it is. */
+template <size_t N> void Copy(char (&to)[N], const char (&from)[N])
+{
+    std::memcpy(to, from, N);
+}
+
+} // namespace fixedfield

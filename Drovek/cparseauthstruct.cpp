@@ -1,5 +1,6 @@
 #include "cparseauthstruct.h"
 
+#include "BaseClass/bytereader.h"
 #include "linkcore/descryptdata.h"
 
 #include <QDebug>
@@ -19,18 +20,6 @@ constexpr IdMapEntry kIdMap[] = {
 };
 
 constexpr quint32 kReplyOffset = 4096;
-
-template <typename T> T ZeroedRecord()
-{
-    T record;
-    std::memset(static_cast<void *>(&record), 0, sizeof record);
-    return record;
-}
-
-template <typename T> QByteArray RecordBytes(const T &record)
-{
-    return QByteArray(reinterpret_cast<const char *>(&record), int(sizeof record));
-}
 
 } // namespace
 
@@ -91,21 +80,6 @@ bool CParseAuthStruct::HandleMsgHeadResp(STRUCT_MESSAGE_HEAD &head, const _AUTHS
     return true;
 }
 
-void CParseAuthStruct::CopyField(char *field, const char *source, int width)
-{
-    std::memset(field, 0, size_t(width));
-    const void *zero = std::memchr(source, 0, size_t(width));
-    const int n = zero ? int(static_cast<const char *>(zero) - source) : width;
-    std::memcpy(field, source, size_t(n));
-}
-
-QString CParseAuthStruct::FieldText(const char *field, int width)
-{
-    const void *zero = std::memchr(field, 0, size_t(width));
-    const int n = zero ? int(static_cast<const char *>(zero) - field) : width;
-    return QString::fromUtf8(field, n);
-}
-
 bool CParseAuthStruct::PackRequestBody(quint32 clientId, const QByteArray &clientBody, QByteArray &serverBody)
 {
     switch (clientId) {
@@ -129,75 +103,80 @@ bool CParseAuthStruct::PackRequestBody(quint32 clientId, const QByteArray &clien
 
 bool CParseAuthStruct::ParseLoginMsgBodyReq(const QByteArray &in, QByteArray &out)
 {
-    if (in.size() < kLoginBodySize) {
+    STRUCT_MSG_AUTHS_LOGIN_REQ_ client;
+    if (!ByteReader(in).Record(0, client)) {
         qWarning() << "Drovek: login request body of" << in.size() << "bytes, need" << kLoginBodySize;
         return false;
     }
-    const char *p = in.constData();
-    out = QByteArray(kLoginBodySize, '\0');
-    char *o = out.data();
-    std::memcpy(o, p, 8); // two numbers, unchanged
-    CopyField(o + 8, p + 8, 128);
-    CopyField(o + 136, p + 136, 33);
+    STRUCT_MSG_AUTHS_LOGIN_REQ_ server{};
+    server.FirstValue = client.FirstValue; // two numbers, unchanged
+    server.AccountType = client.AccountType;
+    fixedfield::CopyText(server.Account, client.Account);
+    fixedfield::CopyText(server.Password, client.Password);
+    out = RecordBytes(server);
     return true;
 }
 
 bool CParseAuthStruct::ParseIdBodyReq(const QByteArray &in, QByteArray &out)
 {
-    if (in.size() < kIdWidth) {
+    char id[kIdWidth];
+    if (!ByteReader(in).Record(0, id)) {
         qWarning() << "Drovek: id request body of" << in.size() << "bytes, need" << kIdWidth;
         return false;
     }
-    out = QByteArray(kIdWidth, '\0');
-    CopyField(out.data(), in.constData(), kIdWidth);
+    char field[kIdWidth];
+    fixedfield::CopyText(field, id);
+    out = RecordBytes(field);
     return true;
 }
 
 bool CParseAuthStruct::ParseGetAppointSeverIPBodyReq(const QByteArray &in, QByteArray &out)
 {
     constexpr int kFixed = kIdWidth + 4;
-    if (in.size() < kFixed) {
+    ByteReader r(in);
+    char id[kIdWidth];
+    const quint32 count = r.U32(kIdWidth);
+    if (!r.Record(0, id) || !r.Ok()) {
         qWarning() << "Drovek: chosen-servers request body of" << in.size() << "bytes";
         return false;
     }
-    quint32 count = 0;
-    std::memcpy(&count, in.constData() + kIdWidth, 4);
     if (count > quint32((in.size() - kFixed) / 4)) {
         qWarning() << "Drovek: chosen-servers request counts" << count << "types in" << in.size() << "bytes";
         return false;
     }
-    const int size = kFixed + int(count) * 4;
-    out = QByteArray(size, '\0');
-    CopyField(out.data(), in.constData(), kIdWidth);
-    std::memcpy(out.data() + kIdWidth, in.constData() + kIdWidth, size_t(size - kIdWidth));
+    char field[kIdWidth];
+    fixedfield::CopyText(field, id);
+    out = RecordBytes(field) + r.Bytes(kIdWidth, 4 + int(count) * 4);
     return true;
 }
 
 bool CParseAuthStruct::ParseConnectMsgBodyResp(const QByteArray &in, quint32 &result)
 {
-    if (in.size() < 4)
+    ByteReader r(in);
+    const quint32 value = r.U32(0);
+    if (!r.Ok())
         return false;
-    std::memcpy(&result, in.constData(), 4);
+    result = value;
     return true;
 }
 
 bool CParseAuthStruct::ParseLoginMsgBodyResp(const QByteArray &in, QByteArray &out)
 {
-    if (in.size() < int(sizeof(STRUCT_MSG_AUTHS_LOGIN_RESP_)))
+    STRUCT_MSG_AUTHS_LOGIN_RESP_ src;
+    if (!ByteReader(in).Record(0, src))
         return false;
-    const auto *src = reinterpret_cast<const STRUCT_MSG_AUTHS_LOGIN_RESP_ *>(in.constData());
-    auto rec = ZeroedRecord<STRUCT_MSG_AUTHS_LOGIN_RESP_>();
-    rec.Result = src->Result;
-    CopyField(rec.ZqId, src->ZqId, sizeof rec.ZqId);
-    CopyField(rec.Email, src->Email, sizeof rec.Email);
-    CopyField(rec.Phone, src->Phone, sizeof rec.Phone);
-    CopyField(rec.NickName, src->NickName, sizeof rec.NickName);
-    CopyField(rec.Signature, src->Signature, sizeof rec.Signature);
-    rec.HeadPic = src->HeadPic;
-    rec.GroupVersion = src->GroupVersion;
-    rec.FriendVersion = src->FriendVersion;
-    rec.Reserved1 = src->Reserved1;
-    rec.Reserved2 = src->Reserved2;
+    STRUCT_MSG_AUTHS_LOGIN_RESP_ rec{};
+    rec.Result = src.Result;
+    fixedfield::CopyText(rec.ZqId, src.ZqId);
+    fixedfield::CopyText(rec.Email, src.Email);
+    fixedfield::CopyText(rec.Phone, src.Phone);
+    fixedfield::CopyText(rec.NickName, src.NickName);
+    fixedfield::CopyText(rec.Signature, src.Signature);
+    rec.HeadPic = src.HeadPic;
+    rec.GroupVersion = src.GroupVersion;
+    rec.FriendVersion = src.FriendVersion;
+    rec.Reserved1 = src.Reserved1;
+    rec.Reserved2 = src.Reserved2;
     out = RecordBytes(rec);
     return true;
 }
@@ -205,70 +184,70 @@ bool CParseAuthStruct::ParseLoginMsgBodyResp(const QByteArray &in, QByteArray &o
 bool CParseAuthStruct::ParseListMsgBodyResp(const QByteArray &in, int entrySize, QByteArray &out)
 {
     constexpr int kFixed = int(sizeof(STRUCT_MSG_AUTHS_LIST_HEAD_));
-    if (in.size() < kFixed || entrySize <= 0)
+    ByteReader r(in);
+    STRUCT_MSG_AUTHS_LIST_HEAD_ src;
+    if (entrySize <= 0 || !r.Record(0, src))
         return false;
-    const auto *src = reinterpret_cast<const STRUCT_MSG_AUTHS_LIST_HEAD_ *>(in.constData());
-    const quint32 count = src->Count;
+    const quint32 count = src.Count;
     if (count > quint32((in.size() - kFixed) / entrySize)) {
         qWarning() << "Drovek: list counts" << count << "entries of" << entrySize << "bytes in a body of"
                    << in.size();
         return false;
     }
-    auto head = ZeroedRecord<STRUCT_MSG_AUTHS_LIST_HEAD_>();
-    head.Result = src->Result;
-    CopyField(head.ZqId, src->ZqId, kIdWidth);
+    STRUCT_MSG_AUTHS_LIST_HEAD_ head{};
+    head.Result = src.Result;
+    fixedfield::CopyText(head.ZqId, src.ZqId);
     head.Count = count;
-    out = RecordBytes(head);
-    out.append(in.constData() + kFixed, int(count) * entrySize);
+    out = RecordBytes(head) + r.Bytes(kFixed, int(count) * entrySize);
     return true;
 }
 
 bool CParseAuthStruct::ParseGetFriendListMsgBodyResp(const QByteArray &in, QByteArray &out)
 {
     constexpr int kFixed = int(sizeof(STRUCT_MSG_AUTHS_FRIENDLIST_RESP_));
-    if (in.size() < kFixed)
+    ByteReader r(in);
+    STRUCT_MSG_AUTHS_FRIENDLIST_RESP_ src;
+    if (!r.Record(0, src))
         return false;
-    const auto *src = reinterpret_cast<const STRUCT_MSG_AUTHS_FRIENDLIST_RESP_ *>(in.constData());
-    if (src->Count < 0) {
+    if (src.Count < 0) {
         qWarning() << "FriendList Count is Error";
         return false;
     }
-    const quint32 count = quint32(src->Count);
+    const quint32 count = quint32(src.Count);
     if (count > quint32((in.size() - kFixed) / kFriendEntrySize)) {
         qWarning() << "Drovek: friend-list packet counts" << count << "friends in a body of" << in.size();
         return false;
     }
-    auto head = ZeroedRecord<STRUCT_MSG_AUTHS_PACKET_HEAD_>();
-    head.Result = src->Result;
-    CopyField(head.ZqId, src->ZqId, kIdWidth);
+    STRUCT_MSG_AUTHS_PACKET_HEAD_ head{};
+    head.Result = src.Result;
+    fixedfield::CopyText(head.ZqId, src.ZqId);
     head.Count = count;
     // 64-bit sum: a first index near 2^32 must not wrap onto the total.
-    if (quint64(src->FirstIndex) + count == quint64(src->Total)) {
-        head.Position = src->FirstIndex == 0 ? kPacketOnly : kPacketLast;
-        qInfo() << "FriendList Recv Finish, FriendCount=" << src->Total;
+    if (quint64(src.FirstIndex) + count == quint64(src.Total)) {
+        head.Position = src.FirstIndex == 0 ? kPacketOnly : kPacketLast;
+        qInfo() << "FriendList Recv Finish, FriendCount=" << src.Total;
     } else {
-        head.Position = src->FirstIndex == 0 ? kPacketFirst : kPacketMiddle;
+        head.Position = src.FirstIndex == 0 ? kPacketFirst : kPacketMiddle;
     }
-    out = RecordBytes(head);
-    out.append(in.constData() + kFixed, int(count) * kFriendEntrySize);
+    out = RecordBytes(head) + r.Bytes(kFixed, int(count) * kFriendEntrySize);
     return true;
 }
 
 bool CParseAuthStruct::ParseGetTarnelMsgBodyResp(const QByteArray &in, QByteArray &out)
 {
     constexpr int kFixed = int(sizeof(STRUCT_MSG_AUTHS_PACKET_HEAD_));
-    if (in.size() < kFixed)
+    ByteReader r(in);
+    STRUCT_MSG_AUTHS_PACKET_HEAD_ src;
+    if (!r.Record(0, src))
         return false;
-    const auto *src = reinterpret_cast<const STRUCT_MSG_AUTHS_PACKET_HEAD_ *>(in.constData());
-    const quint32 count = src->Count;
+    const quint32 count = src.Count;
     if (count > quint32((in.size() - kFixed) / kRoomRecordSize)) {
         qWarning() << "Drovek: room list counts" << count << "rooms in a body of" << in.size();
         return false;
     }
-    auto head = *src;
-    CopyField(head.ZqId, src->ZqId, kIdWidth);
-    out = RecordBytes(head);
-    out.append(in.constData() + kFixed, int(count) * kRoomRecordSize);
+    STRUCT_MSG_AUTHS_PACKET_HEAD_ head = src;
+    fixedfield::CopyText(head.ZqId, src.ZqId);
+    out = RecordBytes(head) + r.Bytes(kFixed, int(count) * kRoomRecordSize);
     return true;
 }
 
@@ -287,7 +266,5 @@ QByteArray CParseAuthStruct::EncryptSendMsgBody(_AUTHS_HEADER wire, const QByteA
         wireBody = body;
     }
     wire.TotalLength = quint32(kAuthsHeaderSize + wireBody.size());
-    QByteArray message(reinterpret_cast<const char *>(&wire), kAuthsHeaderSize);
-    message.append(wireBody);
-    return message;
+    return RecordBytes(wire) + wireBody;
 }

@@ -8,6 +8,15 @@
 #include <QString>
 
 #pragma pack(push, 1)
+/** @brief The login request body (145): the client's and the server's have the same layout. */
+struct STRUCT_MSG_AUTHS_LOGIN_REQ_
+{
+    quint32 FirstValue;
+    quint32 AccountType;
+    char Account[128];
+    char Password[33];
+};
+
 /** @brief Login answer, on the wire and as delivered (4241). */
 struct STRUCT_MSG_AUTHS_LOGIN_RESP_
 {
@@ -52,6 +61,7 @@ struct STRUCT_MSG_AUTHS_PACKET_HEAD_
 };
 #pragma pack(pop)
 
+static_assert(sizeof(STRUCT_MSG_AUTHS_LOGIN_REQ_) == 169, "login request");
 static_assert(sizeof(STRUCT_MSG_AUTHS_LOGIN_RESP_) == 333, "login answer");
 static_assert(sizeof(STRUCT_MSG_AUTHS_LIST_HEAD_) == 20, "list head");
 static_assert(sizeof(STRUCT_MSG_AUTHS_FRIENDLIST_RESP_) == 28, "friend-list packet");
@@ -82,7 +92,7 @@ public:
 
     static constexpr int kIdWidth = 12;
     static constexpr int kConnectBodySize = 50;
-    static constexpr int kLoginBodySize = 169;
+    static constexpr int kLoginBodySize = int(sizeof(STRUCT_MSG_AUTHS_LOGIN_REQ_));
     static constexpr int kFriendGroupEntrySize = 24;
     static constexpr int kFriendEntrySize = 232;
     static constexpr int kRoomRecordSize = 344;
@@ -135,9 +145,4 @@ public:
      * otherwise the head alone. Empty when encryption fails.
      */
     static QByteArray EncryptSendMsgBody(_AUTHS_HEADER wire, const QByteArray &body, const char *key);
-
-    /** @brief The copy rule: bytes up to the first zero, at most @p width, into a zero-filled field. */
-    static void CopyField(char *field, const char *source, int width);
-    /** @brief The UTF-8 text of a fixed field, up to its first zero or its width. */
-    static QString FieldText(const char *field, int width);
 };

@@ -1,6 +1,7 @@
 #include "drovek.h"
 #include "cparseauthstruct.h"
 
+#include "BaseClass/bytereader.h"
 #include "linkcore/tcpnetwork.h"
 
 #include <QCoreApplication>
@@ -49,15 +50,12 @@ Drovek::~Drovek()
     DeleteTcpObj();
 }
 
-void Drovek::SetTimingForTest(int connectTimerMs, int reconnectTimerMs, int attemptTimeoutMs,
-                              int firstRetryDelayMs, int maxRetryDelayMs)
+void Drovek::SetTiming(const Timing &timing)
 {
-    m_connectTimerMs = connectTimerMs;
-    m_reconnectTimerMs = reconnectTimerMs;
-    m_attemptTimeoutMs = attemptTimeoutMs;
-    m_retryBackoff.SetDelays(firstRetryDelayMs, maxRetryDelayMs);
+    m_timing = timing;
+    m_retryBackoff.SetDelays(timing.firstRetryDelayMs, timing.maxRetryDelayMs);
     if (m_pTcpNetwork)
-        m_pTcpNetwork->SetConnectTimeoutMs(attemptTimeoutMs);
+        m_pTcpNetwork->SetConnectTimeoutMs(timing.attemptTimeoutMs);
 }
 
 // ---- settings and addresses -------------------------------------------------
@@ -155,7 +153,7 @@ void Drovek::ConnectTcp()
         return;
     if (m_pTcpNetwork && m_pTcpNetwork->GetSocketState() == QAbstractSocket::ConnectedState)
         return;
-    m_passTimer->start(m_connectTimerMs);
+    m_passTimer->start(m_timing.connectTimerMs);
 }
 
 void Drovek::StartPass()
@@ -207,7 +205,7 @@ void Drovek::NextAttempt()
         // Queued: a failure is never handled inside the transport's own call.
         connect(m_pTcpNetwork, &TcpNetwork::tcpConnectFailed, this, &Drovek::OnAttemptFailed,
                 Qt::QueuedConnection);
-        m_pTcpNetwork->SetConnectTimeoutMs(m_attemptTimeoutMs);
+        m_pTcpNetwork->SetConnectTimeoutMs(m_timing.attemptTimeoutMs);
     } else {
         m_pTcpNetwork->Connect(host, m_nServerPortCfg);
     }
@@ -263,10 +261,9 @@ void Drovek::DeliverConnectFailure()
 {
     STRUCT_MESSAGE_HEAD head = PresetReplyHead();
     head.MsgId = kConnectFailReplyId;
-    char body[32] = {};
-    const quint32 result = kConnectFailResult;
-    std::memcpy(body, &result, sizeof result);
-    InsertRecvMessage(1, m_strLoginUserId, head, body, int(sizeof body), true);
+    ByteWriter body(32);
+    body.U32(0, kConnectFailResult);
+    InsertRecvMessage(1, m_strLoginUserId, head, body.Data().constData(), body.Size(), true);
 }
 
 void Drovek::OnSocketStateChanged(QAbstractSocket::SocketState state)
@@ -281,7 +278,7 @@ void Drovek::OnSocketStateChanged(QAbstractSocket::SocketState state)
     if (m_bLinkUp) {
         m_bLinkUp = false;
         qInfo() << "Link is off judge by socket";
-        m_passTimer->start(m_reconnectTimerMs);
+        m_passTimer->start(m_timing.reconnectTimerMs);
     }
 }
 
@@ -291,7 +288,8 @@ void Drovek::BuildMessageFromClient(const QByteArray &request, QByteArray &messa
 {
     message.clear();
     STRUCT_MESSAGE_HEAD head;
-    std::memcpy(&head, request.constData(), sizeof head);
+    if (!ByteReader(request).Record(0, head))
+        return;
     qInfo() << "Drovek MsgReq MsgId=" << head.MsgId;
     if (head.EnterpriseId != kEnterpriseId || !BusinessOk(head.BusinessId) || head.Result != 0) {
         qWarning() << "ReqMsg Head Check Fail, MsgId=" << head.MsgId;
@@ -328,21 +326,20 @@ void Drovek::BuildConnectReqMsg()
     STRUCT_MESSAGE_HEAD head;
     head.MsgId = CParseAuthStruct::kConnect;
     head.BodyLength = CParseAuthStruct::kConnectBodySize;
-    QByteArray request(kMessageHeadSize + CParseAuthStruct::kConnectBodySize + 1, '\0');
-    std::memcpy(request.data(), &head, sizeof head);
-    IEntryObjMsgHandler(request);
+    ByteWriter request(kMessageHeadSize + CParseAuthStruct::kConnectBodySize + 1);
+    request.Record(0, head);
+    IEntryObjMsgHandler(request.Data());
 }
 
 // ---- reply path -------------------------------------------------------------
 
 void Drovek::HandleFrame(const QByteArray &payload)
 {
-    if (payload.size() < kAuthsHeaderSize) {
+    _AUTHS_HEADER wire;
+    if (!ByteReader(payload).Record(0, wire)) {
         qWarning() << "AuthMsg MsgLen is Error" << payload.size();
         return;
     }
-    _AUTHS_HEADER wire;
-    std::memcpy(&wire, payload.constData(), sizeof wire);
     if (wire.EnterpriseId != kEnterpriseId) {
         qWarning() << "AuthMsg EnterpriseId is Error, MsgId=" << wire.Command;
         return;
@@ -443,7 +440,8 @@ void Drovek::HandleConnectMsgResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &b
     // Either accepted, or refused too often to go on asking: the login
     // window learns the result.
     m_nConnectAnswerRetries = 0;
-    InsertRecvMessage(1, QString(), head, reinterpret_cast<const char *>(&result), int(sizeof result), true);
+    const QByteArray answer = RecordBytes(result);
+    InsertRecvMessage(1, QString(), head, answer.constData(), answer.size(), true);
 }
 
 void Drovek::HandleLoginMsgResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &body)
@@ -453,7 +451,8 @@ void Drovek::HandleLoginMsgResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &bod
         qWarning() << "Drovek: login answer of" << body.size() << "bytes dropped";
         return;
     }
-    const auto *login = reinterpret_cast<const STRUCT_MSG_AUTHS_LOGIN_RESP_ *>(record.constData());
-    m_strLoginUserId = CParseAuthStruct::FieldText(login->ZqId, CParseAuthStruct::kIdWidth);
+    STRUCT_MSG_AUTHS_LOGIN_RESP_ login;
+    ByteReader(record).Record(0, login);
+    m_strLoginUserId = fixedfield::Utf8(login.ZqId);
     InsertRecvMessage(1, QString(), head, record.constData(), record.size(), true);
 }

@@ -65,6 +65,16 @@ public:
     static constexpr quint32 kConnectFailReplyId = 4240;
     static constexpr quint32 kConnectFailResult = 255;
 
+    /** @brief The timers and delays of the connect passes; the defaults are the link's own values. */
+    struct Timing
+    {
+        int connectTimerMs = kConnectTimerMs;
+        int reconnectTimerMs = kReconnectTimerMs;
+        int attemptTimeoutMs = kAttemptTimeoutMs;
+        int firstRetryDelayMs = kFirstRetryDelayMs;
+        int maxRetryDelayMs = kMaxRetryDelayMs;
+    };
+
     /** @brief Reads the settings from @p iniPath (default: the program folder's file) and resolves the names.
      */
     explicit Drovek(const QString &iniPath = QString(), QObject *parent = nullptr);
@@ -82,9 +92,9 @@ public:
     quint16 ServerPort() const { return m_nServerPortCfg; }
     QString LoginUserId() const { return m_strLoginUserId; }
 
-    /** @brief Test seams: the timers and delays of the connect passes. */
-    void SetTimingForTest(int connectTimerMs, int reconnectTimerMs, int attemptTimeoutMs,
-                          int firstRetryDelayMs, int maxRetryDelayMs);
+    /** @brief Replaces the timing; passes already waiting keep the delay they started with. */
+    void SetTiming(const Timing &timing);
+    const Timing &GetTiming() const { return m_timing; }
 
 signals:
     /** @brief A connect attempt to @p address starts (the @p attempt-th, from 1, of this address in this
@@ -139,9 +149,7 @@ private:
     ConnectBackoff m_retryBackoff{kFirstRetryDelayMs, kMaxRetryDelayMs};
     int m_nConnectAnswerRetries = 0;
 
-    int m_connectTimerMs = kConnectTimerMs;
-    int m_reconnectTimerMs = kReconnectTimerMs;
-    int m_attemptTimeoutMs = kAttemptTimeoutMs;
+    Timing m_timing;
 
     // Key material of the link, renewed by every connect request.
     DesKeyMaterial m_key;

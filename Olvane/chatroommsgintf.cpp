@@ -1,5 +1,8 @@
 #include "chatroommsgintf.h"
+#include "roomreplies.h"
 
+#include "BaseClass/bytereader.h"
+#include "BaseClass/messagehead.h"
 #include "udtlink/cudtlinkintf.h"
 
 #include <QDebug>
@@ -15,68 +18,51 @@
 
 namespace {
 
-quint32 U32(const char *p)
-{
-    quint32 v = 0;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-/** Length of the text at @p p, at most @p width bytes. */
-int TextLength(const char *p, int width)
-{
-    const void *nul = std::memchr(p, 0, static_cast<size_t>(width));
-    return nul ? static_cast<int>(static_cast<const char *>(nul) - p) : width;
-}
-
-// A client record: zero-filled, integers copied as they are, texts copied up
-// to their NUL but never past their field.
-class Record
-{
-public:
-    explicit Record(int size) : m_b(size, '\0') {}
-    void U32(int offset, quint32 v) { std::memcpy(m_b.data() + offset, &v, sizeof v); }
-    void Word(int offset, const char *src) { std::memcpy(m_b.data() + offset, src, 4); }
-    void Text(int offset, const char *src, int width)
-    {
-        std::memcpy(m_b.data() + offset, src, static_cast<size_t>(TextLength(src, width)));
-    }
-    QByteArray &Bytes() { return m_b; }
-
-private:
-    QByteArray m_b;
-};
-
 /** The 28-byte client head of a delivery, taken from the wire head. */
-QByteArray ClientHead(const char *wire, quint32 clientId, quint32 recordLength)
+QByteArray Deliverable(const _ROOMHEADER &wire, quint32 clientId, const QByteArray &record)
 {
-    QByteArray h(28, '\0');
-    const quint32 seq = U32(wire + 11);
-    std::memcpy(h.data(), &seq, 4);
-    h[4] = wire[0];
-    h[5] = wire[6];
-    h[6] = 1;
-    std::memcpy(h.data() + 7, &clientId, 4);
-    h[11] = static_cast<char>(U32(wire + 23) & 0xFF);
-    std::memcpy(h.data() + 24, &recordLength, 4);
-    return h;
+    STRUCT_MESSAGE_HEAD head;
+    head.SequenceId = wire.SequenceId;
+    head.EnterpriseId = wire.Mark;
+    head.EncryptFlag = wire.Reserved1;
+    head.BusinessId = 1;
+    head.MsgId = clientId;
+    head.Version = static_cast<quint8>(wire.Version & 0xFF);
+    head.BodyLength = static_cast<quint32>(record.size());
+    return RecordBytes(head) + record;
 }
 
-QByteArray Deliverable(const char *wire, quint32 clientId, const QByteArray &record)
+/** The wire head of a message that the caller has checked to hold one. */
+_ROOMHEADER HeadOf(const char *message, quint32 total)
 {
-    return ClientHead(wire, clientId, static_cast<quint32>(record.size())) + record;
+    _ROOMHEADER head{};
+    ByteReader(message, static_cast<int>(total)).Record(0, head);
+    return head;
+}
+
+/** The body of a whole message, bounded by its total length. */
+ByteReader BodyOf(const char *message, quint32 total)
+{
+    return ByteReader(message + kRoomHeadSize, static_cast<int>(total) - kRoomHeadSize);
+}
+
+/** Reads the fixed part of a reply body; a shorter body is logged and dropped. */
+template <typename T> bool ReadReply(ByteReader &body, T &record, const char *what)
+{
+    if (body.Record(0, record))
+        return true;
+    qWarning() << "Room reply" << what << "too short:" << body.Size() << "of" << sizeof(T);
+    return false;
 }
 
 quint32 AddressValue(const char *ip, int width)
 {
-    const QByteArray text(ip, TextLength(ip, width));
+    const QByteArray text(ip, static_cast<int>(qstrnlen(ip, static_cast<uint>(width))));
     in_addr a;
     if (inet_pton(AF_INET, text.constData(), &a) != 1)
         return 0;
     return a.s_addr;
 }
-
-constexpr int kIdWidth = 12;
 
 } // namespace
 
@@ -187,7 +173,7 @@ void ChatRoomMsgIntf::SendReqMsgContent(const QByteArray &item)
         return;
     }
     RoomQueueItemHead prefix;
-    std::memcpy(&prefix, item.constData(), sizeof prefix);
+    ByteReader(item).Record(0, prefix);
     if (prefix.TotalLength != static_cast<quint32>(item.size() - kRoomQueuePrefixSize)) {
         qWarning() << "Room queue item length mismatch:" << prefix.TotalLength << item.size();
         return;
@@ -330,13 +316,14 @@ void ChatRoomMsgIntf::HandleInstReqEntry(int socket, const char *data, quint32 l
 
     // A whole message at the start of a fresh run goes straight to dispatch.
     if ((!stream || stream->count == 0) && length >= static_cast<quint32>(kRoomHeadSize)) {
-        const quint32 total = U32(data + 19);
-        if (static_cast<quint8>(data[0]) != kRoomMark) {
-            qWarning() << "Msg Error, MsgId=" << U32(data + 2);
+        const _ROOMHEADER head = HeadOf(data, length);
+        const quint32 total = head.TotalLength;
+        if (head.Mark != kRoomMark) {
+            qWarning() << "Msg Error, MsgId=" << head.MsgType;
             return;
         }
         if (total < static_cast<quint32>(kRoomHeadSize) || total > kMaxStreamBytes) {
-            qWarning() << "Msg Error, bad total length" << total << "MsgId=" << U32(data + 2);
+            qWarning() << "Msg Error, bad total length" << total << "MsgId=" << head.MsgType;
             return;
         }
         if (total <= length) {
@@ -370,8 +357,9 @@ void ChatRoomMsgIntf::HandleInstReqEntry(int socket, const char *data, quint32 l
         quint32 pos = 0;
         while (stream->count - pos >= static_cast<quint32>(kRoomHeadSize)) {
             const char *p = buf + pos;
-            const quint32 total = U32(p + 19);
-            if (static_cast<quint8>(p[0]) != kRoomMark || total < static_cast<quint32>(kRoomHeadSize) ||
+            const _ROOMHEADER head = HeadOf(p, stream->count - pos);
+            const quint32 total = head.TotalLength;
+            if (head.Mark != kRoomMark || total < static_cast<quint32>(kRoomHeadSize) ||
                 total > kMaxStreamBytes) {
                 // Nothing from a bad head on can be trusted to start a message.
                 qWarning() << "Error Msg From RoomSever, socket" << socket << "total" << total;
@@ -404,7 +392,7 @@ void ChatRoomMsgIntf::ProcessRecvMsg(int socket, const char *message, quint32 to
 {
     if (!message || total < static_cast<quint32>(kRoomHeadSize))
         return;
-    const quint32 type = U32(message + 2);
+    const quint32 type = HeadOf(message, total).MsgType;
     if (type != 4113)
         qDebug() << "The Recv Msg Socket is [" << socket << "], The MsgType = [" << type << "]";
     switch (type) {
@@ -468,83 +456,73 @@ void ChatRoomMsgIntf::ProcessRecvMsg(int socket, const char *message, quint32 to
 
 // --- replies -------------------------------------------------------------
 
-namespace {
-/** The body of a message, with its length; null when shorter than @p need. */
-const char *BodyOf(const char *msg, quint32 total, quint32 need, const char *what)
-{
-    const quint32 bodyLength = total - static_cast<quint32>(kRoomHeadSize);
-    if (bodyLength < need) {
-        qWarning() << "Room reply" << what << "too short:" << bodyLength << "of" << need;
-        return nullptr;
-    }
-    return msg + kRoomHeadSize;
-}
-} // namespace
-
 void ChatRoomMsgIntf::HandleBuildConnectResp(const char *msg, quint32 total)
 {
-    m_cache.Remove(U32(msg + 11)); // answered, whatever it says
-    const char *b = BodyOf(msg, total, 32, "4097");
-    if (!b || TextLength(b + 8, kIdWidth) < 5)
+    const _ROOMHEADER head = HeadOf(msg, total);
+    m_cache.Remove(head.SequenceId); // answered, whatever it says
+    ByteReader body = BodyOf(msg, total);
+    _st_RoomConnectResp in;
+    if (!ReadReply(body, in, "4097") || fixedfield::Length(in.ZqID) < 5)
         return;
-    Record r(32);
-    r.Word(0, b);
-    r.Word(4, b + 4);
-    r.Text(8, b + 8, kIdWidth);
-    r.Word(20, b + 20);
-    r.Word(24, b + 24);
-    r.Word(28, b + 28);
-    const int roomId = static_cast<int>(U32(b + 4));
-    if (U32(b) == 0 && m_owner)
-        m_owner->ChangeBuinessLinkInfo(roomId, 1);
-    NotifyClient(8, 0, Deliverable(msg, 4202, r.Bytes()));
+    _st_RoomConnectResp r{};
+    r.Result = in.Result;
+    r.RoomId = in.RoomId;
+    fixedfield::CopyText(r.ZqID, in.ZqID);
+    for (int i = 0; i < 3; ++i)
+        r.Values[i] = in.Values[i];
+    if (in.Result == 0 && m_owner)
+        m_owner->ChangeBuinessLinkInfo(static_cast<int>(in.RoomId), 1);
+    NotifyClient(8, 0, Deliverable(head, 4202, RecordBytes(r)));
 }
 
 void ChatRoomMsgIntf::HandleBuildUserListMsgResp(const char *msg, quint32 total, int recordSize,
                                                  int minIdLength, quint32 clientId, unsigned windowCode)
 {
-    const char *b = BodyOf(msg, total, 24, "member list");
-    if (!b || TextLength(b + 4, kIdWidth) < minIdLength)
+    ByteReader body = BodyOf(msg, total);
+    _st_RoomUserListResp in;
+    if (!ReadReply(body, in, "member list") || fixedfield::Length(in.ZqID) < minIdLength)
         return;
-    const quint32 count = U32(b + 20);
-    const quint64 available = total - static_cast<quint32>(kRoomHeadSize) - 24;
-    if (static_cast<quint64>(count) * static_cast<quint64>(recordSize) > available) {
-        qWarning() << "Room member list: count" << count << "does not fit in" << available
+    constexpr int kFixed = static_cast<int>(sizeof in);
+    const quint64 available = static_cast<quint64>(body.Size() - kFixed);
+    if (static_cast<quint64>(in.Count) * static_cast<quint64>(recordSize) > available) {
+        qWarning() << "Room member list: count" << in.Count << "does not fit in" << available
                    << "bytes; dropped";
         return;
     }
-    Record r(24);
-    r.Word(0, b);
-    r.Text(4, b + 4, kIdWidth);
-    r.Word(16, b + 16);
-    r.Word(20, b + 20);
-    QByteArray record = r.Bytes();
-    record.append(b + 24, static_cast<int>(count) * recordSize);
-    NotifyClient(windowCode, static_cast<int>(U32(b + 16)), Deliverable(msg, clientId, record));
+    _st_RoomUserListResp r{};
+    r.Result = in.Result;
+    fixedfield::CopyText(r.ZqID, in.ZqID);
+    r.RoomId = in.RoomId;
+    r.Count = in.Count;
+    const QByteArray record = RecordBytes(r) + body.Bytes(kFixed, static_cast<int>(in.Count) * recordSize);
+    NotifyClient(windowCode, static_cast<int>(in.RoomId), Deliverable(HeadOf(msg, total), clientId, record));
 }
 
 void ChatRoomMsgIntf::HandleBuildSetRoomManagerResp(const char *msg, quint32 total)
 {
-    const char *b = BodyOf(msg, total, 40, "4105");
-    if (!b || TextLength(b + 8, kIdWidth) < 4)
+    ByteReader body = BodyOf(msg, total);
+    _st_SetRoomManagerResp in;
+    if (!ReadReply(body, in, "4105") || fixedfield::Length(in.ZqID) < 4)
         return;
-    Record r(40);
-    r.Word(0, b);
-    r.Word(4, b + 4);
-    r.Text(8, b + 8, kIdWidth);
-    r.Text(20, b + 20, kIdWidth);
-    r.Word(32, b + 32);
-    r.Word(36, b + 36);
-    NotifyClient(9, 0, Deliverable(msg, 4189, r.Bytes()));
+    _st_SetRoomManagerResp r{};
+    r.Result = in.Result;
+    r.Value = in.Value;
+    fixedfield::CopyText(r.ZqID, in.ZqID);
+    fixedfield::CopyText(r.MemberId, in.MemberId);
+    r.Values[0] = in.Values[0];
+    r.Values[1] = in.Values[1];
+    NotifyClient(9, 0, Deliverable(HeadOf(msg, total), 4189, RecordBytes(r)));
 }
 
 void ChatRoomMsgIntf::HandleBuildRequestRoomResp(const char *msg, quint32 total)
 {
-    m_cache.Remove(U32(msg + 11));
-    const char *b = BodyOf(msg, total, 20, "4106");
-    if (!b || TextLength(b + 8, kIdWidth) < 4)
+    const _ROOMHEADER head = HeadOf(msg, total);
+    m_cache.Remove(head.SequenceId);
+    ByteReader body = BodyOf(msg, total);
+    _st_ApplyRoomResp in;
+    if (!ReadReply(body, in, "4106") || fixedfield::Length(in.ZqID) < 4)
         return;
-    const int roomId = static_cast<int>(U32(b + 4));
+    const int roomId = static_cast<int>(in.RoomId);
     if (m_owner) {
         const _ROOMLINK_ link = m_owner->GetLinkRoomInfo(roomId);
         if (static_cast<int>(link.RoomId) == roomId && link.UserStatus == kApplyOnlyMarker) {
@@ -554,123 +532,129 @@ void ChatRoomMsgIntf::HandleBuildRequestRoomResp(const char *msg, quint32 total)
         }
         m_owner->DelRoomInfoByID(roomId);
     }
-    Record r(20);
-    r.Word(0, b);
-    r.Word(4, b + 4);
-    r.Text(8, b + 8, kIdWidth);
-    NotifyClient(3, roomId, Deliverable(msg, 4193, r.Bytes()));
+    _st_ApplyRoomResp r{};
+    r.Result = in.Result;
+    r.RoomId = in.RoomId;
+    fixedfield::CopyText(r.ZqID, in.ZqID);
+    NotifyClient(3, roomId, Deliverable(head, 4193, RecordBytes(r)));
 }
 
 void ChatRoomMsgIntf::HandleBuildGetOffLineChatMsgResp(const char *msg, quint32 total)
 {
-    constexpr int kItemSize = 1101;
-    const char *b = BodyOf(msg, total, 60, "4112");
-    if (!b)
+    ByteReader body = BodyOf(msg, total);
+    RoomOffLineMsgWire in;
+    if (!ReadReply(body, in, "4112") || in.Count == 0)
         return;
-    const quint32 count = U32(b + 56);
-    if (count == 0)
-        return;
-    const quint64 available = total - static_cast<quint32>(kRoomHeadSize) - 60;
-    if (static_cast<quint64>(count) * kItemSize > available) {
-        qWarning() << "Room offline messages: count" << count << "does not fit in" << available
+    constexpr int kFixed = static_cast<int>(sizeof in);
+    constexpr int kItemSize = static_cast<int>(sizeof(RoomOffLineItem));
+    const quint64 available = static_cast<quint64>(body.Size() - kFixed);
+    if (static_cast<quint64>(in.Count) * kItemSize > available) {
+        qWarning() << "Room offline messages: count" << in.Count << "does not fit in" << available
                    << "bytes; dropped";
         return;
     }
-    Record r(60);
-    r.Text(0, b + 4, 20);
-    r.Word(20, b + 24);
-    r.Text(24, b + 28, 20);
-    r.Word(44, b + 48);
-    r.Word(48, b + 52);
-    r.Word(52, b);
-    r.Word(56, b + 56);
-    NotifyClient(20, static_cast<int>(U32(b + 52)), Deliverable(msg, 4200, r.Bytes()));
-    for (quint32 i = 0; i < count; ++i)
-        HandleOffLineChatMsgItem(b + 60 + static_cast<size_t>(i) * kItemSize, msg);
+    _st_RoomOffLineMsgResp r{};
+    fixedfield::CopyText(r.Text1, in.Text1);
+    r.Value1 = in.Value1;
+    fixedfield::CopyText(r.Text2, in.Text2);
+    r.Value2 = in.Value2;
+    r.RoomId = in.RoomId;
+    r.Result = in.Result;
+    r.Count = in.Count;
+    const _ROOMHEADER head = HeadOf(msg, total);
+    NotifyClient(20, static_cast<int>(in.RoomId), Deliverable(head, 4200, RecordBytes(r)));
+    for (quint32 i = 0; i < in.Count; ++i) {
+        RoomOffLineItem item;
+        if (body.Record(kFixed + static_cast<int>(i) * kItemSize, item))
+            HandleOffLineChatMsgItem(item, head);
+    }
 }
 
-void ChatRoomMsgIntf::HandleOffLineChatMsgItem(const char *item, const char *summaryHead)
+void ChatRoomMsgIntf::HandleOffLineChatMsgItem(const RoomOffLineItem &item, const _ROOMHEADER &summaryHead)
 {
-    constexpr int kTextBytes = 1024;
-    Record r(44 + kTextBytes);
-    r.Word(0, item);
-    r.Word(4, item + 4);
-    r.Text(8, item + 12, kIdWidth);
-    r.Text(20, item + 24, 20);
-    r.U32(40, kTextBytes);
-    std::memcpy(r.Bytes().data() + 44, item + 77, kTextBytes);
-    NotifyClient(20, static_cast<int>(U32(item)), Deliverable(summaryHead, 122, r.Bytes()));
+    _st_RoomChatMsg r{};
+    r.RoomId = item.RoomId;
+    r.Value = item.Value;
+    fixedfield::CopyText(r.SenderId, item.SenderId);
+    fixedfield::CopyText(r.Time, item.Time);
+    r.TextLength = sizeof item.Text;
+    const QByteArray record = RecordBytes(r) + QByteArray(item.Text, static_cast<int>(sizeof item.Text));
+    NotifyClient(20, static_cast<int>(item.RoomId), Deliverable(summaryHead, 122, record));
 }
 
 void ChatRoomMsgIntf::HandleGetCreateTimeResp(const char *msg, quint32 total)
 {
-    const char *b = BodyOf(msg, total, 40, "4115");
-    if (!b || TextLength(b + 8, kIdWidth) < 4)
+    ByteReader body = BodyOf(msg, total);
+    _st_RoomCreateTimeResp in;
+    if (!ReadReply(body, in, "4115") || fixedfield::Length(in.ZqID) < 4)
         return;
-    Record r(40);
-    r.Word(0, b);
-    r.Word(4, b + 4);
-    r.Text(8, b + 8, kIdWidth);
-    r.Text(20, b + 20, 20);
-    NotifyClient(18, static_cast<int>(U32(b + 4)), Deliverable(msg, 4201, r.Bytes()));
+    _st_RoomCreateTimeResp r{};
+    r.Result = in.Result;
+    r.RoomId = in.RoomId;
+    fixedfield::CopyText(r.ZqID, in.ZqID);
+    fixedfield::CopyText(r.CreateTime, in.CreateTime);
+    NotifyClient(18, static_cast<int>(in.RoomId), Deliverable(HeadOf(msg, total), 4201, RecordBytes(r)));
 }
 
 void ChatRoomMsgIntf::HandleGetRoomSettingResp(const char *msg, quint32 total)
 {
-    const char *b = BodyOf(msg, total, 40, "4118");
-    if (!b || TextLength(b + 8, kIdWidth) < 4)
+    ByteReader body = BodyOf(msg, total);
+    _st_RoomSettingResp in;
+    if (!ReadReply(body, in, "4118") || fixedfield::Length(in.ZqID) < 4)
         return;
-    Record r(40);
-    r.Word(0, b);
-    r.Word(4, b + 4);
-    r.Text(8, b + 8, kIdWidth);
-    for (int offset = 20; offset <= 36; offset += 4)
-        r.Word(offset, b + offset);
-    NotifyClient(22, static_cast<int>(U32(b + 20)), Deliverable(msg, 4220, r.Bytes()));
+    _st_RoomSettingResp r{};
+    r.Result = in.Result;
+    r.Value = in.Value;
+    fixedfield::CopyText(r.ZqID, in.ZqID);
+    r.Key = in.Key;
+    for (int i = 0; i < 4; ++i)
+        r.Settings[i] = in.Settings[i];
+    NotifyClient(22, static_cast<int>(in.Key), Deliverable(HeadOf(msg, total), 4220, RecordBytes(r)));
 }
 
 void ChatRoomMsgIntf::HandleRoomLevelUpNotify(const char *msg, quint32 total)
 {
-    const char *b = BodyOf(msg, total, 60, "4119");
-    if (!b || TextLength(b + 4, kIdWidth) < 4)
+    ByteReader body = BodyOf(msg, total);
+    _st_RoomLevelUpNotify in;
+    if (!ReadReply(body, in, "4119") || fixedfield::Length(in.ZqID) < 4)
         return;
-    const int roomId = static_cast<int>(U32(b));
-    if (roomId <= 0)
+    if (in.RoomId <= 0)
         return;
-    Record r(60);
-    r.Word(0, b);
-    r.Text(4, b + 4, kIdWidth);
-    r.Word(16, b + 16);
-    r.Text(20, b + 20, 16);
-    r.Word(36, b + 36);
-    r.Text(40, b + 40, 20);
-    NotifyClient(9, 0, Deliverable(msg, 4221, r.Bytes()));
+    _st_RoomLevelUpNotify r{};
+    r.RoomId = in.RoomId;
+    fixedfield::CopyText(r.ZqID, in.ZqID);
+    r.Level = in.Level;
+    fixedfield::CopyText(r.ServerIp, in.ServerIp);
+    r.ServerPort = in.ServerPort;
+    fixedfield::CopyText(r.Text, in.Text);
+    NotifyClient(9, 0, Deliverable(HeadOf(msg, total), 4221, RecordBytes(r)));
     if (m_owner)
-        m_owner->DelRoomInfoByID(roomId); // the room moved to another server
+        m_owner->DelRoomInfoByID(in.RoomId); // the room moved to another server
 }
 
 void ChatRoomMsgIntf::HandlePicTransferNotify(const char *msg, quint32 total)
 {
-    const char *b = BodyOf(msg, total, 324, "4370");
-    if (!b || TextLength(b + 4, kIdWidth) < 4)
+    ByteReader body = BodyOf(msg, total);
+    RoomPicFields in;
+    if (!ReadReply(body, in, "4370") || fixedfield::Length(in.ZqID) < 4)
         return;
-    Record r(325);
-    r.Word(0, b);
-    r.Text(4, b + 4, kIdWidth);
-    r.Text(16, b + 16, 20);
-    r.Text(36, b + 36, 256);
-    r.Text(292, b + 292, 32);
-    NotifyClient(8, 0, Deliverable(msg, 4452, r.Bytes()));
+    _st_RoomPicNotify r{};
+    r.Fields.RoomId = in.RoomId;
+    fixedfield::CopyText(r.Fields.ZqID, in.ZqID);
+    fixedfield::CopyText(r.Fields.Text1, in.Text1);
+    fixedfield::CopyText(r.Fields.Text2, in.Text2);
+    fixedfield::CopyText(r.Fields.Text3, in.Text3);
+    NotifyClient(8, 0, Deliverable(HeadOf(msg, total), 4452, RecordBytes(r)));
 }
 
 void ChatRoomMsgIntf::HandleBuildRoomNotify(const char *msg, quint32 total)
 {
-    const char *b = BodyOf(msg, total, 164, "49");
-    if (!b || TextLength(b + 8, kIdWidth) < 4 || TextLength(b + 20, kIdWidth) < 4)
+    ByteReader body = BodyOf(msg, total);
+    _st_RoomNotify in;
+    if (!ReadReply(body, in, "49") || fixedfield::Length(in.ZqID) < 4 || fixedfield::Length(in.MemberId) < 4)
         return;
-    const quint32 kind = U32(b + 4);
     quint32 notice = 0;
-    switch (kind) {
+    switch (in.NoticeId) {
     case 9:
         notice = 93;
         break;
@@ -687,39 +671,39 @@ void ChatRoomMsgIntf::HandleBuildRoomNotify(const char *msg, quint32 total)
         notice = 4454;
         break;
     default:
-        qWarning()
-            << QStringLiteral("ROOM UDT: the RoomSeverNotify's MsgBody--MsgType[%1] is Wrong").arg(kind);
+        qWarning() << QStringLiteral("ROOM UDT: the RoomSeverNotify's MsgBody--MsgType[%1] is Wrong")
+                          .arg(in.NoticeId);
         return;
     }
-    Record r(164);
-    r.Word(0, b);
-    r.U32(4, notice);
-    r.Text(8, b + 8, kIdWidth);
-    r.Text(20, b + 20, kIdWidth);
-    r.Word(32, b + 32);
-    r.Text(36, b + 36, 128);
-    NotifyClient(8, 0, Deliverable(msg, 117, r.Bytes()));
+    _st_RoomNotify r{};
+    r.RoomId = in.RoomId;
+    r.NoticeId = notice;
+    fixedfield::CopyText(r.ZqID, in.ZqID);
+    fixedfield::CopyText(r.MemberId, in.MemberId);
+    r.Value = in.Value;
+    fixedfield::CopyText(r.Text, in.Text);
+    NotifyClient(8, 0, Deliverable(HeadOf(msg, total), 117, RecordBytes(r)));
 }
 
 void ChatRoomMsgIntf::HandleBuildChatMsgNotify(const char *msg, quint32 total)
 {
-    const char *b = BodyOf(msg, total, 44, "50");
-    if (!b || TextLength(b + 8, kIdWidth) < 4)
+    ByteReader body = BodyOf(msg, total);
+    _st_RoomChatMsg in;
+    if (!ReadReply(body, in, "50") || fixedfield::Length(in.SenderId) < 4)
         return;
-    const quint32 textLength = U32(b + 40);
-    const quint32 available = total - static_cast<quint32>(kRoomHeadSize) - 44;
-    if (textLength > available) {
-        qWarning() << "Room chat notice: text length" << textLength << "exceeds the" << available
+    constexpr int kFixed = static_cast<int>(sizeof in);
+    const quint32 available = static_cast<quint32>(body.Size() - kFixed);
+    if (in.TextLength > available) {
+        qWarning() << "Room chat notice: text length" << in.TextLength << "exceeds the" << available
                    << "bytes present; dropped";
         return;
     }
-    Record r(44);
-    r.Word(0, b);
-    r.Word(4, b + 4);
-    r.Text(8, b + 8, kIdWidth);
-    r.Text(20, b + 20, 20);
-    r.U32(40, textLength);
-    QByteArray record = r.Bytes();
-    record.append(b + 44, static_cast<int>(textLength));
-    NotifyClient(20, static_cast<int>(U32(b)), Deliverable(msg, 122, record));
+    _st_RoomChatMsg r{};
+    r.RoomId = in.RoomId;
+    r.Value = in.Value;
+    fixedfield::CopyText(r.SenderId, in.SenderId);
+    fixedfield::CopyText(r.Time, in.Time);
+    r.TextLength = in.TextLength;
+    const QByteArray record = RecordBytes(r) + body.Bytes(kFixed, static_cast<int>(in.TextLength));
+    NotifyClient(20, static_cast<int>(in.RoomId), Deliverable(HeadOf(msg, total), 122, record));
 }

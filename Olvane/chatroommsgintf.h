@@ -20,6 +20,8 @@
 #include <memory>
 #include <thread>
 
+struct RoomOffLineItem;
+
 /** @brief Timing of the pump; tests shorten it. */
 struct RoomPumpTimings
 {
@@ -105,7 +107,7 @@ private:
     void HandleBuildSetRoomManagerResp(const char *msg, quint32 total);
     void HandleBuildRequestRoomResp(const char *msg, quint32 total);
     void HandleBuildGetOffLineChatMsgResp(const char *msg, quint32 total);
-    void HandleOffLineChatMsgItem(const char *item, const char *summaryHead);
+    void HandleOffLineChatMsgItem(const RoomOffLineItem &item, const _ROOMHEADER &summaryHead);
     void HandleGetCreateTimeResp(const char *msg, quint32 total);
     void HandleGetRoomSettingResp(const char *msg, quint32 total);
     void HandleRoomLevelUpNotify(const char *msg, quint32 total);

@@ -1,4 +1,7 @@
 #include "olvane.h"
+#include "roomrequests.h"
+
+#include "BaseClass/bytereader.h"
 
 #include "BaseClass/messagehead.h"
 
@@ -12,35 +15,8 @@
 
 namespace {
 
-constexpr int kFixedPart = 64;
-constexpr int kRoomRecord = 356;
-constexpr int kIdWidth = 12;
-
-quint32 U32(const QByteArray &b, int offset)
-{
-    quint32 v = 0;
-    std::memcpy(&v, b.constData() + offset, sizeof v);
-    return v;
-}
-
-quint16 U16(const QByteArray &b, int offset)
-{
-    quint16 v = 0;
-    std::memcpy(&v, b.constData() + offset, sizeof v);
-    return v;
-}
-
-int TextLength(const char *p, int width)
-{
-    const void *nul = std::memchr(p, 0, static_cast<size_t>(width));
-    return nul ? static_cast<int>(static_cast<const char *>(nul) - p) : width;
-}
-
-/** Copies a text up to its NUL but at most the field's width; the field starts zeroed. */
-void CopyText(char *field, int width, const char *src, int srcWidth)
-{
-    std::memcpy(field, src, static_cast<size_t>(TextLength(src, qMin(width, srcWidth))));
-}
+constexpr int kConnectHeadSize = static_cast<int>(sizeof(RoomConnectClientHead));
+constexpr int kRoomRecordSize = static_cast<int>(sizeof(RoomOfUserRecord));
 
 } // namespace
 
@@ -66,7 +42,7 @@ Olvane::~Olvane()
 
 quint32 Olvane::AddressValue(const char *text, int width)
 {
-    const QByteArray dotted(text, TextLength(text, width));
+    const QByteArray dotted(text, static_cast<int>(qstrnlen(text, static_cast<uint>(width))));
     in_addr a;
     if (inet_pton(AF_INET, dotted.constData(), &a) != 1)
         return 0;
@@ -102,7 +78,8 @@ int Olvane::IGetMessage(unsigned int, QByteArray &)
 bool Olvane::RoomReqMsgVerify(const QByteArray &request)
 {
     STRUCT_MESSAGE_HEAD head;
-    std::memcpy(&head, request.constData(), sizeof head);
+    if (!ByteReader(request).Record(0, head))
+        return false;
     if (head.EnterpriseId != kEnterpriseId) {
         qWarning() << "EnterpriseId Error, RoomMsgId=" << head.MsgId;
         return false;
@@ -116,10 +93,9 @@ bool Olvane::RoomReqMsgVerify(const QByteArray &request)
 
 bool Olvane::IEntryObjMsgHandler(const QByteArray &request)
 {
-    if (request.size() < kMessageHeadSize)
-        return false;
     STRUCT_MESSAGE_HEAD head;
-    std::memcpy(&head, request.constData(), sizeof head);
+    if (!ByteReader(request).Record(0, head))
+        return false;
     if (!RoomReqMsgVerify(request)) {
         qWarning() << "CheckReqMsg Fail! MsgId=" << head.MsgId;
         return false;
@@ -146,42 +122,42 @@ bool Olvane::IEntryObjMsgHandler(const QByteArray &request)
     return m_builder.HandleRequest(request);
 }
 
-_ROOMLINK_ Olvane::MakeRoomLink(const QByteArray &body, int recordOffset) const
+_ROOMLINK_ Olvane::MakeRoomLink(const RoomConnectClientHead &head, const RoomOfUserRecord &room)
 {
-    _ROOMLINK_ link;
-    std::memset(&link, 0, sizeof link);
-    const char *record = body.constData() + recordOffset;
-    CopyText(link.ServerIp, sizeof link.ServerIp, record + 4, 16);
-    link.ServerPort = U16(body, recordOffset + 24);
-    link.UserStatus = static_cast<qint32>(U32(body, 16));
-    link.RoomId = U32(body, recordOffset);
-    CopyText(link.NickName, sizeof link.NickName, body.constData() + 24, 32);
-    link.HeadPic = U32(body, 56);
-    link.ExtraValue1 = U32(body, 60);
+    _ROOMLINK_ link{};
+    fixedfield::CopyText(link.ServerIp, room.ServerIp);
+    link.ServerPort = room.ServerPort;
+    link.UserStatus = static_cast<qint32>(head.OnlineStatus);
+    link.RoomId = room.RoomId;
+    fixedfield::CopyText(link.NickName, head.NickName);
+    link.HeadPic = head.HeadPic;
+    link.ExtraValue1 = head.ExtraValue1;
     link.LinkState = 0;
     return link;
 }
 
 bool Olvane::HandleRoomConnectReq(const QByteArray &body)
 {
-    if (body.size() < kFixedPart) {
+    ByteReader r(body);
+    RoomConnectClientHead head;
+    if (!r.Record(0, head)) {
         qWarning() << "Room connect request too short:" << body.size();
         return false;
     }
-    const qint32 count = static_cast<qint32>(U32(body, 20));
+    const qint32 count = head.RoomCount;
     if (count > 0 &&
-        static_cast<qint64>(body.size()) < kFixedPart + static_cast<qint64>(count) * kRoomRecord) {
+        static_cast<qint64>(body.size()) < kConnectHeadSize + static_cast<qint64>(count) * kRoomRecordSize) {
         qWarning() << "Room connect request: count" << count << "does not fit in" << body.size() << "bytes";
         return false;
     }
     {
         QMutexLocker lock(&m_linkLock);
-        m_userId = QString::fromUtf8(body.constData() + 4, TextLength(body.constData() + 4, kIdWidth));
+        m_userId = fixedfield::Utf8(head.ZqID);
     }
     m_extraValue2 = 0;
-    m_onlineStatus = U32(body, 16);
-    m_headPic = U32(body, 56);
-    m_extraValue1 = U32(body, 60);
+    m_onlineStatus = head.OnlineStatus;
+    m_headPic = head.HeadPic;
+    m_extraValue1 = head.ExtraValue1;
 
     // One echo timer at a time: a second room list replaces the first timer.
     if (m_echoTimerId != 0)
@@ -192,7 +168,10 @@ bool Olvane::HandleRoomConnectReq(const QByteArray &body)
     {
         QMutexLocker lock(&m_linkLock);
         for (qint32 i = 0; i < count; ++i) {
-            const _ROOMLINK_ link = MakeRoomLink(body, kFixedPart + i * kRoomRecord);
+            RoomOfUserRecord room;
+            if (!r.Record(kConnectHeadSize + i * kRoomRecordSize, room))
+                break; // cannot happen after the check above
+            const _ROOMLINK_ link = MakeRoomLink(head, room);
             m_roomLinks.insert(static_cast<int>(link.RoomId), link);
             const quint32 address = AddressValue(link.ServerIp, sizeof link.ServerIp);
             if (address != 0 && link.ServerPort != 0)
@@ -207,23 +186,26 @@ bool Olvane::HandleRoomConnectReq(const QByteArray &body)
 
 bool Olvane::HandleNewRoomConnectReq(const QByteArray &body)
 {
-    if (body.size() < kFixedPart) {
+    ByteReader r(body);
+    RoomConnectClientHead head;
+    if (!r.Record(0, head)) {
         qWarning() << "New room connect request too short:" << body.size();
         return false;
     }
-    if (static_cast<qint32>(U32(body, 20)) != 1) {
+    if (head.RoomCount != 1) {
         qWarning() << "New AddRoom Count Is More Big";
         return false;
     }
-    if (body.size() < kFixedPart + kRoomRecord) {
+    RoomOfUserRecord room;
+    if (!r.Record(kConnectHeadSize, room)) {
         qWarning() << "New room connect request too short:" << body.size();
         return false;
     }
-    const _ROOMLINK_ link = MakeRoomLink(body, kFixedPart);
+    const _ROOMLINK_ link = MakeRoomLink(head, room);
     QString userId;
     {
         QMutexLocker lock(&m_linkLock);
-        m_userId = QString::fromUtf8(body.constData() + 4, TextLength(body.constData() + 4, kIdWidth));
+        m_userId = fixedfield::Utf8(head.ZqID);
         userId = m_userId;
         m_roomLinks.insert(static_cast<int>(link.RoomId), link);
     }
@@ -237,20 +219,18 @@ bool Olvane::HandleNewRoomConnectReq(const QByteArray &body)
 
 bool Olvane::HandleApplyAddChatRoomReq(const QByteArray &request, const QByteArray &body)
 {
-    constexpr int kApplyBody = 208;
-    if (body.size() < kApplyBody) {
+    RoomApplyClientBody apply;
+    if (!ByteReader(body).Record(0, apply)) {
         qWarning() << "Apply request too short:" << body.size();
         return false;
     }
-    if (TextLength(body.constData() + 4, kIdWidth) < 5)
+    if (fixedfield::Length(apply.Wire.ZqID) < 5)
         return false;
-    const int roomId = static_cast<int>(U32(body, 52));
-    const qint32 marker = static_cast<qint32>(U32(body, 204));
-    _ROOMLINK_ link;
-    std::memset(&link, 0, sizeof link);
-    CopyText(link.ServerIp, sizeof link.ServerIp, body.constData() + 184, 16);
-    link.ServerPort = U16(body, 200);
-    link.UserStatus = marker;
+    const int roomId = static_cast<int>(apply.Wire.RoomId);
+    _ROOMLINK_ link{};
+    fixedfield::CopyText(link.ServerIp, apply.ServerIp);
+    link.ServerPort = apply.ServerPort;
+    link.UserStatus = apply.Marker;
     link.RoomId = static_cast<quint32>(roomId);
     {
         QMutexLocker lock(&m_linkLock);
@@ -258,7 +238,7 @@ bool Olvane::HandleApplyAddChatRoomReq(const QByteArray &request, const QByteArr
             m_roomLinks.insert(roomId, link);
     }
     const quint32 address = AddressValue(link.ServerIp, sizeof link.ServerIp);
-    if (m_links->AddConnect(address, link.ServerPort, marker == kApplyOnlyMarker ? 1 : 0)) {
+    if (m_links->AddConnect(address, link.ServerPort, apply.Marker == kApplyOnlyMarker ? 1 : 0)) {
         // Give the new link time to come up, without holding the caller's thread.
         QTimer::singleShot(m_timings.applyDelayMs, this,
                            [this, request] { m_builder.HandleRequest(request); });
@@ -269,17 +249,20 @@ bool Olvane::HandleApplyAddChatRoomReq(const QByteArray &request, const QByteArr
 
 bool Olvane::HandleReLinkStateReq(const QByteArray &body)
 {
-    if (body.isEmpty()) {
+    ByteReader r(body);
+    const quint8 stop = r.U8(0);
+    if (!r.Ok()) {
         qWarning() << "Relink request without body";
         return false;
     }
-    m_links->SetReLinkState(body.at(0) != 0);
+    m_links->SetReLinkState(stop != 0);
     return true;
 }
 
 bool Olvane::HandleChangeUserInfoReq(const QByteArray &body)
 {
-    if (body.size() < 16) {
+    RoomUserValuesBody values;
+    if (!ByteReader(body).Record(0, values)) {
         qWarning() << "User values request too short:" << body.size();
         return false;
     }
@@ -288,10 +271,10 @@ bool Olvane::HandleChangeUserInfoReq(const QByteArray &body)
         if (word != kKeep)
             value = word;
     };
-    apply(m_headPic, U32(body, 0));
-    apply(m_onlineStatus, U32(body, 4));
-    apply(m_extraValue2, U32(body, 8));
-    apply(m_extraValue1, U32(body, 12));
+    apply(m_headPic, values.HeadPic);
+    apply(m_onlineStatus, values.OnlineStatus);
+    apply(m_extraValue2, values.ExtraValue2);
+    apply(m_extraValue1, values.ExtraValue1);
     return true;
 }
 
@@ -366,8 +349,7 @@ int Olvane::GetSendSocket(int roomId, quint32 msgType)
 
 _ROOMLINK_ Olvane::GetLinkRoomInfo(int roomId)
 {
-    _ROOMLINK_ link;
-    std::memset(&link, 0, sizeof link);
+    _ROOMLINK_ link{};
     QMutexLocker lock(&m_linkLock);
     const auto it = m_roomLinks.constFind(roomId);
     if (it != m_roomLinks.constEnd())

@@ -17,6 +17,9 @@
 #include <atomic>
 #include <memory>
 
+struct RoomConnectClientHead;
+struct RoomOfUserRecord;
+
 /** @brief Timing of the chat-room link; tests shorten it. */
 struct OlvaneTimings
 {
@@ -85,7 +88,7 @@ protected:
     bool BuildOlvaneEcho();
 
 private:
-    _ROOMLINK_ MakeRoomLink(const QByteArray &body, int recordOffset) const;
+    static _ROOMLINK_ MakeRoomLink(const RoomConnectClientHead &head, const RoomOfUserRecord &room);
 
     const OlvaneTimings m_timings;
     std::unique_ptr<ChatRoomMsgIntf> m_pump;

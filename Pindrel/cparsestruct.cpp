@@ -1,5 +1,7 @@
 #include "cparsestruct.h"
 
+#include "BaseClass/bytereader.h"
+
 #include <QDebug>
 
 #include <climits>
@@ -40,18 +42,6 @@ DesKeyMaterial &Material()
     return material;
 }
 
-quint32 U32At(const QByteArray &b, int at)
-{
-    quint32 v = 0;
-    std::memcpy(&v, b.constData() + at, sizeof(v));
-    return v;
-}
-
-void PutU32(QByteArray &b, int at, quint32 v)
-{
-    std::memcpy(b.data() + at, &v, sizeof(v));
-}
-
 bool HasId(const QByteArray &clientBody)
 {
     return !clientBody.isEmpty() && clientBody.at(0) != '\0';
@@ -64,7 +54,7 @@ bool ListRecord(const QByteArray &body, int headSize, int countAt, int recordSiz
 {
     if (body.size() < headSize)
         return false;
-    quint32 count = U32At(body, countAt);
+    quint32 count = ByteReader(body).U32(countAt);
     const quint32 present = quint32(body.size() - headSize) / quint32(recordSize);
     if (count > present) {
         qWarning().noquote() << QStringLiteral("%1 claims %2 records but holds %3; keeping those")
@@ -73,8 +63,10 @@ bool ListRecord(const QByteArray &body, int headSize, int countAt, int recordSiz
                                     .arg(present);
         count = present;
     }
-    record = body.left(headSize + int(count) * recordSize);
-    PutU32(record, countAt, count);
+    ByteWriter list(headSize + int(count) * recordSize);
+    list.Bytes(0, body.left(list.Size()));
+    list.U32(countAt, count);
+    record = list.Data();
     return true;
 }
 
@@ -199,7 +191,10 @@ QString CParseStruct::MessageName(quint32 clientId)
 bool CParseStruct::HandleMsgHeadReq(_TICKETHEADER &wire, const QByteArray &request)
 {
     STRUCT_MESSAGE_HEAD head;
-    std::memcpy(&head, request.constData(), sizeof(head));
+    if (!ByteReader(request).Record(0, head)) {
+        qWarning() << "Lottery request shorter than its head:" << request.size();
+        return false;
+    }
     wire.EnterpriseId = head.EnterpriseId;
     wire.Version = head.Version;
     wire.EncryptFlag = head.EncryptFlag;
@@ -216,7 +211,11 @@ bool CParseStruct::HandleMsgHeadReq(_TICKETHEADER &wire, const QByteArray &reque
 void CParseStruct::HandleMsgHeadResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &payload)
 {
     _TICKETHEADER wire;
-    std::memcpy(&wire, payload.constData(), sizeof(wire));
+    if (!ByteReader(payload).Record(0, wire)) {
+        qWarning() << "Lottery answer shorter than its head:" << payload.size();
+        head.MsgId = 0;
+        return;
+    }
     head.EnterpriseId = wire.EnterpriseId;
     head.EncryptFlag = wire.EncryptFlag;
     head.Version = quint8(wire.Version);
@@ -241,10 +240,11 @@ CParseStruct::Convert CParseStruct::HandleLotteryConnectReq(const QByteArray &cl
         qWarning() << "LOTTERY_CONNECT_REQ body of" << clientBody.size() << "bytes is too short";
         return Convert::Refused;
     }
-    std::memcpy(wire.ZqID, clientBody.constData(), kIdSize);
-    wire.TickCount = U32At(clientBody, kIdSize);
+    ByteReader client(clientBody);
+    client.Record(0, wire.ZqID);
+    wire.TickCount = client.U32(kIdSize);
     qInfo().noquote() << QStringLiteral("LOTTERY_CONNECT_REQ Msg ZqID=[%1]").arg(IdText(clientBody));
-    wireBody = QByteArray(reinterpret_cast<const char *>(&wire), int(sizeof(wire)));
+    wireBody = RecordBytes(wire);
     return Convert::Body;
 }
 
@@ -283,7 +283,7 @@ CParseStruct::Convert CParseStruct::ConvertRequest(quint32 clientId, const QByte
             break;
         }
         const quint64 entry = clientId == 167 ? 12 : 4;
-        size = int(qMin<quint64>(16 + entry * U32At(clientBody, 12), quint64(INT_MAX)));
+        size = int(qMin<quint64>(16 + entry * ByteReader(clientBody).U32(12), quint64(INT_MAX)));
         break;
     }
     case 182:
@@ -330,17 +330,16 @@ bool CParseStruct::ConvertAnswer(quint32 clientId, const QByteArray &body, QByte
     case 4260:
     case 4261:
     case 4262: {
-        if (body.size() < int(sizeof(_TICKETGROUPOPER_RESP)))
-            return false;
         _TICKETGROUPOPER_RESP wire;
-        std::memcpy(&wire, body.constData(), sizeof(wire));
+        if (!ByteReader(body).Record(0, wire))
+            return false;
         _STRUCT_TICKETGROUPOPER_RESP client;
-        std::memcpy(client.ZqID, wire.ZqID, sizeof(client.ZqID));
+        fixedfield::Copy(client.ZqID, wire.ZqID);
         client.Operation = wire.Operation;
         client.GroupId = wire.GroupId;
         client.Result = wire.Result;
-        std::memcpy(client.GroupName, wire.GroupName, sizeof(client.GroupName));
-        record = QByteArray(reinterpret_cast<const char *>(&client), int(sizeof(client)));
+        fixedfield::Copy(client.GroupName, wire.GroupName);
+        record = RecordBytes(client);
         return true;
     }
     case 4264:
@@ -352,7 +351,7 @@ bool CParseStruct::ConvertAnswer(quint32 clientId, const QByteArray &body, QByte
         if (!Fixed(body, kPlayExplainSize, record))
             return false;
         // The embedded record's video flag and hot value are not carried.
-        std::memset(record.data() + 24, 0, 5);
+        record.replace(24, 5, QByteArray(5, '\0'));
         return true;
     case 4276:
         return ListRecord(body, 16, 12, kDrawRecordSize, record, "LOTTERY_UPDATEWINNUMS_RESP");
@@ -367,7 +366,7 @@ bool CParseStruct::ConvertAnswer(quint32 clientId, const QByteArray &body, QByte
 
 QString CParseStruct::IdText(const QByteArray &record)
 {
-    const QByteArray id = record.left(kIdSize);
-    const int zero = id.indexOf('\0');
-    return QString::fromUtf8(zero < 0 ? id : id.left(zero));
+    // A record shorter than the field has the text it holds.
+    ByteReader r(record.left(kIdSize).leftJustified(kIdSize, '\0'));
+    return r.Utf8Field(0, kIdSize);
 }

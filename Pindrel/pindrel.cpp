@@ -2,6 +2,7 @@
 
 #include "cparsestruct.h"
 
+#include "BaseClass/bytereader.h"
 #include "linkcore/descryptdata.h"
 #include "linkcore/tcpnetwork.h"
 
@@ -64,12 +65,11 @@ bool Pindrel::IEntryObjMsgHandler(const QByteArray &request)
 void Pindrel::BuildMessageFromClient(const QByteArray &request, QByteArray &message)
 {
     message.clear();
-    if (request.size() < kMessageHeadSize) {
+    STRUCT_MESSAGE_HEAD head;
+    if (!ByteReader(request).Record(0, head)) {
         qWarning() << "Lottery request shorter than its head," << request.size() << "bytes, dropped";
         return;
     }
-    STRUCT_MESSAGE_HEAD head;
-    std::memcpy(&head, request.constData(), sizeof(head));
     qInfo().noquote() << QStringLiteral("Lottery SendReq Msg MsgId=%1").arg(head.MsgId);
 
     _TICKETHEADER wire;
@@ -147,8 +147,7 @@ bool Pindrel::HandleMsgResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &wireBod
                 << QStringLiteral("LOTTERY_CONNECT_RESP of %1 bytes is too short, dropped").arg(body.size());
             return false;
         }
-        quint32 result = 0;
-        std::memcpy(&result, record.constData() + 12, sizeof(result));
+        const quint32 result = ByteReader(record).U32(12);
         if (result != 0) {
             ConnectRefused(result);
             return true;
@@ -216,12 +215,10 @@ void Pindrel::BuildMsgEchoHead()
 
 void Pindrel::BuildConnectReqByLib()
 {
-    QByteArray body(kConnectBodySize, '\0');
-    const QByteArray id = m_strLoginUserId.toUtf8().left(kIdWidth);
-    std::memcpy(body.data(), id.constData(), size_t(id.size()));
-    const quint32 millis = quint32(QDateTime::currentMSecsSinceEpoch() & 0xFFFFFFFFu);
-    std::memcpy(body.data() + kIdWidth, &millis, sizeof(millis));
-    IEntryObjMsgHandler(OwnRequest(kConnectId, body, quint32(body.size())));
+    ByteWriter body(kConnectBodySize);
+    body.Bytes(0, m_strLoginUserId.toUtf8().left(kIdWidth));
+    body.U32(kIdWidth, quint32(QDateTime::currentMSecsSinceEpoch() & 0xFFFFFFFFu));
+    IEntryObjMsgHandler(OwnRequest(kConnectId, body.Data(), quint32(body.Size())));
 }
 
 void Pindrel::PrintTimeLog(const QString &tag)

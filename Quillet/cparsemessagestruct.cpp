@@ -2,6 +2,8 @@
 
 #include "quilletcatalogue.h"
 
+#include "BaseClass/bytereader.h"
+
 #include <QDebug>
 
 #include <cstring>
@@ -21,20 +23,12 @@ quint32 CParseMessageStruct::NextSequenceForTest()
     return g_loginSeqCounter + 1;
 }
 
-QByteArray CParseMessageStruct::FieldText(const char *field, int width)
-{
-    const void *zero = memchr(field, 0, size_t(width));
-    const int length = zero ? int(static_cast<const char *>(zero) - field) : width;
-    return QByteArray(field, length);
-}
-
 bool CParseMessageStruct::ParseRecvMsgHead(STRUCT_MESSAGE_HEAD &head, const QByteArray &payload)
 {
     head = STRUCT_MESSAGE_HEAD();
-    if (payload.size() < kCmdHeaderSize)
-        return false;
     _CMDHEADER wire;
-    memcpy(&wire, payload.constData(), sizeof wire);
+    if (!ByteReader(payload).Record(0, wire))
+        return false;
     head.EnterpriseId = wire.EnterpriseId;
     head.BusinessId = wire.BusinessId;
     head.EncryptFlag = wire.EncryptFlag;
@@ -53,11 +47,10 @@ bool CParseMessageStruct::ParseRecvMsgHead(STRUCT_MESSAGE_HEAD &head, const QByt
 
 bool CParseMessageStruct::BuildSendMsgHead(_CMDHEADER &header, const QByteArray &request)
 {
-    memset(&header, 0, sizeof header);
-    if (request.size() < kMessageHeadSize)
-        return false;
+    header = _CMDHEADER();
     STRUCT_MESSAGE_HEAD head;
-    memcpy(&head, request.constData(), sizeof head);
+    if (!ByteReader(request).Record(0, head))
+        return false;
     ++g_loginSeqCounter;
     header.EnterpriseId = head.EnterpriseId;
     header.BusinessId = head.BusinessId;
@@ -78,11 +71,10 @@ bool CParseMessageStruct::HandleConnectReq(const QByteArray &clientBody, const c
                                            const char *crcInfo, _ST_CMD_CONNECT_REQ &record)
 {
     memset(&record, 0, sizeof record);
-    if (clientBody.size() < int(sizeof(STRUCT_MESSAGE_LOGIN_REQUEST)))
-        return false;
     STRUCT_MESSAGE_LOGIN_REQUEST login;
-    memcpy(&login, clientBody.constData(), sizeof login);
-    memcpy(record.ZqId, login.ZqId, sizeof record.ZqId);
+    if (!ByteReader(clientBody).Record(0, login))
+        return false;
+    memcpy(record.ZqId, login.ZqId, sizeof record.ZqId); // the first 12 bytes of the 128-byte field
     memcpy(record.szAuthInfo, authInfo, sizeof record.szAuthInfo);
     memcpy(record.szCrcInfo, crcInfo, sizeof record.szCrcInfo);
     record.OnlineStatus = quint32(login.OnlineStatus);
@@ -91,11 +83,10 @@ bool CParseMessageStruct::HandleConnectReq(const QByteArray &clientBody, const c
 
 bool CParseMessageStruct::HandleConnectResp(const QByteArray &body, STRUCT_MESSAGE_LOGIN_REPLY &reply)
 {
-    if (body.size() < int(sizeof(_ST_CMD_CONNECT_RESP)))
-        return false;
     _ST_CMD_CONNECT_RESP answer;
-    memcpy(&answer, body.constData(), sizeof answer);
-    memcpy(reply.ZqId, answer.ZqId, sizeof reply.ZqId);
+    if (!ByteReader(body).Record(0, answer))
+        return false;
+    fixedfield::Copy(reply.ZqId, answer.ZqId);
     reply.Result = answer.Result;
     reply.ServerTime = answer.ServerTime;
     reply.OnlineStatus = answer.OnlineStatus;
@@ -107,10 +98,9 @@ namespace {
 // The text length of a chat body, checked against the bytes present.
 bool ChatLength(const QByteArray &body, quint32 &textLength)
 {
-    if (body.size() < int(sizeof(STRUCT_MESSAGE_CHAT_REQUEST)))
-        return false;
     STRUCT_MESSAGE_CHAT_REQUEST fixed;
-    memcpy(&fixed, body.constData(), sizeof fixed);
+    if (!ByteReader(body).Record(0, fixed))
+        return false;
     const quint32 available = quint32(body.size()) - quint32(sizeof fixed);
     if (fixed.TextLength > available)
         return false;
@@ -135,13 +125,13 @@ bool CParseMessageStruct::HandleSendChatMsgResp(const QByteArray &body, QByteArr
     quint32 textLength = 0;
     if (!ChatLength(body, textLength))
         return false;
+    ByteReader r(body);
     STRUCT_MESSAGE_CHAT_REQUEST fixed;
-    memcpy(&fixed, body.constData(), sizeof fixed);
+    r.Record(0, fixed);
     STRUCT_MESSAGE_CHAT_REQUEST swapped = fixed;
-    memcpy(swapped.SenderId, fixed.ReceiverId, sizeof swapped.SenderId);
-    memcpy(swapped.ReceiverId, fixed.SenderId, sizeof swapped.ReceiverId);
-    record = QByteArray(reinterpret_cast<const char *>(&swapped), int(sizeof swapped));
-    record.append(body.constData() + sizeof fixed, int(textLength));
-    senderKey = FieldText(fixed.SenderId, int(sizeof fixed.SenderId));
+    fixedfield::Copy(swapped.SenderId, fixed.ReceiverId);
+    fixedfield::Copy(swapped.ReceiverId, fixed.SenderId);
+    record = RecordBytes(swapped) + r.Bytes(int(sizeof fixed), int(textLength));
+    senderKey = fixedfield::Bytes(fixed.SenderId);
     return true;
 }

@@ -42,9 +42,6 @@ public:
      */
     static bool HandleSendChatMsgResp(const QByteArray &body, QByteArray &record, QByteArray &senderKey);
 
-    /** @brief The text of a fixed-width field: up to its first zero, never past @p width. */
-    static QByteArray FieldText(const char *field, int width);
-
     /** @brief The sequence number the next request head will carry. */
     static quint32 NextSequenceForTest();
 };

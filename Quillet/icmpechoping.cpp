@@ -3,6 +3,7 @@
 #include "icmpechosocket.h"
 #include "linuxicmpechosocket.h"
 
+#include "bytereader.h"
 #include "monotick.h"
 
 #include <QElapsedTimer>
@@ -25,11 +26,6 @@ void Out(const QString &line)
     const QByteArray bytes = line.toUtf8() + '\n';
     fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     fflush(stdout);
-}
-
-quint16 ReadLe16(const QByteArray &bytes, int offset)
-{
-    return quint16(quint8(bytes.at(offset)) | (quint8(bytes.at(offset + 1)) << 8));
 }
 
 bool Cancelled(const std::atomic<bool> *cancel)
@@ -57,12 +53,13 @@ quint16 IcmpChecksum(const char *data, int length)
     // Summing little-endian words and storing the result little-endian gives
     // the same bytes as the network-order sum; an odd last byte is the low
     // byte of its word here, i.e. the first byte in network order.
+    ByteReader words(data, length);
     quint32 sum = 0;
     int i = 0;
     for (; i + 1 < length; i += 2)
-        sum += quint32(quint8(data[i])) | (quint32(quint8(data[i + 1])) << 8);
+        sum += words.U16(i);
     if (i < length)
-        sum += quint8(data[i]);
+        sum += words.U8(i);
     while (sum >> 16)
         sum = (sum & 0xFFFF) + (sum >> 16);
     return quint16(~sum & 0xFFFF);
@@ -78,8 +75,9 @@ QByteArray BuildIcmpEchoRequest(quint16 identifier, quint16 sequence, quint32 ti
     request.Sequence = sequence;
     request.TimeStamp = timeStamp;
     request.Data = kIcmpEchoData;
-    request.Checksum = IcmpChecksum(reinterpret_cast<const char *>(&request), int(sizeof request));
-    return QByteArray(reinterpret_cast<const char *>(&request), int(sizeof request));
+    const QByteArray unsummed = RecordBytes(request);
+    request.Checksum = IcmpChecksum(unsummed.constData(), unsummed.size());
+    return RecordBytes(request);
 }
 
 bool IcmpEchoPing(const QString &address, IcmpEchoSocketFactory &factory, const IcmpEchoPingOptions &options,
@@ -134,27 +132,28 @@ bool IcmpEchoPing(const QString &address, IcmpEchoSocketFactory &factory, const 
             // Everything that is not the reply to this very try is skipped:
             // a raw socket also sees our own requests on loopback and the
             // replies of other processes' pings.
-            if (reply.size() < int(sizeof(ICMP_ECHO_REQUEST))) {
+            ICMP_ECHO_REQUEST echo;
+            if (!ByteReader(reply).Record(0, echo)) {
                 Out(QStringLiteral("To less recv bytes!"));
                 continue;
             }
-            const quint8 type = quint8(reply.at(0));
-            const quint8 code = quint8(reply.at(1));
+            const quint8 type = echo.Type;
+            const quint8 code = echo.Code;
             if (type != kEchoReplyType) {
                 Out(QStringLiteral("Not ICMP respond type! (%1)").arg(type));
                 continue;
             }
-            if (ReadLe16(reply, 4) != identifier) {
+            if (echo.Identifier != identifier) {
                 Out(QStringLiteral("Not valid id!"));
                 continue;
             }
-            if (ReadLe16(reply, 6) != sequence || source != target)
+            if (echo.Sequence != sequence || source != target)
                 continue;
-            if (quint8(reply.at(12)) != kIcmpEchoData) {
+            if (echo.Data != kIcmpEchoData) {
                 Out(QStringLiteral(" sen %1 %2 rec %3 %4")
                         .arg(kIcmpEchoData)
                         .arg(int(sizeof(ICMP_ECHO_REQUEST)))
-                        .arg(quint8(reply.at(12)))
+                        .arg(echo.Data)
                         .arg(reply.size()));
                 continue;
             }

@@ -4,6 +4,7 @@
 #include "cparsemessagestruct.h"
 #include "quilletcatalogue.h"
 
+#include "BaseClass/bytereader.h"
 #include "linkcore/tcpnetwork.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,6 @@ constexpr quint32 kCommonNotifyMsgId = 21;
 constexpr quint32 kCommonNotifyAliasMsgId = 287;
 constexpr int kLoginStatusOffset = 128;
 constexpr int kSelfStatusOffset = 12;
-constexpr int kMsgIdOffset = 7;
 
 // The key maker's pass phrase, one per loaded library like the key it makes.
 QByteArray &PassPhrase()
@@ -38,7 +38,7 @@ QByteArray &PassPhrase()
 STRUCT_MESSAGE_HEAD HeadOf(const QByteArray &request)
 {
     STRUCT_MESSAGE_HEAD head;
-    memcpy(&head, request.constData(), sizeof head);
+    ByteReader(request).Record(0, head);
     return head;
 }
 
@@ -171,6 +171,7 @@ void Quillet::timerEvent(QTimerEvent *event)
         TcpLinkBase::timerEvent(event);
         return;
     }
+    ++m_nEchoTicks;
     if (m_nEchoCount < kEchoLossCount)
         return;
     qInfo() << "Link is off judge by echo";
@@ -226,18 +227,18 @@ bool Quillet::IEntryObjMsgHandler(const QByteArray &requestIn)
     const STRUCT_MESSAGE_HEAD head = HeadOf(request);
     const int bodySize = request.size() - kMessageHeadSize;
     if (head.MsgId == kCommonNotifyAliasMsgId) {
-        const quint32 id = kCommonNotifyMsgId;
-        memcpy(request.data() + kMsgIdOffset, &id, sizeof id);
+        STRUCT_MESSAGE_HEAD renamed = head;
+        renamed.MsgId = kCommonNotifyMsgId;
+        request.replace(0, kMessageHeadSize, RecordBytes(renamed));
     } else if (head.MsgId == kLoginMsgId && bodySize >= kLoginStatusOffset + 4) {
-        qint32 status;
-        memcpy(&status, request.constData() + kMessageHeadSize + kLoginStatusOffset, sizeof status);
+        const qint32 status = ByteReader(request).I32(kMessageHeadSize + kLoginStatusOffset);
         m_eLineStatus = status;
         if (!IsConnectTimerRunning() && status != kOfflineStatus) {
             m_nConnectPeriodMs = m_timing.loginConnectMs;
             StartConnectTimer(m_timing.loginConnectMs);
         }
     } else if (head.MsgId == kSelfStatusMsgId && bodySize > kSelfStatusOffset) {
-        m_eLineStatus = qint8(request.at(kMessageHeadSize + kSelfStatusOffset));
+        m_eLineStatus = ByteReader(request).I8(kMessageHeadSize + kSelfStatusOffset);
     }
     return TcpLinkBase::IEntryObjMsgHandler(request);
 }
@@ -373,7 +374,7 @@ void Quillet::ReConnectFailedMsgToUi(const QByteArray &request)
     head.MsgId = kReconnectFailedMsgId;
     QByteArray body = request.mid(kMessageHeadSize, int(sizeof(STRUCT_MESSAGE_LOGIN_REQUEST)));
     body.append(QByteArray(int(sizeof(STRUCT_MESSAGE_LOGIN_REQUEST)) - body.size(), '\0'));
-    const QString key = QString::fromUtf8(CParseMessageStruct::FieldText(body.constData(), 128));
+    const QString key = ByteReader(body).Utf8Field(0, 128);
     InsertRecvMessage(kMainWindowCode, key, head, body.constData(), body.size(), true);
 }
 
@@ -381,10 +382,9 @@ void Quillet::ReConnectFailedMsgToUi(const QByteArray &request)
 
 bool Quillet::CheckRespMsgHead(const QByteArray &payload)
 {
-    if (payload.size() < kCmdHeaderSize)
-        return false;
     _CMDHEADER wire;
-    memcpy(&wire, payload.constData(), sizeof wire);
+    if (!ByteReader(payload).Record(0, wire))
+        return false;
     if (wire.EnterpriseId != kEnterpriseId) {
         qWarning() << "Resp Invalid Enterprise Id! ";
         return false;

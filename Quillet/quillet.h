@@ -104,6 +104,8 @@ public:
     void SetPingFunction(std::function<bool(const QString &, const std::atomic<bool> &)> ping);
 
     int EchoCount() const { return m_nEchoCount; }
+    /** @brief Ticks of the echo timer so far, so that a test can wait for a number of them. */
+    int EchoTicks() const { return m_nEchoTicks; }
     bool IsEchoTimerRunning() const { return m_nEchoTimerId != 0; }
     bool HasPinger() const { return m_pLinkPing != nullptr; }
     enumOnLineStatus LineStatus() const { return m_eLineStatus; }
@@ -253,6 +255,7 @@ private:
     QHostAddress m_localAddress;
     int m_nEchoTimerId = 0;
     int m_nEchoCount = 0;
+    int m_nEchoTicks = 0;
     enumOnLineStatus m_eLineStatus = 0;
     CLinkPing *m_pLinkPing = nullptr;
     int m_nReConnectFailCount = 0;

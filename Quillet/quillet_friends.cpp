@@ -18,7 +18,7 @@ constexpr int kOnlineEntrySize = int(sizeof(_st_OnlineFriend));
 bool Quillet::HandleQueryFriendexactReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_MESSAGE_SEARCH_REQUEST request;
-    if (!ReadBody(clientBody, request))
+    if (!ByteReader(clientBody).Record(0, request))
         return false;
     serverBody = RecordBytes(request);
     return true;
@@ -27,12 +27,12 @@ bool Quillet::HandleQueryFriendexactReq(const QByteArray &clientBody, QByteArray
 bool Quillet::HandleQueryFriendVagueReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_MESSAGE_VAGUEQUERY_REQUEST_ client;
-    if (!ReadBody(clientBody, client))
+    if (!ByteReader(clientBody).Record(0, client))
         return false;
     _ST_CMD_VAGUEQUERYFRIEND_REQ server;
     memset(&server, 0, sizeof server);
-    CopyField(server.ZqId, client.ZqId);
-    CopyField(server.SearchText, client.SearchText);
+    fixedfield::Copy(server.ZqId, client.ZqId);
+    fixedfield::Copy(server.SearchText, client.SearchText);
     server.Value1 = client.Value1;
     server.Value2 = client.Value2;
     server.Value5 = client.Value5;
@@ -45,7 +45,7 @@ bool Quillet::HandleQueryFriendVagueReq(const QByteArray &clientBody, QByteArray
 bool Quillet::HandleSearchInerestPersonReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_MESSAGE_NORMAL_REQUEST request;
-    if (!ReadBody(clientBody, request))
+    if (!ByteReader(clientBody).Record(0, request))
         return false;
     serverBody = RecordBytes(request);
     return true;
@@ -65,7 +65,7 @@ void Quillet::HandleOnlineFriendResp(const QByteArray &body, STRUCT_MESSAGE_HEAD
         return;
     }
     _ST_CMD_GETONLINEFRIENDS_RESP packet;
-    if (!ReadBody(body, packet)) {
+    if (!ByteReader(body).Record(0, packet)) {
         LogShortBody("HandleOnlineFriendResp", body.size(), int(sizeof packet));
         return;
     }
@@ -100,14 +100,14 @@ void Quillet::HandleOnlineFriendResp(const QByteArray &body, STRUCT_MESSAGE_HEAD
     const int end = int(packet.First + packet.Count) * kOnlineEntrySize;
     if (m_onlineEntries.size() < end)
         m_onlineEntries.append(QByteArray(end - m_onlineEntries.size(), '\0'));
-    memcpy(m_onlineEntries.data() + int(packet.First) * kOnlineEntrySize, body.constData() + sizeof packet,
-           size_t(packet.Count) * kOnlineEntrySize);
+    m_onlineEntries.replace(int(packet.First) * kOnlineEntrySize, int(packet.Count) * kOnlineEntrySize,
+                            ByteReader(body).Bytes(int(sizeof packet), int(packet.Count) * kOnlineEntrySize));
 
     if (packet.First + packet.Count != packet.Total)
         return;
     STRUCT_MESSAGE_ONLINEFRIEND_REPLY reply;
     memset(&reply, 0, sizeof reply);
-    CopyField(reply.ZqId, packet.ZqId);
+    fixedfield::Copy(reply.ZqId, packet.ZqId);
     reply.Result = packet.Result;
     reply.Total = packet.Total;
     QByteArray record = RecordBytes(reply);
@@ -131,23 +131,23 @@ void Quillet::HandleQueryFriendexactResp(const QByteArray &body, STRUCT_MESSAGE_
         return;
     }
     _ST_CMD_EXACTQUERYFRIEND_RESP answer;
-    if (!ReadBody(body, answer)) {
+    if (!ByteReader(body).Record(0, answer)) {
         LogShortBody("HandleQueryFriendexactResp", body.size(), int(sizeof answer));
         return;
     }
-    CopyField(reply.ZqId, answer.ZqId);
+    fixedfield::Copy(reply.ZqId, answer.ZqId);
     reply.Result = answer.Result;
-    CopyField(reply.FoundId, answer.FoundId);
+    fixedfield::Copy(reply.FoundId, answer.FoundId);
     reply.Value26 = answer.Value28;
     reply.UserNumber = answer.UserNumber;
     reply.Value31 = answer.Value33;
     reply.HeadPic = answer.HeadPic;
     reply.Value37 = answer.Value41;
     reply.Value38 = answer.Value45;
-    CopyField(reply.NickName, answer.NickName);
-    CopyField(reply.Signature, answer.Signature);
-    InsertRecvMessage(kSearchWindowCode, KeyText(answer.ZqId), head, reinterpret_cast<const char *>(&reply),
-                      int(sizeof reply), true);
+    fixedfield::Copy(reply.NickName, answer.NickName);
+    fixedfield::Copy(reply.Signature, answer.Signature);
+    InsertRecvMessage(kSearchWindowCode, fixedfield::Utf8(answer.ZqId), head,
+                      reinterpret_cast<const char *>(&reply), int(sizeof reply), true);
 }
 
 void Quillet::HandleQueryFriendVagueResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
@@ -162,13 +162,14 @@ void Quillet::HandleQueryFriendVagueResp(const QByteArray &body, STRUCT_MESSAGE_
                      "HandleQueryFriendVagueResp", list))
         return;
     _ST_CMD_PERSONLIST_RESP answer;
-    memcpy(&answer, list.constData(), sizeof answer);
+    ByteReader(list).Record(0, answer);
     STRUCT_MESSAGE_PERSONLIST_REPLY reply;
     memset(&reply, 0, sizeof reply);
     reply.Result = answer.Result;
-    CopyField(reply.ZqId, answer.ZqId);
+    fixedfield::Copy(reply.ZqId, answer.ZqId);
     reply.Value16 = answer.Value20;
     reply.Count = answer.Count;
     QByteArray record = RecordBytes(reply) + list.mid(int(sizeof answer));
-    InsertRecvMessage(kSearchWindowCode, KeyText(answer.ZqId), head, record.constData(), record.size(), true);
+    InsertRecvMessage(kSearchWindowCode, fixedfield::Utf8(answer.ZqId), head, record.constData(),
+                      record.size(), true);
 }

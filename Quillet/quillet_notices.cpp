@@ -18,13 +18,13 @@ constexpr int kIdSize = 12;
 bool Quillet::HandleShakeNotify(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_MESSAGE_INTERACTIVE_NORMAL client;
-    if (!ReadBody(clientBody, client))
+    if (!ByteReader(clientBody).Record(0, client))
         return false;
     _ST_CMD_SHACKMSG_NOTIFY server;
     memset(&server, 0, sizeof server);
-    CopyField(server.SenderId, client.SenderId);
-    CopyField(server.ReceiverId, client.ReceiverId);
-    CopyField(server.Text, client.Text);
+    fixedfield::Copy(server.SenderId, client.SenderId);
+    fixedfield::Copy(server.ReceiverId, client.ReceiverId);
+    fixedfield::Copy(server.Text, client.Text);
     serverBody = RecordBytes(server);
     return true;
 }
@@ -32,16 +32,16 @@ bool Quillet::HandleShakeNotify(const QByteArray &clientBody, QByteArray &server
 bool Quillet::HandleChatCommonNotifyReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_MESSAGE_COMMOM_NOTIFY_ client;
-    if (!ReadBody(clientBody, client))
+    if (!ByteReader(clientBody).Record(0, client))
         return false;
     _ST_CMD_COMMONNOTIFY server;
     memset(&server, 0, sizeof server);
-    CopyField(server.SenderId, client.SenderId);
-    CopyField(server.ReceiverId, client.ReceiverId);
-    CopyField(server.TimeText, client.TimeText);
+    fixedfield::Copy(server.SenderId, client.SenderId);
+    fixedfield::Copy(server.ReceiverId, client.ReceiverId);
+    fixedfield::Copy(server.TimeText, client.TimeText);
     server.NoticeType = client.NoticeType;
     server.PayloadLength = kCommonNotifyPayloadSize;
-    CopyField(server.Payload, client.Payload);
+    fixedfield::Copy(server.Payload, client.Payload);
     serverBody = RecordBytes(server);
     return true;
 }
@@ -49,7 +49,7 @@ bool Quillet::HandleChatCommonNotifyReq(const QByteArray &clientBody, QByteArray
 bool Quillet::HandleRoomCommonMsgNotify(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_ROOM_MESSAGE_NOTIFY_ client;
-    if (!ReadBody(clientBody, client))
+    if (!ByteReader(clientBody).Record(0, client))
         return false;
     const qint64 idBytes = qint64(client.MemberCount) * kIdSize;
     if (idBytes > clientBody.size() - qint64(sizeof client)) {
@@ -61,12 +61,12 @@ bool Quillet::HandleRoomCommonMsgNotify(const QByteArray &clientBody, QByteArray
     }
     _ST_CMD_ROOMCOMMONNOTIFY_REQ server;
     memset(&server, 0, sizeof server);
-    CopyField(server.ZqId, client.ZqId);
-    CopyField(server.RoomName, client.RoomName);
+    fixedfield::Copy(server.ZqId, client.ZqId);
+    fixedfield::Copy(server.RoomName, client.RoomName);
     server.RoomNumber = client.RoomNumber;
     server.NoticeType = client.NoticeType;
     server.Value = client.Value;
-    CopyField(server.Text, client.Text);
+    fixedfield::Copy(server.Text, client.Text);
     server.MemberCount = client.MemberCount;
     serverBody = RecordBytes(server) + clientBody.mid(int(sizeof client), int(idBytes));
     return true;
@@ -75,7 +75,7 @@ bool Quillet::HandleRoomCommonMsgNotify(const QByteArray &clientBody, QByteArray
 bool Quillet::HandleFeedBackNotify(const QByteArray &clientBody, QByteArray &serverBody)
 {
     _ST_CMD_BUGREPORT_NOTIFY report;
-    if (!ReadBody(clientBody, report))
+    if (!ByteReader(clientBody).Record(0, report))
         return false;
     serverBody = RecordBytes(report);
     return true;
@@ -84,11 +84,11 @@ bool Quillet::HandleFeedBackNotify(const QByteArray &clientBody, QByteArray &ser
 bool Quillet::HandleSelfStatusChangeReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_MESSAGE_LINESTATUS_CHANGE_REQUEST client;
-    if (!ReadBody(clientBody, client))
+    if (!ByteReader(clientBody).Record(0, client))
         return false;
     _ST_CMD_LINESTATUSSET_REQ server;
     memset(&server, 0, sizeof server);
-    CopyField(server.ZqId, client.ZqId);
+    fixedfield::Copy(server.ZqId, client.ZqId);
     server.Status = client.Status; // sign-extended
     serverBody = RecordBytes(server);
     return true;
@@ -104,14 +104,14 @@ void Quillet::HandleFriendShakeMsg(const QByteArray &body, STRUCT_MESSAGE_HEAD &
                    << "CParseMessageStruct::HandleFriendShakeMsg";
     } else {
         _ST_CMD_SHACKMSG_NOTIFY shake;
-        if (!ReadBody(body, shake)) {
+        if (!ByteReader(body).Record(0, shake)) {
             LogShortBody("HandleFriendShakeMsg", body.size(), int(sizeof shake));
             return;
         }
-        CopyField(record.ReceiverId, shake.ReceiverId);
-        CopyField(record.SenderId, shake.SenderId);
-        CopyField(record.Text, shake.Text);
-        key = KeyText(record.ReceiverId);
+        fixedfield::Copy(record.ReceiverId, shake.ReceiverId);
+        fixedfield::Copy(record.SenderId, shake.SenderId);
+        fixedfield::Copy(record.Text, shake.Text);
+        key = fixedfield::Utf8(record.ReceiverId);
     }
     InsertRecvMessage(kMainWindowCode, key, head, reinterpret_cast<const char *>(&record), int(sizeof record),
                       true);
@@ -129,9 +129,10 @@ void Quillet::HandleChatCommonNotify(const QByteArray &body, STRUCT_MESSAGE_HEAD
         LogShortBody("HandleChatCommonNotify", body.size(), kFixed);
         return;
     }
+    ByteReader r(body);
     _ST_CMD_COMMONNOTIFY notice;
     memset(&notice, 0, sizeof notice);
-    memcpy(&notice, body.constData(), size_t(kFixed));
+    memcpy(&notice, r.Bytes(0, kFixed).constData(), size_t(kFixed));
     if (notice.PayloadLength > quint32(body.size() - kFixed)) {
         qWarning().noquote() << QStringLiteral(
                                     "Common notice claims %1 payload bytes but carries %2; dropped")
@@ -141,12 +142,13 @@ void Quillet::HandleChatCommonNotify(const QByteArray &body, STRUCT_MESSAGE_HEAD
     }
     STRUCT_MESSAGE_COMMOM_NOTIFY_ record;
     memset(&record, 0, sizeof record);
-    CopyField(record.SenderId, notice.SenderId);
-    CopyField(record.ReceiverId, notice.ReceiverId);
-    CopyField(record.TimeText, notice.TimeText);
+    fixedfield::Copy(record.SenderId, notice.SenderId);
+    fixedfield::Copy(record.ReceiverId, notice.ReceiverId);
+    fixedfield::Copy(record.TimeText, notice.TimeText);
     record.NoticeType = notice.NoticeType;
     const int payload = int(qMin(notice.PayloadLength, quint32(kCommonNotifyDeliveredPayload)));
-    memcpy(record.Payload, body.constData() + kFixed, size_t(payload));
+    const QByteArray carried = r.Bytes(kFixed, payload);
+    memcpy(record.Payload, carried.constData(), size_t(carried.size()));
     InsertRecvMessage(kMainWindowCode, QString(), head, reinterpret_cast<const char *>(&record),
                       int(sizeof record), true);
 }
@@ -159,20 +161,20 @@ void Quillet::HandleWebNotifyResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &h
         return;
     }
     _ST_CMD_ROOMCOMMONNOTIFY notice;
-    if (!ReadBody(body, notice)) {
+    if (!ByteReader(body).Record(0, notice)) {
         LogShortBody("HandleWebNotifyResp", body.size(), int(sizeof notice));
         return;
     }
     STRUCT_ROOM_MESSAGE_NOTIFY_ONE record;
     memset(&record, 0, sizeof record);
-    CopyField(record.Notice.ZqId, notice.ZqId);
+    fixedfield::Copy(record.Notice.ZqId, notice.ZqId);
     record.Notice.RoomNumber = notice.RoomNumber;
-    CopyField(record.Notice.RoomName, notice.RoomName);
+    fixedfield::Copy(record.Notice.RoomName, notice.RoomName);
     record.Notice.NoticeType = notice.NoticeType;
-    CopyField(record.Notice.Text, notice.Text);
+    fixedfield::Copy(record.Notice.Text, notice.Text);
     record.Notice.Value = notice.Value;
     record.Notice.MemberCount = 1;
-    CopyField(record.MemberId, notice.SenderId);
+    fixedfield::Copy(record.MemberId, notice.SenderId);
     InsertRecvMessage(kMainWindowCode, QString(), head, reinterpret_cast<const char *>(&record),
                       int(sizeof record), true);
 }
@@ -185,7 +187,7 @@ void Quillet::HandleReLogin(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
         return;
     }
     STRUCT_MESSAGE_RELOGIN_NOTIFY_ record;
-    if (!ReadBody(body, record)) {
+    if (!ByteReader(body).Record(0, record)) {
         LogShortBody("HandleReLogin", body.size(), int(sizeof record));
         return;
     }

@@ -20,7 +20,7 @@ template <typename Wire> bool ReadAnswer(const QByteArray &body, Wire &wire, con
         qWarning().noquote() << "RespMsgBody is null" << what;
         return false;
     }
-    if (!ReadBody(body, wire)) {
+    if (!ByteReader(body).Record(0, wire)) {
         LogShortBody(what, body.size(), int(sizeof wire));
         return false;
     }
@@ -32,18 +32,18 @@ template <typename Wire> bool ReadAnswer(const QByteArray &body, Wire &wire, con
 bool Quillet::HandleAddFriendReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_MESSAGE_FRIEND_ADD_REQUEST client;
-    if (!ReadBody(clientBody, client))
+    if (!ByteReader(clientBody).Record(0, client))
         return false;
     _ST_CMD_ADDFRIEND_REQ server;
     memset(&server, 0, sizeof server);
-    CopyField(server.ZqId, client.ZqId);
-    CopyField(server.FriendId, client.FriendId);
-    CopyField(server.NameText, client.NameText);
+    fixedfield::Copy(server.ZqId, client.ZqId);
+    fixedfield::Copy(server.FriendId, client.FriendId);
+    fixedfield::Copy(server.NameText, client.NameText);
     server.GroupId = client.GroupId;
     server.Value1 = client.Value1;
     server.Value2 = client.Value2;
     server.Value3 = client.Value3;
-    CopyField(server.VerifyText, client.VerifyText);
+    fixedfield::Copy(server.VerifyText, client.VerifyText);
     serverBody = RecordBytes(server);
     return true;
 }
@@ -51,13 +51,13 @@ bool Quillet::HandleAddFriendReq(const QByteArray &clientBody, QByteArray &serve
 bool Quillet::HandleAddFriendAuthReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     _STRUCT_FRIENDCHECK_RESP client;
-    if (!ReadBody(clientBody, client))
+    if (!ByteReader(clientBody).Record(0, client))
         return false;
     _ST_CMD_FRIENDCHECK_RESP server;
     memset(&server, 0, sizeof server);
-    CopyField(server.RequesterId, client.RequesterId);
-    CopyField(server.ZqId, client.ZqId);
-    CopyField(server.Text, client.Text);
+    fixedfield::Copy(server.RequesterId, client.RequesterId);
+    fixedfield::Copy(server.ZqId, client.ZqId);
+    fixedfield::Copy(server.Text, client.Text);
     server.Answer = client.Answer;
     serverBody = RecordBytes(server);
     return true;
@@ -66,7 +66,7 @@ bool Quillet::HandleAddFriendAuthReq(const QByteArray &clientBody, QByteArray &s
 bool Quillet::HandleDeleteFriendNotify(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_MESSAGE_FRIEND_DEL_REQUEST request;
-    if (!ReadBody(clientBody, request))
+    if (!ByteReader(clientBody).Record(0, request))
         return false;
     request.Value = request.Value != 0 ? 1 : 0;
     serverBody = RecordBytes(request);
@@ -76,13 +76,13 @@ bool Quillet::HandleDeleteFriendNotify(const QByteArray &clientBody, QByteArray 
 bool Quillet::HandleModFriendCommentReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_MESSAGE_FRIENDINFO_MOD_REQUEST client;
-    if (!ReadBody(clientBody, client))
+    if (!ByteReader(clientBody).Record(0, client))
         return false;
     _ST_CMD_FRIENDALIASSET_REQ server;
     memset(&server, 0, sizeof server);
-    CopyField(server.ZqId, client.ZqId);
-    CopyField(server.FriendId, client.FriendId);
-    CopyField(server.Alias, client.Alias);
+    fixedfield::Copy(server.ZqId, client.ZqId);
+    fixedfield::Copy(server.FriendId, client.FriendId);
+    fixedfield::Copy(server.Alias, client.Alias);
     serverBody = RecordBytes(server);
     return true;
 }
@@ -90,12 +90,12 @@ bool Quillet::HandleModFriendCommentReq(const QByteArray &clientBody, QByteArray
 bool Quillet::HandleMoveFriendGroupReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_MESSAGE_FRIENDINFO_MOD_REQUEST client;
-    if (!ReadBody(clientBody, client))
+    if (!ByteReader(clientBody).Record(0, client))
         return false;
     _ST_CMD_FRIENDGROUPMOD_REQ server;
     memset(&server, 0, sizeof server);
-    CopyField(server.ZqId, client.ZqId);
-    CopyField(server.FriendId, client.FriendId);
+    fixedfield::Copy(server.ZqId, client.ZqId);
+    fixedfield::Copy(server.FriendId, client.FriendId);
     server.FirstGroup = client.FirstGroup;
     server.SecondGroup = client.SecondGroup;
     serverBody = RecordBytes(server);
@@ -105,13 +105,13 @@ bool Quillet::HandleMoveFriendGroupReq(const QByteArray &clientBody, QByteArray 
 bool Quillet::HandleAddModGroupReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_MESSAGE_FRIENDGROUP_ADD_REQUEST client;
-    if (!ReadBody(clientBody, client))
+    if (!ByteReader(clientBody).Record(0, client))
         return false;
     _ST_CMD_GROUPOPER_REQ server;
     memset(&server, 0, sizeof server);
-    CopyField(server.ZqId, client.ZqId);
+    fixedfield::Copy(server.ZqId, client.ZqId);
     server.GroupId = client.GroupId;
-    CopyField(server.GroupName, client.GroupName);
+    fixedfield::Copy(server.GroupName, client.GroupName);
     serverBody = RecordBytes(server);
     return true;
 }
@@ -131,12 +131,12 @@ void Quillet::HandleAddFriendResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &h
     bool empty = false;
     QString key;
     if (ReadAnswer(body, answer, "HandleAddFriendResp", empty)) {
-        CopyField(reply.ZqId, answer.ZqId);
-        CopyField(reply.FriendId, answer.FriendId);
+        fixedfield::Copy(reply.ZqId, answer.ZqId);
+        fixedfield::Copy(reply.FriendId, answer.FriendId);
         reply.Value24 = answer.Value28;
         reply.Value25 = answer.Value32;
         reply.Result = answer.Result;
-        key = KeyText(answer.ZqId);
+        key = fixedfield::Utf8(answer.ZqId);
     } else if (!empty) {
         return;
     }
@@ -152,15 +152,15 @@ void Quillet::HandleAddFriendAuthResp(const QByteArray &body, STRUCT_MESSAGE_HEA
     bool empty = false;
     QString key;
     if (ReadAnswer(body, request, "HandleAddFriendAuthResp", empty)) {
-        CopyField(record.ZqId, request.ZqId);
-        CopyField(record.FriendId, request.FriendId);
-        CopyField(record.NameText, request.NameText);
+        fixedfield::Copy(record.ZqId, request.ZqId);
+        fixedfield::Copy(record.FriendId, request.FriendId);
+        fixedfield::Copy(record.NameText, request.NameText);
         record.GroupId = request.GroupId;
         record.Value1 = request.Value1;
         record.Value2 = request.Value2;
         record.Value3 = request.Value3;
-        CopyField(record.VerifyText, request.VerifyText);
-        key = KeyText(record.FriendId);
+        fixedfield::Copy(record.VerifyText, request.VerifyText);
+        key = fixedfield::Utf8(record.FriendId);
     } else if (!empty) {
         return;
     }
@@ -178,11 +178,11 @@ void Quillet::HandleAddFriendAuthReply(const QByteArray &body, STRUCT_MESSAGE_HE
     bool empty = false;
     QString key;
     if (ReadAnswer(body, answer, "HandleAddFriendAuthRply", empty)) {
-        CopyField(record.ZqId, answer.RequesterId);
-        CopyField(record.RequesterId, answer.ZqId);
-        CopyField(record.Text, answer.Text);
+        fixedfield::Copy(record.ZqId, answer.RequesterId);
+        fixedfield::Copy(record.RequesterId, answer.ZqId);
+        fixedfield::Copy(record.Text, answer.Text);
         record.Answer = answer.Answer;
-        key = KeyText(record.RequesterId);
+        key = fixedfield::Utf8(record.RequesterId);
     } else if (!empty) {
         return;
     }
@@ -197,7 +197,7 @@ void Quillet::HandleAddFriendNotify(const QByteArray &body, STRUCT_MESSAGE_HEAD 
     bool empty = false;
     QString key;
     if (ReadAnswer(body, record, "HandleAddFriendNotify", empty))
-        key = KeyText(record.ZqId);
+        key = fixedfield::Utf8(record.ZqId);
     else if (!empty)
         return;
     InsertRecvMessage(kMainWindowCode, key, head, reinterpret_cast<const char *>(&record), int(sizeof record),
@@ -216,7 +216,7 @@ template <typename Deliver> void NormalReply(const QByteArray &body, const char 
     QString key;
     if (ReadAnswer(body, answer, what, empty)) {
         reply = answer;
-        key = KeyText(answer.ZqId);
+        key = fixedfield::Utf8(answer.ZqId);
     } else if (!empty) {
         return;
     }
@@ -252,10 +252,10 @@ void Quillet::HandleFriendGroupOperResp(const QByteArray &body, STRUCT_MESSAGE_H
     bool empty = false;
     QString key;
     if (ReadAnswer(body, answer, "HandleFriendGroupOperResp", empty)) {
-        CopyField(reply.ZqId, answer.ZqId);
+        fixedfield::Copy(reply.ZqId, answer.ZqId);
         reply.Result = answer.Result;
         reply.Value14 = answer.Value16;
-        key = KeyText(answer.ZqId);
+        key = fixedfield::Utf8(answer.ZqId);
     } else if (!empty) {
         return;
     }

@@ -11,13 +11,13 @@ using namespace quillet;
 bool Quillet::HandleCreateChatRoomReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_ROOMMSG_CREATROOM_REQUEST_ client;
-    if (!ReadBody(clientBody, client))
+    if (!ByteReader(clientBody).Record(0, client))
         return false;
     _ST_CMD_CREATEROOM_REQ server;
     memset(&server, 0, sizeof server);
-    CopyField(server.ZqId, client.ZqId);
-    CopyField(server.RoomName, client.RoomName);
-    CopyField(server.Notice, client.Notice);
+    fixedfield::Copy(server.ZqId, client.ZqId);
+    fixedfield::Copy(server.RoomName, client.RoomName);
+    fixedfield::Copy(server.Notice, client.Notice);
     server.Value1 = client.Value1; // sign-extended
     server.Value2 = client.Value2;
     server.Value3 = client.Value3; // sign-extended
@@ -29,11 +29,11 @@ bool Quillet::HandleCreateChatRoomReq(const QByteArray &clientBody, QByteArray &
 bool Quillet::HandleAddRoomReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_ROOM_MESSAGE_ADDROOM_REQUEST_ client;
-    if (!ReadBody(clientBody, client))
+    if (!ByteReader(clientBody).Record(0, client))
         return false;
     _ST_CMD_ADDROOM_REQ server;
     memset(&server, 0, sizeof server);
-    CopyField(server.ZqId, client.ZqId);
+    fixedfield::Copy(server.ZqId, client.ZqId);
     server.Operation = client.Operation;
     server.RoomNumber = client.RoomNumber;
     serverBody = RecordBytes(server);
@@ -43,7 +43,7 @@ bool Quillet::HandleAddRoomReq(const QByteArray &clientBody, QByteArray &serverB
 bool Quillet::HandleFindRoomReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_ROOM_MESSAGE_FINDROOM_REQUEST_ client;
-    if (!ReadBody(clientBody, client))
+    if (!ByteReader(clientBody).Record(0, client))
         return false;
     // The packets of an earlier search that never completed must not be
     // taken for the first rooms of this one.
@@ -52,8 +52,8 @@ bool Quillet::HandleFindRoomReq(const QByteArray &clientBody, QByteArray &server
     ResetFoundRooms();
     _ST_CMD_QUERYROOM_REQ server;
     memset(&server, 0, sizeof server);
-    CopyField(server.ZqId, client.ZqId);
-    CopyField(server.Keyword, client.Keyword);
+    fixedfield::Copy(server.ZqId, client.ZqId);
+    fixedfield::Copy(server.Keyword, client.Keyword);
     server.Kind = kFindRoomKind;
     serverBody = RecordBytes(server);
     return true;
@@ -62,7 +62,7 @@ bool Quillet::HandleFindRoomReq(const QByteArray &clientBody, QByteArray &server
 bool Quillet::HandleSearchInerestRoomReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_MESSAGE_INTERESTED_REQUEST client;
-    if (!ReadBody(clientBody, client))
+    if (!ByteReader(clientBody).Record(0, client))
         return false;
     m_iInterestedRoomType = int(client.Kind);
     serverBody = QByteArray(client.ZqId, int(sizeof client.ZqId));
@@ -72,7 +72,7 @@ bool Quillet::HandleSearchInerestRoomReq(const QByteArray &clientBody, QByteArra
 bool Quillet::HandleGetRoomManagerReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     _STRUCT_MSG_GETROOMMANAGER_REQ_ request;
-    if (!ReadBody(clientBody, request))
+    if (!ByteReader(clientBody).Record(0, request))
         return false;
     serverBody = RecordBytes(request);
     return true;
@@ -81,7 +81,7 @@ bool Quillet::HandleGetRoomManagerReq(const QByteArray &clientBody, QByteArray &
 bool Quillet::HandleGetUserCardReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_ROOM_MESSAGE_GETUSERCARD_REQ_ request;
-    if (!ReadBody(clientBody, request))
+    if (!ByteReader(clientBody).Record(0, request))
         return false;
     serverBody = RecordBytes(request);
     return true;
@@ -103,11 +103,11 @@ void Quillet::HandleCreatNewRoomResp(const QByteArray &body, STRUCT_MESSAGE_HEAD
         qWarning() << "RespMsgBody is null"
                    << "CParseMessageStruct::HandleCreateNewRoomResp";
     } else {
-        if (!ReadBody(body, record)) {
+        if (!ByteReader(body).Record(0, record)) {
             LogShortBody("HandleCreatNewRoomResp", body.size(), int(sizeof record));
             return;
         }
-        key = KeyText(record.ZqId);
+        key = fixedfield::Utf8(record.ZqId);
     }
     InsertRecvMessage(kCreateRoomWindowCode, key, head, reinterpret_cast<const char *>(&record),
                       int(sizeof record), true);
@@ -124,17 +124,17 @@ void Quillet::HandleAddTheRoomResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &
                    << "CParseMessageStruct::HandleAddTheRoomResp";
     } else {
         _ST_CMD_ADDROOM_RESP answer;
-        if (!ReadBody(body, answer)) {
+        if (!ByteReader(body).Record(0, answer)) {
             LogShortBody("HandleAddTheRoomResp", body.size(), int(sizeof answer));
             return;
         }
-        CopyField(record.ZqId, answer.ZqId);
+        fixedfield::Copy(record.ZqId, answer.ZqId);
         record.Result = answer.Result;
         record.RoomNumber = answer.RoomNumber;
         record.Value20 = answer.Value20;
         record.Value24 = answer.Value24;
-        CopyField(record.Text28, answer.Text28);
-        CopyField(record.Text60, answer.Text60);
+        fixedfield::Copy(record.Text28, answer.Text28);
+        fixedfield::Copy(record.Text60, answer.Text60);
         record.Value316 = answer.Value316;
         record.Value320 = answer.Value320;
         record.Value324 = answer.Value324;
@@ -164,7 +164,7 @@ void Quillet::HandleQueryRoomResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &h
         return;
     }
     _ST_CMD_QUERYROOM_RESP packet;
-    if (!ReadBody(body, packet)) {
+    if (!ByteReader(body).Record(0, packet)) {
         LogShortBody("HandleQueryRoomResp", body.size(), int(sizeof packet));
         return;
     }
@@ -203,12 +203,13 @@ void Quillet::HandleQueryRoomResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &h
 
     STRUCT_ROOM_LIST_REPLY reply;
     memset(&reply, 0, sizeof reply);
-    CopyField(reply.ZqId, packet.ZqId);
+    fixedfield::Copy(reply.ZqId, packet.ZqId);
     reply.Result = packet.Result;
     reply.Count = m_nRoomsTotal;
     const QByteArray record = RecordBytes(reply) + m_roomEntries;
     ResetFoundRooms();
-    InsertRecvMessage(kSearchWindowCode, KeyText(packet.ZqId), head, record.constData(), record.size(), true);
+    InsertRecvMessage(kSearchWindowCode, fixedfield::Utf8(packet.ZqId), head, record.constData(),
+                      record.size(), true);
 }
 
 void Quillet::HandleQueryInterestedRoomResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)
@@ -224,9 +225,9 @@ void Quillet::HandleQueryInterestedRoomResp(const QByteArray &body, STRUCT_MESSA
         return;
     if (m_iInterestedRoomType == 0) {
         STRUCT_ROOM_LIST_REPLY reply;
-        memcpy(&reply, record.constData(), sizeof reply);
-        InsertRecvMessage(kSearchWindowCode, KeyText(reply.ZqId), head, record.constData(), record.size(),
-                          true);
+        ByteReader(record).Record(0, reply);
+        InsertRecvMessage(kSearchWindowCode, fixedfield::Utf8(reply.ZqId), head, record.constData(),
+                          record.size(), true);
     } else if (m_iInterestedRoomType == 1) {
         InsertRecvMessage(kNotifyWindowCode, QString(), head, record.constData(), record.size(), true);
     } else {
@@ -246,7 +247,7 @@ void Quillet::HandleGetRoomManagerResp(const QByteArray &body, STRUCT_MESSAGE_HE
                      "HandleGetRoomManagerResp", record))
         return;
     _ST_CMD_GETROOMMANAGER_RESP answer;
-    memcpy(&answer, record.constData(), sizeof answer);
+    ByteReader(record).Record(0, answer);
     InsertRecvMessage(kMemberManageWindowCode, QString::number(answer.RoomNumber), head, record.constData(),
                       record.size(), true);
 }
@@ -258,11 +259,11 @@ void Quillet::HandleGetUserCardInfoResp(const QByteArray &body, STRUCT_MESSAGE_H
         return;
     }
     STRUCT_ROOM_MESSAGE_GETUSERCARD_RESP_ card;
-    if (!ReadBody(body, card)) {
+    if (!ByteReader(body).Record(0, card)) {
         LogShortBody("HandleGetUserCardInfoResp", body.size(), int(sizeof card));
         return;
     }
-    const QString key = KeyText(card.MemberId) + QString::number(card.RoomNumber);
+    const QString key = fixedfield::Utf8(card.MemberId) + QString::number(card.RoomNumber);
     InsertRecvMessage(kUserInfoWindowCode, key, head, reinterpret_cast<const char *>(&card), int(sizeof card),
                       true);
 }

@@ -16,7 +16,7 @@ namespace {
 template <typename T> bool PassUnchanged(const QByteArray &clientBody, QByteArray &serverBody)
 {
     T request;
-    if (!ReadBody(clientBody, request))
+    if (!ByteReader(clientBody).Record(0, request))
         return false;
     serverBody = RecordBytes(request);
     return true;
@@ -26,7 +26,7 @@ template <typename T> bool PassUnchanged(const QByteArray &clientBody, QByteArra
 void LogNormalReply(const QByteArray &body, const char *what)
 {
     STRUCT_MESSAGE_NORMAL_REPLY reply;
-    if (!ReadBody(body, reply)) {
+    if (!ByteReader(body).Record(0, reply)) {
         LogShortBody(what, body.size(), int(sizeof reply));
         return;
     }
@@ -43,20 +43,20 @@ bool Quillet::HandleGetPersonalInfoReq(const QByteArray &clientBody, QByteArray 
 bool Quillet::HandleModPersonalInfoReq(const QByteArray &clientBody, QByteArray &serverBody)
 {
     STRUCT_ROOM_ROOMMSG_MODIFYUSERINFO_REQ_ client;
-    if (!ReadBody(clientBody, client))
+    if (!ByteReader(clientBody).Record(0, client))
         return false;
     const PersonalInfoRecord &info = client.Info;
     _ST_CMD_SELFINFOMOD_REQ server;
     memset(&server, 0, sizeof server);
-    CopyField(server.ZqId, client.ZqId);
-    CopyField(server.T1, info.T1);
-    CopyField(server.T2, info.T2);
+    fixedfield::Copy(server.ZqId, client.ZqId);
+    fixedfield::Copy(server.T1, info.T1);
+    fixedfield::Copy(server.T2, info.T2);
     server.U3 = info.U3;
-    CopyField(server.T7, info.T7);
-    CopyField(server.T3, info.T3);
+    fixedfield::Copy(server.T7, info.T7);
+    fixedfield::Copy(server.T3, info.T3);
     server.U2 = info.U2;
     server.U1 = info.U1;
-    CopyField(server.T6, info.T6);
+    fixedfield::Copy(server.T6, info.T6);
     // T4 and T5 travel as they lie in the block, one after the other.
     static_assert(sizeof info.T4 + sizeof info.T5 == sizeof server.T4T5, "T4 and T5 fill the field");
     memcpy(server.T4T5, info.T4, sizeof info.T4);
@@ -114,27 +114,27 @@ void Quillet::HandleUserInfoResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &he
                    << "CParseMessageStruct::HandleGetPersonalInfoResp";
     } else {
         _ST_CMD_QUERYBASEINFO_RESP answer;
-        if (!ReadBody(body, answer)) {
+        if (!ByteReader(body).Record(0, answer)) {
             LogShortBody("HandleUserInfoResp", body.size(), int(sizeof answer));
             return;
         }
         PersonalInfoRecord &info = record.Info;
-        CopyField(record.ZqId, answer.ZqId);
+        fixedfield::Copy(record.ZqId, answer.ZqId);
         record.Result = answer.Result;
-        CopyField(record.UserId, answer.UserId);
+        fixedfield::Copy(record.UserId, answer.UserId);
         info.U1 = answer.U1;
         info.U2 = answer.U2;
         info.U3 = answer.U3;
         info.U4 = answer.U4;
         info.U5 = answer.U5;
-        CopyField(info.T1, answer.T1);
-        CopyField(info.T2, answer.T2);
-        CopyField(info.T3, answer.T3);
+        fixedfield::Copy(info.T1, answer.T1);
+        fixedfield::Copy(info.T2, answer.T2);
+        fixedfield::Copy(info.T3, answer.T3);
         memcpy(info.T4, answer.T4T5, sizeof info.T4);
         memcpy(info.T5, answer.T4T5 + sizeof info.T4, sizeof info.T5);
-        CopyField(info.T6, answer.T6);
-        CopyField(info.T7, answer.T7);
-        key = KeyText(record.UserId);
+        fixedfield::Copy(info.T6, answer.T6);
+        fixedfield::Copy(info.T7, answer.T7);
+        key = fixedfield::Utf8(record.UserId);
     }
     InsertRecvMessage(kUserInfoWindowCode, key, head, reinterpret_cast<const char *>(&record),
                       int(sizeof record), true);
@@ -151,8 +151,7 @@ void Quillet::HandleGetSystemInfoResp(const QByteArray &body, STRUCT_MESSAGE_HEA
     if (!CountedList(body, int(sizeof(_ST_CMD_GETSYSSET_RESP)), int(offsetof(_ST_CMD_GETSYSSET_RESP, Count)),
                      kScreenUserEntrySize, "HandleGetSystemInfoResp", record))
         return;
-    InsertRecvMessage(kSystemSettingsWindowCode,
-                      QString::fromUtf8(CParseMessageStruct::FieldText(record.constData(), 12)), head,
+    InsertRecvMessage(kSystemSettingsWindowCode, ByteReader(record).Utf8Field(0, 12), head,
                       record.constData(), record.size(), true);
 }
 
@@ -167,9 +166,8 @@ void Quillet::HandleGetScreenUserResp(const QByteArray &body, STRUCT_MESSAGE_HEA
                      int(offsetof(_ST_CMD_COUNTEDLIST_RESP, Count)), kScreenUserEntrySize,
                      "HandleGetScreenUserResp", record))
         return;
-    InsertRecvMessage(kScreenedUsersWindowCode,
-                      QString::fromUtf8(CParseMessageStruct::FieldText(record.constData(), 12)), head,
-                      record.constData(), record.size(), true);
+    InsertRecvMessage(kScreenedUsersWindowCode, ByteReader(record).Utf8Field(0, 12), head, record.constData(),
+                      record.size(), true);
 }
 
 void Quillet::HandleGetUrlsResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &head)

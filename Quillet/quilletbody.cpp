@@ -18,8 +18,7 @@ bool CountedList(const QByteArray &body, int headSize, int countOffset, int entr
         LogShortBody(what, body.size(), headSize);
         return false;
     }
-    quint32 count = 0;
-    memcpy(&count, body.constData() + countOffset, sizeof count);
+    quint32 count = ByteReader(body).U32(countOffset);
     const quint32 present = quint32((body.size() - headSize) / entrySize);
     if (count > present) {
         qWarning().noquote() << QStringLiteral(
@@ -29,19 +28,18 @@ bool CountedList(const QByteArray &body, int headSize, int countOffset, int entr
                                     .arg(present);
         count = present;
     }
-    record = body.left(headSize + int(count) * entrySize);
-    memcpy(record.data() + countOffset, &count, sizeof count);
+    ByteWriter list(headSize + int(count) * entrySize);
+    list.Bytes(0, body.left(list.Size()));
+    list.U32(countOffset, count);
+    record = list.Data();
     return true;
 }
 
 QByteArray OwnIdBody(const QByteArray &clientBody)
 {
-    QByteArray id = clientBody.left(kIdSize);
-    const int zero = id.indexOf('\0');
-    if (zero >= 0)
-        id.truncate(zero);
-    id.append(QByteArray(kIdSize - id.size(), '\0'));
-    return id;
+    ByteWriter id(kIdSize);
+    id.Bytes(0, ByteReader(clientBody.left(kIdSize)).FieldBytes(0, qMin(clientBody.size(), kIdSize)));
+    return id.Data();
 }
 
 void LogShortBody(const char *what, int present, int needed)

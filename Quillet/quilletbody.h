@@ -2,46 +2,18 @@
 
 #include "cparsemessagestruct.h"
 
+#include "BaseClass/bytereader.h"
+
 #include <QByteArray>
 #include <QString>
-
-#include <cstring>
-#include <type_traits>
 
 /**
  * @file
  * @brief Small helpers shared by the message handlers of the login link:
- * bounded reads of fixed records, record bytes, key texts and counted lists.
+ * counted lists, own-id bodies and the short-body log line. Records, their
+ * bytes and their text fields go through BaseClass/bytereader.h.
  */
 namespace quillet {
-
-/** @brief Copies the first sizeof(T) bytes of @p body into @p record; false when fewer are present. */
-template <typename T> bool ReadBody(const QByteArray &body, T &record)
-{
-    static_assert(std::is_trivially_copyable<T>::value, "records are plain bytes");
-    if (body.size() < int(sizeof(T)))
-        return false;
-    memcpy(&record, body.constData(), sizeof(T));
-    return true;
-}
-
-template <typename T> QByteArray RecordBytes(const T &record)
-{
-    static_assert(std::is_trivially_copyable<T>::value, "records are plain bytes");
-    return QByteArray(reinterpret_cast<const char *>(&record), int(sizeof(T)));
-}
-
-/** @brief The text of a fixed-width id or text field, up to its first zero. */
-template <size_t N> QString KeyText(const char (&field)[N])
-{
-    return QString::fromUtf8(CParseMessageStruct::FieldText(field, int(N)));
-}
-
-/** @brief Copies a fixed-width field into one of the same width. */
-template <size_t N> void CopyField(char (&to)[N], const char (&from)[N])
-{
-    memcpy(to, from, N);
-}
 
 /**
  * @brief A counted list passed on unchanged: the head of @p headSize bytes

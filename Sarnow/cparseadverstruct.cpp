@@ -1,5 +1,7 @@
 #include "cparseadverstruct.h"
 
+#include "BaseClass/bytereader.h"
+
 #include <QDebug>
 
 #include <cstring>
@@ -16,18 +18,6 @@ struct IdPair
 
 constexpr IdPair kRequests[] = {{208, 1}, {209, 2}, {210, 3}, {212, 5}};
 constexpr IdPair kReplies[] = {{4304, 4097}, {4306, 4099}, {4308, 4101}, {4563, 4356}};
-
-// Copies a text field up to its first zero, never past @p width bytes of
-// @p source; the destination is zero-filled first.
-void CopyBoundedText(char *dest, int width, const char *source, int available)
-{
-    std::memset(dest, 0, size_t(width));
-    const int limit = qMin(width, available);
-    int n = 0;
-    while (n < limit && source[n] != '\0')
-        ++n;
-    std::memcpy(dest, source, size_t(n));
-}
 
 // Shortens a UTF-8 cut so that it ends on a character boundary.
 int Utf8Boundary(const char *text, int n)
@@ -69,10 +59,9 @@ quint32 CParseAdverStruct::ReplyClientId(quint32 command)
 
 bool CParseAdverStruct::ParseMsgHeadResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &payload)
 {
-    if (payload.size() < int(sizeof(_ADHEADER)))
-        return false;
     _ADHEADER wire;
-    std::memcpy(&wire, payload.constData(), sizeof(wire));
+    if (!ByteReader(payload).Record(0, wire))
+        return false;
     if (wire.EnterpriseId != kEnterprise)
         return false;
     const quint32 clientId = ReplyClientId(wire.Command);
@@ -92,12 +81,14 @@ bool CParseAdverStruct::ParseMsgHeadResp(STRUCT_MESSAGE_HEAD &head, const QByteA
 
 bool CParseAdverStruct::ConnectAnswer(const QByteArray &body, QByteArray &record)
 {
-    if (body.size() < int(sizeof(_ADCONNECT_RESP)))
+    ByteReader r(body);
+    _ADCONNECT_RESP wire;
+    if (!r.Record(0, wire))
         return false;
     _ADCONNECT_RESP fixed;
-    std::memcpy(&fixed.Result, body.constData(), sizeof(fixed.Result));
-    CopyBoundedText(fixed.ZqID, int(sizeof(fixed.ZqID)), body.constData() + 4, 12);
-    std::memcpy(&fixed.Count, body.constData() + 16, sizeof(fixed.Count));
+    fixed.Result = wire.Result;
+    fixedfield::CopyText(fixed.ZqID, wire.ZqID);
+    fixed.Count = wire.Count;
     const quint32 present = quint32(body.size() - int(sizeof(fixed))) / sizeof(_ADVERSION_ENTRY);
     if (fixed.Count > present) {
         qWarning().noquote() << QStringLiteral(
@@ -107,23 +98,23 @@ bool CParseAdverStruct::ConnectAnswer(const QByteArray &body, QByteArray &record
         fixed.Count = present;
     }
     const int entriesSize = int(fixed.Count * sizeof(_ADVERSION_ENTRY));
-    record = QByteArray(int(sizeof(fixed)) + entriesSize, '\0');
-    std::memcpy(record.data(), &fixed, sizeof(fixed));
-    std::memcpy(record.data() + sizeof(fixed), body.constData() + sizeof(fixed), size_t(entriesSize));
+    record = RecordBytes(fixed) + r.Bytes(int(sizeof(fixed)), entriesSize);
     return true;
 }
 
 bool CParseAdverStruct::AdvertPush(const QByteArray &body, _ADVERTPUSH_RESP &record)
 {
     constexpr int kFixed = int(offsetof(_ADVERTPUSH_RESP, Content));
-    if (body.size() < kFixed)
+    ByteReader r(body);
+    if (!r.Has(0, kFixed))
         return false;
     record = _ADVERTPUSH_RESP();
-    CopyBoundedText(record.ZqID, int(sizeof(record.ZqID)), body.constData() + 4, 12);
-    std::memcpy(&record.Version, body.constData() + 16, sizeof(record.Version));
-    std::memcpy(&record.Kind, body.constData() + 20, sizeof(record.Kind));
-    const char *content = body.constData() + kFixed;
-    const int available = body.size() - kFixed;
+    fixedfield::Set(record.ZqID, r.FieldBytes(4, 12));
+    record.Version = r.U32(16);
+    record.Kind = r.U32(20);
+    const QByteArray rest = r.Rest(kFixed);
+    const char *content = rest.constData();
+    const int available = rest.size();
     const int width = int(sizeof(record.Content));
     int n = 0;
     while (n < available && n < width && content[n] != '\0')

@@ -2,6 +2,7 @@
 
 #include "cparseadverstruct.h"
 
+#include "BaseClass/bytereader.h"
 #include "linkcore/tcpnetwork.h"
 
 #include <QDebug>
@@ -81,12 +82,11 @@ bool Sarnow::ParseStructHead(_ADHEADER &wire, const STRUCT_MESSAGE_HEAD *head)
 void Sarnow::BuildMessageFromClient(const QByteArray &request, QByteArray &message)
 {
     message.clear();
-    if (request.size() < kMessageHeadSize) {
+    STRUCT_MESSAGE_HEAD head;
+    if (!ByteReader(request).Record(0, head)) {
         qWarning() << "Sarnow: request shorter than its head," << request.size() << "bytes";
         return;
     }
-    STRUCT_MESSAGE_HEAD head;
-    std::memcpy(&head, request.constData(), sizeof(head));
     const QByteArray clientBody = request.mid(kMessageHeadSize);
     qInfo().noquote() << QStringLiteral("Sarnow MsgReq MsgId=%1").arg(head.MsgId);
 
@@ -134,10 +134,9 @@ bool Sarnow::AdvCallBackRespMsg(unsigned char windowCode, const QString &, STRUC
 
 void Sarnow::BuildConnectReq()
 {
-    const QByteArray id = m_strLoginUserId.toUtf8().left(kIdWidth);
-    QByteArray body(kIdWidth, '\0');
-    std::memcpy(body.data(), id.constData(), size_t(id.size()));
-    IEntryObjMsgHandler(OwnRequest(kConnectId, body, quint32(kIdWidth)));
+    ByteWriter body(kIdWidth);
+    body.Bytes(0, m_strLoginUserId.toUtf8().left(kIdWidth));
+    IEntryObjMsgHandler(OwnRequest(kConnectId, body.Data(), quint32(kIdWidth)));
 }
 
 void Sarnow::BuildEchoMsgReq()
@@ -163,12 +162,12 @@ bool Sarnow::HandleMsgResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &body)
     qInfo().noquote() << QStringLiteral("Sarnow MsgResp MsgId=%1").arg(head.MsgId);
     switch (head.MsgId) {
     case kConnectAnswerId: {
-        if (body.size() < 4) {
+        ByteReader answer(body);
+        const quint32 result = answer.U32(0);
+        if (!answer.Ok()) {
             qWarning() << "Sarnow: connect answer without its result, dropped";
             return false;
         }
-        quint32 result = 0;
-        std::memcpy(&result, body.constData(), sizeof(result));
         if (result != 0) {
             ConnectRefused(result);
             return true;

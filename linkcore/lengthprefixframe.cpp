@@ -1,6 +1,6 @@
 #include "lengthprefixframe.h"
 
-#include <QtEndian>
+#include "BaseClass/bytereader.h"
 
 #include <limits>
 
@@ -12,11 +12,10 @@ constexpr quint32 kHardFrameCap = quint32(std::numeric_limits<int>::max() / 2);
 QByteArray LengthPrefixFrame::Build(const QByteArray &payload)
 {
     const quint32 total = quint32(payload.size()) + kLengthFieldSize;
-    QByteArray frame(int(total), Qt::Uninitialized);
-    qToLittleEndian<quint32>(total, frame.data());
-    if (!payload.isEmpty())
-        memcpy(frame.data() + kLengthFieldSize, payload.constData(), size_t(payload.size()));
-    return frame;
+    ByteWriter frame{int(total)};
+    frame.U32(0, total);
+    frame.Bytes(kLengthFieldSize, payload);
+    return frame.Data();
 }
 
 LengthPrefixFrame::LengthPrefixFrame(quint32 maxFrameLength)
@@ -55,7 +54,7 @@ LengthPrefixFrame::Status LengthPrefixFrame::Next(QByteArray &payload)
     if (available < kLengthFieldSize)
         return Status::NeedMore;
     const char *at = m_buffer.constData() + m_readPos;
-    const quint32 total = qFromLittleEndian<quint32>(at);
+    const quint32 total = ByteReader(at, available).U32(0);
     if (total <= quint32(kLengthFieldSize) || total > m_maxFrameLength) {
         m_lastBadLength = total;
         return Status::BadLength;

@@ -8,6 +8,7 @@
 #include <QHostAddress>
 #include <QMutexLocker>
 #include <QSettings>
+#include <QThread>
 #include <QTimerEvent>
 
 #include <cstring>
@@ -253,12 +254,9 @@ void TcpLinkBase::timerEvent(QTimerEvent *event)
 
 void TcpLinkBase::SocketStateChanged(QAbstractSocket::SocketState state)
 {
+    Q_ASSERT(QThread::currentThread() == thread());
     qInfo() << "m_pTcpNetwork->SocketState = " << int(state);
-    {
-        // A new or lost connection starts a new stream.
-        QMutexLocker lock(&m_mutexRecv);
-        m_recvFrames.Clear();
-    }
+    m_recvFrames.Clear(); // a new or lost connection starts a new stream
     OnSocketStateChanged(state);
 }
 
@@ -272,13 +270,13 @@ void TcpLinkBase::OnSocketStateChanged(QAbstractSocket::SocketState state)
 
 void TcpLinkBase::finishedReply()
 {
+    Q_ASSERT(QThread::currentThread() == thread());
     if (!m_pTcpNetwork)
         return;
     const QByteArray bytes = m_pTcpNetwork->TakeRecvData();
     if (bytes.isEmpty())
         return;
 
-    QMutexLocker lock(&m_mutexRecv);
     m_recvFrames.Append(bytes);
     QByteArray payload;
     for (;;) {

@@ -161,8 +161,10 @@ protected:
     QMutex m_mutexReqMsg;
     QWaitCondition m_condReqMsg;
 
+    // No lock: the receive path (finishedReply, SocketStateChanged) runs only
+    // on the link's own thread, and a lock held across the callback would
+    // deadlock the first time a handler re-entered it on that thread.
     LengthPrefixFrame m_recvFrames;
-    QMutex m_mutexRecv;
 
     QString m_strServerIP;
     quint16 m_nServerPort = 0;

@@ -1,5 +1,7 @@
 #include "yembo.h"
 
+#include "BaseClass/bytereader.h"
+
 #include <QDebug>
 #include <QSettings>
 #include <QString>
@@ -134,12 +136,10 @@ int SendBuff(const char *text, int)
         return 0;
     }
 
-    char frame[kYemboFrameSize] = {};
-    const quint32 total = kYemboFrameSize;
-    for (int i = 0; i < 4; ++i)
-        frame[i] = char((total >> (8 * i)) & 0xFF);
-    std::memcpy(frame + kYemboTextOffset, text, length);
-    if (!SendAll(socket.fd(), frame, kYemboFrameSize))
+    ByteWriter frame(kYemboFrameSize);
+    frame.U32(0, quint32(kYemboFrameSize));
+    frame.Bytes(kYemboTextOffset, QByteArray::fromRawData(text, int(length)));
+    if (!SendAll(socket.fd(), frame.Data().constData(), kYemboFrameSize))
         qWarning() << "Yembo: send failed:" << std::strerror(errno);
     // A closed socket still delivers what it has queued; no wait is needed.
     ::shutdown(socket.fd(), SHUT_WR);

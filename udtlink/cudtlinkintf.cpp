@@ -344,6 +344,7 @@ bool CUdtLinkIntf::StartConnect(Attempt &attempt)
         return false;
     }
     attempt.inProgress = true;
+    ++m_startedAttempts;
     return true;
 }
 

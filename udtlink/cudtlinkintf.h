@@ -9,6 +9,8 @@
 #include <QMutex>
 #include <QString>
 
+#include <atomic>
+
 /** @brief One server link: where to, its socket, and whether it is up. */
 struct STRUCT_UDTCONNECTINFO_
 {
@@ -72,6 +74,8 @@ public:
     int PendingCount() const;
     /** @brief Test view: number of servers connected. */
     int ConnectedCount() const;
+    /** @brief Test view: connect attempts started so far (a test waits for one to be under way). */
+    int StartedAttempts() const { return m_startedAttempts.load(); }
 
 protected:
     int Run() override;
@@ -104,4 +108,5 @@ private:
     mutable QMutex m_businessLock;
     QMap<QString, STRUCT_UDTCONNECTINFO_> BusinessLinks;
     QMutex m_relinkLock; // one switch of the connect thread at a time
+    std::atomic<int> m_startedAttempts{0};
 };

@@ -1,6 +1,9 @@
 #include "fakeicmpechosocket.h"
 
+#include "BaseClass/bytereader.h"
+
 #include <QMutexLocker>
+#include <QtEndian>
 #include <QThread>
 
 struct FakeIcmpEchoFactory::State
@@ -112,29 +115,27 @@ std::unique_ptr<IcmpEchoSocket> FakeIcmpEchoFactory::Open(QString &error)
 
 QByteArray FakeIcmpEchoFactory::EchoReplyTo(const QByteArray &request, int identifier)
 {
-    QByteArray reply = request;
-    if (reply.size() < 8)
-        return reply;
-    reply[0] = 0; // echo reply
-    reply[1] = 0;
-    reply[2] = 0;
-    reply[3] = 0;
-    if (identifier >= 0) {
-        reply[4] = char(identifier & 0xFF);
-        reply[5] = char((identifier >> 8) & 0xFF);
-    }
-    // Internet checksum: one's complement sum of the big-endian 16-bit words,
-    // an odd last byte taken as the high byte of a word.
+    if (request.size() < 8)
+        return request;
+    ByteWriter reply(request.size());
+    reply.Bytes(0, request);
+    reply.U8(0, 0); // echo reply
+    reply.U8(1, 0);
+    reply.U16(2, 0);
+    if (identifier >= 0)
+        reply.U16(4, quint16(identifier));
+    // Internet checksum: one's complement sum of the 16-bit words in network
+    // order, an odd last byte taken as the high byte of a word. Summed here
+    // in network order on purpose, unlike the pinger, so that the two sums
+    // check each other.
+    const QByteArray padded = reply.Data() + QByteArray(reply.Size() % 2, '\0');
     quint32 sum = 0;
-    for (int i = 0; i < reply.size(); i += 2) {
-        const quint32 high = quint8(reply.at(i));
-        const quint32 low = i + 1 < reply.size() ? quint8(reply.at(i + 1)) : 0;
-        sum += (high << 8) | low;
-    }
+    for (int i = 0; i < padded.size(); i += 2)
+        sum += qFromBigEndian<quint16>(padded.constData() + i);
     while (sum >> 16)
         sum = (sum & 0xFFFF) + (sum >> 16);
-    const quint16 checksum = quint16(~sum);
-    reply[2] = char(checksum >> 8);
-    reply[3] = char(checksum & 0xFF);
-    return reply;
+    QByteArray checksum(2, '\0');
+    qToBigEndian<quint16>(quint16(~sum), checksum.data());
+    reply.Bytes(2, checksum);
+    return reply.Data();
 }

@@ -1,5 +1,7 @@
 #include "linuxicmpechosocket.h"
 
+#include "BaseClass/bytereader.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -54,10 +56,10 @@ std::unique_ptr<LinuxIcmpEchoSocket> LinuxIcmpEchoSocket::Open(Kind kind, QStrin
 
 bool LinuxIcmpEchoSocket::SendTo(const QByteArray &message, quint32 ipv4Address)
 {
-    if (message.size() > kIcmpIdentifierOffset + 1) {
-        m_lastIdentifier = quint16(quint8(message.at(kIcmpIdentifierOffset))) |
-                           quint16(quint8(message.at(kIcmpIdentifierOffset + 1)) << 8);
-    }
+    ByteReader request(message);
+    const quint16 identifier = request.U16(kIcmpIdentifierOffset);
+    if (request.Ok())
+        m_lastIdentifier = identifier;
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = 0;

@@ -1,16 +1,15 @@
 #include "winmsgframe.h"
 
+#include "BaseClass/bytereader.h"
+
 QByteArray WinMsgFrame::Encode(const QByteArray &payload)
 {
     if (quint32(payload.size()) > kMaxPayload)
         return QByteArray();
-    const quint32 n = quint32(payload.size());
-    QByteArray out;
-    out.reserve(kLengthSize + payload.size());
-    for (int i = 0; i < kLengthSize; ++i)
-        out.append(char((n >> (8 * i)) & 0xFF));
-    out.append(payload);
-    return out;
+    ByteWriter out(kLengthSize + payload.size());
+    out.U32(0, quint32(payload.size()));
+    out.Bytes(kLengthSize, payload);
+    return out.Data();
 }
 
 void WinMsgFrame::Append(const QByteArray &bytes)
@@ -23,9 +22,7 @@ bool WinMsgFrame::Next(QByteArray *payload)
 {
     if (m_broken || m_buffer.size() < kLengthSize)
         return false;
-    quint32 n = 0;
-    for (int i = 0; i < kLengthSize; ++i)
-        n |= quint32(quint8(m_buffer.at(i))) << (8 * i);
+    const quint32 n = ByteReader(m_buffer).U32(0);
     if (n > kMaxPayload) {
         m_broken = true;
         m_badLength = n;

@@ -21,6 +21,8 @@ private slots:
     void rawPointerReader();
     void writerFieldsAndBounds();
     void writerRoundTripsThroughReader();
+    void fixedFields_data();
+    void fixedFields();
 };
 
 void TestByteReader::integers_data()
@@ -229,6 +231,65 @@ void TestByteReader::writerRoundTripsThroughReader()
     QCOMPARE(r.I64(2), qint64(-5));
     QCOMPARE(r.Utf8Field(10, 12), QStringLiteral("id-42"));
     QVERIFY(r.Ok());
+}
+
+void TestByteReader::fixedFields_data()
+{
+    // A source field of 8 bytes is copied into a field of 4 and one of 12.
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QByteArray>("narrow");
+    QTest::addColumn<QByteArray>("wide");
+    QTest::newRow("short text, junk behind its zero")
+        << QByteArray("ab\0xyzuv", 8) << 2 << QByteArray("ab\0\0", 4)
+        << QByteArray("ab").leftJustified(12, '\0');
+    QTest::newRow("empty") << QByteArray("\0junk\0\0\0", 8) << 0 << QByteArray(4, '\0')
+                           << QByteArray(12, '\0');
+    QTest::newRow("exactly the narrow width") << QByteArray("abcd\0\0\0\0", 8) << 4 << QByteArray("abcd")
+                                              << QByteArray("abcd").leftJustified(12, '\0');
+    QTest::newRow("full source field, no terminator") << QByteArray("abcdefgh") << 8 << QByteArray("abcd")
+                                                      << QByteArray("abcdefgh").leftJustified(12, '\0');
+}
+
+void TestByteReader::fixedFields()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(int, length);
+    QFETCH(QByteArray, narrow);
+    QFETCH(QByteArray, wide);
+
+    // Guards on both sides show that no copy writes past its field.
+    struct Fields
+    {
+        char before = 'B';
+        char source[8];
+        char narrow[4];
+        char wide[12];
+        char after = 'A';
+    } f;
+    std::memcpy(f.source, source.constData(), sizeof f.source);
+    std::memset(f.narrow, 'x', sizeof f.narrow);
+    std::memset(f.wide, 'x', sizeof f.wide);
+
+    QCOMPARE(fixedfield::Length(f.source), length);
+    QCOMPARE(fixedfield::Bytes(f.source), source.left(length));
+    QCOMPARE(fixedfield::Utf8(f.source), QString::fromUtf8(source.left(length)));
+    fixedfield::CopyText(f.narrow, f.source);
+    fixedfield::CopyText(f.wide, f.source);
+    QCOMPARE(QByteArray(f.narrow, 4), narrow);
+    QCOMPARE(QByteArray(f.wide, 12), wide);
+
+    // Set takes the same text from a byte array; Copy moves every byte.
+    std::memset(f.wide, 'x', sizeof f.wide);
+    fixedfield::Set(f.narrow, source);
+    fixedfield::Set(f.wide, source);
+    QCOMPARE(QByteArray(f.narrow, 4), narrow);
+    QCOMPARE(QByteArray(f.wide, 12), wide);
+    char copy[8];
+    fixedfield::Copy(copy, f.source);
+    QCOMPARE(QByteArray(copy, 8), source);
+    QCOMPARE(f.before, 'B');
+    QCOMPARE(f.after, 'A');
 }
 
 QTEST_GUILESS_MAIN(TestByteReader)

@@ -5,6 +5,7 @@
 #include "drovek.h"
 
 #include "authpeer.h"
+#include "clientrequest.h"
 #include "lereader.h"
 #include "lewriter.h"
 #include "loopbackpeer.h"
@@ -52,19 +53,7 @@ const QString kId = QStringLiteral("100200300");
 QByteArray Request(quint32 msgId, quint8 encrypt, const QByteArray &body, quint8 business = 1,
                    quint8 enterprise = 0xAA, quint32 result = 0)
 {
-    return LeWriter()
-               .u32(0)
-               .u8(enterprise)
-               .u8(encrypt)
-               .u8(business)
-               .u32(msgId)
-               .u8(1)
-               .u32(result)
-               .u32(0)
-               .u32(0)
-               .u32(quint32(body.size()))
-               .data() +
-           body + QByteArray(1, '\0');
+    return ClientRequest(msgId, body, encrypt, business, 0, enterprise, result) + QByteArray(1, '\0');
 }
 
 QByteArray IdBody(const QString &id)
@@ -118,7 +107,16 @@ class TestDrovek : public QObject
 
     QTemporaryDir m_dir;
 
-    void FastTiming(Drovek &link) { link.SetTimingForTest(10, 50, 500, 20, 80); }
+    void FastTiming(Drovek &link)
+    {
+        Drovek::Timing fast;
+        fast.connectTimerMs = 10;
+        fast.reconnectTimerMs = 50;
+        fast.attemptTimeoutMs = 500;
+        fast.firstRetryDelayMs = 20;
+        fast.maxRetryDelayMs = 80;
+        link.SetTiming(fast);
+    }
 
     // The settings of a link to one loopback server.
     QString LoopbackIni(quint16 port)

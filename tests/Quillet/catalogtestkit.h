@@ -5,6 +5,7 @@
 // handler the tests call directly, and the deliveries it makes.
 #include "quillet.h"
 
+#include "clientrequest.h"
 #include "lereader.h"
 #include "lewriter.h"
 
@@ -43,20 +44,7 @@ inline QByteArray Id(const QString &id)
 /** @brief A client request: the 28-byte head, the body and the framer's trailing zero. */
 inline QByteArray Request(quint32 msgId, const QByteArray &body, quint8 encryptFlag = 0)
 {
-    return LeWriter()
-        .u32(0)                    // 0 sequence
-        .u8(0xAA)                  // 4 enterprise
-        .u8(encryptFlag)           // 5
-        .u8(1)                     // 6 business
-        .u32(msgId)                // 7
-        .u8(1)                     // 11 version
-        .u32(0)                    // 12 result
-        .u32(0)                    // 16
-        .u32(0)                    // 20
-        .u32(quint32(body.size())) // 24 body length
-        .bytes(body)
-        .u8(0)
-        .data();
+    return ClientRequest(msgId, body, encryptFlag) + QByteArray(1, '\0');
 }
 
 /** @brief A server payload: the 31-byte command head, then the body. */

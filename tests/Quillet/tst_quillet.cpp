@@ -3,6 +3,8 @@
 // Every expected byte is written here field by field from the protocol tables.
 #include "quillet.h"
 
+#include "callbackrecorder.h"
+#include "clientrequest.h"
 #include "lereader.h"
 #include "lewriter.h"
 
@@ -12,43 +14,15 @@
 
 namespace {
 
-struct Delivery
-{
-    unsigned windowCode;
-    QString key;
-    QByteArray bytes;
-};
-QList<Delivery> g_deliveries;
-
-void Record(IMChatSch *, unsigned int windowCode, QString key, QByteArray message)
-{
-    g_deliveries.append({windowCode, key, message});
-}
-
-IMChatSch *Context()
-{
-    static int dummy;
-    return reinterpret_cast<IMChatSch *>(&dummy);
-}
-
 // A client request: the 28-byte head, the body and the framer's trailing zero.
+// A body-length field other than the body's own length is written over the head's.
 QByteArray Request(quint32 msgId, const QByteArray &body, quint8 encryptFlag = 0, quint8 businessId = 1,
                    quint8 enterpriseId = 0xAA, int bodyLengthField = -1)
 {
-    return LeWriter()
-        .u32(0)                                                                     // 0 sequence
-        .u8(enterpriseId)                                                           // 4
-        .u8(encryptFlag)                                                            // 5
-        .u8(businessId)                                                             // 6
-        .u32(msgId)                                                                 // 7
-        .u8(1)                                                                      // 11 version
-        .u32(0)                                                                     // 12 result
-        .u32(0)                                                                     // 16
-        .u32(0)                                                                     // 20
-        .u32(bodyLengthField < 0 ? quint32(body.size()) : quint32(bodyLengthField)) // 24
-        .bytes(body)
-        .u8(0)
-        .data();
+    QByteArray request = ClientRequest(msgId, body, encryptFlag, businessId, 0, enterpriseId);
+    if (bodyLengthField >= 0)
+        request.replace(24, 4, LeWriter().u32(quint32(bodyLengthField)).data());
+    return request + QByteArray(1, '\0');
 }
 
 QByteArray LoginBody(const QString &id, qint32 status)
@@ -150,9 +124,9 @@ class TestQuillet : public QObject
 private slots:
     void init()
     {
-        g_deliveries.clear();
+        m_rec.got.clear();
         m_link.reset(new TestLink);
-        m_link->SetCallBack(Context(), &Record);
+        m_link->SetCallBack(m_rec.Context(), &CallbackRecorder::Record);
         m_link->ISetLoginUserId(QStringLiteral("100200"));
     }
     void cleanup() { m_link.reset(); }
@@ -311,7 +285,7 @@ private slots:
         QFETCH(QByteArray, payload);
         QFETCH(int, deliveries);
         m_link->HandleFrame(payload);
-        QCOMPARE(g_deliveries.size(), deliveries);
+        QCOMPARE(m_rec.got.size(), deliveries);
     }
 
     void connectAnswerDelivered_data()
@@ -324,8 +298,8 @@ private slots:
     {
         QFETCH(quint16, result);
         m_link->HandleFrame(Payload(4098, ConnectAnswer(QStringLiteral("100200"), 4, result, 0x11223344)));
-        QCOMPARE(g_deliveries.size(), 1);
-        const Delivery &d = g_deliveries.first();
+        QCOMPARE(m_rec.got.size(), 1);
+        const CallbackRecorder::Delivery &d = m_rec.got.first();
         QCOMPARE(d.windowCode, 9u);
         QCOMPARE(d.key, QString());
         QCOMPARE(d.bytes.size(), 28 + 22);
@@ -365,8 +339,8 @@ private slots:
         const QByteArray body = ChatBody(sender, QStringLiteral("100200"), text);
         const QByteArray wire = encrypt ? Encrypt(m_link->DesKey(), body) : body;
         m_link->HandleFrame(Payload(22, wire, encrypt));
-        QCOMPARE(g_deliveries.size(), 1);
-        const Delivery &d = g_deliveries.first();
+        QCOMPARE(m_rec.got.size(), 1);
+        const CallbackRecorder::Delivery &d = m_rec.got.first();
         QCOMPARE(d.windowCode, 7u);
         QCOMPARE(d.key, sender);
         QCOMPARE(d.bytes.size(), 28 + 48 + text.size());
@@ -410,14 +384,15 @@ private slots:
         const QByteArray id12 = LeWriter().text(QStringLiteral("100200"), 12).data();
         for (int i = 0; i < 4; ++i)
             m_link->IEntryObjMsgHandler(Request(5, id12));
-        QTest::qWait(80); // several ticks with four outstanding
-        QVERIFY(g_deliveries.isEmpty());
+        const int ticks = m_link->EchoTicks();
+        QTRY_VERIFY(m_link->EchoTicks() >= ticks + 3); // several ticks with four outstanding
+        QVERIFY(m_rec.got.isEmpty());
         QVERIFY(m_link->IsEchoTimerRunning());
         QVERIFY(!m_link->HasPinger());
 
         m_link->IEntryObjMsgHandler(Request(5, id12));
-        QTRY_COMPARE(g_deliveries.size(), 1);
-        const Delivery &d = g_deliveries.first();
+        QTRY_COMPARE(m_rec.got.size(), 1);
+        const CallbackRecorder::Delivery &d = m_rec.got.first();
         QCOMPARE(d.windowCode, 8u);
         QCOMPARE(LeReader(d.bytes, 28 + 232).u32(), 2u);
         QVERIFY(!m_link->IsEchoTimerRunning());
@@ -438,8 +413,8 @@ private slots:
         QFETCH(QString, id);
         m_link->ISetLoginUserId(id);
         m_link->BuildSelfLineStateChange(5);
-        QCOMPARE(g_deliveries.size(), 1);
-        const Delivery &d = g_deliveries.first();
+        QCOMPARE(m_rec.got.size(), 1);
+        const CallbackRecorder::Delivery &d = m_rec.got.first();
         QCOMPARE(d.windowCode, 8u);
         QCOMPARE(d.key, id);
         QCOMPARE(d.bytes.size(), 28 + 240);
@@ -452,10 +427,10 @@ private slots:
         QCOMPARE(d.bytes.mid(28), expected);
 
         // Without an account id there is nothing to report.
-        g_deliveries.clear();
+        m_rec.got.clear();
         m_link->ISetLoginUserId(QString());
         m_link->BuildSelfLineStateChange(2);
-        QVERIFY(g_deliveries.isEmpty());
+        QVERIFY(m_rec.got.isEmpty());
     }
 
     void offlineUserGetsNoLossHandling()
@@ -464,7 +439,7 @@ private slots:
         QVERIFY(m_link->IEntryObjMsgHandler(Request(2, LoginBody(QStringLiteral("100200"), 2))));
         QVERIFY(!m_link->IsConnectTimerRunning());
         m_link->OnSocketStateChanged(QAbstractSocket::UnconnectedState);
-        QVERIFY(g_deliveries.isEmpty());
+        QVERIFY(m_rec.got.isEmpty());
         QVERIFY(!m_link->HasPinger());
 
         // With another status the login starts the connect timer.
@@ -477,8 +452,8 @@ private slots:
         m_link->SetSeverIPAndPort(QStringLiteral("127.0.0.1"), 1);
         m_link->SetPingFunction([](const QString &, const std::atomic<bool> &) { return false; });
         m_link->OnSocketStateChanged(QAbstractSocket::UnconnectedState);
-        QCOMPARE(g_deliveries.size(), 1); // the loss, reported as status 2
-        QCOMPARE(LeReader(g_deliveries.first().bytes, 28 + 232).u32(), 2u);
+        QCOMPARE(m_rec.got.size(), 1); // the loss, reported as status 2
+        QCOMPARE(LeReader(m_rec.got.first().bytes, 28 + 232).u32(), 2u);
         QVERIFY(m_link->HasPinger());
 
         m_link->HandlePingSuccess(QStringLiteral("10.9.9.9"));
@@ -496,6 +471,7 @@ private slots:
 
 private:
     QScopedPointer<TestLink> m_link;
+    CallbackRecorder m_rec;
 };
 
 QTEST_GUILESS_MAIN(TestQuillet)

@@ -4,6 +4,7 @@
 // commands the link does not map.
 #include "quillet.h"
 
+#include "clientrequest.h"
 #include "imloginpeer.h"
 #include "lereader.h"
 #include "lewriter.h"
@@ -54,22 +55,10 @@ QByteArray Text(const QString &s, int width)
     return LeWriter().text(s, width).data();
 }
 
+// A client request: the shared 28-byte head, the body and the framer's trailing zero.
 QByteArray Request(quint32 msgId, const QByteArray &body, quint8 encryptFlag = 0)
 {
-    return LeWriter()
-        .u32(0)
-        .u8(0xAA)
-        .u8(encryptFlag)
-        .u8(1)
-        .u32(msgId)
-        .u8(1)
-        .u32(0)
-        .u32(0)
-        .u32(0)
-        .u32(quint32(body.size()))
-        .bytes(body)
-        .u8(0)
-        .data();
+    return ClientRequest(msgId, body, encryptFlag) + QByteArray(1, '\0');
 }
 
 struct Link

@@ -8,12 +8,13 @@
 /**
  * @brief A request as the client core hands it to a link: the 28-byte head
  * written field by field (u32 sequence, u8 enterprise, u8 encrypt flag, u8
- * business, u32 message id, u8 version 1, u32 result 0, two reserved u32,
+ * business, u32 message id, u8 version 1, u32 result (0), two reserved u32,
  * u32 body length), then the body. Header-only, like the peers' reader and
  * writer it uses, so that a test needs no more than the include path.
  */
 inline QByteArray ClientRequest(quint32 msgId, const QByteArray &body, quint8 encrypt = 0,
-                                quint8 business = 1, quint32 sequence = 0, quint8 enterprise = 0xAA)
+                                quint8 business = 1, quint32 sequence = 0, quint8 enterprise = 0xAA,
+                                quint32 result = 0)
 {
     return LeWriter()
         .u32(sequence)             // 0 SequenceId
@@ -22,7 +23,7 @@ inline QByteArray ClientRequest(quint32 msgId, const QByteArray &body, quint8 en
         .u8(business)              // 6 BusinessId
         .u32(msgId)                // 7 MsgId
         .u8(1)                     // 11 Version
-        .u32(0)                    // 12 Result
+        .u32(result)               // 12 Result
         .u32(0)                    // 16 Reserved1
         .u32(0)                    // 20 Reserved2
         .u32(quint32(body.size())) // 24 BodyLength

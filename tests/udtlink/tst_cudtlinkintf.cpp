@@ -158,7 +158,7 @@ void TestUdtLinkIntf::deadServerDoesNotHoldUpOthers()
     t.connectTimeoutMs = 60000; // the dead server's attempt outlasts the test
     CUdtLinkIntf link(&owner, t);
     QVERIFY(link.AddConnect(kLoopback, CUdtLinkIntf::GetFreeLocalPort(), 0));
-    QTest::qWait(50); // its connect is under way
+    QTRY_VERIFY_WITH_TIMEOUT(link.StartedAttempts() >= 1, 5000); // its connect is under way
     QVERIFY(link.AddConnect(kLoopback, live.Port(), 0));
     QTRY_COMPARE_WITH_TIMEOUT(owner.UpsFor(live.Port()), 1, 5000);
     QCOMPARE(owner.UpCount(), 1);
@@ -306,8 +306,9 @@ void TestUdtLinkIntf::destructorReturnsPromptly()
     QVERIFY(link->AddConnect(kLoopback, a.Port(), 0));
     QTRY_COMPARE_WITH_TIMEOUT(owner.UpCount(), 1, 5000);
     // A server that never answers keeps the loop inside a connect attempt.
+    const int started = link->StartedAttempts();
     QVERIFY(link->AddConnect(kLoopback, CUdtLinkIntf::GetFreeLocalPort(), 0));
-    QTest::qWait(100);
+    QTRY_VERIFY_WITH_TIMEOUT(link->StartedAttempts() > started, 5000);
     a.SetAnswering(false);
 
     QElapsedTimer clock;
