@@ -1,7 +1,5 @@
 #include "groupconversion.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -37,7 +35,7 @@ int ValueOf(const std::array<int, kMaxFastDigits> &digits, int length)
     return value;
 }
 
-QString Render(const std::vector<bool> &present, int length, int *count)
+QString Render(const std::vector<char> &present, int length, int *count)
 {
     QString out;
     int found = 0;
@@ -70,7 +68,7 @@ template <typename Mark> bool Convert(const QStringList &parts, QString *text, i
     const int length = UniformDigitLength(parts);
     if (length < 0)
         return false;
-    std::vector<bool> present(length > 0 ? PowerOfTen(length) : 0, false);
+    std::vector<char> present(length > 0 ? PowerOfTen(length) : 0, 0);
     std::array<int, kMaxFastDigits> digits{};
     for (const QString &part : parts) {
         if (part.isEmpty())
@@ -89,8 +87,8 @@ template <typename Mark> bool Convert(const QStringList &parts, QString *text, i
 bool StraightToGroupFast(const QStringList &parts, QString *text, int *count)
 {
     return Convert(parts, text, count,
-                   [](std::array<int, kMaxFastDigits> &sorted, int length, std::vector<bool> &present) {
-                       present[size_t(ValueOf(sorted, length))] = true;
+                   [](std::array<int, kMaxFastDigits> &sorted, int length, std::vector<char> &present) {
+                       present[size_t(ValueOf(sorted, length))] = 1;
                    });
 }
 
@@ -99,18 +97,34 @@ bool GroupToStraightFast(const QStringList &parts, QString *text, int *count)
     // Distinct orderings only: the repeats the literal way makes and then
     // drops never exist here.
     return Convert(parts, text, count,
-                   [](std::array<int, kMaxFastDigits> &sorted, int length, std::vector<bool> &present) {
+                   [](std::array<int, kMaxFastDigits> &sorted, int length, std::vector<char> &present) {
                        do {
-                           present[size_t(ValueOf(sorted, length))] = true;
+                           present[size_t(ValueOf(sorted, length))] = 1;
                        } while (std::next_permutation(sorted.begin(), sorted.begin() + length));
                    });
 }
 
 QStringList SplitNumbers(const QString &text)
 {
-    static const QRegularExpression nonWord(QStringLiteral("\\W+"),
-                                            QRegularExpression::UseUnicodePropertiesOption);
-    return text.split(nonWord);
+    // A word character as QRegExp's "\\w" has it: a letter, a number or a
+    // mark in Unicode's sense, or the underscore. Cut at every run of others.
+    auto isWord = [](QChar c) { return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_'); };
+    QStringList parts;
+    const int size = text.size();
+    int start = 0;
+    int i = 0;
+    while (i < size) {
+        if (isWord(text.at(i))) {
+            ++i;
+            continue;
+        }
+        parts.append(text.mid(start, i - start));
+        while (i < size && !isWord(text.at(i)))
+            ++i;
+        start = i;
+    }
+    parts.append(text.mid(start));
+    return parts;
 }
 
 } // namespace Sievo

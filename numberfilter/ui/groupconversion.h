@@ -19,7 +19,8 @@ constexpr int kMaxFastDigits = 7;
 bool StraightToGroupFast(const QStringList &parts, QString *text, int *count);
 bool GroupToStraightFast(const QStringList &parts, QString *text, int *count);
 
-/** @brief The preview text cut at every run of non-word characters (Unicode), empty parts kept. */
+/** @brief The preview text cut at every run of non-word characters (Unicode), empty parts kept, as
+ * QRegExp("\\W+") cuts it. */
 QStringList SplitNumbers(const QString &text);
 
 } // namespace Sievo

@@ -341,9 +341,11 @@ void ResultShowArea::removeCurRow()
 
 void ResultShowArea::DropConditionOfRow(INDEX_TYPE kind)
 {
+    // The row is gone: its kind must not keep pointing at the deleted item,
+    // panel or not.
+    kindItems.remove(kind);
     if (!condPanel)
         return;
-    kindItems.remove(kind);
     engine.RemoveCondition(kind, QString());
     condPanel->ResetConditionControls(kind);
     engine.RemoveErrorKind(kind);

@@ -142,6 +142,7 @@ private slots:
         QTest::newRow("mixed lengths") << "12 321 4 1234";
         QTest::newRow("not only digits") << "1a2 b21 12_ 3٣";
         QTest::newRow("punctuation and line breaks") << "123,\n456;;789 ";
+        QTest::newRow("underscore and combining mark") << QStringLiteral("1_2 3\u0301 4\u00a05");
     }
     void conversionsMatchTheLiteralForm()
     {
@@ -272,6 +273,22 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("\xd2\xbb\xb6\xfe"));
+    }
+
+    // Without a panel the delete button still drops the row cleanly: a later
+    // report for the kind makes a new row instead of touching the deleted one.
+    void deleteWithoutPanelLeavesNoDanglingRow()
+    {
+        FilterEngine engine;
+        ResultShowArea area(engine);
+        auto *table = area.findChild<QTableWidget *>("ShowSelCon");
+        area.UpdateCondition(INDEX_SPAN, QStringLiteral("3"));
+        area.UpdateCondition(INDEX_AC, QStringLiteral("2"));
+        table->cellWidget(0, 2)->findChild<QPushButton *>("Btn")->click();
+        QCOMPARE(area.ShownKinds(), (QList<INDEX_TYPE>{INDEX_AC}));
+        area.UpdateCondition(INDEX_SPAN, QStringLiteral("4"));
+        QCOMPARE(area.ShownKinds(), (QList<INDEX_TYPE>{INDEX_AC, INDEX_SPAN}));
+        QCOMPARE(table->item(1, 1)->text(), QStringLiteral("4"));
     }
 
     void conditionRows()
