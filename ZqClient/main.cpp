@@ -10,7 +10,7 @@
 #include "core/loginuserconfig.h"
 #include "core/systemsound.h"
 #include "login/logindialog.h"
-#include "login/singleloginlock.h"
+#include "platform/desktop/singleloginlock.h"
 #include "mainwindow/mainwindow.h"
 
 #include "WidgetKit/widgethelpers.h"

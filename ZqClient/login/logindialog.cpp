@@ -1,7 +1,7 @@
 #include "logindialog.h"
 
 #include "loginaccountitem.h"
-#include "singleloginlock.h"
+#include "platform/desktop/singleloginlock.h"
 
 #include "core/cbuildmessage.h"
 #include "core/clientstartup.h"

@@ -1,5 +1,5 @@
 #include "login/logindialog.h"
-#include "login/singleloginlock.h"
+#include "platform/desktop/singleloginlock.h"
 
 #include "core/clientstartup.h"
 #include "core/dbsqlitelogin.h"

@@ -3,7 +3,7 @@
 // advertising links, the main window goes online and the authentication
 // link is closed.
 #include "login/logindialog.h"
-#include "login/singleloginlock.h"
+#include "platform/desktop/singleloginlock.h"
 #include "mainwindow/mainwindow.h"
 
 #include "core/clientstartup.h"

@@ -7,13 +7,16 @@
 class QLockFile;
 
 /**
- * @brief Refuses a second client for the same account on this computer.
+ * @brief Refuses a second client for the same account on this computer, and
+ * a second instance of a tool program (key = the program's fixed key).
  *
- * The lock is a lock file per account in the shared data folder. The file
- * names the owning process, so a lock left behind by a process that was
- * killed is recognised as stale and taken over, and nothing outlives the
- * process that held it. One object holds at most one account's lock; taking
- * another key releases the one held so far. Used on the GUI thread only.
+ * The lock is a lock file per key in the shared data folder. The file names
+ * the owning process, so a lock left behind by a process that was killed is
+ * recognised as stale and taken over, and nothing outlives the process that
+ * held it. One object holds at most one key's lock; taking another key
+ * releases the one held so far. Used on the GUI thread only, after the
+ * application object exists (the file records the program's name, which
+ * tells a live owner from a reused process id).
  */
 class SingleLoginLock
 {
@@ -38,6 +41,8 @@ public:
 
     /** @brief The lock file of @p key in @p folder; the key is hex-encoded, so any text is a safe name. */
     static QString LockPath(const QString &folder, const QString &key);
+    /** @brief The client's shared data folder: "ZqClient Files/All Users" under the user's documents. */
+    static QString DefaultFolder();
 
 private:
     QString m_folder;

@@ -1,10 +1,9 @@
 #include "singleloginlock.h"
 
-#include "BaseClass/utility.h"
-
 #include <QDebug>
 #include <QDir>
 #include <QLockFile>
+#include <QStandardPaths>
 
 SingleLoginLock::SingleLoginLock(const QString &folder) : m_folder(folder) {}
 
@@ -16,6 +15,16 @@ QString SingleLoginLock::LockPath(const QString &folder, const QString &key)
         QStringLiteral("login-%1.lock").arg(QString::fromLatin1(key.toUtf8().toHex())));
 }
 
+QString SingleLoginLock::DefaultFolder()
+{
+    // The same folder as the client's Utility::GetAllUsersPath; kept here so
+    // that the lock needs Qt Core only (a test holds the two together).
+    const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation);
+    const QString documents =
+        !locations.isEmpty() && !locations.first().isEmpty() ? locations.first() : QDir::homePath();
+    return documents + QStringLiteral("/ZqClient Files/All Users");
+}
+
 bool SingleLoginLock::Acquire(const QString &key)
 {
     if (m_lock && m_key == key)
@@ -23,7 +32,8 @@ bool SingleLoginLock::Acquire(const QString &key)
     Release();
     if (key.isEmpty())
         return false;
-    const QString folder = Utility::MakePath(m_folder.isEmpty() ? Utility::GetAllUsersPath() : m_folder);
+    const QString folder = m_folder.isEmpty() ? DefaultFolder() : m_folder;
+    QDir().mkpath(folder);
     auto lock = std::make_unique<QLockFile>(LockPath(folder, key));
     // Only a dead owner makes a lock stale: a client may stay logged in for
     // days, so the file's age says nothing.
