@@ -14,7 +14,6 @@
 #include "BaseClass/platformname.h"
 #include "BaseClass/sqliteoper.h"
 #include "BaseClass/utility.h"
-#include "WidgetKit/widgethelpers.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -23,8 +22,6 @@
 #include <QProcess>
 
 #include <cstring>
-
-int CRecvNotifyData::kPollIntervalMs = 100;
 
 namespace {
 
@@ -122,12 +119,9 @@ LoginUserConfig *User()
 
 } // namespace
 
-CRecvNotifyData::CRecvNotifyData(INotifyMainWindow *mainWindow, QObject *parent)
-    : QObject(parent), m_mainWindow(mainWindow)
+CRecvNotifyData::CRecvNotifyData(INotifyMainWindow *mainWindow, QObject *parent, Timing timing)
+    : QObject(parent), m_mainWindow(mainWindow), m_timing(timing)
 {
-    m_notice = [](const QString &text, const QString &title, bool modal) {
-        ShowSystemNotice(text, title, modal);
-    };
     m_start = [](const QString &program, const QStringList &arguments) {
         return QProcess::startDetached(program, arguments);
     };
@@ -152,7 +146,7 @@ void CRecvNotifyData::InitClass()
     }
     m_ownId = OwnIdOfUser();
     connect(&m_pollTimer, &QTimer::timeout, this, &CRecvNotifyData::RecvNotifyData, Qt::UniqueConnection);
-    m_pollTimer.start(kPollIntervalMs);
+    m_pollTimer.start(m_timing.pollMs);
 }
 
 QString CRecvNotifyData::OwnIdOfUser() const
@@ -163,7 +157,9 @@ QString CRecvNotifyData::OwnIdOfUser() const
 void CRecvNotifyData::ShowNotice(const QString &text, const QString &title, bool modal)
 {
     if (m_notice)
-        m_notice(text, title, modal);
+        m_notice->ShowSystemNotice(text, title, modal);
+    else
+        qDebug().noquote() << QStringLiteral("notice without a window to show it: %1").arg(text);
 }
 
 // ---- Polling and dispatch ------------------------------------------------------
@@ -314,7 +310,7 @@ void CRecvNotifyData::HandleGetFreindGroupResp(const QByteArray &body)
         const int groupId = I32(body, at);
         const QString name = Text(body, at + 4, 20);
         auto *item = new UserGroupItem;
-        item->SetGroupInfo(groupId, name, nullptr);
+        item->SetGroupInfo(groupId, name);
         // A later entry with the same id wins; the earlier record is not handed on.
         delete groups.value(groupId, nullptr);
         groups.insert(groupId, item);

@@ -144,7 +144,8 @@ MainWindowHooks MainWindowHooks::Defaults()
     return hooks;
 }
 
-MainWindow::MainWindow(QWidget *parent, MainWindowHooks hooks) : BaseDialog(parent), m_hooks(std::move(hooks))
+MainWindow::MainWindow(QWidget *parent, MainWindowHooks hooks, Timing timing)
+    : BaseDialog(parent), m_hooks(std::move(hooks)), m_timing(timing)
 {
     InitMainWindowResourceFile();
     WidgetKit::InitResources();
@@ -172,17 +173,17 @@ MainWindow::MainWindow(QWidget *parent, MainWindowHooks hooks) : BaseDialog(pare
     }
 
     // Created now, started after the login (FriendMsgCom).
-    m_mailboxTimer = new QTimer;
+    m_mailboxTimer = new QTimer(this);
     m_roomGroups.insert(1, QStringLiteral("我的Zq群"));
     // The receiver completes the login while this window is still hidden, so
-    // it exists (and polls code 9) from the start; it has no QObject parent
-    // and goes in DestoryUI.
-    m_recvNotifyData = new CRecvNotifyData(this);
+    // it exists (and polls code 9) from the start; it goes in DestoryUI.
+    m_recvNotifyData = std::make_unique<CRecvNotifyData>(this, nullptr, m_timing.receiver);
     m_recvNotifyData->SetStartFunction(m_hooks.startDetached);
+    m_recvNotifyData->SetUserNotice(&m_userNotice);
 
     InitUI();
 
-    m_keepAliveTimer.setInterval(kKeepAlivePeriodMs);
+    m_keepAliveTimer.setInterval(m_timing.keepAliveMs);
     connect(&m_keepAliveTimer, &QTimer::timeout, this, &MainWindow::SendSomeMsg);
     m_trayLoginAnimation.setInterval(kTrayLoginFramePeriodMs);
     connect(&m_trayLoginAnimation, &QTimer::timeout, this, [this]() {
@@ -398,11 +399,12 @@ void MainWindow::CreateTrayIcon()
     }
     CreateTrayMenu();
     m_trayIcon = new QSystemTrayIcon(this);
+    m_userNotice.SetTrayIcon(m_trayIcon);
     SetTrayIconByState(true);
     setWindowIcon(QIcon(HeadPicPath()));
     const UserBascInfo *user = OwnUser();
     m_trayIcon->setToolTip(QStringLiteral("Hello! %1").arg(user ? OwnUser()->GetNickName() : QString()));
-    m_trayIcon->setContextMenu(m_trayMenu);
+    m_trayIcon->setContextMenu(m_trayMenu.get());
     m_trayIcon->setVisible(true);
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, &MainWindow::iconActivated);
     qInfo() << "CreateTrayIcon: Out";
@@ -417,8 +419,7 @@ void MainWindow::CreateTrayMenu()
     connect(m_actTrayMin, &QAction::triggered, this, &QWidget::hide);
     connect(m_actTrayRestore, &QAction::triggered, this, &QWidget::showNormal);
     connect(m_actTrayQuit, &QAction::triggered, this, &MainWindow::closeMainWindow);
-    // Not parented to the window: a hidden main window must not take its menu along.
-    m_trayMenu = new QMenu;
+    m_trayMenu = std::make_unique<QMenu>();
     m_trayMenu->addAction(m_actTrayMin);
     m_trayMenu->addAction(m_actTrayRestore);
     m_trayMenu->addSeparator();
@@ -450,7 +451,7 @@ void MainWindow::InitLoginUserUI()
     m_lbUserName->setToolTip(nick.toHtmlEscaped());
 
     if (!m_recWindowsMessage)
-        m_recWindowsMessage = new RecWindowsMessage(this, OwnId(), this);
+        m_recWindowsMessage = std::make_unique<RecWindowsMessage>(this, OwnId());
 }
 
 void MainWindow::SetUserNameLabel(const QString &name)
@@ -463,7 +464,7 @@ void MainWindow::FriendMsgCom()
     qInfo() << "FriendMsgCom: Enter";
     if (!m_mailboxTimer->isActive()) {
         connect(m_mailboxTimer, &QTimer::timeout, this, &MainWindow::UIMsgSch, Qt::UniqueConnection);
-        m_mailboxTimer->start(m_mailboxPeriodMs);
+        m_mailboxTimer->start(m_timing.mailboxMs);
     }
     qInfo() << "FriendMsgCom: Out";
 }
@@ -883,7 +884,7 @@ void MainWindow::closeMainWindow()
     m_keepAliveTimer.stop();
     // The two requests get time to leave the link queues; the GUI thread
     // keeps running meanwhile.
-    QTimer::singleShot(m_closeDelayMs, this, &MainWindow::FinishClose);
+    QTimer::singleShot(m_timing.closeDelayMs, this, &MainWindow::FinishClose);
 }
 
 void MainWindow::LogOutSystem()
@@ -985,38 +986,16 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::DestoryUI()
 {
-    try {
-        if (m_mailboxTimer) {
-            m_mailboxTimer->stop();
-            delete m_mailboxTimer;
-            m_mailboxTimer = nullptr;
-        }
-        m_keepAliveTimer.stop();
-        m_trayLoginAnimation.stop();
-        delete m_trayMenu;
-        m_trayMenu = nullptr;
-        delete m_recvNotifyData;
-        m_recvNotifyData = nullptr;
-        qDeleteAll(m_friends);
-        m_friends.clear();
-        qDeleteAll(m_friendGroups);
-        m_friendGroups.clear();
-        delete m_recWindowsMessage;
-        m_recWindowsMessage = nullptr;
-    } catch (...) {
-        qWarning() << "mainwindow destory error";
-    }
-}
-
-// ---- Test seams -----------------------------------------------------------------
-
-void MainWindow::SetPeriodsForTest(int mailboxMs, int keepAliveMs, int closeDelayMs)
-{
-    m_mailboxPeriodMs = mailboxMs;
-    if (m_mailboxTimer->isActive())
-        m_mailboxTimer->start(mailboxMs);
-    m_keepAliveTimer.setInterval(keepAliveMs);
-    m_closeDelayMs = closeDelayMs;
+    m_mailboxTimer->stop();
+    m_keepAliveTimer.stop();
+    m_trayLoginAnimation.stop();
+    m_trayMenu.reset();
+    m_recvNotifyData.reset();
+    qDeleteAll(m_friends);
+    m_friends.clear();
+    qDeleteAll(m_friendGroups);
+    m_friendGroups.clear();
+    m_recWindowsMessage.reset();
 }
 
 QString MainWindow::ElideTextToWidget(QString text, QWidget *w, int width)
