@@ -9,6 +9,7 @@
 #include "loginuserconfig.h"
 #include "usergroupitem.h"
 
+#include "BaseClass/bytereader.h"
 #include "BaseClass/messagehead.h"
 #include "BaseClass/monotick.h"
 #include "BaseClass/platformname.h"
@@ -64,16 +65,15 @@ constexpr int kReloginKind = 21;
 constexpr int kRoomLevelRefusedLow = 0;
 constexpr int kRoomLevelRefusedHigh = 6;
 
+// Integers of a body; an offset past the bytes reads 0.
 qint32 I32(const QByteArray &body, int offset)
 {
-    qint32 value = 0;
-    std::memcpy(&value, body.constData() + offset, sizeof(value));
-    return value;
+    return ByteReader(body).I32(offset);
 }
 
 quint32 U32(const QByteArray &body, int offset)
 {
-    return quint32(I32(body, offset));
+    return ByteReader(body).U32(offset);
 }
 
 // Text of a fixed-width field, up to its first zero byte and never past the
@@ -166,10 +166,9 @@ void CRecvNotifyData::ShowNotice(const QString &text, const QString &title, bool
 
 bool CRecvNotifyData::IsValidMessage(const QByteArray &message)
 {
-    if (message.size() < kMessageHeadSize)
-        return false;
     STRUCT_MESSAGE_HEAD head;
-    std::memcpy(&head, message.constData(), sizeof(head));
+    if (message.size() < kMessageHeadSize || !ByteReader(message).Record(0, head))
+        return false;
     // Some links keep the wire's length in the head, so the body is taken as
     // the bytes after the head and every handler checks that size itself.
     return head.EnterpriseId == kEnterpriseId && head.Result == 0 && head.BodyLength > 0;
@@ -199,10 +198,9 @@ void CRecvNotifyData::RecvNotifyData()
 
 void CRecvNotifyData::HandleRecvData(const QByteArray &message)
 {
-    if (!IsValidMessage(message))
-        return;
     STRUCT_MESSAGE_HEAD head;
-    std::memcpy(&head, message.constData(), sizeof(head));
+    if (!IsValidMessage(message) || !ByteReader(message).Record(0, head))
+        return;
     const QByteArray body = message.mid(kMessageHeadSize);
 
     // A log-out from inside a handler may delete this receiver.
@@ -439,8 +437,7 @@ void CRecvNotifyData::HandleGetSeverListIPResp(const QByteArray &body)
     const int entries = EntriesPresent(body, 20, kSeverEntrySize, count, "GetSeverListIP");
     for (int i = 0; i < entries; ++i) {
         const int at = 20 + i * kSeverEntrySize;
-        quint16 port = 0;
-        std::memcpy(&port, body.constData() + at + 20, sizeof(port));
+        const quint16 port = ByteReader(body).U16(at + 20);
         if (g_IMChatSch)
             g_IMChatSch->InitDll(I32(body, at), Text(body, at + 4, 16), port);
     }
@@ -493,8 +490,7 @@ void CRecvNotifyData::HandleCMDConnectResp(const QByteArray &body)
 {
     if (!HasBytes(body, 18, "CMDConnectResp"))
         return;
-    qint16 result = 0;
-    std::memcpy(&result, body.constData() + 12, sizeof(result));
+    const qint16 result = ByteReader(body).I16(12);
     if (result != 0) {
         qDebug().noquote() << QStringLiteral("CMD Sever Connect Fail") << Utility::GetErrorText(result);
         return;
@@ -609,7 +605,8 @@ void CRecvNotifyData::HandleGetHobbyRoomInfo(const QByteArray &body)
     const int entries = EntriesPresent(body, 20, kHobbyEntrySize, U32(body, 16), "GetHobbyRoomInfo");
     for (int i = 0; i < entries; ++i) {
         _st_RoomInfo room;
-        std::memcpy(static_cast<void *>(&room), body.constData() + 20 + i * kHobbyEntrySize, sizeof(room));
+        if (!ByteReader(body).Record(20 + i * kHobbyEntrySize, room))
+            break;
         room.Normalise();
         m_hobbyRoomMap.insert(room.nRoomId, room);
     }
