@@ -11,6 +11,8 @@
 #include "BaseClass/sqliteoper.h"
 #include "BaseClass/utility.h"
 
+#include "clientrequest.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,30 +49,10 @@ void PutText(QByteArray &bytes, const QByteArray &text, int width)
     bytes.append(field);
 }
 
-quint32 GetU32(const QByteArray &bytes, int offset)
-{
-    quint32 v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | quint8(bytes.at(offset + i));
-    return v;
-}
-
-// 28-byte head: sequence u32, enterprise 0xAA, encrypt flag, business id,
-// message id u32 at 7, version, result u32, two reserved u32, body length u32.
+// A message as the authentication link files it: the 28-byte client head, then the body.
 QByteArray Message(quint32 msgId, const QByteArray &body)
 {
-    QByteArray bytes;
-    PutU32(bytes, 1);
-    bytes.append(char(0xAA));
-    bytes.append(char(0));
-    bytes.append(char(1));
-    PutU32(bytes, msgId);
-    bytes.append(char(1));
-    PutU32(bytes, 0);
-    PutU32(bytes, 0);
-    PutU32(bytes, 0);
-    PutU32(bytes, quint32(body.size()));
-    return bytes + body;
+    return ClientRequest(msgId, body, 0, 1, 1);
 }
 
 QByteArray ConnectAnswer(quint32 result)
@@ -225,7 +207,7 @@ void TestLoginDialog::init()
     g_IMChatSch = m_scheduler.get();
     m_sent.clear();
     m_scheduler->SetSendSink([this](unsigned link, const QByteArray &message) {
-        m_sent.append({link, GetU32(message, 7)});
+        m_sent.append({link, ReadClientHead(message).msgId});
     });
 }
 
