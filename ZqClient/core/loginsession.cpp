@@ -267,6 +267,9 @@ void LoginSession::Stop()
     m_ticks = 0;
     m_received.clear();
     m_running = false;
+    // The password is not kept past the attempt that needed it.
+    m_attempt.password.clear();
+    m_pwdDigest.clear();
 }
 
 void LoginSession::Fail(const QString &text)
