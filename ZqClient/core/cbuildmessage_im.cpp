@@ -4,10 +4,10 @@
 #include "loginuserconfig.h"
 #include "personalinforecord.h"
 
+#include "BaseClass/bytereader.h"
 #include "BaseClass/utility.h"
 
 #include <QDebug>
-#include <QtEndian>
 
 #include <cstring>
 
@@ -389,11 +389,11 @@ bool CBuildMessage::BuildGetAppointSevers(const QString &accountId, const QList<
     auto head = Zeroed<AppointSeversHead>();
     CopyText(head.Id, accountId);
     head.Count = quint32(severTypes.size());
-    QByteArray body(reinterpret_cast<const char *>(&head), sizeof head);
-    for (quint32 type : severTypes) {
-        const quint32 le = qToLittleEndian(type);
-        body.append(reinterpret_cast<const char *>(&le), sizeof le);
-    }
+    ByteWriter writer(int(sizeof head) + severTypes.size() * 4);
+    writer.Record(0, head);
+    for (int i = 0; i < severTypes.size(); ++i)
+        writer.U32(int(sizeof head) + i * 4, severTypes.at(i));
+    const QByteArray body = writer.Data();
     return SendAuthMessage(152, kVersion, body.constData(), quint32(body.size()), kEncrypted, kBusinessIm);
 }
 

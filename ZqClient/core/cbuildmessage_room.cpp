@@ -7,6 +7,7 @@
 #include "roomconnecthead.h"
 #include "struct_transfiles.h"
 
+#include "BaseClass/bytereader.h"
 #include "BaseClass/monotick.h"
 
 #include <QDebug>
@@ -240,7 +241,7 @@ bool RoomConnect(quint32 msgId, const QByteArray &block)
         return false;
     }
     RoomConnectHead head;
-    std::memcpy(&head, block.constData(), sizeof(head));
+    ByteReader(block).Record(0, head);
     const qint64 expected =
         qint64(sizeof(RoomConnectHead)) + qint64(head.RoomCount) * RoomConnectHead::kRoomRecordSize;
     if (expected != block.size()) {

@@ -9,12 +9,12 @@
 #include "loginuserconfig.h"
 #include "usergroupitem.h"
 
+#include "BaseClass/bytereader.h"
 #include "BaseClass/messagehead.h"
 #include "BaseClass/monotick.h"
 #include "BaseClass/platformname.h"
 #include "BaseClass/sqliteoper.h"
 #include "BaseClass/utility.h"
-#include "WidgetKit/widgethelpers.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -23,8 +23,6 @@
 #include <QProcess>
 
 #include <cstring>
-
-int CRecvNotifyData::kPollIntervalMs = 100;
 
 namespace {
 
@@ -67,16 +65,15 @@ constexpr int kReloginKind = 21;
 constexpr int kRoomLevelRefusedLow = 0;
 constexpr int kRoomLevelRefusedHigh = 6;
 
+// Integers of a body; an offset past the bytes reads 0.
 qint32 I32(const QByteArray &body, int offset)
 {
-    qint32 value = 0;
-    std::memcpy(&value, body.constData() + offset, sizeof(value));
-    return value;
+    return ByteReader(body).I32(offset);
 }
 
 quint32 U32(const QByteArray &body, int offset)
 {
-    return quint32(I32(body, offset));
+    return ByteReader(body).U32(offset);
 }
 
 // Text of a fixed-width field, up to its first zero byte and never past the
@@ -122,12 +119,9 @@ LoginUserConfig *User()
 
 } // namespace
 
-CRecvNotifyData::CRecvNotifyData(INotifyMainWindow *mainWindow, QObject *parent)
-    : QObject(parent), m_mainWindow(mainWindow)
+CRecvNotifyData::CRecvNotifyData(INotifyMainWindow *mainWindow, QObject *parent, Timing timing)
+    : QObject(parent), m_mainWindow(mainWindow), m_timing(timing)
 {
-    m_notice = [](const QString &text, const QString &title, bool modal) {
-        ShowSystemNotice(text, title, modal);
-    };
     m_start = [](const QString &program, const QStringList &arguments) {
         return QProcess::startDetached(program, arguments);
     };
@@ -152,7 +146,7 @@ void CRecvNotifyData::InitClass()
     }
     m_ownId = OwnIdOfUser();
     connect(&m_pollTimer, &QTimer::timeout, this, &CRecvNotifyData::RecvNotifyData, Qt::UniqueConnection);
-    m_pollTimer.start(kPollIntervalMs);
+    m_pollTimer.start(m_timing.pollMs);
 }
 
 QString CRecvNotifyData::OwnIdOfUser() const
@@ -163,17 +157,18 @@ QString CRecvNotifyData::OwnIdOfUser() const
 void CRecvNotifyData::ShowNotice(const QString &text, const QString &title, bool modal)
 {
     if (m_notice)
-        m_notice(text, title, modal);
+        m_notice->ShowSystemNotice(text, title, modal);
+    else
+        qDebug().noquote() << QStringLiteral("notice without a window to show it: %1").arg(text);
 }
 
 // ---- Polling and dispatch ------------------------------------------------------
 
 bool CRecvNotifyData::IsValidMessage(const QByteArray &message)
 {
-    if (message.size() < kMessageHeadSize)
-        return false;
     STRUCT_MESSAGE_HEAD head;
-    std::memcpy(&head, message.constData(), sizeof(head));
+    if (message.size() < kMessageHeadSize || !ByteReader(message).Record(0, head))
+        return false;
     // Some links keep the wire's length in the head, so the body is taken as
     // the bytes after the head and every handler checks that size itself.
     return head.EnterpriseId == kEnterpriseId && head.Result == 0 && head.BodyLength > 0;
@@ -203,10 +198,9 @@ void CRecvNotifyData::RecvNotifyData()
 
 void CRecvNotifyData::HandleRecvData(const QByteArray &message)
 {
-    if (!IsValidMessage(message))
-        return;
     STRUCT_MESSAGE_HEAD head;
-    std::memcpy(&head, message.constData(), sizeof(head));
+    if (!IsValidMessage(message) || !ByteReader(message).Record(0, head))
+        return;
     const QByteArray body = message.mid(kMessageHeadSize);
 
     // A log-out from inside a handler may delete this receiver.
@@ -314,7 +308,7 @@ void CRecvNotifyData::HandleGetFreindGroupResp(const QByteArray &body)
         const int groupId = I32(body, at);
         const QString name = Text(body, at + 4, 20);
         auto *item = new UserGroupItem;
-        item->SetGroupInfo(groupId, name, nullptr);
+        item->SetGroupInfo(groupId, name);
         // A later entry with the same id wins; the earlier record is not handed on.
         delete groups.value(groupId, nullptr);
         groups.insert(groupId, item);
@@ -443,8 +437,7 @@ void CRecvNotifyData::HandleGetSeverListIPResp(const QByteArray &body)
     const int entries = EntriesPresent(body, 20, kSeverEntrySize, count, "GetSeverListIP");
     for (int i = 0; i < entries; ++i) {
         const int at = 20 + i * kSeverEntrySize;
-        quint16 port = 0;
-        std::memcpy(&port, body.constData() + at + 20, sizeof(port));
+        const quint16 port = ByteReader(body).U16(at + 20);
         if (g_IMChatSch)
             g_IMChatSch->InitDll(I32(body, at), Text(body, at + 4, 16), port);
     }
@@ -497,8 +490,7 @@ void CRecvNotifyData::HandleCMDConnectResp(const QByteArray &body)
 {
     if (!HasBytes(body, 18, "CMDConnectResp"))
         return;
-    qint16 result = 0;
-    std::memcpy(&result, body.constData() + 12, sizeof(result));
+    const qint16 result = ByteReader(body).I16(12);
     if (result != 0) {
         qDebug().noquote() << QStringLiteral("CMD Sever Connect Fail") << Utility::GetErrorText(result);
         return;
@@ -613,7 +605,8 @@ void CRecvNotifyData::HandleGetHobbyRoomInfo(const QByteArray &body)
     const int entries = EntriesPresent(body, 20, kHobbyEntrySize, U32(body, 16), "GetHobbyRoomInfo");
     for (int i = 0; i < entries; ++i) {
         _st_RoomInfo room;
-        std::memcpy(static_cast<void *>(&room), body.constData() + 20 + i * kHobbyEntrySize, sizeof(room));
+        if (!ByteReader(body).Record(20 + i * kHobbyEntrySize, room))
+            break;
         room.Normalise();
         m_hobbyRoomMap.insert(room.nRoomId, room);
     }

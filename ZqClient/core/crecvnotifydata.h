@@ -3,6 +3,7 @@
 #include "_st_roominfo.h"
 #include "_stroominfoofuser_resp_.h"
 #include "inotifymainwindow.h"
+#include "iusernotice.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,6 +15,13 @@
 #include <QVariantList>
 
 #include <functional>
+
+/** @brief The notification receiver's period. */
+struct RecvNotifyTiming
+{
+    /** @brief Period of the mailbox poll. */
+    int pollMs = 100;
+};
 
 /**
  * @brief Receiver of what the servers send that no particular window waits
@@ -32,8 +40,7 @@ class CRecvNotifyData : public QObject
     Q_OBJECT
 
 public:
-    /** @brief Period of the mailbox poll; tests may shorten it before construction. */
-    static int kPollIntervalMs;
+    using Timing = RecvNotifyTiming;
     /** @brief Window code under which the links file these messages. */
     static constexpr unsigned kWindowCode = 9;
     /** @brief Pause before each room-level row, letting the GUI breathe. */
@@ -41,19 +48,18 @@ public:
     /** @brief Most entries a server list may carry; a longer one is ignored. */
     static constexpr quint32 kMaxServers = 16;
 
-    /** @brief Shows a notice: text, title (empty: the standard title), modal. */
-    using NoticeFn = std::function<void(const QString &text, const QString &title, bool modal)>;
     /** @brief Starts a program detached: path and arguments; false when it did not start. */
     using StartFn = std::function<bool(const QString &program, const QStringList &arguments)>;
 
-    explicit CRecvNotifyData(INotifyMainWindow *mainWindow, QObject *parent = nullptr);
+    explicit CRecvNotifyData(INotifyMainWindow *mainWindow, QObject *parent = nullptr,
+                             Timing timing = Timing());
     ~CRecvNotifyData() override;
 
     /** @brief Starts polling when the main-window pointer is set. */
     void InitClass();
 
-    /** @brief Replaces the notice display (tests; the default is the widget kit's notice). */
-    void SetNoticeFunction(NoticeFn notice) { m_notice = std::move(notice); }
+    /** @brief Where notices for the user go (not owned); without one they are only logged. */
+    void SetUserNotice(IUserNotice *notice) { m_notice = notice; }
     /** @brief Replaces the detached start of programs (tests). */
     void SetStartFunction(StartFn start) { m_start = std::move(start); }
     /** @brief Folder of Glimmet and of the room-level "data.db"; the program's folder by default. */
@@ -134,7 +140,8 @@ private:
     // A notice runs its own event loop while the poll timer keeps firing: no
     // tick may start another handler before the one showing it returns.
     bool m_handling = false;
-    NoticeFn m_notice;
+    Timing m_timing;
+    IUserNotice *m_notice = nullptr;
     StartFn m_start;
     QString m_programFolder;
 };

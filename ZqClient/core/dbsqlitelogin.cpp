@@ -1,5 +1,7 @@
 #include "dbsqlitelogin.h"
 
+#include "core/sql/zqclientsqlresources.h"
+
 #include <QDebug>
 #include <QRegularExpression>
 
@@ -53,7 +55,11 @@ void SetDBSqliteLogin(DBSqliteLogin *db)
     g_dbSqliteLogin.store(db);
 }
 
-DBSqliteLogin::DBSqliteLogin() = default;
+DBSqliteLogin::DBSqliteLogin()
+{
+    // The schema scripts are resources of the static core library.
+    InitZqClientSqlResources();
+}
 
 DBSqliteLogin::~DBSqliteLogin()
 {

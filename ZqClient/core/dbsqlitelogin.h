@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/sql/dbqueuedwriter.h"
+#include "BaseClass/dbqueuedwriter.h"
 #include "core/userbascinfo.h"
 
 #include <QList>

@@ -1,5 +1,7 @@
 #include "dbsqlitelottery.h"
 
+#include "core/sql/zqclientsqlresources.h"
+
 #include "BaseClass/utility.h"
 
 #include <QDebug>
@@ -32,7 +34,11 @@ void SetDBSqliteLottery(DBSqliteLottery *db)
     Utility::SetLotteryUrlProvider(db ? Utility::UrlProvider(ProcessLotteryUrl) : Utility::UrlProvider());
 }
 
-DBSqliteLottery::DBSqliteLottery() = default;
+DBSqliteLottery::DBSqliteLottery()
+{
+    // The schema scripts are resources of the static core library.
+    InitZqClientSqlResources();
+}
 
 DBSqliteLottery::~DBSqliteLottery()
 {

@@ -4,8 +4,6 @@
 
 #include <QtGlobal>
 
-class QTreeWidgetItem;
-
 /**
  * @brief Group id of a contact that is in no friend group. Group ids are
  * signed 16-bit everywhere; a u16 from the wire must be cast to qint16
@@ -14,18 +12,13 @@ class QTreeWidgetItem;
 constexpr qint16 kStrangerGroupId = -1;
 
 /**
- * @brief A contact of the friend tree: the basic record, its group, a state
- * byte and the tree item that shows it.
- *
- * The Friend owns its tree item and deletes it (which takes it out of its
- * tree) when the Friend goes, so the tree must never delete the item on its
- * own (no QTreeWidget::clear() while friends hold items; use takeTreeItem()).
+ * @brief A contact of the friend tree: the basic record, its group and a
+ * state byte. The row that shows it belongs to the window (ContactTreeRows).
  */
 class Friend
 {
 public:
     Friend() = default;
-    ~Friend();
     Friend(const Friend &) = delete;
     Friend &operator=(const Friend &) = delete;
 
@@ -41,15 +34,9 @@ public:
     void setState(quint8 state) { m_state = state; }
     quint8 getState() const { return m_state; }
 
-    /** @brief Takes ownership of @p item; a different item held before is deleted. */
-    void setTreeItem(QTreeWidgetItem *item);
-    QTreeWidgetItem *getTreeItem() const { return m_treeItem; }
-    /** @brief Gives up the tree item without deleting it; the caller owns it. */
-    QTreeWidgetItem *takeTreeItem();
-
     /**
-     * @brief Copies group id, basic record and state byte of @p other, not its
-     * tree item. A null pointer is logged and changes nothing.
+     * @brief Copies group id, basic record and state byte of @p other. A null pointer is logged and changes
+     * nothing.
      */
     void setBascData(const Friend *other);
 
@@ -57,5 +44,4 @@ private:
     UserBascInfo m_bascInfo;
     qint16 m_groupId = 0;
     quint8 m_state = 0;
-    QTreeWidgetItem *m_treeItem = nullptr;
 };

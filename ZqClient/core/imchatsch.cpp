@@ -3,6 +3,7 @@
 #include "dbsqlitelogin.h"
 #include "loginuserconfig.h"
 
+#include "BaseClass/bytereader.h"
 #include "BaseClass/messagehead.h"
 
 #include <QDebug>
@@ -48,11 +49,10 @@ constexpr int kRoomTimeOffset = 20;
 constexpr int kRoomLengthOffset = 40;
 constexpr int kRoomTextOffset = 44;
 
+// An offset past the bytes reads 0.
 quint32 ReadU32(const QByteArray &bytes, int offset)
 {
-    quint32 value = 0;
-    std::memcpy(&value, bytes.constData() + offset, sizeof(value));
-    return value;
+    return ByteReader(bytes).U32(offset);
 }
 
 // The message id of a message that holds a whole head; false otherwise.

@@ -3,6 +3,7 @@
 #include "cbuildmessage.h"
 #include "iwinmsgmainwindow.h"
 
+#include "BaseClass/bytereader.h"
 #include "BaseClass/messagehead.h"
 #include "platform/winmsg/winmsgendpoint.h"
 
@@ -61,12 +62,10 @@ int MinBodySize(quint32 msgId)
     }
 }
 
+// An offset past the bytes reads 0.
 quint32 U32(const QByteArray &body, int offset)
 {
-    quint32 v = 0;
-    if (offset >= 0 && offset + 4 <= body.size())
-        memcpy(&v, body.constData() + offset, 4);
-    return v;
+    return ByteReader(body).U32(offset);
 }
 
 /** A UTF-8 text field: up to its first zero byte, never past @p width or the bytes present. */
@@ -92,9 +91,13 @@ QString RoomText(quint32 room)
     return QString("%1").arg(room, 0, 10, QLatin1Char(' '));
 }
 
-void PutU32(QByteArray &bytes, int offset, quint32 v)
+// A zeroed body of @p size with two integers at 0 and 4.
+QByteArray BodyWith(int size, quint32 first, quint32 second)
 {
-    memcpy(bytes.data() + offset, &v, 4);
+    ByteWriter writer(size);
+    writer.U32(0, first);
+    writer.U32(4, second);
+    return writer.Data();
 }
 
 } // namespace
@@ -140,7 +143,7 @@ void RecWindowsMessage::HandleRecWindowMessage()
         return;
     }
     STRUCT_MESSAGE_HEAD head;
-    memcpy(&head, message.constData(), sizeof(head));
+    ByteReader(message).Record(0, head);
     if (head.BodyLength > quint32(message.size() - kMessageHeadSize)) {
         qWarning().noquote() << "RecWindowsMessage: body length" << head.BodyLength
                              << "of message 0x" + QString::number(head.MsgId, 16) << "exceeds the"
@@ -399,11 +402,11 @@ void RecWindowsMessage::SendWindowMessage(quint32 sequenceId, quint32 msgId, qui
     head.MsgId = msgId;
     head.Version = 1;
     head.BodyLength = length;
-    QByteArray bytes(kMessageHeadSize + int(length), '\0');
-    memcpy(bytes.data(), &head, sizeof(head));
+    ByteWriter writer(kMessageHeadSize + int(length));
+    writer.Record(0, head);
     if (length > 0)
-        memcpy(bytes.data() + kMessageHeadSize, body.constData(), length);
-    HandleSendWindowMessage(bytes, bytes.size());
+        writer.Bytes(kMessageHeadSize, body.left(int(length)));
+    HandleSendWindowMessage(writer.Data(), writer.Size());
 }
 
 void RecWindowsMessage::HandleSendWindowMessage(const QByteArray &bytes, int length)
@@ -425,18 +428,14 @@ void RecWindowsMessage::HandleSendWindowMessage(const QByteArray &bytes, int len
 
 void RecWindowsMessage::SendWindowAnswer(quint32 sequenceId, const QString &accountId, quint32 msgId)
 {
-    QByteArray body(kAnswerBodySize, '\0');
-    PutU32(body, 0, 0);
-    PutU32(body, 4, m_peerRoom);
+    QByteArray body = BodyWith(kAnswerBodySize, 0, m_peerRoom);
     CBuildMessage::CopyTextField(body.data() + 8, kIdWidth, accountId);
     SendWindowMessage(sequenceId, msgId, quint32(body.size()), body);
 }
 
 void RecWindowsMessage::SendStatusChange(quint32 sequenceId, const QString &accountId, quint32 status)
 {
-    QByteArray body(kAnswerBodySize, '\0');
-    PutU32(body, 0, m_peerRoom);
-    PutU32(body, 4, status);
+    QByteArray body = BodyWith(kAnswerBodySize, m_peerRoom, status);
     CBuildMessage::CopyTextField(body.data() + 8, kIdWidth, accountId);
     SendWindowMessage(sequenceId, kMsgStatusChange, quint32(body.size()), body);
 }
@@ -444,8 +443,9 @@ void RecWindowsMessage::SendStatusChange(quint32 sequenceId, const QString &acco
 void RecWindowsMessage::SendRoomFileMessage(quint32 sequenceId, quint32 roomId, const QString &path,
                                             const QString &accountId, const QString &md5)
 {
-    QByteArray body(kRoomFileBodySize, '\0');
-    PutU32(body, 0, roomId);
+    ByteWriter writer(kRoomFileBodySize);
+    writer.U32(0, roomId);
+    QByteArray body = writer.Data();
     CBuildMessage::CopyTextField(body.data() + 4, kPathWidth, path);
     CBuildMessage::CopyTextField(body.data() + 4 + kPathWidth, kIdWidth, accountId);
     // The MD5 field keeps its terminating zero: 32 hex digits at most.

@@ -2,12 +2,9 @@
 
 #include "loginuserconfig.h"
 
-#include "BaseClass/monotick.h"
 #include "BaseClass/utility.h"
 
 #include <QFileInfo>
-#include <QSoundEffect>
-#include <QUrl>
 
 namespace {
 
@@ -16,36 +13,6 @@ ISoundPlayer *s_player = nullptr;
 constexpr unsigned kLastSoundNumber = 5;
 
 } // namespace
-
-QtSoundPlayer::QtSoundPlayer() = default;
-
-QtSoundPlayer::~QtSoundPlayer() = default;
-
-bool QtSoundPlayer::IsPlaying() const
-{
-    if (!m_effect || !m_effect->isPlaying())
-        return false;
-    switch (m_effect->status()) {
-    case QSoundEffect::Ready:
-        return true;
-    case QSoundEffect::Loading:
-        return MonoTick::ElapsedSince(m_startTick) < m_loadTimeoutMs;
-    default:
-        return false;
-    }
-}
-
-void QtSoundPlayer::Play(const QString &filePath)
-{
-    // Made at the first sound, so a client that plays none never opens the audio service.
-    if (!m_effect)
-        m_effect = std::make_unique<QSoundEffect>();
-    const QUrl source = QUrl::fromLocalFile(filePath);
-    if (m_effect->source() != source)
-        m_effect->setSource(source);
-    m_startTick = MonoTick::Now();
-    m_effect->play();
-}
 
 void SetSystemSoundPlayer(ISoundPlayer *player)
 {

@@ -1,47 +1,8 @@
 #pragma once
 
+#include "platform/desktop/soundplayer.h"
+
 #include <QString>
-
-#include <memory>
-
-class QSoundEffect;
-
-/** @brief Plays one sound file at a time, asynchronously. */
-class ISoundPlayer
-{
-public:
-    virtual ~ISoundPlayer() = default;
-    /** @brief True while a sound started by Play is still sounding. */
-    virtual bool IsPlaying() const = 0;
-    /** @brief Starts the file and returns at once; an unplayable file or no device gives silence. */
-    virtual void Play(const QString &filePath) = 0;
-};
-
-/**
- * @brief The player on Qt Multimedia. Lives on the GUI thread.
- *
- * Without a usable audio device QSoundEffect stays "loading" and reports
- * itself playing for ever, which would silence every later sound. A sound
- * that has not become ready within kLoadTimeoutMs therefore counts as over.
- */
-class QtSoundPlayer : public ISoundPlayer
-{
-public:
-    static constexpr quint32 kDefaultLoadTimeoutMs = 2000;
-
-    QtSoundPlayer();
-    ~QtSoundPlayer() override;
-    bool IsPlaying() const override;
-    void Play(const QString &filePath) override;
-
-    /** @brief Test seam: the time a sound may take to become ready. */
-    void SetLoadTimeoutMs(quint32 ms) { m_loadTimeoutMs = ms; }
-
-private:
-    std::unique_ptr<QSoundEffect> m_effect;
-    quint32 m_startTick = 0;
-    quint32 m_loadTimeoutMs = kDefaultLoadTimeoutMs;
-};
 
 /**
  * @brief Installs the player that PlaySystemSound uses (not owned; null: no

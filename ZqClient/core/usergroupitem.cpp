@@ -1,16 +1,7 @@
 #include "usergroupitem.h"
 
-#include <QTreeWidgetItem>
-
-UserGroupItem::~UserGroupItem()
-{
-    delete groupItem;
-}
-
-void UserGroupItem::SetGroupInfo(int id, const QString &name, QTreeWidgetItem *item)
+void UserGroupItem::SetGroupInfo(int id, const QString &name)
 {
     groupId = id;
     groupName = name;
-    if (!groupItem)
-        groupItem = item;
 }

@@ -3,14 +3,9 @@
 #include "loginaccountitem.h"
 #include "platform/desktop/singleloginlock.h"
 
-#include "core/cbuildmessage.h"
 #include "core/clientstartup.h"
-#include "core/dbsqlitelogin.h"
-#include "core/dbsqlitelottery.h"
-#include "core/imchatsch.h"
 #include "core/loginuserconfig.h"
 
-#include "BaseClass/monotick.h"
 #include "BaseClass/sqliteoper.h"
 #include "BaseClass/utility.h"
 
@@ -18,13 +13,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCryptographicHash>
-#include <QDateTime>
 #include <QDebug>
 #include <QDesktopServices>
-#include <QDesktopWidget>
-#include <QDir>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,131 +35,15 @@ static void InitLoginResources()
 
 namespace {
 
-constexpr unsigned kLoginWindowCode = 1;
-constexpr quint32 kAuthConnectAnswer = 4240;
-constexpr quint32 kAuthLoginAnswer = 4241;
-constexpr quint32 kNoServerResult = 255;
-constexpr quint32 kLinkBrokenResult = 7;
-constexpr int kHeadSize = 28;
-constexpr int kMsgIdOffset = 7;
-
-// The login answer's record, as the authentication link delivers it.
-constexpr int kAnswerIdOffset = 4;
-constexpr int kAnswerIdWidth = 12;
-constexpr int kAnswerEmailOffset = 16;
-constexpr int kAnswerEmailWidth = 128;
-constexpr int kAnswerPhoneOffset = 144;
-constexpr int kAnswerPhoneWidth = 12;
-constexpr int kAnswerNickOffset = 156;
-constexpr int kAnswerNickWidth = 32;
-constexpr int kAnswerSignatureOffset = 188;
-constexpr int kAnswerSignatureWidth = 128;
-constexpr int kAnswerHeadPicOffset = 316;
-constexpr int kAnswerGroupVerOffset = 320;
-constexpr int kAnswerFriendVerOffset = 324;
-constexpr int kAnswerMinSize = 328;
-
 constexpr const char *kFocusedFrame = "1px solid #1d92eb";
 constexpr const char *kIdleFrame = "1px solid #e6e6e6";
 constexpr const char *kEnteredColour = "#3b3b3b";
 constexpr const char *kHintColour = "#c9c9c9";
 
-int g_pollMs = LoginDialog::kPollIntervalMs;
-int g_timeoutTicks = LoginDialog::kTimeoutTicks;
-int g_requestDelayMs = LoginDialog::kRequestDelayMs;
-int g_autoLoginDelayMs = LoginDialog::kAutoLoginDelayMs;
-
-quint32 ReadU32(const QByteArray &bytes, int offset)
-{
-    if (offset < 0 || offset + 4 > bytes.size())
-        return 0;
-    const auto *p = reinterpret_cast<const uchar *>(bytes.constData() + offset);
-    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
-}
-
-// A zero-terminated UTF-8 text of a fixed-width field; a full field has no terminator.
-QString ReadText(const QByteArray &bytes, int offset, int width)
-{
-    if (offset < 0 || offset >= bytes.size())
-        return QString();
-    QByteArray field = bytes.mid(offset, width);
-    const int zero = field.indexOf('\0');
-    if (zero >= 0)
-        field.truncate(zero);
-    return QString::fromUtf8(field);
-}
-
 bool IsAsciiAlnum(QChar c)
 {
     const ushort u = c.unicode();
     return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
-}
-
-bool IsAsciiLetter(QChar c)
-{
-    const ushort u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
-}
-
-bool IsAllDigits(const QString &text)
-{
-    for (QChar c : text)
-        if (c.unicode() < '0' || c.unicode() > '9')
-            return false;
-    return true;
-}
-
-// Runs of letters and digits joined by single separators ('_', '|' or '.'):
-// the language of "([a-zA-Z0-9]+[_|_|.]?)*[a-zA-Z0-9]+", checked in one pass
-// instead of by a backtracking expression that a long text can freeze.
-bool IsWordChain(const QStringRef &text)
-{
-    if (text.isEmpty() || !IsAsciiAlnum(text.front()) || !IsAsciiAlnum(text.back()))
-        return false;
-    bool lastWasSeparator = false;
-    for (QChar c : text) {
-        if (IsAsciiAlnum(c)) {
-            lastWasSeparator = false;
-        } else if (c == QLatin1Char('_') || c == QLatin1Char('|') || c == QLatin1Char('.')) {
-            if (lastWasSeparator)
-                return false;
-            lastWasSeparator = true;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The whole-text e-mail form: word chain, "@", word chain, any one
-// character, then two or three letters.
-bool IsEmailText(const QString &text)
-{
-    const int at = text.indexOf(QLatin1Char('@'));
-    if (at < 0 || !IsWordChain(text.leftRef(at)))
-        return false;
-    const QStringRef rest = text.midRef(at + 1);
-    for (int ending = 2; ending <= 3; ++ending) {
-        const int domainLength = rest.size() - 1 - ending;
-        if (domainLength < 1)
-            continue;
-        bool letters = true;
-        for (QChar c : rest.right(ending))
-            letters = letters && IsAsciiLetter(c);
-        if (letters && IsWordChain(rest.left(domainLength)))
-            return true;
-    }
-    return false;
-}
-
-// "(13|15|14|18)[0-9]{9}" over the whole text.
-bool IsPhoneText(const QString &text)
-{
-    if (text.size() != 11 || !IsAllDigits(text) || text.at(0) != QLatin1Char('1'))
-        return false;
-    const QChar second = text.at(1);
-    return second == QLatin1Char('3') || second == QLatin1Char('4') || second == QLatin1Char('5') ||
-           second == QLatin1Char('8');
 }
 
 bool IsAllowedAccountChar(QChar c)
@@ -187,11 +61,11 @@ QString ClientVersionText()
 
 // ---- Construction ----------------------------------------------------------------
 
-LoginDialog::LoginDialog(QWidget *parent)
-    : BaseDialog(parent), m_pollTimer(new QTimer(this)), m_autoLoginTimer(new QTimer(this))
+LoginDialog::LoginDialog(QWidget *parent, Timing timing)
+    : BaseDialog(parent), m_timing(timing), m_session(new LoginSession(this, timing.session)),
+      m_autoLoginTimer(new QTimer(this))
 {
     InitLoginResources();
-    m_pollTimer->setObjectName(QStringLiteral("pollTimer"));
     BuildForm();
     m_background.load(QStringLiteral(":/images/login/loginBackground.png"));
 
@@ -235,7 +109,8 @@ LoginDialog::LoginDialog(QWidget *parent)
     connect(pushButtonClose, &QPushButton::clicked, this, &LoginDialog::DlgClose);
     connect(pushButtonCancel, &QPushButton::clicked, this, &LoginDialog::CancelLogin);
     connect(pushButtonLogin, &QPushButton::clicked, this, &LoginDialog::SendLoginMsg);
-    connect(m_pollTimer, &QTimer::timeout, this, &LoginDialog::HandleRecvData);
+    connect(m_session, &LoginSession::failed, this, &LoginDialog::ShowLoginError);
+    connect(m_session, &LoginSession::succeeded, this, &LoginDialog::accept);
     connect(checkBoxRember, &QCheckBox::stateChanged, this, &LoginDialog::RPwdState);
     connect(checkBoxAntoLogin, &QCheckBox::stateChanged, this, &LoginDialog::AutoLoginState);
     connect(comboBoxUserName, &QComboBox::currentTextChanged, this, &LoginDialog::CurrentACcountText);
@@ -252,25 +127,11 @@ LoginDialog::LoginDialog(QWidget *parent)
 
 LoginDialog::~LoginDialog()
 {
-    m_pollTimer->stop();
+    m_session->Abort();
     m_autoLoginTimer->stop();
     m_accounts.clear();
-    delete m_trayIcon;
-    delete m_trayMenu; // parented to the desktop widget, so not ours by parentage
     if (m_movie)
         m_movie->stop();
-}
-
-void LoginDialog::SetTimingForTest(int pollMs, int timeoutTicks, int requestDelayMs, int autoLoginDelayMs)
-{
-    if (pollMs >= 0)
-        g_pollMs = pollMs;
-    if (timeoutTicks >= 0)
-        g_timeoutTicks = timeoutTicks;
-    if (requestDelayMs >= 0)
-        g_requestDelayMs = requestDelayMs;
-    if (autoLoginDelayMs >= 0)
-        g_autoLoginDelayMs = autoLoginDelayMs;
 }
 
 void LoginDialog::SetFieldFrames(bool accountFocused)
@@ -293,10 +154,11 @@ void LoginDialog::InitTrayIcon()
 {
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
-    m_trayMenu = new QMenu(QApplication::desktop());
-    m_showAction = new QAction(QStringLiteral("登录界面"), m_trayMenu);
+    // A top-level menu of its own, not a child of the frameless dialog.
+    m_trayMenu = std::make_unique<QMenu>();
+    m_showAction = new QAction(QStringLiteral("登录界面"), m_trayMenu.get());
     m_showAction->setEnabled(false);
-    m_quitAction = new QAction(QStringLiteral("退出登录"), m_trayMenu);
+    m_quitAction = new QAction(QStringLiteral("退出登录"), m_trayMenu.get());
     connect(m_showAction, &QAction::triggered, this, &LoginDialog::ShowDlgNormal);
     connect(m_quitAction, &QAction::triggered, this, &LoginDialog::DlgClose);
     m_trayMenu->addAction(m_showAction);
@@ -305,46 +167,20 @@ void LoginDialog::InitTrayIcon()
     m_trayIcon = new QSystemTrayIcon(this);
     m_trayIcon->setIcon(QIcon(QPixmap(QStringLiteral(":/images/trayIcon/ox.png")).scaled(24, 24)));
     m_trayIcon->setToolTip(QStringLiteral("Hello! 我在这儿☻"));
-    m_trayIcon->setContextMenu(m_trayMenu);
+    m_trayIcon->setContextMenu(m_trayMenu.get());
     m_trayIcon->setVisible(true);
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, &LoginDialog::iconActivated);
 }
 
 void LoginDialog::SetSingleLoginLock(SingleLoginLock *lock)
 {
-    if (lock)
-        m_loginLock = lock;
+    m_session->SetSingleLoginLock(lock);
 }
 
 void LoginDialog::HideTrayIcon()
 {
     if (m_trayIcon && m_trayIcon->isVisible())
         m_trayIcon->hide();
-}
-
-// ---- Account type and digest -------------------------------------------------------
-
-enumAccountType LoginDialog::JudegeAccoutType(const QString &account)
-{
-    if (IsAllDigits(account)) {
-        if (account.toUtf8().size() >= 12 || IsPhoneText(account)) {
-            qDebug() << "login by Phone NO.";
-            return AccountPhone;
-        }
-        qDebug() << "login by Zq NO.";
-        return AccountZqNo;
-    }
-    if (IsEmailText(account)) {
-        qDebug() << "login by Email NO.";
-        return AccountEmail;
-    }
-    return AccountZqNo;
-}
-
-QString LoginDialog::PasswordDigest(const QString &password)
-{
-    return QString::fromLatin1(
-        QCryptographicHash::hash(Utility::ToGbk(password), QCryptographicHash::Md5).toHex().toUpper());
 }
 
 // ---- Login database ---------------------------------------------------------------
@@ -354,33 +190,6 @@ std::unique_ptr<SQLiteOper> LoginDialog::OpenLoginDb() const
     auto db = std::make_unique<SQLiteOper>(QStringLiteral("LoginDialog"));
     db->SqlConnect(ClientStartup::LoginDatabasePath());
     return db;
-}
-
-QString LoginDialog::GetZqIdFromDB(enumAccountType type, const QString &account)
-{
-    if (account.isEmpty())
-        return QString();
-    QString sql;
-    switch (type) {
-    case AccountZqNo:
-        return account;
-    case AccountEmail:
-        sql = QStringLiteral("SELECT LoginInfo.userZqId FROM LoginInfo WHERE LoginInfo.userEmail = ?");
-        break;
-    case AccountPhone:
-        sql = QStringLiteral("SELECT LoginInfo.userZqId FROM LoginInfo WHERE LoginInfo.userPhone = ?");
-        break;
-    default:
-        qDebug() << "登陆类型不存在！";
-        return QString();
-    }
-    QList<QStringList> rows;
-    OpenLoginDb()->Sqlite_selectBind(sql, {account}, &rows);
-    if (rows.isEmpty() || rows.first().isEmpty()) {
-        qDebug().noquote() << QStringLiteral("登录账户%1不存在").arg(account);
-        return QString();
-    }
-    return rows.first().first();
 }
 
 void LoginDialog::LoadAccounts()
@@ -454,7 +263,7 @@ void LoginDialog::FillAccountList()
         lineEditPassword->setEchoMode(QLineEdit::Password);
         lineEditPassword->setText(recent->GetUserPwd());
         if (g_LoginUserConfig && g_LoginUserConfig->GetAutoLogin())
-            m_autoLoginTimer->start(g_autoLoginDelayMs);
+            m_autoLoginTimer->start(m_timing.autoLoginDelayMs);
     }
 }
 
@@ -696,13 +505,6 @@ void LoginDialog::AutoLogin()
     SendLoginMsg();
 }
 
-bool LoginDialog::CheckSingleLogin(const QString &key)
-{
-    if (!m_loginLock)
-        return true;
-    return m_loginLock->Acquire(key);
-}
-
 void LoginDialog::SendLoginMsg()
 {
     qDebug() << "Enter";
@@ -717,41 +519,33 @@ void LoginDialog::SendLoginMsg()
         ShowLoginError(QString::fromUtf8(kEmptyPasswordText));
         return;
     }
-    m_pwdDigest = PasswordDigest(password);
-    m_accountType = JudegeAccoutType(account);
-    m_account = m_accountType == AccountEmail ? account.toLower() : account;
-    QString key = GetZqIdFromDB(m_accountType, m_account);
-    if (key.isEmpty())
-        key = m_account;
-    if (!CheckSingleLogin(key)) {
-        ShowLoginError(QString::fromUtf8(kAlreadyLoggedInText));
+    LoginSession::Attempt attempt;
+    attempt.account = account;
+    attempt.password = password;
+    attempt.rememberPwd = checkBoxRember->isChecked();
+    attempt.autoLogin = checkBoxAntoLogin->isChecked();
+    m_session->Start(attempt);
+    // A refused lock has ended the attempt already, on the first page.
+    if (!m_session->IsRunning())
         return;
-    }
     stackedWidget->setCurrentIndex(1);
-    if (m_needLinks && g_IMChatSch) {
-        g_IMChatSch->InitLoginLinks();
-        m_needLinks = false;
-    }
-    CBuildMessage::BuildAuthConnect();
-    // Each attempt counts its own ticks.
-    m_ticks = 0;
-    m_received.clear();
-    m_pollTimer->start(g_pollMs);
-    m_cancelled = false;
     ShowLoginUserInfo();
     qDebug() << "Out";
 }
 
 void LoginDialog::CancelLogin()
 {
-    m_cancelled = true;
+    m_session->Cancel();
+}
+
+void LoginDialog::HandleRecvData()
+{
+    m_session->HandleRecvData();
 }
 
 void LoginDialog::ShowLoginUserInfo()
 {
-    QString key = GetZqIdFromDB(m_accountType, m_account);
-    if (key.isEmpty())
-        key = m_account;
+    const QString key = LoginSession::AccountKey(m_session->AccountType(), m_session->Account());
     LoginUserConfig *record = FindAccount(key);
     if (!record) {
         labelUserNameText->setText(key);
@@ -763,16 +557,11 @@ void LoginDialog::ShowLoginUserInfo()
                                 .arg(QString::fromLatin1(LoginUserConfig::kDefaultHeadPicPath)));
 }
 
-void LoginDialog::EndAttempt()
-{
-    m_pollTimer->stop();
-    m_ticks = 0;
-    m_received.clear();
-}
-
+// Every way an attempt can fail ends here: the session has stopped, the
+// window shows the text on the first page.
 void LoginDialog::ShowLoginError(const QString &text)
 {
-    EndAttempt();
+    m_session->Abort();
     labelErrorMsg->setText(text);
     widgetErrorMsg->show();
     stackedWidget->setCurrentIndex(0);
@@ -780,278 +569,6 @@ void LoginDialog::ShowLoginError(const QString &text)
     lineEditPassword->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(kHintColour)));
     SetFieldFrames(false);
     checkBoxRember->setChecked(false);
-}
-
-void LoginDialog::HandleRecvData()
-{
-    // The handlers wait between requests with the event loop running; a
-    // tick that fires meanwhile must not start a second handler.
-    if (m_inPoll)
-        return;
-    m_inPoll = true;
-    struct Reset
-    {
-        bool &flag;
-        ~Reset() { flag = false; }
-    } reset{m_inPoll};
-
-    if (++m_ticks >= g_timeoutTicks) {
-        ShowLoginError(QString::fromUtf8(kTimeoutText));
-        return;
-    }
-    if (m_received.isEmpty() && g_IMChatSch)
-        g_IMChatSch->TakeWindowMsgs(kLoginWindowCode, QString(), m_received);
-    if (m_received.isEmpty())
-        return;
-    const QByteArray message = m_received.takeFirst();
-    if (message.isEmpty()) {
-        qDebug() << "login reply is NULL data";
-        return;
-    }
-    if (m_cancelled) {
-        ShowLoginError(QString::fromUtf8(kCancelledText));
-        return;
-    }
-    if (message.size() < kHeadSize) {
-        qWarning() << "login reply of" << message.size() << "bytes is shorter than its head; dropped";
-        return;
-    }
-    const quint32 msgId = ReadU32(message, kMsgIdOffset);
-    const QByteArray body = message.mid(kHeadSize);
-    switch (msgId) {
-    case kAuthConnectAnswer:
-        HandleAuthConnectResp(body);
-        break;
-    case kAuthLoginAnswer:
-        HandleAuthLoginResp(body);
-        break;
-    default:
-        qDebug() << "logindialog unknow MsgId = " << msgId;
-        break;
-    }
-}
-
-void LoginDialog::HandleAuthConnectResp(const QByteArray &body)
-{
-    if (body.size() < 4) {
-        qDebug() << "connect answer without a result";
-        return;
-    }
-    const quint32 result = ReadU32(body, 0);
-    if (result == 0) {
-        CBuildMessage::BuildAuthLogin(0, quint32(m_accountType), m_account, m_pwdDigest);
-        return;
-    }
-    if (result == kNoServerResult) {
-        if (g_IMChatSch)
-            g_IMChatSch->DeleteAuthLink();
-        m_needLinks = true;
-    }
-    ShowLoginError(Utility::GetErrorText(int(result)));
-}
-
-bool LoginDialog::PauseBetweenRequests()
-{
-    Utility::Delay(unsigned(g_requestDelayMs));
-    return !m_closing;
-}
-
-void LoginDialog::HandleAuthLoginResp(const QByteArray &body)
-{
-    m_pollTimer->stop();
-    if (body.isEmpty())
-        return;
-    const quint32 result = ReadU32(body, 0);
-    if (result != 0) {
-        ShowLoginError(result == kLinkBrokenResult ? QString::fromUtf8(kLinkBrokenText)
-                                                   : Utility::GetErrorText(int(result)));
-        return;
-    }
-    if (body.size() < kAnswerMinSize) {
-        qWarning() << "login answer of" << body.size() << "bytes is too short; dropped";
-        ShowLoginError(QString::fromUtf8(kWrongAnswerText));
-        return;
-    }
-    const QString id = ReadText(body, kAnswerIdOffset, kAnswerIdWidth);
-    const QString email = ReadText(body, kAnswerEmailOffset, kAnswerEmailWidth);
-    const QString phone = ReadText(body, kAnswerPhoneOffset, kAnswerPhoneWidth);
-    const QString nick = ReadText(body, kAnswerNickOffset, kAnswerNickWidth);
-    const QString signature = ReadText(body, kAnswerSignatureOffset, kAnswerSignatureWidth);
-    const quint32 headPic = ReadU32(body, kAnswerHeadPicOffset);
-    const int groupVer = int(ReadU32(body, kAnswerGroupVerOffset));
-    const int friendVer = int(ReadU32(body, kAnswerFriendVerOffset));
-
-    // An answer that is not for the account being logged in ends the attempt:
-    // nothing of it may be stored under the typed account.
-    if (id.isEmpty()) {
-        qDebug() << "Resp ZqId Is Empty";
-        ShowLoginError(QString::fromUtf8(kWrongAnswerText));
-        return;
-    }
-    if (m_account != id && m_account.compare(email, Qt::CaseInsensitive) != 0 && m_account != phone) {
-        qDebug() << "LoginUserID Is Not In RespMsg";
-        ShowLoginError(QString::fromUtf8(kWrongAnswerText));
-        return;
-    }
-    // From here the account id is the single-login key. Another client that
-    // logged in with the id while this one typed a phone or e-mail still wins.
-    if (m_loginLock && m_loginLock->Key() != id && !m_loginLock->Acquire(id)) {
-        ShowLoginError(QString::fromUtf8(kAlreadyLoggedInText));
-        return;
-    }
-    if (!g_LoginUserConfig)
-        return;
-
-    LoginUserConfig &config = *g_LoginUserConfig;
-    UserBascInfo *user = config.GetUserBascInfo();
-    user->SetZqId(id);
-    user->SetEmail(email);
-    user->SetPhone(phone);
-    config.SetUserPwd(lineEditPassword->text());
-    user->SetNickName(nick);
-    user->SetHeadPic(int(headPic));
-    user->SetSignature(signature);
-    const bool remember = checkBoxRember->isChecked();
-    const bool autoLogin = checkBoxAntoLogin->isChecked();
-    config.SetRememberPwd(remember);
-    config.SetAutoLogin(autoLogin);
-    user->SetStatus(0);
-    config.SetRemark(QString());
-
-    SaveLoginInfo(body);
-    config.ReadConfig();
-    // The form decides the switches of this login, whatever the file held.
-    config.SetRememberPwd(remember);
-    config.SetAutoLogin(autoLogin);
-    MakeUserFolders();
-    OpenUserDatabases();
-
-    CBuildMessage::BuildGetServerList(id);
-    if (!PauseBetweenRequests())
-        return;
-
-    DBSqliteLogin *chatDb = GetDBSqliteLogin();
-    const bool groupsNeeded = config.GetFriendGroupVer() != groupVer || !chatDb ||
-                              !chatDb->TableHasRows(QStringLiteral("friendGroup"));
-    const bool friendsNeeded = groupsNeeded || config.GetFriendListVer() != friendVer || !chatDb ||
-                               !chatDb->TableHasRows(QStringLiteral("friendList"));
-    if (groupsNeeded) {
-        qDebug() << "build friend group msg and send";
-        if (chatDb)
-            chatDb->DeleteAllFriendGroups();
-        CBuildMessage::BuildGetFriendGroups(id);
-        config.SetFriendGroupVer(groupVer);
-        config.WriteConfig();
-        if (!PauseBetweenRequests())
-            return;
-    }
-    config.SetFriendGroupsReceived(!groupsNeeded);
-    if (friendsNeeded) {
-        qDebug() << "build friend list msg and send";
-        if (chatDb)
-            chatDb->DeleteAllFriends();
-        CBuildMessage::BuildGetFriends(id);
-        config.SetFriendListVer(friendVer);
-        config.WriteConfig();
-        if (!PauseBetweenRequests())
-            return;
-    }
-    config.SetFriendListReceived(!friendsNeeded);
-
-    if (!PauseBetweenRequests())
-        return;
-    CBuildMessage::BuildGetUserRooms(id);
-    if (!PauseBetweenRequests())
-        return;
-    CBuildMessage::BuildGetScreenUsers(id);
-
-    DBSqliteLottery *lotteryDb = GetDBSqliteLottery();
-    if (!lotteryDb || lotteryDb->SelectUrlVersion() != config.GetClientVersion()) {
-        if (!PauseBetweenRequests())
-            return;
-        CBuildMessage::BuildGetUrls(id);
-    }
-    CBuildMessage::BuildGetRoomLevels(id);
-    accept();
-}
-
-void LoginDialog::SaveLoginInfo(const QByteArray &body)
-{
-    LoginUserConfig &config = *g_LoginUserConfig;
-    config.MakeIniPath();
-    const UserBascInfo *user = config.GetUserBascInfo();
-    const QString id = user->GetZqId();
-    // The password is kept only when the user asked for it; a row written
-    // without it stays in the same format, with an empty column.
-    const bool remember = checkBoxRember->isChecked();
-    const QString storedPwd =
-        remember ? QString::fromLatin1(Utility::EncryptText(lineEditPassword->text(), id)) : QString();
-    const QVariantList values{id,
-                              user->GetPhone(),
-                              user->GetEmail(),
-                              storedPwd,
-                              remember ? 1 : 0,
-                              user->GetStatus(),
-                              checkBoxAntoLogin->isChecked() ? 1 : 0,
-                              int(ReadU32(body, kAnswerHeadPicOffset)),
-                              QString(),
-                              QString::number(MonoTick::Now()),
-                              m_account,
-                              user->GetShowName()};
-
-    std::unique_ptr<SQLiteOper> db = OpenLoginDb();
-    db->Sqlite_exec(QStringLiteral("UPDATE LoginInfo SET loginTime = '';"));
-    QList<QStringList> rows;
-    db->Sqlite_selectBind(QStringLiteral("SELECT * FROM LoginInfo WHERE userZqId = ?;"), {id}, &rows);
-    if (rows.isEmpty()) {
-        db->Sqlite_execBind(QStringLiteral("insert into LoginInfo values (?,?,?,?,?,?,?,?,?,?,?,?);"),
-                            values);
-        return;
-    }
-    QVariantList update = values.mid(1);
-    update << id;
-    db->Sqlite_execBind(QStringLiteral("update LoginInfo set userPhone = ?,userEmail = ?,userPwd = ?,"
-                                       "userRPwd = ?,userState = ?,autLogin = ?,headPic = ?,remark = ?,"
-                                       "loginTime = ?, lastLoginName = ?, userAliseName = ? "
-                                       "where userZqId=?;"),
-                        update);
-}
-
-void LoginDialog::MakeUserFolders()
-{
-    LoginUserConfig &config = *g_LoginUserConfig;
-    const QString dir = config.GetUserDir();
-    if (dir.isEmpty())
-        return;
-    config.SetSaveFilePath(Utility::MakePath(dir + QStringLiteral("/RecvFiles")));
-    config.SetClientImagePath(Utility::MakePath(dir + QStringLiteral("/Images")));
-    config.SetClientTempPath(Utility::MakePath(dir + QStringLiteral("/Temp")));
-    config.WriteConfig();
-}
-
-void LoginDialog::OpenUserDatabases()
-{
-    LoginUserConfig &config = *g_LoginUserConfig;
-    if (config.GetUserDir().isEmpty())
-        return;
-    const QString dataDir = Utility::MakePath(config.GetUserDir() + QStringLiteral("/data"));
-    const QString chatPath = dataDir + QStringLiteral("/DBChat.db");
-    if (!config.GetIsDelFile()) {
-        // The chat database starts afresh once per account folder; the old
-        // file is kept as a dated backup instead of being destroyed.
-        if (QFile::exists(chatPath)) {
-            const QString backup = chatPath + QStringLiteral(".bak-") +
-                                   QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-            if (!QFile::rename(chatPath, backup))
-                qWarning() << "old chat database could not be moved aside; it is used as it is";
-        }
-        config.SetIsDelFile(true);
-        config.WriteConfig();
-    }
-    if (DBSqliteLogin *chatDb = GetDBSqliteLogin())
-        chatDb->DBConnect(chatPath);
-    if (DBSqliteLottery *lotteryDb = GetDBSqliteLottery())
-        lotteryDb->DBConnect(dataDir + QStringLiteral("/DBLottery.db"));
 }
 
 // ---- Tray and window ---------------------------------------------------------------
@@ -1094,8 +611,7 @@ void LoginDialog::ShowDlgNormal()
 
 void LoginDialog::DlgClose()
 {
-    m_closing = true;
-    EndAttempt();
+    m_session->Abort();
     reject();
     qApp->quit();
 }

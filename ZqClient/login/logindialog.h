@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WidgetKit/basedialog.h"
+#include "core/loginsession.h"
 
 #include <QByteArray>
 #include <QList>
@@ -26,37 +27,31 @@ class QTimer;
 class SingleLoginLock;
 class SQLiteOper;
 
-/** @brief What the typed account text is. */
-enum enumAccountType
+/** @brief The login window's periods: its session's and the automatic login's delay. */
+struct LoginDialogTiming
 {
-    AccountZqNo = 0,
-    AccountEmail = 1,
-    AccountPhone = 2,
+    LoginSessionTiming session;
+    /** @brief Delay of the automatic login after the window is built. */
+    int autoLoginDelayMs = 500;
 };
 
 /**
- * @brief The client's login window: remembered accounts, the two-step
- * authentication through the link scheduler, the single-login check, and on
- * success the logged-in user's record, the stored account, the per-user
- * folder and databases and the first requests of the session.
+ * @brief The client's login window: the form, the remembered accounts and
+ * what an attempt shows. The protocol itself (authentication, the
+ * single-login lock, what a login stores and the first requests) is the
+ * core's LoginSession; the operations of the window that belong to it are
+ * thin calls into the session.
  *
- * The dialog loop returns 1 only after a complete login. Answers reach the
- * window through its mailbox (window code 1, empty key), polled every
- * kPollIntervalMs. Everything runs on the GUI thread.
+ * The dialog loop returns 1 only after a complete login. Everything runs on
+ * the GUI thread.
  */
 class LoginDialog : public BaseDialog
 {
     Q_OBJECT
 
 public:
-    /** @brief Poll period of the mailbox. */
-    static constexpr int kPollIntervalMs = 100;
-    /** @brief Poll ticks without an answer after which an attempt times out (15 s). */
-    static constexpr int kTimeoutTicks = 150;
-    /** @brief Delay of the automatic login after the window is built. */
-    static constexpr int kAutoLoginDelayMs = 500;
-    /** @brief Pause between the requests that follow a successful login. */
-    static constexpr int kRequestDelayMs = 100;
+    using Timing = LoginDialogTiming;
+
     /** @brief Longest password, in characters. */
     static constexpr int kMaxPasswordLength = 33;
     /** @brief An account text of this many UTF-8 bytes or more is refused. */
@@ -68,13 +63,13 @@ public:
     static constexpr const char *kPasswordHint = "密码";
     static constexpr const char *kEmptyAccountText = "提示：账号不能为空！";
     static constexpr const char *kEmptyPasswordText = "提示：密码不能为空！";
-    static constexpr const char *kAlreadyLoggedInText = "提示：该账号已经登录！";
-    static constexpr const char *kTimeoutText = "提示： 登录超时！";
-    static constexpr const char *kCancelledText = "提示： 登录已取消！";
-    static constexpr const char *kLinkBrokenText = "和服务器连接异常,请重新登录！";
-    static constexpr const char *kWrongAnswerText = "提示： 登录应答有误,请重新登录！";
+    static constexpr const char *kAlreadyLoggedInText = LoginSession::kAlreadyLoggedInText;
+    static constexpr const char *kTimeoutText = LoginSession::kTimeoutText;
+    static constexpr const char *kCancelledText = LoginSession::kCancelledText;
+    static constexpr const char *kLinkBrokenText = LoginSession::kLinkBrokenText;
+    static constexpr const char *kWrongAnswerText = LoginSession::kWrongAnswerText;
 
-    explicit LoginDialog(QWidget *parent = nullptr);
+    explicit LoginDialog(QWidget *parent = nullptr, Timing timing = Timing());
     ~LoginDialog() override;
 
     /** @brief The tray icon with its menu, when the desktop has a tray. */
@@ -84,12 +79,15 @@ public:
     void HideTrayIcon();
 
     /** @brief Account type of @p account; linear in its length, whatever it holds. */
-    static enumAccountType JudegeAccoutType(const QString &account);
+    static enumAccountType JudegeAccoutType(const QString &account)
+    {
+        return LoginSession::JudegeAccoutType(account);
+    }
     /** @brief MD5 of the password's GBK bytes as upper-case hex, as a Chinese Windows client sent it. */
-    static QString PasswordDigest(const QString &password);
+    static QString PasswordDigest(const QString &password) { return LoginSession::PasswordDigest(password); }
 
-    /** @brief Test seams: poll period, time-out ticks and request pause (negative keeps a value). */
-    static void SetTimingForTest(int pollMs, int timeoutTicks, int requestDelayMs, int autoLoginDelayMs = -1);
+    /** @brief The login protocol this window runs. */
+    LoginSession *Session() const { return m_session; }
 
 public slots:
     void AutoLogin();
@@ -98,6 +96,7 @@ public slots:
     void DlgClose();
     void SendLoginMsg();
     void CancelLogin();
+    /** @brief One poll tick of the session (it polls by itself; kept for callers that drive it). */
     void HandleRecvData();
     void RPwdState(int state);
     void AutoLoginState(int state);
@@ -117,24 +116,23 @@ protected:
 
 private:
     void BuildForm();
-    QString GetZqIdFromDB(enumAccountType type, const QString &account);
-    bool CheckSingleLogin(const QString &key);
-    void HandleAuthConnectResp(const QByteArray &body);
-    void HandleAuthLoginResp(const QByteArray &body);
-    void SaveLoginInfo(const QByteArray &body);
+    QString GetZqIdFromDB(enumAccountType type, const QString &account)
+    {
+        return LoginSession::GetZqIdFromDB(type, account);
+    }
+    bool CheckSingleLogin(const QString &key) { return m_session->CheckSingleLogin(key); }
+    void HandleAuthConnectResp(const QByteArray &body) { m_session->HandleAuthConnectResp(body); }
+    void HandleAuthLoginResp(const QByteArray &body) { m_session->HandleAuthLoginResp(body); }
+    void SaveLoginInfo(const QByteArray &body) { m_session->SaveLoginInfo(body); }
     void LoadAccounts();
     void FillAccountList();
     LoginUserConfig *FindAccount(const QString &id) const;
     void FillPassword(LoginUserConfig *record);
     void ShowLoginError(const QString &text);
     void ShowLoginUserInfo();
-    void MakeUserFolders();
-    void OpenUserDatabases();
+    void MakeUserFolders() { m_session->MakeUserFolders(); }
+    void OpenUserDatabases() { m_session->OpenUserDatabases(); }
     void DeleteLoginInfo(const QString &id);
-    /** @brief Ends the running attempt: the poll stops and its ticks start again at the next one. */
-    void EndAttempt();
-    /** @brief Waits between requests; false when the window was closed meanwhile. */
-    bool PauseBetweenRequests();
     std::unique_ptr<SQLiteOper> OpenLoginDb() const;
     void SetFieldFrames(bool accountFocused);
     void SetPasswordHint();
@@ -167,22 +165,12 @@ private:
     QSystemTrayIcon *m_trayIcon = nullptr;
     QAction *m_showAction = nullptr;
     QAction *m_quitAction = nullptr;
-    QMenu *m_trayMenu = nullptr;
-    SingleLoginLock *m_loginLock = nullptr;
+    std::unique_ptr<QMenu> m_trayMenu;
+    Timing m_timing;
+    LoginSession *m_session = nullptr;
     std::map<QString, std::unique_ptr<LoginUserConfig>> m_accounts;
-    bool m_needLinks = true;
-    QString m_account;
-    QString m_pwdDigest;
-    enumAccountType m_accountType = AccountZqNo;
-    QTimer *m_pollTimer = nullptr;
     QString m_recentAccount;
     QListWidget *m_accountView = nullptr;
     QTimer *m_autoLoginTimer = nullptr;
-    bool m_cancelled = false;
     QMovie *m_movie = nullptr;
-
-    QList<QByteArray> m_received;
-    int m_ticks = 0;
-    bool m_inPoll = false;
-    bool m_closing = false;
 };

@@ -2,6 +2,7 @@
 
 #include "tabpagewidget.h"
 
+#include "BaseClass/bytereader.h"
 #include "BaseClass/messagehead.h"
 #include "WidgetKit/noticedialog.h"
 #include "WidgetKit/widgethelpers.h"
@@ -21,8 +22,6 @@
 #include <QDebug>
 #include <QDesktopWidget>
 #include <QGuiApplication>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,8 +30,6 @@
 #include <QProcess>
 #include <QScreen>
 #include <QPushButton>
-#include <QVBoxLayout>
-#include <QtEndian>
 
 #include <cstring>
 
@@ -54,6 +51,22 @@ constexpr int kSignatureMaxLength = 127;
 constexpr int kLoginAnswerSize = 22; // s16 result at 12, u32 server time at 14, u32 state at 18
 constexpr int kLineStateSize = 240;  // char[12] id at 0, char[12] id at 12, u32 state at 232
 constexpr int kIdWidth = 12;
+
+// Message ids the main window's mailbox dispatches.
+constexpr quint32 kMsgCommonNotify = 21;
+constexpr quint32 kMsgFileRecv = 28;
+constexpr quint32 kMsgFileSend = 29;
+constexpr quint32 kMsgShake = 48;
+constexpr quint32 kMsgWebSeverNotify = 114;
+constexpr quint32 kMsgRoomSeverNotify = 117;
+constexpr quint32 kMsgErrorCode = 118;
+constexpr quint32 kMsgOnLineFriend = 4101;
+constexpr quint32 kMsgOwnState = 4103;
+constexpr quint32 kMsgRoomPictureUpload = 4146;
+constexpr quint32 kMsgRoomPictureDownload = 4147;
+constexpr quint32 kMsgAddRoomAnswer = 4185;
+constexpr quint32 kMsgConnectReply = 4202;
+constexpr quint32 kMsgRoomPicture = 4452;
 
 const char *const kTrayPicture = ":/images/trayIcon/ox.png";
 const char *const kTrayBusyPicture = ":/images/trayIcon/oxbusy.png";
@@ -86,19 +99,6 @@ int HeadPicNumber()
 {
     const UserBascInfo *user = OwnUser();
     return user ? user->GetHeadPic().toInt() : 0;
-}
-
-template <typename T> T ReadLe(const QByteArray &bytes, int offset)
-{
-    return qFromLittleEndian<T>(reinterpret_cast<const uchar *>(bytes.constData()) + offset);
-}
-
-// A fixed-width text field: bounded by its width, cut at the first zero.
-QByteArray FieldBytes(const QByteArray &bytes, int offset, int width)
-{
-    QByteArray field = bytes.mid(offset, width);
-    const int zero = field.indexOf('\0');
-    return zero < 0 ? field : field.left(zero);
 }
 
 // Pictures of a state: menu / button, hover. Unknown states look offline.
@@ -144,7 +144,8 @@ MainWindowHooks MainWindowHooks::Defaults()
     return hooks;
 }
 
-MainWindow::MainWindow(QWidget *parent, MainWindowHooks hooks) : BaseDialog(parent), m_hooks(std::move(hooks))
+MainWindow::MainWindow(QWidget *parent, MainWindowHooks hooks, Timing timing)
+    : BaseDialog(parent), m_hooks(std::move(hooks)), m_timing(timing)
 {
     InitMainWindowResourceFile();
     WidgetKit::InitResources();
@@ -172,17 +173,17 @@ MainWindow::MainWindow(QWidget *parent, MainWindowHooks hooks) : BaseDialog(pare
     }
 
     // Created now, started after the login (FriendMsgCom).
-    m_mailboxTimer = new QTimer;
+    m_mailboxTimer = new QTimer(this);
     m_roomGroups.insert(1, QStringLiteral("我的Zq群"));
     // The receiver completes the login while this window is still hidden, so
-    // it exists (and polls code 9) from the start; it has no QObject parent
-    // and goes in DestoryUI.
-    m_recvNotifyData = new CRecvNotifyData(this);
+    // it exists (and polls code 9) from the start; it goes in DestoryUI.
+    m_recvNotifyData = std::make_unique<CRecvNotifyData>(this, nullptr, m_timing.receiver);
     m_recvNotifyData->SetStartFunction(m_hooks.startDetached);
+    m_recvNotifyData->SetUserNotice(&m_userNotice);
 
     InitUI();
 
-    m_keepAliveTimer.setInterval(kKeepAlivePeriodMs);
+    m_keepAliveTimer.setInterval(m_timing.keepAliveMs);
     connect(&m_keepAliveTimer, &QTimer::timeout, this, &MainWindow::SendSomeMsg);
     m_trayLoginAnimation.setInterval(kTrayLoginFramePeriodMs);
     connect(&m_trayLoginAnimation, &QTimer::timeout, this, [this]() {
@@ -217,129 +218,6 @@ MainWindow::~MainWindow()
     if (&WidgetKit::Owner() == &m_kitOwner)
         WidgetKit::SetOwner(nullptr);
     qInfo() << "MainWindow: Out";
-}
-
-void MainWindow::BuildForm()
-{
-    auto *outer = new QVBoxLayout(this);
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-
-    // Top area: head picture, title buttons, name and state, signature.
-    m_topWid = new QWidget(this);
-    m_topWid->setObjectName(QStringLiteral("topWid"));
-    auto *top = new QGridLayout(m_topWid);
-    top->setObjectName(QStringLiteral("gHeadPicLay"));
-    top->setContentsMargins(15, 7, 0, 0);
-    m_headLabel = new QLabel(m_topWid);
-    m_headLabel->setObjectName(QStringLiteral("headLabel"));
-    m_headLabel->setFixedSize(60, 60);
-    top->addWidget(m_headLabel, 0, 0, 3, 1);
-    m_btUserIcon = new QPushButton(m_topWid);
-    m_btUserIcon->setObjectName(QStringLiteral("btUserIcon"));
-    m_btUserIcon->setFixedSize(58, 58);
-    m_btUserIcon->setFlat(true);
-    top->addWidget(m_btUserIcon, 0, 0, 3, 1);
-    m_btUserIcon->raise();
-
-    auto *nameRow = new QHBoxLayout;
-    nameRow->setObjectName(QStringLiteral("hNameAndVipLay"));
-    m_lbUserName = new QLabel(QStringLiteral("姓名"), m_topWid);
-    m_lbUserName->setObjectName(QStringLiteral("lbUserName"));
-    m_lbUserName->setFixedHeight(22);
-    m_btnState = new QPushButton(m_topWid);
-    m_btnState->setObjectName(QStringLiteral("btnState"));
-    nameRow->addWidget(m_lbUserName);
-    nameRow->addWidget(m_btnState);
-    nameRow->addStretch();
-    top->addLayout(nameRow, 0, 1);
-
-    auto *titleButtons = new QHBoxLayout;
-    titleButtons->setObjectName(QStringLiteral("hcmdLay"));
-    titleButtons->setSpacing(0);
-    m_btnMin = new QPushButton(QStringLiteral("-"), m_topWid);
-    m_btnMin->setObjectName(QStringLiteral("btnMin"));
-    m_btnMin->setFixedSize(24, 22);
-    m_btnExit = new QPushButton(QStringLiteral("×"), m_topWid);
-    m_btnExit->setObjectName(QStringLiteral("btnExit"));
-    m_btnExit->setFixedSize(24, 22);
-    titleButtons->addWidget(m_btnMin);
-    titleButtons->addWidget(m_btnExit);
-    top->addLayout(titleButtons, 0, 2, Qt::AlignTop | Qt::AlignRight);
-
-    auto *signature = new QGridLayout;
-    signature->setObjectName(QStringLiteral("gSignalLay"));
-    m_lesdSignature = new QLineEdit(m_topWid);
-    m_lesdSignature->setObjectName(QStringLiteral("lesdSignature"));
-    m_lesdSignature->setFixedHeight(20);
-    m_lesdSignature->setFrame(false);
-    m_lesdSignature->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_btnSignal = new QPushButton(m_topWid);
-    m_btnSignal->setObjectName(QStringLiteral("btnSignal"));
-    m_btnSignal->setFixedHeight(20);
-    m_btnSignal->setFlat(true);
-    signature->addWidget(m_lesdSignature, 0, 0);
-    signature->addWidget(m_btnSignal, 0, 0);
-    top->addLayout(signature, 1, 1, 1, 2);
-    top->setColumnStretch(1, 1);
-    outer->addWidget(m_topWid);
-
-    // Search strip.
-    m_leWidget = new QWidget(this);
-    m_leWidget->setObjectName(QStringLiteral("le_widget"));
-    m_leWidget->setFixedHeight(31);
-    auto *search = new QHBoxLayout(m_leWidget);
-    search->setContentsMargins(8, 0, 10, 0);
-    m_leSearch = new QLineEdit(m_leWidget);
-    m_leSearch->setObjectName(QStringLiteral("leSearch"));
-    m_leSearch->setFixedHeight(21);
-    search->addWidget(m_leSearch);
-    outer->addWidget(m_leWidget);
-
-    // Page area.
-    m_tabPages = new TabPageWidget(this);
-    m_tabPages->setObjectName(QStringLiteral("tabPageWidget"));
-    outer->addWidget(m_tabPages, 1);
-
-    // Bottom bar: the lottery tools and the main menu.
-    m_bottomWid = new QWidget(this);
-    m_bottomWid->setObjectName(QStringLiteral("bottomWid"));
-    m_bottomWid->setFixedHeight(63);
-    auto *bottom = new QHBoxLayout(m_bottomWid);
-    bottom->setObjectName(QStringLiteral("hBottomLay"));
-    bottom->setContentsMargins(6, 0, 6, 0);
-    bottom->setSpacing(3);
-    const struct
-    {
-        const char *name;
-        const char *tip;
-    } tools[] = {{"pushButtonPowerNum", "查询走势图"},
-                 {"pushButtonHistoryNum", "历史中奖号码"},
-                 {"pushButtonMultiple", "Doblix"},
-                 {"pushButtonKillNum", "杀号工具"}};
-    for (const auto &tool : tools) {
-        auto *button = new QPushButton(m_bottomWid);
-        button->setObjectName(QLatin1String(tool.name));
-        button->setFixedSize(28, 28);
-        SetWidgetToolTip(button, QString::fromUtf8(tool.tip));
-        bottom->addWidget(button);
-        m_toolButtons << button;
-    }
-    bottom->addStretch();
-    m_btnallCheck = new QPushButton(QStringLiteral("查询"), m_bottomWid);
-    m_btnallCheck->setObjectName(QStringLiteral("btnallCheck"));
-    m_btnallCheck->setFixedSize(44, 24);
-    bottom->addWidget(m_btnallCheck);
-    m_btnmenu = new QPushButton(QStringLiteral("≡"), m_bottomWid);
-    m_btnmenu->setObjectName(QStringLiteral("btnmenu"));
-    m_btnmenu->setFixedSize(24, 24);
-    bottom->insertWidget(0, m_btnmenu);
-    outer->addWidget(m_bottomWid);
-
-    connect(m_btnState, &QPushButton::clicked, this, &MainWindow::on_btnState_clicked);
-    connect(m_btnMin, &QPushButton::clicked, this, &MainWindow::on_btnMin_clicked);
-    connect(m_btnExit, &QPushButton::clicked, this, &MainWindow::on_btnExit_clicked);
-    connect(m_btnmenu, &QPushButton::clicked, this, &MainWindow::on_btnmenu_clicked);
 }
 
 void MainWindow::InitUI()
@@ -398,11 +276,12 @@ void MainWindow::CreateTrayIcon()
     }
     CreateTrayMenu();
     m_trayIcon = new QSystemTrayIcon(this);
+    m_userNotice.SetTrayIcon(m_trayIcon);
     SetTrayIconByState(true);
     setWindowIcon(QIcon(HeadPicPath()));
     const UserBascInfo *user = OwnUser();
     m_trayIcon->setToolTip(QStringLiteral("Hello! %1").arg(user ? OwnUser()->GetNickName() : QString()));
-    m_trayIcon->setContextMenu(m_trayMenu);
+    m_trayIcon->setContextMenu(m_trayMenu.get());
     m_trayIcon->setVisible(true);
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, &MainWindow::iconActivated);
     qInfo() << "CreateTrayIcon: Out";
@@ -417,8 +296,7 @@ void MainWindow::CreateTrayMenu()
     connect(m_actTrayMin, &QAction::triggered, this, &QWidget::hide);
     connect(m_actTrayRestore, &QAction::triggered, this, &QWidget::showNormal);
     connect(m_actTrayQuit, &QAction::triggered, this, &MainWindow::closeMainWindow);
-    // Not parented to the window: a hidden main window must not take its menu along.
-    m_trayMenu = new QMenu;
+    m_trayMenu = std::make_unique<QMenu>();
     m_trayMenu->addAction(m_actTrayMin);
     m_trayMenu->addAction(m_actTrayRestore);
     m_trayMenu->addSeparator();
@@ -450,7 +328,7 @@ void MainWindow::InitLoginUserUI()
     m_lbUserName->setToolTip(nick.toHtmlEscaped());
 
     if (!m_recWindowsMessage)
-        m_recWindowsMessage = new RecWindowsMessage(this, OwnId(), this);
+        m_recWindowsMessage = std::make_unique<RecWindowsMessage>(this, OwnId());
 }
 
 void MainWindow::SetUserNameLabel(const QString &name)
@@ -463,7 +341,7 @@ void MainWindow::FriendMsgCom()
     qInfo() << "FriendMsgCom: Enter";
     if (!m_mailboxTimer->isActive()) {
         connect(m_mailboxTimer, &QTimer::timeout, this, &MainWindow::UIMsgSch, Qt::UniqueConnection);
-        m_mailboxTimer->start(m_mailboxPeriodMs);
+        m_mailboxTimer->start(m_timing.mailboxMs);
     }
     qInfo() << "FriendMsgCom: Out";
 }
@@ -581,7 +459,7 @@ void MainWindow::OnCmdLoginAnswer(const QByteArray &body)
         qWarning() << "OnCmdLoginAnswer: answer of" << body.size() << "bytes dropped";
         return;
     }
-    const qint16 result = ReadLe<qint16>(body, 12);
+    const qint16 result = ByteReader(body).I16(12);
     if (result != 0) {
         m_hooks.errorNotice(result);
         return;
@@ -591,7 +469,7 @@ void MainWindow::OnCmdLoginAnswer(const QByteArray &body)
     StopTrayLoginAnimation();
     SetTrayIconByState(true);
     StartKeepAliveTimer();
-    const int state = static_cast<int>(ReadLe<quint32>(body, 18));
+    const int state = static_cast<int>(ByteReader(body).U32(18));
     if (state != OwnStatus())
         ApplyOnlineState(state, true);
 }
@@ -608,9 +486,10 @@ void MainWindow::HandleOwnStateMessage(const QByteArray &body)
         qWarning() << "HandleOwnStateMessage: body of" << body.size() << "bytes dropped";
         return;
     }
-    if (FieldBytes(body, 0, kIdWidth) != FieldBytes(body, kIdWidth, kIdWidth))
+    ByteReader reader(body);
+    if (reader.FieldBytes(0, kIdWidth) != reader.FieldBytes(kIdWidth, kIdWidth))
         return;
-    const int state = static_cast<int>(ReadLe<quint32>(body, 232));
+    const int state = static_cast<int>(ByteReader(body).U32(232));
     if (state == StateOffline) {
         ApplyOnlineState(StateOffline, true);
         m_keepAliveTimer.stop();
@@ -793,31 +672,31 @@ void MainWindow::DispatchMessage(const QByteArray &buffer)
         qWarning() << "UIMsgSch: buffer of" << buffer.size() << "bytes dropped";
         return;
     }
-    const quint32 msgId = ReadLe<quint32>(buffer, offsetof(STRUCT_MESSAGE_HEAD, MsgId));
+    const quint32 msgId = ByteReader(buffer).U32(offsetof(STRUCT_MESSAGE_HEAD, MsgId));
     const QByteArray body = buffer.mid(sizeof(STRUCT_MESSAGE_HEAD));
     switch (msgId) {
-    case 118:
+    case kMsgErrorCode:
         if (body.size() < 4) {
             qWarning() << "UIMsgSch: 118 without a result code dropped";
-        } else if (const quint32 code = ReadLe<quint32>(body, 0)) {
+        } else if (const quint32 code = ByteReader(body).U32(0)) {
             m_hooks.errorNotice(static_cast<int>(code));
         }
         break;
-    case 4103:
+    case kMsgOwnState:
         HandleOwnStateMessage(body);
         break;
-    case 21:
-    case 28:
-    case 29:
-    case 48:
-    case 114:
-    case 117:
-    case 4101:
-    case 4146:
-    case 4147:
-    case 4185:
-    case 4202:
-    case 4452:
+    case kMsgCommonNotify:
+    case kMsgFileRecv:
+    case kMsgFileSend:
+    case kMsgShake:
+    case kMsgWebSeverNotify:
+    case kMsgRoomSeverNotify:
+    case kMsgOnLineFriend:
+    case kMsgRoomPictureUpload:
+    case kMsgRoomPictureDownload:
+    case kMsgAddRoomAnswer:
+    case kMsgConnectReply:
+    case kMsgRoomPicture:
         // Friend, room, file and notice handling lives with the contact and
         // room windows; the frame only routes.
         qInfo().noquote() << QStringLiteral("UIMsgSch: msgId %1 has no handler in the frame").arg(msgId);
@@ -883,7 +762,7 @@ void MainWindow::closeMainWindow()
     m_keepAliveTimer.stop();
     // The two requests get time to leave the link queues; the GUI thread
     // keeps running meanwhile.
-    QTimer::singleShot(m_closeDelayMs, this, &MainWindow::FinishClose);
+    QTimer::singleShot(m_timing.closeDelayMs, this, &MainWindow::FinishClose);
 }
 
 void MainWindow::LogOutSystem()
@@ -985,38 +864,16 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::DestoryUI()
 {
-    try {
-        if (m_mailboxTimer) {
-            m_mailboxTimer->stop();
-            delete m_mailboxTimer;
-            m_mailboxTimer = nullptr;
-        }
-        m_keepAliveTimer.stop();
-        m_trayLoginAnimation.stop();
-        delete m_trayMenu;
-        m_trayMenu = nullptr;
-        delete m_recvNotifyData;
-        m_recvNotifyData = nullptr;
-        qDeleteAll(m_friends);
-        m_friends.clear();
-        qDeleteAll(m_friendGroups);
-        m_friendGroups.clear();
-        delete m_recWindowsMessage;
-        m_recWindowsMessage = nullptr;
-    } catch (...) {
-        qWarning() << "mainwindow destory error";
-    }
-}
-
-// ---- Test seams -----------------------------------------------------------------
-
-void MainWindow::SetPeriodsForTest(int mailboxMs, int keepAliveMs, int closeDelayMs)
-{
-    m_mailboxPeriodMs = mailboxMs;
-    if (m_mailboxTimer->isActive())
-        m_mailboxTimer->start(mailboxMs);
-    m_keepAliveTimer.setInterval(keepAliveMs);
-    m_closeDelayMs = closeDelayMs;
+    m_mailboxTimer->stop();
+    m_keepAliveTimer.stop();
+    m_trayLoginAnimation.stop();
+    m_trayMenu.reset();
+    m_recvNotifyData.reset();
+    qDeleteAll(m_friends);
+    m_friends.clear();
+    qDeleteAll(m_friendGroups);
+    m_friendGroups.clear();
+    m_recWindowsMessage.reset();
 }
 
 QString MainWindow::ElideTextToWidget(QString text, QWidget *w, int width)

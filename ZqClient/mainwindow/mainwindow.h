@@ -3,21 +3,24 @@
 #include "mainwindowhooks.h"
 
 #include "WidgetKit/basedialog.h"
+#include "core/crecvnotifydata.h"
 #include "core/inotifymainwindow.h"
 #include "core/iwinmsgmainwindow.h"
+#include "mainwindow/contacttreerows.h"
 #include "mainwindow/loginuserkitowner.h"
+#include "mainwindow/widgetusernotice.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
-class CRecvNotifyData;
+#include <memory>
+
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -26,6 +29,19 @@ class QPushButton;
 class QWidget;
 class RecWindowsMessage;
 class TabPageWidget;
+
+/** @brief The main window's periods. */
+struct MainWindowTiming
+{
+    /** @brief Period of the mailbox poll (window code 8). */
+    int mailboxMs = 500;
+    /** @brief Period of the keep-alive echo. */
+    int keepAliveMs = 60000;
+    /** @brief Time the last requests get to leave the link queues before the program ends. */
+    int closeDelayMs = 150;
+    /** @brief The notification receiver's poll. */
+    RecvNotifyTiming receiver;
+};
 
 /**
  * @brief The one top-level window of the client after login: head picture,
@@ -43,12 +59,7 @@ class MainWindow : public BaseDialog, public INotifyMainWindow, public IWinMsgMa
     Q_OBJECT
 
 public:
-    /** @brief Period of the mailbox poll (window code 8). */
-    static constexpr int kMailboxPeriodMs = 500;
-    /** @brief Period of the keep-alive echo. */
-    static constexpr int kKeepAlivePeriodMs = 60000;
-    /** @brief Time the last requests get to leave the link queues before the program ends. */
-    static constexpr int kCloseDelayMs = 150;
+    using Timing = MainWindowTiming;
     /** @brief Window code of the main window's mailbox. */
     static constexpr unsigned kWindowCode = 8;
 
@@ -61,7 +72,8 @@ public:
         StateBusy = 3
     };
 
-    explicit MainWindow(QWidget *parent = nullptr, MainWindowHooks hooks = MainWindowHooks::Defaults());
+    explicit MainWindow(QWidget *parent = nullptr, MainWindowHooks hooks = MainWindowHooks::Defaults(),
+                        Timing timing = Timing());
     ~MainWindow() override;
 
     // ---- Start-up (called by main() after the login) ------------------------
@@ -156,16 +168,14 @@ public:
 
     // ---- Inspection and test seams -----------------------------------------
 
-    /** @brief Changes the three periods (tests run the 500 ms, 60 s and 150 ms paths faster). */
-    void SetPeriodsForTest(int mailboxMs, int keepAliveMs, int closeDelayMs);
     QTimer *MailboxTimer() const { return m_mailboxTimer; }
     const QTimer &KeepAliveTimer() const { return m_keepAliveTimer; }
     QSystemTrayIcon *TrayIcon() const { return m_trayIcon; }
-    QMenu *TrayMenu() const { return m_trayMenu; }
+    QMenu *TrayMenu() const { return m_trayMenu.get(); }
     QMenu *StateMenu() const { return m_stateMenu; }
     QList<QAction *> MainMenuActions() const;
-    RecWindowsMessage *WindowMessageEndpoint() const { return m_recWindowsMessage; }
-    CRecvNotifyData *NotificationReceiver() const { return m_recvNotifyData; }
+    RecWindowsMessage *WindowMessageEndpoint() const { return m_recWindowsMessage.get(); }
+    CRecvNotifyData *NotificationReceiver() const { return m_recvNotifyData.get(); }
     TabPageWidget *TabPages() const { return m_tabPages; }
     /** @brief Buffers taken from the mailbox and not yet handled. */
     int BacklogSize() const { return m_backlog.size(); }
@@ -210,9 +220,9 @@ private:
 
     MainWindowHooks m_hooks;
     LoginUserKitOwner m_kitOwner;
+    WidgetUserNotice m_userNotice;
 
-    int m_mailboxPeriodMs = kMailboxPeriodMs;
-    int m_closeDelayMs = kCloseDelayMs;
+    Timing m_timing;
 
     // Form.
     QWidget *m_topWid = nullptr;
@@ -242,7 +252,8 @@ private:
 
     // Tray.
     QSystemTrayIcon *m_trayIcon = nullptr;
-    QMenu *m_trayMenu = nullptr;
+    // Not parented to the window: a hidden main window must not take its menu along.
+    std::unique_ptr<QMenu> m_trayMenu;
     QAction *m_actTrayMin = nullptr;
     QAction *m_actTrayRestore = nullptr;
     QAction *m_actTrayQuit = nullptr;
@@ -253,9 +264,8 @@ private:
     // State menu: "在线", "隐身", "忙碌", "离线".
     QMenu *m_stateMenu = nullptr;
 
-    // Pending prompts: appended under the mutex by the notice handlers.
+    // Pending prompts: keys of the items that wait for the user.
     QStringList m_pendingPrompts;
-    QMutex m_pendingPromptsMutex;
 
     // Mailbox.
     QTimer *m_mailboxTimer = nullptr;
@@ -274,9 +284,12 @@ private:
     QMap<int, _STROOMINFOOFUSER_RESP_> m_rooms;
     QMap<int, UserGroupItem *> m_friendGroups;
     QMap<QString, Friend *> m_friends;
+    // The contact tree's rows of the records above.
+    ContactTreeRows<QString> m_friendRows;
+    ContactTreeRows<int> m_groupRows;
     QMap<int, _st_RoomInfo> m_recommendRooms;
     QMap<int, QString> m_roomGroups;
 
-    CRecvNotifyData *m_recvNotifyData = nullptr;
-    RecWindowsMessage *m_recWindowsMessage = nullptr;
+    std::unique_ptr<CRecvNotifyData> m_recvNotifyData;
+    std::unique_ptr<RecWindowsMessage> m_recWindowsMessage;
 };

@@ -39,7 +39,7 @@ void MainWindow::LoadContactCache()
                 continue;
             }
             auto *group = new UserGroupItem;
-            group->SetGroupInfo(groupId, row.at(2), nullptr);
+            group->SetGroupInfo(groupId, row.at(2));
             m_friendGroups.insert(groupId, group);
         }
     }

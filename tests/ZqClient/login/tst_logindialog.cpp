@@ -11,6 +11,8 @@
 #include "BaseClass/sqliteoper.h"
 #include "BaseClass/utility.h"
 
+#include "clientrequest.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,30 +49,10 @@ void PutText(QByteArray &bytes, const QByteArray &text, int width)
     bytes.append(field);
 }
 
-quint32 GetU32(const QByteArray &bytes, int offset)
-{
-    quint32 v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | quint8(bytes.at(offset + i));
-    return v;
-}
-
-// 28-byte head: sequence u32, enterprise 0xAA, encrypt flag, business id,
-// message id u32 at 7, version, result u32, two reserved u32, body length u32.
+// A message as the authentication link files it: the 28-byte client head, then the body.
 QByteArray Message(quint32 msgId, const QByteArray &body)
 {
-    QByteArray bytes;
-    PutU32(bytes, 1);
-    bytes.append(char(0xAA));
-    bytes.append(char(0));
-    bytes.append(char(1));
-    PutU32(bytes, msgId);
-    bytes.append(char(1));
-    PutU32(bytes, 0);
-    PutU32(bytes, 0);
-    PutU32(bytes, 0);
-    PutU32(bytes, quint32(body.size()));
-    return bytes + body;
+    return ClientRequest(msgId, body, 0, 1, 1);
 }
 
 QByteArray ConnectAnswer(quint32 result)
@@ -171,11 +153,13 @@ private slots:
     void noServerMakesTheNextAttemptCreateLinks();
     void timeoutCountsPerAttempt();
     void cancelledAttemptIsReported();
+    void cancelWhileTheServerIsSilent();
     void oldChatDatabaseIsKeptAsBackup();
     void rememberedAccountAndAutoLogin();
 
 private:
-    std::unique_ptr<LoginDialog> NewDialog();
+    // Answers and requests follow each other quickly; the time-out stays far.
+    std::unique_ptr<LoginDialog> NewDialog(LoginDialog::Timing timing = {{5, 2000, 1}, 20});
     void TypeAndLogin(LoginDialog &dlg, const QString &account, const QString &password, bool remember,
                       bool autoLogin = false);
     /** @brief Runs one login to acceptance against answers put in the mailbox. */
@@ -209,8 +193,6 @@ void TestLoginDialog::initTestCase()
     SetDBSqliteLogin(m_chatDb.get());
     m_lotteryDb = std::make_unique<DBSqliteLottery>();
     SetDBSqliteLottery(m_lotteryDb.get());
-    // Answers and requests follow each other quickly; the time-out stays far.
-    LoginDialog::SetTimingForTest(5, 2000, 1, 20);
 }
 
 void TestLoginDialog::init()
@@ -225,7 +207,7 @@ void TestLoginDialog::init()
     g_IMChatSch = m_scheduler.get();
     m_sent.clear();
     m_scheduler->SetSendSink([this](unsigned link, const QByteArray &message) {
-        m_sent.append({link, GetU32(message, 7)});
+        m_sent.append({link, ReadClientHead(message).msgId});
     });
 }
 
@@ -247,9 +229,9 @@ void TestLoginDialog::cleanupTestCase()
     m_chatDb->StopAndWait();
 }
 
-std::unique_ptr<LoginDialog> TestLoginDialog::NewDialog()
+std::unique_ptr<LoginDialog> TestLoginDialog::NewDialog(LoginDialog::Timing timing)
 {
-    return std::make_unique<LoginDialog>();
+    return std::make_unique<LoginDialog>(nullptr, timing);
 }
 
 void TestLoginDialog::TypeAndLogin(LoginDialog &dlg, const QString &account, const QString &password,
@@ -629,6 +611,12 @@ void TestLoginDialog::failedAnswersEndTheAttempt_data()
                                 << true;
     QTest::newRow("short answer") << Message(4241, QByteArray(40, '\0'))
                                   << QString::fromUtf8(LoginDialog::kWrongAnswerText) << true;
+    // Answers without a whole result used to leave the window waiting on its
+    // second page with the poll stopped.
+    QTest::newRow("empty answer") << Message(4241, QByteArray())
+                                  << QString::fromUtf8(LoginDialog::kWrongAnswerText) << true;
+    QTest::newRow("answer shorter than its result")
+        << Message(4241, QByteArray(2, '\0')) << QString::fromUtf8(LoginDialog::kWrongAnswerText) << true;
 }
 
 void TestLoginDialog::failedAnswersEndTheAttempt()
@@ -682,33 +670,33 @@ void TestLoginDialog::noServerMakesTheNextAttemptCreateLinks()
 
 void TestLoginDialog::timeoutCountsPerAttempt()
 {
-    LoginDialog::SetTimingForTest(10, 40, -1);
-    auto dlg = NewDialog();
+    const LoginDialog::Timing timing{{10, 40, 1}, 20};
+    auto dlg = NewDialog(timing);
     auto *label = Child<QLabel>(*dlg, "labelErrorMsg");
     auto *poll = Child<QTimer>(*dlg, "pollTimer");
     const QString timeout = QString::fromUtf8(LoginDialog::kTimeoutText);
 
     // An attempt that fails after most of its ticks...
     TypeAndLogin(*dlg, kId, kPassword, false);
-    QTest::qWait(10 * 30);
+    QTRY_VERIFY(dlg->Session()->Ticks() >= 30);
     Dispatch(ConnectAnswer(3));
     QTRY_COMPARE(label->text(), Utility::GetErrorText(3));
     QVERIFY(!poll->isActive());
     // ...leaves the next attempt its full time: it is answered after more
     // ticks than the first one had left.
     TypeAndLogin(*dlg, kId, kPassword, false);
-    QTest::qWait(10 * 15);
+    QSignalSpy ticks(dlg->Session(), &LoginSession::polled);
+    QTRY_VERIFY(ticks.size() >= 15);
     QVERIFY(label->text() != timeout);
     Dispatch(ConnectAnswer(0));
     Dispatch(LoginAnswer(0, kId));
     QTRY_COMPARE(dlg->result(), int(QDialog::Accepted));
 
     // Without any answer the attempt times out once and stops polling.
-    auto second = NewDialog();
+    auto second = NewDialog(timing);
     TypeAndLogin(*second, kId, kPassword, false);
     QTRY_COMPARE(Child<QLabel>(*second, "labelErrorMsg")->text(), timeout);
     QVERIFY(!Child<QTimer>(*second, "pollTimer")->isActive());
-    LoginDialog::SetTimingForTest(5, 2000, -1);
 }
 
 void TestLoginDialog::cancelledAttemptIsReported()
@@ -722,6 +710,34 @@ void TestLoginDialog::cancelledAttemptIsReported()
                  QString::fromUtf8(LoginDialog::kCancelledText));
     QVERIFY(!SentIds(1).contains(145)); // the answer that reported it is dropped
     QCOMPARE(Child<QStackedWidget>(*dlg, "stackedWidget")->currentIndex(), 0);
+}
+
+void TestLoginDialog::cancelWhileTheServerIsSilent()
+{
+    auto dlg = NewDialog();
+    TypeAndLogin(*dlg, kId, kPassword, true);
+    QTRY_VERIFY(SentIds(1).contains(144));
+    auto *poll = Child<QTimer>(*dlg, "pollTimer");
+    QVERIFY(poll->isActive());
+    QCOMPARE(Child<QStackedWidget>(*dlg, "stackedWidget")->currentIndex(), 1);
+
+    // No answer comes: the cancel itself ends the attempt.
+    Child<QPushButton>(*dlg, "pushButtonCancel")->click();
+    QCOMPARE(Child<QLabel>(*dlg, "labelErrorMsg")->text(), QString::fromUtf8(LoginDialog::kCancelledText));
+    QVERIFY(!Child<QWidget>(*dlg, "widgetErrorMsg")->isHidden());
+    QCOMPARE(Child<QStackedWidget>(*dlg, "stackedWidget")->currentIndex(), 0);
+    QVERIFY(!poll->isActive());
+    QVERIFY(!dlg->Session()->IsRunning());
+
+    // A late answer to the cancelled attempt is not taken for the next one.
+    Dispatch(ConnectAnswer(0));
+    m_sent.clear();
+    TypeAndLogin(*dlg, kId, kPassword, false);
+    QTRY_VERIFY(SentIds(1).contains(144));
+    QSignalSpy ticks(dlg->Session(), &LoginSession::polled);
+    QTRY_VERIFY(ticks.size() >= 3);
+    QVERIFY(!SentIds(1).contains(145));
+    LoginThrough(*dlg, kId);
 }
 
 void TestLoginDialog::oldChatDatabaseIsKeptAsBackup()

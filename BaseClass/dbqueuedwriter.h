@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BaseClass/cbasethread.h"
+#include "cbasethread.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -37,7 +37,8 @@ struct QueuedSql
 };
 
 /**
- * @brief A per-account SQLite file with a queued writer thread.
+ * @brief A SQLite file with a queued writer thread (the clients' per-account
+ * and room databases derive from it).
  *
  * Writes are queued with their values bound, never pasted into the text, and
  * run one after another on the worker thread's own connection. Consecutive
@@ -54,13 +55,13 @@ class DBQueuedWriter : public CBaseThread
 {
 public:
     /** @brief The worker's wait when the queue is empty (a queued write wakes it at once). */
-    static int kIdlePollMs;
+    static constexpr int kIdlePollMs = 5;
     /** @brief Longest a destructor or a stop waits for the queue to drain. */
-    static int kDrainTimeoutMs;
+    static constexpr int kDrainTimeoutMs = 10000;
     /** @brief Default bound of Flush(). */
-    static int kFlushTimeoutMs;
+    static constexpr int kFlushTimeoutMs = 30000;
     /** @brief How long a connection waits for another one's lock before a statement fails. */
-    static int kBusyTimeoutMs;
+    static constexpr int kBusyTimeoutMs = 5000;
     /** @brief Most statements committed together. */
     static constexpr int kMaxBatch = 8192;
 

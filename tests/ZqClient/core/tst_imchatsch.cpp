@@ -6,6 +6,7 @@
 #include "core/mailboxkey.h"
 
 #include "advertpeer.h"
+#include "clientrequest.h"
 #include "recordinglink.h"
 
 #include "enum.pro.pb.h"
@@ -40,22 +41,10 @@ void PutText(QByteArray &bytes, const QByteArray &text, int width)
     bytes.append(field);
 }
 
-// 28-byte head: sequence u32, enterprise 0xAA, encrypt flag, business id,
-// message id u32 at 7, version, result u32, two reserved u32, body length u32.
+// A message as a link files it: the 28-byte client head, then the body.
 QByteArray Message(quint32 msgId, const QByteArray &body, quint32 sequence = 1)
 {
-    QByteArray bytes;
-    PutU32(bytes, sequence);
-    bytes.append(char(0xAA));
-    bytes.append(char(0));
-    bytes.append(char(1));
-    PutU32(bytes, msgId);
-    bytes.append(char(1));
-    PutU32(bytes, 0);
-    PutU32(bytes, 0);
-    PutU32(bytes, 0);
-    PutU32(bytes, quint32(body.size()));
-    return bytes + body;
+    return ClientRequest(msgId, body, 0, 1, sequence);
 }
 
 // Received one-to-one chat: receiver id[12], sender id[12], time[20], text

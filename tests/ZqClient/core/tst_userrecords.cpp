@@ -3,7 +3,6 @@
 #include "core/tmpuserinfo.h"
 #include "core/userbascinfo.h"
 
-#include <QTreeWidget>
 #include <QtTest>
 
 class TestUserRecords : public QObject
@@ -24,7 +23,6 @@ private slots:
         Friend f;
         QCOMPARE(f.getGroupId(), qint16(0));
         QCOMPARE(f.getState(), quint8(0));
-        QVERIFY(f.getTreeItem() == nullptr);
         QVERIFY(!f.isStranger());
 
         GroupNameItem g;
@@ -101,7 +99,7 @@ private slots:
         QCOMPARE(f.getGroupId(), kStrangerGroupId);
     }
 
-    void copyFriendDataKeepsOwnTreeItem()
+    void copyFriendData()
     {
         Friend source;
         UserBascInfo info;
@@ -110,17 +108,12 @@ private slots:
         source.setBascInfo(info);
         source.setGroupId(3);
         source.setState(9);
-        source.setTreeItem(new QTreeWidgetItem);
 
         Friend target;
-        auto *ownItem = new QTreeWidgetItem;
-        target.setTreeItem(ownItem);
         target.setBascData(&source);
         QCOMPARE(target.getBascInfo()->GetZqId(), QString("1001"));
         QCOMPARE(target.getGroupId(), qint16(3));
         QCOMPARE(target.getState(), quint8(9));
-        QCOMPARE(target.getTreeItem(), ownItem);
-        QVERIFY(source.getTreeItem() != ownItem);
 
         // The basic record is the friend's own object, not a copy.
         target.getBascInfo()->SetRemark("R");
@@ -130,30 +123,6 @@ private slots:
         target.setBascData(nullptr);
         QCOMPARE(target.getGroupId(), qint16(3));
         QCOMPARE(target.getBascInfo()->GetZqId(), QString("1001"));
-    }
-
-    void treeItemGoesWithItsFriend()
-    {
-        QTreeWidget tree;
-        auto *group = new QTreeWidgetItem(&tree);
-        {
-            Friend f;
-            f.setTreeItem(new QTreeWidgetItem(group));
-            QCOMPARE(group->childCount(), 1);
-
-            // Replacing the item deletes the one held before.
-            f.setTreeItem(new QTreeWidgetItem(group));
-            QCOMPARE(group->childCount(), 1);
-
-            // A released item stays in the tree when the friend goes.
-            Friend g;
-            g.setTreeItem(new QTreeWidgetItem(group));
-            QTreeWidgetItem *kept = g.takeTreeItem();
-            QVERIFY(g.getTreeItem() == nullptr);
-            QCOMPARE(group->childCount(), 2);
-            Q_UNUSED(kept);
-        }
-        QCOMPARE(group->childCount(), 1); // f's item was deleted, the released one remains
     }
 
     void profileResetRestoresPlaceholders()
@@ -182,5 +151,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUserRecords)
+QTEST_GUILESS_MAIN(TestUserRecords)
 #include "tst_userrecords.moc"

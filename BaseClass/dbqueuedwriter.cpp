@@ -1,7 +1,5 @@
 #include "dbqueuedwriter.h"
 
-#include "zqclientsqlresources.h"
-
 #include "sqllogmask.h"
 
 #include <QDebug>
@@ -15,11 +13,6 @@
 
 #include <chrono>
 #include <thread>
-
-int DBQueuedWriter::kIdlePollMs = 5;
-int DBQueuedWriter::kDrainTimeoutMs = 10000;
-int DBQueuedWriter::kFlushTimeoutMs = 30000;
-int DBQueuedWriter::kBusyTimeoutMs = 5000;
 
 namespace {
 
@@ -87,7 +80,6 @@ void RemoveConnection(const QString &name)
 DBQueuedWriter::DBQueuedWriter(const QString &threadCreateFailText)
     : m_serial(g_nextObjectSerial.fetch_add(1))
 {
-    InitZqClientSqlResources();
     if (!Start())
         qWarning().noquote() << threadCreateFailText;
     ClearQueue();

@@ -152,7 +152,6 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -197,11 +196,6 @@ private:
     QList<int> m_errorCodes;
     std::function<void(int)> m_onErrorNotice;
 };
-
-void TestMainWindow::initTestCase()
-{
-    CRecvNotifyData::kPollIntervalMs = 10;
-}
 
 void TestMainWindow::init()
 {
@@ -249,8 +243,12 @@ std::unique_ptr<MainWindow> TestMainWindow::MakeWindow(bool tray)
     };
     hooks.trayAvailable = [tray]() { return tray; };
     hooks.programPath = []() { return QStringLiteral("/opt/zq/ZqClient"); };
-    auto window = std::make_unique<MainWindow>(nullptr, hooks);
-    window->SetPeriodsForTest(10, 20, 30);
+    MainWindow::Timing timing;
+    timing.mailboxMs = 10;
+    timing.keepAliveMs = 20;
+    timing.closeDelayMs = 30;
+    timing.receiver.pollMs = 10;
+    auto window = std::make_unique<MainWindow>(nullptr, hooks, timing);
     return window;
 }
 

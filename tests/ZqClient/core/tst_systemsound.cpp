@@ -141,18 +141,6 @@ private slots:
         PlaySystemSound(4); // no player: silent, no crash
         QVERIFY(m_player.played.isEmpty());
     }
-
-    // With or without an audio device the real player must come back to
-    // "not playing", or every later sound would be skipped for good.
-    void realPlayerSettlesWithoutDevice()
-    {
-        QtSoundPlayer real;
-        real.SetLoadTimeoutMs(300);
-        real.Play(m_appDir.path() + "/sound/4.wav");
-        QTRY_VERIFY_WITH_TIMEOUT(!real.IsPlaying(), 5000);
-        real.Play(m_appDir.path() + "/sound/missing.wav");
-        QTRY_VERIFY_WITH_TIMEOUT(!real.IsPlaying(), 5000);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestSystemSound)

@@ -113,12 +113,13 @@ void TestLoginFlow::loginReachesOnlineOverLoopback()
     TestLinkFactory factory(iniPath);
     auto scheduler = std::make_unique<IMChatSch>(&factory);
     g_IMChatSch = scheduler.get();
-    LoginDialog::SetTimingForTest(20, 1500, 20);
+    LoginDialog::Timing timing;
+    timing.session = {20, 1500, 20};
 
     {
         SingleLoginLock loginLock;
         auto mainWindow = std::make_unique<MainWindow>(nullptr, QuietHooks());
-        auto dlg = std::make_unique<LoginDialog>();
+        auto dlg = std::make_unique<LoginDialog>(nullptr, timing);
         dlg->SetSingleLoginLock(&loginLock);
         dlg->show();
         dlg->findChild<QComboBox *>("comboBoxUserName")->setEditText(kId);

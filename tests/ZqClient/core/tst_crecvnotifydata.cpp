@@ -296,6 +296,23 @@ QList<QStringList> Rows(const QString &path, const QString &sql)
     return rows;
 }
 
+// The user notices the receiver asks for, handed to a function.
+class FunctionNotice : public IUserNotice
+{
+public:
+    std::function<void(const QString &, const QString &, bool)> notice;
+    void ShowSystemNotice(const QString &text, const QString &title, bool modal) override
+    {
+        if (notice)
+            notice(text, title, modal);
+    }
+    void ShowErrorCodeNotice(int) override {}
+    void ShowTrayMessage(const QString &, const QString &) override {}
+};
+
+// Ticks are driven by hand.
+constexpr CRecvNotifyData::Timing kHandDriven{3600 * 1000};
+
 } // namespace
 
 class TestCRecvNotifyData : public QObject
@@ -311,6 +328,7 @@ private:
     std::unique_ptr<IMChatSch> m_sch;
     std::unique_ptr<FakeMainWindow> m_main;
     std::unique_ptr<CRecvNotifyData> m_recv;
+    FunctionNotice m_userNotice;
     QList<QPair<unsigned, QByteArray>> m_sent;
     QStringList m_notices;
     QStringList m_started;
@@ -339,7 +357,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        CRecvNotifyData::kPollIntervalMs = 3600 * 1000; // ticks are driven by hand
         g_previous = qInstallMessageHandler(Capture);
     }
 
@@ -371,11 +388,12 @@ private slots:
         QDir(m_programDir).removeRecursively();
         QVERIFY(QDir().mkpath(m_programDir));
         m_main = std::make_unique<FakeMainWindow>();
-        m_recv = std::make_unique<CRecvNotifyData>(m_main.get());
+        m_recv = std::make_unique<CRecvNotifyData>(m_main.get(), nullptr, kHandDriven);
         m_recv->SetProgramFolder(m_programDir);
-        m_recv->SetNoticeFunction([this](const QString &text, const QString &title, bool modal) {
+        m_userNotice.notice = [this](const QString &text, const QString &title, bool modal) {
             m_notices << QStringLiteral("%1|%2|%3").arg(text, title).arg(modal);
-        });
+        };
+        m_recv->SetUserNotice(&m_userNotice);
         m_recv->SetStartFunction([this](const QString &program, const QStringList &arguments) {
             m_started << (QStringList{program} + arguments).join(QLatin1Char('|'));
             return true;
@@ -411,10 +429,7 @@ private slots:
 
     void timerTakesTheMailbox()
     {
-        const int saved = CRecvNotifyData::kPollIntervalMs;
-        CRecvNotifyData::kPollIntervalMs = 5;
-        CRecvNotifyData fast(m_main.get());
-        CRecvNotifyData::kPollIntervalMs = saved;
+        CRecvNotifyData fast(m_main.get(), nullptr, CRecvNotifyData::Timing{5});
         File(Message(4101, Le().zeros(12).u32(0).u32(0).b));
         QTRY_COMPARE(m_main->calls, QStringList{QStringLiteral("online:20:1")});
     }
@@ -616,7 +631,6 @@ private slots:
         QCOMPARE(m_main->calls, QStringList{QStringLiteral("groups:2")});
         QCOMPARE(m_main->groups.value(1)->groupName, QStringLiteral("friends"));
         QCOMPARE(m_main->groups.value(2)->groupName, QStringLiteral("O'Brien"));
-        QVERIFY(!m_main->groups.value(2)->groupItem);
         QVERIFY(m_chatDb->Flush());
         const auto rows =
             Rows(ChatDbPath(), QStringLiteral("SELECT GroupId, GroupName FROM friendGroup ORDER BY GroupId"));
@@ -873,11 +887,11 @@ private slots:
     void noticeDoesNotReenterTheHandlers()
     {
         QStringList callsDuringNotice;
-        m_recv->SetNoticeFunction([&](const QString &, const QString &, bool) {
+        m_userNotice.notice = [&](const QString &, const QString &, bool) {
             File(Message(4101, Le().zeros(12).u32(0).u32(0).b));
             m_recv->RecvNotifyData();
             callsDuringNotice = m_main->calls;
-        });
+        };
         Handle(Message(4248, ListBody(3, 0, QByteArray())));
         QVERIFY(callsDuringNotice.isEmpty());
         m_recv->RecvNotifyData();
@@ -900,7 +914,7 @@ private slots:
         Handle(Message(34, Le().text(kOwnId, 12).b));
         QVERIFY(!m_recv);
         QCOMPARE(m_main->calls, QStringList{QStringLiteral("logout")});
-        m_recv = std::make_unique<CRecvNotifyData>(m_main.get());
+        m_recv = std::make_unique<CRecvNotifyData>(m_main.get(), nullptr, kHandDriven);
     }
 
     // ---- Room notices -------------------------------------------------------------
