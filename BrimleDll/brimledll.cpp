@@ -1,5 +1,6 @@
 #include "brimledll.h"
 
+#include "chatroommsgintf.h"
 #include "severmsghandle.h"
 
 #include "BaseClass/bytereader.h"
@@ -39,6 +40,11 @@ void BrimleDll::DestroyedResource()
         m_links->SetReLinkState(true);
     m_pump.reset();
     m_links.reset();
+}
+
+int BrimleDll::QueuedFrames() const
+{
+    return m_pump ? m_pump->QueuedCount() : 0;
 }
 
 void BrimleDll::SetUserZqId(const QString &userId)

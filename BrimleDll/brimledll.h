@@ -1,10 +1,11 @@
 #pragma once
 
 #include "brimleheader.h"
-#include "chatroommsgintf.h"
+#include "brimlepumptimings.h"
 #include "ibrimlepumpowner.h"
 
 #include "cbasedll.h"
+#include "roommessagehead.h"
 #include "udtlink/cudtlinkintf.h"
 #include "udtlink/iudtlinkowner.h"
 
@@ -15,6 +16,9 @@
 
 #include <atomic>
 #include <memory>
+
+// The pump stays inside the library; its name is also the chat-room link's.
+class ChatRoomMsgIntf;
 
 /** @brief Timing of the Brimle link; tests shorten it. */
 struct BrimleDllTimings
@@ -77,8 +81,8 @@ public:
     // IBrimlePumpOwner
     CUdtLinkIntf *GetLinkManager() override { return m_links.get(); }
 
-    /** @brief Test view: the pump. */
-    ChatRoomMsgIntf *Pump() const { return m_pump.get(); }
+    /** @brief Frames waiting in the send queue. */
+    int QueuedFrames() const;
 
 signals:
     void StartBrimleEcho();

@@ -7,6 +7,7 @@
 #include "udtlink/cudtlinkintf.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 
 #include <udt/udt.h>
 
@@ -154,7 +155,17 @@ void ChatRoomMsgIntf::SendFrame(const QByteArray &frame)
 void ChatRoomMsgIntf::RecvMsgFromCRoomServers()
 {
     std::vector<char> buffer(kRecvBufferBytes);
+    QElapsedTimer sinceCheck;
+    sinceCheck.start();
     while (m_running) {
+        // A link the server closed does not always show in the epoll set, and
+        // the Brimle link sends no echo that would find it: look at the links
+        // now and then, so that a lost one is reconnected.
+        if (sinceCheck.elapsed() >= m_timings.linkCheckMs) {
+            sinceCheck.restart();
+            if (CUdtLinkIntf *links = m_owner ? m_owner->GetLinkManager() : nullptr)
+                links->GetLiveSockets();
+        }
         std::set<UDTSOCKET> readable;
         // A bounded wait, so that the destructor's stop is seen on a quiet link.
         const int result = UDT::epoll_wait(m_epoll, &readable, nullptr, m_timings.epollWaitMs);

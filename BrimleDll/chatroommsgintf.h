@@ -1,6 +1,7 @@
 #pragma once
 
 #include "brimleheader.h"
+#include "brimlepumptimings.h"
 #include "ibrimlepumpowner.h"
 
 #include "BaseClass/cbasethread.h"
@@ -15,15 +16,6 @@
 #include <atomic>
 #include <memory>
 #include <thread>
-
-/** @brief Timing of the Brimle pump; tests shorten it. */
-struct BrimlePumpTimings
-{
-    int sendIdleMs = 10;   ///< send thread's longest wait on an empty queue
-    int sendPauseMs = 2;   ///< pause after each frame sent
-    int epollWaitMs = 100; ///< longest single epoll wait, so that a stop is seen
-    int recvPauseMs = 5;   ///< receive thread's pause after each wait
-};
 
 /**
  * @brief The Brimle link's message pump: a send queue of whole frames with
