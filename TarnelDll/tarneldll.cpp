@@ -65,6 +65,11 @@ QByteArray TarnelDll::ReadConnectCode(const QString &iniPath)
     return ReadSecret(iniPath, kConnectCodeKey, kDefaultConnectCode);
 }
 
+QByteArray TarnelDll::DesKey() const
+{
+    return m_parser.DesKey();
+}
+
 void TarnelDll::SetUserZqId(const QString &userId)
 {
     m_userId = userId;

@@ -101,9 +101,11 @@ public:
     bool IsEchoTimerRunning() const { return m_echoTimerId != 0; }
     bool IsReconnectTimerRunning() const { return m_reconnectTimerId != 0; }
     bool IsConnectedOnce() const { return m_connectedOnce; }
-    QByteArray DesKey() const { return m_parser.DesKey(); }
+    /** @brief True while a refused connect waits to be asked again. */
+    bool IsConnectRetryPending() const { return m_refusedTimerId != 0; }
+    /** @brief The body key of this link; zero before the first connect request. */
+    QByteArray DesKey() const;
     TcpNetwork *Transport() const { return m_transport.get(); }
-    const CTarnelParseMsg &Parser() const { return m_parser; }
 
 signals:
     void StartEchoTimer();
