@@ -38,6 +38,9 @@ void BrimleDll::DestroyedResource()
     // manager: stop the connect thread first, then the pump, then close the links.
     if (m_links)
         m_links->SetReLinkState(true);
+    // The pump's threads call back into this object: they end before the pointer changes.
+    if (m_pump)
+        m_pump->StopThreads();
     m_pump.reset();
     m_links.reset();
 }

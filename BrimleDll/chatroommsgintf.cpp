@@ -51,16 +51,21 @@ ChatRoomMsgIntf::ChatRoomMsgIntf(IBrimlePumpOwner *owner, const BrimlePumpTiming
 
 ChatRoomMsgIntf::~ChatRoomMsgIntf()
 {
-    m_running = false;
-    if (m_recvThread.joinable())
-        m_recvThread.join();
-    StopAndWait();
+    StopThreads();
     UDT::epoll_release(m_epoll);
     // Pairs the startup of the constructor once both threads are gone.
     UDT::cleanup();
     QMutexLocker lock(&m_cacheLock);
     qDeleteAll(m_caches);
     m_caches.clear();
+}
+
+void ChatRoomMsgIntf::StopThreads()
+{
+    m_running = false;
+    if (m_recvThread.joinable())
+        m_recvThread.join();
+    StopAndWait();
 }
 
 void ChatRoomMsgIntf::AddMsgToQueue(const QByteArray &frame)

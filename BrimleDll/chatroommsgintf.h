@@ -36,6 +36,9 @@ public:
     /** @brief Stops and joins both threads, releases the epoll set and every buffer. */
     ~ChatRoomMsgIntf() override;
 
+    /** @brief Stops and joins the send and receive threads; nothing is sent or received afterwards. */
+    void StopThreads();
+
     /** @brief Appends one whole frame (wire head + body); any thread. */
     void AddMsgToQueue(const QByteArray &frame);
     /** @brief Replaces the reply callback pair. */
