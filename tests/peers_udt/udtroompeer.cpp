@@ -1,5 +1,7 @@
 #include "udtroompeer.h"
 
+#include "pbwire.h"
+
 #include <udt/udt.h>
 
 #include <arpa/inet.h>
@@ -67,6 +69,67 @@ QByteArray UdtRoomPeer::Frame(quint32 type, quint32 sequence, const QByteArray &
         .u32(version)  // 23 version
         .u32(0)        // 27
         .raw(body);
+}
+
+QByteArray UdtRoomPeer::BrimleFrame(quint32 command, quint32 sequence, const QByteArray &body, quint8 lead,
+                                    qint64 bodyLengthOverride, qint64 totalOverride)
+{
+    const quint32 bodyLength = bodyLengthOverride >= 0 ? quint32(bodyLengthOverride) : quint32(body.size());
+    const quint32 total = totalOverride >= 0 ? quint32(totalOverride) : quint32(kHeadSize + body.size());
+    return Writer()
+        .u8(lead)        // 0 lead byte
+        .u8(0)           // 1 business
+        .u32(command)    // 2 command
+        .u8(0)           // 6 encrypt flag
+        .u32(0)          // 7 client type
+        .u32(sequence)   // 11 sequence
+        .u32(bodyLength) // 15 body length
+        .u32(total)      // 19 total length
+        .u32(0)          // 23
+        .u32(0)          // 27
+        .raw(body);
+}
+
+void UdtRoomPeer::Later(int socket, const QByteArray &bytes, qint64 dueMs)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_paced.append({socket, bytes, dueMs});
+}
+
+void UdtRoomPeer::SendSplit(const QByteArray &bytes, int parts, int pauseMs)
+{
+    std::vector<int> open;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto &entry : m_buffers)
+            open.push_back(entry.first);
+    }
+    parts = qMax(1, parts);
+    const int step = (bytes.size() + parts - 1) / parts;
+    const qint64 now = NowMs();
+    for (int s : open)
+        for (int i = 0; i < parts; ++i)
+            Later(s, bytes.mid(i * step, step), now + qint64(i) * pauseMs);
+}
+
+int UdtRoomPeer::PendingSends() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_paced.size();
+}
+
+void UdtRoomPeer::SendDue()
+{
+    QList<Paced> due;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const qint64 now = NowMs();
+        // In order: a later piece never overtakes an earlier one on the same connection.
+        while (!m_paced.isEmpty() && m_paced.first().dueMs <= now)
+            due << m_paced.takeFirst();
+    }
+    for (const Paced &p : due)
+        SendOn(p.socket, p.bytes);
 }
 
 bool UdtRoomPeer::Start(quint16 port)
@@ -188,6 +251,7 @@ void UdtRoomPeer::Loop()
     std::vector<char> buffer(64 * 1024);
     while (m_running) {
         ReapClosed();
+        SendDue();
         std::set<UDTSOCKET> readable;
         // A wait that times out reports an error too; either way look again.
         if (UDT::epoll_wait(m_epoll, &readable, nullptr, kPollMs) < 0)
@@ -286,6 +350,9 @@ void UdtRoomPeer::OnData(int socket, const char *data, int size)
             Received r;
             r.type = ReadU32(buf, pos + 2);
             r.sequence = ReadU32(buf, pos + 11);
+            r.bodyLength = ReadU32(buf, pos + 15);
+            r.total = total;
+            r.head = buf.mid(pos, kHeadSize);
             r.version = ReadU32(buf, pos + 23);
             r.socket = socket;
             r.atMs = NowMs();
@@ -295,7 +362,7 @@ void UdtRoomPeer::OnData(int socket, const char *data, int size)
             if (m_recording)
                 m_received << r;
             ++m_receivedCount;
-            if (m_answering && (r.type == 1 || r.type == 17))
+            if (m_answering && (m_brimle || r.type == 1 || r.type == 17))
                 complete << r;
         }
         buf.remove(0, pos);
@@ -308,6 +375,31 @@ void UdtRoomPeer::Answer(int socket, const Received &msg)
 {
     if (!m_answering)
         return;
+    if (m_brimle) {
+        const PbReader request(msg.body);
+        if (msg.type == 1) {
+            if (m_withholdConnect)
+                return;
+            const QByteArray body = PbWriter()
+                                        .varint(1, m_connectResult)
+                                        .varint(2, request.number(1))
+                                        .bytes(3, request.text(2))
+                                        .varint(4, kConnectTime)
+                                        .varint(5, kConnectVersion)
+                                        .data();
+            const QByteArray frame = BrimleFrame(4097, msg.sequence, body);
+            if (m_connectDelayMs > 0)
+                Later(socket, frame, NowMs() + m_connectDelayMs);
+            else
+                SendOn(socket, frame);
+            return;
+        }
+        // Any other command: a common answer (result, room id, user id).
+        const QByteArray body =
+            PbWriter().varint(1, 0).varint(2, request.number(1)).bytes(3, request.text(2)).data();
+        SendOn(socket, BrimleFrame(4096 + msg.type, msg.sequence, body));
+        return;
+    }
     if (msg.type == 1) {
         // Connect answer: 0 result, 4 room id, 8 user id (12), 20/24/28 values.
         const QByteArray body = Writer()

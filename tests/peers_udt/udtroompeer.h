@@ -16,6 +16,13 @@
  * client. It answers room connects (1 -> 4097) and echoes (17 -> 4113),
  * records everything it receives, and on request sends any message, raw
  * bytes, goes silent, drops its connections or dies and comes back.
+ *
+ * In the Brimle dialect (SetBrimle) it is the Brimle room server: the same
+ * head positions plus the body length at 15, protocol-buffer bodies, every
+ * command N answered as 4096 + N under the client's sequence number, and the
+ * room connect answered with result, room id, user id, time and version. The
+ * connect answer can be delayed or withheld, and raw bytes can be sent split
+ * over several paced sends.
  */
 class UdtRoomPeer
 {
@@ -26,6 +33,9 @@ public:
         quint32 type = 0;
         quint32 sequence = 0;
         quint32 version = 0;
+        quint32 bodyLength = 0; ///< Brimle dialect: the head's body length
+        quint32 total = 0;
+        QByteArray head; ///< the 31 head bytes as received
         QByteArray body;
         int socket = 0;
         qint64 atMs = 0; ///< monotonic arrival time
@@ -46,6 +56,15 @@ public:
     void SetAnswering(bool on) { m_answering = on; }
     /** @brief Result word put into connect answers (0 = connected). */
     void SetConnectResult(quint32 result) { m_connectResult = result; }
+    /** @brief Speak the Brimle server's dialect. */
+    void SetBrimle(bool on) { m_brimle = on; }
+    /** @brief Brimle dialect: connect answers leave this long after the request (0 = at once). */
+    void SetConnectAnswerDelayMs(int ms) { m_connectDelayMs = ms; }
+    /** @brief Brimle dialect: with true connect requests are recorded but never answered. */
+    void SetWithholdConnectAnswer(bool on) { m_withholdConnect = on; }
+    /** @brief Brimle dialect: time and version words put into connect answers. */
+    static constexpr quint32 kConnectTime = 1700000000;
+    static constexpr quint32 kConnectVersion = 7;
 
     /** @brief Everything received so far, in arrival order. */
     QList<Received> ReceivedMessages() const;
@@ -61,6 +80,22 @@ public:
     bool SendToAll(const QByteArray &bytes);
     /** @brief Drops the open connections but keeps listening. */
     void DropConnections();
+    /**
+     * @brief Sends @p bytes in @p parts nearly equal pieces on every open
+     * connection, @p pauseMs apart, from the peer's own thread; returns at once.
+     */
+    void SendSplit(const QByteArray &bytes, int parts, int pauseMs);
+    /** @brief Number of paced sends not yet made. */
+    int PendingSends() const;
+
+    /**
+     * @brief One Brimle frame: the 31-byte head laid out field by field, then
+     * the body. The overrides (when not negative) put other values into the
+     * body length and total length fields.
+     */
+    static QByteArray BrimleFrame(quint32 command, quint32 sequence, const QByteArray &body,
+                                  quint8 lead = 0xAA, qint64 bodyLengthOverride = -1,
+                                  qint64 totalOverride = -1);
 
     /** @brief One wire message: the 31-byte head laid out field by field, then the body. */
     static QByteArray Frame(quint32 type, quint32 sequence, const QByteArray &body, quint32 version = 1);
@@ -105,6 +140,8 @@ private:
     void StopLoop();
     void ReapClosed();
     void OnData(int socket, const char *data, int size);
+    void SendDue();
+    void Later(int socket, const QByteArray &bytes, qint64 dueMs);
     void Answer(int socket, const Received &msg);
     bool SendOn(int socket, const QByteArray &bytes);
 
@@ -112,6 +149,9 @@ private:
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_answering{true};
     std::atomic<quint32> m_connectResult{0};
+    std::atomic<bool> m_brimle{false};
+    std::atomic<int> m_connectDelayMs{0};
+    std::atomic<bool> m_withholdConnect{false};
     std::atomic<int> m_accepted{0};
     std::atomic<int> m_receivedCount{0};
     std::atomic<bool> m_recording{true};
@@ -122,4 +162,11 @@ private:
     mutable std::mutex m_mutex;          // guards the members below
     std::map<int, QByteArray> m_buffers; // open connection -> bytes not yet parsed
     QList<Received> m_received;
+    struct Paced
+    {
+        int socket;
+        QByteArray bytes;
+        qint64 dueMs;
+    };
+    QList<Paced> m_paced; // sends made by the loop once due
 };

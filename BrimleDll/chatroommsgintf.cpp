@@ -1,0 +1,361 @@
+#include "chatroommsgintf.h"
+
+#include "severmsghandle.h"
+
+#include "BaseClass/bytereader.h"
+#include "BrimleServerMsg.pro.pb.h"
+#include "udtlink/cudtlinkintf.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+
+#include <udt/udt.h>
+
+#include <cstring>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr quint32 kHead = quint32(kClientHeadSize);
+constexpr quint32 kConnectAnswer = 4144;
+constexpr quint32 kEchoAnswer = 4145;
+/** Frames waiting to be sent; beyond this a request is refused rather than memory grown without end. */
+constexpr int kMaxQueuedFrames = 4096;
+
+void CloseWithoutLinger(int socket)
+{
+    linger off;
+    off.l_onoff = 0;
+    off.l_linger = 0;
+    UDT::setsockopt(socket, 0, UDT_LINGER, &off, sizeof off);
+    UDT::close(socket);
+}
+
+} // namespace
+
+ChatRoomMsgIntf::ChatRoomMsgIntf(IBrimlePumpOwner *owner, const BrimlePumpTimings &timings)
+    : m_owner(owner), m_timings(timings)
+{
+    UDT::startup();
+    m_epoll = UDT::epoll_create();
+    try {
+        // A lambda keeps the thread state type local to this library.
+        m_recvThread = std::thread([this] { RecvMsgFromCRoomServers(); });
+    } catch (const std::system_error &) {
+        qWarning() << "RoomChatMag 创建消息接收线程失败.";
+    }
+    if (Start())
+        Resume();
+}
+
+ChatRoomMsgIntf::~ChatRoomMsgIntf()
+{
+    StopThreads();
+    UDT::epoll_release(m_epoll);
+    // Pairs the startup of the constructor once both threads are gone.
+    UDT::cleanup();
+    QMutexLocker lock(&m_cacheLock);
+    qDeleteAll(m_caches);
+    m_caches.clear();
+}
+
+void ChatRoomMsgIntf::StopThreads()
+{
+    m_running = false;
+    if (m_recvThread.joinable())
+        m_recvThread.join();
+    StopAndWait();
+}
+
+void ChatRoomMsgIntf::AddMsgToQueue(const QByteArray &frame)
+{
+    {
+        QMutexLocker lock(&m_queueLock);
+        if (m_sendQueue.size() >= kMaxQueuedFrames) {
+            qWarning() << "Brimle send queue full, frame dropped, frames queued=" << m_sendQueue.size();
+            return;
+        }
+        m_sendQueue.append(frame);
+    }
+    NotifyWork();
+}
+
+int ChatRoomMsgIntf::QueuedCount()
+{
+    QMutexLocker lock(&m_queueLock);
+    return m_sendQueue.size();
+}
+
+void ChatRoomMsgIntf::SetCallBack(void *context, PFN_ROOMLINK_CALLBACK callback)
+{
+    QMutexLocker lock(&m_callbackLock);
+    m_context = context;
+    m_callback = callback;
+}
+
+int ChatRoomMsgIntf::Run()
+{
+    while (!IsStopping()) {
+        QByteArray frame;
+        {
+            QMutexLocker lock(&m_queueLock);
+            if (!m_sendQueue.isEmpty())
+                frame = m_sendQueue.takeFirst();
+        }
+        if (frame.isNull()) {
+            WaitForWork(m_timings.sendIdleMs);
+            continue;
+        }
+        // The queue lock is free here: asking the owner for a socket may wait on the link manager.
+        SendFrame(frame);
+        if (m_timings.sendPauseMs > 0)
+            CBaseThread::Sleep(unsigned(m_timings.sendPauseMs));
+    }
+    return 0;
+}
+
+bool ChatRoomMsgIntf::SendAll(int socket, const char *data, int length)
+{
+    // UDT takes only what fits in its send buffer: send the rest until all is out.
+    int sent = 0;
+    while (sent < length) {
+        const int n = UDT::send(socket, data + sent, length - sent, 0);
+        if (n <= 0)
+            return false;
+        sent += n;
+    }
+    return true;
+}
+
+void ChatRoomMsgIntf::SendFrame(const QByteArray &frame)
+{
+    if (frame.isEmpty() || !m_owner)
+        return;
+    ByteReader in(frame);
+    const quint32 command = in.U32(2);
+    const quint32 total = in.U32(19);
+    if (!in.Ok() || total < kHead || total > quint32(frame.size())) {
+        qWarning() << "Brimle frame malformed, dropped, size=" << frame.size();
+        return;
+    }
+    const int socket = m_owner->GetSendSocket(int(command));
+    if (socket == UDT::INVALID_SOCK) {
+        qWarning() << "SendMsg Error, MsgId=" << command;
+        return;
+    }
+    if (SendAll(socket, frame.constData(), int(total)))
+        return;
+    qWarning() << " Room-UDT Send Msg fail,iMsgId= " << command << UDT::getlasterror().getErrorMessage();
+    // Part of a frame may be out: the stream cannot be trusted any more, so the
+    // link is dropped and made anew by the link manager.
+    UDT::epoll_remove_usock(m_epoll, socket);
+    CloseWithoutLinger(socket);
+    if (CUdtLinkIntf *links = m_owner->GetLinkManager())
+        links->HandleSocketBroken(socket);
+    else
+        DeleteRecvCache(socket);
+}
+
+void ChatRoomMsgIntf::RecvMsgFromCRoomServers()
+{
+    std::vector<char> buffer(kRecvBufferBytes);
+    QElapsedTimer sinceCheck;
+    sinceCheck.start();
+    while (m_running) {
+        // A link the server closed does not always show in the epoll set, and
+        // the Brimle link sends no echo that would find it: look at the links
+        // now and then, so that a lost one is reconnected.
+        if (sinceCheck.elapsed() >= m_timings.linkCheckMs) {
+            sinceCheck.restart();
+            if (CUdtLinkIntf *links = m_owner ? m_owner->GetLinkManager() : nullptr)
+                links->GetLiveSockets();
+        }
+        std::set<UDTSOCKET> readable;
+        // A bounded wait, so that the destructor's stop is seen on a quiet link.
+        const int result = UDT::epoll_wait(m_epoll, &readable, nullptr, m_timings.epollWaitMs);
+        if (result != UDT::ERROR) {
+            for (UDTSOCKET s : readable) {
+                if (s < 1)
+                    continue;
+                const UDTSTATUS state = UDT::getsockstate(s);
+                if (state == BROKEN || state == CLOSING || state == CLOSED || state == NONEXIST) {
+                    UDT::epoll_remove_usock(m_epoll, s);
+                    CUdtLinkIntf *links = m_owner ? m_owner->GetLinkManager() : nullptr;
+                    if (links)
+                        links->HandleSocketBroken(s);
+                    else
+                        DeleteRecvCache(s);
+                    continue;
+                }
+                for (;;) {
+                    const int n = UDT::recv(s, buffer.data(), kRecvBufferBytes, 0);
+                    if (n <= 0)
+                        break;
+                    HandleInstReqEntry(s, buffer.data(), n);
+                }
+            }
+        }
+        if (m_running && m_timings.recvPauseMs > 0)
+            CBaseThread::Sleep(unsigned(m_timings.recvPauseMs));
+    }
+}
+
+void ChatRoomMsgIntf::DeleteRecvCache(int socket)
+{
+    QMutexLocker lock(&m_cacheLock);
+    auto it = m_caches.find(socket);
+    if (it == m_caches.end())
+        return;
+    delete it.value();
+    m_caches.erase(it);
+}
+
+int ChatRoomMsgIntf::BufferedCount(int socket)
+{
+    QMutexLocker lock(&m_cacheLock);
+    const RecvCache *cache = m_caches.value(socket, nullptr);
+    return cache ? int(cache->count) : -1;
+}
+
+bool ChatRoomMsgIntf::FrameHeadOk(int socket, const char *p, int available, quint32 &total)
+{
+    ByteReader in(p, available);
+    const quint32 command = in.U32(2);
+    const quint32 body = in.U32(15);
+    total = in.U32(19);
+    if (!in.Ok() || total < kHead || total > kMaxBrimleFrame || body > total - kHead) {
+        qWarning() << "Brimle frame with bad lengths dropped, socket=" << socket << "MsgId=" << command
+                   << "TotalLen=" << total << "BodyLen=" << body;
+        return false;
+    }
+    return true;
+}
+
+void ChatRoomMsgIntf::HandleInstReqEntry(int socket, const char *data, int length)
+{
+    if (!data || length <= 0)
+        return;
+    QList<QByteArray> frames;
+    {
+        QMutexLocker lock(&m_cacheLock);
+        RecvCache *cache = m_caches.value(socket, nullptr);
+        const char *rest = data;
+        quint32 restLength = quint32(length);
+
+        // A frame at the start of a fresh run is taken straight from the datagram.
+        if ((!cache || cache->count == 0) && restLength >= kHead) {
+            if (quint8(rest[0]) != kRoomEnterpriseId) {
+                qWarning() << "Brimle datagram without lead byte dropped, socket=" << socket
+                           << "bytes=" << restLength;
+                return;
+            }
+            quint32 total = 0;
+            if (!FrameHeadOk(socket, rest, int(restLength), total))
+                return;
+            if (total <= restLength) {
+                frames << QByteArray(rest, int(total));
+                rest += total;
+                restLength -= total;
+            }
+        }
+        if (restLength > 0 && !cache) {
+            cache = new RecvCache;
+            m_caches.insert(socket, cache);
+        }
+        // Frames are at most one buffer long, so feeding the bytes in pieces
+        // that fit, taking frames between pieces, never drops a valid one.
+        while (restLength > 0) {
+            char *buf = cache->bytes.get();
+            const quint32 take = qMin(kMaxBrimleFrame - cache->count, restLength);
+            if (take == 0) {
+                qWarning() << "Brimle reassembly overflow, socket=" << socket << "bytes dropped";
+                cache->count = 0;
+                break;
+            }
+            std::memcpy(buf + cache->count, rest, take);
+            cache->count += take;
+            rest += take;
+            restLength -= take;
+
+            quint32 pos = 0;
+            while (cache->count - pos >= kHead) {
+                const char *p = buf + pos;
+                if (quint8(p[0]) != kRoomEnterpriseId) {
+                    // Resynchronise on the next lead byte instead of keeping
+                    // every later frame behind the garbage.
+                    const void *next = std::memchr(p + 1, kRoomEnterpriseId, cache->count - pos - 1);
+                    const quint32 skipTo =
+                        next ? quint32(static_cast<const char *>(next) - buf) : cache->count;
+                    qWarning() << "消息不完整, socket=" << socket << "bytes skipped=" << (skipTo - pos);
+                    pos = skipTo;
+                    continue;
+                }
+                quint32 total = 0;
+                if (!FrameHeadOk(socket, p, int(cache->count - pos), total)) {
+                    pos = cache->count;
+                    restLength = 0;
+                    break;
+                }
+                if (cache->count - pos < total)
+                    break;
+                frames << QByteArray(p, int(total));
+                pos += total;
+            }
+            if (pos > 0) {
+                std::memmove(buf, buf + pos, cache->count - pos);
+                cache->count -= pos;
+            }
+        }
+    }
+    for (const QByteArray &frame : qAsConst(frames))
+        ProcessRecvMsg(frame.constData(), frame.size());
+}
+
+void ChatRoomMsgIntf::ProcessRecvMsg(const char *frame, int size)
+{
+    _STRUCT_UIMESSAGE_HEAD_ head;
+    if (!SeverMsgHandle::HandleRespMsgHead(head, frame, size)) {
+        qWarning() << "Msg From BrimleSever Error, MsgId is NoExist!";
+        return;
+    }
+    if (head.BodyLen > quint32(size) - kHead) {
+        qWarning() << "Brimle frame body longer than the frame, dropped, MsgId=" << head.MsgId;
+        return;
+    }
+    const char *body = frame + kHead;
+    const int bodyLength = int(head.BodyLen);
+    if (head.MsgId == kEchoAnswer)
+        return;
+    qInfo() << "RespMsg From BrimleSever, MsgId=" << head.MsgId;
+    if (head.MsgId == kConnectAnswer) {
+        BMQ_ConnectResp_PRO_MSG answer;
+        const bool parsed = answer.ParseFromArray(body, bodyLength);
+        if (parsed && answer.result() == E_OPER_SUCCESS_PRO) {
+            if (m_owner)
+                m_owner->ChangeRoomBusinessState(int(answer.roomid()), 1);
+        } else {
+            qWarning() << "Brimle Business Fail, iRoomId=" << answer.roomid()
+                       << "result=" << int(answer.result()) << (parsed ? "" : "(not parsed)");
+        }
+    }
+    CallBackRespMsg(head, body, bodyLength);
+}
+
+void ChatRoomMsgIntf::CallBackRespMsg(const _STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodyLength)
+{
+    void *context = nullptr;
+    PFN_ROOMLINK_CALLBACK callback = nullptr;
+    {
+        QMutexLocker lock(&m_callbackLock);
+        context = m_context;
+        callback = m_callback;
+    }
+    if (!callback) {
+        qWarning() << "RespMsgBakc2Dll Fail, UI_iMsgId=" << head.MsgId;
+        return;
+    }
+    QByteArray message = RecordBytes(head);
+    message.append(body, bodyLength);
+    callback(context, head.SeqId, message);
+}

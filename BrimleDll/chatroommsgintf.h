@@ -1,0 +1,93 @@
+#pragma once
+
+#include "brimleheader.h"
+#include "brimlepumptimings.h"
+#include "ibrimlepumpowner.h"
+
+#include "BaseClass/cbasethread.h"
+#include "cbasedll.h"
+#include "roommessagehead.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+/**
+ * @brief The Brimle link's message pump: a send queue of whole frames with
+ * its thread, a receive thread on one UDT epoll set, per-socket reassembly of
+ * frames, and the answers turned into room messages for the callback.
+ *
+ * Answers are delivered on the receive thread. Every reassembly buffer is
+ * used only under its map's lock; frames found complete are processed after
+ * the lock is let go.
+ */
+class ChatRoomMsgIntf : public CBaseThread
+{
+public:
+    /** @brief Bytes read from a socket per receive call. */
+    static constexpr int kRecvBufferBytes = 10240;
+
+    explicit ChatRoomMsgIntf(IBrimlePumpOwner *owner, const BrimlePumpTimings &timings = BrimlePumpTimings());
+    /** @brief Stops and joins both threads, releases the epoll set and every buffer. */
+    ~ChatRoomMsgIntf() override;
+
+    /** @brief Stops and joins the send and receive threads; nothing is sent or received afterwards. */
+    void StopThreads();
+
+    /** @brief Appends one whole frame (wire head + body); any thread. */
+    void AddMsgToQueue(const QByteArray &frame);
+    /** @brief Replaces the reply callback pair. */
+    void SetCallBack(void *context, PFN_ROOMLINK_CALLBACK callback);
+    int GetEpoll() const { return m_epoll; }
+    /** @brief Frees the reassembly buffer of @p socket; nothing when it has none. */
+    void DeleteRecvCache(int socket);
+
+    /** @brief Feeds one received run of bytes of @p socket into its reassembly. */
+    void HandleInstReqEntry(int socket, const char *data, int length);
+    /** @brief Handles one whole, checked frame. */
+    void ProcessRecvMsg(const char *frame, int size);
+
+    /** @brief Test view: bytes buffered for @p socket, -1 without a buffer. */
+    int BufferedCount(int socket);
+    /** @brief Test view: frames waiting in the send queue. */
+    int QueuedCount();
+
+protected:
+    int Run() override;
+
+private:
+    struct RecvCache
+    {
+        std::unique_ptr<char[]> bytes{new char[kMaxBrimleFrame]};
+        quint32 count = 0;
+    };
+
+    void RecvMsgFromCRoomServers();
+    void SendFrame(const QByteArray &frame);
+    bool SendAll(int socket, const char *data, int length);
+    void CallBackRespMsg(const _STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodyLength);
+    /** @brief Checks the head at @p p; logs and returns false when it cannot start a frame. */
+    static bool FrameHeadOk(int socket, const char *p, int available, quint32 &total);
+
+    IBrimlePumpOwner *const m_owner;
+    const BrimlePumpTimings m_timings;
+
+    QMutex m_queueLock;
+    QList<QByteArray> m_sendQueue;
+    int m_epoll = -1;
+
+    QMutex m_callbackLock;
+    void *m_context = nullptr;
+    PFN_ROOMLINK_CALLBACK m_callback = nullptr;
+
+    QMutex m_cacheLock;
+    QMap<int, RecvCache *> m_caches;
+
+    std::atomic<bool> m_running{true};
+    std::thread m_recvThread;
+};

@@ -1,0 +1,119 @@
+#include "severmsghandle.h"
+
+#include "BaseClass/bytereader.h"
+
+#include <QDebug>
+
+#include <cstring>
+
+namespace {
+
+// UI request -> server command; 69 and 70 have no command.
+struct ReqEntry
+{
+    quint32 ui;
+    quint32 command;
+};
+constexpr ReqEntry kRequests[] = {
+    {48, 1},  {49, 17}, {50, 2},  {51, 3},  {52, 4},  {53, 5},  {54, 6},  {55, 7},  {56, 8},
+    {57, 35}, {58, 11}, {59, 12}, {60, 13}, {61, 14}, {62, 15}, {63, 16}, {64, 28}, {65, 18},
+    {66, 19}, {67, 20}, {68, 21}, {71, 24}, {72, 25}, {73, 26}, {74, 27}, {75, 10}, {76, 30},
+    {77, 31}, {78, 9},  {79, 32}, {80, 34}, {81, 36}, {82, 22}, {83, 33},
+};
+
+// Server notice -> UI notice.
+constexpr ReqEntry kNotices[] = {
+    {65539, 65618}, {65541, 65589}, {65546, 65611}, {65548, 65595}, {65549, 65596}, {65550, 65597},
+    {65551, 65598}, {65553, 65600}, {65554, 65601}, {65555, 65602}, {65557, 65604}, {65558, 65618},
+    {65559, 69707}, {65560, 65607}, {65567, 65613}, {65568, 65615}, {65570, 65616}, {65571, 65593},
+};
+
+constexpr quint32 kAnswerOffset = 4096;
+constexpr quint32 kFirstAnswer = 4097;
+constexpr quint32 kLastAnswer = 4132;
+// The answer to request 83 is never passed on.
+constexpr quint32 kWithheldAnswerCommand = 33;
+
+} // namespace
+
+bool SeverMsgHandle::RequestCommand(quint32 uiId, quint32 &command)
+{
+    for (const ReqEntry &e : kRequests) {
+        if (e.ui == uiId) {
+            command = e.command;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SeverMsgHandle::ResponseUiId(quint32 serverId, quint32 &uiId)
+{
+    if (serverId >= kFirstAnswer && serverId <= kLastAnswer) {
+        const quint32 command = serverId - kAnswerOffset;
+        if (command == kWithheldAnswerCommand)
+            return false;
+        for (const ReqEntry &e : kRequests) {
+            if (e.command == command) {
+                uiId = kAnswerOffset + e.ui;
+                return true;
+            }
+        }
+        return false;
+    }
+    for (const ReqEntry &e : kNotices) {
+        if (e.ui == serverId) {
+            uiId = e.command;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SeverMsgHandle::HandleReqMsgHead(const QByteArray &message, CLIENTHEADER &head)
+{
+    if (message.isEmpty())
+        return false;
+    ByteReader in(message);
+    _STRUCT_UIMESSAGE_HEAD_ ui;
+    if (!in.Record(0, ui)) {
+        qWarning() << "Req Msg Error, head too short:" << message.size();
+        return false;
+    }
+    quint32 command = 0;
+    if (!RequestCommand(ui.MsgId, command)) {
+        qWarning() << "Req Msg Error, MsgId=" << ui.MsgId;
+        return false;
+    }
+    head.CmdId = command;
+    head.EncryptFlag = ui.EncryptFlag;
+    head.ClientType = ui.ClientType;
+    head.SeqId = ui.SeqId;
+    head.BodyLen = ui.BodyLen;
+    head.TotalLen = ui.MsgLen + quint32(kClientHeadSize);
+    return true;
+}
+
+bool SeverMsgHandle::HandleRespMsgHead(_STRUCT_UIMESSAGE_HEAD_ &head, const char *frame, int size)
+{
+    if (!frame)
+        return false;
+    ByteReader in(frame, size);
+    CLIENTHEADER wire;
+    if (!in.Record(0, wire))
+        return false;
+    quint32 uiId = 0;
+    if (!ResponseUiId(wire.CmdId, uiId)) {
+        qWarning() << "Resp Msg Error, MsgId=" << wire.CmdId;
+        return false;
+    }
+    std::memset(&head, 0, sizeof head);
+    head.EnterpriseId = wire.EnterpriseId;
+    head.MsgId = uiId;
+    head.EncryptFlag = wire.EncryptFlag;
+    head.ClientType = wire.ClientType;
+    head.SeqId = wire.SeqId;
+    head.MsgLen = wire.TotalLen - quint32(kClientHeadSize);
+    head.BodyLen = wire.BodyLen;
+    return true;
+}

@@ -1,0 +1,531 @@
+#include "tarneldll.h"
+
+#include "BaseClass/bytereader.h"
+#include "BrimleListMsg.pro.pb.h"
+#include "linkcore/tcpnetwork.h"
+#include "roommsgbinding.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QSettings>
+#include <QTimerEvent>
+
+#include <arpa/inet.h>
+
+namespace {
+
+constexpr quint32 kConnectAnswer = 4097;
+constexpr quint32 kEchoAnswer = 4111;
+
+QString IniPathOrDefault(const QString &iniPath)
+{
+    if (!iniPath.isEmpty())
+        return iniPath;
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(TarnelDll::kIniFileName);
+}
+
+/** The value of @p key in the room-list group, or @p fallback when the file or key is missing. */
+QByteArray ReadSecret(const QString &iniPath, const char *key, const char *fallback)
+{
+    const QString path = IniPathOrDefault(iniPath);
+    if (!QFileInfo::exists(path))
+        return QByteArray(fallback);
+    QSettings ini(path, QSettings::IniFormat);
+    ini.setIniCodec("UTF-8");
+    ini.beginGroup(QLatin1String(TarnelDll::kIniGroup));
+    return ini.value(QLatin1String(key), QLatin1String(fallback)).toString().toUtf8();
+}
+
+} // namespace
+
+TarnelDll::TarnelDll(const TarnelDllTimings &timings, const QString &iniPath)
+    : QObject(nullptr), m_timings(timings)
+{
+    m_parser.SetPassPhrase(ReadSecret(iniPath, kPassPhraseKey, kDefaultPassPhrase));
+    m_connectCode = ReadConnectCode(iniPath);
+    connect(this, &TarnelDll::StartEchoTimer, this, &TarnelDll::StartLotteryEchoTimer);
+    connect(this, &TarnelDll::KillEchoTimer, this, &TarnelDll::KillLotteryEchoTimer);
+}
+
+TarnelDll::~TarnelDll()
+{
+    KillReconnectTimer();
+    KillLotteryEchoTimer();
+    if (m_refusedTimerId != 0)
+        killTimer(m_refusedTimerId);
+    m_refusedTimerId = 0;
+    // The transport's sender uses the queue port: it goes before the queue.
+    m_transport.reset();
+}
+
+QByteArray TarnelDll::ReadConnectCode(const QString &iniPath)
+{
+    return ReadSecret(iniPath, kConnectCodeKey, kDefaultConnectCode);
+}
+
+QByteArray TarnelDll::DesKey() const
+{
+    return m_parser.DesKey();
+}
+
+void TarnelDll::SetUserZqId(const QString &userId)
+{
+    m_userId = userId;
+}
+
+void TarnelDll::SetSeverIPAndPort(const QString &address, int port)
+{
+    m_serverAddress = address;
+    m_serverPort = port;
+    qInfo() << "TarnelSever is Connect, IP=" << address << ",port=" << port;
+}
+
+void TarnelDll::RegisterMsgFilter(void *context, PFN_ROOMLINK_CALLBACK callback)
+{
+    m_context = context;
+    m_callback = callback;
+}
+
+bool TarnelDll::IsLineUp() const
+{
+    return m_transport && m_transport->GetSocketState() == QAbstractSocket::ConnectedState;
+}
+
+void TarnelDll::ConnectTcp()
+{
+    if (m_transport) {
+        if (!IsLineUp())
+            StartReconnectTimer();
+        return;
+    }
+    in_addr a;
+    const QByteArray dotted = m_serverAddress.toLatin1();
+    if (inet_pton(AF_INET, dotted.constData(), &a) != 1 || m_serverPort <= 0 || m_serverPort > 65535) {
+        qWarning() << "TarnelSever address refused, IP=" << m_serverAddress << ",port=" << m_serverPort;
+        return;
+    }
+    m_transport = std::make_unique<TcpNetwork>(&m_queuePort);
+    m_transport->SetConnectTimeoutMs(m_timings.connectTimeoutMs);
+    connect(m_transport.get(), &TcpNetwork::tcpReadyRead, this, &TarnelDll::finishedReply);
+    connect(m_transport.get(), &TcpNetwork::tcpSocketStateChanged, this, &TarnelDll::SocketStateChanged);
+    connect(m_transport.get(), &TcpNetwork::tcpConnectFailed, this, &TarnelDll::OnConnectFailed);
+    m_transport->start();
+    // The attempt completes on the event loop; a failure starts the reconnect timer.
+    m_transport->Connect(QHostAddress(ntohl(a.s_addr)), quint16(m_serverPort));
+}
+
+void TarnelDll::OnConnectFailed()
+{
+    if (m_reconnectTimerId == 0)
+        StartReconnectTimer();
+}
+
+// ---- the request queue -------------------------------------------------------
+
+void TarnelDll::AddReqMsgQueueCache(const QByteArray &frame)
+{
+    if (frame.isEmpty())
+        return;
+    QMutexLocker lock(&m_queueMutex);
+    if (m_queue.size() >= kMaxQueuedFrames) {
+        qWarning() << "Tarnel request queue full, frame dropped, frames queued=" << m_queue.size();
+        return;
+    }
+    m_queue.append(frame);
+    m_queueCond.wakeAll();
+}
+
+QByteArray TarnelDll::GetReqMsgQueueCache()
+{
+    QMutexLocker lock(&m_queueMutex);
+    return m_queue.isEmpty() ? QByteArray() : m_queue.takeFirst();
+}
+
+bool TarnelDll::CheckReqMsgQueueCount()
+{
+    QMutexLocker lock(&m_queueMutex);
+    return m_queue.isEmpty();
+}
+
+int TarnelDll::ClearReqMsgQueueCache()
+{
+    QMutexLocker lock(&m_queueMutex);
+    const int dropped = m_queue.size();
+    m_queue.clear();
+    return dropped;
+}
+
+int TarnelDll::QueuedCount()
+{
+    QMutexLocker lock(&m_queueMutex);
+    return m_queue.size();
+}
+
+void TarnelDll::AddRequestMsgToDeque(QByteArray &frame)
+{
+    if (frame.isEmpty()) {
+        qWarning() << "--requestMsg is Emply.";
+        return;
+    }
+    AddReqMsgQueueCache(frame);
+    frame.clear();
+}
+
+void TarnelDll::QueuePort::WaitReqMsg(int maxWaitMs, bool canSend)
+{
+    QMutexLocker lock(&m_link->m_queueMutex);
+    if (!canSend || m_link->m_queue.isEmpty())
+        m_link->m_queueCond.wait(&m_link->m_queueMutex, ulong(maxWaitMs));
+}
+
+void TarnelDll::QueuePort::WakeReqMsgWaiters()
+{
+    QMutexLocker lock(&m_link->m_queueMutex);
+    m_link->m_queueCond.wakeAll();
+}
+
+// ---- requests ----------------------------------------------------------------
+
+bool TarnelDll::IEntryObjMsgHandler(const QByteArray &message)
+{
+    if (message.isEmpty())
+        return false;
+    QByteArray frame;
+    HandleReqMsg(message, frame);
+    if (frame.isEmpty())
+        return false;
+    AddReqMsgQueueCache(frame);
+    return true;
+}
+
+void TarnelDll::HandleReqMsg(const QByteArray &message, QByteArray &frame)
+{
+    frame.clear();
+    if (message.isEmpty()) {
+        qWarning() << "ReqMsg From UI Error MsgId";
+        return;
+    }
+    ByteReader in(message);
+    _STRUCT_UIMESSAGE_HEAD_ ui;
+    if (!in.Record(0, ui)) {
+        qWarning() << "ReqMsg From UI Error MsgId, head too short, size=" << message.size();
+        return;
+    }
+    if (ui.MsgLen != ui.BodyLen || ui.BodyLen > quint32(message.size() - kUiMessageHeadSize)) {
+        qWarning() << "ReqMsg From UI length Error, MsgId=" << ui.MsgId << "MsgLen=" << ui.MsgLen
+                   << "BodyLen=" << ui.BodyLen << "size=" << message.size();
+        return;
+    }
+    _TARNELHEADER head;
+    std::memset(&head, 0, sizeof head);
+    head.EnterpriseId = kRoomEnterpriseId;
+    if (!CTarnelParseMsg::HandleMsgHeadReq(head, message)) {
+        qWarning() << "Tarnel Req MsgId Error MsgId=" << ui.MsgId;
+        return;
+    }
+    qInfo() << "Tarnel SendReq Msg UI_MsgId=" << ui.MsgId;
+    QByteArray body = in.Bytes(kUiMessageHeadSize, int(ui.BodyLen));
+    switch (ui.MsgId) {
+    case RoomMsg::TnConnect: {
+        const int dropped = ClearReqMsgQueueCache();
+        if (m_transport)
+            m_transport->ClearPendingWrites();
+        if (dropped > 0)
+            qInfo() << "Tarnel connect request: queued requests dropped=" << dropped;
+        TN_ConnectReq_PRO_MSG request;
+        if (!request.ParseFromArray(body.constData(), body.size())) {
+            qWarning() << "Tarnel connect request does not parse, dropped";
+            return;
+        }
+        m_parser.FillConnectReqAuth(request);
+        body = QByteArray::fromStdString(request.SerializeAsString());
+        break;
+    }
+    case RoomMsg::TnGetAllPlans:
+    case RoomMsg::TnSetVipPlans:
+    case RoomMsg::TnGetVipPlans:
+    case RoomMsg::TnSetFlashInfo:
+    case RoomMsg::TnGetFlashInfo:
+        break;
+    case RoomMsg::TnEcho:
+        ++m_echoCount;
+        body.clear();
+        break;
+    default:
+        qWarning() << "Tarnel Req MsgId Error MsgId=" << ui.MsgId;
+        return;
+    }
+    head.BodyLen = quint32(body.size());
+    QByteArray wireBody = body;
+    if (ui.EncryptFlag == 1 && !body.isEmpty()) {
+        QByteArray cipher;
+        int length = -1;
+        if (!m_parser.DesCryptBody(body, cipher, CTarnelParseMsg::kEncrypt, length) || length < 0) {
+            qWarning() << "Encrypt Req Msg Fail,Send Fail,MsgId=" << ui.MsgId;
+            return;
+        }
+        wireBody = cipher.left(length);
+    }
+    head.TotalLen = quint32(kTarnelHeadSize + wireBody.size());
+    frame = RecordBytes(head) + wireBody;
+}
+
+void TarnelDll::BuildConnectReqByLib()
+{
+    TN_ConnectReq_PRO_MSG request;
+    request.set_zqid(m_userId.toUtf8().toStdString());
+    request.set_szauthinfo(m_connectCode.toStdString());
+    request.set_szcrcinfo(m_connectCode.toStdString());
+    IEntryObjMsgHandler(
+        BuildUiRequest(RoomMsg::TnConnect, QByteArray::fromStdString(request.SerializeAsString())));
+}
+
+void TarnelDll::BuildMsgEchoHead()
+{
+    IEntryObjMsgHandler(BuildUiRequest(RoomMsg::TnEcho, QByteArray()));
+}
+
+// ---- answers -----------------------------------------------------------------
+
+void TarnelDll::finishedReply()
+{
+    if (!m_transport)
+        return;
+    HandleRecvBytes(m_transport->TakeRecvData());
+}
+
+void TarnelDll::HandleRecvBytes(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    QList<QByteArray> frames;
+    QString broken;
+    {
+        QMutexLocker lock(&m_recvMutex);
+        m_frames.Append(bytes);
+        for (;;) {
+            QByteArray payload;
+            const LengthPrefixFrame::Status status = m_frames.Next(payload);
+            if (status == LengthPrefixFrame::Status::NeedMore)
+                break;
+            if (status == LengthPrefixFrame::Status::BadLength) {
+                broken = QStringLiteral("length prefix %1").arg(m_frames.LastBadLength());
+                break;
+            }
+            ByteReader in(payload);
+            _TARNELHEADER wire;
+            if (!in.Record(0, wire)) {
+                broken = QStringLiteral("frame of %1 bytes is shorter than its head").arg(payload.size());
+                break;
+            }
+            const quint32 carried = quint32(payload.size() - kTarnelHeadSize);
+            if (wire.TotalLen != quint32(payload.size()) ||
+                (wire.EncryptFlag != 1 && wire.BodyLen > carried)) {
+                broken = QStringLiteral("head lengths TotalLen %1 BodyLen %2 against a frame of %3 bytes")
+                             .arg(wire.TotalLen)
+                             .arg(wire.BodyLen)
+                             .arg(payload.size());
+                break;
+            }
+            frames << payload;
+        }
+        if (!broken.isEmpty())
+            m_frames.Clear();
+    }
+    for (const QByteArray &payload : qAsConst(frames))
+        ProcessFrame(payload);
+    if (!broken.isEmpty()) {
+        qWarning() << "Tarnel stream broken:" << broken;
+        // The line is dropped so that the reconnect starts a clean stream.
+        if (m_transport)
+            m_transport->DropConnection(broken);
+    }
+}
+
+void TarnelDll::ProcessFrame(const QByteArray &payload)
+{
+    _STRUCT_UIMESSAGE_HEAD_ head;
+    if (!CTarnelParseMsg::HandleMsgHeadResp(head, payload)) {
+        std::memset(&head, 0, sizeof head); // dropped by the dispatch, after it counted as an answer
+    }
+    HandleMsgResp(head, payload.mid(kTarnelHeadSize));
+}
+
+void TarnelDll::HandleMsgResp(_STRUCT_UIMESSAGE_HEAD_ head, const QByteArray &wireBody)
+{
+    m_echoCount = 0;
+    if (head.MsgId != kEchoAnswer)
+        qInfo() << "Tarnel SendResp Msg UI_MsgId=" << head.MsgId;
+    QByteArray body = wireBody;
+    if (head.EncryptFlag == 1) {
+        QByteArray plain;
+        int length = -1;
+        if (!m_parser.DesCryptBody(wireBody, plain, CTarnelParseMsg::kDecrypt, length) || length < 0 ||
+            head.BodyLen > quint32(wireBody.isEmpty() ? 0 : length)) {
+            qWarning() << "Dectry RespMsgFail MsgId =" << head.MsgId;
+            return;
+        }
+        // Exactly the plain length the server named, not the cipher's padded blocks.
+        body = wireBody.isEmpty() ? QByteArray() : plain.left(int(head.BodyLen));
+    }
+    switch (head.MsgId) {
+    case kConnectAnswer: {
+        TN_ConnectResp_PRO_MSG answer;
+        if (!answer.ParseFromArray(body.constData(), body.size())) {
+            qWarning() << "Tarnel ConnectResp ParseFromArray fail";
+            return;
+        }
+        if (answer.result() != E_OPER_SUCCESS_PRO) {
+            // Asked again on the reconnect period, never at once in a loop.
+            qWarning() << "Tarnel connect refused, result=" << int(answer.result()) << "; asking again in"
+                       << m_timings.reconnectMs << "ms";
+            if (m_refusedTimerId == 0)
+                m_refusedTimerId = startTimer(m_timings.reconnectMs);
+        } else {
+            if (m_refusedTimerId != 0) {
+                killTimer(m_refusedTimerId);
+                m_refusedTimerId = 0;
+            }
+            emit StartEchoTimer();
+            m_connectedOnce = true;
+        }
+        CallBackRespMessage(head, body);
+        return;
+    }
+    case 4105:
+    case 4106:
+    case 4107:
+    case 4108:
+    case 4109:
+        CallBackRespMessage(head, body);
+        return;
+    case kEchoAnswer:
+        return;
+    default:
+        qWarning() << "TarnelSever Resp MsgError MsgId" << head.MsgId;
+        return;
+    }
+}
+
+void TarnelDll::CallBackRespMessage(_STRUCT_UIMESSAGE_HEAD_ head, const QByteArray &body)
+{
+    if (body.isEmpty() || !m_callback) {
+        qWarning() << "TarnelMsg CallBack Build Error,MsgId=" << head.MsgId;
+        return;
+    }
+    // Both lengths name the bytes that follow.
+    head.MsgLen = quint32(body.size());
+    head.BodyLen = quint32(body.size());
+    m_callback(m_context, head.SeqId, RecordBytes(head) + body);
+}
+
+// ---- keep-alive and reconnection -------------------------------------------------
+
+void TarnelDll::StartLotteryEchoTimer()
+{
+    KillLotteryEchoTimer();
+    m_echoTimerId = startTimer(m_timings.echoMs);
+    qInfo() << "TarnelSever EchoTimer Start";
+}
+
+void TarnelDll::KillLotteryEchoTimer()
+{
+    if (m_echoTimerId == 0)
+        return;
+    killTimer(m_echoTimerId);
+    m_echoTimerId = 0;
+    qInfo() << "TarnelSever EchoTimer Kill";
+}
+
+void TarnelDll::StartReconnectTimer()
+{
+    if (m_reconnectTimerId == 0)
+        m_reconnectTimerId = startTimer(m_timings.reconnectMs);
+}
+
+void TarnelDll::KillReconnectTimer()
+{
+    if (m_reconnectTimerId != 0)
+        killTimer(m_reconnectTimerId);
+    m_reconnectTimerId = 0;
+}
+
+void TarnelDll::timerEvent(QTimerEvent *event)
+{
+    const int id = event->timerId();
+    if (id == m_echoTimerId && id != 0)
+        OnEchoTick();
+    else if (id == m_reconnectTimerId && id != 0)
+        OnReconnectTick();
+    else if (id == m_refusedTimerId && id != 0)
+        OnRefusedTick();
+    else
+        QObject::timerEvent(event);
+}
+
+void TarnelDll::OnEchoTick()
+{
+    if (m_echoCount < m_timings.maxUnansweredEchoes) {
+        BuildMsgEchoHead();
+        return;
+    }
+    qWarning() << "Connected is Closed judge by Echo!";
+    if (m_reconnectTimerId != 0)
+        return;
+    KillLotteryEchoTimer();
+    StartReconnectTimer();
+    // A line that carries no answers is dead even when the socket still
+    // says connected: drop it, so that the reconnect makes a new one.
+    if (IsLineUp())
+        m_transport->DropConnection(QStringLiteral("no answer to %1 echoes").arg(m_echoCount));
+}
+
+void TarnelDll::OnReconnectTick()
+{
+    if (!m_transport)
+        return;
+    if (IsLineUp()) {
+        KillReconnectTimer();
+        return;
+    }
+    if (!m_transport->ReConnect())
+        qWarning() << "ReConnect Fail";
+}
+
+void TarnelDll::OnRefusedTick()
+{
+    if (!IsLineUp())
+        return; // asked once the line is back
+    killTimer(m_refusedTimerId);
+    m_refusedTimerId = 0;
+    qInfo() << "Tarnel connect request sent again after a refusal";
+    BuildConnectReqByLib();
+}
+
+void TarnelDll::SocketStateChanged(QAbstractSocket::SocketState state)
+{
+    if (state == QAbstractSocket::ConnectedState) {
+        {
+            QMutexLocker lock(&m_recvMutex);
+            m_frames.Clear();
+        }
+        KillReconnectTimer();
+        if (m_connectedOnce)
+            BuildConnectReqByLib();
+        return;
+    }
+    if (state == QAbstractSocket::UnconnectedState) {
+        {
+            // Half a frame of the old line never continues on the new one.
+            QMutexLocker lock(&m_recvMutex);
+            m_frames.Clear();
+        }
+        if (m_reconnectTimerId == 0) {
+            qWarning() << "Tarnel Link Is CLose By Socket";
+            emit KillEchoTimer();
+            StartReconnectTimer();
+        }
+    }
+}

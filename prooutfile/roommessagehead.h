@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <cstddef>
+#include <cstring>
+
+// The head in front of every message between ZqBrimle and its two room links,
+// in both directions. It never travels on a network; the links translate it
+// into their own wire heads. Packed, fixed-width fields, little-endian host.
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the room message head is laid out for a little-endian host");
+
+/** @brief First byte of every room request. */
+constexpr quint8 kRoomEnterpriseId = 0xAA;
+
+#pragma pack(push, 1)
+/** @brief The 22-byte room message head; the body follows at once. */
+struct _STRUCT_UIMESSAGE_HEAD_
+{
+    quint8 EnterpriseId; // 0xAA in every request
+    quint32 MsgId;       // the message id in ZqBrimle's numbering
+    quint8 EncryptFlag;  // 1: the room-list link enciphers (requests) or deciphers (answers) the body
+    quint32 ClientType;  // 0 in requests; in answers the server's word at the same place
+    quint32 SeqId;       // the handle's request number, returned in the answer
+    quint32 MsgLen;      // body length
+    quint32 BodyLen;     // body length: the bytes that follow the head
+};
+#pragma pack(pop)
+
+static_assert(sizeof(_STRUCT_UIMESSAGE_HEAD_) == 22, "room message head is 22 bytes");
+static_assert(offsetof(_STRUCT_UIMESSAGE_HEAD_, MsgId) == 1, "room message head layout");
+static_assert(offsetof(_STRUCT_UIMESSAGE_HEAD_, EncryptFlag) == 5, "room message head layout");
+static_assert(offsetof(_STRUCT_UIMESSAGE_HEAD_, ClientType) == 6, "room message head layout");
+static_assert(offsetof(_STRUCT_UIMESSAGE_HEAD_, SeqId) == 10, "room message head layout");
+static_assert(offsetof(_STRUCT_UIMESSAGE_HEAD_, MsgLen) == 14, "room message head layout");
+static_assert(offsetof(_STRUCT_UIMESSAGE_HEAD_, BodyLen) == 18, "room message head layout");
+
+constexpr int kUiMessageHeadSize = static_cast<int>(sizeof(_STRUCT_UIMESSAGE_HEAD_));
+
+/** @brief A request head as every room sender fills it: both lengths the body size, the rest 0. */
+inline _STRUCT_UIMESSAGE_HEAD_ MakeUiRequestHead(quint32 msgId, quint32 bodyLength, quint8 encryptFlag = 0)
+{
+    _STRUCT_UIMESSAGE_HEAD_ head;
+    std::memset(&head, 0, sizeof head);
+    head.EnterpriseId = kRoomEnterpriseId;
+    head.MsgId = msgId;
+    head.EncryptFlag = encryptFlag;
+    head.MsgLen = bodyLength;
+    head.BodyLen = bodyLength;
+    return head;
+}
+
+/** @brief Head and body as one message. */
+inline QByteArray UiMessage(const _STRUCT_UIMESSAGE_HEAD_ &head, const QByteArray &body)
+{
+    QByteArray message(kUiMessageHeadSize, Qt::Uninitialized);
+    std::memcpy(message.data(), &head, sizeof head);
+    message.append(body);
+    return message;
+}
+
+/** @brief A room request: the head filled as MakeUiRequestHead, then @p body. */
+inline QByteArray BuildUiRequest(quint32 msgId, const QByteArray &body, quint8 encryptFlag = 0)
+{
+    return UiMessage(MakeUiRequestHead(msgId, static_cast<quint32>(body.size()), encryptFlag), body);
+}

@@ -1,0 +1,350 @@
+// The room-list link as shipped, against the room-list peer on loopback.
+// Requests and answers are written and read with the peers' own writer,
+// reader and protocol-buffer wire code.
+#include "tarneldll.h"
+
+#include "capturedlog.h"
+#include "lereader.h"
+#include "lewriter.h"
+#include "linkcore/tcpnetwork.h"
+#include "pbwire.h"
+#include "roomlinkrecorder.h"
+#include "tarnelpeer.h"
+
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const char kUser[] = "10001";
+
+TarnelDllTimings Fast()
+{
+    TarnelDllTimings t;
+    t.reconnectMs = 100;
+    t.connectTimeoutMs = 1000;
+    return t;
+}
+
+QByteArray Request(quint32 msgId, const QByteArray &body, quint32 seq = 0, quint8 flag = 0,
+                   qint64 msgLen = -1)
+{
+    return LeWriter()
+               .u8(0xAA)
+               .u32(msgId)
+               .u8(flag)
+               .u32(0)
+               .u32(seq)
+               .u32(msgLen >= 0 ? quint32(msgLen) : quint32(body.size()))
+               .u32(quint32(body.size()))
+               .data() +
+           body;
+}
+
+/** ZqBrimle's own connect request, with the proving code in both blocks. */
+QByteArray ClientConnect(const QByteArray &code = TarnelDll::kDefaultConnectCode)
+{
+    return Request(1, PbWriter().bytes(1, code).bytes(2, code).bytes(3, kUser).data(), 1);
+}
+
+QByteArray CommonBody()
+{
+    return PbWriter().varint(1, 8100).bytes(2, kUser).data();
+}
+
+} // namespace
+
+class TestTarnelDll : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+    std::unique_ptr<TarnelPeer> peer;
+    std::unique_ptr<TarnelDll> link;
+    RoomLinkRecorder rec;
+
+    QString IniPath() const { return dir.filePath(QStringLiteral("Brimle.ini")); }
+    void StartLink(const TarnelDllTimings &t = Fast())
+    {
+        link = std::make_unique<TarnelDll>(t, IniPath());
+        link->SetUserZqId(QString::fromLatin1(kUser));
+        link->RegisterMsgFilter(&rec, &RoomLinkRecorder::Record);
+        link->SetSeverIPAndPort(QStringLiteral("127.0.0.1"), peer->Port());
+    }
+    bool LineUp() const { return link->Transport() && link->Transport()->GetSocketState() == 3; }
+    void Connected(const TarnelDllTimings &t = Fast())
+    {
+        StartLink(t);
+        link->ConnectTcp();
+        QTRY_VERIFY(LineUp());
+        QVERIFY(link->IEntryObjMsgHandler(ClientConnect()));
+        QTRY_COMPARE(rec.WithMsgId(4097).size(), 1);
+    }
+    QList<quint32> Commands() const
+    {
+        QList<quint32> c;
+        for (const auto &r : peer->Requests())
+            c << r.command;
+        return c;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        CapturedLog::Install();
+    }
+    void cleanupTestCase() { CapturedLog::Uninstall(); }
+    void init()
+    {
+        CapturedLog::Clear();
+        rec.Clear();
+        QFile::remove(IniPath());
+        peer = std::make_unique<TarnelPeer>(TarnelDll::kDefaultPassPhrase);
+        QVERIFY(peer->Listen());
+    }
+    void cleanup()
+    {
+        link.reset();
+        peer.reset();
+    }
+
+    void connectEmptiesTheQueueAndCarriesFreshBlocks()
+    {
+        StartLink();
+        QCOMPARE(link->DesKey(), QByteArray(16, '\0'));
+        QVERIFY(link->IEntryObjMsgHandler(Request(9, CommonBody(), 7)));
+        QVERIFY(link->IEntryObjMsgHandler(ClientConnect()));
+        QCOMPARE(link->QueuedCount(), 1);
+        QVERIFY(CapturedLog::Text().contains(QStringLiteral("queued requests dropped= 1")));
+        link->ConnectTcp();
+        QTRY_COMPARE(rec.WithMsgId(4097).size(), 1);
+        QCOMPARE(Commands(), QList<quint32>{1});
+        const TarnelPeer::Request connect = peer->Requests().first();
+        QCOMPARE(connect.bodyLength, quint32(connect.body.size()));
+        QCOMPARE(connect.total, quint32(23 + connect.body.size()));
+        const PbReader blocks(connect.body);
+        QCOMPARE(blocks.text(1).size(), 30);
+        QCOMPARE(blocks.text(2).size(), 20);
+        QCOMPARE(blocks.text(1).at(6), '\0');
+        QCOMPARE(blocks.text(3), QByteArray(kUser));
+        QVERIFY(peer->KeyValid()); // the blocks prove the pass phrase
+        QCOMPARE(link->DesKey(), peer->Key());
+        QVERIFY(link->IsEchoTimerRunning());
+        QVERIFY(link->IsConnectedOnce());
+        QCOMPARE(rec.WithMsgId(4097).first().seq, 1u);
+    }
+
+    void answersInOneReadAndOverTwo()
+    {
+        Connected();
+        const QByteArray body = TarnelPeer::ListBody(4105);
+        peer->Link().SendFrames({peer->Answer(4105, 21, body), peer->Answer(4113, 22, body)});
+        QTRY_COMPARE(rec.Count(), 3);
+        peer->Link().SendFrameSplit(peer->Answer(4112, 23, body), 10);
+        QTRY_COMPARE(rec.Count(), 4);
+        const auto all = rec.All();
+        QCOMPARE(all[1].seq, 21u);
+        QCOMPARE(all[1].MsgId(), 4105u);
+        QCOMPARE(all[1].Body(), body);
+        QCOMPARE(all[2].MsgId(), 4107u);
+        QCOMPARE(all[3].MsgId(), 4106u);
+        QCOMPARE(all[3].BodyLen(), quint32(body.size()));
+        // Answers to the link's own list requests come back through the peer too.
+        QVERIFY(link->IEntryObjMsgHandler(Request(13, CommonBody(), 24)));
+        QTRY_COMPARE(rec.WithMsgId(4109).size(), 1);
+    }
+
+    void emptyListAnswerAndEchoAnswerAreNotDelivered()
+    {
+        Connected();
+        peer->SetAnswerEchoes(false);
+        link->BuildMsgEchoHead();
+        link->BuildMsgEchoHead();
+        QTRY_COMPARE(peer->RequestsOf(80).size(), 2);
+        QCOMPARE(link->EchoCount(), 2);
+        peer->Link().SendFrame(TarnelPeer::Head(4176, 0, 0, 0, 23));
+        QTRY_COMPARE(link->EchoCount(), 0);
+        peer->Link().SendFrame(TarnelPeer::Head(4105, 0, 31, 0, 23));
+        QTRY_VERIFY(
+            CapturedLog::Text().contains(QStringLiteral("TarnelMsg CallBack Build Error,MsgId= 4105")));
+        QCOMPARE(rec.Count(), 1); // only the connect answer
+    }
+
+    void echoVerdictStopsTheEchoAndReconnects()
+    {
+        TarnelDllTimings t = Fast();
+        t.echoMs = 30;
+        peer->SetAnswerEchoes(false);
+        Connected(t);
+        QTRY_VERIFY(CapturedLog::Text().contains(QStringLiteral("Connected is Closed judge by Echo!")));
+        QCOMPARE(peer->RequestsOf(80).size(), 5);
+        // The dead line is dropped; the new one logs in with the library's own connect.
+        QTRY_COMPARE(peer->Link().ConnectionCount(), 2);
+        QTRY_COMPARE(peer->RequestsOf(1).size(), 2);
+        QVERIFY(peer->KeyValid());
+        QVERIFY(
+            !PbReader(peer->RequestsOf(1).last().body).text(1).startsWith(TarnelDll::kDefaultConnectCode));
+        QTRY_COMPARE(rec.WithMsgId(4097).size(), 2);
+    }
+
+    void echoTimerStopsAtTheVerdict()
+    {
+        TarnelDllTimings t = Fast();
+        t.echoMs = 30;
+        t.reconnectMs = 60000; // the reconnect stays away while the timers are looked at
+        peer->SetAnswerEchoes(false);
+        Connected(t);
+        QTRY_VERIFY(CapturedLog::Text().contains(QStringLiteral("Connected is Closed judge by Echo!")));
+        QVERIFY(!link->IsEchoTimerRunning());
+        QVERIFY(link->IsReconnectTimerRunning());
+        QVERIFY(CapturedLog::Text().contains(QStringLiteral("TarnelSever EchoTimer Kill")));
+    }
+
+    void refusedConnectIsAskedAgainOnTheTimer()
+    {
+        peer->SetConnectResult(5);
+        StartLink();
+        link->ConnectTcp();
+        QTRY_VERIFY(LineUp());
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(link->IEntryObjMsgHandler(ClientConnect()));
+        QTRY_COMPARE_WITH_TIMEOUT(peer->RequestsOf(1).size(), 3, 5000);
+        QVERIFY2(clock.elapsed() >= 2 * Fast().reconnectMs, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(CapturedLog::Text().count(QStringLiteral("Tarnel connect refused")) >= 2);
+        QVERIFY(rec.WithMsgId(4097).size() >= 2); // each refusal is delivered
+        QVERIFY(!link->IsConnectedOnce());
+        QVERIFY(link->IsConnectRetryPending());
+        peer->SetConnectResult(0);
+        QTRY_VERIFY(link->IsConnectedOnce());
+        QVERIFY(!link->IsConnectRetryPending()); // accepted: no more asking
+    }
+
+    void badStreamsDropTheLine_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("prefix 0") << LeWriter().u32(0).zeros(30).data();
+        QTest::newRow("prefix 4") << LeWriter().u32(4).zeros(30).data();
+        QTest::newRow("prefix below 27") << LeFrame(TarnelPeer::Head(4105, 0, 1, 0, 23).left(20));
+        QTest::newRow("prefix over cap") << LeWriter().u32((16u << 20) + 1).zeros(30).data();
+        QTest::newRow("TotalLen not prefix - 4") << LeFrame(TarnelPeer::Head(4105, 0, 1, 3, 99) + "abc");
+        QTest::newRow("BodyLen over the frame") << LeFrame(TarnelPeer::Head(4105, 0, 1, 9, 26) + "abc");
+    }
+    void badStreamsDropTheLine()
+    {
+        QFETCH(QByteArray, bytes);
+        Connected();
+        peer->Link().SendRaw(bytes);
+        QTRY_VERIFY(CapturedLog::Text().contains(QStringLiteral("Tarnel stream broken")));
+        QTRY_COMPARE(peer->Link().ConnectionCount(), 2);
+        QTRY_COMPARE(peer->RequestsOf(1).size(), 2);
+        // The new line carries answers again.
+        QVERIFY(link->IEntryObjMsgHandler(Request(9, CommonBody(), 41)));
+        QTRY_COMPARE(rec.WithMsgId(4105).size(), 1);
+        QCOMPARE(rec.WithMsgId(4105).first().seq, 41u);
+    }
+
+    void requestsMadeWhileDownLeaveInOrder()
+    {
+        StartLink();
+        link->ConnectTcp();
+        QTRY_VERIFY(LineUp());
+        peer->Link().CloseClients();
+        QTRY_VERIFY(!LineUp());
+        QVERIFY(CapturedLog::Text().contains(QStringLiteral("Tarnel Link Is CLose By Socket")));
+        QVERIFY(link->IEntryObjMsgHandler(Request(9, CommonBody(), 51)));
+        QVERIFY(link->IEntryObjMsgHandler(Request(11, CommonBody(), 52)));
+        QVERIFY(link->IEntryObjMsgHandler(Request(13, CommonBody(), 53)));
+        QTRY_COMPARE(peer->Requests().size(), 3);
+        // No connect of the library's own: the first connect answer never came.
+        QCOMPARE(Commands(), (QList<quint32>{9, 17, 19}));
+        QTRY_COMPARE(rec.Count(), 3);
+    }
+
+    void echoTravelsAs27Bytes()
+    {
+        Connected();
+        peer->Link().ClearReceived();
+        link->BuildMsgEchoHead();
+        QTRY_COMPARE(peer->Link().RawReceived().size(), 27);
+        const QByteArray expected =
+            LeWriter().u32(27).data() + TarnelPeer::Head(80, 0, 0, 0, 23).replace(1, 1, "\x01");
+        QCOMPARE(peer->Link().RawReceived(), expected);
+    }
+
+    void cipheredBodies()
+    {
+        Connected();
+        const QByteArray body = "0123456789";
+        QVERIFY(link->IEntryObjMsgHandler(Request(9, body, 61, 1)));
+        QTRY_COMPARE(peer->RequestsOf(9).size(), 1);
+        const TarnelPeer::Request r = peer->RequestsOf(9).first();
+        QCOMPARE(r.encryptFlag, quint8(1));
+        QCOMPARE(r.bodyLength, 10u);
+        QCOMPARE(r.total, 39u);
+        QCOMPARE(r.wireBody.size(), 16);
+        QCOMPARE(r.body, body); // the peer's key, made from the blocks, reads it
+        peer->SetEncryptAnswers(true);
+        QVERIFY(link->IEntryObjMsgHandler(Request(11, body, 62)));
+        QTRY_COMPARE(rec.WithMsgId(4107).size(), 1);
+        const RoomLinkRecorder::Delivery d = rec.WithMsgId(4107).first();
+        QCOMPARE(d.Body(), TarnelPeer::ListBody(4113)); // exactly the plain length, no padding
+        QCOMPARE(d.BodyLen(), quint32(d.Body().size()));
+        QCOMPARE(d.MsgLen(), quint32(d.Body().size()));
+    }
+
+    void secretsComeFromTheSettingsAndStayOutOfTheLog()
+    {
+        {
+            QSettings ini(IniPath(), QSettings::IniFormat);
+            ini.beginGroup(QStringLiteral("TARNELSEVER"));
+            ini.setValue(QStringLiteral("PASSPHRASE"), QStringLiteral("9999888877776666"));
+            ini.setValue(QStringLiteral("CONNECTCODE"), QStringLiteral("424242"));
+        }
+        QCOMPARE(TarnelDll::ReadConnectCode(IniPath()), QByteArray("424242"));
+        peer = std::make_unique<TarnelPeer>("9999888877776666");
+        QVERIFY(peer->Listen());
+        Connected();
+        QVERIFY(peer->KeyValid());
+        peer->Link().CloseClients(); // the library's own connect, with the code, goes out next
+        QTRY_COMPARE(peer->RequestsOf(1).size(), 2);
+        QVERIFY(peer->KeyValid());
+        const QString log = CapturedLog::Text();
+        QVERIFY(!log.isEmpty());
+        for (const char *secret :
+             {"9999888877776666", "424242", TarnelDll::kDefaultPassPhrase, TarnelDll::kDefaultConnectCode})
+            QVERIFY2(!log.contains(QLatin1String(secret)), secret);
+    }
+
+    void refusedRequests()
+    {
+        StartLink();
+        QVERIFY(!link->IEntryObjMsgHandler(QByteArray()));
+        QVERIFY(!link->IEntryObjMsgHandler(Request(14, CommonBody())));
+        QVERIFY(CapturedLog::Text().contains(QStringLiteral("Tarnel Req MsgId Error MsgId= 14")));
+        QVERIFY(!link->IEntryObjMsgHandler(Request(2, CommonBody())));
+        QVERIFY(!link->IEntryObjMsgHandler(Request(9, CommonBody(), 0, 0, 300)));
+        QVERIFY(!link->IEntryObjMsgHandler(Request(9, CommonBody()).left(24)));
+        QVERIFY(!link->IEntryObjMsgHandler(Request(1, "\xff\xff not protobuf")));
+        QCOMPARE(link->QueuedCount(), 0);
+        // An address that is not a dotted IPv4 text connects nothing.
+        link->SetSeverIPAndPort(QStringLiteral("localhost"), peer->Port());
+        link->ConnectTcp();
+        QVERIFY(!link->Transport());
+        QVERIFY(CapturedLog::Text().contains(QStringLiteral("TarnelSever address refused")));
+    }
+
+private:
+    static QByteArray LeFrame(const QByteArray &payload)
+    {
+        return LeWriter().u32(quint32(payload.size() + 4)).data() + payload;
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTarnelDll)
+#include "tst_tarneldll.moc"

@@ -1,0 +1,148 @@
+#include "tarnelpeer.h"
+
+#include "lereader.h"
+#include "lewriter.h"
+#include "pbwire.h"
+
+#include "ciphrel.h"
+
+#include <QCryptographicHash>
+
+namespace {
+constexpr int kHeadSize = 23;
+
+QByteArray HashOf(QCryptographicHash::Algorithm algorithm, const QByteArray &data)
+{
+    return QCryptographicHash::hash(data, algorithm);
+}
+} // namespace
+
+TarnelPeer::TarnelPeer(const QByteArray &passPhrase, QObject *parent)
+    : QObject(parent), m_passPhrase(passPhrase)
+{
+    m_link.SetFrameHandler([this](LoopbackPeer &, const QByteArray &payload) { OnFrame(payload); });
+}
+
+QList<TarnelPeer::Request> TarnelPeer::RequestsOf(quint32 command) const
+{
+    QList<Request> out;
+    for (const Request &r : m_requests)
+        if (r.command == command)
+            out << r;
+    return out;
+}
+
+QByteArray TarnelPeer::Head(quint32 command, quint8 encryptFlag, quint32 sequence, quint32 bodyLength,
+                            quint32 total, quint8 lead)
+{
+    return LeWriter()
+        .u8(lead)        // 0 lead byte
+        .u8(1)           // 1 business
+        .u32(command)    // 2 command
+        .u8(encryptFlag) // 6 encrypt flag
+        .u32(0)          // 7 client type
+        .u32(sequence)   // 11 sequence
+        .u32(bodyLength) // 15 plain body length
+        .u32(total)      // 19 head + body bytes sent
+        .data();
+}
+
+QByteArray TarnelPeer::Encrypt(const QByteArray &plain) const
+{
+    if (plain.isEmpty() || m_key.size() != 16)
+        return plain;
+    const int padded = (plain.size() + 7) / 8 * 8;
+    QByteArray out(padded, '\0');
+    long outLength = padded;
+    Des_Encrypt(out.data(), const_cast<char *>(plain.constData()), plain.size(), outLength,
+                m_key.constData());
+    return out.left(int(outLength));
+}
+
+QByteArray TarnelPeer::Decrypt(const QByteArray &cipher) const
+{
+    if (cipher.isEmpty() || m_key.size() != 16)
+        return cipher;
+    QByteArray out(cipher.size(), '\0');
+    long outLength = cipher.size();
+    Des_Decrypt(out.data(), const_cast<char *>(cipher.constData()), cipher.size(), outLength,
+                m_key.constData());
+    return out;
+}
+
+QByteArray TarnelPeer::Answer(quint32 command, quint32 sequence, const QByteArray &body) const
+{
+    const bool encrypt = m_encryptAnswers && !body.isEmpty();
+    const QByteArray wire = encrypt ? Encrypt(body) : body;
+    return Head(command, encrypt ? 1 : 0, sequence, quint32(body.size()), quint32(kHeadSize + wire.size())) +
+           wire;
+}
+
+QByteArray TarnelPeer::ListBody(quint32 command)
+{
+    // A result word and one entry naming the answer: enough for the link,
+    // which passes list bodies on unread.
+    return PbWriter().varint(1, 0).bytes(3, QByteArray("list-") + QByteArray::number(command)).data();
+}
+
+void TarnelPeer::MakeKey(const QByteArray &authBlock, const QByteArray &checkBlock)
+{
+    // auth block = rand(7) number(2) SHA-256(phrase||rand)[0..21); check block = SHA-1(key).
+    const QByteArray rand = authBlock.mid(0, 7);
+    const QByteArray number = authBlock.mid(7, 2);
+    QByteArray phrase = m_passPhrase.left(16);
+    const int zero = phrase.indexOf('\0');
+    if (zero >= 0)
+        phrase.truncate(zero);
+    m_key = HashOf(QCryptographicHash::Sha256, phrase + number + rand).left(16);
+    m_keyValid = authBlock.size() == 30 && checkBlock.size() == 20 &&
+                 authBlock.mid(9, 21) == HashOf(QCryptographicHash::Sha256, phrase + rand).left(21) &&
+                 checkBlock == HashOf(QCryptographicHash::Sha1, m_key);
+}
+
+void TarnelPeer::OnFrame(const QByteArray &payload)
+{
+    LeReader in(payload);
+    Request r;
+    r.lead = in.u8();
+    r.business = in.u8();
+    r.command = in.u32();
+    r.encryptFlag = in.u8();
+    r.clientType = in.u32();
+    r.sequence = in.u32();
+    r.bodyLength = in.u32();
+    r.total = in.u32();
+    r.frameSize = payload.size();
+    if (!in.ok())
+        return;
+    r.wireBody = payload.mid(kHeadSize);
+    r.body = (r.encryptFlag == 1 ? Decrypt(r.wireBody) : r.wireBody).left(int(r.bodyLength));
+    if (r.command == 1) {
+        const PbReader connect(r.body);
+        MakeKey(connect.text(1), connect.text(2));
+    }
+    m_requests << r;
+    emit requestReceived(r.command);
+
+    switch (r.command) {
+    case 1: {
+        const PbReader connect(r.body);
+        const QByteArray body = PbWriter().varint(1, m_connectResult).bytes(2, connect.text(3)).data();
+        m_link.SendFrame(Answer(4097, r.sequence, body));
+        break;
+    }
+    case 80:
+        if (m_answerEchoes)
+            m_link.SendFrame(Head(4176, 0, r.sequence, 0, kHeadSize));
+        break;
+    case 9:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+        m_link.SendFrame(Answer(4096 + r.command, r.sequence, ListBody(4096 + r.command)));
+        break;
+    default:
+        break;
+    }
+}

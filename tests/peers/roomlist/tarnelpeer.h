@@ -1,0 +1,85 @@
+#pragma once
+
+#include "loopbackpeer.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+
+/**
+ * @brief The room-list server on loopback, for tests of the room-list link.
+ *
+ * Reads and writes the 23-byte room-list head field by field with the peers'
+ * own little-endian writer and reader, and the protocol-buffer bodies with the
+ * peers' own wire writer; it includes none of the client's headers. It
+ * answers the connect (1 -> 4097, result settable), echoes (80 -> 4176, empty
+ * body) and the list requests (9 -> 4105, 16 -> 4112, 17 -> 4113, 18 -> 4114,
+ * 19 -> 4115) under the client's sequence number. The connect request's two
+ * proving blocks make the body key as the authentication server makes it;
+ * enciphered request bodies are read with it, and answers are enciphered when
+ * asked to. The LoopbackPeer underneath splits, joins, sends bad lengths,
+ * closes, goes silent and refuses.
+ */
+class TarnelPeer : public QObject
+{
+    Q_OBJECT
+public:
+    struct Request
+    {
+        quint8 lead = 0;
+        quint8 business = 0;
+        quint32 command = 0;
+        quint8 encryptFlag = 0;
+        quint32 clientType = 0;
+        quint32 sequence = 0;
+        quint32 bodyLength = 0;
+        quint32 total = 0;
+        QByteArray wireBody; ///< as it travelled
+        QByteArray body;     ///< deciphered when the flag was set, cut to bodyLength
+        int frameSize = 0;   ///< payload bytes (without the length prefix)
+    };
+
+    explicit TarnelPeer(const QByteArray &passPhrase, QObject *parent = nullptr);
+
+    LoopbackPeer &Link() { return m_link; }
+    bool Listen() { return m_link.Listen(); }
+    quint16 Port() const { return m_link.Port(); }
+
+    void SetConnectResult(quint32 result) { m_connectResult = result; }
+    void SetAnswerEchoes(bool on) { m_answerEchoes = on; }
+    void SetEncryptAnswers(bool on) { m_encryptAnswers = on; }
+
+    QList<Request> Requests() const { return m_requests; }
+    QList<Request> RequestsOf(quint32 command) const;
+    /** @brief The key made from the last connect request; empty before one. */
+    QByteArray Key() const { return m_key; }
+    /** @brief Whether the last connect request's blocks proved the pass phrase. */
+    bool KeyValid() const { return m_keyValid; }
+
+    /** @brief The 23-byte head, field by field. */
+    static QByteArray Head(quint32 command, quint8 encryptFlag, quint32 sequence, quint32 bodyLength,
+                           quint32 total, quint8 lead = 0xAA);
+    /** @brief A whole answer payload (head + body), enciphered when the switch is on. */
+    QByteArray Answer(quint32 command, quint32 sequence, const QByteArray &body) const;
+    /** @brief A list answer's body as the peer sends it. */
+    static QByteArray ListBody(quint32 command);
+
+    QByteArray Encrypt(const QByteArray &plain) const;
+    QByteArray Decrypt(const QByteArray &cipher) const;
+
+signals:
+    void requestReceived(quint32 command);
+
+private:
+    void OnFrame(const QByteArray &payload);
+    void MakeKey(const QByteArray &authBlock, const QByteArray &checkBlock);
+
+    LoopbackPeer m_link;
+    QByteArray m_passPhrase;
+    QByteArray m_key;
+    bool m_keyValid = false;
+    quint32 m_connectResult = 0;
+    bool m_answerEchoes = true;
+    bool m_encryptAnswers = false;
+    QList<Request> m_requests;
+};
