@@ -515,7 +515,14 @@ void TextGif::OpenPictureLink(QString path)
         return;
     }
     if (QFileInfo(path).isFile()) {
-        m_opener->ShowPictrueDlg(path, m_pictureList);
+        if (ChatFolderPaths::IsInUserFileFolders(path, folders))
+            m_opener->ShowPictrueDlg(path, m_pictureList);
+        else
+            qWarning() << "TextGif: picture outside the user's folders not shown" << path;
+        return;
+    }
+    if (!LexicallyInUserFolders(path, folders)) {
+        qWarning() << "TextGif: picture outside the user's folders not shown" << path;
         return;
     }
     // Still on its way: the loading picture now, the picture (or the error
@@ -532,8 +539,9 @@ void TextGif::ShowImageLoadState()
         return;
     const QString pending = m_pendingPicture;
     m_pendingPicture.clear();
-    m_opener->ShowPictrueDlg(QFileInfo(pending).isFile() ? pending : QString::fromLatin1(kErrorPicture),
-                             m_pictureList);
+    const bool arrived = QFileInfo(pending).isFile() &&
+                         ChatFolderPaths::IsInUserFileFolders(pending, WidgetKit::Owner().GetChatFolders());
+    m_opener->ShowPictrueDlg(arrived ? pending : QString::fromLatin1(kErrorPicture), m_pictureList);
 }
 
 void TextGif::mouseDoubleClickEvent(QMouseEvent *event)
