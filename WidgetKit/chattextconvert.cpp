@@ -43,20 +43,25 @@ void ConvertPictrueTags(QString &html, const QString &faceFolder)
 {
     if (html.isEmpty())
         return;
-    const QString title = QString::fromUtf8(kPictrueTitle);
+    static const QString title = QString::fromUtf8(kPictrueTitle);
     QString out;
-    out.reserve(html.size() + html.size() / 4);
     int copied = 0;
     QRegularExpressionMatchIterator it = ImgPattern().globalMatch(html);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
-        const QString src = m.captured(1);
+        const QStringRef src = m.capturedRef(1);
         if (!faceFolder.isEmpty() && src.contains(faceFolder))
             continue;
+        if (out.isEmpty())
+            out.reserve(html.size() + html.size() / 2);
         out.append(html.midRef(copied, m.capturedStart() - copied));
-        out += QStringLiteral("<a href= \"file:///") + src + QStringLiteral("\" >") +
-               QStringLiteral("<img src=\"") + src + QStringLiteral("\" title=\"") + title +
-               QStringLiteral("\"/>") + QStringLiteral("</a>");
+        out += QLatin1String("<a href= \"file:///");
+        out.append(src);
+        out += QLatin1String("\" ><img src=\"");
+        out.append(src);
+        out += QLatin1String("\" title=\"");
+        out += title;
+        out += QLatin1String("\"/></a>");
         copied = m.capturedEnd();
     }
     if (copied == 0)
@@ -72,55 +77,73 @@ void ConvertPictrueTags(QString &html)
 
 void ConvertUrlsToLinks(QString &html)
 {
-    static const QLatin1String kWords[] = {QLatin1String("http://"), QLatin1String("https://"),
-                                           QLatin1String("www."), QLatin1String("ftp://")};
+    // The protocol words in the order they are searched; the first found
+    // in a piece decides where its address starts.
+    static const QString kWords[] = {QStringLiteral("http://"), QStringLiteral("https://"),
+                                     QStringLiteral("www."), QStringLiteral("ftp://")};
+    constexpr int kWordCount = 4;
+    constexpr int kWww = 2;
     const int firstEnd = html.indexOf(QLatin1Char('>'));
     if (firstEnd < 0)
         return; // one piece: the document type line, never converted
 
+    // Next occurrence of each word at or after the current piece; each
+    // cursor only moves forward, so the whole text is scanned once per word.
+    int next[kWordCount];
+    for (int w = 0; w < kWordCount; ++w)
+        next[w] = html.indexOf(kWords[w], firstEnd + 1);
+
+    // Unchanged text is copied in runs, only when a link is made.
     QString out;
-    out.reserve(html.size() + html.size() / 8);
-    out.append(html.midRef(0, firstEnd + 1));
+    int copied = 0;
     int start = firstEnd + 1;
+    const int size = html.size();
     while (true) {
-        const int end = html.indexOf(QLatin1Char('>'), start);
+        int end = html.indexOf(QLatin1Char('>'), start);
         const bool last = end < 0;
-        const QStringRef piece = html.midRef(start, (last ? html.size() : end) - start);
+        if (last)
+            end = size;
 
         int pos = -1;
-        bool www = false;
-        if (!piece.startsWith(QLatin1Char('<'))) {
-            for (const QLatin1String &word : kWords) {
-                pos = piece.indexOf(word);
-                if (pos >= 0) {
-                    www = word == QLatin1String("www.");
+        int word = -1;
+        if (start < end && html.at(start) != QLatin1Char('<')) {
+            for (int w = 0; w < kWordCount; ++w) {
+                if (next[w] >= 0 && next[w] < start)
+                    next[w] = html.indexOf(kWords[w], start);
+                if (next[w] >= 0 && next[w] + kWords[w].size() <= end) {
+                    pos = next[w];
+                    word = w;
                     break;
                 }
             }
         }
-        int tagStart = piece.indexOf(QLatin1Char('<'));
-        if (tagStart < 0)
-            tagStart = piece.size();
-        // A word that stands only inside a following tag is no address.
-        if (pos >= 0 && pos < tagStart) {
-            const QStringRef address = piece.mid(pos, tagStart - pos);
-            out.append(piece.left(pos));
-            out += QLatin1String("<a href=\"");
-            if (www)
-                out += QLatin1String("http://");
-            out.append(address);
-            out += QLatin1String("\">");
-            out.append(address);
-            out += QLatin1String("</a>");
-            out.append(piece.mid(tagStart));
-        } else {
-            out.append(piece);
+        if (pos >= 0) {
+            int tagStart = html.indexOf(QLatin1Char('<'), start);
+            if (tagStart < 0 || tagStart > end)
+                tagStart = end;
+            // A word that stands only inside a following tag is no address.
+            if (pos < tagStart) {
+                if (out.isEmpty())
+                    out.reserve(size + size / 4);
+                const QStringRef address = html.midRef(pos, tagStart - pos);
+                out.append(html.midRef(copied, pos - copied));
+                out += QLatin1String("<a href=\"");
+                if (word == kWww)
+                    out += QLatin1String("http://");
+                out.append(address);
+                out += QLatin1String("\">");
+                out.append(address);
+                out += QLatin1String("</a>");
+                copied = tagStart;
+            }
         }
         if (last)
             break;
-        out += QLatin1Char('>');
         start = end + 1;
     }
+    if (copied == 0)
+        return;
+    out.append(html.midRef(copied));
     html = out;
 }
 

@@ -33,7 +33,7 @@ QString ZqFaceListWidget::CellStyle(int row, int column, const QString &path)
     if (style.isEmpty())
         return style;
     if (path.isEmpty())
-        style.remove(QStringLiteral(" image: url(%1);"));
+        return style.remove(QStringLiteral(" image: url(%1);"));
     return style.arg(path);
 }
 
