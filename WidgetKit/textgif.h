@@ -91,9 +91,8 @@ public:
     int MovieCount() const { return m_movies.size(); }
     /** @brief Filters of the save-as dialog. */
     static const char *const kSaveFilters;
-    /** @brief Texts of the menu actions, in the order of the members. */
-    QAction *ActionCopy() const { return m_actCopy; }
-    QAction *ActionSaveAs() const { return m_actSaveAs; }
+    /** @brief Opens a picture from a double click: the viewer, or a loading picture while it is missing. */
+    void OpenPictureLink(QString path);
 
 signals:
     /** @brief Pasted or dropped data, for the window to insert. */
@@ -129,10 +128,6 @@ protected:
      * cancelled; @p file and @p filter get the choice.
      */
     virtual bool ChooseSaveTarget(QString *file, QString *filter);
-
-public:
-    /** @brief Opens a picture from a double click: the viewer, or a loading picture while it is missing. */
-    void OpenPictureLink(QString path);
 
 private:
     void OpenLocalFile(const QString &path, const ChatFolders &folders);

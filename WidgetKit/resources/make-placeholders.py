@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the kit's own placeholder pictures (loading and error pictures,
-the face picker's pointer, the viewer's buttons) and a small animated GIF
-used by the tests. Run once; the results are checked in."""
+the face picker's pointer, the viewer's buttons), the application's face
+set and a small animated GIF used by the tests. Run once; the results are
+checked in."""
 import math
 import struct
 import sys
@@ -122,6 +123,54 @@ def face_anim(path):
     gif(path, w, h, palette, frames, delay_cs=15)
 
 
+FACES = [
+    # caption, face colour, eyes, mouth
+    ("smile", (250, 200, 40), "open", "smile"), ("laugh", (250, 190, 30), "closed", "open"),
+    ("wink", (250, 205, 60), "wink", "smile"), ("sad", (240, 200, 90), "open", "frown"),
+    ("cry", (200, 210, 240), "closed", "frown"), ("angry", (240, 110, 80), "open", "flat"),
+    ("surprised", (250, 210, 80), "wide", "round"), ("cool", (250, 195, 50), "shades", "smile"),
+    ("sleepy", (230, 210, 150), "closed", "flat"), ("love", (250, 150, 170), "open", "smile"),
+    ("kiss", (250, 180, 160), "closed", "round"), ("shy", (250, 170, 140), "open", "flat"),
+    ("tongue", (250, 205, 70), "open", "open"), ("confused", (220, 210, 120), "wide", "flat"),
+    ("sweat", (240, 215, 120), "closed", "smile"), ("dizzy", (200, 220, 130), "wide", "round"),
+    ("happy", (255, 215, 70), "closed", "smile"), ("grin", (250, 185, 50), "open", "open"),
+    ("blush", (250, 160, 120), "closed", "smile"), ("calm", (180, 220, 200), "open", "flat"),
+]
+
+
+def face_gif(path, colour, eyes, mouth):
+    w = h = 24
+    palette = [(255, 255, 255), colour, (60, 40, 20), (200, 60, 50), (20, 20, 20)]
+    frames = []
+    for blink in (False, False, False, True):
+        f = []
+        for y in range(h):
+            for x in range(w):
+                idx = 1 if disc(12, 12, 11, x, y) else 0
+                if idx:
+                    for ex in (8, 16):
+                        shut = blink or eyes == "closed" or (eyes == "wink" and ex == 16)
+                        if eyes == "shades" and 6 <= y <= 10 and 4 <= x <= 20:
+                            idx = 4
+                        elif shut and y == 9 and abs(x - ex) <= 2:
+                            idx = 2
+                        elif not shut and eyes != "shades" and disc(ex, 9, 2.2 if eyes == "wide" else 1.6, x, y):
+                            idx = 2
+                    if mouth == "smile" and disc(12, 12, 7, x, y) and not disc(12, 11, 6, x, y) and y > 13:
+                        idx = 2
+                    elif mouth == "open" and disc(12, 15, 4, x, y) and y >= 14:
+                        idx = 3
+                    elif mouth == "round" and disc(12, 16, 2.2, x, y):
+                        idx = 3
+                    elif mouth == "flat" and y == 16 and 8 <= x <= 16:
+                        idx = 2
+                    elif mouth == "frown" and disc(12, 22, 7, x, y) and not disc(12, 23, 6, x, y) and 14 <= y <= 18:
+                        idx = 2
+                f.append(idx)
+        frames.append(f)
+    gif(path, w, h, palette, frames, delay_cs=40)
+
+
 def main():
     face = HERE / "images" / "face"
     show = HERE / "images" / "showpictrue"
@@ -130,6 +179,12 @@ def main():
     loading(face / "load.gif")
     error(face / "error.gif")
     face_anim(HERE.parent.parent / "tests" / "WidgetKit" / "data" / "smile.gif")
+    # The application's faces: the caption shown is the name without its
+    # first character, so each name starts with "f".
+    faces = HERE.parent / "faces"
+    faces.mkdir(exist_ok=True)
+    for caption, colour, eyes, mouth in FACES:
+        face_gif(faces / ("f" + caption + ".gif"), colour, eyes, mouth)
     # The pointer under the face box: a white triangle with a blue edge.
     png(face / "angle.png", 12, 6, lambda x, y: (13, 175, 239, 255) if abs(x - 5.5) >= 5.5 - y - 0.6 and abs(x - 5.5) <= 6 - y
         else ((255, 255, 255, 255) if abs(x - 5.5) < 5.5 - y else (0, 0, 0, 0)))

@@ -38,8 +38,8 @@ int main(int argc, char **argv)
     UserRoot root;
     ChatOwner owner;
     owner.folders = root.folders;
+    owner.folders.faceFolder = ChatFolders::DefaultFaceFolder(); // the face set beside the program
     WidgetKit::SetOwner(&owner);
-    MakeFaces(root.folders.faceFolder, 36);
 
     NoTarget target;
     FaceWidget picker(&target);
@@ -69,11 +69,10 @@ int main(int argc, char **argv)
     box.resize(420, 300);
     box.move(40, 400);
     box.SetBrowserType(TextGif::KindChatDisplay);
-    QString message =
-        QStringLiteral(
-            "<p>看这张照片 www.zq.cn <img src=\"%1/f00.gif\" /></p><p><img src=\"%2/sunset.png\" /></p>")
-            .arg(root.folders.faceFolder, root.folders.imagesPath);
-    ConvertPictrueTags(message, root.folders.faceFolder);
+    QString message = QStringLiteral("<p>看这张照片 www.zq.cn <img src=\"%1/fsmile.gif\" /><img "
+                                     "src=\"%1/fwink.gif\" /></p><p><img src=\"%2/sunset.png\" /></p>")
+                          .arg(owner.folders.faceFolder, root.folders.imagesPath);
+    ConvertPictrueTags(message, owner.folders.faceFolder);
     ConvertUrlsToLinks(message);
     box.AppendChatHtml(QStringLiteral("<p style=\"color:#0dafef\">张三 12:00:01</p>"), true);
     box.AppendChatHtml(message, false);
