@@ -184,6 +184,7 @@ void ViewerRepaint(benchmark::State &state)
     for (int i = 0; i < state.range(0); ++i)
         dlg.ZoomStep(120);
     QPixmap target(dlg.size());
+    dlg.render(&target); // the first paint polishes the style; not part of a repaint
     for (auto _ : state) {
         dlg.render(&target);
         benchmark::DoNotOptimize(target);
@@ -197,6 +198,10 @@ void CachedBlitReference(benchmark::State &state)
     const QImage ready =
         QImage(Picture().path).scaled(1780, 940, Qt::KeepAspectRatio, Qt::FastTransformation);
     QPixmap target(1920, 1080);
+    {
+        QPainter warm(&target);
+        warm.drawImage(70, 70, ready);
+    }
     for (auto _ : state) {
         QPainter p(&target);
         p.drawImage(70, 70, ready);
