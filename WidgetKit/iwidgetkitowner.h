@@ -1,10 +1,24 @@
 #pragma once
 
+#include "chatfolders.h"
+
 #include <QString>
+
+/** @brief The user's chat font: what an empty input box types in. */
+struct ChatFont
+{
+    QString family = QStringLiteral("微软雅黑");
+    QString color = QStringLiteral("#454545"); ///< "#" and six hexadecimal digits
+    int pointSize = 10;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
 
 /**
  * @brief What the widget kit needs of the program that uses it: the
- * logged-in user's online state, head picture and close-window switches.
+ * logged-in user's online state, head picture, close-window switches, chat
+ * font and chat folders.
  * ZqClient answers from its logged-in user's record, ZqBrimle and the tool
  * programs from their own; the kit never reaches into a program's globals.
  */
@@ -28,6 +42,18 @@ public:
     virtual void SetIsMinTray(bool on) = 0;
     /** @brief Saves the user's settings; false when they could not be written. */
     virtual bool WriteConfig() = 0;
+    /** @brief The chat font; the default is the client's default font. */
+    virtual ChatFont GetChatFont() const { return ChatFont(); }
+    /**
+     * @brief The folders chat text refers to; the default has only the
+     * application's face folder, so no user file is reachable.
+     */
+    virtual ChatFolders GetChatFolders() const
+    {
+        ChatFolders folders;
+        folders.faceFolder = ChatFolders::DefaultFaceFolder();
+        return folders;
+    }
 };
 
 namespace WidgetKit {

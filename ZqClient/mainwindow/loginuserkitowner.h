@@ -17,4 +17,7 @@ public:
     void SetIsRecodCloseState(bool on) override;
     void SetIsMinTray(bool on) override;
     bool WriteConfig() override;
+    ChatFont GetChatFont() const override;
+    /** @brief The user's Images, Temp and RecvFiles folders and the application's face folder. */
+    ChatFolders GetChatFolders() const override;
 };

@@ -2,8 +2,18 @@
 
 #include "linuxdesktopplatform.h"
 
+#include <QFileInfo>
+#include <QUrl>
+
 namespace {
 IDesktopPlatform *g_current = nullptr;
+}
+
+bool IDesktopPlatform::ShowInFolder(const QString &filePath)
+{
+    if (filePath.isEmpty())
+        return false;
+    return OpenUrl(QUrl::fromLocalFile(QFileInfo(filePath).absolutePath()));
 }
 
 namespace DesktopPlatform {

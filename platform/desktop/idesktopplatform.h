@@ -46,6 +46,12 @@ public:
 
     /** @brief Opens a file, a folder or a web address with the desktop's handler. */
     virtual bool OpenUrl(const QUrl &url) = 0;
+    /**
+     * @brief Shows a local file in its folder: the file manager selects it
+     * where it can, else the folder opens. Starts nothing else. The default
+     * opens the folder through OpenUrl.
+     */
+    virtual bool ShowInFolder(const QString &filePath);
     /** @brief The version text of this build. */
     virtual QString VersionText() const = 0;
 };

@@ -1,7 +1,12 @@
 #include "linuxdesktopplatform.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QUrl>
 #include <QVariant>
@@ -157,6 +162,35 @@ bool LinuxDesktopPlatform::OpenUrl(const QUrl &url)
     if (!url.isValid())
         return false;
     return QDesktopServices::openUrl(url);
+}
+
+bool LinuxDesktopPlatform::ShowInFolder(const QString &filePath)
+{
+    const QFileInfo info(filePath);
+    if (filePath.isEmpty() || !info.exists())
+        return false;
+    const QUrl folder = QUrl::fromLocalFile(info.absolutePath());
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return QDesktopServices::openUrl(folder);
+
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)}
+         << QString();
+    // Asynchronous, so a missing or slow file manager never holds the GUI
+    // thread; its failure opens the folder instead.
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [folder](QDBusPendingCallWatcher *w) {
+        QDBusPendingReply<> reply = *w;
+        if (reply.isError()) {
+            qCInfo(lcDesktop) << "no file manager select call:" << reply.error().name();
+            QDesktopServices::openUrl(folder);
+        }
+        w->deleteLater();
+    });
+    return true;
 }
 
 QString LinuxDesktopPlatform::VersionText() const

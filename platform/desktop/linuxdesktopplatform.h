@@ -6,7 +6,8 @@
 /**
  * @brief The desktop on Linux: taskbar entries through the window type (a
  * tool window has no taskbar entry), flashing through the window manager's
- * urgency hint, the process table from /proc, files through QDesktopServices.
+ * urgency hint, the process table from /proc, files through QDesktopServices, a file in its folder through
+ * the file manager's select call.
  */
 class LinuxDesktopPlatform : public IDesktopPlatform
 {
@@ -23,6 +24,12 @@ public:
     QList<ProcessEntry> ProcessSnapshot() override;
     bool TerminateProcess(quint32 processId, const QString &expectedExeName) override;
     bool OpenUrl(const QUrl &url) override;
+    /**
+     * @brief Asks the file manager over the session bus to select the file
+     * (org.freedesktop.FileManager1.ShowItems, without waiting for it); when
+     * there is no bus or the call fails, the folder opens instead.
+     */
+    bool ShowInFolder(const QString &filePath) override;
     QString VersionText() const override;
 
     /** @brief Whether kill() would read the id as one process: 1 .. INT_MAX. */

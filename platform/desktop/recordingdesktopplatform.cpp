@@ -1,5 +1,6 @@
 #include "recordingdesktopplatform.h"
 
+#include <QFileInfo>
 #include <QUrl>
 #include <QWidget>
 
@@ -54,6 +55,12 @@ bool RecordingDesktopPlatform::OpenUrl(const QUrl &url)
 {
     calls << QStringLiteral("open ") + url.toString();
     return url.isValid();
+}
+
+bool RecordingDesktopPlatform::ShowInFolder(const QString &filePath)
+{
+    calls << QStringLiteral("show ") + filePath;
+    return QFileInfo(filePath).isFile();
 }
 
 QStringList RecordingDesktopPlatform::CallsStartingWith(const QString &prefix) const

@@ -7,7 +7,7 @@
 /**
  * @brief Test double of the desktop: a process table the test fills in and
  * a log of every call, one line each ("flash <object name>",
- * "taskbar remove <object name>", "terminate <id>", "open <url>", ...).
+ * "taskbar remove <object name>", "terminate <id>", "open <url>", "show <path>", ...).
  */
 class RecordingDesktopPlatform : public IDesktopPlatform
 {
@@ -24,6 +24,8 @@ public:
     /** @brief Removes the entry as the real table would, and logs the call. */
     bool TerminateProcess(quint32 processId, const QString &expectedExeName) override;
     bool OpenUrl(const QUrl &url) override;
+    /** @brief Logs "show <path>"; true when the file exists. */
+    bool ShowInFolder(const QString &filePath) override;
     QString VersionText() const override { return version; }
 
     /** @brief The logged calls that start with @p prefix. */

@@ -1,5 +1,6 @@
 #include "linuxdesktopplatform.h"
 #include "procprocesstable.h"
+#include "recordingdesktopplatform.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -173,6 +174,24 @@ private slots:
         LinuxDesktopPlatform platform;
         QVERIFY(!platform.OpenUrl(QUrl()));
         QVERIFY(!platform.OpenUrl(QUrl("http://[::1")));
+    }
+
+    void showInFolder()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/a b.txt";
+        QVERIFY(WriteFile(file, "x"));
+        RecordingDesktopPlatform recording;
+        QVERIFY(recording.ShowInFolder(file));
+        QVERIFY(!recording.ShowInFolder(dir.path() + "/gone.txt"));
+        // Without a select call of its own, a platform opens the folder.
+        QVERIFY(recording.IDesktopPlatform::ShowInFolder(file));
+        QCOMPARE(recording.calls, (QStringList{"show " + file, "show " + dir.path() + "/gone.txt",
+                                               "open " + QUrl::fromLocalFile(dir.path()).toString()}));
+        // The Linux layer starts nothing for a file that is not there.
+        LinuxDesktopPlatform platform;
+        QVERIFY(!platform.ShowInFolder(dir.path() + "/gone.txt"));
+        QVERIFY(!platform.ShowInFolder(QString()));
     }
 };
 

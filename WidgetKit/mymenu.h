@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QMenu>
+
+/**
+ * @brief The right-click menu of every window: a QMenu in the client's look
+ * (":/qss/rightMenu.qss"). Callers add their actions and pop it up.
+ */
+class MyMenu : public QMenu
+{
+    Q_OBJECT
+
+public:
+    explicit MyMenu(QWidget *parent = nullptr);
+    MyMenu(QString title, QWidget *parent = nullptr);
+    ~MyMenu() override;
+
+    /** @brief Resource path of the menu style sheet. */
+    static const char *const kStyleSheetPath;
+
+private:
+    void LoadStyle();
+};
