@@ -36,12 +36,12 @@ bool Quillet::HandleChatCommonNotifyReq(const QByteArray &clientBody, QByteArray
         return false;
     _ST_CMD_COMMONNOTIFY server;
     memset(&server, 0, sizeof server);
-    CopyField(server.SenderId, client.SenderId);
-    CopyField(server.ReceiverId, client.ReceiverId);
-    CopyField(server.TimeText, client.TimeText);
-    server.NoticeType = client.NoticeType;
+    CopyField(server.SenderId, client.szSrcZqId);
+    CopyField(server.ReceiverId, client.szDstZqId);
+    CopyField(server.TimeText, client.szTime);
+    server.NoticeType = client.ulNotifyType;
     server.PayloadLength = kCommonNotifyPayloadSize;
-    CopyField(server.Payload, client.Payload);
+    CopyField(server.Payload, client.szContent);
     serverBody = RecordBytes(server);
     return true;
 }
@@ -140,13 +140,12 @@ void Quillet::HandleChatCommonNotify(const QByteArray &body, STRUCT_MESSAGE_HEAD
         return;
     }
     STRUCT_MESSAGE_COMMOM_NOTIFY_ record;
-    memset(&record, 0, sizeof record);
-    CopyField(record.SenderId, notice.SenderId);
-    CopyField(record.ReceiverId, notice.ReceiverId);
-    CopyField(record.TimeText, notice.TimeText);
-    record.NoticeType = notice.NoticeType;
+    CopyField(record.szSrcZqId, notice.SenderId);
+    CopyField(record.szDstZqId, notice.ReceiverId);
+    CopyField(record.szTime, notice.TimeText);
+    record.ulNotifyType = notice.NoticeType;
     const int payload = int(qMin(notice.PayloadLength, quint32(kCommonNotifyDeliveredPayload)));
-    memcpy(record.Payload, body.constData() + kFixed, size_t(payload));
+    memcpy(record.szContent, body.constData() + kFixed, size_t(payload));
     InsertRecvMessage(kMainWindowCode, QString(), head, reinterpret_cast<const char *>(&record),
                       int(sizeof record), true);
 }
