@@ -52,8 +52,9 @@ bool FileHandle::Open(bool forReading)
     const QString canonicalFolder = QFileInfo(Utf8(folder)).canonicalFilePath();
     if (canonicalFolder.isEmpty())
         return false;
+    // A received file must land inside its folder, also through a link of the same name.
     const QFileInfo existing(pathText);
-    if (existing.exists() || existing.isSymLink()) {
+    if (!forReading && (existing.exists() || existing.isSymLink())) {
         const QString target = existing.canonicalFilePath();
         if (target.isEmpty() || QFileInfo(target).absolutePath() != canonicalFolder) {
             qWarning() << "FileHandle: path leads out of its folder, refused";

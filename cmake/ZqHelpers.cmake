@@ -21,6 +21,14 @@ if(ZQ_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(ZQ_TSAN)
+  if(ZQ_SANITIZE)
+    message(FATAL_ERROR "ZQ_TSAN and ZQ_SANITIZE exclude each other")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -O1 -g)
+  add_link_options(-fsanitize=thread)
+endif()
+
 set(ZQ_TEST_WRAPPER "${CMAKE_SOURCE_DIR}/cmake/run-isolated.sh")
 set(ZQ_SANITIZER_DIR "${CMAKE_SOURCE_DIR}/tests/sanitizer")
 
@@ -31,7 +39,8 @@ set(ZQ_TEST_ENV
   "QT_LOGGING_RULES=qt.qpa.*=false"
   "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=0"
   "LSAN_OPTIONS=suppressions=${ZQ_SANITIZER_DIR}/lsan.supp:print_suppressions=0"
-  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${ZQ_SANITIZER_DIR}/ubsan.supp")
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${ZQ_SANITIZER_DIR}/ubsan.supp"
+  "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${ZQ_SANITIZER_DIR}/tsan.supp")
 
 # zq_add_test(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>])
 # Builds one Qt Test executable and registers it with ctest. Each run gets a

@@ -394,19 +394,24 @@ private slots:
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QByteArray>("md5");
         QTest::addColumn<int>("corrupt");
+        QTest::addColumn<int>("releaseAt");
         QTest::addColumn<quint32>("release");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("corrupted piece") << QByteArray("c.bin") << QByteArray("x") << 1 << 4u << "Md5Falier";
-        QTest::newRow("no digest") << QByteArray("c.bin") << QByteArray() << -1 << 8u
+        QTest::newRow("corrupted piece")
+            << QByteArray("c.bin") << QByteArray("x") << 1 << -1 << 4u << "Md5Falier";
+        QTest::newRow("no digest") << QByteArray("c.bin") << QByteArray() << -1 << -1 << 8u
                                    << "HandleFileTransNotify failed and FileMd5 value is NULL!";
-        QTest::newRow("name leaves the folder")
-            << QByteArray("../x") << QByteArray("x") << -1 << 8u << "SaveFileToRecvHandle falled Result is";
+        QTest::newRow("name leaves the folder") << QByteArray("../x") << QByteArray("x") << -1 << -1 << 8u
+                                                << "SaveFileToRecvHandle falled Result is";
+        QTest::newRow("server releases")
+            << QByteArray("c.bin") << QByteArray("x") << -1 << 1 << 15u << "Reason :LinkReleased";
     }
     void downloadFailures()
     {
         QFETCH(QByteArray, name);
         QFETCH(QByteArray, md5);
         QFETCH(int, corrupt);
+        QFETCH(int, releaseAt);
         QFETCH(quint32, release);
         QFETCH(QString, logged);
         const QByteArray data = Pattern(25000, 8);
@@ -414,6 +419,7 @@ private slots:
         QVERIFY(peer.Listen());
         peer.SetDownload(name, data);
         peer.SetCorruptPiece(corrupt);
+        peer.SetReleaseAtPiece(releaseAt);
         RecordingOwner owner;
         auto h = Download(peer, owner, Record("10001", "30003", "c.bin", "", data.size()), md5.constData());
         QTRY_VERIFY(peer.ReleaseReceived());

@@ -158,6 +158,10 @@ void FileServerPeer::SendPiece(quint32 sequence, quint32 position)
         m_peer.CloseClients();
         return;
     }
+    if (index == m_releaseAtPiece) {
+        m_peer.SendFrame(Head(3, 0) + LeWriter().bytes(Field(m_receiver, 12)).u32(15).data());
+        return;
+    }
     QByteArray data = m_downloadData.mid(int(position), kPiece);
     const QByteArray digest = QCryptographicHash::hash(data, QCryptographicHash::Md5);
     if (index == m_corruptPiece && !data.isEmpty())

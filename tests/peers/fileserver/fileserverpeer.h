@@ -38,7 +38,8 @@ public:
 
     /** @brief Result in the answer to an upload request (0, 2, 12, 20 ...). */
     void SetUploadResult(quint32 result) { m_uploadResult = result; }
-    /** @brief Send the release (3) instead of acknowledging the piece numbered @p piece (0-based). */
+    /** @brief Send the release (3) instead of acknowledging upload piece @p piece (0-based) or sending
+     * download piece @p piece. */
     void SetReleaseAtPiece(int piece) { m_releaseAtPiece = piece; }
     /** @brief Close the connection instead of acknowledging piece @p piece (uploads) or sending it
      * (downloads). */
