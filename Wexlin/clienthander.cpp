@@ -210,6 +210,12 @@ void *CClientHander::GetPackFromServer(quint32 &length)
     return m_output.data();
 }
 
+quint32 CClientHander::SendBufferFree()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_conn < 0 ? 0 : m_network->At(m_conn).sendRing.Free();
+}
+
 bool CClientHander::WaitSendDrained(int timeoutMs)
 {
     QElapsedTimer waited;

@@ -62,6 +62,10 @@ public:
      */
     void *GetPackFromServer(quint32 &length);
 
+    /** @brief Free bytes of the send ring (0 without a connection): a frame of n payload bytes needs n + 4
+     * and more than 16. */
+    quint32 SendBufferFree();
+
     /**
      * @brief Waits up to @p timeoutMs for the frames written so far to leave
      * the send ring; true when it is empty (or there is no connection).

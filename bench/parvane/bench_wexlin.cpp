@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int kSendRing = 300000;
+constexpr int kServerRing = 1 << 20;
 
 double Seconds(const std::chrono::steady_clock::time_point &t0)
 {
@@ -79,7 +80,7 @@ void BM_WexlinFrames(benchmark::State &state)
     const int frames = int((64LL << 20) / payload);
     WexlinTiming timing;
     timing.acceptPauseMs = 0;
-    CServerHander server(2, 16, 1 << 20, 1 << 20, timing);
+    CServerHander server(2, 16, 1 << 20, kServerRing, timing);
     Connected connected;
     server.RegisterMsgFilter(&connected, &Connected::Callback);
     server.OpenSrvPort(0, 0);
@@ -97,12 +98,12 @@ void BM_WexlinFrames(benchmark::State &state)
         int sent = 0, received = 0;
         bool broken = false;
         while (received < frames && !broken) {
-            // Never more in flight than the send ring holds: a refused frame breaks the connection.
-            while (sent < frames && qint64(sent - received + 1) * (payload + 4) + 17 < kSendRing) {
-                if (client.SendPackToServer(data.data(), quint32(payload)) != 0) {
+            // Only frames that fit into the send ring (a refused frame breaks the connection), and
+            // never more in flight than half the server's receive ring: a full receive ring closes it.
+            if (sent < frames && client.SendBufferFree() > quint32(payload + 4 + 16) &&
+                qint64(sent - received + 1) * (payload + 4) < kServerRing / 2) {
+                if (client.SendPackToServer(data.data(), quint32(payload)) != 0)
                     broken = true;
-                    break;
-                }
                 ++sent;
             }
             quint32 length = 0;
