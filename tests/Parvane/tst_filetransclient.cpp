@@ -431,6 +431,22 @@ private slots:
             QCOMPARE(peer.Commands().count(8u), 1);
     }
 
+    // The server says the download is finished while bytes are missing: not a complete file.
+    void finishBeforeTheLastByte()
+    {
+        const QByteArray data = Pattern(15000, 9);
+        FileServerPeer peer;
+        QVERIFY(peer.Listen());
+        peer.SetDownload("d.bin", data);
+        peer.SetNoticeSize(data.size() + 100);
+        RecordingOwner owner;
+        auto h = Download(peer, owner, Record("10001", "30003", "d.bin", "", data.size()), "x");
+        QTRY_VERIFY(peer.ReleaseReceived());
+        QCOMPARE(peer.ReleaseResult(), quint32(eLowFileSize));
+        QTRY_COMPARE(int(WriterState(*h)), int(TransState::RecvFailed));
+        QVERIFY(CapturedLog::Text().contains("not complete"));
+    }
+
     void roomPictureUpAndDown()
     {
         QTemporaryDir dir;

@@ -83,9 +83,11 @@ private slots:
         CClientHander client(131072, 512000, Fast());
         Events events;
         client.RegisterMsgFilter(&events, &Events::Callback);
+        QCOMPARE(client.SendBufferFree(), 0u); // no connection yet
         const char *ip = "127.0.0.1";
         QCOMPARE(client.ConnectTo(ip, peer.Port(), 0), 0);
         QCOMPARE(events.Take(), QList<quint32>{256});
+        QCOMPARE(client.SendBufferFree(), 131071u);        // one byte always stays free
         QCOMPARE(client.ConnectTo(ip, peer.Port(), 0), 0); // already open: no new connection
         QTRY_COMPARE(peer.ConnectionCount(), 1);
 

@@ -126,8 +126,9 @@ void FileServerPeer::OnFrame(const QByteArray &payload)
         m_sender = sender;
         m_receiver = receiver;
         const QByteArray text = QCryptographicHash::hash(m_downloadData, QCryptographicHash::Md5).toHex();
-        m_peer.SendFrame(Head(5, ++m_nextSequence) + Body(sender, receiver, m_downloadName, text,
-                                                          quint32(m_downloadData.size()), 0, 317));
+        const qint64 size = m_noticeSize >= 0 ? m_noticeSize : m_downloadData.size();
+        m_peer.SendFrame(Head(5, ++m_nextSequence) +
+                         Body(sender, receiver, m_downloadName, text, quint32(size), 0, 317));
         break;
     }
     case 6:

@@ -46,6 +46,8 @@ public:
     void SetCloseAtPiece(int piece) { m_closeAtPiece = piece; }
     /** @brief The file offered for download. */
     void SetDownload(const QByteArray &name, const QByteArray &data);
+    /** @brief Announce @p size in the download notice instead of the data's size. */
+    void SetNoticeSize(qint64 size) { m_noticeSize = size; }
     /** @brief Flip one byte of download piece @p piece after its digest was taken. */
     void SetCorruptPiece(int piece) { m_corruptPiece = piece; }
 
@@ -86,6 +88,7 @@ private:
     int m_releaseAtPiece = -1;
     int m_closeAtPiece = -1;
     int m_corruptPiece = -1;
+    qint64 m_noticeSize = -1;
     QByteArray m_echoId;
     QByteArray m_sender, m_receiver;
     QByteArray m_uploadName, m_uploadDigest;
