@@ -1,5 +1,7 @@
 #pragma once
 
+#include "linkcore/commonnotify.h"
+
 #include <QtGlobal>
 
 #include <cstddef>
@@ -36,14 +38,7 @@ constexpr int kCommonNotifyPayloadSize = 1023;
 constexpr int kCommonNotifyDeliveredPayload = 980;
 
 /** @brief Common chat notice as the client sends it and as it is delivered (21). */
-struct STRUCT_MESSAGE_COMMOM_NOTIFY_
-{
-    char SenderId[12];
-    char ReceiverId[12];
-    char TimeText[20];
-    quint32 NoticeType;
-    char Payload[kCommonNotifyPayloadSize];
-};
+using ::STRUCT_MESSAGE_COMMOM_NOTIFY_;
 
 /** @brief Common chat notice on the wire (21), in both directions. */
 struct _ST_CMD_COMMONNOTIFY
@@ -137,7 +132,6 @@ constexpr int kBrimleNoticeSize = 160;
 
 static_assert(sizeof(STRUCT_MESSAGE_INTERACTIVE_NORMAL) == 48, "shake record is 48 bytes");
 static_assert(sizeof(_ST_CMD_SHACKMSG_NOTIFY) == 44, "shake is 44 bytes on the wire");
-static_assert(sizeof(STRUCT_MESSAGE_COMMOM_NOTIFY_) == 1071, "common notice is 1071 bytes");
 static_assert(sizeof(_ST_CMD_COMMONNOTIFY) == 1075, "common notice is 1075 bytes on the wire");
 static_assert(offsetof(_ST_CMD_COMMONNOTIFY, Payload) == 52, "common notice layout");
 static_assert(sizeof(STRUCT_ROOM_MESSAGE_NOTIFY_) == 192, "room notice fixed part is 192 bytes");

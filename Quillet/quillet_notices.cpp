@@ -36,12 +36,12 @@ bool Quillet::HandleChatCommonNotifyReq(const QByteArray &clientBody, QByteArray
         return false;
     _ST_CMD_COMMONNOTIFY server;
     memset(&server, 0, sizeof server);
-    fixedfield::Copy(server.SenderId, client.SenderId);
-    fixedfield::Copy(server.ReceiverId, client.ReceiverId);
-    fixedfield::Copy(server.TimeText, client.TimeText);
-    server.NoticeType = client.NoticeType;
+    fixedfield::Copy(server.SenderId, client.szSrcZqId);
+    fixedfield::Copy(server.ReceiverId, client.szDstZqId);
+    fixedfield::Copy(server.TimeText, client.szTime);
+    server.NoticeType = client.ulNotifyType;
     server.PayloadLength = kCommonNotifyPayloadSize;
-    fixedfield::Copy(server.Payload, client.Payload);
+    fixedfield::Copy(server.Payload, client.szContent);
     serverBody = RecordBytes(server);
     return true;
 }
@@ -142,13 +142,13 @@ void Quillet::HandleChatCommonNotify(const QByteArray &body, STRUCT_MESSAGE_HEAD
     }
     STRUCT_MESSAGE_COMMOM_NOTIFY_ record;
     memset(&record, 0, sizeof record);
-    fixedfield::Copy(record.SenderId, notice.SenderId);
-    fixedfield::Copy(record.ReceiverId, notice.ReceiverId);
-    fixedfield::Copy(record.TimeText, notice.TimeText);
-    record.NoticeType = notice.NoticeType;
+    fixedfield::Copy(record.szSrcZqId, notice.SenderId);
+    fixedfield::Copy(record.szDstZqId, notice.ReceiverId);
+    fixedfield::Copy(record.szTime, notice.TimeText);
+    record.ulNotifyType = notice.NoticeType;
     const int payload = int(qMin(notice.PayloadLength, quint32(kCommonNotifyDeliveredPayload)));
     const QByteArray carried = r.Bytes(kFixed, payload);
-    memcpy(record.Payload, carried.constData(), size_t(carried.size()));
+    memcpy(record.szContent, carried.constData(), size_t(carried.size()));
     InsertRecvMessage(kMainWindowCode, QString(), head, reinterpret_cast<const char *>(&record),
                       int(sizeof record), true);
 }

@@ -22,13 +22,10 @@ if(ZQ_SANITIZE)
 endif()
 
 # ThreadSanitizer for the threaded tests; a build of its own, since it cannot
-# be combined with AddressSanitizer.
-if(NOT DEFINED ZQ_TSAN)
-  option(ZQ_TSAN "Build with ThreadSanitizer (not together with ZQ_SANITIZE)" OFF)
-endif()
+# be combined with AddressSanitizer (the option itself is declared at the top).
 if(ZQ_TSAN)
   if(ZQ_SANITIZE)
-    message(FATAL_ERROR "ZQ_TSAN and ZQ_SANITIZE cannot be combined")
+    message(FATAL_ERROR "ZQ_TSAN and ZQ_SANITIZE exclude each other")
   endif()
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -O1 -g)
   add_link_options(-fsanitize=thread)

@@ -6,6 +6,7 @@
 
 #include "BaseClass/bytereader.h"
 #include "BaseClass/utility.h"
+#include "linkcore/commonnotify.h"
 
 #include <QDebug>
 
@@ -140,13 +141,10 @@ struct STRUCT_MESSAGE_FRIENDINFO_MOD_REQUEST
 };
 static_assert(sizeof(STRUCT_MESSAGE_FRIENDINFO_MOD_REQUEST) == 61, "friend info change");
 
-struct STRUCT_MESSAGE_COMMOM_NOTIFY_
+// The content of a common notice (message 21): the child message whose id is
+// the notice type.
+struct CommonNotifyChild
 {
-    char SenderId[kIdWidth];
-    char ReceiverId[kIdWidth];
-    char TimeText[20];
-    quint32 NoticeType;
-    // The child message whose id is NoticeType.
     quint32 Value2;
     quint32 Value1;
     char ChildSenderId[kIdWidth];
@@ -155,7 +153,8 @@ struct STRUCT_MESSAGE_COMMOM_NOTIFY_
     char Message[900];
     char Reserved[39];
 };
-static_assert(sizeof(STRUCT_MESSAGE_COMMOM_NOTIFY_) == 1071, "common notice");
+static_assert(sizeof(CommonNotifyChild) == STRUCT_MESSAGE_COMMOM_NOTIFY_::kContentSize,
+              "common notice content");
 
 struct STRUCT_MESSAGE_CHAT_REQUEST
 {
@@ -539,17 +538,19 @@ bool CBuildMessage::BuildCommonNotify(const QString &senderId, const QString &re
                                       quint32 value1, const QString &nameText, const QString &messageText,
                                       const QString &timeText, const QString &secondText, quint32 value2)
 {
-    auto body = Zeroed<STRUCT_MESSAGE_COMMOM_NOTIFY_>();
-    CopyText(body.SenderId, senderId);
-    CopyText(body.ReceiverId, receiverId);
-    CopyText(body.TimeText, timeText);
-    body.NoticeType = noticeType;
-    body.Value2 = value2;
-    body.Value1 = value1;
-    CopyText(body.ChildSenderId, senderId);
-    CopyText(body.Name, nameText);
-    CopyText(body.SecondText, secondText);
-    CopyText(body.Message, messageText);
+    STRUCT_MESSAGE_COMMOM_NOTIFY_ body;
+    CopyText(body.szSrcZqId, senderId);
+    CopyText(body.szDstZqId, receiverId);
+    CopyText(body.szTime, timeText);
+    body.ulNotifyType = noticeType;
+    auto child = Zeroed<CommonNotifyChild>();
+    child.Value2 = value2;
+    child.Value1 = value1;
+    CopyText(child.ChildSenderId, senderId);
+    CopyText(child.Name, nameText);
+    CopyText(child.SecondText, secondText);
+    CopyText(child.Message, messageText);
+    std::memcpy(body.szContent, &child, sizeof child);
     return SendCmd(21, body);
 }
 

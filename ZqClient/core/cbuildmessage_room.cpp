@@ -5,10 +5,10 @@
 #include "loginuserconfig.h"
 #include "lotteryrequestbodies.h"
 #include "roomconnecthead.h"
-#include "struct_transfiles.h"
 
 #include "BaseClass/bytereader.h"
 #include "BaseClass/monotick.h"
+#include "linkcore/transfilerecords.h"
 
 #include <QDebug>
 
@@ -46,12 +46,12 @@ bool PathFits(const QString &path, int width)
 
 // Copies a zero-terminated byte string into a fixed field, stopping at the
 // field's width. A null source leaves the field as it is.
-template <size_t N> void PutBytes(char (&field)[N], const char *source)
+template <size_t N> void PutBytes(char (&field)[N], const char *source, size_t width = N)
 {
     if (source == nullptr)
         return;
     std::memset(field, 0, N);
-    std::memcpy(field, source, strnlen(source, N));
+    std::memcpy(field, source, strnlen(source, qMin(width, N)));
 }
 
 template <typename T> bool SendRoom(quint32 msgId, const T &body, quint8 version = kVersion)
@@ -69,16 +69,16 @@ template <typename T> bool SendAdvert(quint32 msgId, const T &body)
     return CBuildMessage::SendAdvertMessage(msgId, kVersion, kPlain, sizeof(T), &body);
 }
 
-bool SendFileRequest(quint32 operation, const STRUCT_TRANSFILES &record)
+bool SendFileRequest(quint32 operation, const STRUCT_TRANSFILES_INFO &record)
 {
     if (g_IMChatSch == nullptr) {
         qWarning() << "CBuildMessage: no scheduler, file request dropped; operation" << operation;
         return false;
     }
-    QByteArray bytes(kFileTransRequestSize, '\0');
-    std::memcpy(bytes.data(), &operation, sizeof(operation));
-    std::memcpy(bytes.data() + sizeof(operation), &record, sizeof(record));
-    g_IMChatSch->MsgDataEnterHander(MSG_LINK_FILE, bytes);
+    STRUCT_TRANSFILES request;
+    request.nOperType = operation;
+    request.stInfo = record;
+    g_IMChatSch->MsgDataEnterHander(MSG_LINK_FILE, RecordBytes(request));
     return true;
 }
 
@@ -477,33 +477,32 @@ bool CBuildMessage::BuildImageTransferNotify(quint32 roomId, const QString &acco
 bool CBuildMessage::BuildUpLoadsFileMsg(const QString &roomIdText, const QString &filePath,
                                         const QString &fileName, quint32 sizeLow, quint32 sizeHigh)
 {
-    STRUCT_TRANSFILES record;
-    if (!PathFits(filePath, static_cast<int>(sizeof(record.FilePath))) ||
-        !PathFits(fileName, static_cast<int>(sizeof(record.FileName)))) {
+    STRUCT_TRANSFILES_INFO record;
+    if (!PathFits(filePath, static_cast<int>(sizeof(record.szFileName))) ||
+        !PathFits(fileName, static_cast<int>(sizeof(record.szFilePath)))) {
         qWarning() << "Upload path or file name longer than its field, request not sent";
         return false;
     }
-    Put(record.IdText, roomIdText);
-    Put(record.FilePath, filePath);
-    Put(record.FileName, fileName);
-    record.FileSizeLow = sizeLow;
-    record.FileSizeHigh = sizeHigh;
+    Put(record.szDstZqId, roomIdText);
+    Put(record.szFileName, filePath);
+    Put(record.szFilePath, fileName);
+    record.i64FileSize = qint64((quint64(sizeHigh) << 32) | sizeLow);
     return SendFileRequest(50, record);
 }
 
 bool CBuildMessage::BuildDownLoadFileMsg(const QString &roomIdText, const QString &filePath,
                                          const QString &accountId, const QString &md5Text)
 {
-    STRUCT_TRANSFILES record;
-    if (!PathFits(filePath, static_cast<int>(sizeof(record.FilePath)))) {
+    STRUCT_TRANSFILES_INFO record;
+    if (!PathFits(filePath, static_cast<int>(sizeof(record.szFileName)))) {
         qWarning() << "Download path longer than its field, request not sent";
         return false;
     }
-    Put(record.IdText, roomIdText);
-    Put(record.FilePath, filePath);
+    Put(record.szDstZqId, roomIdText);
+    Put(record.szFileName, filePath);
     // The account id stands in the name field, at most 12 bytes.
-    CopyTextField(record.FileName, 12, accountId);
-    Put(record.Md5Text, md5Text);
+    CopyTextField(record.szFilePath, 12, accountId);
+    PutKeepingZero(record.szFileMd5, md5Text);
     return SendFileRequest(51, record);
 }
 
@@ -513,27 +512,25 @@ bool CBuildMessage::BuildFileTransRequest(quint8 operation, const char *idText, 
                                           quint32 number590, quint8 number629, const char *nameText,
                                           const char *md5Text)
 {
-    STRUCT_TRANSFILES record;
-    if (filePath != nullptr && strnlen(filePath, sizeof(record.FilePath) + 1) > sizeof(record.FilePath)) {
+    STRUCT_TRANSFILES_INFO record;
+    if (filePath != nullptr && strnlen(filePath, sizeof(record.szFileName) + 1) > sizeof(record.szFileName)) {
         qWarning() << "File path longer than its field, request not sent; operation" << operation;
         return false;
     }
-    PutBytes(record.IdText, idText);
-    PutBytes(record.FilePath, filePath);
-    PutBytes(record.FileName, nameText);
-    PutBytes(record.TimeText, timeText);
-    PutBytes(record.Md5Text, md5Text);
-    record.Number590 = number590;
-    record.FileSizeLow = number594;
-    record.FileSizeHigh = number598;
-    record.Number602 = number602;
-    record.Reserved606 = 0;
-    PutBytes(record.Text611, text611);
-    record.Number627 = number627;
-    record.Number629 = number629;
+    PutBytes(record.szDstZqId, idText);
+    PutBytes(record.szFileName, filePath);
+    PutBytes(record.szFilePath, nameText);
+    PutBytes(record.szSendTime, timeText);
+    PutBytes(record.szFileMd5, md5Text, sizeof(record.szFileMd5) - 1);
+    record.ulPackCount = number590;
+    record.i64FileSize = qint64((quint64(number598) << 32) | number594);
+    record.i64TransSize = number602;
+    PutBytes(record.szExtra, text611);
+    record.usExtra = number627;
+    record.ucFileType = number629;
     if ((operation == 9 || operation == 10 || operation == 11) && g_LoginUserConfig != nullptr &&
         g_LoginUserConfig->GetUserBascInfo()->GetStatus() == kOfflineStatus)
-        record.Kind = STRUCT_TRANSFILES::kOfflineTransferKind;
+        record.ucTransState = TransState::StopLocally;
     return SendFileRequest(operation, record);
 }
 

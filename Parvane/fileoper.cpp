@@ -1,0 +1,344 @@
+#include "fileoper.h"
+
+#include "md5.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cstring>
+
+bool IsPlainFileName(const QByteArray &name)
+{
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\\') &&
+           !name.contains('\0');
+}
+
+namespace {
+QString Utf8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+} // namespace
+
+FileHandle::~FileHandle()
+{
+    Close();
+}
+
+void FileHandle::Set(const char *folderText, const char *nameText, int length)
+{
+    CopyFileField(folder, folderText, sizeof folder - 1);
+    CopyFileField(name, nameText, sizeof name - 1);
+    total = length;
+}
+
+bool FileHandle::Open(bool forReading)
+{
+    Close();
+    const QByteArray nameBytes = FieldText(name);
+    if (!IsPlainFileName(nameBytes)) {
+        qWarning() << "FileHandle: refused file name" << nameBytes.left(64);
+        return false;
+    }
+    const QByteArray path = FieldText(folder) + '/' + nameBytes;
+    if (path.size() > 255) {
+        qWarning() << "FileHandle: path longer than 255 bytes refused";
+        return false;
+    }
+    const QString pathText = QString::fromUtf8(path);
+    const QString canonicalFolder = QFileInfo(Utf8(folder)).canonicalFilePath();
+    if (canonicalFolder.isEmpty())
+        return false;
+    // A received file must land inside its folder, also through a link of the same name.
+    const QFileInfo existing(pathText);
+    if (!forReading && (existing.exists() || existing.isSymLink())) {
+        const QString target = existing.canonicalFilePath();
+        if (target.isEmpty() || QFileInfo(target).absolutePath() != canonicalFolder) {
+            qWarning() << "FileHandle: path leads out of its folder, refused";
+            return false;
+        }
+    }
+    stream = std::fopen(QFile::encodeName(pathText).constData(), forReading ? "rb" : "wb");
+    done = 0;
+    return stream != nullptr;
+}
+
+int FileHandle::Write(const char *data, int offset, int length)
+{
+    if (stream == nullptr || data == nullptr || length <= 0 || offset < 0)
+        return 0;
+    if (std::fseek(stream, offset, SEEK_SET) != 0)
+        return 0;
+    const size_t n = std::fwrite(data, 1, size_t(length), stream);
+    done += int(n);
+    return int(n);
+}
+
+int FileHandle::Read(char *data, int offset, int length)
+{
+    if (stream == nullptr || data == nullptr || length <= 0 || offset < 0)
+        return 0;
+    if (std::fseek(stream, offset, SEEK_SET) != 0)
+        return 0;
+    const size_t n = std::fread(data, 1, size_t(length), stream);
+    done += int(n);
+    return int(n);
+}
+
+void FileHandle::Close()
+{
+    if (stream != nullptr)
+        std::fclose(stream);
+    stream = nullptr;
+}
+
+namespace {
+void LogClose(const FileHandle &h)
+{
+    qInfo().noquote() << "filename:" + Utf8(h.name) + "filepath:" + Utf8(h.folder) +
+                             "FileTotallen:" + QString::number(h.total) +
+                             "RealRecv:" + QString::number(h.done);
+}
+} // namespace
+
+// ---------------------------------------------------------------- reader
+
+CSendFileOper::~CSendFileOper()
+{
+    delete m_handle;
+}
+
+eMSGRESULT CSendFileOper::SaveFileToSendHandle(const char *szFilePath, const char *szFileName, int fileLen)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    qDebug() << "CSendFileOper::SaveFileToSendHandle--Entry";
+    CopyFileField(m_info.szFileName, szFileName);
+    m_info.i64FileSize = fileLen;
+    if (m_handle == nullptr) {
+        m_handle = new FileHandle;
+        m_handle->Set(szFilePath, szFileName, fileLen);
+    }
+    eMSGRESULT result = eSuccess;
+    if (fileLen >= 0 && m_handle->Open(true)) {
+        qInfo().noquote() << "CSendFileOper::SaveFileToSendHandle successed --" + QString("szFilePath:") +
+                                 Utf8(szFilePath) + "szFileName:" + Utf8(szFileName);
+    } else {
+        qWarning().noquote() << "CSendFileOper::SaveFileToSendHandle Openfile failed --filepath:" +
+                                    Utf8(szFilePath) + "filename:" + Utf8(szFileName);
+        delete m_handle;
+        m_handle = nullptr;
+        m_info.ucTransState = TransState::SendEnded;
+        result = eOpenFileFailer;
+    }
+    qDebug() << "CSendFileOper::SaveFileToSendHandle--Exit";
+    return result;
+}
+
+eMSGRESULT CSendFileOper::ReadContentFile(const char *, char *buffer, unsigned char *digest, int &len,
+                                          int &offset)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (m_handle == nullptr) {
+        // Nothing open (a failed opening, or already closed): nothing can be read.
+        len = 0;
+        return eReadFileFail;
+    }
+    const int count = m_handle->Read(buffer, offset, kFilePieceSize);
+    len = count;
+    eMSGRESULT result;
+    if (count > 0) {
+        MD5Digest(buffer, quint32(count), digest);
+        m_info.ucTransState = TransState::Sending;
+        result = eSuccess;
+    } else {
+        qWarning() << "CSendFileOper::ReadContentFile--Failed";
+        m_info.ucTransState = TransState::SendEnded;
+        result = eReadFileFail;
+    }
+    m_info.i64TransSize = m_handle->done;
+    CopyFileField(m_info.szFileName, m_handle->name);
+    m_info.i64FileSize = m_handle->total;
+    const QByteArray path = FieldText(m_handle->folder) + FieldText(m_handle->name);
+    CopyFileField(m_info.szFilePath, path.constData());
+    return result;
+}
+
+bool CSendFileOper::CheckIsReadFinish(const char *)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    qDebug() << "CSendFileOper::CheckIsReadFinish--Entry";
+    const bool finished = m_handle != nullptr && m_handle->done == m_handle->total;
+    qDebug() << "CSendFileOper::CheckIsReadFinish--Exit";
+    return finished;
+}
+
+void CSendFileOper::CloseSendFile()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (m_handle == nullptr)
+        return;
+    LogClose(*m_handle);
+    delete m_handle;
+    m_handle = nullptr;
+}
+
+void CSendFileOper::InitSendFileInfo(const _SendFileInfo &from)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    m_info = _SendFileInfo();
+    CopyFileField(m_info.szSrcZqId, from.szSrcZqId);
+    CopyFileField(m_info.szDstZqId, from.szDstZqId);
+    m_info.i64FileSize = from.i64FileSize;
+    m_info.ucFileType = from.ucFileType;
+    m_info.ucTransState = TransState::Sending;
+    m_info.i64TransSize = 1024;
+    m_info.ulPackCount = 0;
+}
+
+void CSendFileOper::GetSendFileInfo(_SendFileInfo &out) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    out = m_info;
+}
+
+void CSendFileOper::SetTransState(quint8 state)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    m_info.ucTransState = state;
+}
+
+// ---------------------------------------------------------------- writer
+
+CRecvFileOper::~CRecvFileOper()
+{
+    delete m_handle;
+}
+
+QString CRecvFileOper::GetRecvFolder(const char *userId, bool temporary)
+{
+    const QByteArray id = userId == nullptr ? QByteArray() : QByteArray(userId, int(strnlen(userId, 12)));
+    if (!IsPlainFileName(id)) {
+        qWarning() << "GetRecvFolder: bad user id";
+        return QString();
+    }
+    const QStringList documents = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        return QString();
+    const QString base =
+        QStringLiteral("%1/ZqClient Files/%2").arg(documents.first(), QString::fromLatin1(id));
+    const QString folder =
+        QStringLiteral("%1/%2").arg(base, temporary ? QStringLiteral("Temp") : QStringLiteral("RecvFiles"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+eMSGRESULT CRecvFileOper::SaveFileToRecvHandle(const char *userId, const char *szFileName, int fileLen,
+                                               int &offset, bool temporary)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (m_handle == nullptr)
+        m_handle = new FileHandle;
+    const QByteArray folder = GetRecvFolder(userId, temporary).toUtf8();
+    m_handle->Set(folder.constData(), szFileName, fileLen);
+    if (!folder.isEmpty() && fileLen >= 0 && m_handle->Open(false)) {
+        m_info.i64FileSize = fileLen;
+        m_info.i64TransSize = offset;
+        m_info.ucTransState = TransState::Receiving;
+        CopyFileField(m_info.szSrcZqId, userId);
+        CopyFileField(m_info.szFileName, szFileName);
+        return eSuccess;
+    }
+    qWarning().noquote() << "SaveFileToRecvHandle--Open file failed! szFilePath:" +
+                                QString::fromUtf8(folder) + "szFileName:" + Utf8(szFileName);
+    delete m_handle;
+    m_handle = nullptr;
+    m_info.ucTransState = TransState::RecvFailed;
+    return eOpenFileFailer;
+}
+
+eMSGRESULT CRecvFileOper::WriteRecvFileContent(const char *, const char *data, const unsigned char *digest,
+                                               int &len, int &offset)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    qDebug() << "CRecvFileOper::WriteRecvFileContent--Entry";
+    eMSGRESULT result = eSuccess;
+    if (m_handle == nullptr || data == nullptr || digest == nullptr || len < 0 || len > kFilePieceSize ||
+        offset < 0) {
+        // No open file (never opened, or closed at the last piece) or a piece out of bounds.
+        result = eWriteFileFail;
+    } else if (qint64(m_handle->total) < qint64(offset) + len) {
+        qWarning() << "CSendFileOper::WriteRecvFileContent--偏移量+本包数据长度超出了文件最大长度";
+        result = eUpFileSize;
+    } else if (m_handle->done != offset) {
+        qWarning() << "CSendFileOper::WriteRecvFileContent--偏移量不等于实际写入偏移量";
+        result = eFileOffSerErr;
+    } else if (!MD5Verify(data, quint32(len), digest)) {
+        qWarning() << "CSendFileOper::WriteRecvFileContent--本包文件校验失败";
+        result = eMd5Falier;
+    } else {
+        const int count = m_handle->Write(data, offset, len);
+        if (count > 0) {
+            offset += count;
+            len = count;
+            if (m_handle->done == m_handle->total) {
+                CloseRecvFile();
+                m_info.ucTransState = TransState::RecvComplete;
+            } else {
+                m_info.ucTransState = TransState::Receiving;
+            }
+            m_info.i64TransSize = offset;
+        }
+    }
+    qDebug() << "CRecvFileOper::WriteRecvFileContent--Exit";
+    return result;
+}
+
+void CRecvFileOper::CloseRecvFile()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (m_handle == nullptr)
+        return;
+    if (m_handle->stream != nullptr && m_handle->total == 0 && m_handle->done == 0 &&
+        m_info.ucTransState == TransState::Receiving)
+        m_info.ucTransState = TransState::RecvComplete; // an empty file is whole once opened
+    LogClose(*m_handle);
+    delete m_handle;
+    m_handle = nullptr;
+}
+
+void CRecvFileOper::InitRecvFileInfo(const _SendFileInfo &from)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    m_info = _RecvFileInfo();
+    CopyFileField(m_info.szSrcZqId, from.szSrcZqId);
+    CopyFileField(m_info.szDstZqId, from.szDstZqId);
+    m_info.i64FileSize = from.i64FileSize;
+    m_info.ucFileType = from.ucFileType;
+    m_info.ucTransState = TransState::Receiving;
+    m_info.i64TransSize = 1024;
+    m_info.ulPackCount = 0;
+}
+
+void CRecvFileOper::GetSendFileInfo(_SendFileInfo &out) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    out = _SendFileInfo();
+    CopyFileField(out.szSrcZqId, m_info.szSrcZqId);
+    CopyFileField(out.szDstZqId, m_info.szDstZqId);
+    CopyFileField(out.szFileName, m_info.szFileName);
+    CopyFileField(out.szFilePath, m_info.szFilePath);
+    out.i64FileSize = m_info.i64FileSize;
+    out.i64TransSize = m_info.i64TransSize;
+    out.ulPackCount = m_info.ulPackCount;
+    out.ucTransState = m_info.ucTransState;
+    out.ucFileType = m_info.ucFileType;
+}
+
+void CRecvFileOper::SetTransState(quint8 state)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    m_info.ucTransState = state;
+}

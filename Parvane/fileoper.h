@@ -1,0 +1,110 @@
+#pragma once
+
+#include "parvanerecords.h"
+
+#include <QString>
+
+#include <cstdio>
+#include <mutex>
+
+/** @brief Largest piece of a file on the file-server path. */
+constexpr int kFilePieceSize = 10240;
+/** @brief Positions on the file-server wire are 32-bit signed. */
+constexpr qint64 kMaxServerFileSize = 0x7FFFFFFF;
+
+/**
+ * @brief True for a plain file name: not empty, not "." or "..", and free of
+ * separators and NUL. Names from the server or a record become paths only so.
+ */
+bool IsPlainFileName(const QByteArray &name);
+
+/** @brief One open file of a reader or writer. */
+class FileHandle
+{
+public:
+    FileHandle() = default;
+    ~FileHandle();
+    FileHandle(const FileHandle &) = delete;
+    FileHandle &operator=(const FileHandle &) = delete;
+
+    /** @brief Takes folder, name and length (texts cut to 255 bytes). */
+    void Set(const char *folder, const char *name, int total);
+    /**
+     * @brief Opens "folder/name": for reading, or for writing into a file that
+     * is created or truncated (never appended to). False for a name that is
+     * not plain, a path over 255 bytes, or one that leads out of the folder.
+     */
+    bool Open(bool forReading);
+    /** @brief Writes @p length bytes at @p offset; the count written, 0 without a stream. */
+    int Write(const char *data, int offset, int length);
+    /** @brief Reads up to @p length bytes at @p offset; the count read. */
+    int Read(char *data, int offset, int length);
+    void Close();
+
+    FILE *stream = nullptr;
+    char folder[256] = {};
+    char name[256] = {};
+    int total = 0;
+    int done = 0;
+};
+
+/** @brief Reads a file for an upload, one piece at a time, and keeps its send record. */
+class CSendFileOper
+{
+public:
+    CSendFileOper() = default;
+    ~CSendFileOper();
+    CSendFileOper(const CSendFileOper &) = delete;
+    CSendFileOper &operator=(const CSendFileOper &) = delete;
+
+    eMSGRESULT SaveFileToSendHandle(const char *szFilePath, const char *szFileName, int fileLen);
+    /** @brief Reads the piece at @p offset into @p buffer (10240 bytes) with its raw MD5 in @p digest (16).
+     */
+    eMSGRESULT ReadContentFile(const char *name, char *buffer, unsigned char *digest, int &len, int &offset);
+    bool CheckIsReadFinish(const char *name);
+    void CloseSendFile();
+
+    void InitSendFileInfo(const _SendFileInfo &from);
+    void GetSendFileInfo(_SendFileInfo &out) const;
+    void SetTransState(quint8 state);
+
+private:
+    // The library's poll copies the record on its own thread.
+    mutable std::recursive_mutex m_lock;
+    FileHandle *m_handle = nullptr;
+    _SendFileInfo m_info;
+};
+
+/** @brief Writes a downloaded file, one checked piece at a time, and keeps its receive record. */
+class CRecvFileOper
+{
+public:
+    CRecvFileOper() = default;
+    ~CRecvFileOper();
+    CRecvFileOper(const CRecvFileOper &) = delete;
+    CRecvFileOper &operator=(const CRecvFileOper &) = delete;
+
+    eMSGRESULT SaveFileToRecvHandle(const char *userId, const char *szFileName, int fileLen, int &offset,
+                                    bool temporary);
+    eMSGRESULT WriteRecvFileContent(const char *name, const char *data, const unsigned char *digest, int &len,
+                                    int &offset);
+    void CloseRecvFile();
+    /** @brief True once every byte of the file has been written. */
+    bool IsComplete() const
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        return m_info.ucTransState == TransState::RecvComplete;
+    }
+
+    void InitRecvFileInfo(const _SendFileInfo &from);
+    void GetSendFileInfo(_SendFileInfo &out) const;
+    void SetTransState(quint8 state);
+
+    /** @brief "<documents>/ZqClient Files/<id>/RecvFiles" or ".../Temp", created; empty for a bad id. */
+    static QString GetRecvFolder(const char *userId, bool temporary);
+
+private:
+    mutable std::recursive_mutex m_lock;
+    FileHandle *m_handle = nullptr;
+    _RecvFileInfo m_info;
+};

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "loopbackpeer.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+
+/**
+ * @brief A file server on 127.0.0.1, built field by field from the protocol
+ * tables with the peers' own little-endian writer and reader.
+ *
+ * Echo (1) is answered with 2. Uploads: request 5 is answered with 6 (a
+ * position and a result), every piece 7 is checked against its MD5 and
+ * acknowledged with 6, then 9 and the release 3 are taken. Downloads: request
+ * 16 is answered with notice 5, its acknowledgement 6 starts the pieces 7,
+ * every 8 brings the next piece and the last is followed by 9.
+ */
+class FileServerPeer : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Message
+    {
+        quint32 command = 0;
+        quint32 sequence = 0;
+        quint32 bodyLengthField = 0;
+        int payloadSize = 0;
+        QByteArray body;
+    };
+
+    explicit FileServerPeer(QObject *parent = nullptr);
+
+    bool Listen() { return m_peer.Listen(); }
+    quint16 Port() const { return m_peer.Port(); }
+    LoopbackPeer &Link() { return m_peer; }
+
+    /** @brief Result in the answer to an upload request (0, 2, 12, 20 ...). */
+    void SetUploadResult(quint32 result) { m_uploadResult = result; }
+    /** @brief Send the release (3) instead of acknowledging upload piece @p piece (0-based) or sending
+     * download piece @p piece. */
+    void SetReleaseAtPiece(int piece) { m_releaseAtPiece = piece; }
+    /** @brief Close the connection instead of acknowledging piece @p piece (uploads) or sending it
+     * (downloads). */
+    void SetCloseAtPiece(int piece) { m_closeAtPiece = piece; }
+    /** @brief The file offered for download. */
+    void SetDownload(const QByteArray &name, const QByteArray &data);
+    /** @brief Announce @p size in the download notice instead of the data's size. */
+    void SetNoticeSize(qint64 size) { m_noticeSize = size; }
+    /** @brief Flip one byte of download piece @p piece after its digest was taken. */
+    void SetCorruptPiece(int piece) { m_corruptPiece = piece; }
+
+    QList<Message> Messages() const { return m_messages; }
+    QList<quint32> Commands() const;
+    /** @brief The 12 raw id bytes of the last echo. */
+    QByteArray EchoId() const { return m_echoId; }
+    /** @brief Upload request fields. */
+    QByteArray UploadName() const { return m_uploadName; }
+    QByteArray UploadDigestText() const { return m_uploadDigest; }
+    quint32 UploadSize() const { return m_uploadSize; }
+    /** @brief Bytes of the upload put together from the pieces at their positions. */
+    QByteArray Uploaded() const { return m_uploaded; }
+    QList<int> PieceSizes() const { return m_pieceSizes; }
+    int BadPieces() const { return m_badPieces; }
+    bool ReleaseReceived() const { return m_releaseCount > 0; }
+    quint32 ReleaseResult() const { return m_releaseResult; }
+    QByteArray ReleaseId() const { return m_releaseId; }
+    int ReleaseCount() const { return m_releaseCount; }
+    int DownloadAcks() const { return m_downloadAcks; }
+
+    /** @brief The 13-byte head: mark, command, sequence, body length. */
+    static QByteArray Head(quint32 command, quint32 sequence, quint32 bodyLength = 0);
+    /** @brief Ids, name, 32-byte digest, flag 0, position, result (321 bytes); @p size cuts it. */
+    static QByteArray Body(const QByteArray &sender, const QByteArray &receiver, const QByteArray &name,
+                           const QByteArray &digest, quint32 position, quint32 result, int size = 321);
+
+signals:
+    void messageReceived(quint32 command);
+
+private:
+    void OnFrame(const QByteArray &payload);
+    void SendPiece(quint32 sequence, quint32 position);
+
+    LoopbackPeer m_peer;
+    QList<Message> m_messages;
+    quint32 m_uploadResult = 0;
+    int m_releaseAtPiece = -1;
+    int m_closeAtPiece = -1;
+    int m_corruptPiece = -1;
+    qint64 m_noticeSize = -1;
+    QByteArray m_echoId;
+    QByteArray m_sender, m_receiver;
+    QByteArray m_uploadName, m_uploadDigest;
+    quint32 m_uploadSize = 0;
+    QByteArray m_uploaded;
+    QList<int> m_pieceSizes;
+    int m_badPieces = 0;
+    int m_releaseCount = 0;
+    quint32 m_releaseResult = 0xFFFFFFFF;
+    QByteArray m_releaseId;
+    QByteArray m_downloadName, m_downloadData;
+    int m_piecesSent = 0;
+    int m_downloadAcks = 0;
+    quint32 m_nextSequence = 500;
+};
