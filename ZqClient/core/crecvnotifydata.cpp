@@ -80,10 +80,9 @@ quint32 U32(const QByteArray &body, int offset)
 // field or the body.
 QString Text(const QByteArray &body, int offset, int width)
 {
-    if (offset >= body.size())
+    if (offset < 0 || width <= 0 || offset >= body.size())
         return QString();
-    width = qMin(width, body.size() - offset);
-    return DBSqliteLottery::FieldText(body.constData() + offset, width);
+    return ByteReader(body).Utf8Field(offset, qMin(width, body.size() - offset));
 }
 
 // False (with a log line) when the body cannot hold its fixed part.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BaseClass/bytereader.h"
 #include "BaseClass/dbqueuedwriter.h"
 
 #include <QByteArray>
@@ -55,7 +56,7 @@ public:
     {
         SaveLotteryList(static_cast<qint32>(record.LotteryId), static_cast<qint32>(record.GroupId),
                         static_cast<quint8>(record.ExitVideo),
-                        FieldText(record.LotteryName, sizeof(record.LotteryName)));
+                        fixedfield::Utf8(record.LotteryName));
     }
     void DeleteLotteryList(int lotteryId);
     void MoveLotteryToGroup(int groupId, int lotteryId);
@@ -67,9 +68,9 @@ public:
     {
         InsertLotteryClass(static_cast<qint32>(record.LotteryId), static_cast<qint32>(record.LotteryType),
                            static_cast<quint8>(record.ExitVideo), static_cast<qint32>(record.HotValue),
-                           FieldText(record.LotteryName, sizeof(record.LotteryName)),
-                           FieldText(record.LotteryQueryKey, sizeof(record.LotteryQueryKey)),
-                           FieldText(record.LotteryPlayExplain, sizeof(record.LotteryPlayExplain)));
+                           fixedfield::Utf8(record.LotteryName),
+                           fixedfield::Utf8(record.LotteryQueryKey),
+                           fixedfield::Utf8(record.LotteryPlayExplain));
     }
     /**
      * @brief Creates the settings row of @p lotteryId when it has none; an
@@ -93,14 +94,6 @@ public:
     QString SelectUrlVersion();
     /** @brief The web address of @p urlId; empty without one. */
     QString SelectUrlValue(int urlId);
-
-    /** @brief Text of a fixed-width UTF-8 field: up to the first zero, never past @p width. */
-    static QString FieldText(const char *field, int width)
-    {
-        const void *end = std::memchr(field, 0, size_t(width));
-        const int length = end ? int(static_cast<const char *>(end) - field) : width;
-        return QString::fromUtf8(field, length);
-    }
 
 private:
     QString FirstValue(const QString &sql, const QVariantList &values);

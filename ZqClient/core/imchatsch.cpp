@@ -70,11 +70,7 @@ QByteArray FieldBytes(const QByteArray &bytes, int offset, int width)
 {
     if (offset < 0 || width <= 0 || offset >= bytes.size())
         return QByteArray();
-    const int available = qMin(width, bytes.size() - offset);
-    const char *start = bytes.constData() + offset;
-    const void *zero = std::memchr(start, '\0', static_cast<size_t>(available));
-    const int length = zero ? static_cast<int>(static_cast<const char *>(zero) - start) : available;
-    return QByteArray(start, length);
+    return ByteReader(bytes).FieldBytes(offset, qMin(width, bytes.size() - offset));
 }
 
 QString FieldText(const QByteArray &bytes, int offset, int width)
