@@ -55,8 +55,7 @@ public:
     template <class Record> void SaveLotteryList(const Record &record)
     {
         SaveLotteryList(static_cast<qint32>(record.LotteryId), static_cast<qint32>(record.GroupId),
-                        static_cast<quint8>(record.ExitVideo),
-                        fixedfield::Utf8(record.LotteryName));
+                        static_cast<quint8>(record.ExitVideo), fixedfield::Utf8(record.LotteryName));
     }
     void DeleteLotteryList(int lotteryId);
     void MoveLotteryToGroup(int groupId, int lotteryId);
@@ -68,8 +67,7 @@ public:
     {
         InsertLotteryClass(static_cast<qint32>(record.LotteryId), static_cast<qint32>(record.LotteryType),
                            static_cast<quint8>(record.ExitVideo), static_cast<qint32>(record.HotValue),
-                           fixedfield::Utf8(record.LotteryName),
-                           fixedfield::Utf8(record.LotteryQueryKey),
+                           fixedfield::Utf8(record.LotteryName), fixedfield::Utf8(record.LotteryQueryKey),
                            fixedfield::Utf8(record.LotteryPlayExplain));
     }
     /**
