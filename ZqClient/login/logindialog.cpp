@@ -6,6 +6,8 @@
 #include "core/clientstartup.h"
 #include "core/loginuserconfig.h"
 
+#include "WidgetKit/mymenu.h"
+
 #include "BaseClass/sqliteoper.h"
 #include "BaseClass/utility.h"
 
@@ -155,7 +157,7 @@ void LoginDialog::InitTrayIcon()
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
     // A top-level menu of its own, not a child of the frameless dialog.
-    m_trayMenu = std::make_unique<QMenu>();
+    m_trayMenu = std::make_unique<MyMenu>();
     m_showAction = new QAction(QStringLiteral("登录界面"), m_trayMenu.get());
     m_showAction->setEnabled(false);
     m_quitAction = new QAction(QStringLiteral("退出登录"), m_trayMenu.get());
