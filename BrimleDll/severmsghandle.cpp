@@ -85,12 +85,7 @@ bool SeverMsgHandle::HandleReqMsgHead(const QByteArray &message, CLIENTHEADER &h
         qWarning() << "Req Msg Error, MsgId=" << ui.MsgId;
         return false;
     }
-    head.CmdId = command;
-    head.EncryptFlag = ui.EncryptFlag;
-    head.ClientType = ui.ClientType;
-    head.SeqId = ui.SeqId;
-    head.BodyLen = ui.BodyLen;
-    head.TotalLen = ui.MsgLen + quint32(kClientHeadSize);
+    FillLinkHeadFromUi(ui, command, kClientHeadSize, head);
     return true;
 }
 

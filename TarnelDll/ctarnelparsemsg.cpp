@@ -60,12 +60,7 @@ bool CTarnelParseMsg::HandleMsgHeadReq(_TARNELHEADER &head, const QByteArray &me
         return false;
     }
     head.BusinessId = kTarnelBusinessId;
-    head.CmdId = command;
-    head.EncryptFlag = ui.EncryptFlag;
-    head.ClientType = ui.ClientType;
-    head.SeqId = ui.SeqId;
-    head.BodyLen = ui.BodyLen;
-    head.TotalLen = ui.MsgLen + quint32(kTarnelHeadSize);
+    FillLinkHeadFromUi(ui, command, kTarnelHeadSize, head);
     return true;
 }
 

@@ -51,6 +51,21 @@ inline _STRUCT_UIMESSAGE_HEAD_ MakeUiRequestHead(quint32 msgId, quint32 bodyLeng
     return head;
 }
 
+/**
+ * @brief Fills a link's wire head from a request's room head: command, flags,
+ * sequence and body length as they stand; the total adds the link head's size.
+ */
+template <typename LinkHead>
+void FillLinkHeadFromUi(const _STRUCT_UIMESSAGE_HEAD_ &ui, quint32 command, int linkHeadSize, LinkHead &head)
+{
+    head.CmdId = command;
+    head.EncryptFlag = ui.EncryptFlag;
+    head.ClientType = ui.ClientType;
+    head.SeqId = ui.SeqId;
+    head.BodyLen = ui.BodyLen;
+    head.TotalLen = ui.MsgLen + quint32(linkHeadSize);
+}
+
 /** @brief Head and body as one message. */
 inline QByteArray UiMessage(const _STRUCT_UIMESSAGE_HEAD_ &head, const QByteArray &body)
 {

@@ -4,6 +4,8 @@
 // "x_memcpy" is the split's time per pass divided by the memcpy's.
 #include "lengthprefixframe.h"
 
+#include "BaseClass/bytereader.h"
+
 #include <QtEndian>
 
 #include <benchmark/benchmark.h>
@@ -30,9 +32,9 @@ bool headOk(const QByteArray &p)
 {
     if (p.size() < kHeadSize)
         return false;
-    const auto *b = reinterpret_cast<const uchar *>(p.constData());
-    return b[0] == 0xAA && (b[1] == 1 || b[1] == 5) &&
-           qFromLittleEndian<quint32>(b + 19) == quint32(p.size());
+    ByteReader r(p);
+    const quint8 business = r.U8(1);
+    return r.U8(0) == 0xAA && (business == 1 || business == 5) && r.U32(19) == quint32(p.size());
 }
 
 QByteArray makeStream(int frames, int payloadSize)

@@ -2,6 +2,7 @@
 
 #include "lereader.h"
 #include "lewriter.h"
+#include "peercipher.h"
 
 #include "ciphrel.h"
 
@@ -40,25 +41,12 @@ QByteArray AuthPeer::Head(quint8 enterpriseId, quint8 encryptFlag, quint8 busine
 
 QByteArray AuthPeer::Encrypt(const QByteArray &plain) const
 {
-    if (plain.isEmpty() || m_key.size() != 16)
-        return plain;
-    const int padded = (plain.size() + 7) / 8 * 8;
-    QByteArray out(padded, '\0');
-    long outLength = padded;
-    Des_Encrypt(out.data(), const_cast<char *>(plain.constData()), plain.size(), outLength,
-                m_key.constData());
-    return out.left(int(outLength));
+    return PeerCipher::Encrypt(m_key, plain);
 }
 
 QByteArray AuthPeer::Decrypt(const QByteArray &cipher) const
 {
-    if (cipher.isEmpty() || m_key.size() != 16)
-        return cipher;
-    QByteArray out(cipher.size(), '\0');
-    long outLength = cipher.size();
-    Des_Decrypt(out.data(), const_cast<char *>(cipher.constData()), cipher.size(), outLength,
-                m_key.constData());
-    return out;
+    return PeerCipher::Decrypt(m_key, cipher);
 }
 
 QByteArray AuthPeer::Reply(quint32 command, const QByteArray &body, bool encrypt, quint8 businessId) const

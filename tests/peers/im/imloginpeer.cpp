@@ -2,6 +2,7 @@
 
 #include "lereader.h"
 #include "lewriter.h"
+#include "peercipher.h"
 
 #include "ciphrel.h"
 
@@ -130,13 +131,7 @@ QByteArray ImLoginPeer::Head(quint32 command, quint8 encryptFlag, quint32 bodyLe
 
 QByteArray ImLoginPeer::Encrypt(const QByteArray &key, const QByteArray &plain)
 {
-    if (plain.isEmpty() || key.size() != kCiphrelKeySize)
-        return plain;
-    long length = (plain.size() + 7) / 8 * 8;
-    QByteArray out(int(length), '\0');
-    QByteArray in = plain;
-    Des_Encrypt(out.data(), in.data(), in.size(), length, key.constData());
-    return out.left(int(qMax(0L, length)));
+    return PeerCipher::Encrypt(key, plain);
 }
 
 QByteArray ImLoginPeer::Decrypt(const QByteArray &key, const QByteArray &cipher)

@@ -2,6 +2,7 @@
 
 #include "lereader.h"
 #include "lewriter.h"
+#include "peercipher.h"
 
 #include "ciphrel.h"
 
@@ -42,24 +43,12 @@ QByteArray LotteryPeer::DrawRecord(quint32 lotteryId, const QByteArray &issue, c
 
 QByteArray LotteryPeer::Encrypt(const QByteArray &plain) const
 {
-    if (plain.isEmpty() || m_key.size() != kCiphrelKeySize)
-        return plain;
-    long length = (plain.size() + 7) / 8 * 8;
-    QByteArray out(int(length), '\0');
-    QByteArray in = plain;
-    Des_Encrypt(out.data(), in.data(), in.size(), length, m_key.constData());
-    return out.left(int(qMax(0L, length)));
+    return PeerCipher::Encrypt(m_key, plain);
 }
 
 QByteArray LotteryPeer::Decrypt(const QByteArray &cipher) const
 {
-    if (cipher.isEmpty() || m_key.size() != kCiphrelKeySize)
-        return cipher;
-    QByteArray in = cipher;
-    long length = in.size();
-    QByteArray out(in.size(), '\0');
-    Des_Decrypt(out.data(), in.data(), in.size(), length, m_key.constData());
-    return out;
+    return PeerCipher::Decrypt(m_key, cipher);
 }
 
 void LotteryPeer::Answer(quint32 command, const QByteArray &plainBody, bool encrypt)

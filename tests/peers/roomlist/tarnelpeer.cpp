@@ -2,6 +2,7 @@
 
 #include "lereader.h"
 #include "lewriter.h"
+#include "peercipher.h"
 #include "pbwire.h"
 
 #include "ciphrel.h"
@@ -49,25 +50,12 @@ QByteArray TarnelPeer::Head(quint32 command, quint8 encryptFlag, quint32 sequenc
 
 QByteArray TarnelPeer::Encrypt(const QByteArray &plain) const
 {
-    if (plain.isEmpty() || m_key.size() != 16)
-        return plain;
-    const int padded = (plain.size() + 7) / 8 * 8;
-    QByteArray out(padded, '\0');
-    long outLength = padded;
-    Des_Encrypt(out.data(), const_cast<char *>(plain.constData()), plain.size(), outLength,
-                m_key.constData());
-    return out.left(int(outLength));
+    return PeerCipher::Encrypt(m_key, plain);
 }
 
 QByteArray TarnelPeer::Decrypt(const QByteArray &cipher) const
 {
-    if (cipher.isEmpty() || m_key.size() != 16)
-        return cipher;
-    QByteArray out(cipher.size(), '\0');
-    long outLength = cipher.size();
-    Des_Decrypt(out.data(), const_cast<char *>(cipher.constData()), cipher.size(), outLength,
-                m_key.constData());
-    return out;
+    return PeerCipher::Decrypt(m_key, cipher);
 }
 
 QByteArray TarnelPeer::Answer(quint32 command, quint32 sequence, const QByteArray &body) const
