@@ -34,8 +34,10 @@ void P2PReassembly::Feed(const char *data, int len, const Dispatch &dispatch)
         // The common case: whole messages straight from the read, no copy.
         if (!Drain(data, len, consumed, dispatch))
             return;
-        if (consumed < len)
-            m_held = QByteArray(data + consumed, len - consumed);
+        if (consumed < len) {
+            m_held.reserve(kP2PLinkBufferSize);
+            m_held.append(data + consumed, len - consumed);
+        }
         return;
     }
     if (m_held.size() + len > kP2PLinkBufferSize) {
@@ -44,10 +46,10 @@ void P2PReassembly::Feed(const char *data, int len, const Dispatch &dispatch)
         return;
     }
     m_held.append(data, len);
-    const QByteArray held = m_held; // dispatch reads from a stable copy
-    if (!Drain(held.constData(), held.size(), consumed, dispatch)) {
+    // Dispatch reads the held bytes in place: nothing it calls touches this stream.
+    if (!Drain(m_held.constData(), m_held.size(), consumed, dispatch)) {
         m_held.clear();
         return;
     }
-    m_held = held.mid(consumed);
+    m_held.remove(0, consumed); // the rest moves to the front, in the same storage
 }

@@ -687,6 +687,7 @@ bool CRecvFile::UpdateRecvFile(RecvRecord &record, const char *data, int len, qu
         info.ucTransState = TransState::Receiving;
     } else if (flag == P2PPackFlag::Last || flag == P2PPackFlag::LastAlt) {
         record.file->flush();
+        record.agreed = false; // the agreement covers one file: later packets cannot rewrite it
         if (info.i64TransSize < info.i64FileSize) {
             info.ucTransState = TransState::RecvFailed;
             qWarning() << "文件接收少了，请检查";

@@ -57,7 +57,7 @@ void CSendFile::StartP2PCrossThread()
 
 bool CSendFile::IsCrossFinished() const
 {
-    std::lock_guard<std::mutex> lock(const_cast<std::mutex &>(m_threadLock));
+    std::lock_guard<std::mutex> lock(m_threadLock);
     return m_crossThread && m_crossThread->Finished();
 }
 

@@ -78,7 +78,7 @@ private:
     quint16 m_lanPort = 0;
     QFile m_file;
     std::atomic<int> m_lastPublic{-1};
-    std::mutex m_threadLock;
+    mutable std::mutex m_threadLock;
     std::unique_ptr<CP2PThread> m_crossThread;
     std::mutex m_sendLock; // one message at a time on the link
     const quint32 m_peerId;

@@ -27,7 +27,7 @@ P2PTimings Fast()
     t.linkCheckMs = 200;
     t.linkPollMs = 20;
     t.waitMs = 20;
-    t.connectTimeoutMs = 300;
+    t.connectTimeoutMs = 2000; // a live loopback peer answers long before, even on a loaded machine
     t.sendTimeoutMs = 100;
     t.firstQueryWaitMs = 100;
     t.queryPollMs = 20;
@@ -94,10 +94,11 @@ private slots:
     void secondStartMakesNoSecondThread();
     void unsafeInputIsDropped_data();
     void unsafeInputIsDropped();
+    void agreementCoversOneFile();
     void stopMidTransferIsCleanAndLeavesNoUdtThread();
 
 private:
-    void StartPair(bool connectA = true, bool connectB = true);
+    void StartPair(bool connectA = true, bool connectB = true, const P2PTimings &timings = Fast());
     QString WriteFile(const QString &name, const QByteArray &bytes);
     static bool WaitStatus(P2PTestEndpoint &e, CSendFile *s, quint8 status, int ms);
 
@@ -126,10 +127,10 @@ void TestP2PTransfer::cleanup()
     m_root.reset();
 }
 
-void TestP2PTransfer::StartPair(bool connectA, bool connectB)
+void TestP2PTransfer::StartPair(bool connectA, bool connectB, const P2PTimings &timings)
 {
-    m_a.reset(new P2PTestEndpoint(kA, m_root->path() + QStringLiteral("/A"), Fast()));
-    m_b.reset(new P2PTestEndpoint(kB, m_root->path() + QStringLiteral("/B"), Fast()));
+    m_a.reset(new P2PTestEndpoint(kA, m_root->path() + QStringLiteral("/A"), timings));
+    m_b.reset(new P2PTestEndpoint(kB, m_root->path() + QStringLiteral("/B"), timings));
     QVERIFY(m_a->recv.IsReady());
     QVERIFY(m_b->recv.IsReady());
     if (connectA)
@@ -257,8 +258,11 @@ void TestP2PTransfer::reversePathUsesTheSocketItBrought()
     const QByteArray bytes = Pattern(50000);
     CSendFile *s = m_a->Send(kB, WriteFile(QStringLiteral("r.bin"), bytes), "r.bin", bytes.size());
     QVERIFY(WaitStatus(*m_a, s, TransState::SendEnded, 20000));
+    // 154 to the server, 155 to B, B's reverse connect and its greeting 159 to A.
     QVERIFY(m_server->CountOf(P2PMsg::CreateHole) >= 1);
+    QVERIFY(CapturedLog::Text().contains(QStringLiteral("CreateHoleThread Sucess:")));
     QVERIFY(CapturedLog::Text().contains(QStringLiteral("发送登陆到A消息成功")));
+    QVERIFY(CapturedLog::Text().contains(QStringLiteral("反向获取用户局域网信息成功")));
     QVERIFY(CapturedLog::Text().contains(QStringLiteral("P2PCrossThread::reverse connect success")));
     QCOMPARE(m_a->ReverseLinks().size(), 1);
     QCOMPARE(s->UdtSocket(), m_a->ReverseLinks().first());
@@ -274,7 +278,9 @@ void TestP2PTransfer::reversePathUsesTheSocketItBrought()
 
 void TestP2PTransfer::senderGivesUpAfterRoundTen()
 {
-    StartPair(true, false);
+    P2PTimings t = Fast();
+    t.connectTimeoutMs = 200; // nobody answers at the dead port
+    StartPair(true, false, t);
     // B's addresses are known at once and lead nowhere.
     _PEERUSERINFO b;
     b.ulPeerId = kB;
@@ -416,6 +422,33 @@ void TestP2PTransfer::unsafeInputIsDropped()
     QVERIFY(!QFile::exists(m_root->path() + QStringLiteral("/B/x")));
     _RecvFileInfo record;
     QVERIFY(!m_b->FirstFileRecord(record) || record.i64TransSize == 0);
+}
+
+void TestP2PTransfer::agreementCoversOneFile()
+{
+    StartPair(false, false);
+    quint32 address = 0;
+    quint16 port = 0;
+    m_b->recv.GetRecvServerAddr(address, port);
+    RawClient client;
+    QVERIFY(client.Connect(port));
+    P2PServerPeer::JobFields f;
+    f.dst = QByteArray::number(kA);
+    f.name = "one.txt";
+    f.path = "one.txt";
+    f.size = 5;
+    QVERIFY(client.Send(P2PServerPeer::Job(P2PMsg::FileSendReq, f)));
+    QTRY_COMPARE_WITH_TIMEOUT(m_b->Offers(), 1, 5000);
+    QVERIFY(client.Send(P2PServerPeer::DataPacket(kA, 3, 5, 5, "one.txt", 0, "first")));
+    _RecvFileInfo record;
+    QTRY_VERIFY_WITH_TIMEOUT(m_b->FirstFileRecord(record) && record.ucTransState == TransState::RecvComplete,
+                             5000);
+    // A finished file is not opened again by a further packet on the same link.
+    QVERIFY(client.Send(P2PServerPeer::DataPacket(kA, 3, 6, 6, "one.txt", 0, "second")));
+    QTRY_VERIFY_WITH_TIMEOUT(CapturedLog::Text().contains(QStringLiteral("no agreed offer")), 5000);
+    QFile got(m_root->path() + QStringLiteral("/B/RecvFiles/one.txt"));
+    QVERIFY(got.open(QIODevice::ReadOnly));
+    QCOMPARE(got.readAll(), QByteArray("first"));
 }
 
 void TestP2PTransfer::stopMidTransferIsCleanAndLeavesNoUdtThread()
