@@ -21,37 +21,13 @@ qint64 NowMs()
         .count();
 }
 
-void CloseNow(int s)
-{
-    linger off;
-    off.l_onoff = 0;
-    off.l_linger = 0;
-    UDT::setsockopt(s, 0, UDT_LINGER, &off, sizeof off);
-    UDT::close(s);
-}
-
 constexpr int kHeadSize = 31;
-constexpr int kPollMs = 10;
 
 } // namespace
 
-UdtRoomPeer::UdtRoomPeer()
-{
-    UDT::startup();
-}
-
 UdtRoomPeer::~UdtRoomPeer()
 {
-    Kill();
-    UDT::cleanup(); // pairs the startup: the last user stops UDT's own threads
-}
-
-quint32 UdtRoomPeer::ReadU32(const QByteArray &b, int offset)
-{
-    if (offset < 0 || offset + 4 > b.size())
-        return 0;
-    const auto *p = reinterpret_cast<const unsigned char *>(b.constData() + offset);
-    return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
+    Kill(); // the loop calls OnData() of this class until it stops
 }
 
 QByteArray UdtRoomPeer::Frame(quint32 type, quint32 sequence, const QByteArray &body, quint32 version)
@@ -132,79 +108,6 @@ void UdtRoomPeer::SendDue()
         SendOn(p.socket, p.bytes);
 }
 
-bool UdtRoomPeer::Start(quint16 port)
-{
-    if (m_running)
-        return true;
-    const int listener = UDT::socket(AF_INET, SOCK_STREAM, 0);
-    if (listener == UDT::INVALID_SOCK)
-        return false;
-    bool blocking = false;
-    UDT::setsockopt(listener, 0, UDT_RCVSYN, &blocking, sizeof blocking);
-    sockaddr_in addr;
-    std::memset(&addr, 0, sizeof addr);
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(port);
-    if (UDT::bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == UDT::ERROR ||
-        UDT::listen(listener, 16) == UDT::ERROR) {
-        UDT::close(listener);
-        return false;
-    }
-    int len = sizeof addr;
-    UDT::getsockname(listener, reinterpret_cast<sockaddr *>(&addr), &len);
-    m_port = ntohs(addr.sin_port);
-    m_listener = listener;
-    m_epoll = UDT::epoll_create();
-    UDT::epoll_add_usock(m_epoll, m_listener);
-    m_running = true;
-    m_thread = std::thread(&UdtRoomPeer::Loop, this);
-    return true;
-}
-
-void UdtRoomPeer::StopLoop()
-{
-    m_running = false;
-    if (m_thread.joinable())
-        m_thread.join();
-}
-
-void UdtRoomPeer::Kill()
-{
-    StopLoop();
-    DropConnections();
-    if (m_listener != -1) {
-        CloseNow(m_listener);
-        m_listener = -1;
-    }
-    if (m_epoll != -1) {
-        UDT::epoll_release(m_epoll);
-        m_epoll = -1;
-    }
-}
-
-void UdtRoomPeer::DropConnections()
-{
-    std::vector<int> open;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (const auto &entry : m_buffers)
-            open.push_back(entry.first);
-        m_buffers.clear();
-    }
-    for (int s : open) {
-        if (m_epoll != -1)
-            UDT::epoll_remove_usock(m_epoll, s);
-        CloseNow(s);
-    }
-}
-
-int UdtRoomPeer::ConnectionCount() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return static_cast<int>(m_buffers.size());
-}
-
 QList<UdtRoomPeer::Received> UdtRoomPeer::ReceivedMessages() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -218,114 +121,6 @@ QList<UdtRoomPeer::Received> UdtRoomPeer::ReceivedOfType(quint32 type) const
         if (r.type == type)
             out << r;
     return out;
-}
-
-bool UdtRoomPeer::SendOn(int socket, const QByteArray &bytes)
-{
-    int sent = 0;
-    while (sent < bytes.size()) {
-        const int n = UDT::send(socket, bytes.constData() + sent, bytes.size() - sent, 0);
-        if (n <= 0)
-            return false;
-        sent += n;
-    }
-    return true;
-}
-
-bool UdtRoomPeer::SendToAll(const QByteArray &bytes)
-{
-    std::vector<int> open;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (const auto &entry : m_buffers)
-            open.push_back(entry.first);
-    }
-    bool ok = !open.empty();
-    for (int s : open)
-        ok = SendOn(s, bytes) && ok;
-    return ok;
-}
-
-void UdtRoomPeer::Loop()
-{
-    std::vector<char> buffer(64 * 1024);
-    while (m_running) {
-        ReapClosed();
-        SendDue();
-        std::set<UDTSOCKET> readable;
-        // A wait that times out reports an error too; either way look again.
-        if (UDT::epoll_wait(m_epoll, &readable, nullptr, kPollMs) < 0)
-            continue;
-        for (UDTSOCKET s : readable) {
-            if (s == m_listener) {
-                sockaddr_in peer;
-                int len = sizeof peer;
-                for (;;) {
-                    const UDTSOCKET c = UDT::accept(m_listener, reinterpret_cast<sockaddr *>(&peer), &len);
-                    if (c == UDT::INVALID_SOCK)
-                        break;
-                    bool blocking = false;
-                    UDT::setsockopt(c, 0, UDT_RCVSYN, &blocking, sizeof blocking);
-                    {
-                        std::lock_guard<std::mutex> lock(m_mutex);
-                        m_buffers[c];
-                    }
-                    UDT::epoll_add_usock(m_epoll, c);
-                    ++m_accepted;
-                }
-                continue;
-            }
-            const UDTSTATUS state = UDT::getsockstate(s);
-            if (state == BROKEN || state == CLOSED || state == NONEXIST) {
-                UDT::epoll_remove_usock(m_epoll, s);
-                {
-                    std::lock_guard<std::mutex> lock(m_mutex);
-                    m_buffers.erase(s);
-                }
-                UDT::close(s);
-                continue;
-            }
-            for (;;) {
-                const int n = UDT::recv(s, buffer.data(), static_cast<int>(buffer.size()), 0);
-                if (n <= 0)
-                    break;
-                OnData(s, buffer.data(), n);
-            }
-        }
-    }
-}
-
-void UdtRoomPeer::ReapClosed()
-{
-    // A closed connection does not always show in the read set; look at each.
-    std::vector<int> gone;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (auto it = m_buffers.begin(); it != m_buffers.end();) {
-            const UDTSTATUS state = UDT::getsockstate(it->first);
-            if (state == BROKEN || state == CLOSING || state == CLOSED || state == NONEXIST) {
-                gone.push_back(it->first);
-                it = m_buffers.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-    for (int s : gone) {
-        UDT::epoll_remove_usock(m_epoll, s);
-        UDT::close(s);
-    }
-}
-
-bool UdtRoomPeer::Restart()
-{
-    // UDT holds a closed port for a moment before it lets it go.
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        if (Start(m_port))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
 }
 
 void UdtRoomPeer::OnData(int socket, const char *data, int size)

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "udtpeerloop.h"
+
 #include <QByteArray>
 #include <QList>
 
 #include <atomic>
-#include <map>
-#include <mutex>
-#include <thread>
 
 /**
  * @brief A chat-room server on loopback over real UDT, for tests.
@@ -24,7 +23,7 @@
  * connect answer can be delayed or withheld, and raw bytes can be sent split
  * over several paced sends.
  */
-class UdtRoomPeer
+class UdtRoomPeer : public UdtPeerLoop
 {
 public:
     /** @brief One message as the peer parsed it from the wire. */
@@ -41,16 +40,8 @@ public:
         qint64 atMs = 0; ///< monotonic arrival time
     };
 
-    UdtRoomPeer();
-    ~UdtRoomPeer();
-
-    /** @brief Listens on 127.0.0.1; port 0 picks a free one. */
-    bool Start(quint16 port = 0);
-    /** @brief Closes every connection and the listener, like a killed server. */
-    void Kill();
-    /** @brief Listens again on the port of the first Start(). */
-    bool Restart();
-    quint16 Port() const { return m_port; }
+    UdtRoomPeer() = default;
+    ~UdtRoomPeer() override;
 
     /** @brief With false the peer still records but answers nothing. */
     void SetAnswering(bool on) { m_answering = on; }
@@ -69,17 +60,11 @@ public:
     /** @brief Everything received so far, in arrival order. */
     QList<Received> ReceivedMessages() const;
     QList<Received> ReceivedOfType(quint32 type) const;
-    int AcceptedCount() const { return m_accepted.load(); }
     /** @brief Number of messages received so far (cheap, for busy loops). */
     int ReceivedCount() const { return m_receivedCount.load(); }
     /** @brief With false the peer counts messages but does not keep them. */
     void SetRecording(bool on) { m_recording = on; }
-    int ConnectionCount() const;
 
-    /** @brief Sends raw bytes on every open connection; false when one failed or none is open. */
-    bool SendToAll(const QByteArray &bytes);
-    /** @brief Drops the open connections but keeps listening. */
-    void DropConnections();
     /**
      * @brief Sends @p bytes in @p parts nearly equal pieces on every open
      * connection, @p pauseMs apart, from the peer's own thread; returns at once.
@@ -100,67 +85,23 @@ public:
     /** @brief One wire message: the 31-byte head laid out field by field, then the body. */
     static QByteArray Frame(quint32 type, quint32 sequence, const QByteArray &body, quint32 version = 1);
 
-    /** @brief Little-endian writer of the peer's own. */
-    class Writer
-    {
-    public:
-        Writer &u8(quint8 v)
-        {
-            m_b.append(static_cast<char>(v));
-            return *this;
-        }
-        Writer &u16(quint16 v) { return u8(v & 0xFF).u8(v >> 8); }
-        Writer &u32(quint32 v) { return u16(v & 0xFFFF).u16(v >> 16); }
-        Writer &zeros(int n)
-        {
-            m_b.append(QByteArray(n, '\0'));
-            return *this;
-        }
-        Writer &text(const QByteArray &t, int width)
-        {
-            m_b.append(t.left(width));
-            return zeros(width - qMin(width, t.size()));
-        }
-        Writer &raw(const QByteArray &t)
-        {
-            m_b.append(t);
-            return *this;
-        }
-        QByteArray bytes() const { return m_b; }
-        operator QByteArray() const { return m_b; }
-
-    private:
-        QByteArray m_b;
-    };
-
-    static quint32 ReadU32(const QByteArray &b, int offset);
+protected:
+    void OnData(int socket, const char *data, int size) override;
+    void OnTick() override { SendDue(); }
 
 private:
-    void Loop();
-    void StopLoop();
-    void ReapClosed();
-    void OnData(int socket, const char *data, int size);
     void SendDue();
     void Later(int socket, const QByteArray &bytes, qint64 dueMs);
     void Answer(int socket, const Received &msg);
-    bool SendOn(int socket, const QByteArray &bytes);
 
-    std::thread m_thread;
-    std::atomic<bool> m_running{false};
     std::atomic<bool> m_answering{true};
     std::atomic<quint32> m_connectResult{0};
     std::atomic<bool> m_brimle{false};
     std::atomic<int> m_connectDelayMs{0};
     std::atomic<bool> m_withholdConnect{false};
-    std::atomic<int> m_accepted{0};
     std::atomic<int> m_receivedCount{0};
     std::atomic<bool> m_recording{true};
-    int m_listener = -1;
-    int m_epoll = -1;
-    quint16 m_port = 0;
-
-    mutable std::mutex m_mutex;          // guards the members below
-    std::map<int, QByteArray> m_buffers; // open connection -> bytes not yet parsed
+    // Guarded by the loop's mutex, as its connections are.
     QList<Received> m_received;
     struct Paced
     {

@@ -1,0 +1,20 @@
+#pragma once
+
+/** @brief Periods of the peer-to-peer path; tests shorten them. */
+struct P2PTimings
+{
+    int linkCheckMs = 10000;     ///< the P2P server link is checked this often
+    int linkPollMs = 100;        ///< one pass of the link-check thread
+    int waitMs = 100;            ///< longest epoll wait of the accept and receive loops
+    int connectTimeoutMs = 3000; ///< longest wait for one UDT connect
+    int sendTimeoutMs = 1000;    ///< one blocking send waits this long before it looks at the stop flag
+    int maxRounds = 20;          ///< rounds of a sender's connection procedure
+    int firstQueryWaitMs = 500;  ///< after the first address query
+    int queryPollMs = 200;       ///< per round while the addresses are unknown
+    int refreshWaitMs = 1000;    ///< after the repeated query in the first round with addresses
+    int holeRequests = 4;        ///< rounds that send a hole-punching request
+    int holeWaitMs = 2000;       ///< after each hole-punching request
+    int holeRounds = 10;         ///< rounds with addresses before the sender gives up
+    int roundWaitMs = 1000;      ///< after each further round without a request
+    int maxReverseConnects = 8;  ///< reverse connects under way at once
+};

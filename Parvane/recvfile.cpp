@@ -1,0 +1,967 @@
+#include "recvfile.h"
+
+#include "fileoper.h"
+
+#include "BaseClass/bytereader.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <udt/udt.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kConnectPollMs = 5;
+
+QString Dotted(quint32 hostOrder)
+{
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(hostOrder >> 24)
+        .arg((hostOrder >> 16) & 0xFF)
+        .arg((hostOrder >> 8) & 0xFF)
+        .arg(hostOrder & 0xFF);
+}
+
+bool IsDead(int sock)
+{
+    const UDTSTATUS state = UDT::getsockstate(sock);
+    return state == BROKEN || state == CLOSING || state == CLOSED || state == NONEXIST;
+}
+
+} // namespace
+
+CRecvFile::CRecvFile(IP2PRecvOwner *owner, const ILanAddressSource &lan, const P2PTimings &timings)
+    : m_owner(owner), m_timings(timings)
+{
+    // Paired with the cleanup in the destructor; libudt counts the pairs, so
+    // the last user of the process stops its threads.
+    UDT::startup();
+    m_lan = lan.FirstLanAdapter();
+    if (!m_lan.IsValid())
+        qWarning() << "P2P: no LAN adapter is up, the receive server binds to any address";
+    m_epoll = UDT::epoll_create();
+    m_acceptEpoll = UDT::epoll_create();
+    m_ready = CreateRecvServer();
+}
+
+CRecvFile::~CRecvFile()
+{
+    m_quit = true;
+    StopAndWait(); // the accept loop
+    std::unique_ptr<CP2PThread> recvThread, linkThread;
+    std::list<std::unique_ptr<CP2PThread>> reverse;
+    {
+        std::lock_guard<std::mutex> lock(m_threadLock);
+        recvThread = std::move(m_recvThread);
+        linkThread = std::move(m_linkThread);
+        reverse.swap(m_reverseThreads);
+    }
+    reverse.clear(); // each joins; their connects give up at the quit flag
+    linkThread.reset();
+    recvThread.reset();
+
+    std::set<int> sockets;
+    {
+        std::lock_guard<std::mutex> lock(m_watchLock);
+        sockets = m_watched;
+        m_watched.clear();
+        m_streams.clear();
+    }
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_recordsLock);
+        for (auto it = m_records.begin(); it != m_records.end(); ++it) {
+            sockets.insert(it.key());
+            delete it.value();
+        }
+        m_records.clear();
+    }
+    const int serverLink = m_serverLink.exchange(-1);
+    if (serverLink != -1)
+        sockets.insert(serverLink);
+    if (m_listener != -1)
+        sockets.insert(m_listener);
+    for (int s : sockets)
+        CloseSocket(s);
+    if (m_epoll != -1)
+        UDT::epoll_release(m_epoll);
+    if (m_acceptEpoll != -1)
+        UDT::epoll_release(m_acceptEpoll);
+    UDT::cleanup();
+}
+
+void CRecvFile::CloseSocket(int sock)
+{
+    if (sock < 0)
+        return;
+    // UDT's default linger keeps close() waiting for a peer that may be gone.
+    linger off;
+    off.l_onoff = 0;
+    off.l_linger = 0;
+    UDT::setsockopt(sock, 0, UDT_LINGER, &off, sizeof off);
+    UDT::close(sock);
+}
+
+bool CRecvFile::BindToSharedPort(int sock) const
+{
+    // One multiplexer for the port: same address and port, reuse on, one segment size.
+    bool rendezvous = false;
+    bool reuse = true;
+    int mss = kUdtMss;
+    UDT::setsockopt(sock, 0, UDT_RENDEZVOUS, &rendezvous, sizeof rendezvous);
+    UDT::setsockopt(sock, 0, UDT_REUSEADDR, &reuse, sizeof reuse);
+    UDT::setsockopt(sock, 0, UDT_MSS, &mss, sizeof mss);
+    sockaddr_in addr;
+    std::memset(&addr, 0, sizeof addr);
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = m_lan.address;
+    addr.sin_port = htons(m_recvPort);
+    return UDT::bind(sock, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != UDT::ERROR;
+}
+
+bool CRecvFile::CreateRecvServer()
+{
+    m_listener = UDT::socket(AF_INET, SOCK_STREAM, 0);
+    m_recvPort = 0; // the system chooses the shared port
+    if (m_listener == UDT::INVALID_SOCK || !BindToSharedPort(m_listener)) {
+        qWarning() << "bind UDP socket failed,error ID[" << UDT::getlasterror_code() << "]";
+        return false;
+    }
+    sockaddr_in bound;
+    int length = sizeof bound;
+    if (UDT::getsockname(m_listener, reinterpret_cast<sockaddr *>(&bound), &length) == UDT::ERROR) {
+        qWarning() << "setsockopt,Invalid ID[" << UDT::getlasterror_code() << "]";
+        return false;
+    }
+    m_recvPort = ntohs(bound.sin_port);
+    bool blocking = false;
+    UDT::setsockopt(m_listener, 0, UDT_RCVSYN, &blocking, sizeof blocking);
+    if (UDT::listen(m_listener, 100) == UDT::ERROR) {
+        qWarning() << "P2P receive server cannot listen:" << UDT::getlasterror().getErrorMessage();
+        return false;
+    }
+    UDT::epoll_add_usock(m_acceptEpoll, m_listener);
+    if (!Start()) {
+        qWarning() << "start recv thread failed.";
+        return false;
+    }
+    Resume();
+    std::lock_guard<std::mutex> lock(m_threadLock);
+    if (!m_recvThread) {
+        m_recvThread.reset(new CP2PThread([this](CP2PThread &self) { RecvThread(self); }));
+        if (m_recvThread->Launch())
+            qInfo() << "Create Recv thread success!";
+        else
+            qWarning() << "Create Recv thread failed!.";
+    }
+    return true;
+}
+
+void CRecvFile::SetZqId(const QString &zqId)
+{
+    std::lock_guard<std::mutex> lock(m_textLock);
+    m_strZqId = zqId;
+}
+
+QString CRecvFile::ZqId() const
+{
+    std::lock_guard<std::mutex> lock(m_textLock);
+    return m_strZqId;
+}
+
+quint32 CRecvFile::OwnIdNumber() const
+{
+    return P2PIdNumber(ZqId().toLatin1());
+}
+
+void CRecvFile::ISetLoginUserPath(const QString &folder)
+{
+    std::lock_guard<std::mutex> lock(m_textLock);
+    m_userFolder = folder;
+}
+
+void CRecvFile::SetP2PServerIpPort(const QString &ip, int port)
+{
+    if (ip.isEmpty()) {
+        qWarning() << "P2PServer ip is null";
+        return;
+    }
+    in_addr a;
+    if (inet_pton(AF_INET, ip.toUtf8().constData(), &a) != 1 || port <= 0 || port > 65535) {
+        qWarning() << "P2PServer address refused:" << ip << port;
+        return;
+    }
+    m_serverAddress = ntohl(a.s_addr);
+    m_serverPort = quint16(port);
+}
+
+void CRecvFile::StartP2PThread()
+{
+    if (!m_ready)
+        return;
+    std::lock_guard<std::mutex> lock(m_threadLock);
+    if (m_linkThread)
+        return;
+    m_linkThread.reset(new CP2PThread([this](CP2PThread &self) { LinkCheckThread(self); }));
+    if (m_linkThread->Launch())
+        qInfo() << "Create P2P link check thread success!!";
+    else
+        qWarning() << "Create P2P link check thread failed!.";
+}
+
+void CRecvFile::GetRecvServerAddr(quint32 &address, quint16 &port) const
+{
+    address = m_lan.address;
+    port = m_recvPort;
+}
+
+void CRecvFile::WatchSocket(int sock)
+{
+    if (sock < 0)
+        return;
+    bool blocking = false;
+    UDT::setsockopt(sock, 0, UDT_RCVSYN, &blocking, sizeof blocking);
+    std::lock_guard<std::mutex> lock(m_watchLock);
+    m_forget.erase(sock);
+    if (m_watched.insert(sock).second)
+        UDT::epoll_add_usock(m_epoll, sock);
+}
+
+void CRecvFile::UnwatchSocket(int sock)
+{
+    std::lock_guard<std::mutex> lock(m_watchLock);
+    if (m_watched.erase(sock) > 0) {
+        UDT::epoll_remove_usock(m_epoll, sock);
+        m_forget.insert(sock); // its bytes are dropped on the receive thread
+    }
+}
+
+bool CRecvFile::ConnectBounded(int sock, quint32 address, quint16 port, const std::atomic<bool> *abort)
+{
+    if (sock < 0 || address == 0 || port == 0)
+        return false;
+    // Started without blocking and watched, so that a stop is honoured
+    // within one poll instead of after UDT's own connect time-out.
+    bool blocking = false;
+    UDT::setsockopt(sock, 0, UDT_RCVSYN, &blocking, sizeof blocking);
+    sockaddr_in addr;
+    std::memset(&addr, 0, sizeof addr);
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(address);
+    addr.sin_port = htons(port);
+    if (UDT::connect(sock, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == UDT::ERROR)
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const UDTSTATUS state = UDT::getsockstate(sock);
+        if (state == CONNECTED)
+            return true;
+        if (IsDead(sock) || clock.elapsed() >= m_timings.connectTimeoutMs || m_quit.load() ||
+            (abort != nullptr && abort->load()))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kConnectPollMs));
+    }
+}
+
+bool CRecvFile::SendAll(int sock, const QByteArray &bytes, const std::atomic<bool> *abort, int timeoutMs)
+{
+    if (sock < 0 || bytes.isEmpty())
+        return false;
+    const int timeout = timeoutMs;
+    UDT::setsockopt(sock, 0, UDT_SNDTIMEO, &timeout, sizeof timeout);
+    int sent = 0;
+    while (sent < bytes.size()) {
+        const int n = UDT::send(sock, bytes.constData() + sent, bytes.size() - sent, 0);
+        if (n > 0) {
+            sent += n;
+            continue;
+        }
+        // A full send buffer only means the peer is slow: wait again unless told to stop.
+        const int code = n == 0 ? int(CUDTException::ETIMEOUT) : UDT::getlasterror_code();
+        const bool busy = code == CUDTException::ETIMEOUT || code == CUDTException::EASYNCSND;
+        if (!busy || (abort != nullptr && abort->load()) || UDT::getsockstate(sock) != CONNECTED)
+            return false;
+    }
+    return true;
+}
+
+int CRecvFile::Run()
+{
+    while (!IsStopping()) {
+        std::set<UDTSOCKET> readable;
+        if (UDT::epoll_wait(m_acceptEpoll, &readable, nullptr, m_timings.waitMs) < 0) {
+            if (UDT::getlasterror_code() != CUDTException::ETIMEOUT)
+                WaitForWork(m_timings.waitMs);
+            continue;
+        }
+        for (;;) {
+            sockaddr_in peer;
+            int length = sizeof peer;
+            const UDTSOCKET s = UDT::accept(m_listener, reinterpret_cast<sockaddr *>(&peer), &length);
+            if (s == UDT::INVALID_SOCK)
+                break;
+            AddRecvSocket(s); // before reading starts, so an offer finds its record
+            WatchSocket(s);
+            qInfo() << "Accept New Recv Socket: " << s;
+        }
+    }
+    return 0;
+}
+
+void CRecvFile::RecvThread(CP2PThread &self)
+{
+    std::vector<char> buffer(kReadSize);
+    while (!self.IsStopping() && !m_quit) {
+        {
+            std::lock_guard<std::mutex> lock(m_watchLock);
+            for (int s : m_forget)
+                m_streams.erase(s);
+            m_forget.clear();
+        }
+        std::set<UDTSOCKET> readable;
+        if (UDT::epoll_wait(m_epoll, &readable, nullptr, m_timings.waitMs) < 0) {
+            if (UDT::getlasterror_code() != CUDTException::ETIMEOUT)
+                self.Nap(m_timings.waitMs);
+            continue;
+        }
+        for (UDTSOCKET s : readable) {
+            // Drain the socket: the bytes are the same, the rate is not capped by a sleep per read.
+            for (;;) {
+                if (self.IsStopping())
+                    return;
+                const int n = UDT::recv(s, buffer.data(), kReadSize, 0);
+                if (n <= 0)
+                    break;
+                HandleInstReqEntry(s, buffer.data(), n);
+            }
+            if (IsDead(s)) {
+                // A dead link stays readable for ever: stop watching it.
+                UnwatchSocket(s);
+            }
+        }
+    }
+}
+
+void CRecvFile::HandleInstReqEntry(int sock, const char *data, int len)
+{
+    if (data == nullptr || len <= 0)
+        return;
+    P2PReassembly *stream = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_watchLock);
+        stream = &m_streams[sock]; // map nodes stay put; only this thread erases them
+    }
+    stream->Feed(data, len, [this, sock](const char *msg, int msgLen) { Process(sock, msg, msgLen); });
+}
+
+void CRecvFile::Process(int sock, const char *msg, int len)
+{
+    if (msg == nullptr || len < kP2PHeadSize) {
+        qWarning() << "recv data is null";
+        return;
+    }
+    ByteReader head(msg, len);
+    const quint8 id = head.U8(1);
+    if (!P2PSizeFits(id, len)) {
+        qWarning() << "P2P message" << id << "dropped: its size" << len << "does not fit its id";
+        return;
+    }
+    STRUCT_TRANSFILES job;
+    if (P2PMsg::IsJob(id) && !ParseJobMessage(msg, len, job))
+        return;
+    switch (id) {
+    case P2PMsg::FileSendReq:
+        qInfo() << "收到对方的发送文件请求";
+        HandleSendFileReq(msg, len, sock);
+        return;
+    case P2PMsg::FileSendPackReq:
+        WriteFile(sock, msg, len);
+        return;
+    case P2PMsg::LoginResp:
+        return;
+    case P2PMsg::PeerInfo:
+    case P2PMsg::HoleNotify:
+        // Only the P2P server tells where peers are; a peer cannot redirect this client.
+        if (!IsServerLink(sock)) {
+            qWarning() << "P2P message" << id << "from a peer link dropped";
+            return;
+        }
+        if (id == P2PMsg::PeerInfo)
+            HandleGetPeerInfoResp(msg, len);
+        else
+            HandleHoleNotify(msg, len);
+        return;
+    case P2PMsg::LoginToPeer:
+        if (IsServerLink(sock)) {
+            qWarning() << "P2P greeting on the server link dropped";
+            return;
+        }
+        HandleLoginToPeer(sock, msg, len);
+        return;
+    default:
+        break;
+    }
+    if (!P2PMsg::IsJob(id)) {
+        qWarning() << "invalid MsgID = " << id;
+        return;
+    }
+    if (m_owner == nullptr)
+        return;
+    switch (id) {
+    case P2PMsg::FileSendCancel:
+        m_owner->SetSendCancelWindowState(true);
+        m_owner->HanleFileRecvMsg(job, id);
+        break;
+    case P2PMsg::FileSendClose:
+    case P2PMsg::FileSendClose2:
+        m_owner->SetSendCloseWindowState(true);
+        m_owner->HanleFileRecvMsg(job, id);
+        break;
+    case P2PMsg::FileRecvRefuse:
+        m_owner->NotifyToMainWindow(job, TransNoticeOper::Refused);
+        m_owner->SetRecvRefuseState(true);
+        break;
+    case P2PMsg::FileRecvClose:
+        m_owner->NotifyToMainWindow(job, TransNoticeOper::ReceiverClosed);
+        m_owner->SetRecvCloseWindowState(true);
+        break;
+    case P2PMsg::FileRecvAgree:
+        m_owner->ConnectAndSatrtSendFile(fixedfield::Utf8(job.stInfo.szDstZqId),
+                                         fixedfield::Utf8(job.stInfo.szFileName));
+        m_owner->NotifyToMainWindow(job, TransNoticeOper::Agreed);
+        m_owner->SetRecvAgreeState(true);
+        break;
+    case P2PMsg::FileRecvStop:
+        m_owner->NotifyToMainWindow(job, TransNoticeOper::Stopped);
+        m_owner->SetRecvCloseWindowState(true);
+        break;
+    case P2PMsg::FileRecvNotify:
+        m_owner->NotifyToMainWindow(job, TransNoticeOper::ReceiverSent114);
+        break;
+    default:
+        qWarning() << "invalid MsgID = " << id;
+        break;
+    }
+}
+
+void CRecvFile::HandleSendFileReq(const char *msg, int len, int sock)
+{
+    STRUCT_TRANSFILES job;
+    if (msg == nullptr || !ParseJobMessage(msg, len, job)) {
+        qWarning() << "HandleSendFileReq failed and pMsg is null!";
+        return;
+    }
+    const QByteArray name = fixedfield::Bytes(job.stInfo.szFileName);
+    if (!IsPlainFileName(name)) {
+        qWarning() << "HandleSendFileReq: offer with a file name that is not a plain name dropped";
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> lock(m_recordsLock);
+    RecvRecord *record = m_records.value(sock, nullptr);
+    if (record == nullptr) {
+        qWarning() << "HandleSendFileReq: offer on a link without a receive record ignored";
+        return;
+    }
+    record->agreed = false; // a new offer needs its own agreement
+    record->agreedName.clear();
+    _PEERUSERINFO peer;
+    peer.ulPeerId = P2PIdNumber(fixedfield::Bytes(job.stInfo.szDstZqId));
+    peer.iLinkSocket = sock;
+    SetUserInfoToCache(peer);
+    if (m_owner == nullptr)
+        return;
+    m_owner->HanleFileRecvMsg(job, P2PMsg::FileSendReq);
+    m_owner->SetRecvAgreeState(false);
+    m_owner->SetSendCloseWindowState(false);
+    m_owner->SetSendCancelWindowState(false);
+}
+
+void CRecvFile::HandleGetPeerInfoResp(const char *msg, int len)
+{
+    _PEERUSERINFO peer;
+    if (!ParsePeerInfo(msg, len, peer))
+        return;
+    SetUserInfoToCache(peer);
+    qInfo() << "获取B的局域网信息成功,ZqID:" << peer.ulPeerId << "LanIp:" << Dotted(peer.ulLanIp)
+            << "PORT:" << peer.usLanPort;
+    qInfo() << "获取B的外网信息成功,ZqID:" << peer.ulPeerId << "WanIp:" << Dotted(peer.ulWanIp)
+            << "PORT:" << peer.usWanPort;
+}
+
+void CRecvFile::HandleHoleNotify(const char *msg, int len)
+{
+    _PEERUSERINFO peer;
+    if (!ParseHoleNotify(msg, len, peer))
+        return;
+    std::lock_guard<std::mutex> lock(m_threadLock);
+    ReapReverseConnects();
+    if (int(m_reverseThreads.size()) >= m_timings.maxReverseConnects) {
+        qWarning() << "CreateHoleThread  Fail. too many reverse connects under way";
+        return;
+    }
+    std::unique_ptr<CP2PThread> t(
+        new CP2PThread([this, peer](CP2PThread &self) { CreateHoleThread(self, peer); }));
+    if (!t->Launch()) {
+        qWarning() << "CreateHoleThread  Fail.";
+        return;
+    }
+    qInfo() << "CreateHoleThread Sucess:" << m_recvPort;
+    m_reverseThreads.push_back(std::move(t));
+}
+
+void CRecvFile::ReapReverseConnects()
+{
+    for (auto it = m_reverseThreads.begin(); it != m_reverseThreads.end();) {
+        if ((*it)->Finished())
+            it = m_reverseThreads.erase(it); // joins a thread that has already returned
+        else
+            ++it;
+    }
+}
+
+void CRecvFile::CreateHoleThread(CP2PThread &self, _PEERUSERINFO peer)
+{
+    const QString where =
+        QStringLiteral("%1IP:%2PORT:%3").arg(peer.ulPeerId).arg(Dotted(peer.ulWanIp)).arg(peer.usWanPort);
+    const int sock = UDT::socket(AF_INET, SOCK_STREAM, 0);
+    if (sock == UDT::INVALID_SOCK || !BindToSharedPort(sock) || self.IsStopping() ||
+        !ConnectBounded(sock, peer.ulWanIp, peer.usWanPort)) {
+        qWarning() << "连接到A失败 对方ZqID:" << where;
+        CloseSocket(sock); // a failed attempt is not left open
+        return;
+    }
+    qInfo() << "连接到A成功 对方ZqID:" << where;
+    AddRecvSocket(sock);
+    WatchSocket(sock);
+    const QByteArray greeting = BuildP2PLogin(P2PMsg::LoginToPeer, OwnIdNumber(), m_lan.address, m_recvPort);
+    if (SendAll(sock, greeting, &m_quit))
+        qInfo() << "发送登陆到A消息成功 对方ZqID:" << where;
+    else
+        qWarning() << "发送登陆到A消息失败 对方ZqID:" << where;
+}
+
+void CRecvFile::HandleLoginToPeer(int sock, const char *msg, int len)
+{
+    P2PLoginMsg login;
+    if (!ParseP2PLogin(msg, len, login))
+        return;
+    sockaddr_in from;
+    std::memset(&from, 0, sizeof from);
+    int length = sizeof from;
+    UDT::getpeername(sock, reinterpret_cast<sockaddr *>(&from), &length);
+    _PEERUSERINFO peer;
+    peer.ulPeerId = login.ownId;
+    peer.ulLanIp = ntohl(login.lanAddressNet);
+    peer.usLanPort = login.port;
+    peer.ulWanIp = ntohl(from.sin_addr.s_addr);
+    peer.usWanPort = ntohs(from.sin_port);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_recordsLock);
+        // A reverse link carries this user's offer out, not a file in: it has no receive record.
+        delete m_records.take(sock);
+        SetUserInfoToCache(peer);
+    }
+    qInfo() << "反向获取用户局域网信息成功 ZqID:" << peer.ulPeerId << "IP:" << Dotted(peer.ulLanIp)
+            << "PORT:" << peer.usLanPort;
+    qInfo() << "反向获取用户外网信息成功 ZqID:" << peer.ulPeerId << "IP:" << Dotted(peer.ulWanIp)
+            << "PORT:" << peer.usWanPort;
+    if (m_owner == nullptr || !m_owner->SetSendFileSocket(peer.ulPeerId, sock)) {
+        UnwatchSocket(sock);
+        CloseSocket(sock);
+    }
+}
+
+void CRecvFile::WriteFile(int sock, const char *msg, int len)
+{
+    P2PDataPacket packet;
+    if (!ParseDataPacket(msg, len, packet)) {
+        qWarning() << "P2P data packet dropped: bad data length or file size";
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> lock(m_recordsLock);
+    RecvRecord *record = m_records.value(sock, nullptr);
+    if (record == nullptr) {
+        qWarning() << "应该不会出现没有连接的socket在发数据吧？bug！";
+        return;
+    }
+    if (!record->agreed || packet.fileName != record->agreedName) {
+        qWarning() << "P2P data packet dropped: no agreed offer of that file on this link";
+        return;
+    }
+    if (!IsPlainFileName(packet.fileName)) {
+        qWarning() << "P2P data packet dropped: the file name is not a plain name";
+        return;
+    }
+    _RecvFileInfo &info = record->info;
+    const bool first = packet.flag == P2PPackFlag::First || packet.fileSize == qint64(packet.dataLen);
+    if (first) {
+        qInfo() << "收到第一包数据" << packet.fileSize << "   " << packet.dataLen;
+        fixedfield::Set(info.szDstZqId, QByteArray::number(packet.senderId));
+        fixedfield::Set(info.szFileName, packet.fileName);
+        info.ucFileType = packet.fileType;
+        info.i64FileSize = packet.fileSize;
+        info.i64TransSize = 0;
+        QString userFolder;
+        {
+            std::lock_guard<std::mutex> textLock(m_textLock);
+            userFolder = m_userFolder;
+        }
+        if (userFolder.isEmpty())
+            userFolder = MakeUserFolder();
+        QString folder;
+        if (packet.fileType == TransFileType::Picture) {
+            folder = userFolder + QStringLiteral("/Images");
+        } else if (packet.fileType == TransFileType::Voice) {
+            folder = userFolder + QStringLiteral("/Sound");
+        } else {
+            // Unknown kinds go to the ordinary receive folder as well.
+            folder = GetSaveFilePath();
+            if (folder.isEmpty())
+                qWarning() << "文件传输设置的路径为空！！";
+        }
+        const QByteArray fullPath = (folder + QLatin1Char('/')).toUtf8() + packet.fileName;
+        fixedfield::Set(info.szFilePath, fullPath.left(255));
+        if (record->file)
+            record->file->close();
+        record->file.reset(new QFile);
+        record->openFailed = false;
+        if (folder.isEmpty() || fullPath.size() > 255 ||
+            !OpenRecvFile(*record->file, folder, packet.fileName)) {
+            // Reported as failed, instead of a row that waits while the sender reports success.
+            record->file.reset();
+            record->openFailed = true;
+            info.ucTransState = TransState::RecvFailed;
+            qWarning() << "保存文件失败,filename:" << fullPath;
+            return;
+        }
+    }
+    if (!record->file || !record->file->isOpen()) {
+        qWarning() << "保存文件失败,filename:" << fixedfield::Bytes(info.szFilePath);
+        return;
+    }
+    UpdateRecvFile(*record, packet.data, packet.dataLen, packet.flag);
+}
+
+bool CRecvFile::OpenRecvFile(QFile &file, const QString &folder, const QByteArray &name)
+{
+    const QString path = folder + QLatin1Char('/') + QString::fromUtf8(name);
+    qInfo() << "ready recvice filename:" << path;
+    QDir().mkpath(folder);
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    if (canonicalFolder.isEmpty())
+        return false;
+    // The file must land inside its folder, also through a link of the same name.
+    const QFileInfo existing(path);
+    if (existing.exists() || existing.isSymLink()) {
+        const QString target = existing.canonicalFilePath();
+        if (target.isEmpty() || QFileInfo(target).absolutePath() != canonicalFolder) {
+            qWarning() << "OpenRecvFile: the path leads out of its folder, refused";
+            return false;
+        }
+    }
+    file.setFileName(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+bool CRecvFile::UpdateRecvFile(RecvRecord &record, const char *data, int len, quint8 flag)
+{
+    if (!record.file)
+        return false;
+    std::lock_guard<std::mutex> lock(m_fileWriteLock);
+    _RecvFileInfo &info = record.info;
+    const qint64 written = len > 0 ? record.file->write(data, len) : 0;
+    if (written > 0)
+        info.i64TransSize += written;
+    if (flag == P2PPackFlag::First || flag == P2PPackFlag::Middle) {
+        info.ucTransState = TransState::Receiving;
+    } else if (flag == P2PPackFlag::Last || flag == P2PPackFlag::LastAlt) {
+        record.file->flush();
+        record.agreed = false; // the agreement covers one file: later packets cannot rewrite it
+        if (info.i64TransSize < info.i64FileSize) {
+            info.ucTransState = TransState::RecvFailed;
+            qWarning() << "文件接收少了，请检查";
+        } else if (info.i64TransSize == info.i64FileSize) {
+            info.ucTransState = TransState::RecvComplete;
+            qInfo() << "文件正常关闭";
+            qInfo() << "本次收到：" << len << "字节数";
+            qInfo() << "文件本身大小：" << info.i64FileSize;
+            qInfo() << "收到总字节数:" << info.i64TransSize;
+        } else {
+            info.ucTransState = TransState::P2POverflow;
+            qWarning() << "文件居然还收多了，请检查";
+        }
+    }
+    return false;
+}
+
+bool CRecvFile::SendOnServerLink(const QByteArray &bytes)
+{
+    std::lock_guard<std::mutex> lock(m_serverSendLock);
+    const int sock = m_serverLink.load();
+    if (sock < 0 || !m_linkFlag)
+        return false;
+    return SendAll(sock, bytes, &m_quit);
+}
+
+void CRecvFile::LinkCheckThread(CP2PThread &self)
+{
+    int counter = m_timings.linkCheckMs;
+    while (!self.IsStopping() && !m_quit) {
+        if (counter < m_timings.linkCheckMs) {
+            counter += m_timings.linkPollMs;
+        } else {
+            const int current = m_serverLink.load();
+            if (!(m_linkFlag && current >= 0 && UDT::getsockstate(current) == CONNECTED)) {
+                m_linkFlag = false;
+                const int old = m_serverLink.exchange(-1);
+                if (old >= 0) {
+                    // The replaced link is closed rather than left open.
+                    UnwatchSocket(old);
+                    CloseSocket(old);
+                }
+                const int sock = UDT::socket(AF_INET, SOCK_STREAM, 0);
+                if (sock != UDT::INVALID_SOCK && BindToSharedPort(sock)) {
+                    m_serverLink = sock;
+                    CreateP2PConnection();
+                } else {
+                    qWarning() << "P2P server link socket cannot be bound:"
+                               << UDT::getlasterror().getErrorMessage();
+                    CloseSocket(sock);
+                }
+            }
+            counter = 0;
+        }
+        self.Nap(m_timings.linkPollMs);
+    }
+}
+
+bool CRecvFile::CreateP2PConnection()
+{
+    const int sock = m_serverLink.load();
+    if (sock < 0) {
+        qWarning() << "P2P link is not existed";
+        return false;
+    }
+    if (m_serverAddress.load() == 0 || m_serverPort.load() == 0) {
+        qWarning() << "getaddrinfo failed";
+        return false;
+    }
+    if (!ConnectBounded(sock, m_serverAddress.load(), m_serverPort.load())) {
+        m_linkFlag = false;
+        return false;
+    }
+    WatchSocket(sock);
+    m_linkFlag = true;
+    const QString id = ZqId();
+    if (!SendOnServerLink(BuildP2PLogin(P2PMsg::Login, OwnIdNumber(), m_lan.address, m_recvPort))) {
+        qWarning() << "send ZqID failed" << id;
+        return false;
+    }
+    qInfo() << "Login P2PSever Sucess and ZqID = " << id;
+    return true;
+}
+
+bool CRecvFile::GetUserInfoFromServer(quint32 peerId)
+{
+    const bool sent = SendOnServerLink(BuildGetPeerInfo(peerId));
+    if (sent)
+        qInfo() << "发送获取对方信息消息成功,ZqID:" << peerId;
+    else
+        qWarning() << "发送获取对方信息消息失败,ZqID:" << peerId;
+    return sent;
+}
+
+bool CRecvFile::SendCreateHoleReqToServer(quint32 peerId)
+{
+    const bool sent = SendOnServerLink(BuildCreateHole(OwnIdNumber(), peerId));
+    if (sent)
+        qInfo() << "通知对方打洞成功,ZqID:" << peerId;
+    else
+        qWarning() << "通知对方打洞失败,ZqID:" << peerId;
+    return sent;
+}
+
+void CRecvFile::SendMsgToP2PServer(STRUCT_TRANSFILES job, quint8 msgId)
+{
+    const QByteArray own = ZqId().toLatin1();
+    if (own.isEmpty()) {
+        qWarning() << "m_strZqId is NULL!";
+        return;
+    }
+    fixedfield::Copy(job.stInfo.szSrcZqId, job.stInfo.szDstZqId); // the destination, for the server
+    fixedfield::Set(job.stInfo.szDstZqId, own);
+    if (!SendOnServerLink(BuildJobMessage(msgId, job))) {
+        const int old = m_serverLink.exchange(-1);
+        m_linkFlag = false;
+        if (old >= 0) {
+            UnwatchSocket(old);
+            CloseSocket(old);
+        }
+        qWarning() << "SendMsgToP2PServer failed!" << msgId;
+    }
+}
+
+void CRecvFile::HandleRecvMsg(quint8 msgId, const STRUCT_TRANSFILES &job)
+{
+    const quint32 peerId = P2PIdNumber(fixedfield::Bytes(job.stInfo.szDstZqId));
+    int sock = 0;
+    {
+        std::lock_guard<std::recursive_mutex> records(m_recordsLock);
+        {
+            std::lock_guard<std::recursive_mutex> peers(m_peerLock);
+            const auto it = m_peers.find(peerId);
+            if (it != m_peers.end())
+                sock = it->second.iLinkSocket;
+        }
+        // Data is taken only on a link whose offer this user agreed to, for that file.
+        if (RecvRecord *record = m_records.value(sock, nullptr)) {
+            record->agreed = msgId == P2PMsg::FileRecvAgree;
+            record->agreedName = record->agreed ? fixedfield::Bytes(job.stInfo.szFileName) : QByteArray();
+        }
+    }
+    STRUCT_TRANSFILES answer = job;
+    fixedfield::Set(answer.stInfo.szDstZqId, ZqId().toLatin1());
+    if (sock <= 0 || !SendAll(sock, BuildJobMessage(msgId, answer), &m_quit))
+        qWarning() << "SendFileReq failed!";
+}
+
+bool CRecvFile::DeleteServerUDTInfo(const QString &senderId, const QString &fileName)
+{
+    const QByteArray sender = senderId.toUtf8();
+    const QByteArray name = fileName.toUtf8();
+    std::lock_guard<std::recursive_mutex> lock(m_recordsLock);
+    for (auto it = m_records.begin(); it != m_records.end(); ++it) {
+        RecvRecord *record = it.value();
+        if (fixedfield::Bytes(record->info.szDstZqId) != sender)
+            continue;
+        if (!name.isEmpty() && fixedfield::Bytes(record->info.szFileName) != name)
+            continue;
+        if (!m_keepLink.exchange(false)) {
+            UnwatchSocket(it.key());
+            CloseSocket(it.key());
+        }
+        if (record->file) {
+            std::lock_guard<std::mutex> fileLock(m_fileWriteLock);
+            record->file->flush();
+            record->file->close();
+            record->file.reset();
+        }
+        record->agreed = false;
+        qInfo() << "Recvice Disconnect,DeleteServerUDTSocket," << fixedfield::Utf8(record->info.szFileName)
+                << ","
+                << "Flag = " << record->info.ucTransState;
+        if (record->info.ucTransState == TransState::Receiving)
+            record->info.ucTransState = TransState::RecvFailed;
+        return true;
+    }
+    return false;
+}
+
+bool CRecvFile::GetUserInfoFromCache(quint32 peerId, _PEERUSERINFO &out) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_peerLock);
+    const auto it = m_peers.find(peerId);
+    if (it == m_peers.end())
+        return false;
+    out = it->second;
+    return out.ulLanIp != 0 && out.usLanPort != 0 && out.ulWanIp != 0 && out.usWanPort != 0;
+}
+
+void CRecvFile::SetUserInfoToCache(const _PEERUSERINFO &info)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_peerLock);
+    m_peers[info.ulPeerId] = info;
+}
+
+bool CRecvFile::AddRecvSocket(int sock)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_recordsLock);
+    if (m_records.contains(sock))
+        return false;
+    m_records.insert(sock, new RecvRecord);
+    return true;
+}
+
+bool CRecvFile::GetRecvRecord(int sock, _RecvFileInfo &out) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_recordsLock);
+    const RecvRecord *record = m_records.value(sock, nullptr);
+    if (record == nullptr)
+        return false;
+    out = record->info;
+    return true;
+}
+
+bool CRecvFile::SetRecvRecord(int sock, const _RecvFileInfo &info)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_recordsLock);
+    RecvRecord *record = m_records.value(sock, nullptr);
+    if (record == nullptr)
+        return false;
+    record->info = info;
+    return true;
+}
+
+QList<QPair<int, _RecvFileInfo>> CRecvFile::RecvRecords() const
+{
+    QList<QPair<int, _RecvFileInfo>> out;
+    std::lock_guard<std::recursive_mutex> lock(m_recordsLock);
+    for (auto it = m_records.constBegin(); it != m_records.constEnd(); ++it)
+        out << qMakePair(it.key(), it.value()->info);
+    return out;
+}
+
+bool CRecvFile::RemoveRecvRecord(int sock)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_recordsLock);
+    RecvRecord *record = m_records.take(sock);
+    if (record == nullptr)
+        return false;
+    if (record->file) {
+        std::lock_guard<std::mutex> fileLock(m_fileWriteLock);
+        record->file->close();
+    }
+    delete record;
+    return true;
+}
+
+QString CRecvFile::GetSaveFilePath() const
+{
+    QString userFolder;
+    {
+        std::lock_guard<std::mutex> lock(m_textLock);
+        userFolder = m_userFolder;
+    }
+    if (userFolder.isEmpty())
+        return QString();
+    QSettings settings(userFolder + QStringLiteral("/LoginUser.ini"), QSettings::IniFormat);
+    settings.setIniCodec("UTF-8");
+    settings.beginGroup(QStringLiteral("LOGINUSER"));
+    return settings.value(QStringLiteral("SaveFilePath"), userFolder + QStringLiteral("/RecvFiles"))
+        .toString();
+}
+
+QString CRecvFile::MakeUserFolder()
+{
+    const QByteArray id = ZqId().toUtf8();
+    const QStringList documents = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation);
+    if (!IsPlainFileName(id) || documents.isEmpty())
+        return QString();
+    const QString folder =
+        QStringLiteral("%1/ZqClient Files/%2").arg(documents.first(), QString::fromUtf8(id));
+    QDir().mkpath(folder);
+    std::lock_guard<std::mutex> lock(m_textLock);
+    m_userFolder = folder;
+    return folder;
+}

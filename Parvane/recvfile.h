@@ -1,0 +1,179 @@
+#pragma once
+
+#include "ip2precvowner.h"
+#include "p2pmessages.h"
+#include "p2preassembly.h"
+#include "p2pthread.h"
+#include "p2ptimings.h"
+#include "parvanerecords.h"
+
+#include "platform/lanaddress/lanaddress.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+
+#include <atomic>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+
+/**
+ * @brief The peer-to-peer endpoint of the file link: one shared UDP port for
+ * every UDT socket of the path (its receive server, its link to the P2P
+ * server, senders' public attempts and reverse connects), the accept loop,
+ * one receive thread reading every link through one UDT epoll set, the link
+ * to the P2P server with its 10 s check, the peer address cache and the
+ * writing of received files.
+ *
+ * All shared-port sockets are bound with UDT::bind to the same address and
+ * port with address reuse and one segment size, so they share one UDT
+ * multiplexer (one receive worker for the port).
+ *
+ * The object starts UDT and cleans it up once its threads are joined and
+ * its sockets closed. Senders (CSendFile) of this endpoint must be deleted
+ * before it.
+ */
+class CRecvFile : public CBaseThread
+{
+public:
+    /** @brief Segment size of every UDT socket of the path. */
+    static constexpr int kUdtMss = 1024;
+    /** @brief Largest single read of one socket. */
+    static constexpr int kReadSize = 10240;
+
+    CRecvFile(IP2PRecvOwner *owner, const ILanAddressSource &lan, const P2PTimings &timings = P2PTimings());
+    /** @brief Stops and joins every thread, closes every socket without lingering, then lets go of UDT. */
+    ~CRecvFile() override;
+
+    /** @brief False when set-up failed: the peer-to-peer path is dead. */
+    bool IsReady() const { return m_ready; }
+
+    /** @brief The account id (decimal digits) and the per-user folder. */
+    void SetZqId(const QString &zqId);
+    QString ZqId() const;
+    void ISetLoginUserPath(const QString &folder);
+    void SetP2PServerIpPort(const QString &ip, int port);
+    /** @brief Starts the link-check thread once; later calls do nothing. */
+    void StartP2PThread();
+    /** @brief The adapter address (network order) and the shared port. */
+    void GetRecvServerAddr(quint32 &address, quint16 &port) const;
+    /** @brief Binds @p sock to the shared port (segment size and address reuse set first). */
+    bool BindToSharedPort(int sock) const;
+    void SetKeepLinkOnDelete() { m_keepLink = true; }
+    const P2PTimings &Timings() const { return m_timings; }
+
+    /** @brief Makes @p sock read by the receive thread (non-blocking receive). */
+    void WatchSocket(int sock);
+    /** @brief The reverse of WatchSocket(); the receive thread forgets the link's bytes. */
+    void UnwatchSocket(int sock);
+    /** @brief Connects @p sock to @p address (host order) and @p port within the time-out; false on stop. */
+    bool ConnectBounded(int sock, quint32 address, quint16 port, const std::atomic<bool> *abort = nullptr);
+    /** @brief Sends all of @p bytes; bounded waits, false on an error or once @p abort is set. */
+    static bool SendAll(int sock, const QByteArray &bytes, const std::atomic<bool> *abort = nullptr,
+                        int timeoutMs = 1000);
+    /** @brief Closes a UDT socket without UDT's linger. */
+    static void CloseSocket(int sock);
+
+    bool CreateP2PConnection();
+    bool GetUserInfoFromServer(quint32 peerId);
+    bool SendCreateHoleReqToServer(quint32 peerId);
+    void SendMsgToP2PServer(STRUCT_TRANSFILES job, quint8 msgId);
+    /** @brief Sends the answer @p msgId (110, 112 or 113) to the sender of @p job. */
+    void HandleRecvMsg(quint8 msgId, const STRUCT_TRANSFILES &job);
+    bool DeleteServerUDTInfo(const QString &senderId, const QString &fileName);
+
+    bool GetUserInfoFromCache(quint32 peerId, _PEERUSERINFO &out) const;
+    void SetUserInfoToCache(const _PEERUSERINFO &info);
+
+    bool AddRecvSocket(int sock);
+    bool GetRecvRecord(int sock, _RecvFileInfo &out) const;
+    bool SetRecvRecord(int sock, const _RecvFileInfo &record);
+    /** @brief Snapshot of every receive record, for the library entry's poll. */
+    QList<QPair<int, _RecvFileInfo>> RecvRecords() const;
+    /** @brief Closes the file of a record and removes it (the poll's removal of a finished record). */
+    bool RemoveRecvRecord(int sock);
+
+    /** @brief Framing of one link; public for the message-level tests. */
+    static int IsFullMsgBlock(const char *data, int len) { return ::IsFullMsgBlock(data, len); }
+    /** @brief One read of a link: reassembly and dispatch, as on the receive thread. */
+    void HandleInstReqEntry(int sock, const char *data, int len);
+
+    QString GetSaveFilePath() const;
+    QString MakeUserFolder();
+
+protected:
+    /** @brief The accept loop. */
+    int Run() override;
+
+private:
+    struct RecvRecord
+    {
+        _RecvFileInfo info;
+        std::unique_ptr<QFile> file;
+        bool agreed = false;   // this user agreed to an offer on this link
+        QByteArray agreedName; // the file name of that offer
+        bool openFailed = false;
+    };
+
+    bool CreateRecvServer();
+    void RecvThread(CP2PThread &self);
+    void LinkCheckThread(CP2PThread &self);
+    void CreateHoleThread(CP2PThread &self, _PEERUSERINFO peer);
+    void Process(int sock, const char *msg, int len);
+    void HandleSendFileReq(const char *msg, int len, int sock);
+    void HandleGetPeerInfoResp(const char *msg, int len);
+    void HandleHoleNotify(const char *msg, int len);
+    void HandleLoginToPeer(int sock, const char *msg, int len);
+    void WriteFile(int sock, const char *msg, int len);
+    bool OpenRecvFile(QFile &file, const QString &folder, const QByteArray &name);
+    bool UpdateRecvFile(RecvRecord &record, const char *data, int len, quint8 flag);
+    bool SendOnServerLink(const QByteArray &bytes);
+    bool IsServerLink(int sock) const { return sock == m_serverLink.load(); }
+    void ReapReverseConnects();
+    quint32 OwnIdNumber() const;
+
+    IP2PRecvOwner *const m_owner;
+    const P2PTimings m_timings;
+    LanAdapterInfo m_lan;
+    std::atomic<bool> m_ready{false};
+    std::atomic<bool> m_quit{false};
+
+    mutable std::mutex m_textLock; // guards the two texts below
+    QString m_strZqId;
+    QString m_userFolder;
+
+    int m_epoll = -1;
+    int m_acceptEpoll = -1;
+    int m_listener = -1;
+    quint16 m_recvPort = 40000;
+    std::atomic<int> m_serverLink{-1};
+    std::atomic<quint32> m_serverAddress{0}; // host order
+    std::atomic<quint16> m_serverPort{0};
+    std::atomic<bool> m_linkFlag{false};
+    std::atomic<bool> m_keepLink{false};
+    std::mutex m_serverSendLock; // one message at a time on the server link
+
+    // Lock order: records, then peer cache, then the library entry's own locks.
+    mutable std::recursive_mutex m_recordsLock;
+    QMap<int, RecvRecord *> m_records;
+    std::mutex m_fileWriteLock;
+    mutable std::recursive_mutex m_peerLock;
+    std::map<quint32, _PEERUSERINFO> m_peers;
+
+    // Sockets the receive thread reads; their bytes live on that thread only.
+    std::mutex m_watchLock;
+    std::set<int> m_watched;
+    std::set<int> m_forget; // links whose bytes the receive thread drops
+    std::map<int, P2PReassembly> m_streams;
+
+    std::mutex m_threadLock; // guards the thread members below
+    std::unique_ptr<CP2PThread> m_recvThread;
+    std::unique_ptr<CP2PThread> m_linkThread;
+    std::list<std::unique_ptr<CP2PThread>> m_reverseThreads;
+};

@@ -1,0 +1,365 @@
+#include "sendfile.h"
+
+#include "recvfile.h"
+
+#include "udtlink/cudtlinkintf.h"
+
+#include <QDebug>
+
+#include <udt/udt.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+QString Dotted(quint32 hostOrder)
+{
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(hostOrder >> 24)
+        .arg((hostOrder >> 16) & 0xFF)
+        .arg((hostOrder >> 8) & 0xFF)
+        .arg(hostOrder & 0xFF);
+}
+} // namespace
+
+CSendFile::CSendFile(CRecvFile *endpoint, const _SendFileInfo &info)
+    : m_endpoint(endpoint), m_info(info), m_peerId(P2PIdNumber(fixedfield::Bytes(info.szDstZqId)))
+{
+}
+
+CSendFile::~CSendFile()
+{
+    m_stop = true;
+    std::unique_ptr<CP2PThread> cross;
+    {
+        std::lock_guard<std::mutex> lock(m_threadLock);
+        cross = std::move(m_crossThread);
+    }
+    cross.reset(); // joined before anything it uses goes
+    StopAndWait();
+    CloseSockets();
+}
+
+void CSendFile::StartP2PCrossThread()
+{
+    std::lock_guard<std::mutex> lock(m_threadLock);
+    if (m_crossThread)
+        return;
+    m_crossThread.reset(new CP2PThread([this](CP2PThread &self) { P2PCrossThread(self); }));
+    if (m_crossThread->Launch())
+        qInfo() << "Start P2P Thread successed." << m_lanPort;
+    else
+        qWarning() << "Create P2P Thread failed.";
+}
+
+bool CSendFile::IsCrossFinished() const
+{
+    std::lock_guard<std::mutex> lock(m_threadLock);
+    return m_crossThread && m_crossThread->Finished();
+}
+
+void CSendFile::SetStatus(quint8 status)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_infoLock);
+    m_info.ucTransState = status;
+}
+
+void CSendFile::Fail(quint8 status)
+{
+    m_stop = true;
+    SetStatus(status);
+}
+
+void CSendFile::CopySendInfo(_SendFileInfo &out) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_infoLock);
+    out = m_info;
+}
+
+void CSendFile::P2PCrossThread(CP2PThread &self)
+{
+    const P2PTimings &t = m_endpoint->Timings();
+    _PEERUSERINFO peer;
+    bool tryLan = true;
+    int holes = 0;
+    for (int round = 0; round < t.maxRounds; ++round) {
+        if (self.IsStopping() || m_stop)
+            return;
+        qInfo() << "iConnCount=" << round;
+        if (m_endpoint->GetUserInfoFromCache(m_peerId, peer)) {
+            qInfo() << "GetUserInfoFromCache::find cache info" << round;
+            if (tryLan) {
+                const QString where = QStringLiteral("%1IP:%2PORT:%3")
+                                          .arg(peer.ulPeerId)
+                                          .arg(Dotted(peer.ulLanIp))
+                                          .arg(peer.usLanPort);
+                if (ConnectLan(peer.ulLanIp, peer.usLanPort)) {
+                    qInfo() << "P2PCrossThread::connect wlan B success ZqID:" << where;
+                    SendOffer();
+                    return;
+                }
+                qInfo() << "P2PCrossThread::connect wlan B failed ZqID:" << where;
+                tryLan = false; // one direct attempt per transfer
+            }
+            const int link = m_udtSocket.load();
+            if (link >= 0 && UDT::getsockstate(link) == CONNECTED) {
+                qInfo() << "P2PCrossThread::reverse connect success ZqID:" << peer.ulPeerId;
+                SendOffer();
+                return;
+            }
+            if (Connect2B(peer)) {
+                SendOffer();
+                return;
+            }
+            if (round == 0) {
+                m_endpoint->GetUserInfoFromServer(peer.ulPeerId); // refresh what the cache holds
+                if (!self.Nap(t.refreshWaitMs))
+                    return;
+            }
+            if (holes < t.holeRequests) {
+                m_endpoint->SendCreateHoleReqToServer(peer.ulPeerId);
+                if (!self.Nap(t.holeWaitMs))
+                    return;
+                ++holes;
+            } else if (holes < t.holeRounds) {
+                if (!self.Nap(t.roundWaitMs))
+                    return;
+                ++holes;
+            } else {
+                qWarning() << "Create hole failed and convert to offline ,ZqID:" << peer.ulPeerId;
+                Fail(TransState::P2PNoLink);
+                return;
+            }
+        } else {
+            qInfo() << "P2PCrossThread::can't find cache info!" << round;
+            if (round == 0) {
+                if (!m_endpoint->GetUserInfoFromServer(m_peerId)) {
+                    qWarning() << "P2PCrossThread::get peer info failed and convert to offline!";
+                    Fail(TransState::P2PNoLink);
+                    return;
+                }
+                if (!self.Nap(t.firstQueryWaitMs))
+                    return;
+            } else if (!self.Nap(t.queryPollMs)) {
+                return;
+            }
+        }
+    }
+    qWarning() << "Create hole failed and convert to sending offline file!" << m_peerId;
+    Fail(TransState::P2PNoLink);
+}
+
+void CSendFile::SendOffer()
+{
+    _SendFileInfo info;
+    CopySendInfo(info);
+    STRUCT_TRANSFILES job;
+    std::memset(static_cast<void *>(&job), 0, sizeof job);
+    fixedfield::Copy(job.stInfo.szDstZqId, info.szSrcZqId);
+    fixedfield::Copy(job.stInfo.szFileName, info.szFileName);
+    fixedfield::CopyText(job.stInfo.szFilePath, info.szFileName); // the local path is not sent
+    job.stInfo.i64FileSize = info.i64FileSize;
+    job.stInfo.i64TransSize = info.i64TransSize;
+    job.stInfo.ucTransState = info.ucTransState;
+    job.stInfo.ucFileType = info.ucFileType;
+    HandleSendFileReq(m_peerId, job, P2PMsg::FileSendReq);
+}
+
+bool CSendFile::ConnectLan(quint32 address, quint16 port)
+{
+    m_lanAddress = address;
+    m_lanPort = port;
+    if (m_udtSocket.load() >= 0)
+        return false;
+    const int sock = CreateUDTSocket();
+    if (sock < 0)
+        return false;
+    int expected = -1;
+    if (!m_endpoint->ConnectBounded(sock, address, port, &m_stop) ||
+        !m_udtSocket.compare_exchange_strong(expected, sock)) {
+        CRecvFile::CloseSocket(sock);
+        return false;
+    }
+    m_endpoint->WatchSocket(sock);
+    return true;
+}
+
+bool CSendFile::Connect2B(const _PEERUSERINFO &peer)
+{
+    const QString where =
+        QStringLiteral("%1IP:%2PORT:%3").arg(peer.ulPeerId).arg(Dotted(peer.ulWanIp)).arg(peer.usWanPort);
+    const int sock = UDT::socket(AF_INET, SOCK_STREAM, 0);
+    if (sock == UDT::INVALID_SOCK)
+        return false;
+    m_lastPublic = sock;
+    int expected = -1;
+    if (!m_endpoint->BindToSharedPort(sock) ||
+        !m_endpoint->ConnectBounded(sock, peer.ulWanIp, peer.usWanPort, &m_stop) ||
+        !m_udtSocket.compare_exchange_strong(expected, sock)) {
+        qInfo() << "Connect2B::connect B failed ZqID:" << where;
+        m_lastPublic = -1;
+        CRecvFile::CloseSocket(sock); // a failed attempt is not left open
+        return false;
+    }
+    m_endpoint->WatchSocket(sock);
+    qInfo() << "Connect2B::connect B success ZqID:" << where;
+    return true;
+}
+
+int CSendFile::CreateUDTSocket()
+{
+    const quint16 port = GetFreeLocalPort();
+    if (port == 65535) {
+        std::fputs("illegal port number or port is busy.\n", stdout);
+        return -1;
+    }
+    const int sock = UDT::socket(AF_INET, SOCK_STREAM, 0);
+    if (sock == UDT::INVALID_SOCK)
+        return -1;
+    bool rendezvous = false;
+    int mss = CRecvFile::kUdtMss;
+    UDT::setsockopt(sock, 0, UDT_RENDEZVOUS, &rendezvous, sizeof rendezvous);
+    UDT::setsockopt(sock, 0, UDT_MSS, &mss, sizeof mss);
+    sockaddr_in addr;
+    std::memset(&addr, 0, sizeof addr);
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_ANY);
+    addr.sin_port = htons(port);
+    if (UDT::bind(sock, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == UDT::ERROR) {
+        std::fprintf(stdout, "bind: %s\n", UDT::getlasterror().getErrorMessage());
+        CRecvFile::CloseSocket(sock);
+        return -1;
+    }
+    return sock;
+}
+
+quint16 CSendFile::GetFreeLocalPort()
+{
+    return CUdtLinkIntf::GetFreeLocalPort();
+}
+
+bool CSendFile::TakeReverseLink(int sock)
+{
+    if (m_stop || m_closing)
+        return false;
+    int expected = -1;
+    return m_udtSocket.compare_exchange_strong(expected, sock);
+}
+
+void CSendFile::HandleSendFileReq(quint32 /*peerId*/, STRUCT_TRANSFILES job, quint8 msgId)
+{
+    _SendFileInfo info;
+    CopySendInfo(info);
+    fixedfield::Copy(job.stInfo.szDstZqId, info.szSrcZqId);
+    const int sock = m_udtSocket.load();
+    if (sock < 0) {
+        qWarning() << "HandleSendFileReq failed and m_udtSocket is invalid";
+        return;
+    }
+    bool sent;
+    {
+        std::lock_guard<std::mutex> lock(m_sendLock);
+        sent = CRecvFile::SendAll(sock, BuildJobMessage(msgId, job));
+    }
+    if (!sent) {
+        int expected = sock;
+        if (m_udtSocket.compare_exchange_strong(expected, -1)) {
+            m_endpoint->UnwatchSocket(sock);
+            CRecvFile::CloseSocket(sock);
+        }
+        SetStatus(TransState::P2PNoLink);
+        qWarning() << "SendFileReq failed!";
+    }
+}
+
+bool CSendFile::StartSend()
+{
+    return Start() && Resume();
+}
+
+int CSendFile::Run()
+{
+    m_runFinished = false;
+    _SendFileInfo info;
+    CopySendInfo(info);
+    m_file.setFileName(fixedfield::Utf8(info.szFilePath));
+    if (m_file.open(QIODevice::ReadOnly)) {
+        qInfo() << "Open file Ready Send:" << m_file.fileName();
+        SendPackFileReq();
+        m_file.close();
+    } else {
+        // Ends the transfer instead of leaving it at status 0 for ever.
+        qWarning() << "CSendFile::Run(): the file cannot be opened for reading:" << m_file.fileName();
+        Fail(TransState::SendFailed);
+    }
+    m_runFinished = true;
+    return 0;
+}
+
+int CSendFile::SendPackFileReq()
+{
+    _SendFileInfo info;
+    CopySendInfo(info);
+    const qint64 size = info.i64FileSize;
+    const quint32 senderId = P2PIdNumber(fixedfield::Bytes(info.szSrcZqId));
+    const QByteArray name = fixedfield::Bytes(info.szFileName);
+    const int sendTimeout = m_endpoint->Timings().sendTimeoutMs;
+    std::vector<char> data(kP2PDataMax);
+    qint64 total = 0;
+    qint64 n = 0;
+    for (;;) {
+        if (m_stop)
+            return 1;
+        // Never more than the size the receiver was offered.
+        n = m_file.read(data.data(), qMin<qint64>(kP2PDataMax, size - total));
+        if (n <= 0) {
+            qInfo() << "Send file sucess total len is " << total;
+            // A file of 0 bytes, or one that shrank or cannot be read, ends as failed.
+            Fail(TransState::SendFailed);
+            return 0;
+        }
+        const quint8 flag =
+            total + n == size ? P2PPackFlag::Last : (total == 0 ? P2PPackFlag::First : P2PPackFlag::Middle);
+        const QByteArray packet =
+            BuildDataPacket(senderId, flag, size, data.data(), int(n), name, info.ucFileType);
+        const int sock = m_udtSocket.load();
+        bool sent = false;
+        if (sock >= 0 && UDT::getsockstate(sock) == CONNECTED) {
+            std::lock_guard<std::mutex> lock(m_sendLock);
+            sent = CRecvFile::SendAll(sock, packet, &m_stop, sendTimeout);
+        }
+        if (!sent || m_stop)
+            break;
+        total += n;
+        std::lock_guard<std::recursive_mutex> lock(m_infoLock);
+        ++m_info.ulPackCount;
+        m_info.i64TransSize += n;
+        m_info.ucTransState = flag;
+        if (flag == P2PPackFlag::Last) {
+            m_stop = true;
+            qInfo() << "Send file sucess total len is " << total;
+            return 0;
+        }
+    }
+    std::lock_guard<std::recursive_mutex> lock(m_infoLock);
+    ++m_info.ulPackCount; // the failed packet counts as sent
+    m_info.i64TransSize += n;
+    m_info.ucTransState = TransState::SendFailed;
+    m_stop = true;
+    return 0;
+}
+
+bool CSendFile::CloseSockets()
+{
+    for (std::atomic<int> *slot : {&m_udtSocket, &m_lastPublic}) {
+        const int sock = slot->exchange(-1);
+        if (sock >= 0) {
+            m_endpoint->UnwatchSocket(sock);
+            CRecvFile::CloseSocket(sock);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,482 @@
+#include "p2ptestendpoint.h"
+
+#include "capturedlog.h"
+#include "p2pserverpeer.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <udt/udt.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <memory>
+
+namespace {
+
+constexpr quint32 kA = 100001; // sends
+constexpr quint32 kB = 200002; // receives
+
+P2PTimings Fast()
+{
+    P2PTimings t;
+    t.linkCheckMs = 200;
+    t.linkPollMs = 20;
+    t.waitMs = 20;
+    t.connectTimeoutMs = 2000; // a live loopback peer answers long before, even on a loaded machine
+    t.sendTimeoutMs = 100;
+    t.firstQueryWaitMs = 100;
+    t.queryPollMs = 20;
+    t.refreshWaitMs = 50;
+    t.holeWaitMs = 200;
+    t.roundWaitMs = 20;
+    return t;
+}
+
+QByteArray Pattern(qint64 size)
+{
+    QByteArray b(int(size), '\0');
+    for (int i = 0; i < b.size(); ++i)
+        b[i] = char((i * 131 + i / 8192) & 0xFF);
+    return b;
+}
+
+int Count(const QString &text, const QString &what)
+{
+    return text.count(what);
+}
+
+/** @brief A UDT client of the test's own that speaks to an endpoint with the peer's bytes. */
+struct RawClient
+{
+    int s = UDT::socket(AF_INET, SOCK_STREAM, 0);
+    ~RawClient() { CRecvFile::CloseSocket(s); }
+    bool Connect(quint16 port)
+    {
+        sockaddr_in a;
+        std::memset(&a, 0, sizeof a);
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        return UDT::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) != UDT::ERROR;
+    }
+    bool Send(const QByteArray &b) { return UdtPeerLoop::SendOn(s, b); }
+};
+
+} // namespace
+
+class TestP2PTransfer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        CBaseThread::SetStopGraceMs(2000);
+        CapturedLog::Install();
+    }
+    void cleanupTestCase() { CapturedLog::Uninstall(); }
+    void init();
+    void cleanup();
+
+    void loginCarriesTheInjectedLanAddress();
+    void directTransfer_data();
+    void directTransfer();
+    void emptyAndUnreadableFilesEndFailed();
+    void publicPathWhenLanIsHidden();
+    void reversePathUsesTheSocketItBrought();
+    void senderGivesUpAfterRoundTen();
+    void noServerLinkAndNoAddressEndsInRoundZero();
+    void silentServerEndsWithStatusSeven();
+    void secondStartMakesNoSecondThread();
+    void unsafeInputIsDropped_data();
+    void unsafeInputIsDropped();
+    void agreementCoversOneFile();
+    void stopMidTransferIsCleanAndLeavesNoUdtThread();
+
+private:
+    void StartPair(bool connectA = true, bool connectB = true, const P2PTimings &timings = Fast());
+    QString WriteFile(const QString &name, const QByteArray &bytes);
+    static bool WaitStatus(P2PTestEndpoint &e, CSendFile *s, quint8 status, int ms);
+
+    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<P2PServerPeer> m_server;
+    std::unique_ptr<P2PTestEndpoint> m_a, m_b;
+};
+
+void TestP2PTransfer::init()
+{
+    CapturedLog::Clear();
+    m_root.reset(new QTemporaryDir);
+    QVERIFY(m_root->isValid());
+    QDir(m_root->path()).mkpath(QStringLiteral("A"));
+    QDir(m_root->path()).mkpath(QStringLiteral("B"));
+    QDir(m_root->path()).mkpath(QStringLiteral("files"));
+    m_server.reset(new P2PServerPeer);
+    QVERIFY(m_server->Start());
+}
+
+void TestP2PTransfer::cleanup()
+{
+    m_a.reset();
+    m_b.reset();
+    m_server.reset();
+    m_root.reset();
+}
+
+void TestP2PTransfer::StartPair(bool connectA, bool connectB, const P2PTimings &timings)
+{
+    m_a.reset(new P2PTestEndpoint(kA, m_root->path() + QStringLiteral("/A"), timings));
+    m_b.reset(new P2PTestEndpoint(kB, m_root->path() + QStringLiteral("/B"), timings));
+    QVERIFY(m_a->recv.IsReady());
+    QVERIFY(m_b->recv.IsReady());
+    if (connectA)
+        m_a->ConnectServer(m_server->Port());
+    if (connectB)
+        m_b->ConnectServer(m_server->Port());
+    if (connectA)
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->HasAccount(kA), 5000);
+    if (connectB)
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->HasAccount(kB), 5000);
+}
+
+QString TestP2PTransfer::WriteFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_root->path() + QStringLiteral("/files/") + name;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    f.write(bytes);
+    return path;
+}
+
+bool TestP2PTransfer::WaitStatus(P2PTestEndpoint &e, CSendFile *s, quint8 status, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        if (e.SendInfo(s).ucTransState == status)
+            return true;
+        QTest::qWait(10);
+    }
+    return e.SendInfo(s).ucTransState == status;
+}
+
+void TestP2PTransfer::loginCarriesTheInjectedLanAddress()
+{
+    StartPair();
+    quint32 address = 0;
+    quint16 port = 0;
+    m_a->recv.GetRecvServerAddr(address, port);
+    QCOMPARE(address, htonl(INADDR_LOOPBACK));
+    const P2PServerPeer::Account a = m_server->AccountOf(kA);
+    QCOMPARE(a.lan, QByteArray::fromHex("7f000001"));
+    QCOMPARE(a.lanPort, port);
+    // The server link leaves from the shared port: the public pair is the same port.
+    QCOMPARE(a.wanPort, port);
+    QCOMPARE(m_server->ReceivedOfId(P2PMsg::Login).first().bytes.size(), 16);
+}
+
+void TestP2PTransfer::directTransfer_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("1 byte") << qint64(1) << 0 << QStringLiteral("RecvFiles");
+    QTest::newRow("8192, one packet") << qint64(8192) << 0 << QStringLiteral("RecvFiles");
+    QTest::newRow("8193") << qint64(8193) << 1 << QStringLiteral("Images");
+    QTest::newRow("3 x 8192") << qint64(3 * 8192) << 3 << QStringLiteral("Sound");
+    QTest::newRow("1 MiB") << qint64(1 << 20) << 0 << QStringLiteral("RecvFiles");
+    QTest::newRow("unknown kind") << qint64(100) << 7 << QStringLiteral("RecvFiles");
+}
+
+void TestP2PTransfer::directTransfer()
+{
+    QFETCH(qint64, size);
+    QFETCH(int, kind);
+    QFETCH(QString, folder);
+    StartPair();
+    const QByteArray bytes = Pattern(size);
+    const QString path = WriteFile(QStringLiteral("data.bin"), bytes);
+    CSendFile *s = m_a->Send(kB, path, "data.bin", size, quint8(kind));
+    QVERIFY(WaitStatus(*m_a, s, TransState::SendEnded, 15000));
+    _RecvFileInfo record;
+    QTRY_VERIFY_WITH_TIMEOUT(m_b->FirstFileRecord(record) && record.ucTransState == TransState::RecvComplete,
+                             10000);
+    QCOMPARE(record.i64TransSize, size);
+    QCOMPARE(fixedfield::Bytes(record.szDstZqId), QByteArray::number(kA));
+    const _SendFileInfo info = m_a->SendInfo(s);
+    // Every packet full but the last; a last full packet is the one with flag 3.
+    QCOMPARE(qint64(info.ulPackCount), (size + 8191) / 8192);
+    QCOMPARE(info.i64TransSize, size);
+    QVERIFY(CapturedLog::Text().contains(QStringLiteral("P2PCrossThread::connect wlan B success")));
+    // The receiver's file is identical once written (the poll closes it; flush suffices here).
+    QFile got(m_root->path() + QStringLiteral("/B/") + folder + QStringLiteral("/data.bin"));
+    QVERIFY2(got.open(QIODevice::ReadOnly), qPrintable(got.fileName()));
+    QCOMPARE(got.readAll(), bytes);
+}
+
+void TestP2PTransfer::emptyAndUnreadableFilesEndFailed()
+{
+    StartPair();
+    const QString empty = WriteFile(QStringLiteral("empty.bin"), QByteArray());
+    CSendFile *e = m_a->Send(kB, empty, "empty.bin", 0);
+    CSendFile *u = m_a->Send(kB, m_root->path() + QStringLiteral("/files/missing.bin"), "missing.bin", 10);
+    QVERIFY(WaitStatus(*m_a, e, TransState::SendFailed, 15000));
+    QVERIFY(WaitStatus(*m_a, u, TransState::SendFailed, 15000));
+    QCOMPARE(m_a->SendInfo(e).ulPackCount, 0u);
+    QCOMPARE(m_a->SendInfo(u).ulPackCount, 0u);
+    QTRY_VERIFY(e->IsRunFinished() && u->IsRunFinished());
+    QVERIFY(!QFile::exists(m_root->path() + QStringLiteral("/B/RecvFiles/empty.bin")));
+}
+
+void TestP2PTransfer::publicPathWhenLanIsHidden()
+{
+    m_server->SetHideLan(true);
+    StartPair();
+    const QByteArray bytes = Pattern(20000);
+    CSendFile *s = m_a->Send(kB, WriteFile(QStringLiteral("p.bin"), bytes), "p.bin", bytes.size());
+    QVERIFY(WaitStatus(*m_a, s, TransState::SendEnded, 15000));
+    const QString log = CapturedLog::Text();
+    QVERIFY(log.contains(QStringLiteral("P2PCrossThread::connect wlan B failed")));
+    QVERIFY(log.contains(QStringLiteral("Connect2B::connect B success")));
+    QCOMPARE(m_server->CountOf(P2PMsg::CreateHole), 0);
+    QFile got(m_root->path() + QStringLiteral("/B/RecvFiles/p.bin"));
+    QTRY_VERIFY(got.size() == bytes.size());
+    QVERIFY(got.open(QIODevice::ReadOnly));
+    QCOMPARE(got.readAll(), bytes);
+}
+
+void TestP2PTransfer::reversePathUsesTheSocketItBrought()
+{
+    m_server->SetHideLan(true);
+    m_server->SetHideWan(true);
+    StartPair();
+    const QByteArray bytes = Pattern(50000);
+    CSendFile *s = m_a->Send(kB, WriteFile(QStringLiteral("r.bin"), bytes), "r.bin", bytes.size());
+    QVERIFY(WaitStatus(*m_a, s, TransState::SendEnded, 20000));
+    // 154 to the server, 155 to B, B's reverse connect and its greeting 159 to A.
+    QVERIFY(m_server->CountOf(P2PMsg::CreateHole) >= 1);
+    QVERIFY(CapturedLog::Text().contains(QStringLiteral("CreateHoleThread Sucess:")));
+    QVERIFY(CapturedLog::Text().contains(QStringLiteral("发送登陆到A消息成功")));
+    QVERIFY(CapturedLog::Text().contains(QStringLiteral("反向获取用户局域网信息成功")));
+    QVERIFY(CapturedLog::Text().contains(QStringLiteral("P2PCrossThread::reverse connect success")));
+    QCOMPARE(m_a->ReverseLinks().size(), 1);
+    QCOMPARE(s->UdtSocket(), m_a->ReverseLinks().first());
+    // The greeting told A where B is.
+    _PEERUSERINFO peer;
+    QVERIFY(m_a->recv.GetUserInfoFromCache(kB, peer));
+    QCOMPARE(peer.ulLanIp, 0x7F000001u);
+    QFile got(m_root->path() + QStringLiteral("/B/RecvFiles/r.bin"));
+    QTRY_VERIFY(got.size() == bytes.size());
+    QVERIFY(got.open(QIODevice::ReadOnly));
+    QCOMPARE(got.readAll(), bytes);
+}
+
+void TestP2PTransfer::senderGivesUpAfterRoundTen()
+{
+    P2PTimings t = Fast();
+    t.connectTimeoutMs = 200; // nobody answers at the dead port
+    StartPair(true, false, t);
+    // B's addresses are known at once and lead nowhere.
+    _PEERUSERINFO b;
+    b.ulPeerId = kB;
+    b.ulLanIp = 0x7F000001;
+    b.usLanPort = m_server->DeadPort();
+    b.ulWanIp = 0x7F000001;
+    b.usWanPort = m_server->DeadPort();
+    m_a->recv.SetUserInfoToCache(b);
+    P2PServerPeer::Account fake;
+    fake.id = kB;
+    fake.lan = QByteArray::fromHex("7f000001");
+    fake.lanPort = m_server->DeadPort();
+    fake.wan = 0x7F000001;
+    fake.wanPort = m_server->DeadPort();
+    m_server->AddAccount(fake);
+    CSendFile *s = m_a->Send(kB, WriteFile(QStringLiteral("g.bin"), "x"), "g.bin", 1);
+    QVERIFY(WaitStatus(*m_a, s, TransState::P2PNoLink, 30000));
+    QTRY_VERIFY(s->IsCrossFinished());
+    const QString log = CapturedLog::Text();
+    QCOMPARE(Count(log, QStringLiteral("Connect2B::connect B failed")), 11);
+    QCOMPARE(Count(log, QStringLiteral("P2PCrossThread::connect wlan B failed")), 1);
+    QCOMPARE(m_server->CountOf(P2PMsg::CreateHole), 4);
+    QVERIFY(log.contains(QStringLiteral("iConnCount= 10")));
+    QVERIFY(!log.contains(QStringLiteral("iConnCount= 11")));
+    QVERIFY(log.contains(QStringLiteral("Create hole failed and convert to offline ,ZqID:")));
+}
+
+void TestP2PTransfer::noServerLinkAndNoAddressEndsInRoundZero()
+{
+    StartPair(false, false);
+    CSendFile *s = m_a->Send(kB, WriteFile(QStringLiteral("n.bin"), "x"), "n.bin", 1);
+    QVERIFY(WaitStatus(*m_a, s, TransState::P2PNoLink, 5000));
+    const QString log = CapturedLog::Text();
+    QVERIFY(log.contains(QStringLiteral("P2PCrossThread::get peer info failed and convert to offline!")));
+    QVERIFY(!log.contains(QStringLiteral("iConnCount= 1")));
+}
+
+void TestP2PTransfer::silentServerEndsWithStatusSeven()
+{
+    m_server->SetAnswering(false);
+    StartPair(false, false);
+    m_a->ConnectServer(m_server->Port());
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->CountOf(P2PMsg::Login) >= 1, 5000);
+    CSendFile *s = m_a->Send(kB, WriteFile(QStringLiteral("s.bin"), "x"), "s.bin", 1);
+    QVERIFY(WaitStatus(*m_a, s, TransState::P2PNoLink, 20000));
+    QVERIFY(CapturedLog::Text().contains(
+        QStringLiteral("Create hole failed and convert to sending offline file!")));
+    QVERIFY(m_server->CountOf(P2PMsg::GetPeerInfo) >= 1);
+    QCOMPARE(m_server->CountOf(P2PMsg::LoginResp), 0);
+}
+
+void TestP2PTransfer::secondStartMakesNoSecondThread()
+{
+    StartPair(false, false);
+    CSendFile *s = m_a->Send(kB, WriteFile(QStringLiteral("t.bin"), "x"), "t.bin", 1, 0, false);
+    s->StartP2PCrossThread();
+    s->StartP2PCrossThread();
+    QVERIFY(WaitStatus(*m_a, s, TransState::P2PNoLink, 5000));
+    QCOMPARE(Count(CapturedLog::Text(), QStringLiteral("Start P2P Thread successed.")), 1);
+    QCOMPARE(Count(CapturedLog::Text(), QStringLiteral("iConnCount= 0")), 1);
+}
+
+void TestP2PTransfer::unsafeInputIsDropped_data()
+{
+    QTest::addColumn<QByteArray>("offerName"); // empty: no offer
+    QTest::addColumn<QByteArray>("agreeName"); // empty: no agreement given by the test
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("logged");
+    const QByteArray data(8192, 'd');
+    QTest::newRow("data without an offer")
+        << QByteArray() << QByteArray() << P2PServerPeer::DataPacket(kA, 3, 5, 5, "x.txt", 0, "hello")
+        << QStringLiteral("no agreed offer");
+    QTest::newRow("data for another file than agreed")
+        << QByteArray("ok.txt") << QByteArray("ok.txt")
+        << P2PServerPeer::DataPacket(kA, 3, 5, 5, "y.txt", 0, "hello") << QStringLiteral("no agreed offer");
+    QTest::newRow("offer ../../x") << QByteArray("../../x") << QByteArray()
+                                   << P2PServerPeer::DataPacket(kA, 3, 5, 5, "../../x", 0, "hello")
+                                   << QStringLiteral("not a plain name");
+    QTest::newRow("agreed ../../x") << QByteArray("ok.txt") << QByteArray("../../x")
+                                    << P2PServerPeer::DataPacket(kA, 3, 5, 5, "../../x", 0, "hello")
+                                    << QStringLiteral("the file name is not a plain name");
+    QTest::newRow("name with /") << QByteArray("ok.txt") << QByteArray("a/x")
+                                 << P2PServerPeer::DataPacket(kA, 3, 5, 5, "a/x", 0, "hello")
+                                 << QStringLiteral("the file name is not a plain name");
+    QTest::newRow("data length 8193") << QByteArray("ok.txt") << QByteArray("ok.txt")
+                                      << P2PServerPeer::DataPacket(kA, 3, 9000, 8193, "ok.txt", 0, data)
+                                      << QStringLiteral("bad data length");
+    P2PServerPeer::JobFields f;
+    f.dst = QByteArray::number(kA);
+    f.name = "ok.txt";
+    QByteArray short639 = P2PServerPeer::Job(100, f).left(639);
+    short639[2] = char(639 & 0xFF);
+    short639[3] = char(639 >> 8);
+    QTest::newRow("639-byte job") << QByteArray() << QByteArray() << short639
+                                  << QStringLiteral("does not fit its id");
+}
+
+void TestP2PTransfer::unsafeInputIsDropped()
+{
+    QFETCH(QByteArray, offerName);
+    QFETCH(QByteArray, agreeName);
+    QFETCH(QByteArray, message);
+    QFETCH(QString, logged);
+    StartPair(false, false);
+    m_b->SetAutoAgree(false);
+    quint32 address = 0;
+    quint16 port = 0;
+    m_b->recv.GetRecvServerAddr(address, port);
+    RawClient client;
+    QVERIFY(client.Connect(port));
+    if (!offerName.isEmpty()) {
+        P2PServerPeer::JobFields f;
+        f.dst = QByteArray::number(kA);
+        f.name = offerName;
+        f.path = offerName;
+        f.size = 5;
+        QVERIFY(client.Send(P2PServerPeer::Job(P2PMsg::FileSendReq, f)));
+        if (!agreeName.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(m_b->Offers(), 1, 5000);
+            STRUCT_TRANSFILES job;
+            fixedfield::Set(job.stInfo.szDstZqId, QByteArray::number(kA));
+            fixedfield::Set(job.stInfo.szFileName, agreeName);
+            m_b->recv.HandleRecvMsg(P2PMsg::FileRecvAgree, job);
+        }
+    }
+    QVERIFY(client.Send(message));
+    QTRY_VERIFY_WITH_TIMEOUT(CapturedLog::Text().contains(logged), 5000);
+    // Nothing was written anywhere.
+    QDirIterator it(m_root->path(), QDir::Files, QDirIterator::Subdirectories);
+    QStringList files;
+    while (it.hasNext()) {
+        const QString f = it.next();
+        if (!f.contains(QStringLiteral("/files/")) && !f.endsWith(QStringLiteral(".ini")))
+            files << f;
+    }
+    QVERIFY2(files.isEmpty(), qPrintable(files.join(QLatin1Char(' '))));
+    // Where "../../x" and "../x" lead from the receive folder.
+    QVERIFY(!QFile::exists(m_root->path() + QStringLiteral("/x")));
+    QVERIFY(!QFile::exists(m_root->path() + QStringLiteral("/B/x")));
+    _RecvFileInfo record;
+    QVERIFY(!m_b->FirstFileRecord(record) || record.i64TransSize == 0);
+}
+
+void TestP2PTransfer::agreementCoversOneFile()
+{
+    StartPair(false, false);
+    quint32 address = 0;
+    quint16 port = 0;
+    m_b->recv.GetRecvServerAddr(address, port);
+    RawClient client;
+    QVERIFY(client.Connect(port));
+    P2PServerPeer::JobFields f;
+    f.dst = QByteArray::number(kA);
+    f.name = "one.txt";
+    f.path = "one.txt";
+    f.size = 5;
+    QVERIFY(client.Send(P2PServerPeer::Job(P2PMsg::FileSendReq, f)));
+    QTRY_COMPARE_WITH_TIMEOUT(m_b->Offers(), 1, 5000);
+    QVERIFY(client.Send(P2PServerPeer::DataPacket(kA, 3, 5, 5, "one.txt", 0, "first")));
+    _RecvFileInfo record;
+    QTRY_VERIFY_WITH_TIMEOUT(m_b->FirstFileRecord(record) && record.ucTransState == TransState::RecvComplete,
+                             5000);
+    // A finished file is not opened again by a further packet on the same link.
+    QVERIFY(client.Send(P2PServerPeer::DataPacket(kA, 3, 6, 6, "one.txt", 0, "second")));
+    QTRY_VERIFY_WITH_TIMEOUT(CapturedLog::Text().contains(QStringLiteral("no agreed offer")), 5000);
+    QFile got(m_root->path() + QStringLiteral("/B/RecvFiles/one.txt"));
+    QVERIFY(got.open(QIODevice::ReadOnly));
+    QCOMPARE(got.readAll(), QByteArray("first"));
+}
+
+void TestP2PTransfer::stopMidTransferIsCleanAndLeavesNoUdtThread()
+{
+    m_server.reset(); // counted from a process without any UDT user
+    const auto threadCount = [] {
+        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    };
+    const int before = threadCount();
+    m_server.reset(new P2PServerPeer);
+    QVERIFY(m_server->Start());
+    StartPair();
+    const qint64 size = 64 << 20;
+    QFile big(m_root->path() + QStringLiteral("/files/big.bin"));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(size));
+    big.close();
+    CSendFile *s = m_a->Send(kB, big.fileName(), "big.bin", size);
+    QTRY_VERIFY_WITH_TIMEOUT(m_a->SendInfo(s).ulPackCount >= 2, 15000);
+    QVERIFY(threadCount() > before);
+    QElapsedTimer clock;
+    clock.start();
+    m_b.reset();
+    m_a.reset();
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    m_server.reset();
+    QCOMPARE(threadCount(), before);
+}
+
+QTEST_GUILESS_MAIN(TestP2PTransfer)
+#include "tst_p2ptransfer.moc"
