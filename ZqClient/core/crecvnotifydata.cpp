@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
@@ -182,17 +183,42 @@ void CRecvNotifyData::RecvNotifyData()
         g_IMChatSch->TakeWindowMsgs(kWindowCode, QString(), taken);
         m_pending.append(taken);
     }
+    const int cap = qMax(1, m_timing.maxPending);
+    if (m_pending.size() > cap) {
+        const int drop = m_pending.size() - cap;
+        m_pending.erase(m_pending.begin(), m_pending.begin() + drop);
+        m_pendingDropped += quint64(drop);
+        qWarning().noquote() << QStringLiteral(
+                                    "Notification queue holds %1 messages: %2 oldest dropped (%3 so far)")
+                                    .arg(cap)
+                                    .arg(drop)
+                                    .arg(m_pendingDropped);
+    }
+    // One message at a time and in order, but as many as the budget allows:
+    // one a tick let a backlog hold the server list back for hours.
+    const QPointer<CRecvNotifyData> alive(this);
+    QElapsedTimer spent;
+    spent.start();
+    while (HandleNextPending()) {
+        if (!alive || m_handling || spent.elapsed() >= m_timing.budgetMs)
+            return;
+    }
+}
+
+bool CRecvNotifyData::HandleNextPending()
+{
     while (!m_pending.isEmpty()) {
         const QByteArray message = m_pending.takeFirst();
         if (IsValidMessage(message)) {
             HandleRecvData(message);
-            return;
+            return true;
         }
         QString id;
         if (message.size() >= 11)
             id = QString::number(U32(message, 7));
         qDebug().noquote() << QStringLiteral("MsgHead Check  Fail, MsgId=") + id;
     }
+    return false;
 }
 
 void CRecvNotifyData::HandleRecvData(const QByteArray &message)
