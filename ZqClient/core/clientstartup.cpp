@@ -109,6 +109,9 @@ QString ClientStartup::LoginInfoCreateStatement()
 
 std::unique_ptr<SQLiteOper> ClientStartup::OpenLoginDatabase(const QString &path)
 {
+    // A damaged data.db would cost the remembered accounts and the automatic
+    // login for good: it is set aside and made anew.
+    SQLiteOper::SetAsideIfBroken(path, SQLiteOper::SchemaOfStatements({LoginInfoCreateStatement()}));
     auto db = std::make_unique<SQLiteOper>(QStringLiteral("LoginInfo"));
     db->SqlConnect(path);
     db->Sqlite_create(LoginInfoCreateStatement());
