@@ -54,8 +54,12 @@ bool WriteAll(const QString &path, const QByteArray &bytes)
 SQLiteOper::Schema ExpectedSchema(Kind kind)
 {
     switch (kind) {
-    case Kind::Login:
-        return SQLiteOper::SchemaOfStatements({ClientStartup::LoginInfoCreateStatement()});
+    case Kind::Login: {
+        SQLiteOper::Schema schema =
+            SQLiteOper::SchemaOfStatements({ClientStartup::LoginInfoCreateStatement()});
+        schema[QStringLiteral("LoginInfo")].removeAll(QStringLiteral("userAliseName")); // added on opening
+        return schema;
+    }
     case Kind::Chat:
         return SQLiteOper::SchemaOfScript(QStringLiteral(":sql/DBLogin.sql"));
     case Kind::Lottery:
@@ -65,7 +69,7 @@ SQLiteOper::Schema ExpectedSchema(Kind kind)
 }
 
 // A database of the expected tables, written by hand; @p damage leaves out
-// the first table or gives it a wrong last column.
+// the first table or gives it a wrong first column.
 bool WriteTables(const QString &path, const SQLiteOper::Schema &schema, Damage damage)
 {
     SQLiteOper db(QStringLiteral("Fixture"));
@@ -77,7 +81,7 @@ bool WriteTables(const QString &path, const SQLiteOper::Schema &schema, Damage d
         if (first && damage == Damage::MissingTable)
             continue;
         if (first && damage == Damage::WrongColumns)
-            columns.last() = QStringLiteral("junk");
+            columns.first() = QStringLiteral("junk");
         if (!db.Sqlite_exec(QStringLiteral("CREATE TABLE \"%1\" (%2);").arg(it.key(), columns.join(','))))
             return false;
     }
