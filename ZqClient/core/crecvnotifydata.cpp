@@ -178,6 +178,7 @@ void CRecvNotifyData::RecvNotifyData()
 {
     if (m_handling)
         return;
+    CloseAuthLinkIfDue();
     if (g_IMChatSch) {
         QList<QByteArray> taken;
         g_IMChatSch->TakeWindowMsgs(kWindowCode, QString(), taken);
@@ -300,12 +301,21 @@ void CRecvNotifyData::DisAuthsSeverConnect()
     m_ownId = OwnIdOfUser();
     if (!User())
         return;
+    // The link closes at the next tick: the login's paced requests that follow
+    // the four lists still go out over it, as when a tick handled one answer.
     if (m_roomsReceived && m_severListReceived && User()->GetFriendGroupsReceived() &&
-        User()->GetFriendListReceived()) {
-        if (g_IMChatSch)
-            g_IMChatSch->DeleteAuthLink();
-        qDebug() << "DrovekSever is Close by ZqClient";
-    }
+        User()->GetFriendListReceived())
+        m_closeAuthPending = true;
+}
+
+void CRecvNotifyData::CloseAuthLinkIfDue()
+{
+    if (!m_closeAuthPending)
+        return;
+    m_closeAuthPending = false;
+    if (g_IMChatSch)
+        g_IMChatSch->DeleteAuthLink();
+    qDebug() << "DrovekSever is Close by ZqClient";
 }
 
 void CRecvNotifyData::HandleGetFreindGroupResp(const QByteArray &body)

@@ -80,7 +80,8 @@ public:
     /** @brief Dispatches a valid message by its id; the body is everything after the head. */
     void HandleRecvData(const QByteArray &message);
 
-    /** @brief Closes the authentication link once rooms, servers, groups and friends are in. */
+    /** @brief Once rooms, servers, groups and friends are in, the authentication link closes at the next
+     * tick. */
     void DisAuthsSeverConnect();
 
     /** @brief Converts one 344-byte room-list entry; false when fewer bytes are given. */
@@ -136,6 +137,7 @@ private:
 
     /** @brief Drops invalid buffers up to the next valid message and handles it; false when none was left. */
     bool HandleNextPending();
+    void CloseAuthLinkIfDue();
     void ShowNotice(const QString &text, const QString &title, bool modal);
     QString OwnIdOfUser() const;
 
@@ -148,6 +150,7 @@ private:
     QMap<int, _st_RoomInfo> m_hobbyRoomMap;
     QList<QByteArray> m_pending;
     quint64 m_pendingDropped = 0;
+    bool m_closeAuthPending = false;
     // A notice runs its own event loop while the poll timer keeps firing: no
     // tick may start another handler before the one showing it returns.
     bool m_handling = false;

@@ -576,6 +576,9 @@ private slots:
             QVERIFY2(m_sch->AuthLink(), "closed before the last list");
             Handle(Message(order.at(i), bodies.value(order.at(i))));
         }
+        // It closes at the next tick, after the login's paced requests left.
+        QVERIFY(m_sch->AuthLink());
+        m_recv->RecvNotifyData();
         QVERIFY(!m_sch->AuthLink());
         QVERIFY(Logged(QStringLiteral("DrovekSever is Close by ZqClient")));
     }
@@ -588,6 +591,7 @@ private slots:
         Handle(Message(4244, PackBody(0, 4, 0, QByteArray())));
         QVERIFY(m_sch->AuthLink());
         Handle(Message(4245, ListBody(0, 0, QByteArray())));
+        m_recv->RecvNotifyData();
         QVERIFY(!m_sch->AuthLink());
     }
 
