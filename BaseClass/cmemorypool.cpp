@@ -116,6 +116,9 @@ MemoryChunk *CMemoryPool::Search(quint64 bytes, quint64 chunks)
     MemoryChunk *r = m_cursor ? m_cursor : m_head;
     quint32 examined = 0;
     while (examined < m_chunkCount) {
+        // The tail never starts a run: the head is examined in its place.
+        if (r == m_tail)
+            r = m_head;
         if (r->allocSize == 0 && r->capacity >= bytes) {
             // The run must lie inside one block and every record of it be free.
             bool fits = true;

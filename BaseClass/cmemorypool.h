@@ -53,7 +53,8 @@ public:
 
     /**
      * @brief Next-fit search for a free run of at least @p size bytes; grows
-     * when nothing fits. A size of 0 still takes one chunk, so no two users
+     * when nothing fits. The tail record never starts a run (the head is
+     * examined in its place). A size of 0 still takes one chunk, so no two users
      * ever share a record. Returns null when the heap refuses the growth or
      * the request exceeds kMaxBlockBytes.
      */

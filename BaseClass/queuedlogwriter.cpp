@@ -97,14 +97,55 @@ CQueuedLogWriter::~CQueuedLogWriter()
 
 void CQueuedLogWriter::AddLog(const QString &line)
 {
+    AddLog(line, line);
+}
+
+// A flood of one message (a server repeating a bad frame) would otherwise
+// write the same line thousands of times a second.
+void CQueuedLogWriter::AddLog(const QString &line, const QString &repeatKey)
+{
     if (line.isEmpty())
         return;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
+        if (!repeatKey.isEmpty()) {
+            for (RecentLine &recent : m_recent) {
+                if (recent.key == repeatKey) {
+                    ++recent.repeats;
+                    ++m_repeats;
+                    return;
+                }
+            }
+        }
+        QueueRepeatCountLocked();
+        m_recent.append({repeatKey, line, 0});
+        if (m_recent.size() > kRepeatWindow)
+            m_recent.removeFirst();
         m_queue.append(line);
         ++m_unfinished;
     }
     NotifyWork();
+}
+
+void CQueuedLogWriter::QueueRepeatCountLocked()
+{
+    if (m_repeats <= 0)
+        return;
+    const QString now = Now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    for (RecentLine &recent : m_recent) {
+        if (recent.repeats <= 0)
+            continue;
+        m_queue.append(
+            QStringLiteral("%1 (repeated %2 more times) %3").arg(now).arg(recent.repeats).arg(recent.line));
+        ++m_unfinished;
+        recent.repeats = 0;
+    }
+    m_repeats = 0;
+}
+
+void CQueuedLogWriter::SetLimits(const LogWriterLimits &limits)
+{
+    m_dailyBytes.store(qMax<qint64>(0, limits.dailyBytes));
 }
 
 bool CQueuedLogWriter::TakeFirstLog(QString &line)
@@ -135,6 +176,12 @@ void CQueuedLogWriter::ClearLog()
 bool CQueuedLogWriter::Flush(int timeoutMs)
 {
     std::unique_lock<std::mutex> lock(m_queueMutex);
+    if (m_repeats > 0) {
+        QueueRepeatCountLocked();
+        lock.unlock();
+        NotifyWork();
+        lock.lock();
+    }
     return m_doneCond.wait_for(lock, std::chrono::milliseconds(qMax(0, timeoutMs)),
                                [this] { return m_unfinished <= 0; });
 }
@@ -197,6 +244,10 @@ int CQueuedLogWriter::Run()
 // the drain bound.
 void CQueuedLogWriter::DrainQueue()
 {
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        QueueRepeatCountLocked();
+    }
     QElapsedTimer clock;
     clock.start();
     const qint64 deadline = m_drainTimeoutMs.load();
@@ -264,6 +315,8 @@ int CQueuedLogWriter::WriteLog(const QStringList &lines, qint64 budgetMs)
         }
         QByteArray bytes = line.toUtf8();
         bytes.append("\r\n", 2);
+        if (!FitsDailyBound(file, path, bytes.size()))
+            continue; // the day's file is full: the line is dropped
         if (file.write(bytes) != bytes.size()) {
             file.close();
             m_folderPending = true;
@@ -271,6 +324,35 @@ int CQueuedLogWriter::WriteLog(const QStringList &lines, qint64 budgetMs)
     }
     file.close();
     return handled;
+}
+
+// A flood of log lines must not fill the disk: the day's file stops at its
+// bound with one line saying so. The count starts from the file's size, so a
+// restart on the same day keeps to the same bound.
+bool CQueuedLogWriter::FitsDailyBound(QFile &file, const QString &path, qint64 bytes)
+{
+    if (path != m_dayPath) {
+        m_dayPath = path;
+        m_dayWritten = file.size();
+        m_dayFull = false;
+    }
+    const qint64 bound = m_dailyBytes.load();
+    if (m_dayFull)
+        return false;
+    if (m_dayWritten + bytes <= bound) {
+        m_dayWritten += bytes;
+        return true;
+    }
+    m_dayFull = true;
+    QByteArray last = QStringLiteral("%1 log file reached its daily bound of %2 bytes; "
+                                     "further lines of this day are dropped\r\n")
+                          .arg(Now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+                          .arg(bound)
+                          .toUtf8();
+    if (m_dayWritten < bound)
+        file.write(last);
+    m_dayWritten += last.size();
+    return false;
 }
 
 // ---------------------------------------------------------------- publication
@@ -311,7 +393,12 @@ void LogPublication::Handle(QtMsgType type, const QMessageLogContext &context, c
         std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
         return;
     }
-    writer->AddLog(line);
+    // The same record from the same place again is only counted.
+    writer->AddLog(line, QStringLiteral("%1|%2|%3|%4")
+                             .arg(int(type))
+                             .arg(QString::fromUtf8(context.file ? context.file : ""))
+                             .arg(context.line)
+                             .arg(message));
     if (type == QtFatalMsg)
         writer->Flush(CQueuedLogWriter::kFatalFlushMs); // Qt aborts right after we return
 }

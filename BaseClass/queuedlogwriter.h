@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -53,10 +54,25 @@ QString LogFunctionPart(const char *function);
 QString FormatStandardLogLine(QtMsgType type, const QMessageLogContext &context, const QString &message,
                               const QDateTime &when);
 
+/** @brief Bounds of what a log writer puts on disk. */
+struct LogWriterLimits
+{
+    /**
+     * @brief Bytes one day's file may hold: the line that would pass it is
+     * replaced by one final line saying so, and the rest of the day is dropped.
+     */
+    qint64 dailyBytes = qint64(16) << 20;
+};
+
 /**
  * @brief The queued log writer of a program: a queue of formatted lines and a
  * thread that appends them to the daily file "<prefix>yyyy-MM-dd.log" of its
  * folder.
+ *
+ * A line repeating one of the last few different lines (by its repeat key:
+ * a flood often alternates two or three lines) is only counted; the counts are
+ * written, one line each, before the next new line, at a flush and at the
+ * stop. A day's file stops at the daily bound with one final line.
  *
  * Any thread may add lines; only the writer thread touches files. It writes
  * what is queued in batches with the file kept open for the batch, and names
@@ -77,6 +93,8 @@ public:
     static constexpr int kDefaultDrainTimeoutMs = 3000;
     /** @brief Bound for writing out the queue before a fatal record ends the process. */
     static constexpr int kFatalFlushMs = 1000;
+    /** @brief Different lines a repeat is looked for among. */
+    static constexpr int kRepeatWindow = 8;
     /** @brief Within one batch of lines, how often the date of the file is looked up again. */
     static constexpr int kDateCheckMs = 1000;
 
@@ -88,8 +106,15 @@ public:
     /** @brief Withdraws from its publication, writes what is queued (within the drain bound), joins. */
     ~CQueuedLogWriter() override;
 
-    /** @brief Queues one line; an empty line is ignored. Any thread. */
+    /** @brief Queues one line, its own repeat key; an empty line is ignored. Any thread. */
     void AddLog(const QString &line);
+    /**
+     * @brief Queues one line unless @p repeatKey equals that of one of the
+     * last kRepeatWindow different lines (then the repeat is only counted). Any thread.
+     */
+    void AddLog(const QString &line, const QString &repeatKey);
+    /** @brief Replaces the bounds (tests make them small). */
+    void SetLimits(const LogWriterLimits &limits);
     /** @brief Removes the oldest queued line into @p line; false when the queue is empty. */
     bool TakeFirstLog(QString &line);
     /** @brief True when no line waits in the queue. */
@@ -119,6 +144,10 @@ private:
     friend class LogPublication;
 
     QStringList TakeAll();
+    /** @brief Queues the counts of the repeats not yet written, if any; queue mutex held. */
+    void QueueRepeatCountLocked();
+    /** @brief Whether @p bytes still fit in the day's file at @p path; writes the final line when not. */
+    bool FitsDailyBound(QFile &file, const QString &path, qint64 bytes);
     int WriteLog(const QStringList &lines, qint64 budgetMs);
     void DrainQueue();
     void CheckLogDir();
@@ -132,6 +161,20 @@ private:
     std::condition_variable m_doneCond;
     QStringList m_queue;
     qint64 m_unfinished = 0; // queued or being written, for Flush()
+    struct RecentLine
+    {
+        QString key;
+        QString line;
+        qint64 repeats = 0; // counted, not yet written
+    };
+    QList<RecentLine> m_recent; // the last different lines, oldest first
+    qint64 m_repeats = 0;       // sum of their unwritten repeats
+
+    std::atomic<qint64> m_dailyBytes{LogWriterLimits().dailyBytes};
+    // The day's file and its bytes so far; writer thread only.
+    QString m_dayPath;
+    qint64 m_dayWritten = 0;
+    bool m_dayFull = false;
 
     mutable std::mutex m_clockMutex;
     Clock m_clock;

@@ -2,7 +2,10 @@
 
 #include "sqllogmask.h"
 
+#include <QDateTime>
 #include <QDebug>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -152,4 +155,114 @@ bool SQLiteOper::Sqlite_selectBind(const QString &sql, const QVariantList &value
     if (!rows)
         return false;
     return Run(sql, &values, rows);
+}
+
+// ---- Checking a file before it is used ---------------------------------------
+
+namespace {
+
+QStringList ColumnsOf(SQLiteOper &db, const QString &table, bool *ok)
+{
+    QList<QStringList> rows;
+    QString quoted = table;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    *ok = db.Sqlite_select(QStringLiteral("PRAGMA table_info(\"%1\");").arg(quoted), &rows);
+    QStringList columns;
+    for (const QStringList &row : qAsConst(rows))
+        if (row.size() > 1)
+            columns << row.at(1);
+    return columns;
+}
+
+// Why the file cannot be used as it is; empty when it can.
+QString BrokenReason(const QString &path, const SQLiteOper::Schema &expected)
+{
+    SQLiteOper db(QStringLiteral("SchemaCheck"));
+    if (!db.SqlConnect(path))
+        return QStringLiteral("does not open");
+    QList<QStringList> rows;
+    if (!db.Sqlite_select(QStringLiteral("PRAGMA quick_check;"), &rows))
+        return QStringLiteral("is not a readable database");
+    if (rows.isEmpty() || rows.first().value(0) != QLatin1String("ok"))
+        return QStringLiteral("fails the integrity check");
+    for (auto it = expected.constBegin(); it != expected.constEnd(); ++it) {
+        bool ok = false;
+        const QStringList columns = ColumnsOf(db, it.key(), &ok);
+        if (!ok)
+            return QStringLiteral("cannot be read");
+        if (columns.isEmpty())
+            return QStringLiteral("lacks table %1").arg(it.key());
+        for (const QString &column : it.value())
+            if (!columns.contains(column, Qt::CaseInsensitive))
+                return QStringLiteral("lacks column %1 of table %2").arg(column, it.key());
+    }
+    return QString();
+}
+
+} // namespace
+
+SQLiteOper::Schema SQLiteOper::SchemaOfStatements(const QStringList &statements)
+{
+    Schema schema;
+    SQLiteOper db(QStringLiteral("SchemaModel"));
+    if (!db.SqlConnect(QStringLiteral(":memory:")))
+        return schema;
+    for (const QString &statement : statements)
+        if (!statement.trimmed().isEmpty())
+            db.Sqlite_exec(statement);
+    QList<QStringList> tables;
+    db.Sqlite_select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                    "'sqlite_%';"),
+                     &tables);
+    for (const QStringList &row : qAsConst(tables)) {
+        bool ok = false;
+        schema.insert(row.value(0), ColumnsOf(db, row.value(0), &ok));
+    }
+    return schema;
+}
+
+SQLiteOper::Schema SQLiteOper::SchemaOfScript(const QString &scriptPath)
+{
+    QFile file(scriptPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "Schema script missing:" << scriptPath;
+        return Schema();
+    }
+    QString script = QString::fromUtf8(file.readAll());
+    if (script.startsWith(QChar(0xFEFF)))
+        script.remove(0, 1);
+    QStringList statements;
+    for (const QString &chunk : script.split(QLatin1Char(';')))
+        statements << chunk + QLatin1Char(';');
+    return SchemaOfStatements(statements);
+}
+
+// A damaged or foreign file would otherwise fail every statement for good:
+// it is kept for the user under a dated name and a fresh database takes its
+// place at the opening that follows.
+QString SQLiteOper::SetAsideIfBroken(const QString &path, const Schema &expected)
+{
+    if (path.isEmpty() || path == QLatin1String(":memory:") || !QFileInfo(path).isFile())
+        return QString();
+    const QString reason = BrokenReason(path, expected);
+    if (reason.isEmpty())
+        return QString();
+    QString backup = path + QStringLiteral(".broken-") +
+                     QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    for (int n = 2; QFileInfo::exists(backup); ++n)
+        backup = backup.section(QLatin1Char('~'), 0, 0) + QStringLiteral("~%1").arg(n);
+    if (!QFile::rename(path, backup)) {
+        qWarning().noquote()
+            << QStringLiteral("Database %1 %2, but it could not be moved aside").arg(path, reason);
+        return QString();
+    }
+    // A journal left beside the old file must not be played into the new one.
+    for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+        const QString side = path + QLatin1String(suffix);
+        if (QFileInfo::exists(side))
+            QFile::rename(side, backup + QLatin1String(suffix));
+    }
+    qWarning().noquote()
+        << QStringLiteral("Database %1 %2; kept as %3 and made anew").arg(path, reason, backup);
+    return backup;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,28 @@
 class SQLiteOper
 {
 public:
+    /** @brief Tables and the columns each must have. */
+    using Schema = QMap<QString, QStringList>;
+
+    /**
+     * @brief The tables and columns that @p statements make in an empty
+     * database (statements that fail are skipped, as at an opening).
+     */
+    static Schema SchemaOfStatements(const QStringList &statements);
+    /** @brief The same for a schema script: statements separated by ";", e.g. a resource. */
+    static Schema SchemaOfScript(const QString &scriptPath);
+
+    /**
+     * @brief Checks the database file at @p path before it is opened: it must
+     * read as SQLite, pass SQLite's quick check and hold every table of
+     * @p expected with at least its columns. A file that fails is renamed,
+     * with its journal files, to "<path>.broken-yyyyMMdd-hhmmss" (kept, never
+     * deleted) and the log names the backup, so the opening that follows
+     * makes the database anew. A missing file is fine.
+     * @return the backup's path, empty when nothing was moved.
+     */
+    static QString SetAsideIfBroken(const QString &path, const Schema &expected);
+
     /** @brief @p connectName names the purpose of the connection (e.g. "DBChat"). */
     explicit SQLiteOper(const QString &connectName = QString());
     /** @brief Closes the connection and removes its registration. */

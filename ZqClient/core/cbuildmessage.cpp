@@ -86,6 +86,15 @@ bool CBuildMessage::SendCmdMessage(quint16 msgId, quint8 version, const void *bo
 
 bool CBuildMessage::SendRoomMessage(quint32 msgId, quint8 version, quint32 bodyLength, const void *body)
 {
+    // The room server sees the sequence numbers: one is taken only for a
+    // message that goes out, so a dropped request leaves no gap.
+    if (Frame(MakeHead(0, 0, 5, msgId, version, bodyLength), body, bodyLength, false).isEmpty())
+        return false;
+    if (g_IMChatSch == nullptr) {
+        qWarning() << "CBuildMessage: no scheduler, message dropped; link" << MSG_LINK_CHATROOM << "MsgId"
+                   << msgId;
+        return false;
+    }
     const quint32 sequence = ++s_roomSequence;
     return Hand(MSG_LINK_CHATROOM, MakeHead(sequence, 0, 5, msgId, version, bodyLength), body, bodyLength,
                 false);

@@ -109,6 +109,12 @@ QString ClientStartup::LoginInfoCreateStatement()
 
 std::unique_ptr<SQLiteOper> ClientStartup::OpenLoginDatabase(const QString &path)
 {
+    // A damaged data.db would cost the remembered accounts and the automatic
+    // login for good: it is set aside and made anew.
+    SQLiteOper::Schema expected = SQLiteOper::SchemaOfStatements({LoginInfoCreateStatement()});
+    // An older file lacks the alias column; the upgrade below adds it.
+    expected[QLatin1String(kLoginInfoTable)].removeAll(QStringLiteral("userAliseName"));
+    SQLiteOper::SetAsideIfBroken(path, expected);
     auto db = std::make_unique<SQLiteOper>(QStringLiteral("LoginInfo"));
     db->SqlConnect(path);
     db->Sqlite_create(LoginInfoCreateStatement());

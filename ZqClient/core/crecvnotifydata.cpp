@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
@@ -177,22 +178,48 @@ void CRecvNotifyData::RecvNotifyData()
 {
     if (m_handling)
         return;
+    CloseAuthLinkIfDue();
     if (g_IMChatSch) {
         QList<QByteArray> taken;
         g_IMChatSch->TakeWindowMsgs(kWindowCode, QString(), taken);
         m_pending.append(taken);
     }
+    const int cap = qMax(1, m_timing.maxPending);
+    if (m_pending.size() > cap) {
+        const int drop = m_pending.size() - cap;
+        m_pending.erase(m_pending.begin(), m_pending.begin() + drop);
+        m_pendingDropped += quint64(drop);
+        qWarning().noquote() << QStringLiteral(
+                                    "Notification queue holds %1 messages: %2 oldest dropped (%3 so far)")
+                                    .arg(cap)
+                                    .arg(drop)
+                                    .arg(m_pendingDropped);
+    }
+    // One message at a time and in order, but as many as the budget allows:
+    // one a tick let a backlog hold the server list back for hours.
+    const QPointer<CRecvNotifyData> alive(this);
+    QElapsedTimer spent;
+    spent.start();
+    while (HandleNextPending()) {
+        if (!alive || m_handling || spent.elapsed() >= m_timing.budgetMs)
+            return;
+    }
+}
+
+bool CRecvNotifyData::HandleNextPending()
+{
     while (!m_pending.isEmpty()) {
         const QByteArray message = m_pending.takeFirst();
         if (IsValidMessage(message)) {
             HandleRecvData(message);
-            return;
+            return true;
         }
         QString id;
         if (message.size() >= 11)
             id = QString::number(U32(message, 7));
         qDebug().noquote() << QStringLiteral("MsgHead Check  Fail, MsgId=") + id;
     }
+    return false;
 }
 
 void CRecvNotifyData::HandleRecvData(const QByteArray &message)
@@ -274,12 +301,21 @@ void CRecvNotifyData::DisAuthsSeverConnect()
     m_ownId = OwnIdOfUser();
     if (!User())
         return;
+    // The link closes at the next tick: the login's paced requests that follow
+    // the four lists still go out over it, as when a tick handled one answer.
     if (m_roomsReceived && m_severListReceived && User()->GetFriendGroupsReceived() &&
-        User()->GetFriendListReceived()) {
-        if (g_IMChatSch)
-            g_IMChatSch->DeleteAuthLink();
-        qDebug() << "DrovekSever is Close by ZqClient";
-    }
+        User()->GetFriendListReceived())
+        m_closeAuthPending = true;
+}
+
+void CRecvNotifyData::CloseAuthLinkIfDue()
+{
+    if (!m_closeAuthPending)
+        return;
+    m_closeAuthPending = false;
+    if (g_IMChatSch)
+        g_IMChatSch->DeleteAuthLink();
+    qDebug() << "DrovekSever is Close by ZqClient";
 }
 
 void CRecvNotifyData::HandleGetFreindGroupResp(const QByteArray &body)

@@ -16,11 +16,18 @@
 
 #include <functional>
 
-/** @brief The notification receiver's period. */
+/** @brief The notification receiver's period, time budget and queue bound. */
 struct RecvNotifyTiming
 {
     /** @brief Period of the mailbox poll. */
     int pollMs = 100;
+    /**
+     * @brief A tick handles queued messages one after another until this much
+     * time went by (at least one message a tick); 0: one message a tick.
+     */
+    int budgetMs = 5;
+    /** @brief Messages waiting to be handled at most; beyond it the oldest are dropped with a log line. */
+    int maxPending = 20000;
 };
 
 /**
@@ -29,11 +36,11 @@ struct RecvNotifyTiming
  * answer, notices that end the login, room notices and level tables, web
  * addresses and the advertising link's versions and adverts.
  *
- * Polls the scheduler's mailbox and handles one message per tick, on the GUI
- * thread. Every count and offset of a body is checked against the bytes
- * present: a body too short for its fixed fields is dropped with a log line,
- * a list whose count claims more entries than present is cut to the entries
- * present, with a log line.
+ * Polls the scheduler's mailbox and handles the waiting messages one at a
+ * time, in order, each tick until its time budget is spent, on the GUI
+ * thread: a backlog cannot hold the server list back for long. Every count and offset of a body is checked
+ * against the bytes present: a body too short for its fixed fields is dropped with a log line, a list whose
+ * count claims more entries than present is cut to the entries present, with a log line.
  */
 class CRecvNotifyData : public QObject
 {
@@ -73,7 +80,8 @@ public:
     /** @brief Dispatches a valid message by its id; the body is everything after the head. */
     void HandleRecvData(const QByteArray &message);
 
-    /** @brief Closes the authentication link once rooms, servers, groups and friends are in. */
+    /** @brief Once rooms, servers, groups and friends are in, the authentication link closes at the next
+     * tick. */
     void DisAuthsSeverConnect();
 
     /** @brief Converts one 344-byte room-list entry; false when fewer bytes are given. */
@@ -103,7 +111,8 @@ public:
     int PendingCount() const { return m_pending.size(); }
 
 public slots:
-    /** @brief One tick: takes the mailbox, drops invalid buffers, handles one valid message. */
+    /** @brief One tick: takes the mailbox, drops invalid buffers, handles valid messages within the budget.
+     */
     void RecvNotifyData();
 
 private:
@@ -126,6 +135,9 @@ private:
     void HandleCMDConnectResp(const QByteArray &body);
     void HandleAdvertiseNotify(const QByteArray &body);
 
+    /** @brief Drops invalid buffers up to the next valid message and handles it; false when none was left. */
+    bool HandleNextPending();
+    void CloseAuthLinkIfDue();
     void ShowNotice(const QString &text, const QString &title, bool modal);
     QString OwnIdOfUser() const;
 
@@ -137,6 +149,8 @@ private:
     bool m_severListReceived = false;
     QMap<int, _st_RoomInfo> m_hobbyRoomMap;
     QList<QByteArray> m_pending;
+    quint64 m_pendingDropped = 0;
+    bool m_closeAuthPending = false;
     // A notice runs its own event loop while the poll timer keeps firing: no
     // tick may start another handler before the one showing it returns.
     bool m_handling = false;

@@ -2,6 +2,8 @@
 
 #include "core/sql/zqclientsqlresources.h"
 
+#include "BaseClass/sqliteoper.h"
+
 #include <QDebug>
 #include <QRegularExpression>
 
@@ -70,6 +72,9 @@ DBSqliteLogin::~DBSqliteLogin()
 
 bool DBSqliteLogin::DBConnect(const QString &path)
 {
+    // A file that is damaged or lacks the tables is set aside and made anew.
+    static const SQLiteOper::Schema expected = SQLiteOper::SchemaOfScript(kSchema);
+    SQLiteOper::SetAsideIfBroken(path, expected);
     return OpenDatabase(path, kSchema, QStringLiteral("DB Open fail;"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/sql/zqclientsqlresources.h"
 
+#include "BaseClass/sqliteoper.h"
 #include "BaseClass/utility.h"
 
 #include <QDebug>
@@ -49,6 +50,9 @@ DBSqliteLottery::~DBSqliteLottery()
 
 bool DBSqliteLottery::DBConnect(const QString &path)
 {
+    // A file that is damaged or lacks the tables is set aside and made anew.
+    static const SQLiteOper::Schema expected = SQLiteOper::SchemaOfScript(kSchema);
+    SQLiteOper::SetAsideIfBroken(path, expected);
     return OpenDatabase(path, kSchema, QStringLiteral("DBLottery Open fail;"));
 }
 

@@ -490,11 +490,37 @@ void IMChatSch::PutWindowMsg(unsigned code, const QString &key, const QByteArray
     QMutexLocker lock(&m_mailboxMutex);
     auto entry = m_mailbox.find(mailboxKey);
     if (entry == m_mailbox.end())
-        m_mailbox.insert(mailboxKey, QList<QByteArray>{message});
+        entry = m_mailbox.insert(mailboxKey, QList<QByteArray>{message});
     else if (code == WINDOW_CHAT_FILE_RECORD)
         ReplaceFileMsg(entry.value(), message);
     else
         entry.value().append(message);
+    BoundMailbox(mailboxKey, entry.value());
+}
+
+// A window that does not exist yet never takes its mailbox: without a bound a
+// flood of chat would stay in memory for the life of the process. Chat and
+// room chat are in the chat history already, so the user loses nothing.
+void IMChatSch::BoundMailbox(const MailboxKey &mailboxKey, QList<QByteArray> &queued)
+{
+    const int keep = qMax(1, m_limits.mailboxKeep);
+    while (queued.size() > keep) {
+        queued.removeFirst();
+        const quint64 dropped = ++m_mailboxDropped[mailboxKey];
+        const quint64 every = quint64(qMax(1, m_limits.dropLogEvery));
+        if (dropped == 1 || dropped % every == 0)
+            qWarning().noquote() << QStringLiteral("Mailbox %1 holds %2 waiting messages: the oldest "
+                                                   "left memory (%3 so far)")
+                                        .arg(mailboxKey)
+                                        .arg(keep)
+                                        .arg(dropped);
+    }
+}
+
+int IMChatSch::WaitingCount(unsigned code, const QString &key)
+{
+    QMutexLocker lock(&m_mailboxMutex);
+    return m_mailbox.value(MakeMailboxKey(code, key)).size();
 }
 
 void IMChatSch::ReplaceFileMsg(QList<QByteArray> &queued, const QByteArray &record)
@@ -546,6 +572,7 @@ void IMChatSch::TakeWindowMsgs(unsigned code, const QString &key, QList<QByteArr
         return;
     out = std::move(entry.value());
     m_mailbox.erase(entry);
+    m_mailboxDropped.remove(mailboxKey);
 }
 
 void IMChatSch::DeleteFileTransRecvMessage(unsigned code, const QString &key, const QString &fileKey)

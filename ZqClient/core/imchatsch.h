@@ -48,6 +48,18 @@ enum SeverType : int
 /** @brief Queued incoming messages per window and key. */
 using WindowMsgMailbox = QMap<MailboxKey, QList<QByteArray>>;
 
+/** @brief Bounds of the scheduler's mailboxes. */
+struct IMChatSchLimits
+{
+    /**
+     * @brief Waiting messages one mailbox key keeps (the order of the kept
+     * chat history); beyond it the oldest waiting message leaves memory.
+     */
+    int mailboxKeep = 10000;
+    /** @brief A drop is logged at the first one of a key and then once per this many. */
+    int dropLogEvery = 1000;
+};
+
 /**
  * @brief The client's link scheduler: owns the link objects, sends every
  * request to the link its id names, and files every incoming message in the
@@ -79,6 +91,11 @@ public:
      * must outlive the scheduler. Construct on the GUI thread.
      */
     explicit IMChatSch(ILinkFactory *factory = nullptr);
+    /** @brief Replaces the mailbox bounds (tests); set before messages arrive. */
+    void SetLimits(const IMChatSchLimits &limits) { m_limits = limits; }
+    const IMChatSchLimits &Limits() const { return m_limits; }
+    /** @brief Messages waiting under @p code and @p key. */
+    int WaitingCount(unsigned code, const QString &key);
     ~IMChatSch();
     IMChatSch(const IMChatSch &) = delete;
     IMChatSch &operator=(const IMChatSch &) = delete;
@@ -175,6 +192,8 @@ private:
     void ReturnToCmdLink(const QByteArray &message);
 
     void PutWindowMsg(unsigned code, const QString &key, const QByteArray &message);
+    /** @brief Drops the oldest waiting messages of @p queued beyond the bound; mailbox mutex held. */
+    void BoundMailbox(const MailboxKey &mailboxKey, QList<QByteArray> &queued);
     static void ReplaceFileMsg(QList<QByteArray> &queued, const QByteArray &record);
     void AddChatHistory(const QByteArray &body);
     void AddRoomHistory(const QByteArray &body);
@@ -190,6 +209,9 @@ private:
 
     QMutex m_mailboxMutex;
     WindowMsgMailbox m_mailbox;
+    // Messages dropped per key since it was last taken, for the log line.
+    QMap<MailboxKey, quint64> m_mailboxDropped;
+    IMChatSchLimits m_limits;
     QStringList m_unreadRooms;
     QMutex m_unreadRoomsMutex;
     QStringList m_unreadFriends;

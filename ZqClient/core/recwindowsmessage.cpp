@@ -8,6 +8,8 @@
 #include "platform/winmsg/winmsgendpoint.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
+#include <QPointer>
 
 #include <cstring>
 
@@ -112,7 +114,13 @@ RecWindowsMessage::RecWindowsMessage(IWinMsgMainWindow *owner, const QString &ac
     if (!m_endpoint->ListenAsAccount(accountId))
         qWarning().noquote() << "RecWindowsMessage: cannot open the endpoint of account" << accountId;
     connect(&m_timer, &QTimer::timeout, this, &RecWindowsMessage::HandleRecWindowMessage);
-    m_timer.start(kTickMs);
+    m_timer.start(m_timing.tickMs);
+}
+
+void RecWindowsMessage::SetTiming(const Timing &timing)
+{
+    m_timing = timing;
+    m_timer.setInterval(timing.tickMs);
 }
 
 RecWindowsMessage::~RecWindowsMessage()
@@ -124,23 +132,55 @@ RecWindowsMessage::~RecWindowsMessage()
 
 void RecWindowsMessage::OnCopyData(const QByteArray &message)
 {
-    if (!message.isEmpty())
-        m_queue.append(message);
+    if (message.isEmpty())
+        return;
+    // What is queued was sent by ZqBrimle before it learned anything newer, so
+    // a full queue refuses the newcomer and keeps the order of what it holds.
+    if (m_queue.size() >= qMax(1, m_timing.maxQueued)) {
+        const quint64 dropped = ++m_queueDropped;
+        if (dropped == 1 || dropped % 1000 == 0)
+            qWarning().noquote() << QStringLiteral("RecWindowsMessage: queue full at %1 messages, message "
+                                                   "dropped (%2 so far)")
+                                        .arg(qMax(1, m_timing.maxQueued))
+                                        .arg(dropped);
+        return;
+    }
+    m_queue.append(message);
 }
 
 void RecWindowsMessage::HandleRecWindowMessage()
 {
-    if (m_queue.isEmpty())
+    if (m_handling)
         return;
+    // One at a time and in order, but as many as the budget allows: one a
+    // tick let a backlog delay every later message by minutes.
+    const QPointer<RecWindowsMessage> alive(this);
+    QElapsedTimer spent;
+    spent.start();
+    while (true) {
+        m_handling = true;
+        const bool handled = HandleNextQueued();
+        if (!alive)
+            return;
+        m_handling = false;
+        if (!handled || spent.elapsed() >= m_timing.budgetMs)
+            return;
+    }
+}
+
+bool RecWindowsMessage::HandleNextQueued()
+{
+    if (m_queue.isEmpty())
+        return false;
     const QByteArray message = m_queue.takeFirst();
     if (message.isEmpty()) {
         qWarning().noquote() << "Windows Msg is Empty";
-        return;
+        return true;
     }
     if (message.size() < kMessageHeadSize) {
         qWarning().noquote() << "RecWindowsMessage: message of" << message.size()
                              << "bytes is shorter than its head, dropped";
-        return;
+        return true;
     }
     STRUCT_MESSAGE_HEAD head;
     ByteReader(message).Record(0, head);
@@ -148,9 +188,10 @@ void RecWindowsMessage::HandleRecWindowMessage()
         qWarning().noquote() << "RecWindowsMessage: body length" << head.BodyLength
                              << "of message 0x" + QString::number(head.MsgId, 16) << "exceeds the"
                              << message.size() - kMessageHeadSize << "bytes present, dropped";
-        return;
+        return true;
     }
     Dispatch(head.SequenceId, head.MsgId, message.mid(kMessageHeadSize, int(head.BodyLength)));
+    return true;
 }
 
 void RecWindowsMessage::Dispatch(quint32 sequenceId, quint32 msgId, const QByteArray &body)

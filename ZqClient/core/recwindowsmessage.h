@@ -9,12 +9,27 @@
 class IWinMsgEndpoint;
 class IWinMsgMainWindow;
 
+/** @brief The window-message receiver's tick, time budget and queue bound. */
+struct RecWindowsMessageTiming
+{
+    /** @brief Period of the tick. */
+    int tickMs = 100;
+    /**
+     * @brief A tick handles queued messages one after another until this much
+     * time went by (at least one a tick); 0: one message a tick.
+     */
+    int budgetMs = 5;
+    /** @brief Messages waiting at most; a message beyond it is dropped with a log line. */
+    int maxQueued = 5000;
+};
+
 /**
  * @brief ZqClient's end of the window-message link to ZqBrimle.
  *
  * It listens under the logged-in account id (where ZqBrimle looks for the
- * main client), queues every non-empty message that arrives and handles one
- * per tick, mostly by calling the main window. It sends the main client's
+ * main client), queues every non-empty message that arrives (up to a bound)
+ * and handles them one at a time, in order, each tick until its time budget
+ * is spent, mostly by calling the main window. It sends the main client's
  * messages and answers to the endpoint that ZqBrimle announced in its last
  * greeting (0x10000C); before the first greeting nothing is sent.
  *
@@ -27,7 +42,8 @@ class RecWindowsMessage : public QObject
     Q_OBJECT
 
 public:
-    /** @brief Period of the tick that handles one queued message. */
+    using Timing = RecWindowsMessageTiming;
+    /** @brief Period of the tick that handles the queued messages. */
     static constexpr int kTickMs = 100;
 
     // Messages from ZqBrimle.
@@ -83,14 +99,25 @@ public:
     quint32 PeerWindow() const { return m_peerWindow; }
     quint32 PeerRoom() const { return m_peerRoom; }
     int QueuedCount() const { return m_queue.size(); }
+    /** @brief Messages refused because the queue was full. */
+    quint64 DroppedCount() const { return m_queueDropped; }
     /** @brief Changes the tick period (tests). */
-    void SetTickIntervalMs(int ms) { m_timer.setInterval(ms); }
+    void SetTickIntervalMs(int ms)
+    {
+        m_timing.tickMs = ms;
+        m_timer.setInterval(ms);
+    }
+    /** @brief Replaces tick, budget and queue bound (tests). */
+    void SetTiming(const Timing &timing);
+    const Timing &GetTiming() const { return m_timing; }
 
 public slots:
-    /** @brief One tick: handles the first queued message, if any. */
+    /** @brief One tick: handles the queued messages in order until the budget is spent. */
     void HandleRecWindowMessage();
 
 private:
+    /** @brief Handles the first queued message; false when none was queued. */
+    bool HandleNextQueued();
     void OnCopyData(const QByteArray &message);
     void Dispatch(quint32 sequenceId, quint32 msgId, const QByteArray &body);
     bool Ready(const char *handler) const;
@@ -116,6 +143,10 @@ private:
     IWinMsgMainWindow *m_owner;
     QList<QByteArray> m_queue;
     QTimer m_timer;
+    Timing m_timing;
+    quint64 m_queueDropped = 0;
+    // A handler that runs an event loop must not see the next tick start another.
+    bool m_handling = false;
     QString m_ownId;
     quint32 m_peerWindow = 0;
     quint32 m_peerRoom = 0;

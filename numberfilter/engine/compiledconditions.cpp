@@ -9,9 +9,13 @@
 
 namespace {
 
+// The "\s" of Qt's default regular expressions is QChar::isSpace(): Unicode
+// white space, so a Chinese input method's full-width space separates too.
+// PCRE's Unicode "\s" leaves out only U+0085, which QChar counts as space.
 const QRegularExpression &anyWhiteSpace()
 {
-    static const QRegularExpression re(QStringLiteral("\\s+"));
+    static const QRegularExpression re(QStringLiteral("[\\s\\x{0085}]+"),
+                                       QRegularExpression::UseUnicodePropertiesOption);
     return re;
 }
 

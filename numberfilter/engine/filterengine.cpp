@@ -20,11 +20,10 @@ inline int digitValue(QChar c)
 }
 
 // The white space of the list text: what the "\s" of Qt's default regular
-// expressions matches (ASCII white space only).
+// expressions matches, Unicode white space such as U+3000 included.
 inline bool isListSpace(QChar c)
 {
-    const ushort u = c.unicode();
-    return u == ' ' || (u >= 0x09 && u <= 0x0d);
+    return c.isSpace();
 }
 
 // Splits at every run of U+0020 characters, keeping empty parts at the ends,

@@ -99,6 +99,13 @@ void WinMsgEndpoint::OnNewConnection()
             emit PeerRefused();
             continue;
         }
+        if (m_in.size() >= qMax(1, m_maxIncoming)) {
+            qWarning().noquote() << "WinMsg:" << m_in.size()
+                                 << "connections are open already; refused one more";
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         m_in.insert(socket, WinMsgFrame());
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnIncomingData(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {

@@ -28,6 +28,12 @@ public:
     /** @brief Bytes that may wait for one peer before further messages are dropped. */
     static constexpr int kMaxPendingBytes = 4 << 20;
 
+    /**
+     * @brief Incoming connections held at once; each may hold a partial
+     * message of up to a MiB. ZqBrimle opens one per room window.
+     */
+    static constexpr int kMaxIncoming = 64;
+
     /** @brief Reads the user id of the process behind a connected socket descriptor. */
     using PeerUidReader = std::function<bool(qintptr fd, quint32 *uid)>;
 
@@ -49,6 +55,10 @@ public:
     /** @brief Replaces the credential check (tests). */
     void SetPeerUidReader(PeerUidReader reader) { m_readUid = std::move(reader); }
     void SetSendTimeoutMs(int ms) { m_sendTimeoutMs = ms; }
+    /** @brief Replaces the bound of incoming connections (tests). */
+    void SetMaxIncoming(int count) { m_maxIncoming = count; }
+    /** @brief Incoming connections held now. */
+    int IncomingCount() const { return m_in.size(); }
     /** @brief Outgoing connections open or opening now. */
     int OutgoingCount() const { return m_out.size(); }
 
@@ -81,6 +91,7 @@ private:
     quint32 m_endpointId = 0;
     PeerUidReader m_readUid;
     int m_sendTimeoutMs = kSendTimeoutMs;
+    int m_maxIncoming = kMaxIncoming;
     QHash<QLocalSocket *, WinMsgFrame> m_in;
     QHash<QString, Outgoing> m_out;
 };

@@ -55,6 +55,7 @@ private slots:
     void zeroSizeRequestsGetTheirOwnChunk();
     void growsByLargerOfRequestAndGrowth();
     void runNeverCrossesBlocks();
+    void tailNeverStartsARun();
     void fillPatterns();
     void freeClearsRunAndReuses();
     void refusedHeapIsReportedAsFailure();
@@ -148,14 +149,13 @@ void TestCMemoryPool::runNeverCrossesBlocks()
 {
     CMemoryPool pool(4096, 2048, 0, false); // block A: A0 A1
     MemoryChunk *a0 = pool.GetMemory(1);
-    MemoryChunk *a1 = pool.GetMemory(1);
-    MemoryChunk *b = pool.GetMemory(4096); // grows block B: B0 B1
-    QVERIFY(a0 && a1 && b);
-    QCOMPARE(a0->next, a1);
+    MemoryChunk *b = pool.GetMemory(6144); // grows block B: B0 B1 B2
+    QVERIFY(a0 && b);
+    MemoryChunk *a1 = a0->next;
     QCOMPARE(a1->next, b);
+    QCOMPARE(a1->allocSize, quint64(0));
     QVERIFY(b->blockStart);
 
-    pool.FreeMemory(a1);
     pool.FreeMemory(b);
     MemoryChunk *b0 = pool.GetMemory(1);
     MemoryChunk *b1 = pool.GetMemory(1);
@@ -164,12 +164,34 @@ void TestCMemoryPool::runNeverCrossesBlocks()
     pool.FreeMemory(b0);
 
     // Free now: A1 (end of block A) and B0 (start of block B). Side by side in
-    // the chain, but not one piece of memory.
+    // the chain, but not one piece of memory; B2, the tail, starts no run.
     MemoryChunk *two = pool.GetMemory(4096);
     QVERIFY(two);
     QVERIFY(two != a1);
+    QVERIFY(two != b1->next);
     QVERIFY(!two->next->blockStart);
-    QCOMPARE(pool.ChunkCount(), 6u);
+    QCOMPARE(pool.ChunkCount(), 7u);
+}
+
+void TestCMemoryPool::tailNeverStartsARun()
+{
+    CMemoryPool pool(8192, 2048, 2048, false); // four chunks
+    MemoryChunk *tail = pool.Head()->next->next->next;
+    QCOMPARE(tail->next, static_cast<MemoryChunk *>(nullptr));
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(pool.GetMemory(1));
+    QCOMPARE(pool.ChunkCount(), 4u);
+    // The free tail is passed over: the pool grows, and the old tail, no
+    // longer the last record, starts the run.
+    MemoryChunk *fourth = pool.GetMemory(1);
+    QCOMPARE(pool.ChunkCount(), 5u);
+    QCOMPARE(fourth, tail);
+    QCOMPARE(tail->next->allocSize, quint64(0));
+
+    // A chain of one record: the tail is the head and serves.
+    CMemoryPool single(2048, 2048, 2048, false);
+    QCOMPARE(single.GetMemory(1), single.Head());
+    QCOMPARE(single.ChunkCount(), 1u);
 }
 
 void TestCMemoryPool::fillPatterns()

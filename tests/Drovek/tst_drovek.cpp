@@ -412,6 +412,19 @@ private slots:
             first += counts[i];
         }
 
+        // Chosen servers: only the types asked for come back.
+        g_deliveries.clear();
+        QVERIFY(
+            link.IEntryObjMsgHandler(Request(152, 1, LeWriter().text(kId, 12).u32(2).u32(7).u32(2).data())));
+        WaitDeliveries(1);
+        QCOMPARE(g_deliveries[0].msgId, 4248u);
+        const QByteArray chosen = g_deliveries[0].body;
+        QCOMPARE(chosen.size(), 20 + 2 * 22);
+        QCOMPARE(U32At(chosen, 16), 2u);
+        QCOMPARE(U32At(chosen, 20), 2u);
+        QCOMPARE(U32At(chosen, 20 + 22), 7u);
+        QCOMPARE(LeReader(chosen, 20 + 22 + 20).u16(), quint16(40003));
+
         // A single packet carries position 4; disconnect goes out as a bare head.
         g_deliveries.clear();
         peer.SetFriends(3, 100);

@@ -83,6 +83,8 @@ private slots:
     void loginAndListsOverTheWire();
     void groupOperations_data();
     void groupOperations();
+    void everyRequestIsAnswered_data();
+    void everyRequestIsAnswered();
     void pushes();
     void echoCounterRisesAndResets();
     void reconnectSendsOwnConnectRequest();
@@ -393,6 +395,50 @@ void TestPindrel::groupOperations()
     QCOMPARE(
         d.bytes.mid(28).toHex(),
         LeWriter().bytes(Pad(kId, 12)).u32(operation).u32(3).u32(7).bytes(Pad("abc", 20)).data().toHex());
+}
+
+void TestPindrel::everyRequestIsAnswered_data()
+{
+    QTest::addColumn<quint32>("msgId");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<quint32>("answerId");
+    QTest::addColumn<int>("answerSize");
+    QTest::addColumn<QByteArray>("answerStart"); // the record's first bytes
+
+    const QByteArray id = Pad(kId, 12);
+    const QByteArray manage = LeWriter().bytes(id).u32(1).u32(21).u32(1).u32(0).data();
+    QTest::newRow("167 follow") << 167u << manage << 4263u << 20 + 209 * 2
+                                << LeWriter().bytes(id).u32(0).u32(2).u32(1000).data();
+    QTest::newRow("179 class version")
+        << 179u << id << 4275u << 20 << LeWriter().bytes(id).u32(0).u32(33).data();
+    QTest::newRow("180 draws") << 180u << LeWriter().bytes(id).u32(2).u32(7).u32(8).data() << 4276u
+                               << 16 + 172 * 2 << LeWriter().bytes(id).u32(2).u32(7).data();
+    QTest::newRow("182 omitted") << 182u << LeWriter().bytes(id).u32(55).bytes(Pad("2026001", 20)).data()
+                                 << 4278u << 212 + 6 * 2 << LeWriter().bytes(id).u32(0).u32(55).data();
+    const QByteArray del = LeWriter().bytes(id).u32(33).data();
+    QTest::newRow("168 delete") << 168u << del << 4264u << 20 << LeWriter().bytes(id).u32(0).u32(33).data();
+    QTest::newRow("170 move") << 170u << LeWriter().bytes(id).u32(222).u32(111).data() << 4266u << 24
+                              << LeWriter().bytes(id).u32(0).u32(222).u32(111).data();
+    QTest::newRow("171 explanation") << 171u << del << 4267u << 349
+                                     << LeWriter().bytes(id).u32(0).u32(33).data();
+}
+
+void TestPindrel::everyRequestIsAnswered()
+{
+    QFETCH(quint32, msgId);
+    QFETCH(QByteArray, body);
+    QFETCH(quint32, answerId);
+    QFETCH(int, answerSize);
+    QFETCH(QByteArray, answerStart);
+    m_peer->SetListCount(2);
+    connectAndLogIn();
+    QTRY_COMPARE_WITH_TIMEOUT(m_rec.got.size(), 1, kWaitMs);
+    QVERIFY(m_link->IEntryObjMsgHandler(request(msgId, 1, body)));
+    QTRY_COMPARE_WITH_TIMEOUT(m_rec.got.size(), 2, kWaitMs);
+    const CallbackRecorder::Delivery &d = m_rec.got.at(1);
+    QCOMPARE(ReadClientHead(d.bytes).msgId, answerId);
+    QCOMPARE(d.bytes.size() - 28, answerSize);
+    QCOMPARE(d.bytes.mid(28, answerStart.size()).toHex(), answerStart.toHex());
 }
 
 void TestPindrel::pushes()

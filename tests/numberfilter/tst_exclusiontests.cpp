@@ -140,6 +140,23 @@ void TestExclusionTests::kinds_data()
     QTest::newRow("formula short entry") << 0 << L({"4|百位 加"}) << L({"000", "100"}) << QStringList() << 0;
     QTest::newRow("formula short value") << 0 << L({"4|百位 加 十位 大于"}) << L({"100"}) << L({"000"}) << -1;
     QTest::newRow("size") << 0 << L({"5|百位 大于 个位"}) << L({"301"}) << L({"103", "303"}) << -1;
+    // Unicode white space (a Chinese input method's full-width U+3000, the
+    // no-break U+00A0, the em space U+2003) separates like a blank.
+    QTest::newRow("intersection U+3000")
+        << 0 << L({"14|123\u3000456"}) << L({"124", "000"}) << L({"123", "456"}) << 2;
+    QTest::newRow("intersection U+00A0")
+        << 0 << L({"14|123\u00a0456"}) << L({"124", "000"}) << L({"123", "456"}) << 2;
+    QTest::newRow("rubbish U+3000") << 0 << L({"16|123*3457*789\u3000555*555*555"})
+                                    << L({"137", "347", "555"}) << L({"187"}) << -1;
+    QTest::newRow("kill two U+2003") << 0 << L({"17|12\u200334"}) << L({"123", "345"}) << L({"135"}) << -1;
+    QTest::newRow("pos kill two U+3000")
+        << 0 << L({"18|1*3\u3000*34"}) << L({"103", "034"}) << L({"104"}) << -1;
+    QTest::newRow("match U+3000") << 0 << L({"0|号码:0123\u3000出数:1,2"}) << L({"456"}) << L({"105", "111"})
+                                  << -1;
+    QTest::newRow("formula U+2003") << 0 << L({"4|百位\u2003加\u2003十位\u2003大于\u20039"})
+                                    << L({"550", "919"}) << L({"450"}) << -1;
+    QTest::newRow("size U+00A0") << 0 << L({"5|百位\u00a0大于\u00a0个位"}) << L({"301"}) << L({"103", "303"})
+                                 << -1;
     QTest::newRow("three-star kinds ignored under five-star")
         << 1
         << L({"0|号码:11 出数:1", "3|12*0*789*1*1", "4|百位 加 十位 大于 -1", "5|百位 等于 百位", "17|11",

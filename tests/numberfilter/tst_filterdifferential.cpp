@@ -31,7 +31,8 @@ public:
     QString separator()
     {
         return QString::fromUtf8(
-            pick<const char *>({" ", " ", " ", "  ", "\n", "\t", " \n", "\r\n", "\v", "\u00a0"}));
+            pick<const char *>({" ", " ", " ", "  ", "\n", "\t", " \n", "\r\n", "\v", "\u00a0", "\u3000",
+                                "\u2003", "\u3000\u3000", " \u2002", "\u0085", "\u2028", "\u205f"}));
     }
     QString listOf(int items, const std::function<QString()> &item)
     {
@@ -56,8 +57,8 @@ public:
         QStringList parts = w;
         if (chance(10))
             parts = parts.mid(0, below(parts.size()));
-        QString s = parts.join(chance(90) ? QStringLiteral(" ") : QStringLiteral(" \t"));
-        return chance(5) ? QStringLiteral(" ") + s : s;
+        QString s = parts.join(chance(80) ? QStringLiteral(" ") : separator());
+        return chance(5) ? separator() + s : s;
     }
 
     // One entry of a kind for numbers of n digits; malformed forms included.

@@ -13,6 +13,7 @@ private slots:
     void enumerationOrder();
     void bigBase_data();
     void bigBase();
+    void bigBaseEntriesUnicodeSpace();
     void invalidBigBaseKeepsStoredResult();
     void resultsPerPlayAndMode();
     void conditionStore();
@@ -115,6 +116,12 @@ void TestFilterEngine::bigBase_data()
     QTest::newRow("five-star") << 1 << QStringLiteral("12345 00000") << false
                                << QStringLiteral("12345 00000 ");
     QTest::newRow("unknown play") << 2 << QStringLiteral("123") << true << QString();
+    // The check splits at blanks only; Unicode white space at the ends is trimmed.
+    QTest::newRow("U+3000 between") << 0 << QStringLiteral("123\u3000456") << true << QString();
+    QTest::newRow("U+3000 and U+2003 at the ends")
+        << 0 << QStringLiteral("\u3000123 456\u2003") << false << QStringLiteral("123 456 ");
+    QTest::newRow("U+00A0 at the end")
+        << 0 << QStringLiteral("123 456\u00a0") << false << QStringLiteral("123 456 ");
 }
 
 void TestFilterEngine::bigBase()
@@ -131,6 +138,15 @@ void TestFilterEngine::bigBase()
     QString out = QStringLiteral("untouched");
     e.GetResult(play, out);
     QCOMPARE(out, invalid ? QString() : expected);
+}
+
+void TestFilterEngine::bigBaseEntriesUnicodeSpace()
+{
+    FilterEngine e;
+    e.SetPlay(0);
+    e.SetCondition(INDEX_INTERSECTION, QStringLiteral("123\u3000789"));
+    QCOMPARE(e.FilterBigBaseEntries(QStringLiteral("123\u3000456\u00a0789\u2003\u2003")),
+             QStringLiteral("123 789 "));
 }
 
 void TestFilterEngine::invalidBigBaseKeepsStoredResult()

@@ -13,6 +13,8 @@
 #include <QtTest>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -54,6 +56,7 @@ private slots:
     void refusesPeerOfAnotherUser();
     void realPeerCredentialIsOwnUser();
     void oversizeLengthDropsConnection();
+    void connectionsBeyondTheCapAreRefused();
     void sendsToEndpointAndSeesItGo();
     void sendToMissingEndpointFailsAtOnce();
     void sendGivesUpWhenPeerStopsReading();
@@ -256,6 +259,39 @@ void TestWinMsg::oversizeLengthDropsConnection()
     QVERIFY(good.Connect("10003"));
     good.Send(BrimleWinMsgPeer::Message(1, 0x100001, QByteArray(28, 'a')));
     QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, kWaitMs);
+}
+
+void TestWinMsg::connectionsBeyondTheCapAreRefused()
+{
+    WinMsgEndpoint endpoint;
+    endpoint.SetMaxIncoming(3);
+    QVERIFY(endpoint.ListenAsAccount("10004"));
+    QSignalSpy received(&endpoint, &IWinMsgEndpoint::MessageReceived);
+
+    std::vector<std::unique_ptr<BrimleWinMsgPeer>> peers;
+    for (int i = 0; i < 3; ++i) {
+        peers.push_back(std::make_unique<BrimleWinMsgPeer>());
+        QVERIFY(peers.back()->Connect("10004"));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(endpoint.IncomingCount(), 3, kWaitMs);
+    QTest::ignoreMessage(QtWarningMsg, "WinMsg: 3 connections are open already; refused one more");
+    BrimleWinMsgPeer extra;
+    extra.Connect("10004"); // the connect itself completes before the endpoint counts
+    extra.Send(BrimleWinMsgPeer::Message(9, 0x100001, QByteArray(28, 'x')));
+    QTRY_VERIFY_WITH_TIMEOUT(!extra.IsConnected(), kWaitMs);
+    QCOMPARE(endpoint.IncomingCount(), 3);
+
+    // The held connections go on serving, and a closed one frees its place.
+    peers.front()->Send(BrimleWinMsgPeer::Message(1, 0x100001, QByteArray(28, 'a')));
+    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, kWaitMs);
+    peers.front()->Disconnect();
+    QTRY_COMPARE_WITH_TIMEOUT(endpoint.IncomingCount(), 2, kWaitMs);
+    BrimleWinMsgPeer later;
+    QVERIFY(later.Connect("10004"));
+    later.Send(BrimleWinMsgPeer::Message(2, 0x100001, QByteArray(28, 'b')));
+    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 2, kWaitMs);
+    QCOMPARE(received.at(0).at(0).toByteArray().mid(28), QByteArray(28, 'a'));
+    QCOMPARE(received.at(1).at(0).toByteArray().mid(28), QByteArray(28, 'b'));
 }
 
 void TestWinMsg::sendsToEndpointAndSeesItGo()

@@ -201,6 +201,23 @@ private slots:
         QCOMPARE(int(m_sink.sent.size()), 0);
     }
 
+    // A room request that is dropped takes no sequence number.
+    void droppedRoomRequestKeepsTheSequence()
+    {
+        CBuildMessage::SetRoomSequenceForTest(41);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("body too long"));
+        QVERIFY(!CBuildMessage::SendRoomMessage(97, 1, 0xFFFFFFF0u, "x"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("null body"));
+        QVERIFY(!CBuildMessage::SendRoomMessage(97, 1, 16, nullptr));
+        g_IMChatSch = nullptr;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no scheduler"));
+        QVERIFY(!CBuildMessage::SendRoomMessage(97, 1, 0, nullptr));
+        g_IMChatSch = &m_sch;
+        QVERIFY(CBuildMessage::SendRoomMessage(97, 1, 0, nullptr));
+        QCOMPARE(int(m_sink.sent.size()), 1);
+        QCOMPARE(m_sink.sent[0].bytes.left(4), LeWriter().u32(42).bytes());
+    }
+
     void roomCounterWraps()
     {
         CBuildMessage::SetRoomSequenceForTest(0xFFFFFFFFu);

@@ -1,12 +1,19 @@
 #include "core/clog.h"
 
+#include "advertpeer.h"
+#include "core/imchatsch.h"
+#include "core/linkfactory.h"
+#include "core/mailboxkey.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 using ZqClient::CLog;
@@ -233,6 +240,133 @@ private slots:
         const QStringList lines = FileLines(folder + QStringLiteral("/ZqClient_2026-12-13.log"));
         ZqClient::SetLog(nullptr);
         QCOMPARE(lines, QStringList{"2026-12-13 08:05:09,致命:main.cpp(12)-cannot go on"});
+    }
+
+    // A flood that alternates a few lines is folded: each is written once,
+    // its count follows before the next new line.
+    void repeatedLinesAreCountedOnce()
+    {
+        const QString folder = NewLogFolder();
+        CLog log(folder);
+        log.SetClock([] { return kMorning; });
+        ZqClient::SetLog(&log);
+        const QMessageLogContext head("link.cpp", 10, "void Link::Read()", "default");
+        const QMessageLogContext id("link.cpp", 20, "void Link::Read()", "default");
+        for (int i = 0; i < 5000; ++i) {
+            ZqClient::LogMessageHandler(QtWarningMsg, head, QStringLiteral("frame head"));
+            ZqClient::LogMessageHandler(QtWarningMsg, id, QStringLiteral("id is wrong"));
+        }
+        ZqClient::LogMessageHandler(QtWarningMsg, id, QStringLiteral("something else"));
+        // The same text from another place is a line of its own.
+        ZqClient::LogMessageHandler(QtWarningMsg, head, QStringLiteral("something else"));
+        ZqClient::LogMessageHandler(QtWarningMsg, head, QStringLiteral("something else"));
+        QVERIFY(log.Flush(10000));
+        ZqClient::SetLog(nullptr);
+        QCOMPARE(FileLines(folder + QStringLiteral("/ZqClient_2026-12-13.log")),
+                 (QStringList{"2026-12-13 08:05:09,警告:link.cpp(10)-frame head",
+                              "2026-12-13 08:05:09,警告:link.cpp(20)-id is wrong",
+                              "2026-12-13 08:05:09 (repeated 4999 more times) "
+                              "2026-12-13 08:05:09,警告:link.cpp(10)-frame head",
+                              "2026-12-13 08:05:09 (repeated 4999 more times) "
+                              "2026-12-13 08:05:09,警告:link.cpp(20)-id is wrong",
+                              "2026-12-13 08:05:09,警告:link.cpp(20)-something else",
+                              "2026-12-13 08:05:09,警告:link.cpp(10)-something else",
+                              "2026-12-13 08:05:09 (repeated 1 more times) "
+                              "2026-12-13 08:05:09,警告:link.cpp(10)-something else"}));
+    }
+
+    // A day's file stops at its bound with one final line; the next day
+    // starts afresh, and a restart on a full day adds nothing.
+    void dailyFileStopsAtItsBound()
+    {
+        const QString folder = NewLogFolder();
+        constexpr qint64 kBound = 4000;
+        QDateTime now = kMorning;
+        std::mutex clockMutex;
+        auto clock = [&] {
+            std::lock_guard<std::mutex> lock(clockMutex);
+            return now;
+        };
+        const QString day1 = folder + QStringLiteral("/ZqClient_2026-12-13.log");
+        {
+            CLog log(folder);
+            log.SetLimits({kBound});
+            log.SetClock(clock);
+            for (int i = 0; i < 10000; ++i)
+                log.AddLog(QStringLiteral("unknown frame %1").arg(i));
+            QVERIFY(log.Flush(30000));
+            const QStringList lines = FileLines(day1);
+            QVERIFY(QFileInfo(day1).size() <= kBound + lines.last().toUtf8().size() + 2);
+            QCOMPARE(lines.filter(QStringLiteral("daily bound")).size(), 1);
+            QVERIFY(lines.last().endsWith(QStringLiteral(
+                "log file reached its daily bound of 4000 bytes; further lines of this day are dropped")));
+            QCOMPARE(lines.first(), QStringLiteral("unknown frame 0"));
+            {
+                std::lock_guard<std::mutex> lock(clockMutex);
+                now = now.addDays(1);
+            }
+            log.AddLog(QStringLiteral("next day"));
+            QVERIFY(log.Flush(10000));
+            QCOMPARE(FileLines(folder + QStringLiteral("/ZqClient_2026-12-14.log")), QStringList{"next day"});
+            std::lock_guard<std::mutex> lock(clockMutex);
+            now = kMorning;
+        }
+        const qint64 full = QFileInfo(day1).size();
+        CLog again(folder);
+        again.SetLimits({kBound});
+        again.SetClock(clock);
+        again.AddLog(QStringLiteral("after a restart"));
+        QVERIFY(again.Flush(10000));
+        QCOMPARE(QFileInfo(day1).size(), full);
+    }
+
+    // A server floods the advertising link with frames of unknown ids: the
+    // log holds each line once with its count, then stops at the day's bound,
+    // and the link still delivers the push that follows the flood.
+    void loopbackFloodKeepsTheLogBounded()
+    {
+        const QString folder = NewLogFolder();
+        constexpr qint64 kBound = 64 * 1024;
+        CLog log(folder);
+        log.SetLimits({kBound});
+        log.SetClock([] { return kMorning; });
+        ZqClient::SetLog(&log);
+        ZqClient::InstallLogMessageHandler();
+
+        AdvertPeer peer;
+        QVERIFY(peer.Listen());
+        LinkFactory factory;
+        IMChatSch sch(&factory);
+        g_IMChatSch = &sch;
+        sch.InitDll(SEVER_TYPE_ADVERTISE, QStringLiteral("127.0.0.1"), peer.Port());
+        QTRY_COMPARE_WITH_TIMEOUT(peer.Raw().ClientCount(), 1, 10000);
+
+        constexpr int kFlood = 20000;
+        QList<QByteArray> flood;
+        for (int i = 0; i < kFlood; ++i)
+            flood << AdvertPeer::Payload(7000 + quint32(i % 3), 0, quint32(i), QByteArray(8, 'x'));
+        // Then unknown ids that never repeat: only the bound holds these.
+        for (int i = 0; i < kFlood; ++i)
+            flood << AdvertPeer::Payload(100000 + quint32(i), 0, quint32(i), QByteArray(8, 'x'));
+        flood << AdvertPeer::Payload(4356, 0, 1, AdvertPeer::PushBody("20002", 7, 1, "after the flood"));
+        qint64 sentBytes = 0;
+        for (const QByteArray &frame : flood)
+            sentBytes += frame.size() + 4;
+        peer.Raw().SendFrames(flood);
+        QList<QByteArray> got;
+        QTRY_VERIFY_WITH_TIMEOUT((sch.TakeWindowMsgs(WINDOW_NOTIFY, QString(), got), !got.isEmpty()), 60000);
+        QVERIFY(got.last().contains("after the flood"));
+
+        g_IMChatSch = nullptr;
+        ZqClient::RemoveLogMessageHandler();
+        QVERIFY(log.Flush(10000));
+        ZqClient::SetLog(nullptr);
+        const QString path = folder + QStringLiteral("/ZqClient_2026-12-13.log");
+        const QStringList lines = FileLines(path);
+        QVERIFY(QFileInfo(path).size() <= kBound + 200);
+        QVERIFY(QFileInfo(path).size() < sentBytes / 10);
+        QVERIFY(!lines.filter(QStringLiteral("more times)")).isEmpty());
+        QCOMPARE(lines.filter(QStringLiteral("daily bound")).size(), 1);
     }
 
     void destroyedLogWithdrawsItself()

@@ -310,8 +310,8 @@ public:
     void ShowTrayMessage(const QString &, const QString &) override {}
 };
 
-// Ticks are driven by hand.
-constexpr CRecvNotifyData::Timing kHandDriven{3600 * 1000};
+// Ticks are driven by hand; a budget of 0 handles one message a tick.
+constexpr CRecvNotifyData::Timing kHandDriven{3600 * 1000, 0, 20000};
 
 } // namespace
 
@@ -453,6 +453,46 @@ private slots:
         QCOMPARE(m_recv->PendingCount(), 0);
     }
 
+    // A flood of friend-group answers ahead of the server list: the queue is
+    // cut to its bound with a log line, one tick drains the rest in order
+    // and the server list logs in on that tick, as without a flood.
+    void floodAheadOfTheServerListIsDrainedInOneTick()
+    {
+        CRecvNotifyData::Timing timing = kHandDriven;
+        timing.budgetMs = 3600 * 1000;
+        timing.maxPending = 500;
+        CRecvNotifyData recv(m_main.get(), nullptr, timing);
+        constexpr int kFlood = 2000;
+        const QByteArray group = Message(4242, ListBody(0, 1, GroupEntry(1, QStringLiteral("g"))));
+        for (int i = 0; i < kFlood; ++i)
+            File(group);
+        File(Message(4245, ListBody(0, 1, SeverEntry(2, QStringLiteral("10.0.0.2"), 8000))));
+        recv.RecvNotifyData();
+        QVERIFY(recv.SeverListReceived());
+        QCOMPARE(recv.PendingCount(), 0);
+        QVERIFY(Logged(
+            QStringLiteral("Notification queue holds 500 messages: 1501 oldest dropped (1501 so far)")));
+        QCOMPARE(m_main->calls.last(), QStringLiteral("cache"));
+        QVERIFY(SentIds().contains(2));
+    }
+
+    // With a budget a tick keeps handling; the one-at-a-time order holds.
+    void budgetDrainsSeveralMessagesInOrder()
+    {
+        CRecvNotifyData::Timing timing = kHandDriven;
+        timing.budgetMs = 3600 * 1000;
+        CRecvNotifyData recv(m_main.get(), nullptr, timing);
+        HeadOptions wrong;
+        wrong.enterprise = 0xAB;
+        File(Message(4101, Le().zeros(12).u32(0).u32(0).b));
+        File(Message(4101, Le().zeros(12).u32(0).u32(0).b, wrong));
+        File(Message(4242, ListBody(0, 1, GroupEntry(1, QStringLiteral("g")))));
+        recv.RecvNotifyData();
+        QCOMPARE(m_main->calls, (QStringList{QStringLiteral("online:20:1"), QStringLiteral("groups:1")}));
+        QVERIFY(Logged(QStringLiteral("MsgHead Check  Fail, MsgId=4101")));
+        QCOMPARE(recv.PendingCount(), 0);
+    }
+
     void invalidHeadsAreNeverDispatched_data()
     {
         QTest::addColumn<QByteArray>("message");
@@ -536,6 +576,9 @@ private slots:
             QVERIFY2(m_sch->AuthLink(), "closed before the last list");
             Handle(Message(order.at(i), bodies.value(order.at(i))));
         }
+        // It closes at the next tick, after the login's paced requests left.
+        QVERIFY(m_sch->AuthLink());
+        m_recv->RecvNotifyData();
         QVERIFY(!m_sch->AuthLink());
         QVERIFY(Logged(QStringLiteral("DrovekSever is Close by ZqClient")));
     }
@@ -548,6 +591,7 @@ private slots:
         Handle(Message(4244, PackBody(0, 4, 0, QByteArray())));
         QVERIFY(m_sch->AuthLink());
         Handle(Message(4245, ListBody(0, 0, QByteArray())));
+        m_recv->RecvNotifyData();
         QVERIFY(!m_sch->AuthLink());
     }
 

@@ -6,6 +6,7 @@
 #include "core/mailboxkey.h"
 
 #include "advertpeer.h"
+#include "capturedlog.h"
 #include "clientrequest.h"
 #include "recordinglink.h"
 
@@ -903,6 +904,75 @@ private slots:
         quint32 msgId = 0;
         std::memcpy(&msgId, got.first().constData() + 7, 4);
         QCOMPARE(msgId, quint32(208 + 0x1000));
+    }
+
+    // ---- Mailbox bound ------------------------------------------------------------
+
+    // A chat flood for a window that never opens: the key keeps the newest
+    // messages up to its bound, in order; every message is in the history.
+    void chatFloodKeepsTheNewestWithinTheBound()
+    {
+        constexpr int kKeep = 50;
+        constexpr int kFlood = 2000;
+        m_sch->SetLimits({kKeep, 500});
+        m_config->SetIsSaveChatToNative(true);
+        ConnectAll();
+        TestLink *cmd = Link(m_sch->CmdLink());
+        QVERIFY(cmd);
+        CapturedLog::Install();
+        QList<QByteArray> sent;
+        for (int i = 0; i < kFlood; ++i) {
+            sent << Message(4118, ChatBody("20002", "10001", "t", QByteArray::number(i)), quint32(i));
+            cmd->Deliver(WINDOW_CHAT, QStringLiteral("10001"), sent.last());
+            QVERIFY(m_sch->WaitingCount(WINDOW_CHAT, QStringLiteral("10001")) <= kKeep);
+        }
+        CapturedLog::Uninstall();
+        QCOMPARE(Take(WINDOW_CHAT, QStringLiteral("10001")), sent.mid(kFlood - kKeep));
+        const QString log = CapturedLog::Text();
+        QVERIFY(
+            log.contains(QStringLiteral("Mailbox 00710001 holds 50 waiting messages: the oldest left memory "
+                                        "(1 so far)")));
+        QVERIFY(log.contains(QStringLiteral("(1500 so far)")));
+        QCOMPARE(log.count(QStringLiteral("Mailbox 00710001")), 1 + (kFlood - kKeep) / 500);
+        QCOMPARE(History(QStringLiteral("ChatHistory")).size(), kFlood);
+        // Taken, the key starts afresh.
+        cmd->Deliver(WINDOW_CHAT, QStringLiteral("10001"), sent.first());
+        QCOMPARE(m_sch->WaitingCount(WINDOW_CHAT, QStringLiteral("10001")), 1);
+    }
+
+    // Over a real link: a server floods pushes nobody takes; the mailbox stays
+    // at its bound and the newest push is still there.
+    void loopbackFloodStaysWithinTheMailboxBound()
+    {
+        constexpr int kKeep = 100;
+        constexpr int kFlood = 3000;
+        AdvertPeer peer;
+        QVERIFY(peer.Listen());
+        LinkFactory factory;
+        IMChatSch sch(&factory);
+        sch.SetLimits({kKeep, 100});
+        g_IMChatSch = &sch;
+        sch.InitDll(SEVER_TYPE_ADVERTISE, QStringLiteral("127.0.0.1"), peer.Port());
+        QTRY_COMPARE_WITH_TIMEOUT(peer.Raw().ClientCount(), 1, 10000);
+        QList<QByteArray> flood;
+        for (int i = 1; i <= kFlood; ++i)
+            flood << AdvertPeer::Payload(4356, 0, quint32(i),
+                                         AdvertPeer::PushBody("20002", 7, 1, QByteArray::number(i)));
+        CapturedLog::Install();
+        peer.Raw().SendFrames(flood);
+        // Nobody takes the mailbox: once every push is in, kFlood - kKeep were dropped.
+        QTRY_VERIFY_WITH_TIMEOUT(CapturedLog::Text().contains(QStringLiteral("(2900 so far)")), 30000);
+        CapturedLog::Uninstall();
+        QCOMPARE(sch.WaitingCount(WINDOW_NOTIFY, QString()), kKeep);
+        QList<QByteArray> got;
+        sch.TakeWindowMsgs(WINDOW_NOTIFY, QString(), got);
+        QCOMPARE(got.size(), kKeep);
+        // Each push carries its number as content: the newest kKeep, in order.
+        for (int i = 0; i < kKeep; ++i)
+            QVERIFY2(got.at(i).contains(QByteArray::number(kFlood - kKeep + 1 + i)),
+                     qPrintable(QString::number(i)));
+        QVERIFY(CapturedLog::Text().contains(QStringLiteral("Mailbox 009 holds 100 waiting messages")));
+        g_IMChatSch = nullptr;
     }
 
     // ---- Threads --------------------------------------------------------------

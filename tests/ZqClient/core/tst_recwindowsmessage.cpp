@@ -185,6 +185,8 @@ private slots:
 
     void listensUnderAccountId();
     void burstIsHandledOnePerTick();
+    void burstDrainsWithinTheBudget();
+    void fullQueueRefusesWithALogLine();
     void emptyMessageIsNotQueued();
     void handlersCallTheMainWindow_data();
     void handlersCallTheMainWindow();
@@ -202,6 +204,7 @@ private slots:
 
     void loopbackAnswersFollowTheLastHello();
     void loopbackRefusesOtherUsersProcess();
+    void loopbackFloodStaysWithinTheQueueBound();
 
 private:
     void Tick(int n = 1)
@@ -226,7 +229,8 @@ void TestRecWindowsMessage::init()
     m_window = new RecordingMainWindow;
     m_fake = new RecordingWinMsgEndpoint;
     m_rec = new RecWindowsMessage(m_window, kOwn, nullptr, m_fake);
-    m_rec->SetTickIntervalMs(kManualTicksMs);
+    // Budget 0: one message a tick, so each tick's work is visible.
+    m_rec->SetTiming({kManualTicksMs, 0, 5000});
 }
 
 void TestRecWindowsMessage::cleanup()
@@ -259,6 +263,35 @@ void TestRecWindowsMessage::burstIsHandledOnePerTick()
     Tick();
     QCOMPARE(m_window->calls.size(), 3);
     QCOMPARE(m_rec->QueuedCount(), 0);
+}
+
+void TestRecWindowsMessage::burstDrainsWithinTheBudget()
+{
+    m_rec->SetTiming({kManualTicksMs, 3600 * 1000, 5000});
+    for (const char *name : {"a", "b", "c"})
+        m_fake->Deliver(Msg(1, 0x100001, PairBody(7, kOwn, name)));
+    Tick();
+    const QString search("ShowSearchDlg|0|%1|0|0|");
+    QCOMPARE(m_window->calls, (QStringList{search.arg("a"), search.arg("b"), search.arg("c")}));
+    QCOMPARE(m_rec->QueuedCount(), 0);
+}
+
+void TestRecWindowsMessage::fullQueueRefusesWithALogLine()
+{
+    m_rec->SetTiming({kManualTicksMs, 3600 * 1000, 2});
+    QTest::ignoreMessage(QtWarningMsg,
+                         "RecWindowsMessage: queue full at 2 messages, message dropped (1 so far)");
+    for (const char *name : {"a", "b", "c", "d"})
+        m_fake->Deliver(Msg(1, 0x100001, PairBody(7, kOwn, name)));
+    QCOMPARE(m_rec->QueuedCount(), 2);
+    QCOMPARE(m_rec->DroppedCount(), quint64(2));
+    Tick();
+    const QString search("ShowSearchDlg|0|%1|0|0|");
+    QCOMPARE(m_window->calls, (QStringList{search.arg("a"), search.arg("b")}));
+    // Drained, the queue takes messages again.
+    m_fake->Deliver(Msg(1, 0x100001, PairBody(7, kOwn, "e")));
+    Tick();
+    QCOMPARE(m_window->calls.last(), search.arg("e"));
 }
 
 void TestRecWindowsMessage::emptyMessageIsNotQueued()
@@ -623,6 +656,31 @@ void TestRecWindowsMessage::loopbackRefusesOtherUsersProcess()
     QTest::qWait(50);
     QCOMPARE(rec.QueuedCount(), 0);
     QVERIFY(window.calls.isEmpty());
+}
+
+void TestRecWindowsMessage::loopbackFloodStaysWithinTheQueueBound()
+{
+    constexpr int kFlood = 3000;
+    constexpr int kBound = 400;
+    RecordingMainWindow window;
+    RecWindowsMessage rec(&window, "30002");
+    // No tick runs while the flood arrives: everything beyond the bound is refused.
+    rec.SetTiming({kManualTicksMs, 3600 * 1000, kBound});
+    BrimleWinMsgPeer peer;
+    QVERIFY(peer.Connect("30002"));
+    for (int i = 0; i < kFlood; ++i)
+        peer.Send(Msg(quint32(i), 0x100001, PairBody(7, "30002", QString::number(i))));
+    QTRY_COMPARE_WITH_TIMEOUT(quint64(rec.QueuedCount()) + rec.DroppedCount(), quint64(kFlood), 20000);
+    QCOMPARE(rec.QueuedCount(), kBound);
+    // One tick drains the queue in order; later messages are handled as usual.
+    rec.HandleRecWindowMessage();
+    QCOMPARE(rec.QueuedCount(), 0);
+    QCOMPARE(window.calls.size(), kBound);
+    QCOMPARE(window.calls.first(), QStringLiteral("ShowSearchDlg|0|0|0|0|"));
+    QCOMPARE(window.calls.last(), QStringLiteral("ShowSearchDlg|0|%1|0|0|").arg(kBound - 1));
+    rec.SetTiming({10, 5, kBound});
+    peer.Send(Msg(9, 0x100001, PairBody(7, "30002", "last")));
+    QTRY_COMPARE_WITH_TIMEOUT(window.calls.last(), QStringLiteral("ShowSearchDlg|0|last|0|0|"), kWaitMs);
 }
 
 QTEST_GUILESS_MAIN(TestRecWindowsMessage)

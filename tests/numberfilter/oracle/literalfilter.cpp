@@ -6,8 +6,37 @@
 
 namespace {
 
+// The reference splits at white space by its own hand, character by
+// character on QChar::isSpace() (the "\s" of Qt's default regular
+// expressions), so that a wrong pattern in the engine cannot cancel out here.
+// Like QString::split, a leading or trailing run gives an empty part.
+QStringList splitAtWhiteSpace(const QString &text)
+{
+    QStringList parts;
+    QString current;
+    bool inRun = false;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            if (!inRun)
+                parts.append(current);
+            current.clear();
+            inRun = true;
+        } else {
+            current.append(c);
+            inRun = false;
+        }
+    }
+    parts.append(current);
+    return parts;
+}
+
+// Every run of white space becomes one U+0020.
+QString spacesToOne(const QString &text)
+{
+    return splitAtWhiteSpace(text).join(QLatin1Char(' '));
+}
+
 // Built once: the rules still split the texts afresh for every candidate.
-const QRegularExpression kWhiteSpace(QStringLiteral("\\s+"));
 const QRegularExpression kSpaces(QStringLiteral("\\ +"));
 const QRegularExpression kAsterisks(QStringLiteral("\\*+"));
 
@@ -64,7 +93,7 @@ bool evalPosFormula(const QString &entry, const QStringList &cand)
     if (cand.size() < 3)
         return true;
     const int h = value(cand[0]), t = value(cand[1]), u = value(cand[2]);
-    const QStringList tok = entry.split(kWhiteSpace);
+    const QStringList tok = splitAtWhiteSpace(entry);
     const int x = positionOf(tok.value(0), h, t, u);
     const int y = positionOf(tok.value(2), h, t, u);
     int r;
@@ -88,7 +117,7 @@ bool evalPosSize(const QString &entry, const QStringList &cand)
     if (cand.size() < 3)
         return true;
     const int h = value(cand[0]), t = value(cand[1]), u = value(cand[2]);
-    const QStringList tok = entry.split(kWhiteSpace);
+    const QStringList tok = splitAtWhiteSpace(entry);
     return !holds(tok.value(1), positionOf(tok.value(0), h, t, u), positionOf(tok.value(2), h, t, u));
 }
 
@@ -155,7 +184,7 @@ bool LiteralFilter::KindExcludes(INDEX_TYPE kind, const QStringList &cand) const
         for (QString entry : entries) {
             entry.remove(QStringLiteral("号码:"));
             entry.remove(QStringLiteral("出数:"));
-            const QStringList tok = entry.trimmed().split(kWhiteSpace);
+            const QStringList tok = splitAtWhiteSpace(entry.trimmed());
             if (tok.size() < 2)
                 continue;
             int count = 0;
@@ -256,11 +285,11 @@ bool LiteralFilter::KindExcludes(INDEX_TYPE kind, const QStringList &cand) const
         return code != 0 && text.contains(QString::number(code));
     }
     case INDEX_INTERSECTION:
-        return !text.split(kWhiteSpace).contains(number);
+        return !splitAtWhiteSpace(text).contains(number);
     case INDEX_KILL_STRAIGHT:
         return text.contains(number);
     case INDEX_RUBBISH_COMPOUND:
-        for (const QString &compound : text.split(kWhiteSpace)) {
+        for (const QString &compound : splitAtWhiteSpace(text)) {
             const QStringList groups = compound.split(kAsterisks);
             if (groups.size() != n)
                 return true;
@@ -273,7 +302,7 @@ bool LiteralFilter::KindExcludes(INDEX_TYPE kind, const QStringList &cand) const
         }
         return false;
     case INDEX_KILL_TWO:
-        for (const QString &part : text.split(kWhiteSpace)) {
+        for (const QString &part : splitAtWhiteSpace(text)) {
             if (part.size() < 2)
                 continue;
             if (number.contains(part.mid(0, 1)) && number.contains(part.mid(1, 1)))
@@ -282,7 +311,7 @@ bool LiteralFilter::KindExcludes(INDEX_TYPE kind, const QStringList &cand) const
         return false;
     case INDEX_POS_KILL_TWO: {
         QString simple = text;
-        simple.replace(kWhiteSpace, QStringLiteral(" "));
+        simple = spacesToOne(simple);
         for (const QString &pattern : simple.trimmed().split(kSpaces)) {
             if (pattern.size() != n)
                 return true;
@@ -388,7 +417,7 @@ bool LiteralFilter::FilterBigBase(const QString &bigBaseText, int forPlay, QStri
 QString LiteralFilter::FilterBigBaseEntries(const QString &text) const
 {
     QString simple = text;
-    simple.replace(kWhiteSpace, QStringLiteral(" "));
+    simple = spacesToOne(simple);
     simple = simple.trimmed();
     if (simple.isEmpty())
         return QString();

@@ -207,9 +207,26 @@ void AuthPeer::Answer(const Request &r)
     }
     case 9:
     case 25: {
+        // 25 names the server types it wants (id, u32 n, n types): only those are sent.
+        QList<ServerEntry> servers = m_servers;
+        if (r.command == 25) {
+            LeReader body(r.body);
+            body.skip(12);
+            const quint32 n = body.u32();
+            QList<quint32> types;
+            for (quint32 i = 0; i < n && body.ok(); ++i) {
+                const quint32 type = body.u32();
+                if (body.ok())
+                    types << type;
+            }
+            servers.clear();
+            for (const ServerEntry &s : m_servers)
+                if (types.contains(s.type))
+                    servers << s;
+        }
         LeWriter w;
-        w.u32(0).text(m_accountId, 12).u32(quint32(m_servers.size()));
-        for (const ServerEntry &s : m_servers)
+        w.u32(0).text(m_accountId, 12).u32(quint32(servers.size()));
+        for (const ServerEntry &s : servers)
             w.u32(s.type).text(s.address, 16).u16(s.port);
         m_link.SendFrame(Reply(reply, w.data(), enc));
         break;

@@ -13,6 +13,8 @@
 namespace {
 
 constexpr int kIdSize = 12;
+// A common notice (21): ids, time, child id and a 1023-byte payload.
+constexpr int kCommonNoticeSize = 1075;
 
 QByteArray IdField(const QByteArray &body, int offset)
 {
@@ -213,9 +215,9 @@ bool ImLoginPeer::HandleCatalog(int client, const Message &m)
         if (need(44))
             relay(ClientLoggedInAs(IdField(b, 12)), 48, b.left(44));
         return true;
-    case 21: // common notice: to the receiver
+    case 21: // common notice: to the receiver, without the cipher's padding
         if (need(52))
-            relay(ClientLoggedInAs(IdField(b, 12)), 21, b);
+            relay(ClientLoggedInAs(IdField(b, 12)), 21, b.left(kCommonNoticeSize));
         return true;
     case 129: { // room common notice: one 200-byte notice to each member
         if (!need(188))

@@ -152,6 +152,77 @@ void LotteryPeer::OnFrame(const QByteArray &payload)
         Answer(4096 + r.command, answer);
         break;
     }
+    case 9: // follow or leave lotteries: the followed list as it now stands
+        Answer(4105, ListBody(id, 209));
+        break;
+    case 10: // lottery-class version
+        Answer(4106, LeWriter().bytes(Pad(id, kIdSize)).u32(0).u32(33).data());
+        break;
+    case 12: { // draw numbers: one draw record for each lottery asked for
+        LeReader body(r.plainBody, kIdSize);
+        const quint32 n = body.u32();
+        QList<quint32> lotteries;
+        for (quint32 i = 0; i < n && i < 64; ++i) {
+            const quint32 lottery = body.u32();
+            if (!body.ok())
+                break;
+            lotteries << lottery;
+        }
+        LeWriter w;
+        w.bytes(Pad(id, kIdSize)).u32(quint32(lotteries.size()));
+        for (int i = 0; i < lotteries.size(); ++i)
+            w.bytes(DrawRecord(lotteries.at(i), "2026" + QByteArray::number(i), "01,02,03", "07"));
+        Answer(4108, w.data());
+        break;
+    }
+    case 13: { // omitted numbers of one lottery: two entries
+        LeReader body(r.plainBody, kIdSize);
+        const quint32 lottery = body.u32();
+        Answer(4109, LeWriter()
+                         .bytes(Pad(id, kIdSize))   // 0 account id
+                         .u32(0)                    // 12 result
+                         .u32(lottery)              // 16 lottery id
+                         .bytes(Pad("2026001", 20)) // 20
+                         .bytes(Pad("01,02", 128))  // 40
+                         .bytes(Pad("3,4", 40))     // 168
+                         .u32(2)                    // 208 entries
+                         .u8(1)
+                         .u8(2)
+                         .u32(30)
+                         .u8(3)
+                         .u8(4)
+                         .u32(40)
+                         .data());
+        break;
+    }
+    case 16: { // delete a followed lottery
+        LeReader body(r.plainBody, kIdSize);
+        Answer(4112, LeWriter().bytes(Pad(id, kIdSize)).u32(0).u32(body.u32()).data());
+        break;
+    }
+    case 18: { // move a lottery: the two ids in the order of the request
+        LeReader body(r.plainBody, kIdSize);
+        const quint32 first = body.u32();
+        const quint32 second = body.u32();
+        Answer(4114, LeWriter().bytes(Pad(id, kIdSize)).u32(0).u32(first).u32(second).data());
+        break;
+    }
+    case 19: { // play explanation: one lottery-class record
+        LeReader body(r.plainBody, kIdSize);
+        const quint32 lottery = body.u32();
+        Answer(4115, LeWriter()
+                         .bytes(Pad(id, kIdSize))        // 0 account id
+                         .u32(0)                         // 12 result
+                         .u32(lottery)                   // 16 record: lottery id
+                         .u32(1)                         // 20 type
+                         .u8(1)                          // 24 video flag
+                         .u32(99)                        // 25 hot value
+                         .bytes(Pad("lottery", 32))      // 29 name
+                         .bytes(Pad("key", 32))          // 61 query key
+                         .bytes(Pad("how to play", 256)) // 93 explanation
+                         .data());
+        break;
+    }
     default:
         break;
     }

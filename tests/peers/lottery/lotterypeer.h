@@ -15,7 +15,10 @@
  * key from them with its own copy of the pass phrase and answers 4098.
  * Echo 80 -> 4176; group list 3 -> 4099, followed list 4 -> 4100, all kinds
  * 21 -> 4117 (n records each, n settable); group operations 6, 7, 8 ->
- * 4102, 4103, 4104. Pushes 11 and 5 on request. Answers other than the
+ * 4102, 4103, 4104; follow 9 -> 4105 (the followed list), class version
+ * 10 -> 4106, draw numbers 12 -> 4108 (one record per lottery asked for),
+ * omitted numbers 13 -> 4109, delete 16 -> 4112, move 18 -> 4114, play
+ * explanation 19 -> 4115. Pushes 11 and 5 on request. Answers other than the
  * connect answer are encrypted.
  */
 class LotteryPeer : public ServerPeer
