@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -193,7 +194,20 @@ private:
         return QString();
     }
 
+    // The cases delete and damage the databases under the user's home, so
+    // they run in a home of their own even when started outside ctest.
+    QTemporaryDir m_home;
+
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("HOME", m_home.path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/.config")).toLocal8Bit());
+        QCOMPARE(QDir::homePath(), m_home.path());
+    }
+
     void damagedFileIsKeptAndMadeAnew_data()
     {
         QTest::addColumn<int>("kind");
@@ -263,7 +277,7 @@ private slots:
     // is not there are left alone.
     void soundFilesAreLeftAlone()
     {
-        const QString folder = QDir::tempPath() + QStringLiteral("/sound-db");
+        const QString folder = m_home.path() + QStringLiteral("/sound-db");
         QDir(folder).removeRecursively();
         QVERIFY(QDir().mkpath(folder));
         const QString chat = folder + QStringLiteral("/DBChat.db");
