@@ -121,13 +121,17 @@ def pindrel():
 
 
 def sarnow():
-    advert = u32(0) + b'\0' * 12 + u32(8) + u32(1) + text('http://ad/x', 256)
-    versions = u32(0) + b'\0' * 12 + u32(4) + b''.join(u32(k) + u32(3) for k in range(4))
-    frames = [('connect-answer', tcp(head18(4097) + u32(0) + text(OWN, 12) + b'\0' * 8)),
-              ('connect-refused', tcp(head18(4097) + u32(2) + text(OWN, 12) + b'\0' * 8)),
-              ('versions', tcp(head18(4099) + versions)),
-              ('echo-answer', tcp(head18(4101))),
-              ('advert-push', tcp(head18(4356) + advert))]
+    # 22-byte head: the lottery head and the total length, which counts the head.
+    def frame(command, body):
+        return tcp(head18(command) + u32(22 + len(body)) + body)
+
+    connect = u32(0) + text(OWN, 12) + u32(4) + b''.join(u32(k) + u32(3) for k in range(4))
+    advert = u32(0) + text(OWN, 12) + u32(8) + u32(1) + text('http://ad/x', 256)
+    frames = [('connect-answer', frame(4097, connect)),
+              ('connect-refused', frame(4097, u32(2) + text(OWN, 12) + u32(0))),
+              ('versions', frame(4099, connect)),
+              ('echo-answer', frame(4101, b'')),
+              ('advert-push', frame(4356, advert))]
     stream_seeds('fuzz_sarnow', frames)
 
 
@@ -232,9 +236,13 @@ def winmsg():
     frames = [('hello', hello)]
     for msg_id, body in sorted(bodies.items()):
         frames.append(('msg-%x' % msg_id, hello + message(msg_id, body, seq=3)))
+        # Past the longest fixed layout of any message, so every handler reads its fields.
+        padded = body + b'\0' * max(0, 1100 - len(body))
+        frames.append(('msg-%x-padded' % msg_id, hello + message(msg_id, padded, seq=4)))
     for name, f in frames:
         write('fuzz_winmsg', name, b'\0' + f)
-    write('fuzz_winmsg', 'all-in-pieces', b'\x0b' + hello + b''.join(message(i, b) for i, b in bodies.items()))
+    write('fuzz_winmsg', 'all-in-pieces', b'\x0b' + hello + b''.join(
+        message(i, b + b'\0' * max(0, 1100 - len(b))) for i, b in bodies.items()))
 
 
 # ---- Room bodies: identifier, then the golden protobuf body of tests/prooutfile/golden.txt.
