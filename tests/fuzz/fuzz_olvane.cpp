@@ -1,14 +1,12 @@
 // The chat-room pump's receive side: a room server's byte stream, arriving in
 // pieces, reassembled per socket and dispatched to the reply handlers, with
 // the room callback reading every byte delivered. The pump (and its threads)
-// is made once; each input gets a socket number of its own whose stream is
-// freed before the next input starts, so no input sees another's bytes.
+// is made once; each input gets a socket number of its own, so no input sees
+// another's bytes.
 
 #include "fuzzsupport.h"
 
 #include "chatroommsgintf.h"
-
-#include <QThread>
 
 #include <cstring>
 #include <memory>
@@ -67,9 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (quint32 at = 0; at < length; at += quint32(piece))
             g_pump->HandleInstReqEntry(socket, stream + at, qMin(quint32(piece), length - at));
     }
+    // A partial message leaves a stream behind; the receive thread frees it
+    // at its next turn. No later input uses this socket number.
     g_pump->DeleteStream(socket);
-    for (int i = 0; i < 2000 && g_pump->StreamCount(socket) != -1; ++i)
-        QThread::usleep(200);
     fuzz::Settle();
     return 0;
 }
