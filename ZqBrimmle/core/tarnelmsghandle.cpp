@@ -106,6 +106,9 @@ void TarnelMsgHandle::PushMsgRespFromTarnelDll(unsigned int &seq, QByteArray &me
 
 void TarnelMsgHandle::ScanUnanswered()
 {
+    // Forget reports of requests that have gone.
+    for (auto it = m_reportedStale.begin(); it != m_reportedStale.end();)
+        it = MappedModule(*it) < 0 ? m_reportedStale.erase(it) : std::next(it);
     // Unanswered requests are reported once each; they are neither resent nor
     // forgotten, so a late answer still reaches its module.
     QList<quint32> stale;
@@ -118,7 +121,4 @@ void TarnelMsgHandle::ScanUnanswered()
         qWarning().noquote() << "TarnelMsgHandle: request seq" << seq << "has no answer after"
                              << m_timings.staleMs << "ms";
     }
-    // Forget reports of requests that have gone.
-    for (auto it = m_reportedStale.begin(); it != m_reportedStale.end();)
-        it = MappedModule(*it) < 0 ? m_reportedStale.erase(it) : std::next(it);
 }
