@@ -53,9 +53,6 @@ public:
     /** @brief Whether a kind holds an entry set through the panel since its last reset. */
     bool IsKindChecked(INDEX_TYPE kind) const { return checkedKinds.contains(kind); }
 
-    /** @brief The form, for the main dialog's tests and screenshots. */
-    const Ui_ConditionSelect *Form() const { return ui; }
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
