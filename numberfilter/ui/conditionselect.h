@@ -2,18 +2,31 @@
 
 #include "indextype.h"
 
+#include <QList>
+#include <QMap>
+#include <QPoint>
 #include <QSet>
+#include <QStringList>
 #include <QWidget>
 
 class FilterEngine;
-class QLabel;
+class QAction;
+class QCheckBox;
+class QPushButton;
+class QRegExpValidator;
+class QTableWidgetItem;
 class ResultShowArea;
 class SelectNumberTool;
+class Ui_ConditionSelect;
 
 /**
- * @brief The condition panel's place in the main dialog, with the
- * operations the dialog and the result area call. Until the real panel
- * comes, it holds the kinds "checked" through SetKindEntry and shows a note.
+ * @brief The condition panel: the four condition tabs, the advanced-kill
+ * pages and the match-filter strip of the main dialog. The form lives in
+ * conditionselect.ui; the slots named on_<object>_<signal> are bound by
+ * name when the form is set up, the others by InitConnections.
+ *
+ * What most controls do to the engine is not wired yet: those slots only
+ * write a debug line naming themselves.
  */
 class ConditionSelect : public QWidget
 {
@@ -21,24 +34,120 @@ class ConditionSelect : public QWidget
 
 public:
     explicit ConditionSelect(FilterEngine &engine, QWidget *parent = nullptr);
+    ~ConditionSelect() override;
 
-    void SetPartners(SelectNumberTool *dialog, ResultShowArea *resultArea);
-    /** @brief Shows the panel pages of a play (0 three-star, 1 five-star). */
+    void SetPartners(SelectNumberTool *dialog, ResultShowArea *area);
+    /** @brief Shows the pages of a play (0 three-star, 1 five-star) on all five play stacks. */
     void SetLotteryPage(int play);
-    /** @brief Clears (unchecks) the controls of one kind. */
+    /** @brief Returns the controls of one kind to their state after construction. */
     void ResetConditionControls(INDEX_TYPE kind);
+    /** @brief Reads the UTF-8 style sheet at path and applies it to the panel; an empty path does nothing. */
+    void SetDialogStyle(QString path);
 
-    /** @brief What a control of the kind does when the user sets it: one entry into the engine, then a
-     * report. */
+    /** @brief The play whose pages are shown. */
+    int LotteryPage() const;
+
+    /** @brief Stores one entry of a kind as a control of the kind would, and reports it to the result area.
+     * Until the controls write entries themselves, tests and the main dialog's callers use this. */
     void SetKindEntry(INDEX_TYPE kind, const QString &entry);
+    /** @brief Whether a kind holds an entry set through the panel since its last reset. */
     bool IsKindChecked(INDEX_TYPE kind) const { return checkedKinds.contains(kind); }
-    int LotteryPage() const { return lotteryPage; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public slots:
+    void SaveSelSumValues();
+    void SaveSelSumNumValues();
+    void SaveSelSpanValues();
+    void SaveSelACValues();
+    void SaveSel012Values();
+    void SaveSelContent(bool checked, INDEX_TYPE kind, QString entry);
+    void on_radioButton_clicked();
+    void on_radioButton_2_clicked();
+    void on_radioButton_3_clicked();
+    void on_radioButton_4_clicked();
+    void on_Combin_cB_0_clicked(bool checked);
+    void on_Combin_cB_1_clicked(bool checked);
+    void on_Combin_cB_2_clicked(bool checked);
+    void on_Combin_cB_3_clicked(bool checked);
+    void on_Combin_cB_4_clicked(bool checked);
+    void on_Combin_cB_5_clicked(bool checked);
+    void on_Elim_BM_cB_I_clicked(bool checked);
+    void on_Elim_BM_cB_IV_clicked(bool checked);
+    void on_Elim_BM_cB_VI_clicked(bool checked);
+    void on_Elim_BM_cB_II_clicked(bool checked);
+    void on_Elim_BM_cB_VII_clicked(bool checked);
+    void on_Elim_BM_cB_III_clicked(bool checked);
+    void on_Elim_BM_cB_VIII_clicked(bool checked);
+    void on_Elim_BM_cB_V_clicked(bool checked);
+    void on_Elim_OE_cB_I_clicked(bool checked);
+    void on_Elim_OE_cB_IV_clicked(bool checked);
+    void on_Elim_OE_cB_VI_clicked(bool checked);
+    void on_Elim_OE_cB_II_clicked(bool checked);
+    void on_Elim_OE_cB_III_clicked(bool checked);
+    void on_Elim_OE_cB_VII_clicked(bool checked);
+    void on_Elim_OE_cB_VIII_clicked(bool checked);
+    void on_Elim_OE_cB_V_clicked(bool checked);
+    void on_Elim_PA_cB_IV_clicked(bool checked);
+    void on_Elim_PA_cB_I_clicked(bool checked);
+    void on_Elim_PA_cB_II_clicked(bool checked);
+    void on_Elim_PA_cB_VI_clicked(bool checked);
+    void on_Elim_PA_cB_III_clicked(bool checked);
+    void on_Elim_PA_cB_VII_clicked(bool checked);
+    void on_Elim_PA_cB_VIII_clicked(bool checked);
+    void on_Elim_PA_cB_V_clicked(bool checked);
+    void lineEdit_editingFinished(QString text);
+    void curIndexChangedI(int index);
+    void curIndexChangedIV(int index);
+    void JudgeTextEdited(QString text);
+    void on_Com_Five_0_clicked(bool checked);
+    void on_Com_Five_2_clicked(bool checked);
+    void on_Com_Five_3_clicked(bool checked);
+    void on_Com_Five_4_clicked(bool checked);
+    void on_Com_Five_5_clicked(bool checked);
+    void on_Com_Five_6_clicked(bool checked);
+    void on_btnFiveMM_clicked();
+    void on_btnFiveOE_clicked();
+    void on_btnFivePA_clicked();
+    void on_btnFive012_clicked();
+    void on_MatchFilter_Btn_Add_clicked();
+    void on_btnFormulaI_clicked();
+    void on_btnFormulaII_clicked();
+    void on_btn_AddCon_Three_clicked();
+    void on_btn_AddCon_Five_clicked();
+    void on_com_Three_Min_currentIndexChanged(int index);
+    void on_Com_Five_SumI_currentIndexChanged(int index);
+    void on_MatchFilter_le_text_textEdited(QString text);
+    void removeCurRow();
+    void on_tE_ThreeStraight_textChanged();
+    void on_tE_ThreeRubbishCom_textChanged();
+    void on_tE_ThreeSift_textChanged();
+    void on_tE_ThreeFixeSif_textChanged();
+    void on_tE_ThreeMixed_textChanged();
+    void on_tE_FiveStraight_textChanged();
+    void on_tE_FiveRubbishCom_textChanged();
+    void on_tE_FiveMixed_textChanged();
+    void JudgeConIsConCorrect(QString text);
+    void MyRigthMen(QPoint point);
 
 private:
+    void InitConnections();
+    void FillComboBoxes();
+
+    Ui_ConditionSelect *ui;
     FilterEngine &engine;
-    SelectNumberTool *dialog = nullptr;
+    SelectNumberTool *mainDialog = nullptr;
     ResultShowArea *resultArea = nullptr;
+    QRegExpValidator *digitValidator = nullptr;
+    QMap<QPushButton *, QTableWidgetItem *> matchRowItems;
+    QStringList matchEntries;
+    bool formulaISamePosition = false;
+    bool formulaIValueInvalid = false;
+    bool formulaIISamePosition = false;
+    QAction *copyAction = nullptr;
+    QAction *pasteAction = nullptr;
+    QAction *selectAllAction = nullptr;
+    QAction *cutAction = nullptr;
     QSet<int> checkedKinds;
-    int lotteryPage = 0;
-    QLabel *note = nullptr;
 };
