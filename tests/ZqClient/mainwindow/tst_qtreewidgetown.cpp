@@ -47,6 +47,12 @@ QStringList ChildIds(QTreeWidgetItem *groupRow)
     return ids;
 }
 
+void SetGroupItemExpandedAll(QTreeWidgetOwn *tree)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        tree->SetGroupItemExpanded(tree->topLevelItem(i), true);
+}
+
 _STROOMINFOOFUSER_RESP_ Room(int id, int level, int recvMode = 0)
 {
     _STROOMINFOOFUSER_RESP_ room;
@@ -76,6 +82,7 @@ private slots:
     void strangerFromWire_landsUnderTheOneConstant();
     void rebuild_leavesNoRowBehind();
     void brimleProgram_endedOnlyThroughTheKit();
+    void friendPage_threeChineseGroups();
 
 private:
     std::unique_ptr<LoginUserConfig> m_config;
@@ -381,6 +388,55 @@ void TestQTreeWidgetOwn::brimleProgram_endedOnlyThroughTheKit()
     QCOMPARE(desktop.CallsStartingWith(QStringLiteral("terminate")),
              QStringList{QStringLiteral("terminate 4242")});
     DesktopPlatform::SetCurrent(nullptr);
+}
+
+void TestQTreeWidgetOwn::friendPage_threeChineseGroups()
+{
+    // The main window's maps, filled as the server's lists fill them; the
+    // tree builds its rows through its own operations. With
+    // ZQ_SCREENSHOT_DIR set the page is saved as friend-page.png.
+    QMap<qint16, UserGroupItem *> groups;
+    const QStringList names{QStringLiteral("我的好友"), QStringLiteral("彩票同好"), QStringLiteral("家人")};
+    for (int i = 0; i < names.size(); ++i)
+        groups.insert(qint16(i + 1), MakeGroup(qint16(i + 1), names.at(i)));
+    m_window->HandleSaveGroupListMap(groups);
+    const struct
+    {
+        const char *id;
+        qint16 group;
+        int status;
+        const char *nick;
+        const char *signature;
+    } people[] = {{"20001", 1, 0, "王小明", "今天买了双色球"},
+                  {"20002", 1, 3, "李华", "忙碌中，稍后回复"},
+                  {"20003", 1, 2, "赵六", ""},
+                  {"20004", 2, 0, "彩民老张", "大乐透必中"},
+                  {"20005", 2, 1, "陈静", ""},
+                  {"20006", 3, 0, "妈妈", "早点回家吃饭"}};
+    QMap<QString, Friend *> friends;
+    for (const auto &p : people) {
+        Friend *buddy = MakeFriend(QLatin1String(p.id), p.group, p.status, QString::fromUtf8(p.nick));
+        buddy->getBascInfo()->SetSignature(QString::fromUtf8(p.signature));
+        friends.insert(QLatin1String(p.id), buddy);
+    }
+    m_window->HandleSaveFriendListMap(friends, 4);
+
+    QTreeWidgetOwn *tree = m_window->FriendTree();
+    QCOMPARE(tree->topLevelItemCount(), 3);
+    QStringList shown;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        shown << tree->RowWidget(tree->topLevelItem(i))->GetNameText();
+    QCOMPARE(shown, names);
+    QCOMPARE(tree->RowWidget(tree->GetGroupRow(1))->GetRemarkText(), QStringLiteral("( 2/3 )"));
+    SetGroupItemExpandedAll(tree);
+
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const QString shots = qEnvironmentVariable("ZQ_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        QTest::qWait(200);
+        QVERIFY(m_window->grab().save(shots + QStringLiteral("/friend-page.png")));
+    }
 }
 
 QTEST_MAIN(TestQTreeWidgetOwn)
