@@ -5,6 +5,28 @@
 
 #include <cstring>
 
+/**
+ * @brief Level of a room of the user (the record's nRoomLevel): 0 an ordinary
+ * room of ZqClient, 1 to 5 the Brimle levels (entered through ZqBrimle), 6 no
+ * level (no menu in the contact tree).
+ */
+enum e_RoomLevel
+{
+    RoomLevelOrdinary = 0,
+    RoomLevelBrimle1 = 1,
+    RoomLevelBrimle2 = 2,
+    RoomLevelBrimle3 = 3,
+    RoomLevelBrimle4 = 4,
+    RoomLevelBrimle5 = 5,
+    RoomLevelNone = 6
+};
+
+/** @brief Whether @p level is one of the Brimle levels 1 to 5. */
+constexpr bool IsBrimleRoomLevel(int level)
+{
+    return level >= RoomLevelBrimle1 && level <= RoomLevelBrimle5;
+}
+
 #pragma pack(push, 1)
 /**
  * @brief One room of the logged-in user (356 bytes). Built from the room

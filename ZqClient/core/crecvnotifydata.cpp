@@ -336,11 +336,16 @@ void CRecvNotifyData::HandleGetFreindGroupResp(const QByteArray &body)
         return;
     }
     const int entries = EntriesPresent(body, 20, kGroupEntrySize, quint32(count), "GetFriendGroup");
-    QMap<int, UserGroupItem *> groups;
+    QMap<qint16, UserGroupItem *> groups;
     DBSqliteLogin *db = GetDBSqliteLogin();
     for (int i = 0; i < entries; ++i) {
         const int at = 20 + i * kGroupEntrySize;
-        const int groupId = I32(body, at);
+        const qint32 wireId = I32(body, at);
+        qint16 groupId = 0;
+        if (!GroupIdFromWire(wireId, groupId)) {
+            qWarning() << "GetFriendGroup: group id" << wireId << "outside 16 bits dropped";
+            continue;
+        }
         const QString name = Text(body, at + 4, 20);
         auto *item = new UserGroupItem;
         item->SetGroupInfo(groupId, name);
@@ -348,7 +353,7 @@ void CRecvNotifyData::HandleGetFreindGroupResp(const QByteArray &body)
         delete groups.value(groupId, nullptr);
         groups.insert(groupId, item);
         if (db)
-            db->InsertFriendGroup(groupId, name);
+            db->InsertFriendGroup(wireId, name);
     }
     if (!groups.isEmpty() && m_mainWindow) {
         m_mainWindow->HandleSaveGroupListMap(groups);
@@ -376,7 +381,12 @@ void CRecvNotifyData::HandleGetFriendListResp(const QByteArray &body)
     DBSqliteLogin *db = GetDBSqliteLogin();
     for (int i = 0; i < entries; ++i) {
         const int at = 24 + i * kFriendEntrySize;
-        const int groupId = I32(body, at);
+        const qint32 wireGroupId = I32(body, at);
+        qint16 groupId = 0;
+        if (!GroupIdFromWire(wireGroupId, groupId)) {
+            qWarning() << "GetFriendList: group id" << wireGroupId << "outside 16 bits dropped";
+            continue;
+        }
         UserBascInfo info;
         info.SetRemark(Text(body, at + 72, 32));
         info.SetZqId(Text(body, at + 28, kIdWidth));
@@ -385,12 +395,12 @@ void CRecvNotifyData::HandleGetFriendListResp(const QByteArray &body)
         info.SetHeadPic(I32(body, at + 4));
         info.SetSignature(Text(body, at + 104, 128));
         auto *buddy = new Friend;
-        buddy->setGroupId(qint16(quint16(groupId)));
+        buddy->setGroupId(groupId);
         buddy->setBascInfo(info);
         delete friends.value(info.GetZqId(), nullptr);
         friends.insert(info.GetZqId(), buddy);
         if (db)
-            db->InsertFriend(groupId, info);
+            db->InsertFriend(wireGroupId, info);
     }
     if (!friends.isEmpty() && m_mainWindow) {
         m_mainWindow->HandleSaveFriendListMap(friends, I32(body, 16));

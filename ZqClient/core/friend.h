@@ -5,15 +5,16 @@
 #include <QtGlobal>
 
 /**
- * @brief Group id of a contact that is in no friend group. Group ids are
- * signed 16-bit everywhere; a u16 from the wire must be cast to qint16
- * before it is compared with this.
+ * @brief Group id of a contact that is in no friend group (the strangers'
+ * group; 0xFFFF on the wire). Group ids are signed 16-bit everywhere; a wire
+ * field is converted once where it is read (GroupIdFromWire).
  */
 constexpr qint16 kStrangerGroupId = -1;
 
 /**
  * @brief A contact of the friend tree: the basic record, its group and a
- * state byte. The row that shows it belongs to the window (ContactTreeRows).
+ * state byte. The row that shows it belongs to the contact tree, which finds
+ * it by the account id.
  */
 class Friend
 {

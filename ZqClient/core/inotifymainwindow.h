@@ -40,7 +40,7 @@ public:
     /** @brief Fills empty group and friend maps from the chat database. */
     virtual void LoadContactCache() = 0;
     /** @brief Takes over the friend groups; the items become the main window's. */
-    virtual void HandleSaveGroupListMap(QMap<int, UserGroupItem *> &groups) = 0;
+    virtual void HandleSaveGroupListMap(QMap<qint16, UserGroupItem *> &groups) = 0;
     /** @brief Takes over one pack (1 first, 2 between, 3 last, 4 only) of friends. */
     virtual void HandleSaveFriendListMap(QMap<QString, Friend *> &friends, int pack) = 0;
     /** @brief Copies the user's complete room list. */

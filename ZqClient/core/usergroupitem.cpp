@@ -1,6 +1,6 @@
 #include "usergroupitem.h"
 
-void UserGroupItem::SetGroupInfo(int id, const QString &name)
+void UserGroupItem::SetGroupInfo(qint16 id, const QString &name)
 {
     groupId = id;
     groupName = name;

@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "qtreewidgetown.h"
 #include "tabpagewidget.h"
 
 #include "BaseClass/bytereader.h"
@@ -30,6 +31,9 @@
 #include <QProcess>
 #include <QScreen>
 #include <QPushButton>
+#include <QVBoxLayout>
+
+#include <utility>
 
 #include <cstring>
 
@@ -51,22 +55,6 @@ constexpr int kSignatureMaxLength = 127;
 constexpr int kLoginAnswerSize = 22; // s16 result at 12, u32 server time at 14, u32 state at 18
 constexpr int kLineStateSize = 240;  // char[12] id at 0, char[12] id at 12, u32 state at 232
 constexpr int kIdWidth = 12;
-
-// Message ids the main window's mailbox dispatches.
-constexpr quint32 kMsgCommonNotify = 21;
-constexpr quint32 kMsgFileRecv = 28;
-constexpr quint32 kMsgFileSend = 29;
-constexpr quint32 kMsgShake = 48;
-constexpr quint32 kMsgWebSeverNotify = 114;
-constexpr quint32 kMsgRoomSeverNotify = 117;
-constexpr quint32 kMsgErrorCode = 118;
-constexpr quint32 kMsgOnLineFriend = 4101;
-constexpr quint32 kMsgOwnState = 4103;
-constexpr quint32 kMsgRoomPictureUpload = 4146;
-constexpr quint32 kMsgRoomPictureDownload = 4147;
-constexpr quint32 kMsgAddRoomAnswer = 4185;
-constexpr quint32 kMsgConnectReply = 4202;
-constexpr quint32 kMsgRoomPicture = 4452;
 
 const char *const kTrayPicture = ":/images/trayIcon/ox.png";
 const char *const kTrayBusyPicture = ":/images/trayIcon/oxbusy.png";
@@ -238,6 +226,16 @@ void MainWindow::InitUI()
     friendPage->setObjectName(QStringLiteral("friendWidget"));
     auto *roomPage = new QWidget;
     roomPage->setObjectName(QStringLiteral("RoomWidget"));
+    m_friendTree = new QTreeWidgetOwn(this, QTreeWidgetOwn::KindFriends, friendPage);
+    m_friendTree->setObjectName(QStringLiteral("friendTree"));
+    m_friendTree->setMouseTracking(true);
+    m_roomTree = new QTreeWidgetOwn(this, QTreeWidgetOwn::KindRooms, roomPage);
+    m_roomTree->setObjectName(QStringLiteral("roomTree"));
+    for (auto pair : {std::make_pair(friendPage, m_friendTree), std::make_pair(roomPage, m_roomTree)}) {
+        auto *layout = new QVBoxLayout(pair.first);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(pair.second);
+    }
     auto *sessionPage = new QWidget;
     sessionPage->setObjectName(QStringLiteral("NearestDlg"));
     for (QWidget *page : {lotteryPage, friendPage, roomPage, sessionPage})
@@ -534,6 +532,8 @@ bool MainWindow::HandleTheId(const QString &key)
         return false;
     const QIcon picture{QString::fromLatin1(kTrayPicture)};
     if (key.startsWith(QLatin1String("ROOM"))) {
+        if (IsRoomChatDlgOpen(key.mid(4)))
+            return false;
         bool ok = false;
         const int roomId = key.mid(4).toInt(&ok);
         if (!ok || !m_rooms.contains(roomId)) {
@@ -541,6 +541,8 @@ bool MainWindow::HandleTheId(const QString &key)
             return false;
         }
     } else if (!key.startsWith(QLatin1String("Zq"))) {
+        if (GetChatDlg(key))
+            return false;
         if (Friend *sender = m_friends.value(key)) {
             if (m_trayIcon)
                 m_trayIcon->setToolTip(
@@ -587,124 +589,6 @@ void MainWindow::iconActivated(QSystemTrayIcon::ActivationReason reason)
         break;
     }
     qInfo() << "iconActivated: Out";
-}
-
-// ---- Mailbox ----------------------------------------------------------------
-
-void MainWindow::UIMsgSch()
-{
-    // A handler that opens a modal notice runs a nested event loop in which
-    // this timer keeps firing; those ticks must not re-enter the dispatch.
-    if (m_inDispatch || !g_IMChatSch)
-        return;
-    QList<QByteArray> taken;
-    g_IMChatSch->TakeWindowMsgs(kWindowCode, OwnId(), taken);
-    m_backlog.append(taken);
-    taken.clear();
-    g_IMChatSch->TakeWindowMsgs(kWindowCode, QString(), taken);
-    m_backlog.append(taken);
-    m_inDispatch = true;
-    if (!m_backlog.isEmpty())
-        DispatchMessage(m_backlog.takeFirst());
-    PromptUnreadMessages();
-    m_inDispatch = false;
-}
-
-void MainWindow::PromptUnreadMessages()
-{
-    // Rooms with unread messages.
-    if (m_roomBacklog.isEmpty())
-        g_IMChatSch->TakeUnreadRooms(m_roomBacklog);
-    for (const QString &key : qAsConst(m_roomBacklog)) {
-        if (CheckRoomMsgPrompt(key) && !m_pendingPrompts.contains(key))
-            m_pendingPrompts.append(key);
-    }
-    m_roomBacklog.clear();
-
-    // Friends and strangers with unread messages; a blocked sender is not prompted.
-    m_senderBacklog.clear();
-    g_IMChatSch->TakeUnreadFriends(m_senderBacklog);
-    for (const QString &sender : qAsConst(m_senderBacklog)) {
-        if (sender.isEmpty() || m_pendingPrompts.contains(sender) || IsShieldPerson(sender))
-            continue;
-        PlaySystemSound(3);
-        m_pendingPrompts.append(sender);
-    }
-
-    // One tray flash step for the oldest key that still needs attention.
-    while (!m_pendingPrompts.isEmpty()) {
-        if (HandleTheId(m_pendingPrompts.first()))
-            return;
-        m_pendingPrompts.removeFirst();
-    }
-    UpdateTrayIcon();
-}
-
-bool MainWindow::CheckRoomMsgPrompt(const QString &key)
-{
-    bool ok = false;
-    const int roomId = key.mid(4).toInt(&ok);
-    if (!ok || !m_rooms.contains(roomId))
-        return true;
-    switch (m_rooms.value(roomId).nRecvMode) {
-    case 0:
-        PlaySystemSound(2);
-        return true;
-    case 1:
-        return false;
-    case 2:
-        qInfo().noquote() << QStringLiteral("CheckRoomMsgPrompt: room %1 opens its chat window").arg(roomId);
-        return false;
-    default:
-        return false;
-    }
-}
-
-bool MainWindow::IsShieldPerson(const QString &id) const
-{
-    DBSqliteLogin *db = GetDBSqliteLogin();
-    return db && db->SelectShieldPerson(id);
-}
-
-void MainWindow::DispatchMessage(const QByteArray &buffer)
-{
-    if (buffer.size() < static_cast<int>(sizeof(STRUCT_MESSAGE_HEAD))) {
-        qWarning() << "UIMsgSch: buffer of" << buffer.size() << "bytes dropped";
-        return;
-    }
-    const quint32 msgId = ByteReader(buffer).U32(offsetof(STRUCT_MESSAGE_HEAD, MsgId));
-    const QByteArray body = buffer.mid(sizeof(STRUCT_MESSAGE_HEAD));
-    switch (msgId) {
-    case kMsgErrorCode:
-        if (body.size() < 4) {
-            qWarning() << "UIMsgSch: 118 without a result code dropped";
-        } else if (const quint32 code = ByteReader(body).U32(0)) {
-            m_hooks.errorNotice(static_cast<int>(code));
-        }
-        break;
-    case kMsgOwnState:
-        HandleOwnStateMessage(body);
-        break;
-    case kMsgCommonNotify:
-    case kMsgFileRecv:
-    case kMsgFileSend:
-    case kMsgShake:
-    case kMsgWebSeverNotify:
-    case kMsgRoomSeverNotify:
-    case kMsgOnLineFriend:
-    case kMsgRoomPictureUpload:
-    case kMsgRoomPictureDownload:
-    case kMsgAddRoomAnswer:
-    case kMsgConnectReply:
-    case kMsgRoomPicture:
-        // Friend, room, file and notice handling lives with the contact and
-        // room windows; the frame only routes.
-        qInfo().noquote() << QStringLiteral("UIMsgSch: msgId %1 has no handler in the frame").arg(msgId);
-        break;
-    default:
-        qWarning().noquote() << QStringLiteral("default. msgId Error: %1 ").arg(msgId);
-        break;
-    }
 }
 
 // ---- Exit and log-out ---------------------------------------------------------
@@ -865,6 +749,11 @@ void MainWindow::changeEvent(QEvent *event)
 void MainWindow::DestoryUI()
 {
     m_mailboxTimer->stop();
+    // The trees' rows go before the records they show.
+    delete m_friendTree;
+    m_friendTree = nullptr;
+    delete m_roomTree;
+    m_roomTree = nullptr;
     m_keepAliveTimer.stop();
     m_trayLoginAnimation.stop();
     m_trayMenu.reset();

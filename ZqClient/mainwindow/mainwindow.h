@@ -6,7 +6,6 @@
 #include "core/crecvnotifydata.h"
 #include "core/inotifymainwindow.h"
 #include "core/iwinmsgmainwindow.h"
-#include "mainwindow/contacttreerows.h"
 #include "mainwindow/loginuserkitowner.h"
 #include "mainwindow/widgetusernotice.h"
 
@@ -26,6 +25,8 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QTreeWidgetItem;
+class QTreeWidgetOwn;
 class QWidget;
 class RecWindowsMessage;
 class TabPageWidget;
@@ -109,9 +110,37 @@ public:
     static QString ElideTextToWidget(QString text, QWidget *w, int width = -1);
     int GetRoomCount() const { return m_rooms.size(); }
     /** @brief The friend-group map itself. */
-    QMap<int, UserGroupItem *> &GetGroupListMap() { return m_friendGroups; }
+    QMap<qint16, UserGroupItem *> &GetGroupListMap() { return m_friendGroups; }
     /** @brief The friend map itself, by account id. */
     QMap<QString, Friend *> &GetFriendListMap() { return m_friends; }
+    /** @brief The friend record of @p accountId, or null. */
+    Friend *GetFriendById(const QString &accountId) const { return m_friends.value(accountId, nullptr); }
+    /** @brief A copy of the record of room @p roomId; false when the room is not in the map. */
+    bool GetRoomInfoById(int roomId, _STROOMINFOOFUSER_RESP_ &room) const;
+    /** @brief Replaces the record of a room in the map; false when the room is not there. */
+    bool SetRoomInfoById(int roomId, const _STROOMINFOOFUSER_RESP_ &room);
+    QMap<int, _STROOMINFOOFUSER_RESP_> GetRoomInfoMap() const { return m_rooms; }
+    QTreeWidgetOwn *FriendTree() const { return m_friendTree; }
+    QTreeWidgetOwn *RoomTree() const { return m_roomTree; }
+
+    // ---- Chat-window registry (the chat windows join it later) ---------------
+
+    /** @brief The open chat window of @p accountId, or null. */
+    QWidget *GetChatDlg(const QString &accountId) const { return m_chatDialogs.value(accountId).data(); }
+    /** @brief The open room chat window of @p roomId (decimal text), or null. */
+    QWidget *GetRoomChatDlg(const QString &roomId) const { return m_roomChatDialogs.value(roomId).data(); }
+    bool IsRoomChatDlgOpen(const QString &roomId) const { return GetRoomChatDlg(roomId) != nullptr; }
+    /** @brief Enters @p window as the open chat window of @p accountId (null removes it). Not owned. */
+    void RegisterChatDlg(const QString &accountId, QWidget *window);
+    /** @brief Enters @p window as the open room chat window of @p roomId. Not owned. */
+    void RegisterRoomChatDlg(const QString &roomId, QWidget *window);
+
+    /** @brief Opens or raises the room chat window of @p roomId. */
+    virtual void showCurRoomChats(const QString &roomId, bool plain);
+    /** @brief Starts the flashing of the friend's row (unread items). */
+    virtual void StartFriendFlash(const QString &accountId);
+    /** @brief Starts the flashing of the room's row (unread messages). */
+    virtual void StartRoomFlash(int roomId);
     /** @brief Shows @p hint in the empty search box. */
     void SetSearchHint(const QString &hint);
     QString SearchHint() const { return m_searchHint; }
@@ -136,7 +165,7 @@ public:
     void StartKeepAliveTimer() override;
     void ForceOffline() override;
     void LoadContactCache() override;
-    void HandleSaveGroupListMap(QMap<int, UserGroupItem *> &groups) override;
+    void HandleSaveGroupListMap(QMap<qint16, UserGroupItem *> &groups) override;
     void HandleSaveFriendListMap(QMap<QString, Friend *> &friends, int pack) override;
     void HandleSaveTarnelMap(QMap<int, _STROOMINFOOFUSER_RESP_> &rooms) override;
     void SetRecommendRooms(QMap<int, _st_RoomInfo> rooms) override;
@@ -196,6 +225,21 @@ public slots:
     void initStateMenu();
 
 protected:
+    // Handlers of the mailbox: the frame's dispatch calls them with the body
+    // or the whole buffer, checked against the id's size rule.
+    virtual void HandleCommonNotify(const QByteArray &buffer);
+    virtual bool HanleFileRecvMsg(const QByteArray &body);
+    virtual bool HanleFileSendMsg(const QByteArray &body);
+    virtual void HandleShakeMessage(const QByteArray &buffer);
+    virtual void HandleWebSeverNotify(const QByteArray &body);
+    virtual void HandleRoomSeverNotify(const QByteArray &body);
+    virtual void RelayRoomPictureUpload(const QByteArray &body);
+    virtual void RelayRoomPictureDownload(const QByteArray &body);
+    virtual void HandleRespOfAddTheRoom(const QByteArray &body);
+    virtual void HandleConnectReply(const QByteArray &body);
+    virtual void RequestRoomPicture(const QByteArray &body);
+    virtual void HandleOwnStateMessage(const QByteArray &body);
+
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -211,7 +255,7 @@ private:
     void PromptUnreadMessages();
     bool CheckRoomMsgPrompt(const QString &key);
     bool IsShieldPerson(const QString &id) const;
-    void HandleOwnStateMessage(const QByteArray &body);
+    void RefreshFriendTree();
     void StartTrayLoginAnimation();
     void StopTrayLoginAnimation();
     void SetUserNameLabel(const QString &name);
@@ -282,11 +326,13 @@ private:
     int m_screenWidth = 0;
 
     QMap<int, _STROOMINFOOFUSER_RESP_> m_rooms;
-    QMap<int, UserGroupItem *> m_friendGroups;
+    QMap<qint16, UserGroupItem *> m_friendGroups;
     QMap<QString, Friend *> m_friends;
-    // The contact tree's rows of the records above.
-    ContactTreeRows<QString> m_friendRows;
-    ContactTreeRows<int> m_groupRows;
+    // The contact trees own the rows of the records above.
+    QTreeWidgetOwn *m_friendTree = nullptr;
+    QTreeWidgetOwn *m_roomTree = nullptr;
+    QMap<QString, QPointer<QWidget>> m_chatDialogs;
+    QMap<QString, QPointer<QWidget>> m_roomChatDialogs;
     QMap<int, _st_RoomInfo> m_recommendRooms;
     QMap<int, QString> m_roomGroups;
 

@@ -5,6 +5,8 @@
 
 #include "mainwindow.h"
 
+#include "qtreewidgetown.h"
+
 #include "core/dbsqlitelogin.h"
 #include "core/friend.h"
 
@@ -33,8 +35,9 @@ void MainWindow::LoadContactCache()
         for (const QStringList &row : rows) {
             // id, GroupId, GroupName
             bool ok = false;
-            const int groupId = row.value(1).toInt(&ok);
-            if (row.size() < 3 || !ok || m_friendGroups.contains(groupId)) {
+            qint16 groupId = 0;
+            if (row.size() < 3 || !GroupIdFromWire(row.value(1).toLongLong(&ok), groupId) || !ok ||
+                m_friendGroups.contains(groupId)) {
                 qWarning() << "LoadContactCache: friend-group row dropped";
                 continue;
             }
@@ -49,7 +52,8 @@ void MainWindow::LoadContactCache()
         for (const QStringList &row : rows) {
             // id, zqid, alias, signature, groupid, headpic, nickname
             bool groupOk = false;
-            const int groupId = row.value(4).toInt(&groupOk);
+            qint16 groupId = 0;
+            groupOk = GroupIdFromWire(row.value(4).toLongLong(&groupOk), groupId) && groupOk;
             const QString zqId = row.value(1);
             if (row.size() < 7 || zqId.isEmpty() || !groupOk || m_friends.contains(zqId)) {
                 qWarning() << "LoadContactCache: friend row dropped";
@@ -62,21 +66,52 @@ void MainWindow::LoadContactCache()
             info->SetSignature(row.at(3));
             info->SetHeadPic(row.at(5).toInt());
             info->SetNickName(row.at(6));
-            entry->setGroupId(static_cast<qint16>(groupId));
+            entry->setGroupId(groupId);
             m_friends.insert(zqId, entry);
         }
     }
+    RefreshFriendTree();
 }
 
-void MainWindow::HandleSaveGroupListMap(QMap<int, UserGroupItem *> &groups)
+void MainWindow::RefreshFriendTree()
+{
+    if (!m_friendTree)
+        return;
+    // The group rows are built again from the records; the friend rows follow.
+    m_friendTree->InitGroupRows(m_friendGroups);
+    m_friendTree->InitFriendRows(m_friends, m_friendGroups);
+}
+
+bool MainWindow::GetRoomInfoById(int roomId, _STROOMINFOOFUSER_RESP_ &room) const
+{
+    const auto it = m_rooms.constFind(roomId);
+    if (it == m_rooms.cend())
+        return false;
+    room = it.value();
+    return true;
+}
+
+bool MainWindow::SetRoomInfoById(int roomId, const _STROOMINFOOFUSER_RESP_ &room)
+{
+    if (!m_rooms.contains(roomId))
+        return false;
+    m_rooms.insert(roomId, room);
+    return true;
+}
+
+void MainWindow::HandleSaveGroupListMap(QMap<qint16, UserGroupItem *> &groups)
 {
     if (groups.isEmpty()) {
         qWarning() << "FriendGroup is Empty";
         return;
     }
+    // The group rows go before the records they count.
+    if (m_friendTree)
+        m_friendTree->InitGroupRows({});
     qDeleteAll(m_friendGroups);
     m_friendGroups = groups;
     groups.clear();
+    RefreshFriendTree();
 }
 
 void MainWindow::HandleSaveFriendListMap(QMap<QString, Friend *> &friends, int pack)
@@ -88,20 +123,41 @@ void MainWindow::HandleSaveFriendListMap(QMap<QString, Friend *> &friends, int p
         return;
     }
     // The first (or only) pack replaces the cached list; later packs add to it.
+    // A deleted record takes its row along first.
     if (pack == 1 || pack == 4) {
+        for (auto it = m_friends.cbegin(); it != m_friends.cend(); ++it) {
+            if (m_friendTree)
+                m_friendTree->RemoveFriendRow(it.key());
+        }
         qDeleteAll(m_friends);
         m_friends.clear();
     }
     for (auto it = friends.begin(); it != friends.end(); ++it) {
+        if (m_friendTree)
+            m_friendTree->RemoveFriendRow(it.key());
         delete m_friends.value(it.key());
         m_friends.insert(it.key(), it.value());
     }
     friends.clear();
+    RefreshFriendTree();
 }
 
 void MainWindow::HandleSaveTarnelMap(QMap<int, _STROOMINFOOFUSER_RESP_> &rooms)
 {
-    m_rooms = rooms;
+    // Rooms that left the list take their rows along.
+    for (auto it = m_rooms.cbegin(); it != m_rooms.cend(); ++it) {
+        if (!rooms.contains(it.key()) && m_roomTree)
+            m_roomTree->RemoveRoomItem(it.value());
+    }
+    m_rooms.clear();
+    for (auto it = rooms.cbegin(); it != rooms.cend(); ++it) {
+        _STROOMINFOOFUSER_RESP_ room = it.value();
+        // Every room sits in the one room group of the tree.
+        room.nState = 1;
+        m_rooms.insert(it.key(), room);
+    }
+    if (m_roomTree)
+        m_roomTree->InitRoomTree(m_rooms, m_roomGroups);
 }
 
 void MainWindow::SetRecommendRooms(QMap<int, _st_RoomInfo> rooms)

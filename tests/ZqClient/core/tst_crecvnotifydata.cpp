@@ -185,7 +185,7 @@ public:
             onLogOut();
     }
     void LoadContactCache() override { calls << QStringLiteral("cache"); }
-    void HandleSaveGroupListMap(QMap<int, UserGroupItem *> &map) override
+    void HandleSaveGroupListMap(QMap<qint16, UserGroupItem *> &map) override
     {
         calls << QStringLiteral("groups:%1").arg(map.size());
         for (auto it = map.begin(); it != map.end(); ++it) {
@@ -215,7 +215,7 @@ public:
 
     QStringList calls;
     std::function<void()> onLogOut;
-    QMap<int, UserGroupItem *> groups;
+    QMap<qint16, UserGroupItem *> groups;
     QMap<QString, Friend *> friends;
     QMap<int, _STROOMINFOOFUSER_RESP_> rooms;
     QMap<int, _st_RoomInfo> hobby;
@@ -709,17 +709,22 @@ private slots:
     void friendsGoToTheMainWindowAndTheCache()
     {
         const QByteArray entries =
-            FriendEntry(0x00010003, 12, 0, QStringLiteral("10002"), QStringLiteral("小王"),
+            FriendEntry(0x0003, 12, 0, QStringLiteral("10002"), QStringLiteral("小王"),
                         QStringLiteral("Wang"), QStringLiteral("sign")) +
             FriendEntry(0xFFFF, 5, 2, QStringLiteral("123456789012"), QStringLiteral("n"), QString(),
+                        QString()) +
+            // A group id that does not fit 16 bits names no group: the entry is dropped.
+            FriendEntry(0x00010003, 12, 0, QStringLiteral("10003"), QStringLiteral("小李"), QString(),
                         QString());
-        Handle(Message(4243, PackBody(0, 2, 2, entries)));
+        Handle(Message(4243, PackBody(0, 2, 3, entries)));
         QVERIFY(m_user->GetFriendListReceived());
-        QVERIFY(Logged(QStringLiteral("Friends Count = 2")));
+        QVERIFY(Logged(QStringLiteral("Friends Count = 3")));
+        QVERIFY(Logged(QStringLiteral("outside 16 bits dropped")));
         QCOMPARE(m_main->calls, QStringList{QStringLiteral("friends:2:2")});
+        QVERIFY(!m_main->friends.contains(QStringLiteral("10003")));
         const Friend *wang = m_main->friends.value(QStringLiteral("10002"));
         QVERIFY(wang);
-        QCOMPARE(wang->getGroupId(), qint16(3)); // low 16 bits
+        QCOMPARE(wang->getGroupId(), qint16(3));
         QCOMPARE(wang->getBascInfo()->GetRemark(), QStringLiteral("Wang"));
         QCOMPARE(wang->getBascInfo()->GetHeadPic(), QStringLiteral("12"));
         const Friend *stranger = m_main->friends.value(QStringLiteral("123456789012")); // a full id field

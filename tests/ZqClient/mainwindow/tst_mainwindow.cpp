@@ -4,9 +4,11 @@
 // send sink; the process calls and notices are recorded through the hooks.
 
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/qtreewidgetown.h"
 #include "mainwindow/tabpagewidget.h"
 
 #include "WidgetKit/iwidgetkitowner.h"
+#include "WidgetKit/lotteryticketlabel.h"
 #include "WidgetKit/noticedialog.h"
 #include "core/crecvnotifydata.h"
 #include "core/dbsqlitelogin.h"
@@ -18,6 +20,7 @@
 #include "core/systemsound.h"
 
 #include "BaseClass/utility.h"
+#include "capturedlog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,6 +76,23 @@ QByteArray Buffer(quint32 msgId, const QByteArray &body)
     head[11] = 1;
     PutU32(head, 24, quint32(body.size()));
     return head + body;
+}
+
+// A buffer whose head's length field says @p lengthField, whatever the body holds.
+QByteArray BufferWithLength(quint32 msgId, const QByteArray &body, quint32 lengthField)
+{
+    QByteArray buffer = Buffer(msgId, body);
+    PutU32(buffer, 24, lengthField);
+    return buffer;
+}
+
+// A body of @p size bytes whose bytes count up, so that a cut or shifted copy shows.
+QByteArray Pattern(int size)
+{
+    QByteArray body(size, '\0');
+    for (int i = 0; i < size; ++i)
+        body[i] = char(i * 7 + 1);
+    return body;
 }
 
 // Body of message 118: the u32 result code.
@@ -138,6 +158,61 @@ public:
     QStringList played;
 };
 
+// The main window with its mailbox handlers, flash and room-window calls recorded.
+class RecordingMainWindow : public MainWindow
+{
+public:
+    using MainWindow::MainWindow;
+
+    QStringList calls;          // "<handler>" in call order
+    QList<QByteArray> received; // the argument of each handler call
+
+    void showCurRoomChats(const QString &roomId, bool plain) override
+    {
+        calls << QStringLiteral("showCurRoomChats %1 %2").arg(roomId).arg(plain);
+    }
+    void StartFriendFlash(const QString &id) override
+    {
+        calls << QStringLiteral("StartFriendFlash %1").arg(id);
+    }
+    void StartRoomFlash(int roomId) override { calls << QStringLiteral("StartRoomFlash %1").arg(roomId); }
+    void HandleTheOnLineStateFriend(const QByteArray &body, bool afterLogin) override
+    {
+        Record(afterLogin ? "HandleTheOnLineStateFriend true" : "HandleTheOnLineStateFriend false", body);
+    }
+
+    QStringList Handlers() const
+    {
+        QStringList out;
+        for (const QString &call : calls)
+            if (!call.startsWith(QLatin1String("Start")) && !call.startsWith(QLatin1String("showCur")))
+                out << call;
+        return out;
+    }
+
+protected:
+    void HandleCommonNotify(const QByteArray &b) override { Record("HandleCommonNotify", b); }
+    bool HanleFileRecvMsg(const QByteArray &b) override { return Record("HanleFileRecvMsg", b); }
+    bool HanleFileSendMsg(const QByteArray &b) override { return Record("HanleFileSendMsg", b); }
+    void HandleShakeMessage(const QByteArray &b) override { Record("HandleShakeMessage", b); }
+    void HandleWebSeverNotify(const QByteArray &b) override { Record("HandleWebSeverNotify", b); }
+    void HandleRoomSeverNotify(const QByteArray &b) override { Record("HandleRoomSeverNotify", b); }
+    void RelayRoomPictureUpload(const QByteArray &b) override { Record("RelayRoomPictureUpload", b); }
+    void RelayRoomPictureDownload(const QByteArray &b) override { Record("RelayRoomPictureDownload", b); }
+    void HandleRespOfAddTheRoom(const QByteArray &b) override { Record("HandleRespOfAddTheRoom", b); }
+    void HandleConnectReply(const QByteArray &b) override { Record("HandleConnectReply", b); }
+    void RequestRoomPicture(const QByteArray &b) override { Record("RequestRoomPicture", b); }
+    void HandleOwnStateMessage(const QByteArray &b) override { Record("HandleOwnStateMessage", b); }
+
+private:
+    bool Record(const char *name, const QByteArray &bytes)
+    {
+        calls << QLatin1String(name);
+        received << bytes;
+        return true;
+    }
+};
+
 struct Sent
 {
     unsigned link;
@@ -182,9 +257,23 @@ private slots:
     void prompt_roomsByReceiveMode_data();
     void prompt_roomsByReceiveMode();
     void prompt_senderOnceAndTrayBlinks();
+    void dispatch_eachIdReachesItsSeam_data();
+    void dispatch_eachIdReachesItsSeam();
+    void dispatch_badBuffersReachNoSeam_data();
+    void dispatch_badBuffersReachNoSeam();
+    void dispatch_roomPictureAnswerLengthCountsTheHead();
+    void prompt_roomModesAndOpenWindow_data();
+    void prompt_roomModesAndOpenWindow();
+    void prompt_roomKeyThatIsNoRoomIsDropped();
+    void prompt_friendsOncePerSenderNoneWithOpenWindow();
+    void prompt_blockedSenderSkipped();
+    void trees_filledFromTheMaps();
 
 private:
     std::unique_ptr<MainWindow> MakeWindow(bool tray = true);
+    std::unique_ptr<RecordingMainWindow> MakeRecordingWindow();
+    void AddRoom(MainWindow &window, int roomId, int recvMode);
+    void UseSoundFolder(QTemporaryDir &appDir, RecordingPlayer &player);
     QList<Sent> SentOf(quint32 msgId) const;
     QList<quint32> SentIds() const;
 
@@ -777,7 +866,7 @@ void TestMainWindow::contactCache_fillsOnlyEmptyMaps()
     {
         auto window = MakeWindow();
         window->LoadContactCache();
-        QCOMPARE(window->GetGroupListMap().keys(), (QList<int>{1, 2}));
+        QCOMPARE(window->GetGroupListMap().keys(), (QList<qint16>{1, 2}));
         QCOMPARE(window->GetGroupListMap().value(2)->groupName, QStringLiteral("同学"));
         QCOMPARE(window->GetFriendListMap().keys(), QStringList{QStringLiteral("20001")});
         Friend *cached = window->GetFriendListMap().value(QStringLiteral("20001"));
@@ -879,6 +968,320 @@ void TestMainWindow::prompt_senderOnceAndTrayBlinks()
     IMChatSch::RecvMsgCallBack(m_scheduler.get(), WINDOW_CHAT, QStringLiteral("20002"), ChatMessage("20002"));
     window->UIMsgSch();
     QCOMPARE(window->PendingPrompts(), QStringList{QStringLiteral("20002")});
+}
+
+std::unique_ptr<RecordingMainWindow> TestMainWindow::MakeRecordingWindow()
+{
+    MainWindowHooks hooks;
+    hooks.startDetached = [](const QString &, const QStringList &) { return true; };
+    hooks.quit = []() {};
+    hooks.systemNotice = [this](const QString &text) { m_notices << text; };
+    hooks.errorNotice = [this](int code) { m_errorCodes << code; };
+    hooks.trayAvailable = []() { return true; };
+    hooks.programPath = []() { return QStringLiteral("/opt/zq/ZqClient"); };
+    MainWindow::Timing timing;
+    timing.mailboxMs = 10;
+    timing.receiver.pollMs = 10;
+    return std::make_unique<RecordingMainWindow>(nullptr, hooks, timing);
+}
+
+void TestMainWindow::AddRoom(MainWindow &window, int roomId, int recvMode)
+{
+    QMap<int, _STROOMINFOOFUSER_RESP_> rooms = window.GetRoomInfoMap();
+    _STROOMINFOOFUSER_RESP_ room;
+    room.SetValue(roomId, QStringLiteral("127.0.0.1"), 9000, QStringLiteral("群%1").arg(roomId), recvMode, 1,
+                  1, 1, QString(), 0);
+    rooms.insert(roomId, room);
+    window.HandleSaveTarnelMap(rooms);
+}
+
+void TestMainWindow::UseSoundFolder(QTemporaryDir &appDir, RecordingPlayer &player)
+{
+    QVERIFY(QDir().mkpath(appDir.filePath(QStringLiteral("sound"))));
+    for (const char *name : {"2.wav", "3.wav"}) {
+        QFile file(appDir.filePath(QStringLiteral("sound/%1").arg(QLatin1String(name))));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    Utility::SetAppDirPathForTest(appDir.path());
+    m_config->SetIsOpenLotterySound(true);
+    SetSystemSoundPlayer(&player);
+}
+
+void TestMainWindow::dispatch_eachIdReachesItsSeam_data()
+{
+    QTest::addColumn<quint32>("msgId");
+    QTest::addColumn<int>("bodySize");
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<bool>("wholeBuffer");
+
+    // Body sizes are those of the records the links file (common notice 1071,
+    // file notice 595, shake 48, received room notice 204, room server notice
+    // 164, online list head 16, line state 240, joined room 352, connect
+    // answer 32, picture notice 325).
+    QTest::newRow("21") << 21u << 1071 << "HandleCommonNotify" << true;
+    QTest::newRow("28") << 28u << 595 << "HanleFileRecvMsg" << false;
+    QTest::newRow("29") << 29u << 595 << "HanleFileSendMsg" << false;
+    QTest::newRow("48") << 48u << 48 << "HandleShakeMessage" << true;
+    QTest::newRow("114") << 114u << 204 << "HandleWebSeverNotify" << false;
+    QTest::newRow("117") << 117u << 164 << "HandleRoomSeverNotify" << false;
+    QTest::newRow("4101") << 4101u << 16 + 3 * 44 << "HandleTheOnLineStateFriend false" << false;
+    QTest::newRow("4103") << 4103u << 240 << "HandleOwnStateMessage" << false;
+    QTest::newRow("4185") << 4185u << 352 << "HandleRespOfAddTheRoom" << false;
+    QTest::newRow("4202") << 4202u << 32 << "HandleConnectReply" << false;
+    QTest::newRow("4452") << 4452u << 325 << "RequestRoomPicture" << false;
+}
+
+void TestMainWindow::dispatch_eachIdReachesItsSeam()
+{
+    QFETCH(quint32, msgId);
+    QFETCH(int, bodySize);
+    QFETCH(QString, handler);
+    QFETCH(bool, wholeBuffer);
+
+    auto window = MakeRecordingWindow();
+    const QByteArray body = Pattern(bodySize);
+    const QByteArray buffer = Buffer(msgId, body);
+    m_scheduler->DispatchRecvMsg(8, QString(), buffer);
+    window->UIMsgSch();
+    QCOMPARE(window->Handlers(), QStringList{handler});
+    QCOMPARE(window->received.first(), wholeBuffer ? buffer : body);
+
+    // Bytes past the length field are not the body.
+    window->calls.clear();
+    window->received.clear();
+    m_scheduler->DispatchRecvMsg(8, QString(), BufferWithLength(msgId, body + "junk", quint32(bodySize)));
+    window->UIMsgSch();
+    QCOMPARE(window->Handlers(), QStringList{handler});
+    QCOMPARE(window->received.first(), wholeBuffer ? buffer : body);
+}
+
+void TestMainWindow::dispatch_badBuffersReachNoSeam_data()
+{
+    QTest::addColumn<QByteArray>("buffer");
+
+    const struct
+    {
+        quint32 id;
+        int size;
+    } ids[] = {{21, 1071}, {28, 595},   {29, 595},   {48, 48},   {114, 204},  {117, 164},  {118, 4},
+               {4101, 16}, {4103, 240}, {4185, 352}, {4202, 32}, {4452, 325}, {4146, 317}, {4147, 317}};
+    for (const auto &id : ids) {
+        const QByteArray whole = Buffer(id.id, Pattern(id.size));
+        QTest::addRow("%u head cut", id.id) << whole.left(27);
+        QTest::addRow("%u length past the bytes", id.id)
+            << BufferWithLength(id.id, Pattern(id.size), 0x7fffffff);
+        QTest::addRow("%u length one past", id.id) << BufferWithLength(
+            id.id, Pattern(id.size), quint32(id.size + 1 + (id.id >= 4146 && id.id <= 4147 ? 28 : 0)));
+        QTest::addRow("%u body one short", id.id) << Buffer(id.id, Pattern(id.size - 1));
+        QTest::addRow("%u empty body", id.id) << Buffer(id.id, QByteArray());
+    }
+}
+
+void TestMainWindow::dispatch_badBuffersReachNoSeam()
+{
+    QFETCH(QByteArray, buffer);
+
+    auto window = MakeRecordingWindow();
+    CapturedLog::Install();
+    CapturedLog::Clear();
+    m_scheduler->DispatchRecvMsg(8, QString(), buffer);
+    window->UIMsgSch();
+    const QString log = CapturedLog::Text();
+    CapturedLog::Uninstall();
+    QCOMPARE(window->Handlers(), QStringList{});
+    QVERIFY(m_errorCodes.isEmpty());
+    QVERIFY2(log.contains(QStringLiteral("dropped")), qPrintable(log));
+
+    // The mailbox goes on with the next buffer.
+    m_scheduler->DispatchRecvMsg(8, QString(), Buffer(118, ErrorBody(5)));
+    window->UIMsgSch();
+    QCOMPARE(m_errorCodes, QList<int>{5});
+}
+
+void TestMainWindow::dispatch_roomPictureAnswerLengthCountsTheHead()
+{
+    // The file link's room-picture answers carry 317 bytes and a closing
+    // zero behind a head whose length field counts the head as well.
+    auto window = MakeRecordingWindow();
+    const QByteArray body = Pattern(317) + QByteArray(1, '\0');
+    const QByteArray upload = BufferWithLength(4146, body, 317 + 28);
+    const QByteArray download = BufferWithLength(4147, body, 317 + 28);
+    m_scheduler->DispatchRecvMsg(8, QString(), upload);
+    m_scheduler->DispatchRecvMsg(8, QString(), download);
+    window->UIMsgSch();
+    window->UIMsgSch();
+    QCOMPARE(window->Handlers(), (QStringList{QStringLiteral("RelayRoomPictureUpload"),
+                                              QStringLiteral("RelayRoomPictureDownload")}));
+    QCOMPARE(window->received.at(0), body);
+    QCOMPARE(window->received.at(1), body);
+}
+
+void TestMainWindow::prompt_roomModesAndOpenWindow_data()
+{
+    QTest::addColumn<int>("recvMode");
+    QTest::addColumn<bool>("windowOpen");
+    QTest::addColumn<QStringList>("sounds");
+    QTest::addColumn<QString>("badge");
+    QTest::addColumn<QStringList>("pending");
+    QTest::addColumn<QStringList>("calls");
+
+    const QStringList none;
+    const QStringList two{QStringLiteral("2.wav"), QStringLiteral("2.wav")};
+    const QStringList key{QStringLiteral("ROOM501")};
+    const QStringList flash{QStringLiteral("StartRoomFlash 501")};
+    const QStringList open{QStringLiteral("showCurRoomChats 501 1"),
+                           QStringLiteral("showCurRoomChats 501 1")};
+    QTest::newRow("0 closed") << 0 << false << two << "2" << key << flash;
+    // The key is entered and flashed, and the tray step drops it at once:
+    // its window is open.
+    QTest::newRow("0 open") << 0 << true << two << "0" << none << (flash + flash);
+    QTest::newRow("1 closed") << 1 << false << none << "2" << none << none;
+    QTest::newRow("1 open") << 1 << true << none << "0" << none << none;
+    QTest::newRow("2 closed") << 2 << false << none << "0" << none << open;
+    QTest::newRow("2 open") << 2 << true << none << "0" << none << open;
+    QTest::newRow("3 closed") << 3 << false << none << "0" << none << none;
+    QTest::newRow("3 open") << 3 << true << none << "0" << none << none;
+}
+
+void TestMainWindow::prompt_roomModesAndOpenWindow()
+{
+    QFETCH(int, recvMode);
+    QFETCH(bool, windowOpen);
+    QFETCH(QStringList, sounds);
+    QFETCH(QString, badge);
+    QFETCH(QStringList, pending);
+    QFETCH(QStringList, calls);
+
+    QTemporaryDir appDir;
+    RecordingPlayer player;
+    UseSoundFolder(appDir, player);
+    auto window = MakeRecordingWindow();
+    window->CreateTrayIcon();
+    AddRoom(*window, 501, recvMode);
+    QWidget roomWindow;
+    if (windowOpen)
+        window->RegisterRoomChatDlg(QStringLiteral("501"), &roomWindow);
+
+    // Two messages on two ticks: the room is handled once per tick.
+    IMChatSch::RecvChatRoomCallBack(m_scheduler.get(), WINDOW_ROOM_CHAT, 501, RoomMessage(501));
+    window->UIMsgSch();
+    IMChatSch::RecvChatRoomCallBack(m_scheduler.get(), WINDOW_ROOM_CHAT, 501, RoomMessage(501));
+    window->UIMsgSch();
+
+    QCOMPARE(player.played, sounds);
+    LotteryTicketLabel *row = window->RoomTree()->RowWidget(window->RoomTree()->GetRoomItem(501));
+    QVERIFY(row);
+    QCOMPARE(row->GetMsgCountText(), badge);
+    QCOMPARE(window->PendingPrompts(), pending);
+    QCOMPARE(window->calls, calls);
+
+    SetSystemSoundPlayer(nullptr);
+    Utility::SetAppDirPathForTest(QString());
+}
+
+void TestMainWindow::prompt_roomKeyThatIsNoRoomIsDropped()
+{
+    auto window = MakeRecordingWindow();
+    AddRoom(*window, 501, 0);
+    // A room that left the map after its message was counted: prompted, then
+    // dropped by the tray step once it is first in line.
+    IMChatSch::RecvChatRoomCallBack(m_scheduler.get(), WINDOW_ROOM_CHAT, 502, RoomMessage(502));
+    QTest::ignoreMessage(QtWarningMsg, "列表中的RoomId = [502]不存在 ");
+    window->UIMsgSch();
+    QCOMPARE(window->PendingPrompts(), QStringList{});
+    QCOMPARE(window->calls, QStringList{QStringLiteral("StartRoomFlash 502")});
+}
+
+void TestMainWindow::prompt_friendsOncePerSenderNoneWithOpenWindow()
+{
+    QTemporaryDir appDir;
+    RecordingPlayer player;
+    UseSoundFolder(appDir, player);
+    auto window = MakeRecordingWindow();
+    window->CreateTrayIcon();
+    QWidget chatWindow;
+    window->RegisterChatDlg(QStringLiteral("20003"), &chatWindow);
+
+    for (const char *sender : {"20002", "20002", "20003"})
+        IMChatSch::RecvMsgCallBack(m_scheduler.get(), WINDOW_CHAT, QLatin1String(sender),
+                                   ChatMessage(sender));
+    window->UIMsgSch();
+    QCOMPARE(player.played, QStringList{QStringLiteral("3.wav")});
+    QCOMPARE(window->PendingPrompts(), QStringList{QStringLiteral("20002")});
+    QCOMPARE(window->calls, QStringList{QStringLiteral("StartFriendFlash 20002")});
+
+    // A 12-digit id is a text key, not a number.
+    IMChatSch::RecvMsgCallBack(m_scheduler.get(), WINDOW_CHAT, QStringLiteral("123456789012"),
+                               ChatMessage("123456789012"));
+    window->UIMsgSch();
+    QCOMPARE(window->calls.last(), QStringLiteral("StartFriendFlash 123456789012"));
+
+    // Once the chat window of a pending sender is open, the tray step drops its key.
+    window->RegisterChatDlg(QStringLiteral("20002"), &chatWindow);
+    window->UIMsgSch();
+    QCOMPARE(window->PendingPrompts(), QStringList{QStringLiteral("123456789012")});
+
+    SetSystemSoundPlayer(nullptr);
+    Utility::SetAppDirPathForTest(QString());
+}
+
+void TestMainWindow::prompt_blockedSenderSkipped()
+{
+    QTemporaryDir dir;
+    DBSqliteLogin db;
+    db.SetConnectName(QStringLiteral("MAINWINDOW_SHIELD"));
+    QVERIFY(db.DBConnect(dir.filePath(QStringLiteral("DBChat.db"))));
+    db.SaveShieldPerson(QStringLiteral("坏人"), QStringLiteral("20009"), QStringLiteral("坏人"), 1, 0);
+    QVERIFY(db.Flush());
+    SetDBSqliteLogin(&db);
+    {
+        auto window = MakeRecordingWindow();
+        IMChatSch::RecvMsgCallBack(m_scheduler.get(), WINDOW_CHAT, QStringLiteral("20009"),
+                                   ChatMessage("20009"));
+        IMChatSch::RecvMsgCallBack(m_scheduler.get(), WINDOW_CHAT, QStringLiteral("20002"),
+                                   ChatMessage("20002"));
+        window->UIMsgSch();
+        QCOMPARE(window->PendingPrompts(), QStringList{QStringLiteral("20002")});
+        QCOMPARE(window->calls, QStringList{QStringLiteral("StartFriendFlash 20002")});
+    }
+    SetDBSqliteLogin(nullptr);
+    db.StopAndWait();
+}
+
+void TestMainWindow::trees_filledFromTheMaps()
+{
+    auto window = MakeWindow();
+    QMap<qint16, UserGroupItem *> groups;
+    for (qint16 id : {qint16(1), qint16(2)}) {
+        auto *group = new UserGroupItem;
+        group->SetGroupInfo(id, QStringLiteral("组%1").arg(id));
+        groups.insert(id, group);
+    }
+    window->HandleSaveGroupListMap(groups);
+    QMap<QString, Friend *> friends;
+    for (const char *id : {"20001", "20002"}) {
+        auto *buddy = new Friend;
+        buddy->getBascInfo()->SetZqId(QLatin1String(id));
+        buddy->getBascInfo()->SetNickName(QLatin1String(id));
+        buddy->setGroupId(2);
+        friends.insert(QLatin1String(id), buddy);
+    }
+    window->HandleSaveFriendListMap(friends, 4);
+    QTreeWidgetOwn *tree = window->FriendTree();
+    QCOMPARE(tree->topLevelItemCount(), 2);
+    QCOMPARE(tree->GetGroupRow(2)->childCount(), 2);
+
+    // A new list replaces the old rows; none of them is left behind.
+    QMap<QString, Friend *> next;
+    auto *other = new Friend;
+    other->getBascInfo()->SetZqId(QStringLiteral("20003"));
+    other->setGroupId(1);
+    next.insert(QStringLiteral("20003"), other);
+    window->HandleSaveFriendListMap(next, 4);
+    QCOMPARE(tree->GetGroupRow(2)->childCount(), 0);
+    QCOMPARE(tree->GetGroupRow(1)->childCount(), 1);
+    QVERIFY(!tree->GetFriendRow(QStringLiteral("20001")));
+    QCOMPARE(tree->FriendRowCount(), 1);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,0 +1,738 @@
+#include "qtreewidgetown.h"
+
+#include "headpicpixmap.h"
+#include "mainwindow.h"
+
+#include "WidgetKit/headpiclabel.h"
+#include "WidgetKit/lotteryticketlabel.h"
+#include "WidgetKit/widgethelpers.h"
+#include "core/friend.h"
+#include "core/loginuserconfig.h"
+#include "core/picturepath.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDebug>
+#include <QFile>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QThread>
+
+namespace {
+
+constexpr int kGroupRowWidth = 45;
+constexpr int kGroupRowHeight = 25;
+constexpr int kChildRowHeight = 30;
+constexpr int kFriendHeadSize = 22;
+constexpr int kStatusBusy = 3;
+constexpr int kStatusOffline = 2;
+const char *const kBrimleProgram = "ZqBrimle.exe";
+const char *const kBusyPicture = ":/images/trayIcon/busy.png";
+const char *const kBrandName = "Zq";
+const char *const kUnnamedGroup = "未命名分组";
+
+bool CountsAsOnline(int status)
+{
+    return status == 0 || status == kStatusBusy;
+}
+
+QString DisplayNameOf(UserBascInfo *info)
+{
+    const QString shown = info->GetShowName();
+    return shown == QLatin1String(kBrandName) ? info->GetNickName() : shown;
+}
+
+QPixmap FriendPicture(int picture, int status)
+{
+    QPixmap pixmap = GetPicPixmap(picture, status, kFriendHeadSize, kFriendHeadSize, PicKindUser);
+    if (status == kStatusBusy)
+        pixmap = AddStateIconToHeadPic(pixmap, QPixmap(QLatin1String(kBusyPicture)));
+    return pixmap;
+}
+
+QString RoomNameOf(const _STROOMINFOOFUSER_RESP_ &room)
+{
+    const int length = int(qstrnlen(room.szRoomName, sizeof(room.szRoomName)));
+    return QString::fromUtf8(room.szRoomName, length);
+}
+
+} // namespace
+
+QTreeWidgetOwn::QTreeWidgetOwn(MainWindow *owner, int kind, QWidget *parent) : QTreeWidget(parent)
+{
+    LoadStyleSheet(QStringLiteral(":/qss/styletreewidget.qss"));
+    m_owner = owner;
+    m_kind = kind;
+    InitMembers();
+    InitTree();
+}
+
+QTreeWidgetOwn::~QTreeWidgetOwn()
+{
+    qDeleteAll(m_roomActions);
+    m_roomActions.clear();
+    // Ends only the program this tree started, and only while the id still names it.
+    if (m_brimleProcessId != 0)
+        KillProcessByIdAndName(m_brimleProcessId, QLatin1String(kBrimleProgram));
+    m_brimleProcessId = 0;
+    // The rows go with the view; the maps only point at them.
+    m_friendRows.clear();
+    m_groupRows.clear();
+    m_roomRows.clear();
+    m_roomGroupRows.clear();
+}
+
+void QTreeWidgetOwn::LoadStyleSheet(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        setStyleSheet(QString::fromUtf8(file.readAll()));
+}
+
+void QTreeWidgetOwn::InitMembers()
+{
+    m_rightPress = false;
+    m_currentItem = nullptr;
+    m_currentRoomId = 0;
+    m_brimleProcessId = 0;
+    m_greyPicture = false;
+    m_moveActions.clear();
+}
+
+void QTreeWidgetOwn::InitTree()
+{
+    // Column 1 holds the sort key and is never shown.
+    setColumnCount(2);
+    setColumnHidden(1, true);
+    header()->hide();
+    verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::InternalMove);
+    setDropIndicatorShown(false);
+    setDragDropOverwriteMode(true);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setRootIsDecorated(false);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setIconSize(QSize(20, 80));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setFocusPolicy(Qt::TabFocus);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setExpandsOnDoubleClick(false);
+    connect(this, &QTreeWidget::itemActivated, this, &QTreeWidgetOwn::disItemClicked);
+    connect(this, &QTreeWidget::itemPressed, this, &QTreeWidgetOwn::disItemClicked);
+    connect(this, &QTreeWidget::itemDoubleClicked, this, &QTreeWidgetOwn::disItemDoubClicked);
+    if (m_kind == KindRooms) {
+        connect(this, &QWidget::customContextMenuRequested, this, &QTreeWidgetOwn::RightRoomMenu);
+        CreateRoomActions();
+    } else if (m_kind == KindFriends) {
+        connect(this, &QWidget::customContextMenuRequested, this, &QTreeWidgetOwn::RightMouseMenu);
+        CreateFriendActions();
+    }
+}
+
+void QTreeWidgetOwn::CreateFriendActions()
+{
+    for (const char *text : {"新建组", "修改组名称", "删除组", "删除好友", "添加好友", "修改备注姓名",
+                             "添加为好友", "发送即时消息", "显示好友资料"})
+        m_friendActions << new QAction(QString::fromUtf8(text), this);
+}
+
+void QTreeWidgetOwn::CreateRoomActions()
+{
+    for (const char *text :
+         {"成员管理", "退出该群", "添加群组", "移动群组", "删除群组", "修改备注名称", "自动弹出消息",
+          "仅显示条数", "屏蔽群消息提示", "接收并提示消息", "发送群消息", "打开Brimle", "升级到..."})
+        m_roomActions << new QAction(QString::fromUtf8(text), this);
+}
+
+void QTreeWidgetOwn::AssertGuiThread() const
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+}
+
+QString QTreeWidgetOwn::SetSortKey(int value)
+{
+    switch (value) {
+    case 0:
+        return QStringLiteral("A");
+    case 3:
+        return QStringLiteral("B");
+    case 1:
+        return QStringLiteral("C");
+    default:
+        return QStringLiteral("D");
+    }
+}
+
+LotteryTicketLabel *QTreeWidgetOwn::RowWidget(QTreeWidgetItem *row) const
+{
+    return row ? qobject_cast<LotteryTicketLabel *>(itemWidget(row, 0)) : nullptr;
+}
+
+void QTreeWidgetOwn::SetGroupItemExpanded(QTreeWidgetItem *groupRow, bool unfold)
+{
+    if (!groupRow)
+        return;
+    groupRow->setExpanded(unfold);
+    if (LotteryTicketLabel *widget = RowWidget(groupRow))
+        widget->SetRootIcon(QLatin1String(unfold ? kArrowUnfolded : kArrowFolded));
+}
+
+// ---- Rows -------------------------------------------------------------------
+
+void QTreeWidgetOwn::ForgetRow(QTreeWidgetItem *row)
+{
+    if (m_currentItem == row)
+        m_currentItem = nullptr;
+    const QString id = row->data(0, RoleId).toString();
+    if (m_friendRows.value(id) == row)
+        m_friendRows.remove(id);
+    bool ok = false;
+    const int roomId = id.toInt(&ok);
+    if (ok && m_roomRows.value(roomId) == row)
+        m_roomRows.remove(roomId);
+    if (!row->parent()) {
+        const int groupId = row->data(0, RoleGroupId).toInt();
+        if (m_groupRows.value(qint16(groupId)) == row)
+            m_groupRows.remove(qint16(groupId));
+        if (m_roomGroupRows.value(groupId) == row)
+            m_roomGroupRows.remove(groupId);
+    }
+}
+
+void QTreeWidgetOwn::DeleteRow(QTreeWidgetItem *row)
+{
+    if (!row)
+        return;
+    AssertGuiThread();
+    while (row->childCount() > 0)
+        DeleteRow(row->child(row->childCount() - 1));
+    ForgetRow(row);
+    emit RowRemoving(row);
+    if (QWidget *widget = itemWidget(row, 0)) {
+        removeItemWidget(row, 0);
+        delete widget;
+    }
+    delete row;
+}
+
+void QTreeWidgetOwn::ClearGroupChildren(QTreeWidgetItem *groupRow)
+{
+    if (!groupRow)
+        return;
+    while (groupRow->childCount() > 0)
+        DeleteRow(groupRow->child(groupRow->childCount() - 1));
+}
+
+void QTreeWidgetOwn::ClearGroupRows()
+{
+    // The records stay: they belong to the main window's group map.
+    while (topLevelItemCount() > 0)
+        DeleteRow(topLevelItem(topLevelItemCount() - 1));
+    m_groups.clear();
+}
+
+bool QTreeWidgetOwn::RemoveFriendRow(const QString &accountId)
+{
+    QTreeWidgetItem *row = m_friendRows.value(accountId);
+    if (!row)
+        return false;
+    DeleteRow(row);
+    return true;
+}
+
+void QTreeWidgetOwn::SortGroup(QTreeWidgetItem *groupRow)
+{
+    if (!groupRow)
+        return;
+    groupRow->sortChildren(1, m_kind == KindRooms ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+QTreeWidgetItem *QTreeWidgetOwn::AddGroupItem(const QString &name, const QString &arrow, int groupId,
+                                              int width, int height)
+{
+    auto *item = new QTreeWidgetItem(this, 0);
+    item->setSizeHint(0, QSize(width, height));
+    item->setData(0, RoleGroupId, groupId);
+    QString countText;
+    if (m_kind == KindFriends)
+        countText = QStringLiteral("(%1").arg(0) + QStringLiteral("/") + QStringLiteral("%2)").arg(0);
+    else if (m_kind == KindRooms)
+        countText = QStringLiteral("( %1 )").arg(0);
+
+    auto *widget = new LotteryTicketLabel(0, this);
+    widget->SetNameText(name);
+    widget->SetRemarkText(countText);
+    if (m_kind == KindFriends) {
+        widget->SetAddButtonVisible(false, nullptr);
+    } else if (m_kind == KindRooms) {
+        widget->SetAddButtonVisible(true, nullptr);
+        connect(widget, &LotteryTicketLabel::AddContentItem, this, &QTreeWidgetOwn::CreateRoomMenage);
+    }
+    item->setExpanded(false);
+    widget->SetRootIcon(arrow);
+    setItemWidget(item, 0, widget);
+    if (m_kind == KindRooms)
+        m_roomGroupRows.insert(groupId, item);
+    else if (m_kind == KindFriends)
+        m_groupRows.insert(qint16(groupId), item);
+    return item;
+}
+
+QTreeWidgetItem *QTreeWidgetOwn::AddFriendItem(QTreeWidgetItem *groupRow, const QString &name,
+                                               const QString &secondText, const QString &picture, int status,
+                                               int role256, const QString &id, int headWidth, int headHeight,
+                                               int level)
+{
+    if (!groupRow || id.isEmpty() || !m_owner)
+        return nullptr;
+    auto *item = new QTreeWidgetItem(groupRow, 0);
+    item->setData(0, RoleGroupId, role256);
+    item->setData(0, RoleId, id);
+    item->setData(0, RolePicture, picture);
+    item->setData(0, RoleName, name);
+
+    HeadPicLabel *head = nullptr;
+    if (m_kind == KindRooms) {
+        head = new HeadPicLabel(headWidth, headHeight);
+        int kind = PicKindRoom;
+        if (m_greyPicture) {
+            kind = PicKindRoomShield;
+            m_greyPicture = false;
+        }
+        _STROOMINFOOFUSER_RESP_ room;
+        int roomPicture = picture.toInt();
+        if (GetRoomInfo(id.toInt(), room)) {
+            roomPicture = room.nHeadPic;
+            if (room.nRoomLevel != RoomLevelOrdinary && room.nRoomLevel != RoomLevelNone)
+                kind = PicKindRoomIcon;
+        }
+        head->setHeadPic(GetPicPixmap(roomPicture, status, kFriendHeadSize, kFriendHeadSize, kind));
+    } else {
+        head = new HeadPicLabel(kFriendHeadSize, kFriendHeadSize);
+        head->setBorderColor(QColor(255, 255, 255, 255), 2);
+        head->setHeadPic(FriendPicture(picture.toInt(), status));
+    }
+
+    auto *widget =
+        new LotteryTicketLabel(head, m_kind, kChildRowHeight, m_kind == KindRooms ? level : 0, this);
+    QString shownName = name;
+    QString shownSecond = secondText;
+    if (m_kind == KindRooms) {
+        if (shownName.isEmpty())
+            shownName = id;
+        shownSecond.clear();
+        if (level != RoomLevelOrdinary)
+            widget->SetBrimleDot();
+        else
+            widget->SetMsgCount(QString());
+        item->setToolTip(0, shownName.toHtmlEscaped());
+    } else {
+        item->setToolTip(0, secondText.toHtmlEscaped());
+    }
+    widget->SetNameText(shownName);
+    widget->SetRemarkText(shownSecond);
+    widget->SetAddButtonVisible(false, nullptr);
+    setItemWidget(item, 0, widget);
+
+    if (m_kind == KindRooms) {
+        item->setText(1, SetSortKey(level));
+        m_roomRows.insert(id.toInt(), item);
+    } else {
+        item->setText(1, SetSortKey(status));
+        if (m_kind == KindFriends) {
+            // A second row for one account would leave the first unreachable.
+            if (QTreeWidgetItem *old = m_friendRows.value(id); old && old != item)
+                DeleteRow(old);
+            m_friendRows.insert(id, item);
+        }
+    }
+    if (!m_deferSorting)
+        SortGroup(groupRow);
+    return item;
+}
+
+// ---- Group counters -----------------------------------------------------------
+
+void QTreeWidgetOwn::SetGroupCountText(QTreeWidgetItem *groupRow, const QString &, const QString &, int total,
+                                       int online)
+{
+    LotteryTicketLabel *widget = RowWidget(groupRow);
+    if (!widget)
+        return;
+    widget->SetRemarkText(QStringLiteral("( %1").arg(online) + QStringLiteral("/") +
+                          QStringLiteral("%1 )").arg(total));
+}
+
+void QTreeWidgetOwn::UpdateGroupCountText(qint16 groupId, const UserGroupItem *group)
+{
+    if (group)
+        SetGroupCountText(m_groupRows.value(groupId), QString(), group->groupName, group->memberCount,
+                          group->onlineCount);
+}
+
+void QTreeWidgetOwn::IncGroupCount(qint16 groupId, int status, QMap<qint16, UserGroupItem *> &groups)
+{
+    UserGroupItem *group = groups.value(groupId);
+    if (!group)
+        return;
+    ++group->memberCount;
+    if (CountsAsOnline(status))
+        group->onlineCount = qMin(group->onlineCount + 1, group->memberCount);
+    UpdateGroupCountText(groupId, group);
+}
+
+void QTreeWidgetOwn::DecGroupCount(qint16 groupId, int status, QMap<qint16, UserGroupItem *> &groups)
+{
+    UserGroupItem *group = groups.value(groupId);
+    if (!group)
+        return;
+    group->memberCount = qMax(0, group->memberCount - 1);
+    if (CountsAsOnline(status))
+        group->onlineCount = qMax(0, group->onlineCount - 1);
+    group->onlineCount = qMin(group->onlineCount, group->memberCount);
+    UpdateGroupCountText(groupId, group);
+}
+
+void QTreeWidgetOwn::RefreshGroupRows(QMap<qint16, UserGroupItem *> groups)
+{
+    m_groups = groups;
+    for (auto it = m_groups.cbegin(); it != m_groups.cend(); ++it) {
+        if (it.key() != kStrangerGroupId && m_groupRows.contains(it.key()))
+            UpdateGroupCountText(it.key(), it.value());
+    }
+}
+
+void QTreeWidgetOwn::RegisterGroup(qint16 groupId, UserGroupItem *group)
+{
+    if (groupId != 0 && group)
+        m_groups.insert(groupId, group);
+}
+
+void QTreeWidgetOwn::InitGroupRows(QMap<qint16, UserGroupItem *> groups)
+{
+    AssertGuiThread();
+    ClearGroupRows();
+    m_groups = groups;
+    for (auto it = m_groups.cbegin(); it != m_groups.cend(); ++it) {
+        UserGroupItem *group = it.value();
+        if (!group)
+            continue;
+        group->memberCount = 0;
+        group->onlineCount = 0;
+        AddGroupItem(group->groupName, QLatin1String(kArrowFolded), it.key(), kGroupRowWidth,
+                     kGroupRowHeight);
+    }
+}
+
+bool QTreeWidgetOwn::InitFriendRows(QMap<QString, Friend *> &friends, QMap<qint16, UserGroupItem *> &groups)
+{
+    AssertGuiThread();
+    if (friends.isEmpty() || groups.isEmpty())
+        return false;
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        QTreeWidgetItem *groupRow = m_groupRows.value(it.key());
+        if (!groupRow || !it.value())
+            continue;
+        ClearGroupChildren(groupRow);
+        it.value()->memberCount = 0;
+        it.value()->onlineCount = 0;
+        SetGroupCountText(groupRow, QString(), QString(), 0, 0);
+    }
+    m_kind = KindFriends;
+    m_groups = groups;
+    m_deferSorting = true;
+    for (auto it = friends.cbegin(); it != friends.cend(); ++it) {
+        Friend *buddy = it.value();
+        if (!buddy)
+            continue;
+        UserBascInfo *info = buddy->getBascInfo();
+        const qint16 groupId = buddy->getGroupId();
+        if (!m_groups.value(groupId)) {
+            auto *group = new UserGroupItem;
+            group->SetGroupInfo(groupId, QString::fromUtf8(kUnnamedGroup));
+            // The caller's map owns the new record, as it owns the others.
+            groups.insert(groupId, group);
+            m_groups.insert(groupId, group);
+            if (!m_groupRows.contains(groupId))
+                AddGroupItem(group->groupName, QLatin1String(kArrowFolded), groupId, kGroupRowWidth,
+                             kGroupRowHeight);
+        }
+        IncGroupCount(groupId, info->GetStatus(), m_groups);
+        if (QTreeWidgetItem *groupRow = m_groupRows.value(groupId))
+            AddFriendItem(groupRow, DisplayNameOf(info), info->GetSignature(), info->GetHeadPic(),
+                          info->GetStatus(), groupId, it.key(), 20, 20, 0);
+    }
+    m_deferSorting = false;
+    for (QTreeWidgetItem *groupRow : qAsConst(m_groupRows))
+        SortGroup(groupRow);
+    if (QTreeWidgetItem *first = topLevelItem(0))
+        SetGroupItemExpanded(first, true);
+    return true;
+}
+
+void QTreeWidgetOwn::SetFriendItemState(QTreeWidgetItem *row, Friend *buddy, int status, bool redraw)
+{
+    if (!row || !row->parent())
+        return;
+    row->setText(1, SetSortKey(status));
+    if (!redraw || !buddy)
+        return;
+    UserBascInfo *info = buddy->getBascInfo();
+    const QString picture = info->GetHeadPic();
+    row->setData(0, RolePicture, picture);
+    if (LotteryTicketLabel *widget = RowWidget(row)) {
+        widget->SetNameText(DisplayNameOf(info));
+        widget->SetRemarkText(info->GetSignature());
+        row->setToolTip(0, info->GetSignature().toHtmlEscaped());
+        if (HeadPicLabel *head = widget->GetHeadPicLabel()) {
+            head->setBorderColor(QColor(QStringLiteral("#ffffff")), 2);
+            head->setHeadPic(FriendPicture(picture.toInt(), status));
+        }
+    }
+}
+
+void QTreeWidgetOwn::SetAllFriendsOffline(QMap<QString, Friend *> &friends,
+                                          QMap<qint16, UserGroupItem *> &groups)
+{
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        if (it.value()) {
+            it.value()->onlineCount = 0;
+            UpdateGroupCountText(it.key(), it.value());
+        }
+    }
+    for (auto it = friends.cbegin(); it != friends.cend(); ++it) {
+        if (!it.value())
+            continue;
+        it.value()->getBascInfo()->SetStatus(kStatusOffline);
+        if (QTreeWidgetItem *row = m_friendRows.value(it.key()))
+            SetFriendItemState(row, it.value(), kStatusOffline, true);
+    }
+}
+
+void QTreeWidgetOwn::AddListVersion(int which, int delta)
+{
+    if (!g_LoginUserConfig)
+        return;
+    if (which == 0)
+        g_LoginUserConfig->SetFriendListVer(g_LoginUserConfig->GetFriendListVer() + delta);
+    else if (which == 1)
+        g_LoginUserConfig->SetFriendGroupVer(g_LoginUserConfig->GetFriendGroupVer() + delta);
+    else
+        return;
+    g_LoginUserConfig->WriteConfig();
+}
+
+// ---- Room tree ----------------------------------------------------------------
+
+bool QTreeWidgetOwn::GetRoomInfo(int roomId, _STROOMINFOOFUSER_RESP_ &room) const
+{
+    return m_owner && m_owner->GetRoomInfoById(roomId, room);
+}
+
+void QTreeWidgetOwn::InitRoomTree(const QMap<int, _STROOMINFOOFUSER_RESP_> &rooms,
+                                  const QMap<int, QString> &roomGroups)
+{
+    AssertGuiThread();
+    if (roomGroups.isEmpty())
+        return;
+    m_kind = KindRooms;
+    m_rooms = rooms;
+    for (auto it = roomGroups.cbegin(); it != roomGroups.cend(); ++it) {
+        if (!it.value().isEmpty() && !m_roomGroupRows.contains(it.key()))
+            AddGroupItem(it.value(), QLatin1String(kArrowFolded), it.key(), kGroupRowWidth, kGroupRowHeight);
+    }
+    for (auto it = rooms.cbegin(); it != rooms.cend(); ++it) {
+        const _STROOMINFOOFUSER_RESP_ &room = it.value();
+        if (m_roomRows.contains(room.nRoomId))
+            continue;
+        if (room.nRecvMode == 1 || room.nRecvMode == 3)
+            m_greyPicture = true;
+        if (QTreeWidgetItem *groupRow = m_roomGroupRows.value(room.nState))
+            AddFriendItem(groupRow, RoomNameOf(room), QString(), QString::number(room.nRoomType), 0,
+                          kRoomRowGroupId, QString::number(room.nRoomId), 20, 20, room.nRoomLevel);
+        m_greyPicture = false;
+    }
+    if (QTreeWidgetItem *first = topLevelItem(0))
+        SetGroupItemExpanded(first, true);
+}
+
+int QTreeWidgetOwn::AddRoomItem(_STROOMINFOOFUSER_RESP_ room)
+{
+    if (room.nRoomId <= 0 || room.nState <= 0)
+        return 0;
+    if (room.nRecvMode == 1 || room.nRecvMode == 3)
+        m_greyPicture = true;
+    QTreeWidgetItem *groupRow = GetRoomGroupItem(room.nState);
+    QTreeWidgetItem *row = nullptr;
+    if (groupRow && !m_roomRows.contains(room.nRoomId))
+        row = AddFriendItem(groupRow, RoomNameOf(room), QString(), QString::number(room.nHeadPic), 0,
+                            kRoomRowGroupId, QString::number(room.nRoomId), 20, 20, room.nRoomLevel);
+    m_greyPicture = false;
+    if (row)
+        m_rooms.insert(room.nRoomId, room);
+    return row ? 1 : 0;
+}
+
+int QTreeWidgetOwn::RemoveRoomItem(_STROOMINFOOFUSER_RESP_ room)
+{
+    if (room.nRoomId == 0 || room.nState == 0)
+        return 0;
+    QTreeWidgetItem *row = m_roomRows.value(room.nRoomId);
+    if (!row || !GetRoomGroupItem(room.nState))
+        return 0;
+    DeleteRow(row);
+    m_rooms.remove(room.nRoomId);
+    return 1;
+}
+
+void QTreeWidgetOwn::SetRoomMsgCount(int roomId, bool clear)
+{
+    LotteryTicketLabel *widget = RowWidget(m_roomRows.value(roomId));
+    if (!widget)
+        return;
+    if (clear) {
+        widget->SetMsgCount(QString());
+        return;
+    }
+    const QString current = widget->GetMsgCountText();
+    if (current.contains(QLatin1String("99+")))
+        return;
+    const int count = current.toInt();
+    widget->SetMsgCount(count > 98 ? QStringLiteral("99+") : QString::number(count + 1));
+}
+
+void QTreeWidgetOwn::SetRoomName(int roomId, const QString &name)
+{
+    _STROOMINFOOFUSER_RESP_ room;
+    if (m_owner && m_owner->GetRoomInfoById(roomId, room)) {
+        std::memset(room.szRoomName, 0, sizeof(room.szRoomName));
+        _STROOMINFOOFUSER_RESP_::CopyText(room.szRoomName, sizeof(room.szRoomName), name.toUtf8());
+        m_owner->SetRoomInfoById(roomId, room);
+    }
+    if (LotteryTicketLabel *widget = RowWidget(m_roomRows.value(roomId)))
+        widget->SetNameText(name);
+}
+
+void QTreeWidgetOwn::SetRoomHeadPic(_STROOMINFOOFUSER_RESP_ room)
+{
+    LotteryTicketLabel *widget = RowWidget(m_roomRows.value(room.nRoomId));
+    HeadPicLabel *head = widget ? widget->GetHeadPicLabel() : nullptr;
+    if (!head)
+        return;
+    int kind = PicKindRoom;
+    if (room.nRoomLevel != RoomLevelOrdinary)
+        kind = PicKindRoomIcon;
+    else if (room.nRecvMode == 1 || room.nRecvMode == 3)
+        kind = PicKindRoomShield;
+    head->setHeadPic(GetPicPixmap(room.nRoomType, 0, kFriendHeadSize, kFriendHeadSize, kind));
+}
+
+int QTreeWidgetOwn::GetRoomRole(int roomId)
+{
+    if (!m_owner)
+        return -1;
+    m_rooms = m_owner->GetRoomInfoMap();
+    return m_rooms.contains(roomId) ? m_rooms.value(roomId).nRole : -1;
+}
+
+void QTreeWidgetOwn::ManagerRoom(int roomId)
+{
+    m_currentRoomId = roomId;
+}
+
+void QTreeWidgetOwn::KillBrimleProcess()
+{
+    _STROOMINFOOFUSER_RESP_ room;
+    if (!GetRoomInfo(m_currentRoomId, room) || room.nRoomLevel == RoomLevelOrdinary ||
+        room.nRoomLevel == RoomLevelNone)
+        return;
+    KillProcessByIdAndName(m_brimleProcessId, QLatin1String(kBrimleProgram));
+    m_brimleProcessId = 0;
+}
+
+bool QTreeWidgetOwn::CheckOnlineOrNotice(const QString &text)
+{
+    const UserBascInfo *user = g_LoginUserConfig ? g_LoginUserConfig->GetUserBascInfo() : nullptr;
+    if (user && user->GetStatus() != kStatusOffline)
+        return true;
+    ShowSystemNotice(text, QString());
+    return false;
+}
+
+// ---- Clicks and menus -----------------------------------------------------------
+
+void QTreeWidgetOwn::disItemClicked(QTreeWidgetItem *item, int)
+{
+    if (!item || m_rightPress || item->parent())
+        return;
+    SetGroupItemExpanded(item, !item->isExpanded());
+}
+
+void QTreeWidgetOwn::disItemDoubClicked(QTreeWidgetItem *item, int column)
+{
+    if (!item) {
+        qWarning() << "The Tree Double Click is Error";
+        return;
+    }
+    if (item->parent())
+        emit QTreeDbCliek(item, column);
+    else
+        emit itemPressed(item, column);
+}
+
+void QTreeWidgetOwn::RightMouseMenu(QPoint point)
+{
+    // The friend and group menus come with their own commands.
+    m_currentItem = itemAt(point);
+    emit creatRMenu(point);
+}
+
+void QTreeWidgetOwn::RightRoomMenu(QPoint point)
+{
+    m_currentItem = itemAt(point);
+}
+
+void QTreeWidgetOwn::CreateRoomMenage()
+{
+    qInfo() << "CreateRoomMenage: the room-creation wizard is not part of the tree yet";
+}
+
+void QTreeWidgetOwn::mousePressEvent(QMouseEvent *event)
+{
+    m_rightPress = event->button() == Qt::RightButton;
+    QTreeWidget::mousePressEvent(event);
+}
+
+void QTreeWidgetOwn::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTreeWidget::mouseReleaseEvent(event);
+}
+
+void QTreeWidgetOwn::mouseMoveEvent(QMouseEvent *event)
+{
+    QTreeWidget::mouseMoveEvent(event);
+}
+
+void QTreeWidgetOwn::paintEvent(QPaintEvent *event)
+{
+    QTreeWidget::paintEvent(event);
+}
+
+// ---- UserListTree ---------------------------------------------------------------
+
+UserListTree::UserListTree(MainWindow *owner, int kind, QWidget *parent) : QTreeWidgetOwn(owner, kind, parent)
+{
+}
+
+void UserListTree::SetGroupMemberCount(QTreeWidgetItem *groupRow, const QString &, const QString &, int count,
+                                       int)
+{
+    if (LotteryTicketLabel *widget = RowWidget(groupRow))
+        widget->SetRemarkText(QStringLiteral("( %1 )").arg(count));
+}

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "core/_stroominfoofuser_resp_.h"
+#include "core/usergroupitem.h"
+
+#include <QList>
+#include <QMap>
+#include <QPoint>
+#include <QString>
+#include <QTreeWidget>
+
+class Friend;
+class LotteryTicketLabel;
+class MainWindow;
+class QAction;
+
+/**
+ * @brief The contact tree of the main window: friend groups with their
+ * friends (kind 1) or room groups with the user's rooms (kind 2); also the
+ * base of the member-picking tree (UserListTree). Every row carries a
+ * LotteryTicketLabel row widget; the data of a row is kept in roles 256 to
+ * 259 of column 0 and its sort key in column 1.
+ *
+ * The tree owns its rows. Every path that deletes a row (and its children)
+ * first forgets it in the tree's maps and announces it with RowRemoving(),
+ * so nothing keeps pointing at a deleted row. The friend and group records
+ * belong to the main window; the tree never deletes them.
+ */
+class QTreeWidgetOwn : public QTreeWidget
+{
+    Q_OBJECT
+
+public:
+    enum Kind
+    {
+        KindLottery = 0,
+        KindFriends = 1,
+        KindRooms = 2
+    };
+    enum Role
+    {
+        RoleGroupId = 256,
+        RoleId = 257,
+        RolePicture = 258,
+        RoleName = 259
+    };
+    /** @brief Value of role 256 on room rows: the one stranger constant. */
+    static constexpr int kRoomRowGroupId = kStrangerGroupId;
+    static constexpr const char *kArrowUnfolded = ":/images/mainimage/jt.png";
+    static constexpr const char *kArrowFolded = ":/images/mainimage/jt1.png";
+
+    QTreeWidgetOwn(MainWindow *owner, int kind, QWidget *parent = nullptr);
+    ~QTreeWidgetOwn() override;
+
+    int Kind() const { return m_kind; }
+    /** @brief "A" for 0, "B" for 3, "C" for 1, "D" for 2 and every other value. */
+    static QString SetSortKey(int value);
+
+    void SetGroupItemExpanded(QTreeWidgetItem *groupRow, bool unfold);
+
+    // ---- Friend tree ----------------------------------------------------------
+    QTreeWidgetItem *AddGroupItem(const QString &name, const QString &arrow, int groupId, int width,
+                                  int height);
+    QTreeWidgetItem *AddFriendItem(QTreeWidgetItem *groupRow, const QString &name, const QString &secondText,
+                                   const QString &picture, int status, int role256, const QString &id,
+                                   int headWidth, int headHeight, int level);
+    void SetGroupCountText(QTreeWidgetItem *groupRow, const QString &picture, const QString &name, int total,
+                           int online);
+    void IncGroupCount(qint16 groupId, int status, QMap<qint16, UserGroupItem *> &groups);
+    void DecGroupCount(qint16 groupId, int status, QMap<qint16, UserGroupItem *> &groups);
+    void RefreshGroupRows(QMap<qint16, UserGroupItem *> groups);
+    void InitGroupRows(QMap<qint16, UserGroupItem *> groups);
+    bool InitFriendRows(QMap<QString, Friend *> &friends, QMap<qint16, UserGroupItem *> &groups);
+    void SetFriendItemState(QTreeWidgetItem *row, Friend *buddy, int status, bool redraw);
+    void SetAllFriendsOffline(QMap<QString, Friend *> &friends, QMap<qint16, UserGroupItem *> &groups);
+    void RegisterGroup(qint16 groupId, UserGroupItem *group);
+    void AddListVersion(int which, int delta);
+    /** @brief The row of friend @p accountId, or null. */
+    QTreeWidgetItem *GetFriendRow(const QString &accountId) const { return m_friendRows.value(accountId); }
+    /** @brief The row of friend group @p groupId, or null. */
+    QTreeWidgetItem *GetGroupRow(qint16 groupId) const { return m_groupRows.value(groupId); }
+    /** @brief Deletes the friend's row (once); false when it has none. */
+    bool RemoveFriendRow(const QString &accountId);
+    int FriendRowCount() const { return m_friendRows.size(); }
+
+    // ---- Room tree ------------------------------------------------------------
+    void InitRoomTree(const QMap<int, _STROOMINFOOFUSER_RESP_> &rooms, const QMap<int, QString> &roomGroups);
+    int AddRoomItem(_STROOMINFOOFUSER_RESP_ room);
+    int RemoveRoomItem(_STROOMINFOOFUSER_RESP_ room);
+    QTreeWidgetItem *GetRoomItem(int roomId) const { return m_roomRows.value(roomId); }
+    QTreeWidgetItem *GetRoomGroupItem(int roomGroupId) const { return m_roomGroupRows.value(roomGroupId); }
+    void SetRoomMsgCount(int roomId, bool clear);
+    void SetRoomName(int roomId, const QString &name);
+    void SetRoomHeadPic(_STROOMINFOOFUSER_RESP_ room);
+    int GetRoomRole(int roomId);
+    void KillBrimleProcess();
+    void SetBrimleProcessId(quint32 processId) { m_brimleProcessId = processId; }
+    quint32 BrimleProcessId() const { return m_brimleProcessId; }
+    int CurrentRoomId() const { return m_currentRoomId; }
+
+    /** @brief The row widget of @p row, or null. */
+    LotteryTicketLabel *RowWidget(QTreeWidgetItem *row) const;
+
+    bool CheckOnlineOrNotice(const QString &text);
+
+signals:
+    void QTreeDbCliek(QTreeWidgetItem *item, int column);
+    void creatRMenu(QPoint point);
+    /** @brief A row (with its children, announced one by one) is about to be deleted. */
+    void RowRemoving(QTreeWidgetItem *row);
+
+public slots:
+    void disItemClicked(QTreeWidgetItem *item, int column);
+    void disItemDoubClicked(QTreeWidgetItem *item, int column);
+    void RightMouseMenu(QPoint point);
+    void RightRoomMenu(QPoint point);
+    void ManagerRoom(int roomId);
+    void CreateRoomMenage();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void LoadStyleSheet(const QString &path);
+    void InitMembers();
+    void InitTree();
+    void CreateFriendActions();
+    void CreateRoomActions();
+    void ClearGroupRows();
+    void ClearGroupChildren(QTreeWidgetItem *groupRow);
+    /** @brief The one way a row leaves the tree: forgotten in every map, announced, deleted. */
+    void DeleteRow(QTreeWidgetItem *row);
+    void ForgetRow(QTreeWidgetItem *row);
+    void SortGroup(QTreeWidgetItem *groupRow);
+    void UpdateGroupCountText(qint16 groupId, const UserGroupItem *group);
+    bool GetRoomInfo(int roomId, _STROOMINFOOFUSER_RESP_ &room) const;
+    void AssertGuiThread() const;
+
+    bool m_rightPress = false;
+    MainWindow *m_owner = nullptr;
+    QTreeWidgetItem *m_currentItem = nullptr;
+    int m_kind = KindLottery;
+    QList<QAction *> m_friendActions;
+    QList<QAction *> m_roomActions;
+    QList<QAction *> m_moveActions;
+    int m_currentRoomId = 0;
+    QMap<qint16, UserGroupItem *> m_groups;
+    QMap<int, _STROOMINFOOFUSER_RESP_> m_rooms;
+    QMap<int, QTreeWidgetItem *> m_roomRows;
+    QMap<int, QTreeWidgetItem *> m_roomGroupRows;
+    QMap<qint16, QTreeWidgetItem *> m_groupRows;
+    QMap<QString, QTreeWidgetItem *> m_friendRows;
+    bool m_greyPicture = false;
+    quint32 m_brimleProcessId = 0;
+    // While a batch of rows is built, groups are sorted once at its end.
+    bool m_deferSorting = false;
+};
+
+/** @brief The member-picking tree of the room-creation wizard: rows cannot be dragged. */
+class UserListTree : public QTreeWidgetOwn
+{
+    Q_OBJECT
+
+public:
+    UserListTree(MainWindow *owner, int kind, QWidget *parent = nullptr);
+    void SetGroupMemberCount(QTreeWidgetItem *groupRow, const QString &picture, const QString &name,
+                             int count, int count2);
+
+protected:
+    void startDrag(Qt::DropActions) override {}
+};
