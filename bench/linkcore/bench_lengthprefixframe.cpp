@@ -5,7 +5,10 @@
 // divided by the split's (1.0 = as fast as copying the bytes once);
 // "x_memcpy" is its inverse. The "Owned" runs take every payload as an array
 // of its own (the one copy a caller that keeps payloads pays), the others
-// read each payload in place.
+// read each payload in place. Both sides are timed in the thread's own CPU
+// time, so that a loaded machine's preemptions do not land on one side only;
+// the memcpy side is the median of five batches into a destination whose
+// pages are already mapped.
 #include "lengthprefixframe.h"
 
 #include "BaseClass/bytereader.h"
@@ -14,7 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 #include <cstring>
 #include <vector>
 
@@ -51,18 +55,30 @@ QByteArray makeStream(int frames, int payloadSize)
     return stream;
 }
 
+double ThreadCpuNs()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
 double memcpyNsPerPass(const QByteArray &stream)
 {
     std::vector<char> dst(size_t(stream.size()));
+    std::memcpy(dst.data(), stream.constData(), dst.size()); // maps the destination's pages
     constexpr int kPasses = 20;
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < kPasses; ++i) {
-        std::memcpy(dst.data(), stream.constData(), dst.size());
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
+    std::vector<double> batches;
+    for (int b = 0; b < 5; ++b) {
+        const double t0 = ThreadCpuNs();
+        for (int i = 0; i < kPasses; ++i) {
+            std::memcpy(dst.data(), stream.constData(), dst.size());
+            benchmark::DoNotOptimize(dst.data());
+            benchmark::ClobberMemory();
+        }
+        batches.push_back((ThreadCpuNs() - t0) / kPasses);
     }
-    const auto t1 = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::nano>(t1 - t0).count() / kPasses;
+    std::sort(batches.begin(), batches.end());
+    return batches[batches.size() / 2];
 }
 
 template <bool Owned> int splitAll(LengthPrefixFrame &splitter)
@@ -85,7 +101,7 @@ template <bool Owned> void runSplit(benchmark::State &state, int frames, int pay
     const QByteArray stream = makeStream(frames, payloadSize);
     const double reference = memcpyNsPerPass(stream);
     LengthPrefixFrame splitter(LengthPrefixFrame::kMaxFrameLength);
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadCpuNs();
     for (auto _ : state) {
         splitter.Append(stream);
         const int good = splitAll<Owned>(splitter);
@@ -93,9 +109,8 @@ template <bool Owned> void runSplit(benchmark::State &state, int frames, int pay
             state.SkipWithError("split lost frames");
         benchmark::DoNotOptimize(good);
     }
-    const auto t1 = std::chrono::steady_clock::now();
-    const double perPass = std::chrono::duration<double, std::nano>(t1 - t0).count() /
-                           double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double perPass =
+        (ThreadCpuNs() - t0) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.SetItemsProcessed(state.iterations() * frames);
     state.SetBytesProcessed(state.iterations() * stream.size());
     state.counters["x_memcpy"] = reference > 0 ? perPass / reference : 0;
