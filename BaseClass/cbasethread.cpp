@@ -120,10 +120,14 @@ void CBaseThread::NotifyWork()
 bool CBaseThread::WaitForWork(int timeoutMs)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    const bool woken = m_cond.wait_for(lock, std::chrono::milliseconds(qMax(0, timeoutMs)),
-                                       [this] { return m_workPending || IsStopping(); });
+    const auto woken = [this] { return m_workPending || IsStopping(); };
+    bool result = true;
+    if (timeoutMs < 0)
+        m_cond.wait(lock, woken);
+    else
+        result = m_cond.wait_for(lock, std::chrono::milliseconds(timeoutMs), woken);
     m_workPending = false;
-    return woken;
+    return result;
 }
 
 void CBaseThread::Sleep(unsigned ms)

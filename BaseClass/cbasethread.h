@@ -36,6 +36,8 @@ public:
         StateCreateFailed = 4,  ///< the thread could not be created
     };
 
+    /** @brief WaitForWork() argument: no time-out, only NotifyWork() or a stop ends the wait. */
+    static constexpr int kWaitForever = -1;
     /** @brief Default grace period of StopAndWait() before it warns (milliseconds). */
     static constexpr int kDefaultStopGraceMs = 100;
 
@@ -88,7 +90,8 @@ protected:
     virtual int Run() = 0;
 
     /**
-     * @brief For Run(): waits up to @p timeoutMs for NotifyWork() or a stop request.
+     * @brief For Run(): waits up to @p timeoutMs (kWaitForever or any negative
+     * value: without a time-out) for NotifyWork() or a stop request.
      * @return true when woken, false on time-out.
      */
     bool WaitForWork(int timeoutMs);

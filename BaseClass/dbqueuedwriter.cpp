@@ -5,7 +5,6 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -100,6 +99,12 @@ DBQueuedWriter::~DBQueuedWriter()
         QSqlDatabase::removeDatabase(name);
 }
 
+void DBQueuedWriter::SetTimings(const DBWriterTimings &timings)
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_timings = timings;
+}
+
 void DBQueuedWriter::SetConnectName(const QString &name)
 {
     std::lock_guard<std::mutex> lock(m_connMutex);
@@ -142,23 +147,61 @@ void DBQueuedWriter::AddSqlToQQueu(const QString &sql, const QVariantList &value
         qWarning().noquote() << kEmptySqlText;
         return;
     }
-    Enqueue(QueuedSql{sql, values, {}, QString()});
+    QueuedSql item;
+    item.sql = sql;
+    item.values = values;
+    Enqueue(std::move(item));
 }
 
 void DBQueuedWriter::AddTaskToQueue(std::function<void(QSqlDatabase &)> task, const QString &coalesceKey)
 {
     if (!task)
         return;
-    Enqueue(QueuedSql{QString(), {}, std::move(task), coalesceKey});
+    QueuedSql item;
+    item.task = std::move(task);
+    if (coalesceKey.isEmpty()) {
+        Enqueue(std::move(item));
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        for (QueuedSql &waiting : m_keyedTasks) {
+            if (waiting.coalesceKey == coalesceKey) {
+                // Still waiting, so the worker will come to it: the later task
+                // takes its place without another wake-up.
+                waiting.task = std::move(item.task);
+                return;
+            }
+        }
+        item.coalesceKey = coalesceKey;
+        m_keyedTasks.append(std::move(item));
+    }
+    NotifyWork();
 }
 
 void DBQueuedWriter::Enqueue(QueuedSql item)
 {
+    bool wasEmpty;
+    bool coalescing;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
+        wasEmpty = m_queue.isEmpty();
         m_queue.append(std::move(item));
+        coalescing = m_coalescing;
     }
-    NotifyWork();
+    // Only the first row of a burst wakes the worker; it takes the rest as
+    // they come without one wake-up each.
+    if (!wasEmpty)
+        return;
+    if (coalescing)
+        m_moreCond.notify_one();
+    else
+        NotifyWork();
+}
+
+bool DBQueuedWriter::HasWorkLocked() const
+{
+    return !m_queue.isEmpty() || !m_keyedTasks.isEmpty();
 }
 
 QueuedSql DBQueuedWriter::TakeFirstSql()
@@ -167,7 +210,7 @@ QueuedSql DBQueuedWriter::TakeFirstSql()
     if (m_queue.isEmpty())
         return {};
     QueuedSql item = m_queue.takeFirst();
-    if (m_queue.isEmpty() && m_inFlight == 0)
+    if (!HasWorkLocked() && m_inFlight == 0)
         m_idleCond.notify_all();
     return item;
 }
@@ -175,13 +218,14 @@ QueuedSql DBQueuedWriter::TakeFirstSql()
 bool DBQueuedWriter::IsQueueEmpty() const
 {
     std::lock_guard<std::mutex> lock(m_queueMutex);
-    return m_queue.isEmpty();
+    return !HasWorkLocked();
 }
 
 void DBQueuedWriter::ClearQueue()
 {
     std::lock_guard<std::mutex> lock(m_queueMutex);
     m_queue.clear();
+    m_keyedTasks.clear();
     if (m_inFlight == 0)
         m_idleCond.notify_all();
 }
@@ -192,12 +236,16 @@ bool DBQueuedWriter::Flush(int timeoutMs)
     std::unique_lock<std::mutex> lock(m_queueMutex);
     if (m_inRun && m_writerThread == std::this_thread::get_id())
         return false; // the worker cannot wait for itself
-    const auto idle = [this] { return m_queue.isEmpty() && m_inFlight == 0; };
+    const auto idle = [this] { return !HasWorkLocked() && m_inFlight == 0; };
     const auto writerGone = [this] {
         return !m_inRun && (m_writerStopped || GetState() == StateCreateFailed);
     };
+    // A waiting flush ends the worker's coalescing wait: the rows commit now.
+    ++m_flushWaiters;
+    m_moreCond.notify_all();
     m_idleCond.wait_for(lock, std::chrono::milliseconds(qMax(0, timeoutMs)),
                         [&] { return idle() || writerGone(); });
+    --m_flushWaiters;
     return idle();
 }
 
@@ -309,17 +357,15 @@ bool DBQueuedWriter::SelectOn(QSqlDatabase &db, const QString &sql, const QVaria
 bool DBQueuedWriter::OpenDatabase(const QString &path, const QString &schemaResource,
                                   const QString &openFailText)
 {
-    // Whatever was queued before this opening runs against the previous file,
-    // or fails with a log line when there was none.
-    Flush();
     // Every thread opens the file on its own connection: a name SQLite
     // turns into a private database per connection would split them.
     const bool shareable = !path.isEmpty() && path != QLatin1String(":memory:");
+    quint64 generation;
     {
         std::lock_guard<std::mutex> lock(m_connMutex);
         m_path = path;
         m_open = shareable;
-        ++m_generation;
+        generation = ++m_generation;
     }
     const bool opened = shareable && ThreadConnection().isOpen();
     if (!opened) {
@@ -328,7 +374,15 @@ bool DBQueuedWriter::OpenDatabase(const QString &path, const QString &schemaReso
         m_open = false;
     }
     RunSchemaScript(schemaResource);
-    NotifyWork();
+    // The caller (often the GUI thread) does not wait for the writer: what was
+    // queued before this opening still runs first, against the previous file
+    // or failing with a log line when there was none, and the writer moves to
+    // this file when it comes to this mark in its queue.
+    QueuedSql reopen;
+    reopen.reopenGeneration = generation;
+    reopen.reopenPath = path;
+    reopen.reopenOk = opened;
+    Enqueue(std::move(reopen));
     return opened;
 }
 
@@ -374,18 +428,19 @@ int DBQueuedWriter::Run()
         m_inRun = true;
     }
     while (!IsStopping()) {
-        if (!ProcessBatch())
-            WaitForWork(kIdlePollMs);
+        // Nothing to write: sleep until a row, a flush or the stop wakes us.
+        if (!ProcessBatch(false))
+            WaitForWork(kWaitForever);
     }
     // Rows queued in the last moments before exit or log-out are still written.
     QElapsedTimer drain;
     drain.start();
-    while (drain.elapsed() < kDrainTimeoutMs && ProcessBatch()) {
+    while (drain.elapsed() < kDrainTimeoutMs && ProcessBatch(true)) {
     }
     int dropped = 0;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        dropped = m_queue.size();
+        dropped = m_queue.size() + m_keyedTasks.size();
     }
     if (dropped > 0)
         qWarning() << "DB writer stopped with" << dropped << "statements not written";
@@ -399,59 +454,131 @@ int DBQueuedWriter::Run()
     return GetState();
 }
 
-bool DBQueuedWriter::ProcessBatch()
+void DBQueuedWriter::DropItem(const QueuedSql &item)
 {
-    QList<QueuedSql> batch;
+    if (item.IsEmpty() || item.reopenGeneration != 0)
+        return;
+    // Bound values never reach the log; literals of a whole text are masked.
+    qWarning().noquote() << "DB not open, statement dropped: SQl=" +
+                                (item.task ? QStringLiteral("(task)") : MaskSqlLiterals(item.sql));
+}
+
+bool DBQueuedWriter::CommitTransaction(QSqlDatabase &db, QList<QueuedSql> &done)
+{
+    bool ok = db.commit();
+    if (ok) {
+        ++m_commits;
+    } else {
+        qWarning().noquote() << "DB commit failed, writing the statements one by one:"
+                             << MaskSqlLiterals(db.lastError().databaseText());
+        db.rollback();
+        for (QueuedSql &item : done) {
+            RunItem(db, item);
+            ++m_commits;
+        }
+    }
+    done.clear();
+    return ok;
+}
+
+// One transaction: rows are run as they are taken, and while more keep coming
+// (each within the coalescing moment of the last) they join it, up to the
+// bounds of DBWriterTimings and kMaxBatch. The interchangeable tasks run last,
+// then the transaction commits. A failed statement is undone alone by SQLite
+// and the others commit.
+bool DBQueuedWriter::ProcessBatch(bool draining)
+{
+    DBWriterTimings timings;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        if (m_queue.isEmpty())
+        if (!HasWorkLocked())
             return false;
-        const int count = qMin(int(kMaxBatch), m_queue.size());
-        batch = m_queue.mid(0, count);
-        m_queue.erase(m_queue.begin(), m_queue.begin() + count);
-        m_inFlight = count;
+        timings = m_timings;
     }
-    // Of interchangeable tasks only the last of the batch runs.
-    QSet<QString> laterKeys;
-    for (int i = batch.size() - 1; i >= 0; --i) {
-        const QString &key = batch.at(i).coalesceKey;
-        if (key.isEmpty())
-            continue;
-        if (laterKeys.contains(key))
-            batch[i].task = nullptr;
-        else
-            laterKeys.insert(key);
-    }
-
-    if (!EnsureWriterConnection()) {
-        for (const QueuedSql &item : qAsConst(batch)) {
-            if (!item.IsEmpty())
-                qWarning().noquote() << "DB not open, statement dropped: SQl=" +
-                                            (item.task ? QStringLiteral("(task)") : item.sql);
-        }
-    } else {
-        QSqlDatabase db = QSqlDatabase::database(m_writerConnName, false);
-        if (batch.size() == 1) {
-            RunItem(db, batch.first());
-        } else {
-            // One commit for the batch: a failed statement is undone alone by
-            // SQLite and the others commit.
-            const bool inTransaction = db.transaction();
-            for (QueuedSql &item : batch)
-                RunItem(db, item);
-            if (inTransaction && !db.commit()) {
-                qWarning().noquote() << "DB commit failed, writing the statements one by one:"
-                                     << MaskSqlLiterals(db.lastError().databaseText());
-                db.rollback();
-                for (QueuedSql &item : batch)
-                    RunItem(db, item);
+    QElapsedTimer clock;
+    clock.start();
+    QSqlDatabase db;
+    bool inTransaction = false;
+    QList<QueuedSql> done; // run in the open transaction, kept for a commit that fails
+    int count = 0;
+    const auto beginIfNeeded = [&]() -> bool {
+        if (inTransaction)
+            return true;
+        if (!EnsureWriterConnection())
+            return false;
+        db = QSqlDatabase::database(m_writerConnName, false);
+        inTransaction = db.transaction();
+        if (!inTransaction)
+            qWarning().noquote() << "DB transaction not started:"
+                                 << MaskSqlLiterals(db.lastError().databaseText());
+        return true;
+    };
+    for (;;) {
+        QList<QueuedSql> taken;
+        QList<QueuedSql> keyed;
+        {
+            std::unique_lock<std::mutex> lock(m_queueMutex);
+            const bool within = clock.elapsed() < timings.maxTransactionMs && count < kMaxBatch;
+            if (m_queue.isEmpty() && within && inTransaction && !draining && m_flushWaiters == 0 &&
+                !IsStopping()) {
+                m_coalescing = true;
+                m_moreCond.wait_for(lock, std::chrono::milliseconds(qMax(0, timings.coalesceMs)), [this] {
+                    return !m_queue.isEmpty() || m_flushWaiters > 0 || IsStopping();
+                });
+                m_coalescing = false;
             }
+            if (m_queue.isEmpty() || !within) {
+                keyed.swap(m_keyedTasks);
+                m_inFlight += keyed.size();
+            } else {
+                taken.swap(m_queue);
+                m_inFlight += taken.size();
+            }
+        }
+        if (taken.isEmpty()) {
+            for (QueuedSql &item : keyed) {
+                if (!beginIfNeeded()) {
+                    DropItem(item);
+                    continue;
+                }
+                RunItem(db, item);
+                if (inTransaction)
+                    done << std::move(item);
+                else
+                    ++m_commits;
+            }
+            if (inTransaction)
+                CommitTransaction(db, done);
+            break;
+        }
+        for (QueuedSql &item : taken) {
+            if (item.reopenGeneration != 0) {
+                // Everything before this mark belongs to the previous file.
+                if (inTransaction)
+                    CommitTransaction(db, done);
+                inTransaction = false;
+                db = QSqlDatabase();
+                m_targetPath = item.reopenPath;
+                m_targetOpen = item.reopenOk;
+                m_targetGeneration = item.reopenGeneration;
+                continue;
+            }
+            if (!beginIfNeeded()) {
+                DropItem(item);
+                continue;
+            }
+            RunItem(db, item);
+            ++count;
+            if (inTransaction)
+                done << std::move(item);
+            else
+                ++m_commits;
         }
     }
 
     std::lock_guard<std::mutex> lock(m_queueMutex);
     m_inFlight = 0;
-    if (m_queue.isEmpty())
+    if (!HasWorkLocked())
         m_idleCond.notify_all();
     return true;
 }
@@ -464,50 +591,59 @@ void DBQueuedWriter::RunItem(QSqlDatabase &db, QueuedSql &item)
     }
     if (item.sql.isEmpty())
         return;
+    RunStatement(db, item);
+}
+
+void DBQueuedWriter::RunStatement(QSqlDatabase &db, const QueuedSql &item)
+{
     if (item.values.isEmpty()) {
         ExecOn(db, item.sql, item.values);
         return;
     }
     // The writer runs the same few statements over and over: each is
-    // prepared once per connection.
-    auto it = m_prepared.find(item.sql);
-    if (it == m_prepared.end()) {
-        if (m_prepared.size() >= kMaxPrepared)
-            m_prepared.clear();
-        QSqlQuery query(db);
-        if (!query.prepare(item.sql)) {
-            LogFailure("Exec Error: SQl=", item.sql, query.lastError());
-            return;
+    // prepared once per connection, and a burst of one statement does not
+    // even look it up again.
+    QSqlQuery *query = (m_lastQuery && item.sql == m_lastSql) ? m_lastQuery : nullptr;
+    if (!query) {
+        auto it = m_prepared.find(item.sql);
+        if (it == m_prepared.end()) {
+            if (m_prepared.size() >= kMaxPrepared) {
+                m_prepared.clear();
+                m_lastQuery = nullptr;
+            }
+            QSqlQuery prepared(db);
+            if (!prepared.prepare(item.sql)) {
+                LogFailure("Exec Error: SQl=", item.sql, prepared.lastError());
+                return;
+            }
+            it = m_prepared.insert(item.sql, prepared);
         }
-        it = m_prepared.insert(item.sql, query);
+        query = &it.value();
+        m_lastSql = item.sql;
+        m_lastQuery = query;
     }
-    QSqlQuery &query = it.value();
     for (int i = 0; i < item.values.size(); ++i)
-        query.bindValue(i, item.values.at(i));
-    if (!query.exec()) {
-        LogFailure("Exec Error: SQl=", item.sql, query.lastError());
+        query->bindValue(i, item.values.at(i));
+    if (!query->exec()) {
+        LogFailure("Exec Error: SQl=", item.sql, query->lastError());
     }
-    query.finish();
+    query->finish();
 }
 
 bool DBQueuedWriter::EnsureWriterConnection()
 {
-    QString path;
-    QString base;
-    quint64 generation;
-    bool open;
-    {
-        std::lock_guard<std::mutex> lock(m_connMutex);
-        path = m_path;
-        base = UniqueBase(m_connectName, m_serial);
-        generation = m_generation;
-        open = m_open;
-    }
+    const QString path = m_targetPath;
+    const quint64 generation = m_targetGeneration;
     if (!m_writerConnName.isEmpty() && m_writerGeneration == generation)
         return true;
     CloseWriterConnection();
-    if (!open)
+    if (!m_targetOpen)
         return false;
+    QString base;
+    {
+        std::lock_guard<std::mutex> lock(m_connMutex);
+        base = UniqueBase(m_connectName, m_serial);
+    }
     const QString name = QStringLiteral("%1-writer-g%2").arg(base).arg(generation);
     {
         QSqlDatabase db = OpenConnection(name, path);
@@ -523,6 +659,8 @@ bool DBQueuedWriter::EnsureWriterConnection()
 
 void DBQueuedWriter::CloseWriterConnection()
 {
+    m_lastQuery = nullptr;
+    m_lastSql.clear();
     m_prepared.clear();
     RemoveConnection(m_writerConnName);
     m_writerConnName.clear();

@@ -27,13 +27,31 @@ struct QueuedSql
     /** When set, run instead of @c sql (a write that first has to read). */
     std::function<void(QSqlDatabase &)> task;
     /**
-     * Tasks with the same key are interchangeable: of several taken in one
-     * batch only the last runs (for a trimming, whose last run leaves the
-     * same rows as all of them together).
+     * Tasks with the same key are interchangeable: they wait beside the queue,
+     * a later one replaces an earlier one still waiting, and the one left runs
+     * once at the end of the writer's next transaction (for a trimming, whose
+     * last run leaves the same rows as all of them together).
      */
     QString coalesceKey;
+    /** Non-zero: not a write but the switch of the writer to the file opened as this generation. */
+    quint64 reopenGeneration = 0;
+    QString reopenPath;
+    bool reopenOk = false;
 
-    bool IsEmpty() const { return sql.isEmpty() && !task; }
+    bool IsEmpty() const { return sql.isEmpty() && !task && reopenGeneration == 0; }
+};
+
+/** @brief Timing of the queued writer; tests lengthen or shorten it. */
+struct DBWriterTimings
+{
+    /**
+     * Once the queue runs empty inside a transaction, the writer waits this
+     * long for more rows before it commits, so that a burst becomes one
+     * transaction. A Flush() or a stop ends the wait at once.
+     */
+    int coalesceMs = 2;
+    /** Longest a transaction stays open while rows keep coming. */
+    int maxTransactionMs = 1000;
 };
 
 /**
@@ -41,9 +59,11 @@ struct QueuedSql
  * and room databases derive from it).
  *
  * Writes are queued with their values bound, never pasted into the text, and
- * run one after another on the worker thread's own connection. Consecutive
- * queued writes are committed together, which changes nothing visible: a
- * failing statement fails alone and the rest still commit.
+ * run one after another on the worker thread's own connection, each distinct
+ * statement prepared once. A burst of queued writes is committed as one
+ * transaction (see DBWriterTimings), which changes nothing visible: a failing
+ * statement fails alone and the rest still commit. The worker sleeps without
+ * a time-out while there is nothing to write.
  *
  * Reads run synchronously on the caller's thread, each thread on a connection
  * of its own, so the GUI thread and a link's receive thread never share one.
@@ -54,8 +74,6 @@ struct QueuedSql
 class DBQueuedWriter : public CBaseThread
 {
 public:
-    /** @brief The worker's wait when the queue is empty (a queued write wakes it at once). */
-    static constexpr int kIdlePollMs = 5;
     /** @brief Longest a destructor or a stop waits for the queue to drain. */
     static constexpr int kDrainTimeoutMs = 10000;
     /** @brief Default bound of Flush(). */
@@ -63,7 +81,7 @@ public:
     /** @brief How long a connection waits for another one's lock before a statement fails. */
     static constexpr int kBusyTimeoutMs = 5000;
     /** @brief Most statements committed together. */
-    static constexpr int kMaxBatch = 8192;
+    static constexpr int kMaxBatch = 65536;
 
     /**
      * @param threadCreateFailText logged when the worker cannot be created.
@@ -71,6 +89,12 @@ public:
     explicit DBQueuedWriter(
         const QString &threadCreateFailText = QStringLiteral("history thread create fail"));
     ~DBQueuedWriter() override;
+
+    /** @brief Sets the writer's timing; takes effect from its next transaction. */
+    void SetTimings(const DBWriterTimings &timings);
+
+    /** @brief Transactions the writer has committed so far (a statement run alone counts as one). */
+    quint64 CommitCount() const { return m_commits.load(); }
 
     /** @brief Base of the connection names ("DBLOGIN", "DBLOTTERY"); call before DBConnect. */
     void SetConnectName(const QString &name);
@@ -119,10 +143,12 @@ public:
 
 protected:
     /**
-     * @brief Opens @p path: statements queued before run first (and fail
-     * with a log line when no file was open), then the reader connection of
-     * the calling thread is opened and the schema of @p schemaResource runs
-     * on it synchronously, so reads right after the opening see the tables.
+     * @brief Opens @p path: the reader connection of the calling thread is
+     * opened and the schema of @p schemaResource runs on it synchronously, so
+     * reads right after the opening see the tables. The writer is not waited
+     * for: statements queued before still run first, against the file open
+     * then (or fail with a log line when there was none), and the writer moves
+     * to the new file when it reaches the opening in its queue.
      * @return whether the file could be opened.
      */
     bool OpenDatabase(const QString &path, const QString &schemaResource, const QString &openFailText);
@@ -149,8 +175,12 @@ protected:
     int Run() override;
 
 private:
-    bool ProcessBatch();
+    bool HasWorkLocked() const;
+    bool ProcessBatch(bool draining);
     void RunItem(QSqlDatabase &db, QueuedSql &item);
+    void RunStatement(QSqlDatabase &db, const QueuedSql &item);
+    void DropItem(const QueuedSql &item);
+    bool CommitTransaction(QSqlDatabase &db, QList<QueuedSql> &done);
     bool EnsureWriterConnection();
     void CloseWriterConnection();
     void Enqueue(QueuedSql item);
@@ -159,8 +189,14 @@ private:
     // Queue and the worker's progress.
     mutable std::mutex m_queueMutex;
     std::condition_variable m_idleCond;
+    std::condition_variable m_moreCond; // rows or a flush during the coalescing wait
     QList<QueuedSql> m_queue;
-    int m_inFlight = 0; // taken by the worker and not yet committed
+    QList<QueuedSql> m_keyedTasks; // one per coalesce key, run at the end of a transaction
+    int m_inFlight = 0;            // taken by the worker and not yet committed
+    int m_flushWaiters = 0;        // threads in Flush(): no coalescing wait meanwhile
+    bool m_coalescing = false;     // the worker waits for more rows of a burst
+    DBWriterTimings m_timings;
+    std::atomic<quint64> m_commits{0};
     std::atomic<bool> m_inRun{false};
     std::thread::id m_writerThread; // set by Run(), under the queue mutex
     std::atomic<bool> m_writerStopped{false};
@@ -183,6 +219,12 @@ private:
     // Owned by the worker thread only.
     static constexpr int kMaxPrepared = 64;
     QHash<QString, QSqlQuery> m_prepared; // on the writer's connection
+    QString m_lastSql;                    // the statement of the last row, and its query
+    QSqlQuery *m_lastQuery = nullptr;
     QString m_writerConnName;
     quint64 m_writerGeneration = 0;
+    // The file the writer writes to, as the openings in its queue say.
+    QString m_targetPath;
+    bool m_targetOpen = false;
+    quint64 m_targetGeneration = 0;
 };

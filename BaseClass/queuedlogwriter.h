@@ -87,8 +87,8 @@ public:
     /** @brief Source of the local time used for line times and file names. */
     using Clock = std::function<QDateTime()>;
 
-    /** @brief Longest idle wait of the writer; a new line wakes it at once. */
-    static constexpr int kIdleWaitMs = 250;
+    /** @brief Idle wait of the writer: no time-out, a new line or the stop wakes it. */
+    static constexpr int kIdleWaitMs = kWaitForever;
     /** @brief Default bound for writing the remaining lines when the writer stops. */
     static constexpr int kDefaultDrainTimeoutMs = 3000;
     /** @brief Bound for writing out the queue before a fatal record ends the process. */

@@ -167,6 +167,8 @@ bool BrimleDll::ApplyConnectReq(unsigned long, unsigned short)
 
 int BrimleDll::HandleUDTBusinessLink(quint32 address, quint16 port)
 {
+    if (m_pump)
+        m_pump->WakeReceiver(); // a link is up: the receive thread has a socket to wait on
     return ApplyConnectReq(address, port) ? 1 : 0;
 }
 

@@ -63,6 +63,7 @@ ChatRoomMsgIntf::~ChatRoomMsgIntf()
 void ChatRoomMsgIntf::StopThreads()
 {
     m_running = false;
+    WakeReceiver();
     if (m_recvThread.joinable())
         m_recvThread.join();
     StopAndWait();
@@ -104,7 +105,7 @@ int ChatRoomMsgIntf::Run()
                 frame = m_sendQueue.takeFirst();
         }
         if (frame.isNull()) {
-            WaitForWork(m_timings.sendIdleMs);
+            WaitForWork(m_timings.sendIdleMs); // AddMsgToQueue() or the stop wakes it
             continue;
         }
         // The queue lock is free here: asking the owner for a socket may wait on the link manager.
@@ -157,12 +158,43 @@ void ChatRoomMsgIntf::SendFrame(const QByteArray &frame)
         DeleteRecvCache(socket);
 }
 
+void ChatRoomMsgIntf::WakeReceiver()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_recvWakeMutex);
+        m_recvWake = true;
+    }
+    m_recvWakeCond.notify_all();
+}
+
+bool ChatRoomMsgIntf::WaitForLinks(bool quietRound)
+{
+    std::unique_lock<std::mutex> lock(m_recvWakeMutex);
+    if (quietRound && !m_recvWake) {
+        // Nothing came in: with no link up there is nothing to wait on (nor to
+        // check), so the thread sleeps until a link comes up.
+        CUdtLinkIntf *links = m_owner ? m_owner->GetLinkManager() : nullptr;
+        if (!links || links->ConnectedCount() == 0)
+            m_linksUp = false;
+    }
+    // A wake-up given between the count and the wait is kept in the flag.
+    while (m_running && !m_linksUp && !m_recvWake)
+        m_recvWakeCond.wait(lock);
+    if (m_recvWake)
+        m_linksUp = true;
+    m_recvWake = false;
+    return m_running;
+}
+
 void ChatRoomMsgIntf::RecvMsgFromCRoomServers()
 {
     std::vector<char> buffer(kRecvBufferBytes);
     QElapsedTimer sinceCheck;
     sinceCheck.start();
+    bool quiet = false;
     while (m_running) {
+        if (!WaitForLinks(quiet))
+            break;
         // A link the server closed does not always show in the epoll set, and
         // the Brimle link sends no echo that would find it: look at the links
         // now and then, so that a lost one is reconnected.
@@ -174,6 +206,7 @@ void ChatRoomMsgIntf::RecvMsgFromCRoomServers()
         std::set<UDTSOCKET> readable;
         // A bounded wait, so that the destructor's stop is seen on a quiet link.
         const int result = UDT::epoll_wait(m_epoll, &readable, nullptr, m_timings.epollWaitMs);
+        quiet = result == UDT::ERROR || readable.empty();
         if (result != UDT::ERROR) {
             for (UDTSOCKET s : readable) {
                 if (s < 1)

@@ -14,7 +14,9 @@
 #include <QMutex>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 /**
@@ -41,6 +43,12 @@ public:
 
     /** @brief Appends one whole frame (wire head + body); any thread. */
     void AddMsgToQueue(const QByteArray &frame);
+    /**
+     * @brief Wakes the receive thread, which sleeps without a time-out while
+     * no server link is up (UDT's own epoll wait looks at its sets every few
+     * milliseconds, so it is only entered with a link to wait on).
+     */
+    void WakeReceiver();
     /** @brief Replaces the reply callback pair. */
     void SetCallBack(void *context, PFN_ROOMLINK_CALLBACK callback);
     int GetEpoll() const { return m_epoll; }
@@ -68,6 +76,8 @@ private:
     };
 
     void RecvMsgFromCRoomServers();
+    /** @brief Receive thread: sleeps while no link is up; false once the pump stops. */
+    bool WaitForLinks(bool quietRound);
     void SendFrame(const QByteArray &frame);
     bool SendAll(int socket, const char *data, int length);
     void CallBackRespMsg(const _STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodyLength);
@@ -90,4 +100,8 @@ private:
 
     std::atomic<bool> m_running{true};
     std::thread m_recvThread;
+    std::mutex m_recvWakeMutex;
+    std::condition_variable m_recvWakeCond;
+    bool m_recvWake = false; // kept until the receive thread looks
+    bool m_linksUp = false;  // receive thread: a link may be up, so the epoll set is waited on
 };

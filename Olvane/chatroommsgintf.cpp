@@ -88,6 +88,7 @@ ChatRoomMsgIntf::~ChatRoomMsgIntf()
     m_timeoutTimer.stop();
     StopAndWait();
     m_recvRunning = false;
+    WakeReceiver();
     if (m_recvThread.joinable())
         m_recvThread.join();
     UDT::epoll_release(m_epoll);
@@ -142,7 +143,7 @@ int ChatRoomMsgIntf::Run()
                 item = m_sendQueue.takeFirst();
         }
         if (item.isNull()) {
-            WaitForWork(m_timings.sendIdleMs);
+            WaitForWork(m_timings.sendIdleMs); // EnqueueRequest() or the stop wakes it
             continue;
         }
         SendReqMsgContent(item);
@@ -222,15 +223,49 @@ void ChatRoomMsgIntf::GetTimeOutDataFromMyIOBuffer()
     }
 }
 
+void ChatRoomMsgIntf::WakeReceiver()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_recvWakeMutex);
+        m_recvWake = true;
+    }
+    m_recvWakeCond.notify_all();
+}
+
+bool ChatRoomMsgIntf::WaitForLinks(bool quietRound)
+{
+    std::unique_lock<std::mutex> lock(m_recvWakeMutex);
+    if (quietRound && !m_recvWake) {
+        // Nothing came in: with no link up there is nothing to wait on, so
+        // the thread sleeps until a link comes up (WakeReceiver()). The owner
+        // has made its link manager by the time any link was up.
+        CUdtLinkIntf *links = m_owner ? m_owner->GetLinkManager() : nullptr;
+        if (!links || links->ConnectedCount() == 0)
+            m_linksUp = false;
+    }
+    // A wake-up given between the count and the wait is kept in the flag.
+    while (m_recvRunning && !m_linksUp && !m_recvWake)
+        m_recvWakeCond.wait(lock);
+    if (m_recvWake)
+        m_linksUp = true;
+    m_recvWake = false;
+    return m_recvRunning;
+}
+
 void ChatRoomMsgIntf::RecvNormalRoomServer()
 {
     m_recvThreadId = std::this_thread::get_id();
     std::vector<char> buffer(kRecvBufferBytes);
+    bool quiet = false;
     while (m_recvRunning) {
+        FreeMarkedStreams();
+        if (!WaitForLinks(quiet))
+            break;
         FreeMarkedStreams();
         std::set<UDTSOCKET> readable;
         // Bounded wait: the destructor's stop must be seen even on a quiet link.
         const int result = UDT::epoll_wait(m_epoll, &readable, nullptr, m_timings.epollWaitMs);
+        quiet = result == UDT::ERROR || readable.empty();
         if (result != UDT::ERROR) {
             for (UDTSOCKET s : readable) {
                 if (s < 1)
@@ -254,7 +289,8 @@ void ChatRoomMsgIntf::RecvNormalRoomServer()
                 }
             }
         }
-        CBaseThread::Sleep(static_cast<unsigned>(m_timings.recvPauseMs));
+        if (m_timings.recvPauseMs > 0)
+            CBaseThread::Sleep(static_cast<unsigned>(m_timings.recvPauseMs));
     }
 }
 

@@ -17,7 +17,9 @@
 #include <QTimer>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 struct RoomOffLineItem;
@@ -25,9 +27,9 @@ struct RoomOffLineItem;
 /** @brief Timing of the pump; tests shorten it. */
 struct RoomPumpTimings
 {
-    int sendIdleMs = 20;     ///< send thread's pause when the queue is empty
-    int recvPauseMs = 5;     ///< receive thread's pause after each wait
-    int epollWaitMs = 100;   ///< longest single epoll wait, so that a stop is seen
+    int sendIdleMs = -1;     ///< send thread's wait on an empty queue; negative: until an item or the stop
+    int recvPauseMs = 0;     ///< receive thread's pause after each wait (0: none)
+    int epollWaitMs = 100;   ///< longest single epoll wait while links are up, so that a stop is seen
     int resendScanMs = 5000; ///< period of the scan for unanswered connects and applies
     int resendAgeMs = 5000;  ///< age past which such a request is sent again
 };
@@ -62,6 +64,13 @@ public:
 
     /** @brief Appends one queue item (prefix, head, body) to the send queue. */
     void EnqueueRequest(const QByteArray &item) override;
+    /**
+     * @brief Wakes the receive thread, which sleeps without a time-out while
+     * no room server link is up (UDT's own epoll wait looks at its sets every
+     * few milliseconds, so it is only entered with a link to wait on).
+     */
+    void WakeReceiver();
+
     /** @brief Frees the socket's reassembly buffer (from another thread: at the receive thread's next turn).
      */
     void DeleteStream(int socket);
@@ -93,6 +102,8 @@ private:
     };
 
     void RecvNormalRoomServer();
+    /** @brief Receive thread: sleeps while no link is up; false once the pump stops. */
+    bool WaitForLinks(bool quietRound);
     void SendEchoMsg(const char *wire, int length);
     bool SendAll(int socket, const char *data, int length);
     void FreeMarkedStreams();
@@ -131,6 +142,10 @@ private:
     QList<int> m_streamsToFree; // marked by other threads, freed by the receive thread
     std::atomic<std::thread::id> m_recvThreadId{};
     std::atomic<bool> m_recvRunning{true};
+    std::mutex m_recvWakeMutex;
+    std::condition_variable m_recvWakeCond;
+    bool m_recvWake = false; // kept until the receive thread looks
+    bool m_linksUp = false;  // receive thread: a link may be up, so the epoll set is waited on
     std::thread m_recvThread;
     RequestCache m_cache{64};
     QTimer m_timeoutTimer;

@@ -301,6 +301,7 @@ int Olvane::GetEpoll()
 
 int Olvane::HandleUDTBusinessLink(quint32 address, quint16 port)
 {
+    m_pump->WakeReceiver(); // a link is up: the receive thread has a socket to wait on
     QList<_ROOMLINK_> rooms;
     QString userId;
     {

@@ -176,13 +176,18 @@ void TarnelDll::AddRequestMsgToDeque(QByteArray &frame)
 void TarnelDll::QueuePort::WaitReqMsg(int maxWaitMs, bool canSend)
 {
     QMutexLocker lock(&m_link->m_queueMutex);
-    if (!canSend || m_link->m_queue.isEmpty())
-        m_link->m_queueCond.wait(&m_link->m_queueMutex, ulong(maxWaitMs));
+    const QDeadlineTimer deadline(maxWaitMs < 0 ? qint64(-1) : qint64(maxWaitMs));
+    while (!m_link->m_queueWake && !(canSend && !m_link->m_queue.isEmpty())) {
+        if (!m_link->m_queueCond.wait(&m_link->m_queueMutex, deadline))
+            break;
+    }
+    m_link->m_queueWake = false;
 }
 
 void TarnelDll::QueuePort::WakeReqMsgWaiters()
 {
     QMutexLocker lock(&m_link->m_queueMutex);
+    m_link->m_queueWake = true; // kept for a sender not yet waiting
     m_link->m_queueCond.wakeAll();
 }
 

@@ -170,6 +170,7 @@ private:
 
     QMutex m_queueMutex;
     QWaitCondition m_queueCond;
+    bool m_queueWake = false; // a wake-up not yet taken by the sender's wait
     QList<QByteArray> m_queue;
 
     QMutex m_recvMutex;

@@ -14,8 +14,10 @@ public:
     /** @brief Removes and returns the first queued message, or an empty array. */
     virtual QByteArray GetReqMsgQueueCache() = 0;
     /**
-     * @brief Blocks up to @p maxWaitMs unless there is work: @p canSend is set
-     * and the queue is not empty. Returns early on a new message or a wake-up.
+     * @brief Blocks up to @p maxWaitMs (negative: without a time-out) unless
+     * there is work: @p canSend is set and the queue is not empty. Returns
+     * early on a new message it may send or a wake-up; a wake-up given while
+     * nobody waits ends the next wait at once, so none is lost.
      */
     virtual void WaitReqMsg(int maxWaitMs, bool canSend) = 0;
     /** @brief Wakes a sender blocked in WaitReqMsg. */

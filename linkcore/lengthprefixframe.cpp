@@ -2,6 +2,7 @@
 
 #include "BaseClass/bytereader.h"
 
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -28,8 +29,31 @@ void LengthPrefixFrame::SetMaxFrameLength(quint32 maxFrameLength)
     m_maxFrameLength = qBound<quint32>(kLengthFieldSize + 1, maxFrameLength, kHardFrameCap);
 }
 
+void LengthPrefixFrame::ResetOwn()
+{
+    if (m_own.capacity() > kKeptCapacity) {
+        m_own = QByteArray(); // a burst of large frames does not pin its memory
+        return;
+    }
+    // A reserved capacity survives the resize: the next reads land in pages
+    // that are already mapped.
+    if (m_own.capacity() > 0)
+        m_own.reserve(m_own.capacity());
+    m_own.resize(0);
+}
+
 void LengthPrefixFrame::Append(const QByteArray &bytes)
 {
+    if (bytes.isEmpty())
+        return;
+    if (Buffered() == 0) {
+        // Nothing pending: the read itself becomes the buffer.
+        m_shared = bytes;
+        m_adopted = true;
+        m_readPos = 0;
+        ResetOwn();
+        return;
+    }
     Append(bytes.constData(), bytes.size());
 }
 
@@ -37,23 +61,33 @@ void LengthPrefixFrame::Append(const char *bytes, int length)
 {
     if (!bytes || length <= 0)
         return;
-    if (m_readPos > 0) {
-        // Only the unfinished tail of the last batch moves, once.
-        if (m_readPos >= m_buffer.size())
-            m_buffer.clear();
-        else
-            m_buffer.remove(0, m_readPos);
-        m_readPos = 0;
+    const int pending = Buffered();
+    if (m_adopted) {
+        // Only the unfinished tail of the adopted read moves, once.
+        ResetOwn();
+        m_own.reserve(pending + length);
+        m_own.append(m_shared.constData() + m_readPos, pending);
+        m_shared = QByteArray();
+        m_adopted = false;
+    } else if (pending == 0) {
+        ResetOwn();
+    } else if (m_readPos > 0) {
+        if (m_own.capacity() > 0)
+            m_own.reserve(m_own.capacity());
+        std::memmove(m_own.data(), m_own.constData() + m_readPos, size_t(pending));
+        m_own.resize(pending);
     }
-    m_buffer.append(bytes, length);
+    m_readPos = 0;
+    m_own.append(bytes, length);
 }
 
-LengthPrefixFrame::Status LengthPrefixFrame::Next(QByteArray &payload)
+LengthPrefixFrame::Status LengthPrefixFrame::Next(View &payload)
 {
-    const int available = m_buffer.size() - m_readPos;
+    const QByteArray &buffer = Current();
+    const int available = buffer.size() - m_readPos;
     if (available < kLengthFieldSize)
         return Status::NeedMore;
-    const char *at = m_buffer.constData() + m_readPos;
+    const char *at = buffer.constData() + m_readPos;
     const quint32 total = ByteReader(at, available).U32(0);
     if (total <= quint32(kLengthFieldSize) || total > m_maxFrameLength) {
         m_lastBadLength = total;
@@ -61,17 +95,26 @@ LengthPrefixFrame::Status LengthPrefixFrame::Next(QByteArray &payload)
     }
     if (quint32(available) < total)
         return Status::NeedMore;
-    payload = QByteArray(at + kLengthFieldSize, int(total) - kLengthFieldSize);
+    payload.data = at + kLengthFieldSize;
+    payload.size = int(total) - kLengthFieldSize;
+    // The buffer stays as it is until the next read, so the view stays valid.
     m_readPos += int(total);
-    if (m_readPos == m_buffer.size()) {
-        m_buffer.clear();
-        m_readPos = 0;
-    }
     return Status::Frame;
+}
+
+LengthPrefixFrame::Status LengthPrefixFrame::Next(QByteArray &payload)
+{
+    View view;
+    const Status status = Next(view);
+    if (status == Status::Frame)
+        payload = QByteArray(view.data, view.size);
+    return status;
 }
 
 void LengthPrefixFrame::Clear()
 {
-    m_buffer.clear();
+    m_shared = QByteArray();
+    m_adopted = false;
     m_readPos = 0;
+    ResetOwn();
 }

@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QHostAddress>
+#include <QDeadlineTimer>
 #include <QMutexLocker>
 #include <QSettings>
 #include <QThread>
@@ -121,13 +122,20 @@ int TcpLinkBase::ReqMsgQueueSize()
 void TcpLinkBase::WaitReqMsg(int maxWaitMs, bool canSend)
 {
     QMutexLocker lock(&m_mutexReqMsg);
-    if (!canSend || m_lstReqMsg.isEmpty())
-        m_condReqMsg.wait(&m_mutexReqMsg, ulong(maxWaitMs));
+    const QDeadlineTimer deadline(maxWaitMs < 0 ? qint64(-1) : qint64(maxWaitMs));
+    while (!m_reqMsgWake && !(canSend && !m_lstReqMsg.isEmpty())) {
+        if (!m_condReqMsg.wait(&m_mutexReqMsg, deadline))
+            break;
+    }
+    m_reqMsgWake = false;
 }
 
 void TcpLinkBase::WakeReqMsgWaiters()
 {
     QMutexLocker lock(&m_mutexReqMsg);
+    // Kept until the next wait: a stop or a connection that comes up between
+    // the sender's look and its wait is not lost.
+    m_reqMsgWake = true;
     m_condReqMsg.wakeAll();
 }
 

@@ -160,6 +160,7 @@ protected:
     QList<QByteArray> m_lstReqMsg;
     QMutex m_mutexReqMsg;
     QWaitCondition m_condReqMsg;
+    bool m_reqMsgWake = false; // a wake-up not yet taken by the sender's wait
 
     // No lock: the receive path (finishedReply, SocketStateChanged) runs only
     // on the link's own thread, and a lock held across the callback would

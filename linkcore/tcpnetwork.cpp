@@ -121,8 +121,7 @@ bool TcpNetwork::Disconnect()
     if (!m_socket)
         return true;
     disconnect(m_socket, nullptr, this, nullptr);
-    // The sender waits at most kSenderIdleWaitMs between looks at the flag,
-    // and is woken at once besides: the join is short.
+    // The stop wakes the sender's wait at once: the join is short.
     StopSender();
     m_connectTimer->stop();
     m_socket->abort();

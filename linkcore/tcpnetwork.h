@@ -29,8 +29,12 @@ class TcpNetwork : public QObject
     Q_OBJECT
 
 public:
-    /** @brief Longest the sender sleeps between looks at the queue when nothing woke it. */
-    static constexpr int kSenderIdleWaitMs = 50;
+    /**
+     * @brief The sender's wait: none of its own end (a queued message, the
+     * connection coming up or the stop wakes it), so an idle link costs no
+     * wake-ups.
+     */
+    static constexpr int kSenderIdleWaitMs = -1;
     /** @brief A connection attempt that has not come up after this long is abandoned. */
     static constexpr int kConnectTimeoutMs = 3000;
 

@@ -380,7 +380,10 @@ bool CUdtLinkIntf::FinishConnect(Attempt &attempt)
 {
     const int s = attempt.info.socket;
     qDebug() << "Room UDTSOCKET Connect Success, Socket[" << s << "]";
-    if (m_owner && UDT::epoll_add_usock(m_owner->GetEpoll(), s) == UDT::ERROR) {
+    // The owner's set only ever waits to read: watching for "writable" as
+    // well would make every acknowledgement of a send touch the set.
+    const int events = UDT_EPOLL_IN | UDT_EPOLL_ERR;
+    if (m_owner && UDT::epoll_add_usock(m_owner->GetEpoll(), s, &events) == UDT::ERROR) {
         qWarning() << "UDT epoll add fail, Socket[" << s << "]:" << UDT::getlasterror().getErrorMessage();
         CloseSocket(s);
         attempt.info.socket = UDT::INVALID_SOCK;
@@ -475,7 +478,7 @@ int CUdtLinkIntf::Run()
         if (!active.isEmpty())
             WaitForWork(m_timings.connectPollMs);
         else if (retryAt.isEmpty())
-            WaitForWork(m_timings.idleSleepMs);
+            WaitForWork(kWaitForever); // nothing to connect: a new or broken link wakes the loop
         else
             WaitForWork(static_cast<int>(qBound<qint64>(1, retryDelay, m_timings.idleSleepMs)));
     }

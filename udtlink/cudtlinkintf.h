@@ -24,7 +24,7 @@ struct STRUCT_UDTCONNECTINFO_
 /** @brief Timing of the connect loop; tests shorten it. */
 struct UdtLinkTimings
 {
-    int idleSleepMs = 100;       ///< pause of the loop with nothing to connect
+    int idleSleepMs = 100;       ///< longest retry pause; with nothing to connect the loop sleeps until woken
     int perLinkSleepMs = 10;     ///< per kept server: the wait before a failed link is tried again
     int connectTimeoutMs = 3000; ///< longest wait for one connect (UDT's own blocking time-out)
     int connectPollMs = 5;       ///< how often a connect in progress is looked at

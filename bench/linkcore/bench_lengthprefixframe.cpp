@@ -1,7 +1,14 @@
 // Frames per second through the receive split and a wire-head check, for
-// 10,000 small frames arriving in one read and for 1 MiB frames, each against
-// a plain memcpy of the same bytes measured in the same run. The counter
-// "x_memcpy" is the split's time per pass divided by the memcpy's.
+// 10,000 small frames arriving in one read and for 1 MiB frames (1, 8 and 100
+// to a read), each against a plain memcpy of the same bytes measured in the
+// same run. The counter "speed_vs_memcpy" is the memcpy's time per pass
+// divided by the split's (1.0 = as fast as copying the bytes once);
+// "x_memcpy" is its inverse. The "Owned" runs take every payload as an array
+// of its own (the one copy a caller that keeps payloads pays), the others
+// read each payload in place. Both sides are timed in the thread's own CPU
+// time, so that a loaded machine's preemptions do not land on one side only;
+// the memcpy side is the median of five batches into a destination whose
+// pages are already mapped.
 #include "lengthprefixframe.h"
 
 #include "BaseClass/bytereader.h"
@@ -10,7 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 #include <cstring>
 #include <vector>
 
@@ -28,13 +36,13 @@ QByteArray makePayload(int size)
     return p;
 }
 
-bool headOk(const QByteArray &p)
+bool headOk(const char *data, int size)
 {
-    if (p.size() < kHeadSize)
+    if (size < kHeadSize)
         return false;
-    ByteReader r(p);
+    ByteReader r(data, size);
     const quint8 business = r.U8(1);
-    return r.U8(0) == 0xAA && (business == 1 || business == 5) && r.U32(19) == quint32(p.size());
+    return r.U8(0) == 0xAA && (business == 1 || business == 5) && r.U32(19) == quint32(size);
 }
 
 QByteArray makeStream(int frames, int payloadSize)
@@ -47,42 +55,66 @@ QByteArray makeStream(int frames, int payloadSize)
     return stream;
 }
 
+double ThreadCpuNs()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
 double memcpyNsPerPass(const QByteArray &stream)
 {
     std::vector<char> dst(size_t(stream.size()));
+    std::memcpy(dst.data(), stream.constData(), dst.size()); // maps the destination's pages
     constexpr int kPasses = 20;
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < kPasses; ++i) {
-        std::memcpy(dst.data(), stream.constData(), dst.size());
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
+    std::vector<double> batches;
+    for (int b = 0; b < 5; ++b) {
+        const double t0 = ThreadCpuNs();
+        for (int i = 0; i < kPasses; ++i) {
+            std::memcpy(dst.data(), stream.constData(), dst.size());
+            benchmark::DoNotOptimize(dst.data());
+            benchmark::ClobberMemory();
+        }
+        batches.push_back((ThreadCpuNs() - t0) / kPasses);
     }
-    const auto t1 = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::nano>(t1 - t0).count() / kPasses;
+    std::sort(batches.begin(), batches.end());
+    return batches[batches.size() / 2];
 }
 
-void runSplit(benchmark::State &state, int frames, int payloadSize)
+template <bool Owned> int splitAll(LengthPrefixFrame &splitter)
+{
+    int good = 0;
+    if (Owned) {
+        QByteArray payload;
+        while (splitter.Next(payload) == LengthPrefixFrame::Status::Frame)
+            good += headOk(payload.constData(), payload.size()) ? 1 : 0;
+    } else {
+        LengthPrefixFrame::View payload;
+        while (splitter.Next(payload) == LengthPrefixFrame::Status::Frame)
+            good += headOk(payload.data, payload.size) ? 1 : 0;
+    }
+    return good;
+}
+
+template <bool Owned> void runSplit(benchmark::State &state, int frames, int payloadSize)
 {
     const QByteArray stream = makeStream(frames, payloadSize);
     const double reference = memcpyNsPerPass(stream);
     LengthPrefixFrame splitter(LengthPrefixFrame::kMaxFrameLength);
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadCpuNs();
     for (auto _ : state) {
         splitter.Append(stream);
-        QByteArray payload;
-        int good = 0;
-        while (splitter.Next(payload) == LengthPrefixFrame::Status::Frame)
-            good += headOk(payload) ? 1 : 0;
+        const int good = splitAll<Owned>(splitter);
         if (good != frames)
             state.SkipWithError("split lost frames");
         benchmark::DoNotOptimize(good);
     }
-    const auto t1 = std::chrono::steady_clock::now();
-    const double perPass = std::chrono::duration<double, std::nano>(t1 - t0).count() /
-                           double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double perPass =
+        (ThreadCpuNs() - t0) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.SetItemsProcessed(state.iterations() * frames);
     state.SetBytesProcessed(state.iterations() * stream.size());
     state.counters["x_memcpy"] = reference > 0 ? perPass / reference : 0;
+    state.counters["speed_vs_memcpy"] = perPass > 0 ? reference / perPass : 0;
 }
 
 void runMemcpy(benchmark::State &state, int frames, int payloadSize)
@@ -100,31 +132,41 @@ void runMemcpy(benchmark::State &state, int frames, int payloadSize)
 
 constexpr int kSmallFrames = 10000;
 constexpr int kSmallPayload = 64;
-constexpr int kLargeFrames = 8;
 constexpr int kLargePayload = int(LengthPrefixFrame::kMaxFrameLength) - LengthPrefixFrame::kLengthFieldSize;
 
 void BM_Split10000SmallFramesOneRead(benchmark::State &state)
 {
-    runSplit(state, kSmallFrames, kSmallPayload);
+    runSplit<false>(state, kSmallFrames, kSmallPayload);
+}
+void BM_Split10000SmallFramesOneReadOwned(benchmark::State &state)
+{
+    runSplit<true>(state, kSmallFrames, kSmallPayload);
 }
 void BM_Memcpy10000SmallFrames(benchmark::State &state)
 {
     runMemcpy(state, kSmallFrames, kSmallPayload);
 }
+// The argument is the number of 1 MiB frames in one read.
 void BM_Split1MiBFrames(benchmark::State &state)
 {
-    runSplit(state, kLargeFrames, kLargePayload);
+    runSplit<false>(state, int(state.range(0)), kLargePayload);
+}
+void BM_Split1MiBFramesOwned(benchmark::State &state)
+{
+    runSplit<true>(state, int(state.range(0)), kLargePayload);
 }
 void BM_Memcpy1MiBFrames(benchmark::State &state)
 {
-    runMemcpy(state, kLargeFrames, kLargePayload);
+    runMemcpy(state, int(state.range(0)), kLargePayload);
 }
 
 } // namespace
 
 BENCHMARK(BM_Split10000SmallFramesOneRead);
+BENCHMARK(BM_Split10000SmallFramesOneReadOwned);
 BENCHMARK(BM_Memcpy10000SmallFrames);
-BENCHMARK(BM_Split1MiBFrames);
-BENCHMARK(BM_Memcpy1MiBFrames);
+BENCHMARK(BM_Split1MiBFrames)->Arg(1)->Arg(8)->Arg(100);
+BENCHMARK(BM_Split1MiBFramesOwned)->Arg(1)->Arg(8)->Arg(100);
+BENCHMARK(BM_Memcpy1MiBFrames)->Arg(1)->Arg(8)->Arg(100);
 
 BENCHMARK_MAIN();

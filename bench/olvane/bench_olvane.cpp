@@ -1,6 +1,9 @@
 // Chat-room messages through Olvane to a UDT peer on loopback, against raw
-// UDT sends of the same bytes to the same peer in the same run. The ratio is
-// reported as the counter "vs_raw" (1.0 = as fast as raw UDT).
+// UDT sends of the same bytes to a peer of the same kind. Each repetition
+// sends the same number of messages both ways, one right after the other,
+// and times each from the first send until the peer has received the last;
+// the counter "vs_raw" is the median over the repetitions of raw time
+// divided by Olvane's time (1.0 = as fast as raw UDT).
 #include "olvane.h"
 #include "udtroompeer.h"
 
@@ -16,7 +19,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <map>
+#include <algorithm>
+#include <functional>
+#include <vector>
 #include <thread>
 
 namespace {
@@ -25,7 +30,7 @@ using W = UdtRoomPeer::Writer;
 
 std::atomic<int> g_connected{0};
 int g_contextTag;
-std::map<int, double> g_rawRate; // text size -> raw messages per second
+constexpr int kRepetitions = 5;
 
 void OnDelivery(IMChatSch *, unsigned int, int, QByteArray bytes)
 {
@@ -79,9 +84,10 @@ struct RawUdtSocket
     UDTSOCKET s;
 };
 
-void BM_RawUdt(benchmark::State &state)
+// Seconds for @p count chat frames of @p textSize bytes sent with raw UDT
+// calls on a blocking socket; negative on failure.
+double RawSeconds(int textSize, int count)
 {
-    const int textSize = static_cast<int>(state.range(0));
     UdtRoomPeer peer;
     peer.SetRecording(false);
     peer.Start();
@@ -92,50 +98,38 @@ void BM_RawUdt(benchmark::State &state)
     addr.sin_family = AF_INET;
     addr.sin_port = htons(peer.Port());
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (UDT::connect(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == UDT::ERROR) {
-        state.SkipWithError("raw connect failed");
-        return;
-    }
+    if (UDT::connect(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == UDT::ERROR)
+        return -1;
     const QByteArray frame = UdtRoomPeer::Frame(7, 1,
                                                 W().u32(0)
                                                     .u32(kRoom)
                                                     .text("100001", 12)
                                                     .u32(static_cast<quint32>(textSize))
                                                     .raw(QByteArray(textSize, 't')));
-    qint64 sent = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    for (int i = 0; i < count; ++i) {
         int done = 0;
         while (done < frame.size()) {
             const int n = UDT::send(s, frame.constData() + done, frame.size() - done, 0);
-            if (n <= 0) {
-                state.SkipWithError("raw send failed");
-                return;
-            }
+            if (n <= 0)
+                return -1;
             done += n;
         }
-        ++sent;
     }
-    if (!WaitFor([&] { return peer.ReceivedCount() >= sent; }, 60000))
-        state.SkipWithError("peer did not receive everything");
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    g_rawRate[textSize] = sent / seconds;
-    state.SetItemsProcessed(sent);
-    state.SetBytesProcessed(sent * frame.size());
-    state.counters["msgs_per_s"] = sent / seconds;
+    if (!WaitFor([&] { return peer.ReceivedCount() >= count; }, 120000))
+        return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_OlvaneChat(benchmark::State &state)
+// Seconds for @p count chat requests of @p textSize bytes through Olvane to
+// a room on the peer; negative on failure.
+double OlvaneSeconds(int textSize, int count)
 {
-    const int textSize = static_cast<int>(state.range(0));
     UdtRoomPeer peer;
     peer.SetRecording(false);
     peer.Start();
     OlvaneTimings timings;
-    timings.links.idleSleepMs = 5;
     timings.links.perLinkSleepMs = 1;
-    timings.pump.sendIdleMs = 1;
-    timings.pump.recvPauseMs = 1;
     Olvane olvane(timings);
     g_connected = 0;
     olvane.SetCallBack(reinterpret_cast<IMChatSch *>(&g_contextTag), &OnDelivery);
@@ -152,10 +146,8 @@ void BM_OlvaneChat(benchmark::State &state)
                                     .u16(peer.Port())
                                     .zeros(330);
     olvane.IEntryObjMsgHandler(Request(106, roomList));
-    if (!WaitFor([] { return g_connected.load() >= 1; }, 10000)) {
-        state.SkipWithError("room did not connect");
-        return;
-    }
+    if (!WaitFor([] { return g_connected.load() >= 1; }, 10000))
+        return -1;
     const int base = peer.ReceivedCount(); // the connect message
     const QByteArray chat = Request(98, W().u32(0)
                                             .u32(kRoom)
@@ -163,29 +155,58 @@ void BM_OlvaneChat(benchmark::State &state)
                                             .zeros(16)
                                             .u32(static_cast<quint32>(textSize))
                                             .raw(QByteArray(textSize, 't')));
-    const int wireSize = 31 + 24 + textSize;
-    qint64 sent = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    for (int i = 0; i < count; ++i)
         olvane.IEntryObjMsgHandler(chat);
-        ++sent;
+    if (!WaitFor([&] { return peer.ReceivedCount() - base >= count; }, 120000))
+        return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+// One iteration = one repetition: raw UDT, then Olvane, the same messages.
+void BM_OlvaneVsRawUdt(benchmark::State &state)
+{
+    const int textSize = static_cast<int>(state.range(0));
+    const int count = static_cast<int>(state.range(1));
+    std::vector<double> ratios;
+    std::vector<double> rawRates;
+    std::vector<double> olvaneRates;
+    for (auto _ : state) {
+        const double raw = RawSeconds(textSize, count);
+        const double olvane = OlvaneSeconds(textSize, count);
+        if (raw <= 0 || olvane <= 0) {
+            state.SkipWithError("a run did not deliver every message");
+            return;
+        }
+        state.SetIterationTime(raw + olvane);
+        ratios.push_back(raw / olvane);
+        rawRates.push_back(count / raw);
+        olvaneRates.push_back(count / olvane);
     }
-    if (!WaitFor([&] { return peer.ReceivedCount() - base >= sent; }, 60000))
-        state.SkipWithError("peer did not receive everything");
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetItemsProcessed(sent);
-    state.SetBytesProcessed(sent * wireSize);
-    state.counters["msgs_per_s"] = sent / seconds;
-    const auto raw = g_rawRate.find(textSize);
-    if (raw != g_rawRate.end() && raw->second > 0)
-        state.counters["vs_raw"] = (sent / seconds) / raw->second;
+    state.SetItemsProcessed(state.iterations() * count * 2);
+    state.counters["raw_msgs_per_s"] = Median(rawRates);
+    state.counters["olvane_msgs_per_s"] = Median(olvaneRates);
+    state.counters["vs_raw"] = Median(ratios);
+    state.counters["vs_raw_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["vs_raw_max"] = *std::max_element(ratios.begin(), ratios.end());
 }
 
 } // namespace
 
-// The reference runs first for each size, so that the ratio is from this run.
-BENCHMARK(BM_RawUdt)->Arg(64)->Arg(1024)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OlvaneChat)->Arg(64)->Arg(1024)->UseRealTime()->Unit(benchmark::kMicrosecond);
+// Arguments: text bytes per message, messages per run.
+BENCHMARK(BM_OlvaneVsRawUdt)
+    ->Args({64, 200000})
+    ->Args({1024, 50000})
+    ->Iterations(kRepetitions)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -1,6 +1,10 @@
 // Rows per second of a burst of history rows through the chat database's
 // queued writer, against the same rows inserted in one transaction on one
-// connection (the fastest a single SQLite writer gets).
+// connection (the fastest a single SQLite writer gets). Each repetition times
+// the writer's burst (queued until flushed) and then the reference in the same
+// folder; "ratio_to_reference" is the median over the repetitions of the
+// reference's time divided by the writer's, and "commits_per_burst" the
+// writer's transactions per burst.
 
 #include "core/dbsqlitelogin.h"
 
@@ -11,7 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -69,14 +75,23 @@ void BM_ReferenceOneTransaction(benchmark::State &state)
 }
 BENCHMARK(BM_ReferenceOneTransaction)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
 void BM_InsertChatHistoryBurst(benchmark::State &state)
 {
-    double writerSeconds = 0;
-    double referenceSeconds = 0;
+    std::vector<double> ratios;
+    std::vector<double> commits;
     for (auto _ : state) {
         QTemporaryDir dir;
         DBSqliteLogin db;
         db.DBConnect(dir.filePath(QStringLiteral("DBChat.db")));
+        db.Flush();
+        const quint64 commitsBefore = db.CommitCount();
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kBurst; ++i)
             db.InsertChatHistory(QStringLiteral("1001"), QStringLiteral("1002"),
@@ -86,12 +101,14 @@ void BM_InsertChatHistoryBurst(benchmark::State &state)
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
-        writerSeconds += seconds;
-        referenceSeconds += ReferenceSeconds(dir.filePath(QStringLiteral("reference.db")));
+        commits.push_back(double(db.CommitCount() - commitsBefore));
+        const double reference = ReferenceSeconds(dir.filePath(QStringLiteral("reference.db")));
+        ratios.push_back(seconds > 0 ? reference / seconds : 0);
     }
     state.SetItemsProcessed(state.iterations() * kBurst);
-    // Writer throughput as a share of the one-transaction reference of the same run.
-    state.counters["ratio_to_reference"] = writerSeconds > 0 ? referenceSeconds / writerSeconds : 0;
+    // Writer throughput as a share of the one-transaction reference of the same repetition.
+    state.counters["ratio_to_reference"] = Median(ratios);
+    state.counters["commits_per_burst"] = Median(commits);
 }
 BENCHMARK(BM_InsertChatHistoryBurst)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -25,7 +25,7 @@ protected:
     }
 };
 
-// A cooperative loop that idles in WaitForWork() with a very long time-out
+// A cooperative loop that idles in WaitForWork() without a time-out
 // and leaves only when it sees the stop request.
 class LoopingThread : public CBaseThread
 {
@@ -40,7 +40,7 @@ protected:
     {
         entered = true;
         while (!IsStopping()) {
-            if (WaitForWork(10 * 60 * 1000))
+            if (WaitForWork(kWaitForever))
                 ++wakeUps;
         }
         leftOnStop = true;
@@ -130,12 +130,9 @@ private slots:
         t.NotifyWork();
         QTRY_COMPARE(t.wakeUps.load(), 1);
 
-        QElapsedTimer clock;
-        clock.start();
+        // The loop's wait has no time-out: only the stop request's wake-up
+        // lets the join return at all.
         t.StopAndWait();
-        // The loop waits ten minutes per round: only a wake-up by the stop
-        // request lets it return in well under that.
-        QVERIFY(clock.elapsed() < 60 * 1000);
         QVERIFY(t.leftOnStop.load());
         QCOMPARE(t.GetState(), int(CBaseThread::StateStopped));
     }

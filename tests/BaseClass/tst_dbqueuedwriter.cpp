@@ -7,7 +7,9 @@
 #include <QtTest>
 
 #include <atomic>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -26,6 +28,12 @@ public:
     void Add(int id, const QString &text)
     {
         AddSqlToQQueu(QStringLiteral("INSERT INTO note(id, text) VALUES(?, ?);"), {id, text});
+    }
+    void AddText(const QString &sql) { AddSqlToQQueu(sql); }
+    /** Queues a task; with a key it is one of the interchangeable ones. */
+    void AddTask(std::function<void(QSqlDatabase &)> task, const QString &key = QString())
+    {
+        AddTaskToQueue(std::move(task), key);
     }
     int Count()
     {
@@ -55,6 +63,42 @@ QStringList Texts(const QString &path)
     }
     QSqlDatabase::removeDatabase(name);
     return texts;
+}
+
+// Collects warnings of every thread while it lives.
+class WarningLog
+{
+public:
+    WarningLog() { s_previous = qInstallMessageHandler(&Handle); }
+    ~WarningLog() { qInstallMessageHandler(s_previous); }
+    static QString Text()
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        return s_lines.join(QLatin1Char('\n'));
+    }
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        {
+            std::lock_guard<std::mutex> lock(s_mutex);
+            s_lines << message;
+        }
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+    static inline std::mutex s_mutex;
+    static inline QStringList s_lines;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+// A burst is committed only when a flush or the stop ends the coalescing wait.
+DBWriterTimings WaitingTimings()
+{
+    DBWriterTimings t;
+    t.coalesceMs = 10 * 60 * 1000;
+    t.maxTransactionMs = 60 * 60 * 1000;
+    return t;
 }
 
 } // namespace
@@ -93,11 +137,21 @@ private slots:
         QCOMPARE(texts.last(), QStringLiteral("note 499 'quoted' \"too\""));
     }
 
+    void destructorWritesQueuedRows_data()
+    {
+        QTest::addColumn<bool>("longCoalescing");
+        QTest::newRow("default timing") << false;
+        QTest::newRow("stop ends a long coalescing wait") << true;
+    }
+
     void destructorWritesQueuedRows()
     {
+        QFETCH(bool, longCoalescing);
         const QString path = NewPath();
         {
             NoteWriter db(m_schema);
+            if (longCoalescing)
+                db.SetTimings(WaitingTimings());
             QVERIFY(db.Open(path));
             for (int i = 0; i < 1000; ++i)
                 db.Add(i, QString::number(i));
@@ -115,6 +169,80 @@ private slots:
         db.Add(2, "late");
         QVERIFY(db.Flush());
         QCOMPARE(Texts(db.DatabasePath()), QStringList{"late"});
+    }
+
+    void burstOfTenThousandRowsIsOneCommit()
+    {
+        NoteWriter db(m_schema);
+        db.SetTimings(WaitingTimings());
+        QVERIFY(db.Open(NewPath()));
+        QVERIFY(db.Flush());
+        const quint64 before = db.CommitCount();
+        for (int i = 0; i < 10000; ++i)
+            db.Add(i, QStringLiteral("row %1").arg(i));
+        // Uncommitted rows are invisible to another connection.
+        QCOMPARE(Texts(db.DatabasePath()).size(), 0);
+        QVERIFY(db.Flush());
+        QCOMPARE(db.CommitCount() - before, quint64(1));
+        const QStringList texts = Texts(db.DatabasePath());
+        QCOMPARE(texts.size(), 10000);
+        QCOMPARE(texts.last(), QStringLiteral("row 9999"));
+    }
+
+    void interchangeableTaskRunsOncePerTransactionAfterTheRows()
+    {
+        NoteWriter db(m_schema);
+        db.SetTimings(WaitingTimings());
+        QVERIFY(db.Open(NewPath()));
+        std::atomic<int> runs{0};
+        std::atomic<int> rowsSeen{-1};
+        for (int i = 0; i < 1000; ++i) {
+            db.Add(i, QString::number(i));
+            db.AddTask(
+                [&](QSqlDatabase &conn) {
+                    ++runs;
+                    QSqlQuery q(QStringLiteral("SELECT COUNT(*) FROM note;"), conn);
+                    rowsSeen = q.next() ? q.value(0).toInt() : -2;
+                },
+                QStringLiteral("trim"));
+        }
+        QVERIFY(db.Flush());
+        QCOMPARE(runs.load(), 1);
+        QCOMPARE(rowsSeen.load(), 1000);
+    }
+
+    void droppedStatementIsLoggedMasked()
+    {
+        WarningLog log;
+        NoteWriter db(m_schema);
+        db.AddText(QStringLiteral("INSERT INTO note(id, text) VALUES(7, 'my secret words');"));
+        QVERIFY(db.Flush());
+        QTRY_VERIFY(WarningLog::Text().contains(QStringLiteral("DB not open, statement dropped")));
+        QVERIFY(!WarningLog::Text().contains(QStringLiteral("my secret words")));
+    }
+
+    void openingDoesNotWaitForTheWriter()
+    {
+        NoteWriter db(m_schema);
+        const QString first = NewPath();
+        QVERIFY(db.Open(first));
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        std::atomic<bool> busy{false};
+        db.AddTask([&](QSqlDatabase &) {
+            busy = true;
+            released.wait(); // the writer is held until the second opening has returned
+        });
+        db.Add(1, "first file");
+        QTRY_VERIFY(busy.load());
+        const QString second = NewPath();
+        QVERIFY(db.Open(second)); // returns while the writer is still held
+        QCOMPARE(db.Count(), 0);  // the schema ran on the new file at once
+        db.Add(2, "second file");
+        release.set_value();
+        QVERIFY(db.Flush());
+        QCOMPARE(Texts(first), QStringList{"first file"});
+        QCOMPARE(Texts(second), QStringList{"second file"});
     }
 
     void failingStatementFailsAlone()

@@ -28,7 +28,6 @@ BrimleDllTimings Fast()
     BrimleDllTimings t;
     t.echoMs = 20;
     t.pump.epollWaitMs = 20;
-    t.pump.sendIdleMs = 5;
     t.pump.linkCheckMs = 50;
     t.links.idleSleepMs = 10;
     t.links.perLinkSleepMs = 10;

@@ -35,7 +35,6 @@ BrimlePumpTimings Fast()
 {
     BrimlePumpTimings t;
     t.epollWaitMs = 10;
-    t.sendIdleMs = 5;
     return t;
 }
 

@@ -63,8 +63,6 @@ OlvaneTimings FastTimings()
     t.links.perLinkSleepMs = 1;
     t.links.connectTimeoutMs = 2000;
     t.links.connectPollMs = 2;
-    t.pump.sendIdleMs = 5;
-    t.pump.recvPauseMs = 1;
     t.pump.epollWaitMs = 20;
     return t;
 }

@@ -182,7 +182,7 @@ private slots:
         peer->SetAnswerEchoes(false);
         Connected(t);
         QTRY_VERIFY(CapturedLog::Text().contains(QStringLiteral("Connected is Closed judge by Echo!")));
-        QCOMPARE(peer->RequestsOf(80).size(), 5);
+        QTRY_COMPARE(peer->RequestsOf(80).size(), 5); // the last echo may still be on its way
         // The dead line is dropped; the new one logs in with the library's own connect.
         QTRY_COMPARE(peer->Link().ConnectionCount(), 2);
         QTRY_COMPARE(peer->RequestsOf(1).size(), 2);

@@ -33,6 +33,9 @@ private slots:
     void badLength_data();
     void badLength();
     void capIsInclusive();
+    void megabyteFrames_data();
+    void megabyteFrames();
+    void adoptedReadIsNotCopied();
 };
 
 void TestLengthPrefixFrame::build_data()
@@ -60,22 +63,34 @@ void TestLengthPrefixFrame::split_data()
     QTest::addColumn<QList<QByteArray>>("payloads");
     QTest::addColumn<QList<int>>("cuts"); // offsets in the stream where a new read starts
     QTest::addColumn<int>("trailing");    // bytes of an extra incomplete frame at the end
+    QTest::addColumn<bool>("view");       // payloads taken as views into the buffer
 
     const QByteArray a = payloadOf(10, 'a');
     const QByteArray b = payloadOf(300, 'b');
     const QByteArray c = payloadOf(1, 'c');
 
-    QTest::newRow("one frame, one read") << QList<QByteArray>{a} << QList<int>{} << 0;
-    QTest::newRow("one frame over two reads") << QList<QByteArray>{a} << QList<int>{7} << 0;
-    QTest::newRow("read ends inside the length field") << QList<QByteArray>{a} << QList<int>{2} << 0;
-    QTest::newRow("two frames, one read") << QList<QByteArray>{a, b} << QList<int>{} << 0;
+    QTest::newRow("one frame, one read") << QList<QByteArray>{a} << QList<int>{} << 0 << false;
+    QTest::newRow("one frame, one read, view") << QList<QByteArray>{a} << QList<int>{} << 0 << true;
+    QTest::newRow("one frame over two reads") << QList<QByteArray>{a} << QList<int>{7} << 0 << false;
+    QTest::newRow("one frame over two reads, view") << QList<QByteArray>{a} << QList<int>{7} << 0 << true;
+    QTest::newRow("read ends inside the length field") << QList<QByteArray>{a} << QList<int>{2} << 0 << false;
+    QTest::newRow("read ends inside the length field, view")
+        << QList<QByteArray>{a} << QList<int>{2} << 0 << true;
+    QTest::newRow("two frames, one read") << QList<QByteArray>{a, b} << QList<int>{} << 0 << false;
+    QTest::newRow("two frames, one read, view") << QList<QByteArray>{a, b} << QList<int>{} << 0 << true;
     QTest::newRow("three frames, cut across both boundaries")
-        << QList<QByteArray>{a, b, c} << QList<int>{13, 20, 318} << 0;
-    QTest::newRow("whole frame then half of the next") << QList<QByteArray>{a, b} << QList<int>{} << 150;
+        << QList<QByteArray>{a, b, c} << QList<int>{13, 20, 318} << 0 << false;
+    QTest::newRow("three frames, cut across both boundaries, view")
+        << QList<QByteArray>{a, b, c} << QList<int>{13, 20, 318} << 0 << true;
+    QTest::newRow("whole frame then half of the next")
+        << QList<QByteArray>{a, b} << QList<int>{} << 150 << false;
+    QTest::newRow("whole frame then half of the next, view")
+        << QList<QByteArray>{a, b} << QList<int>{} << 150 << true;
     QList<int> everyByte;
     for (int i = 1; i < 14 + 304 + 5; ++i)
         everyByte << i;
-    QTest::newRow("byte by byte") << QList<QByteArray>{a, b, c} << everyByte << 0;
+    QTest::newRow("byte by byte") << QList<QByteArray>{a, b, c} << everyByte << 0 << false;
+    QTest::newRow("byte by byte, view") << QList<QByteArray>{a, b, c} << everyByte << 0 << true;
 }
 
 void TestLengthPrefixFrame::split()
@@ -83,6 +98,7 @@ void TestLengthPrefixFrame::split()
     QFETCH(QList<QByteArray>, payloads);
     QFETCH(QList<int>, cuts);
     QFETCH(int, trailing);
+    QFETCH(bool, view);
 
     QByteArray stream;
     for (const QByteArray &p : payloads)
@@ -98,12 +114,18 @@ void TestLengthPrefixFrame::split()
     for (int end : ends) {
         splitter.Append(stream.mid(start, end - start));
         start = end;
-        QByteArray payload;
         LengthPrefixFrame::Status status;
-        while ((status = splitter.Next(payload)) == LengthPrefixFrame::Status::Frame) {
-            got << payload;
-            // The bytes behind a payload read as a terminating zero.
-            QCOMPARE(payload.constData()[payload.size()], '\0');
+        if (view) {
+            LengthPrefixFrame::View payload;
+            while ((status = splitter.Next(payload)) == LengthPrefixFrame::Status::Frame)
+                got << QByteArray(payload.data, payload.size);
+        } else {
+            QByteArray payload;
+            while ((status = splitter.Next(payload)) == LengthPrefixFrame::Status::Frame) {
+                got << payload;
+                // The bytes behind a payload read as a terminating zero.
+                QCOMPARE(payload.constData()[payload.size()], '\0');
+            }
         }
         QCOMPARE(status, LengthPrefixFrame::Status::NeedMore);
     }
@@ -154,6 +176,75 @@ void TestLengthPrefixFrame::capIsInclusive()
     splitter.Append(frameOf(payloadOf(61, 'n')));
     QCOMPARE(splitter.Next(payload), LengthPrefixFrame::Status::BadLength);
     QCOMPARE(splitter.LastBadLength(), 65u);
+}
+
+void TestLengthPrefixFrame::megabyteFrames_data()
+{
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("readSize"); // 0: the whole stream in one read
+    QTest::newRow("one frame at the cap, one read") << 1 << 0;
+    QTest::newRow("eight frames, one read") << 8 << 0;
+    QTest::newRow("three frames, 64 KiB reads") << 3 << 65536;
+    QTest::newRow("three frames, reads of 1 MiB + 3") << 3 << int(LengthPrefixFrame::kMaxFrameLength) + 3;
+}
+
+void TestLengthPrefixFrame::megabyteFrames()
+{
+    QFETCH(int, frames);
+    QFETCH(int, readSize);
+    const int payloadSize = int(LengthPrefixFrame::kMaxFrameLength) - 4;
+    QList<QByteArray> payloads;
+    QByteArray stream;
+    for (int i = 0; i < frames; ++i) {
+        payloads << payloadOf(payloadSize, char('A' + i));
+        stream.append(frameOf(payloads.last()));
+    }
+    LengthPrefixFrame splitter;
+    QList<QByteArray> viewed;
+    QList<QByteArray> copied;
+    const int step = readSize > 0 ? readSize : stream.size();
+    for (int start = 0; start < stream.size(); start += step) {
+        splitter.Append(stream.mid(start, step));
+        LengthPrefixFrame::View view;
+        while (splitter.Next(view) == LengthPrefixFrame::Status::Frame)
+            viewed << QByteArray(view.data, view.size);
+    }
+    QCOMPARE(viewed, payloads);
+    QCOMPARE(splitter.Buffered(), 0);
+
+    // The same stream again through raw appends, each payload an array of its own.
+    LengthPrefixFrame second;
+    for (int start = 0; start < stream.size(); start += step) {
+        second.Append(stream.constData() + start, qMin(step, stream.size() - start));
+        QByteArray payload;
+        while (second.Next(payload) == LengthPrefixFrame::Status::Frame)
+            copied << payload;
+    }
+    QCOMPARE(copied, payloads);
+}
+
+void TestLengthPrefixFrame::adoptedReadIsNotCopied()
+{
+    const QByteArray a = payloadOf(40, 'a');
+    const QByteArray b = payloadOf(70, 'b');
+    const QByteArray read = frameOf(a) + frameOf(b) + frameOf(a).left(6);
+    LengthPrefixFrame splitter;
+    splitter.Append(read);
+    LengthPrefixFrame::View first;
+    LengthPrefixFrame::View second;
+    QCOMPARE(splitter.Next(first), LengthPrefixFrame::Status::Frame);
+    QCOMPARE(splitter.Next(second), LengthPrefixFrame::Status::Frame);
+    // Both payloads lie inside the caller's array: nothing was copied, and the
+    // first view is still intact after the second was taken.
+    QVERIFY(first.data == read.constData() + 4);
+    QVERIFY(second.data == read.constData() + 44 + 4);
+    QCOMPARE(QByteArray(first.data, first.size), a);
+    QCOMPARE(QByteArray(second.data, second.size), b);
+    // The unfinished tail moves into the splitter's own buffer with the next read.
+    splitter.Append(frameOf(a).mid(6));
+    QCOMPARE(splitter.Next(first), LengthPrefixFrame::Status::Frame);
+    QCOMPARE(QByteArray(first.data, first.size), a);
+    QCOMPARE(splitter.Buffered(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLengthPrefixFrame)
