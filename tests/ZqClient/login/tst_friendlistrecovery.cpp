@@ -30,6 +30,7 @@ private slots:
         constexpr int kFriends = 200000;
         constexpr int kPerPacket = 1000;
         m_auth->SetFriends(kFriends, kPerPacket);
+        m_auth->SetFriendListVersion(31);
         m_auth->SetFriendPacketLimit(20); // 20,000 friends, then nothing more
         {
             std::unique_ptr<MainWindow> mainWindow = LogInToMainWindow();
@@ -69,6 +70,7 @@ private slots:
     {
         constexpr int kFriends = 3000;
         m_auth->SetFriends(kFriends, 1000);
+        m_auth->SetFriendListVersion(21);
         {
             std::unique_ptr<MainWindow> mainWindow = LogInToMainWindow();
             QVERIFY(mainWindow);

@@ -174,20 +174,36 @@ private slots:
         QCOMPARE(order.mid(0, 4), (QList<quint32>{kAuthConnect, kAuthLogin, kAuthConnect, kAuthLogin}));
     }
 
-    // The login server accepts and never answers the first login: the link
-    // gives up waiting, reconnects and logs in again, and the client comes
-    // online.
-    void imLoginNeverAnswered()
+    void imFirstLoginInterrupted_data()
     {
-        m_im->SetLoginMode(ImLoginPeer::LoginMode::Silent, 1);
+        QTest::addColumn<int>("mode");
+        QTest::newRow("accepted, never answered") << int(ImLoginPeer::LoginMode::Silent);
+        QTest::newRow("lost before the login answer") << int(ImLoginPeer::LoginMode::DropBeforeAnswer);
+        QTest::newRow("lost just after the login answer") << int(ImLoginPeer::LoginMode::DropAfterAnswer);
+    }
+
+    // The login server's first login is interrupted: the link gives up
+    // waiting for an answer that does not come, or sees the line lost; it
+    // reconnects, the login is the first request on the new line, and the
+    // client comes online.
+    void imFirstLoginInterrupted()
+    {
+        QFETCH(int, mode);
+        m_im->SetLoginMode(ImLoginPeer::LoginMode(mode), 1);
         std::unique_ptr<MainWindow> mainWindow = LogInToMainWindow();
         QVERIFY(mainWindow);
         QTRY_COMPARE_WITH_TIMEOUT(m_im->Logins().size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(OwnStatus(), int(MainWindow::StateOnline), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(mainWindow->KeepAliveTimer().isActive(), 10000);
-        QCOMPARE(OwnStatus(), int(MainWindow::StateOnline));
+        QVERIFY(!mainWindow->IsLinkLineDown());
         QCOMPARE(m_im->ConnectionCount(), 2);
         QVERIFY(m_im->Logins().at(0).client != m_im->Logins().at(1).client);
         QVERIFY(ImLoggedInFirstOnNewest());
+        // It stays so: no further login or connection follows.
+        QTest::qWait(700);
+        QCOMPARE(m_im->Logins().size(), 2);
+        QCOMPARE(m_im->ConnectionCount(), 2);
+        QCOMPARE(OwnStatus(), int(MainWindow::StateOnline));
     }
 
     void imLineLostAfterLogin_data()
@@ -222,19 +238,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(OwnStatus(), int(MainWindow::StateOnline), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(mainWindow->KeepAliveTimer().isActive(), 10000);
         QCOMPARE(m_im->ConnectionCount(), connections + 1);
-        QVERIFY(ImLoggedInFirstOnNewest());
-    }
-
-    // The login line is lost just after the login answer: the same recovery.
-    void imLineLostJustAfterLoginAnswer()
-    {
-        m_im->SetLoginMode(ImLoginPeer::LoginMode::DropAfterAnswer, 1);
-        std::unique_ptr<MainWindow> mainWindow = LogInToMainWindow();
-        QVERIFY(mainWindow);
-        QTRY_COMPARE_WITH_TIMEOUT(m_im->Logins().size(), 2, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(OwnStatus(), int(MainWindow::StateOnline), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(mainWindow->KeepAliveTimer().isActive(), 10000);
-        QCOMPARE(m_im->ConnectionCount(), 2);
         QVERIFY(ImLoggedInFirstOnNewest());
     }
 

@@ -194,7 +194,7 @@ void AuthPeer::Answer(const Request &r)
                                       .text(QStringLiteral("signature"), 128)     // 188
                                       .u32(7)                                     // 316
                                       .u32(11)                                    // 320
-                                      .u32(12)                                    // 324
+                                      .u32(m_friendListVersion)                   // 324
                                       .u32(0)                                     // 328
                                       .u8(0)                                      // 332
                                       .data();

@@ -84,6 +84,8 @@ public:
         m_friendsPerPacket = perPacket;
     }
     void SetServers(const QList<ServerEntry> &servers) { m_servers = servers; }
+    /** @brief The friend-list version that login answers name (12 unless set). */
+    void SetFriendListVersion(quint32 version) { m_friendListVersion = version; }
     /** @brief Only the first @p packets packets of a friend list go out (-1: all): a receipt cut short. */
     void SetFriendPacketLimit(int packets) { m_friendPacketLimit = packets; }
 
@@ -133,4 +135,5 @@ private:
     int m_loginModeTimes = -1;
     bool m_connectSilent = false;
     int m_friendPacketLimit = -1;
+    quint32 m_friendListVersion = 12;
 };
