@@ -670,7 +670,8 @@ private slots:
             FriendEntry(0xFFFF, 5, 2, QStringLiteral("123456789012"), QStringLiteral("n"), QString(),
                         QString());
         Handle(Message(4243, PackBody(0, 2, 2, entries)));
-        QVERIFY(m_user->GetFriendListReceived());
+        // A middle packet: the list is not complete yet.
+        QVERIFY(!m_user->GetFriendListReceived());
         QVERIFY(Logged(QStringLiteral("Friends Count = 2")));
         QCOMPARE(m_main->calls, QStringList{QStringLiteral("friends:2:2")});
         const Friend *wang = m_main->friends.value(QStringLiteral("10002"));
