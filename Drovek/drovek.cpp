@@ -8,12 +8,16 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QMutexLocker>
 #include <QSettings>
 #include <QTimer>
 
 #include <cstring>
 
 namespace {
+
+// The login request's command on the wire.
+constexpr quint32 kLoginWireCommand = 2;
 
 bool BusinessOk(quint8 business)
 {
@@ -53,9 +57,7 @@ Drovek::~Drovek()
 void Drovek::SetTiming(const Timing &timing)
 {
     m_timing = timing;
-    m_retryBackoff.SetDelays(timing.firstRetryDelayMs, timing.maxRetryDelayMs);
-    if (m_pTcpNetwork)
-        m_pTcpNetwork->SetConnectTimeoutMs(timing.attemptTimeoutMs);
+    SetConnectTimeoutMs(timing.attemptTimeoutMs);
 }
 
 // ---- settings and addresses -------------------------------------------------
@@ -171,7 +173,6 @@ void Drovek::StartPass()
     m_bInPass = true;
     m_nAddressIndex = 0;
     m_nAttempt = 0;
-    m_retryBackoff.Reset();
     NextAttempt();
 }
 
@@ -201,11 +202,11 @@ void Drovek::NextAttempt()
     if (!m_pTcpNetwork) {
         m_strServerIP = address;
         m_nServerPort = m_nServerPortCfg;
+        SetConnectTimeoutMs(m_timing.attemptTimeoutMs);
         CreateTcpObj(); // connects at once and starts the sender
         // Queued: a failure is never handled inside the transport's own call.
         connect(m_pTcpNetwork, &TcpNetwork::tcpConnectFailed, this, &Drovek::OnAttemptFailed,
                 Qt::QueuedConnection);
-        m_pTcpNetwork->SetConnectTimeoutMs(m_timing.attemptTimeoutMs);
     } else {
         m_pTcpNetwork->Connect(host, m_nServerPortCfg);
     }
@@ -226,8 +227,8 @@ void Drovek::OnAttemptFailed()
         NextAttempt(); // ends the pass at once
         return;
     }
-    qWarning().noquote() << refused << QStringLiteral(", next in %1 ms").arg(m_retryBackoff.NextDelayMs());
-    m_retryTimer->start(m_retryBackoff.Take());
+    qWarning().noquote() << refused << QStringLiteral(", next in %1 ms").arg(m_timing.retryPauseMs);
+    m_retryTimer->start(m_timing.retryPauseMs);
 }
 
 void Drovek::PassSucceeded()
@@ -271,6 +272,24 @@ void Drovek::OnSocketStateChanged(QAbstractSocket::SocketState state)
     if (state == QAbstractSocket::ConnectedState) {
         if (m_bInPass)
             PassSucceeded();
+        if (m_bConnectAnswered) {
+            // A line that comes back logs in again before anything else goes
+            // out: the requests queued meanwhile wait for that login.
+            if (m_pTcpNetwork)
+                m_heldRequests.append(m_pTcpNetwork->TakePendingWrites());
+            QMutexLocker lock(&m_mutexReqMsg);
+            m_heldRequests.append(m_lstReqMsg);
+            m_lstReqMsg.clear();
+            lock.unlock();
+            m_bRelogging = true;
+            m_bOwnLoginSent = false;
+            qInfo() << "AuthSever reconnected: connect request again";
+            m_bSubmittingOwn = true;
+            m_bReuseKey = true;
+            BuildConnectReqMsg();
+            m_bReuseKey = false;
+            m_bSubmittingOwn = false;
+        }
         return;
     }
     if (state != QAbstractSocket::UnconnectedState || m_bInPass || m_passTimer->isActive())
@@ -282,7 +301,44 @@ void Drovek::OnSocketStateChanged(QAbstractSocket::SocketState state)
     }
 }
 
+void Drovek::ReleaseHeldRequests()
+{
+    m_bRelogging = false;
+    if (m_heldRequests.isEmpty())
+        return;
+    QList<QByteArray> held;
+    held.swap(m_heldRequests);
+    // The link has just logged in again: a login that waited is not sent twice.
+    if (m_bOwnLoginSent) {
+        for (int i = held.size() - 1; i >= 0; --i) {
+            _AUTHS_HEADER wire;
+            if (ByteReader(held.at(i)).Record(0, wire) && wire.Command == kLoginWireCommand)
+                held.removeAt(i);
+        }
+    }
+    for (const QByteArray &message : held)
+        AddReqMsgQueueCache(message);
+}
+
 // ---- request path -----------------------------------------------------------
+
+bool Drovek::IEntryObjMsgHandler(const QByteArray &request)
+{
+    if (!m_bRelogging || m_bSubmittingOwn)
+        return TcpLinkBase::IEntryObjMsgHandler(request);
+    if (request.size() < kMessageHeadSize) {
+        qWarning() << "ReqMsg is NULL";
+        return false;
+    }
+    QByteArray message;
+    BuildMessageFromClient(request, message);
+    if (message.isEmpty()) {
+        qWarning() << "ReqMsg is NULL";
+        return false;
+    }
+    m_heldRequests.append(message);
+    return true;
+}
 
 void Drovek::BuildMessageFromClient(const QByteArray &request, QByteArray &message)
 {
@@ -305,10 +361,18 @@ void Drovek::BuildMessageFromClient(const QByteArray &request, QByteArray &messa
     const int bodyLength = int(qMin<quint32>(head.BodyLength, quint32(available)));
     const QByteArray clientBody = request.mid(kMessageHeadSize, bodyLength);
 
+    if (head.MsgId == CParseAuthStruct::kLogin) {
+        m_lastLogin = request;
+        m_bLoginAnswerDelivered = false;
+    }
     QByteArray serverBody;
     if (head.MsgId == CParseAuthStruct::kConnect) {
         ClearReqMsgQueueCache();
-        if (!MakeDesKeyMaterial(m_passPhrase, kDesKeyMakingNumber, m_key))
+        // The reconnection's own connect request offers the session's key
+        // again, so that the requests that wait for it stay readable.
+        if (m_bReuseKey)
+            qInfo() << "Drovek: connect request with the session's key";
+        else if (!MakeDesKeyMaterial(m_passPhrase, kDesKeyMakingNumber, m_key))
             qWarning() << "Drovek: making the key material failed";
         serverBody.append(m_key.authInfo, int(sizeof m_key.authInfo));
         serverBody.append(m_key.crcInfo, int(sizeof m_key.crcInfo));
@@ -437,9 +501,27 @@ void Drovek::HandleConnectMsgResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &b
         BuildConnectReqMsg();
         return;
     }
+    m_nConnectAnswerRetries = 0;
+    if (m_bRelogging) {
+        // The answer to the reconnection's own request: the login follows,
+        // or, without one to repeat, what was queued.
+        if (result == 0 && !m_lastLogin.isEmpty()) {
+            m_bOwnLoginSent = true;
+            const QByteArray login = m_lastLogin;
+            m_bSubmittingOwn = true;
+            IEntryObjMsgHandler(login);
+            m_bSubmittingOwn = false;
+        } else {
+            if (result != 0)
+                qWarning() << "Drovek: connect after reconnection refused," << result;
+            ReleaseHeldRequests();
+        }
+        return;
+    }
+    if (result == 0)
+        m_bConnectAnswered = true;
     // Either accepted, or refused too often to go on asking: the login
     // window learns the result.
-    m_nConnectAnswerRetries = 0;
     const QByteArray answer = RecordBytes(result);
     InsertRecvMessage(1, QString(), head, answer.constData(), answer.size(), true);
 }
@@ -448,11 +530,27 @@ void Drovek::HandleLoginMsgResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &bod
 {
     QByteArray record;
     if (!CParseAuthStruct::ParseLoginMsgBodyResp(body, record)) {
-        qWarning() << "Drovek: login answer of" << body.size() << "bytes dropped";
+        // Handed on as it came (at most its own bytes), so that the login
+        // window ends the attempt with a message at once instead of waiting
+        // for its time-out.
+        qWarning() << "Drovek: login answer of" << body.size() << "bytes is shorter than its record";
+        if (m_bRelogging)
+            ReleaseHeldRequests();
+        if (!m_bLoginAnswerDelivered) {
+            m_bLoginAnswerDelivered = true;
+            InsertRecvMessage(1, QString(), head, body.constData(), body.size(), true);
+        }
         return;
     }
     STRUCT_MSG_AUTHS_LOGIN_RESP_ login;
     ByteReader(record).Record(0, login);
     m_strLoginUserId = fixedfield::Utf8(login.ZqId);
-    InsertRecvMessage(1, QString(), head, record.constData(), record.size(), true);
+    const bool deliver = !m_bLoginAnswerDelivered;
+    m_bLoginAnswerDelivered = true;
+    if (m_bRelogging)
+        ReleaseHeldRequests();
+    // The login window's request is answered once; a repeat made by the
+    // link after a reconnection is its own business.
+    if (deliver)
+        InsertRecvMessage(1, QString(), head, record.constData(), record.size(), true);
 }

@@ -32,6 +32,12 @@ class QTimer;
  * spins. After three attempts per address the link delivers the
  * connect-failure reply (4240, result 255).
  *
+ * A line lost after the connect request was answered comes back logged in:
+ * the reconnection sends the link's own connect request first, then the
+ * last login request, and only then what was queued meanwhile. The answers
+ * to these requests of the link's own are not delivered, except a login
+ * answer that nobody has received yet.
+ *
  * Threads: everything runs on the owning (GUI) thread, except the
  * transport's sender, which only drains the request queue.
  */
@@ -56,9 +62,12 @@ public:
     static constexpr int kAttemptTimeoutMs = 1500;
     /** @brief Attempts per address in one pass. */
     static constexpr int kAttemptsPerAddress = 3;
-    /** @brief Delay after the first failed attempt; it doubles up to kMaxRetryDelayMs. */
-    static constexpr int kFirstRetryDelayMs = 1000;
-    static constexpr int kMaxRetryDelayMs = 60000;
+    /**
+     * @brief Pause after a failed attempt before the next one of the same
+     * pass. Short and fixed, so that a whole pass (three attempts per
+     * address) ends well inside the login window's 15 s wait.
+     */
+    static constexpr int kRetryPauseMs = 250;
     /** @brief Refused connect answers in a row that are answered with a new connect request. */
     static constexpr int kMaxConnectAnswerRetries = 5;
 
@@ -71,8 +80,14 @@ public:
         int connectTimerMs = kConnectTimerMs;
         int reconnectTimerMs = kReconnectTimerMs;
         int attemptTimeoutMs = kAttemptTimeoutMs;
-        int firstRetryDelayMs = kFirstRetryDelayMs;
-        int maxRetryDelayMs = kMaxRetryDelayMs;
+        int retryPauseMs = kRetryPauseMs;
+
+        /** @brief Longest a pass over @p addresses addresses can take (every attempt timing out). */
+        int WorstPassMs(int addresses) const
+        {
+            const int attempts = addresses * kAttemptsPerAddress;
+            return connectTimerMs + attempts * attemptTimeoutMs + (attempts - 1) * retryPauseMs;
+        }
     };
 
     /** @brief Reads the settings from @p iniPath (default: the program folder's file) and resolves the names.
@@ -82,6 +97,9 @@ public:
 
     /** @brief Creates the transport when needed and starts a connect pass unless connected or in one. */
     void ConnectTcp() override;
+    /** @brief As the frame's, except that while the link logs in again after a reconnection the
+     * requests wait for that login. */
+    bool IEntryObjMsgHandler(const QByteArray &request) override;
 
     /** @brief True from a successful connect until the link is lost. */
     bool IsLinkUp() const { return m_bLinkUp; }
@@ -125,6 +143,8 @@ private:
     void HandleConnectMsgResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &body);
     void HandleLoginMsgResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &body);
     void BuildConnectReqMsg();
+    /** @brief The reconnection's login is over: what waited for it goes out. */
+    void ReleaseHeldRequests();
 
     // Settings and addresses.
     QStringList m_lstServerName;
@@ -146,8 +166,17 @@ private:
     bool m_bAttemptRunning = false;
     int m_nAddressIndex = 0;
     int m_nAttempt = 0;
-    ConnectBackoff m_retryBackoff{kFirstRetryDelayMs, kMaxRetryDelayMs};
     int m_nConnectAnswerRetries = 0;
+
+    // Logging in again after a lost line.
+    bool m_bConnectAnswered = false; // a connect request of this link was accepted
+    QByteArray m_lastLogin;          // the last login request (client form)
+    bool m_bLoginAnswerDelivered = true;
+    bool m_bRelogging = false; // the link's own connect/login are under way
+    bool m_bOwnLoginSent = false;
+    bool m_bSubmittingOwn = false;
+    bool m_bReuseKey = false;
+    QList<QByteArray> m_heldRequests; // queued before the reconnection's login was done
 
     Timing m_timing;
 

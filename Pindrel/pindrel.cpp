@@ -39,6 +39,7 @@ Pindrel::Pindrel()
 {
     SetConnectRetryMs(kConnectRetryMs);
     SetReconnectMs(kReconnectMs);
+    SetConnectTimeoutMs(kConnectTimeoutMs);
 }
 
 Pindrel::~Pindrel() = default;
@@ -46,8 +47,6 @@ Pindrel::~Pindrel() = default;
 void Pindrel::ConnectTcp()
 {
     TcpLinkBase::ConnectTcp();
-    if (Transport())
-        Transport()->SetConnectTimeoutMs(kConnectTimeoutMs);
 }
 
 bool Pindrel::IEntryObjMsgHandler(const QByteArray &request)
@@ -81,6 +80,7 @@ void Pindrel::BuildMessageFromClient(const QByteArray &request, QByteArray &mess
         // and the id it names is the link's from now on.
         ClearReqMsgQueueCache();
         m_strLoginUserId = CParseStruct::IdText(clientBody);
+        NoteConnectRequestQueued();
     } else if (head.MsgId == kEchoId) {
         ++m_nEchoCount;
         PrintTimeLog(QStringLiteral("Req"));

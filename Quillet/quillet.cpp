@@ -58,6 +58,8 @@ Quillet::~Quillet()
         killTimer(m_nEchoTimerId);
         m_nEchoTimerId = 0;
     }
+    KillLoginAnswerTimer();
+    KillLoginWaitTimer();
     delete m_pLinkPing;
     m_pLinkPing = nullptr;
     KillConnectTimer();
@@ -131,12 +133,40 @@ void Quillet::OnSocketStateChanged(QAbstractSocket::SocketState state)
     if (state == QAbstractSocket::ConnectedState) {
         m_nConnectFailStreak = 0;
         m_connectBackoff.Reset();
+        if (m_bLineLost && m_eLineStatus != kOfflineStatus) {
+            // The report below makes the main window log in again. Until that
+            // login is queued, requests wait for it (in the client's form:
+            // the login makes a new key), so the login is the first thing on
+            // the new line. Frames queued for the lost line were made with
+            // the old key and would be emptied by the login: they go now.
+            if (ReqMsgQueueSize() > 0)
+                qInfo() << "LoginSever reconnected:" << ReqMsgQueueSize()
+                        << "requests made for the lost line dropped";
+            ClearReqMsgQueueCache();
+            m_bAwaitingLogin = true;
+            KillLoginWaitTimer();
+            m_nLoginWaitTimerId = startTimer(m_timing.loginAnswerMs);
+        }
+        m_bLineLost = false;
         BuildSelfLineStateChange(m_eLineStatus);
         return;
     }
-    if (state == QAbstractSocket::UnconnectedState && !IsConnectTimerRunning() &&
-        m_eLineStatus != kOfflineStatus) {
+    // The transport reports Unconnected only for a line that was up: a loss
+    // also while the connect timer of the first connect still runs (it used
+    // to hide losses in the first seconds, leaving the window "online").
+    if (state == QAbstractSocket::UnconnectedState && m_bDroppingReportedLine) {
+        // The watchdog's loss, dropped on purpose: the connect timer that
+        // the ping started reconnects; nothing more to report.
+        m_bDroppingReportedLine = false;
+        m_bLineLost = true;
+        return;
+    }
+    if (state == QAbstractSocket::UnconnectedState && m_eLineStatus != kOfflineStatus) {
         qInfo() << "Link is off judge by socket";
+        m_bLineLost = true;
+        KillLoginWaitTimer();
+        KillConnectTimer();
+        KillLoginAnswerTimer();
         BuildSelfLineStateChange(kOfflineStatus);
         if (m_nEchoTimerId != 0) {
             killTimer(m_nEchoTimerId);
@@ -144,6 +174,52 @@ void Quillet::OnSocketStateChanged(QAbstractSocket::SocketState state)
         }
         StartLinkLossPing();
     }
+}
+
+void Quillet::KillLoginWaitTimer()
+{
+    if (m_nLoginWaitTimerId != 0) {
+        killTimer(m_nLoginWaitTimerId);
+        m_nLoginWaitTimerId = 0;
+    }
+}
+
+void Quillet::ReleaseWaitingRequests()
+{
+    m_bAwaitingLogin = false;
+    KillLoginWaitTimer();
+    QList<QByteArray> waiting;
+    waiting.swap(m_waitingRequests);
+    for (const QByteArray &request : waiting)
+        TcpLinkBase::IEntryObjMsgHandler(request);
+}
+
+void Quillet::StartLoginAnswerTimer()
+{
+    KillLoginAnswerTimer();
+    m_nLoginAnswerTimerId = startTimer(m_timing.loginAnswerMs);
+}
+
+void Quillet::KillLoginAnswerTimer()
+{
+    if (m_nLoginAnswerTimerId != 0) {
+        killTimer(m_nLoginAnswerTimerId);
+        m_nLoginAnswerTimerId = 0;
+    }
+}
+
+void Quillet::LoginAnswerTimedOut()
+{
+    // A login still queued for a line that is not up yet waits on.
+    if (!IsLineUp() || !m_pTcpNetwork)
+        return;
+    qWarning().noquote() << QStringLiteral("Login server %1:%2 gave no login answer in %3 ms; reconnecting")
+                                .arg(m_strServerIP)
+                                .arg(m_nServerPort)
+                                .arg(m_timing.loginAnswerMs);
+    KillLoginAnswerTimer();
+    // Handled as a lost line: reported offline, reconnected, logged in again.
+    m_pTcpNetwork->DropConnection(QStringLiteral("no login answer"));
 }
 
 // ---------------------------------------------------------------- keep-alive
@@ -167,6 +243,17 @@ void Quillet::KillCMDEchoTimer()
 
 void Quillet::timerEvent(QTimerEvent *event)
 {
+    if (m_nLoginAnswerTimerId != 0 && event->timerId() == m_nLoginAnswerTimerId) {
+        LoginAnswerTimedOut();
+        return;
+    }
+    if (m_nLoginWaitTimerId != 0 && event->timerId() == m_nLoginWaitTimerId) {
+        // No login came for the new line: what waited goes out all the same.
+        qWarning() << "LoginSever: no login after the reconnection;" << m_waitingRequests.size()
+                   << "waiting requests sent";
+        ReleaseWaitingRequests();
+        return;
+    }
     if (m_nEchoTimerId == 0 || event->timerId() != m_nEchoTimerId) {
         TcpLinkBase::timerEvent(event);
         return;
@@ -206,8 +293,10 @@ void Quillet::HandlePingSuccess(QString host)
         // otherwise be kept: the connect timer only reconnects a socket that
         // is down. Drop it so that a fresh connection (and a fresh login) follows.
         if (m_bLossByWatchdog && m_pTcpNetwork &&
-            m_pTcpNetwork->GetSocketState() == QAbstractSocket::ConnectedState)
+            m_pTcpNetwork->GetSocketState() == QAbstractSocket::ConnectedState) {
+            m_bDroppingReportedLine = true; // its loss is reported already
             m_pTcpNetwork->DropConnection(QStringLiteral("the login server stopped answering echo requests"));
+        }
     }
     m_bLossByWatchdog = false;
 }
@@ -237,10 +326,25 @@ bool Quillet::IEntryObjMsgHandler(const QByteArray &requestIn)
             m_nConnectPeriodMs = m_timing.loginConnectMs;
             StartConnectTimer(m_timing.loginConnectMs);
         }
+        if (status != kOfflineStatus)
+            StartLoginAnswerTimer();
+        else
+            KillLoginAnswerTimer();
     } else if (head.MsgId == kSelfStatusMsgId && bodySize > kSelfStatusOffset) {
         m_eLineStatus = ByteReader(request).I8(kMessageHeadSize + kSelfStatusOffset);
     }
-    return TcpLinkBase::IEntryObjMsgHandler(request);
+    if (m_bAwaitingLogin && head.MsgId != kLoginMsgId) {
+        if (m_waitingRequests.size() >= kMaxWaitingRequests) {
+            qWarning() << "LoginSever: too many requests wait for the login; the oldest is dropped";
+            m_waitingRequests.removeFirst();
+        }
+        m_waitingRequests.append(request);
+        return true;
+    }
+    const bool queued = TcpLinkBase::IEntryObjMsgHandler(request);
+    if (queued && m_bAwaitingLogin && head.MsgId == kLoginMsgId)
+        ReleaseWaitingRequests(); // behind the login
+    return queued;
 }
 
 bool Quillet::CheckReqMsgHead(const QByteArray &request)
@@ -456,6 +560,7 @@ void Quillet::HandleConnectResp(const QByteArray &body, STRUCT_MESSAGE_HEAD &hea
                    << "bytes is shorter than its record; dropped";
         return;
     }
+    KillLoginAnswerTimer();
     if (reply.Result == 0)
         emit StartEchoTimer();
     m_nReConnectFailCount = 0;

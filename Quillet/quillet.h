@@ -25,7 +25,10 @@ typedef qint32 enumOnLineStatus;
  * alive: the online-friends request (5) is its echo, and five of them without
  * any message in between mean a dead server. A lost line is reported to the
  * main window (4103, status 2); the server's host is then pinged, and only
- * an answer starts the reconnection. A refused or failed connect attempt is
+ * an answer starts the reconnection. A loss is seen also while the first
+ * connect's timer still runs, and a login left unanswered counts as a loss.
+ * After a reconnection the requests wait for the main window's new login,
+ * so that the login is the first thing on the new line. A refused or failed connect attempt is
  * logged and the next one waits longer, doubling up to a ceiling.
  *
  * Threads: GUI thread only, except the request queue (see TcpLinkBase).
@@ -45,6 +48,9 @@ public:
     static constexpr int kBackoffStartMs = 1000;
     /** @brief Longest wait between connect attempts. */
     static constexpr int kBackoffMaxMs = 60000;
+    /** @brief A login request without an answer after this long counts as a lost line (the connect
+     * timer's period). */
+    static constexpr int kLoginAnswerTimeoutMs = TcpLinkBase::kDefaultConnectRetryMs;
 
     /** @brief Periods of the link's timers; tests shorten them. */
     struct Timing
@@ -56,6 +62,8 @@ public:
         int backoffMaxMs = kBackoffMaxMs;
         /** @brief Pause of the pinger after a host did not answer. */
         int pingRetryMs = CLinkPing::kDefaultRetryDelayMs;
+        /** @brief Wait for the login answer before the line is dropped and logged in again. */
+        int loginAnswerMs = kLoginAnswerTimeoutMs;
     };
 
     /** @brief Unanswered echo requests after which the line counts as lost. */
@@ -108,6 +116,8 @@ public:
     int EchoTicks() const { return m_nEchoTicks; }
     bool IsEchoTimerRunning() const { return m_nEchoTimerId != 0; }
     bool HasPinger() const { return m_pLinkPing != nullptr; }
+    /** @brief True while a login request waits for its answer. */
+    bool IsWaitingForLoginAnswer() const { return m_nLoginAnswerTimerId != 0; }
     enumOnLineStatus LineStatus() const { return m_eLineStatus; }
     int ReConnectFailCount() const { return m_nReConnectFailCount; }
     /** @brief The key of the last connect request (zero before the first). */
@@ -250,6 +260,11 @@ public:
 private:
     void StartLinkLossPing();
     void ConnectFailed();
+    void StartLoginAnswerTimer();
+    void KillLoginAnswerTimer();
+    void LoginAnswerTimedOut();
+    void KillLoginWaitTimer();
+    void ReleaseWaitingRequests();
     void WatchTransport();
 
     QHostAddress m_localAddress;
@@ -283,4 +298,14 @@ private:
     int m_nConnectPeriodMs = 0;
     // The last loss was seen by the echo watchdog on a socket still connected.
     bool m_bLossByWatchdog = false;
+    int m_nLoginAnswerTimerId = 0;
+    // The line was lost since it was last up: the next one needs a new login.
+    bool m_bLineLost = false;
+    // The line is being dropped after its loss was reported (echo watchdog).
+    bool m_bDroppingReportedLine = false;
+    // After a reconnection: requests (client form) waiting for the login.
+    static constexpr int kMaxWaitingRequests = 1000;
+    bool m_bAwaitingLogin = false;
+    QList<QByteArray> m_waitingRequests;
+    int m_nLoginWaitTimerId = 0;
 };

@@ -42,6 +42,7 @@ Sarnow::Sarnow()
 {
     SetConnectRetryMs(kConnectRetryMs);
     SetReconnectMs(kReconnectMs);
+    SetConnectTimeoutMs(kConnectTimeoutMs);
 }
 
 Sarnow::~Sarnow() = default;
@@ -109,6 +110,7 @@ void Sarnow::BuildMessageFromClient(const QByteArray &request, QByteArray &messa
         // A connect starts over: whatever waited for the old session goes.
         ClearReqMsgQueueCache();
         body = IdField(clientBody);
+        NoteConnectRequestQueued();
         break;
     case kLogoutId:
         body = IdField(clientBody);

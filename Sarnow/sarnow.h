@@ -25,6 +25,8 @@ class Sarnow : public EchoTcpLinkBase
 public:
     static constexpr int kConnectRetryMs = 8000;
     static constexpr int kReconnectMs = 10000;
+    /** @brief Longest wait for one connect attempt (the lottery link's transport). */
+    static constexpr int kConnectTimeoutMs = 1500;
     static constexpr int kEchoLostReconnectMs = 15000;
     static constexpr int kEchoPeriodMs = 60000;
     static constexpr int kMaxUnansweredEchoes = 5;

@@ -72,12 +72,15 @@ void EchoTcpLinkBase::timerEvent(QTimerEvent *event)
 void EchoTcpLinkBase::OnSocketStateChanged(QAbstractSocket::SocketState state)
 {
     if (state == QAbstractSocket::ConnectedState) {
-        // A line that comes back after a first login logs in again by itself.
-        if (m_bConnectedOnce)
+        // A line that comes back after a connect request was asked for (also
+        // one lost before its answer) logs in again by itself, first thing;
+        // a request already queued for this line is not doubled.
+        if ((m_bConnectedOnce || m_bConnectAsked) && !m_bConnectQueuedForLine)
             SendConnectRequest();
         return;
     }
-    if (state == QAbstractSocket::UnconnectedState && !IsConnectTimerRunning()) {
+    if (state == QAbstractSocket::UnconnectedState) {
+        m_bConnectQueuedForLine = false;
         emit KillEchoTimer();
         TcpLinkBase::OnSocketStateChanged(state);
     }

@@ -53,6 +53,16 @@ protected:
     /** @brief Period of the connect timer started when the echoes found the line lost. */
     virtual int EchoLostReconnectMs() const { return m_nConnectRetryMs; }
 
+    /**
+     * @brief A connect request (the client's or the link's own) was queued:
+     * the line it goes out on needs no other one when it comes up.
+     */
+    void NoteConnectRequestQueued()
+    {
+        m_bConnectAsked = true;
+        m_bConnectQueuedForLine = true;
+    }
+
     /** @brief (Re)starts the echo timer. */
     void StartLinkEchoTimer();
     void KillLinkEchoTimer();
@@ -66,6 +76,10 @@ protected:
 
     int m_nEchoCount = 0;
     bool m_bConnectedOnce = false;
+    /** @brief A connect request was queued at some time: every later line logs in again. */
+    bool m_bConnectAsked = false;
+    /** @brief A connect request was queued since the line last went down. */
+    bool m_bConnectQueuedForLine = false;
 
 private:
     QString m_strEchoLogName;

@@ -208,6 +208,9 @@ bool TcpLinkBase::CreateTcpObj()
     if (m_pTcpNetwork)
         return false;
     m_pTcpNetwork = new TcpNetwork(&m_queuePort, nullptr);
+    // Before the first attempt starts: that attempt has the link's time-out too.
+    if (m_nConnectTimeoutMs > 0)
+        m_pTcpNetwork->SetConnectTimeoutMs(m_nConnectTimeoutMs);
     connect(m_pTcpNetwork, &TcpNetwork::tcpReadyRead, this, &TcpLinkBase::finishedReply);
     connect(m_pTcpNetwork, &TcpNetwork::tcpSocketStateChanged, this, &TcpLinkBase::SocketStateChanged);
     const bool connected = m_pTcpNetwork->Connect(QHostAddress(m_strServerIP), m_nServerPort);
@@ -223,9 +226,17 @@ bool TcpLinkBase::DeleteTcpObj()
     disconnect(transport, nullptr, this, nullptr);
     transport->Disconnect();
     m_pTcpNetwork = nullptr;
+    m_bLineUp = false;
     ClearReqMsgQueueCache();
     delete transport;
     return true;
+}
+
+void TcpLinkBase::SetConnectTimeoutMs(int ms)
+{
+    m_nConnectTimeoutMs = ms;
+    if (m_pTcpNetwork && ms > 0)
+        m_pTcpNetwork->SetConnectTimeoutMs(ms);
 }
 
 void TcpLinkBase::StartConnectTimer(int periodMs)
@@ -265,12 +276,15 @@ void TcpLinkBase::SocketStateChanged(QAbstractSocket::SocketState state)
     Q_ASSERT(QThread::currentThread() == thread());
     qInfo() << "m_pTcpNetwork->SocketState = " << int(state);
     m_recvFrames.Clear(); // a new or lost connection starts a new stream
+    m_bLineUp = state == QAbstractSocket::ConnectedState;
     OnSocketStateChanged(state);
 }
 
 void TcpLinkBase::OnSocketStateChanged(QAbstractSocket::SocketState state)
 {
-    if (state == QAbstractSocket::UnconnectedState && m_nConnectTimerId == 0) {
+    // The transport reports Unconnected only for a line that was up, so this
+    // is always a loss, whatever timer runs.
+    if (state == QAbstractSocket::UnconnectedState) {
         qInfo() << "Link is off judge by socket";
         StartConnectTimer(m_nReconnectMs);
     }

@@ -82,6 +82,12 @@ public:
     /** @brief Test seams and per-link settings of the timers and the frame cap. */
     void SetConnectRetryMs(int ms) { m_nConnectRetryMs = ms; }
     void SetReconnectMs(int ms) { m_nReconnectMs = ms; }
+    /** @brief How long one connect attempt may take; applied before the first attempt starts (0: the
+     * transport's own). */
+    void SetConnectTimeoutMs(int ms);
+    int ConnectTimeoutMs() const { return m_nConnectTimeoutMs; }
+    /** @brief True from a connected report of the transport until it reports the line lost. */
+    bool IsLineUp() const { return m_bLineUp; }
     void SetMaxFrameLength(quint32 bytes) { m_recvFrames.SetMaxFrameLength(bytes); }
     bool IsConnectTimerRunning() const { return m_nConnectTimerId != 0; }
 
@@ -96,7 +102,12 @@ protected:
     /** @brief Checks and dispatches one received payload (its wire head and body). */
     virtual void HandleFrame(const QByteArray &payload) = 0;
 
-    /** @brief Reacts to the transport's line state; by default a lost line starts the reconnect timer. */
+    /**
+     * @brief Reacts to the transport's line state; by default a lost line
+     * starts the reconnect timer, also when a connect timer was still running
+     * (a connect timer that outlives the connect it waited for must not hide
+     * the loss of the line it brought up).
+     */
     virtual void OnSocketStateChanged(QAbstractSocket::SocketState state);
 
     /** @brief A connect-timer tick found the line up; the timer has been stopped. */
@@ -176,4 +187,6 @@ protected:
     int m_nConnectTimerId = 0;
     int m_nConnectRetryMs = kDefaultConnectRetryMs;
     int m_nReconnectMs = kDefaultReconnectMs;
+    int m_nConnectTimeoutMs = 0;
+    bool m_bLineUp = false;
 };

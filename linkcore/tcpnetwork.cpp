@@ -291,7 +291,13 @@ void TcpNetwork::SocketConnected()
         m_discardIncoming = false;
         m_recvBuffer.clear();
     }
-    // Frames taken while the line went down leave first, in their order.
+    // The owner hears of the line before anything is written on it, so that
+    // its connect request or login can go first: it may clear its queue and
+    // the frames below, or take them to send after its login.
+    emit tcpSocketStateChanged(QAbstractSocket::ConnectedState);
+    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    // Frames taken while the line went down leave next, in their order.
     const QList<QByteArray> pending = m_pendingWrites;
     m_pendingWrites.clear();
     for (const QByteArray &message : pending)
@@ -299,7 +305,13 @@ void TcpNetwork::SocketConnected()
     m_socketState = QAbstractSocket::ConnectedState;
     if (m_owner)
         m_owner->WakeReqMsgWaiters();
-    emit tcpSocketStateChanged(QAbstractSocket::ConnectedState);
+}
+
+QList<QByteArray> TcpNetwork::TakePendingWrites()
+{
+    QList<QByteArray> taken;
+    taken.swap(m_pendingWrites);
+    return taken;
 }
 
 void TcpNetwork::SocketStateChanged(QAbstractSocket::SocketState) {}

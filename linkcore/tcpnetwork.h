@@ -60,7 +60,7 @@ public:
     bool SendData(const QByteArray &payload);
     /** @brief Hands over the received bytes and empties the buffer. */
     QByteArray TakeRecvData();
-    /** @brief 3 when connected, else 0. */
+    /** @brief 3 when connected, else 0 (also while the owner hears of a new line). */
     int GetSocketState() const { return m_socketState.load(); }
     QHostAddress GetLocalAddress() const;
 
@@ -73,6 +73,8 @@ public:
 
     /** @brief Forgets frames taken from the queue but not yet written (owner cleared its queue). */
     void ClearPendingWrites();
+    /** @brief Hands over the frames taken from the queue but not yet written; socket thread only. */
+    QList<QByteArray> TakePendingWrites();
 
     /** @brief Test seam: the connect time-out. */
     void SetConnectTimeoutMs(int ms) { m_connectTimeoutMs = ms; }

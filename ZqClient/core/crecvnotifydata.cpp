@@ -51,6 +51,10 @@ enum : quint32
 };
 
 constexpr int kIdWidth = 12;
+// Where a friend-list packet stands in its list (the delivered packet head).
+constexpr quint32 kFriendPacketFirst = 1;
+constexpr quint32 kFriendPacketLast = 3;
+constexpr quint32 kFriendPacketOnly = 4;
 constexpr int kGroupEntrySize = 24;
 constexpr int kFriendEntrySize = 232;
 constexpr int kRoomEntrySize = 344;
@@ -364,17 +368,27 @@ void CRecvNotifyData::HandleGetFreindGroupResp(const QByteArray &body)
 
 void CRecvNotifyData::HandleGetFriendListResp(const QByteArray &body)
 {
-    if (User())
-        User()->SetFriendListReceived(true);
-    DisAuthsSeverConnect();
-    if (!HasBytes(body, 24, "GetFriendListMsg"))
-        return;
-    const qint32 result = I32(body, 0);
-    if (result != 0) {
-        qDebug().noquote() << Utility::GetErrorText(result);
+    // The list comes in packets; only its last one completes it. Taken as
+    // received at the first packet, the authentication link was closed with
+    // the rest of a large list still on its way.
+    const quint32 position = body.size() >= 24 ? U32(body, 16) : kFriendPacketOnly;
+    const bool lastPacket = position == kFriendPacketLast || position == kFriendPacketOnly;
+    const bool firstPacket = position == kFriendPacketFirst || position == kFriendPacketOnly;
+    if (!HasBytes(body, 24, "GetFriendListMsg") || I32(body, 0) != 0) {
+        // A failed or unreadable answer ends the list as it stands; its
+        // version is not stored, so the next login asks again.
+        if (body.size() >= 4 && I32(body, 0) != 0)
+            qDebug().noquote() << Utility::GetErrorText(I32(body, 0));
+        if (User()) {
+            User()->SetPendingFriendListVer(-1);
+            User()->SetFriendListReceived(true);
+        }
+        DisAuthsSeverConnect();
         return;
     }
     const quint32 count = U32(body, 20);
+    if (firstPacket)
+        m_friendsInList = 0;
     qDebug().noquote() << QStringLiteral("Friends Count = %1").arg(count);
     const int entries = EntriesPresent(body, 24, kFriendEntrySize, count, "GetFriendList");
     QMap<QString, Friend *> friends;
@@ -402,11 +416,35 @@ void CRecvNotifyData::HandleGetFriendListResp(const QByteArray &body)
         if (db)
             db->InsertFriend(wireGroupId, info);
     }
+    m_friendsInList += entries;
+    if (lastPacket) {
+        FriendListComplete();
+        DisAuthsSeverConnect();
+    }
     if (!friends.isEmpty() && m_mainWindow) {
         m_mainWindow->HandleSaveFriendListMap(friends, I32(body, 16));
         return;
     }
     qDeleteAll(friends);
+}
+
+void CRecvNotifyData::FriendListComplete()
+{
+    LoginUserConfig *user = User();
+    if (!user)
+        return;
+    user->SetFriendListReceived(true);
+    const int version = user->GetPendingFriendListVer();
+    if (version < 0)
+        return;
+    // The whole list has arrived and gone to the database writer: its
+    // version and size are stored now, never before.
+    user->SetFriendListVer(version);
+    user->SetFriendListCount(m_friendsInList);
+    user->SetPendingFriendListVer(-1);
+    user->WriteConfig();
+    qDebug().noquote()
+        << QStringLiteral("Friend list version %1 stored with %2 friends").arg(version).arg(m_friendsInList);
 }
 
 bool CRecvNotifyData::RoomItemToRoomInfo(const char *entry, int length, _STROOMINFOOFUSER_RESP_ &room)

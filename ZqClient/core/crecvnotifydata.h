@@ -140,6 +140,9 @@ private:
     void CloseAuthLinkIfDue();
     void ShowNotice(const QString &text, const QString &title, bool modal);
     QString OwnIdOfUser() const;
+    /** @brief The friend list's last packet was handled: its version and size are stored. */
+    void FriendListComplete();
+    int m_friendsInList = 0;
 
     QTimer m_pollTimer;
     INotifyMainWindow *m_mainWindow = nullptr;

@@ -251,8 +251,23 @@ void LoginSession::Start(const Attempt &attempt)
 
 void LoginSession::Cancel()
 {
-    if (m_running)
-        Fail(QString::fromUtf8(kCancelledText));
+    if (!m_running)
+        return;
+    EndLinkAttempt();
+    Fail(QString::fromUtf8(kCancelledText));
+}
+
+void LoginSession::EndLinkAttempt()
+{
+    // Only while the authentication is still under way: after an accepted
+    // answer the link carries the session's list requests.
+    if (m_loginAnswered || !g_IMChatSch)
+        return;
+    // The link's connect pass or its wait for an answer ends with the
+    // attempt; the next attempt starts on a fresh link, and nothing this one
+    // asked for can answer into it.
+    g_IMChatSch->DeleteAuthLink();
+    m_needLinks = true;
 }
 
 void LoginSession::Abort()
@@ -267,6 +282,7 @@ void LoginSession::Stop()
     m_ticks = 0;
     m_received.clear();
     m_running = false;
+    m_loginAnswered = false;
     // The password is not kept past the attempt that needed it.
     m_attempt.password.clear();
     m_pwdDigest.clear();
@@ -285,6 +301,7 @@ void LoginSession::HandleRecvData()
     ++m_ticks;
     emit polled(m_ticks);
     if (m_ticks >= m_timing.timeoutTicks) {
+        EndLinkAttempt();
         Fail(QString::fromUtf8(kTimeoutText));
         return;
     }
@@ -340,6 +357,7 @@ void LoginSession::HandleAuthLoginResp(const QByteArray &body)
 {
     // The answer ends the polling whatever it holds.
     m_pollTimer->stop();
+    m_loginAnswered = true;
     ByteReader reader(body);
     const quint32 result = reader.U32(0);
     if (!reader.Ok()) {
@@ -440,8 +458,12 @@ void LoginSession::RunNextStep()
     case StepFriendGroups:
         m_groupsNeeded = config.GetFriendGroupVer() != m_groupVer || !chatDb ||
                          !chatDb->TableHasRows(QStringLiteral("friendGroup"));
+        // A stored version whose list is short (a crash while it was being
+        // written) or of unknown size is asked for again.
         m_friendsNeeded = m_groupsNeeded || config.GetFriendListVer() != m_friendVer || !chatDb ||
-                          !chatDb->TableHasRows(QStringLiteral("friendList"));
+                          !chatDb->TableHasRows(QStringLiteral("friendList")) ||
+                          config.GetFriendListCount() < 0 ||
+                          chatDb->CountFriends() < config.GetFriendListCount();
         if (m_groupsNeeded) {
             qDebug() << "build friend group msg and send";
             if (chatDb)
@@ -458,9 +480,14 @@ void LoginSession::RunNextStep()
             qDebug() << "build friend list msg and send";
             if (chatDb)
                 chatDb->DeleteAllFriends();
-            CBuildMessage::BuildGetFriends(m_id);
-            config.SetFriendListVer(m_friendVer);
+            // The stored list is being replaced: until the new one is whole,
+            // nothing stored may vouch for what the database holds.
+            config.SetFriendListCount(-1);
             config.WriteConfig();
+            CBuildMessage::BuildGetFriends(m_id);
+            // Stored once the whole list has arrived (the notification
+            // receiver): a list cut short must not pass for complete later.
+            config.SetPendingFriendListVer(m_friendVer);
         }
         ScheduleStep(StepFriendsDone, m_friendsNeeded);
         return;

@@ -90,7 +90,7 @@ public:
      * client ends it at once with failed().
      */
     void Start(const Attempt &attempt);
-    /** @brief The user gave up: the running attempt ends with the cancelled text. */
+    /** @brief The user gave up: the running attempt ends at once with the cancelled text. */
     void Cancel();
     /** @brief Ends the running attempt without a signal (the window goes). */
     void Abort();
@@ -128,6 +128,9 @@ private:
     /** @brief The one end of a failed attempt: everything stops, then failed(). */
     void Fail(const QString &text);
     void Stop();
+    /** @brief A time-out or a cancel also ends what the authentication link still tries for the attempt.
+     */
+    void EndLinkAttempt();
     /** @brief The paced requests after an accepted answer, from step @p step on. */
     void ScheduleStep(int step, bool pause);
 
@@ -137,6 +140,7 @@ private:
     SingleLoginLock *m_loginLock = nullptr;
     bool m_needLinks = true;
     bool m_running = false;
+    bool m_loginAnswered = false;
     Attempt m_attempt;
     QString m_account;
     QString m_pwdDigest;

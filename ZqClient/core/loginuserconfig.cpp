@@ -136,6 +136,7 @@ bool LoginUserConfig::WriteConfig()
     s.setValue(QStringLiteral("UserId"), m_user.GetZqId());
     s.setValue(QStringLiteral("FriendGroupVer"), m_friendGroupVer);
     s.setValue(QStringLiteral("FriendListVer"), m_friendListVer);
+    s.setValue(QStringLiteral("FriendListCount"), m_friendListCount);
     s.setValue(QStringLiteral("LotteryGroupVer"), m_lotteryGroupVer);
     s.setValue(QStringLiteral("LotteryListVer"), m_lotteryListVer);
     s.setValue(QStringLiteral("LotteryClassVer"), m_lotteryClassVer);
@@ -191,6 +192,7 @@ void LoginUserConfig::ReadConfig()
     m_user.SetZqId(id);
     ReadInt(s, "FriendGroupVer", m_friendGroupVer);
     ReadInt(s, "FriendListVer", m_friendListVer);
+    ReadInt(s, "FriendListCount", m_friendListCount);
     ReadInt(s, "LotteryGroupVer", m_lotteryGroupVer);
     ReadInt(s, "LotteryListVer", m_lotteryListVer);
     ReadInt(s, "LotteryClassVer", m_lotteryClassVer);

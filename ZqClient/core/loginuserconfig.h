@@ -70,6 +70,16 @@ public:
     int GetFriendGroupVer() const { return m_friendGroupVer; }
     void SetFriendListVer(int v) { m_friendListVer = v; }
     int GetFriendListVer() const { return m_friendListVer; }
+    /** @brief Friends in the list whose version is stored; -1: not known (the list is asked for again). */
+    void SetFriendListCount(int n) { m_friendListCount = n; }
+    int GetFriendListCount() const { return m_friendListCount; }
+    /**
+     * @brief The version of the friend list asked for and not yet wholly
+     * received (-1: none); it becomes the stored version only when the last
+     * packet has arrived. Not stored.
+     */
+    void SetPendingFriendListVer(int v) { m_pendingFriendListVer = v; }
+    int GetPendingFriendListVer() const { return m_pendingFriendListVer; }
     void SetRemark(const QString &remark) { m_remark = remark; }
     QString GetRemark() const { return m_remark; }
 
@@ -202,6 +212,8 @@ private:
     bool m_isSaveChatToNative = true;
     int m_friendGroupVer = 0;
     int m_friendListVer = 0;
+    int m_friendListCount = -1;
+    int m_pendingFriendListVer = -1;
     QString m_remark;
     QString m_fontStyle;
     QString m_fontColor;

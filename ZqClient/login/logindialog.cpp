@@ -125,6 +125,9 @@ LoginDialog::LoginDialog(QWidget *parent, Timing timing)
     connect(m_autoLoginTimer, &QTimer::timeout, this, &LoginDialog::AutoLogin);
 
     FillAccountList();
+    // The window opens with the focus away from the account box, whose focus
+    // would clear its "账号" hint before the user has seen it.
+    pushButtonLogin->setFocus();
 }
 
 LoginDialog::~LoginDialog()

@@ -101,7 +101,7 @@ void LoginDialog::BuildForm()
     options->addWidget(labelFindPassword);
     loginLayout->addLayout(options);
 
-    pushButtonLogin = new QPushButton(QStringLiteral("登录"), pageLogin);
+    pushButtonLogin = new QPushButton(pageLogin);
     pushButtonLogin->setObjectName(QStringLiteral("pushButtonLogin"));
     pushButtonLogin->setFlat(true);
     pushButtonLogin->setFixedSize(300, 50);

@@ -462,6 +462,12 @@ void MainWindow::OnCmdLoginAnswer(const QByteArray &body)
         m_hooks.errorNotice(result);
         return;
     }
+    // An answer from a line the link has since reported lost is stale: the
+    // window stays offline until the link reports the line back.
+    if (m_bLinkLineDown) {
+        qInfo() << "OnCmdLoginAnswer: answer of a lost line ignored";
+        return;
+    }
     // Applied with or without a tray icon: a desktop without a tray still
     // has to show the state the server gave.
     StopTrayLoginAnimation();
@@ -488,6 +494,7 @@ void MainWindow::HandleOwnStateMessage(const QByteArray &body)
     if (reader.FieldBytes(0, kIdWidth) != reader.FieldBytes(kIdWidth, kIdWidth))
         return;
     const int state = static_cast<int>(ByteReader(body).U32(232));
+    m_bLinkLineDown = state == StateOffline;
     if (state == StateOffline) {
         ApplyOnlineState(StateOffline, true);
         m_keepAliveTimer.stop();

@@ -199,6 +199,8 @@ public:
 
     QTimer *MailboxTimer() const { return m_mailboxTimer; }
     const QTimer &KeepAliveTimer() const { return m_keepAliveTimer; }
+    /** @brief The login link last reported its line lost (and not back yet). */
+    bool IsLinkLineDown() const { return m_bLinkLineDown; }
     QSystemTrayIcon *TrayIcon() const { return m_trayIcon; }
     QMenu *TrayMenu() const { return m_trayMenu.get(); }
     QMenu *StateMenu() const { return m_stateMenu; }
@@ -319,6 +321,8 @@ private:
     bool m_inDispatch = false;
 
     QTimer m_keepAliveTimer;
+
+    bool m_bLinkLineDown = false;
     bool m_closing = false;
     bool m_restartAfterClose = false;
     bool m_minimised = true;

@@ -118,7 +118,7 @@ void MainWindow::BuildForm()
         m_toolButtons << button;
     }
     bottom->addStretch();
-    m_btnallCheck = new QPushButton(QStringLiteral("查询"), m_bottomWid);
+    m_btnallCheck = new QPushButton(m_bottomWid); // its "查询" is the tool tip
     m_btnallCheck->setObjectName(QStringLiteral("btnallCheck"));
     m_btnallCheck->setFixedSize(44, 24);
     bottom->addWidget(m_btnallCheck);

@@ -1,22 +1,19 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
-
-#include <memory>
-
-class QLockFile;
 
 /**
  * @brief Refuses a second client for the same account on this computer, and
  * a second instance of a tool program (key = the program's fixed key).
  *
- * The lock is a lock file per key in the shared data folder. The file names
- * the owning process, so a lock left behind by a process that was killed is
- * recognised as stale and taken over, and nothing outlives the process that
- * held it. One object holds at most one key's lock; taking another key
- * releases the one held so far. Used on the GUI thread only, after the
- * application object exists (the file records the program's name, which
- * tells a live owner from a reused process id).
+ * The lock is a kernel lock (flock) on a lock file per key in the shared
+ * data folder; it ends with the process that holds it, however that process
+ * ends. A file that no live process holds is stale whatever it contains (no
+ * bytes, other bytes, another user's file); a folder in its place is moved
+ * aside. The file names the owning process for the log only. One object
+ * holds at most one key's lock; taking another key releases the one held so
+ * far. Used on the GUI thread only.
  */
 class SingleLoginLock
 {
@@ -37,7 +34,7 @@ public:
     void Release();
     /** @brief The key whose lock is held; empty when none. */
     QString Key() const { return m_key; }
-    bool IsHeld() const { return static_cast<bool>(m_lock); }
+    bool IsHeld() const { return m_fd >= 0; }
 
     /** @brief The lock file of @p key in @p folder; the key is hex-encoded, so any text is a safe name. */
     static QString LockPath(const QString &folder, const QString &key);
@@ -47,5 +44,6 @@ public:
 private:
     QString m_folder;
     QString m_key;
-    std::unique_ptr<QLockFile> m_lock;
+    QByteArray m_path;
+    int m_fd = -1;
 };

@@ -113,8 +113,7 @@ class TestDrovek : public QObject
         fast.connectTimerMs = 10;
         fast.reconnectTimerMs = 50;
         fast.attemptTimeoutMs = 500;
-        fast.firstRetryDelayMs = 20;
-        fast.maxRetryDelayMs = 80;
+        fast.retryPauseMs = 20;
         link.SetTiming(fast);
     }
 
@@ -308,10 +307,10 @@ private slots:
         WaitDeliveries(1);
         QCOMPARE(attempts, QStringList({"127.0.0.1#1", "127.0.0.1#2", "127.0.0.1#3", "127.0.0.2#1",
                                         "127.0.0.2#2", "127.0.0.2#3"}));
-        // Delays of 20, 40, 80, 80, 80 ms: no attempt follows its refusal at once.
-        const int delays[] = {20, 40, 80, 80, 80};
+        // A pause of 20 ms after each refusal: no attempt follows at once,
+        // and the pass stays short.
         for (int i = 1; i < times.size(); ++i)
-            QVERIFY2(times[i] - times[i - 1] >= delays[i - 1] - 2,
+            QVERIFY2(times[i] - times[i - 1] >= 20 - 2,
                      qPrintable(QStringLiteral("gap %1: %2 ms").arg(i).arg(times[i] - times[i - 1])));
         QCOMPARE(g_deliveries.size(), size_t(1));
         QCOMPARE(g_deliveries[0].msgId, 4240u);

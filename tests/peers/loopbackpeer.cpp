@@ -108,6 +108,16 @@ void LoopbackPeer::CloseClients()
     m_pending.clear();
 }
 
+void LoopbackPeer::CloseClientsAfterWrites()
+{
+    const auto clients = m_clients;
+    for (const auto &c : clients) {
+        if (c)
+            c->disconnectFromHost(); // waits for the bytes still to be written
+    }
+    m_pending.clear();
+}
+
 void LoopbackPeer::ClearReceived()
 {
     m_frames.clear();

@@ -53,6 +53,8 @@ public:
     void SendRaw(const QByteArray &bytes);
     /** @brief Closes every client connection. */
     void CloseClients();
+    /** @brief Closes every client connection once what was written to it has gone out. */
+    void CloseClientsAfterWrites();
     /** @brief Silent: received frames are recorded but the handler is not run. */
     void SetSilent(bool silent) { m_silent = silent; }
     /** @brief Close each new connection right after accepting it. */

@@ -717,7 +717,8 @@ private slots:
             FriendEntry(0x00010003, 12, 0, QStringLiteral("10003"), QStringLiteral("小李"), QString(),
                         QString());
         Handle(Message(4243, PackBody(0, 2, 3, entries)));
-        QVERIFY(m_user->GetFriendListReceived());
+        // A middle packet: the list is not complete yet.
+        QVERIFY(!m_user->GetFriendListReceived());
         QVERIFY(Logged(QStringLiteral("Friends Count = 3")));
         QVERIFY(Logged(QStringLiteral("outside 16 bits dropped")));
         QCOMPARE(m_main->calls, QStringList{QStringLiteral("friends:2:2")});

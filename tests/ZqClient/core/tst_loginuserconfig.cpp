@@ -95,7 +95,8 @@ private slots:
             {"iSendMsgPattern", "0"},
             {"IsDelFile", "false"},
         };
-        QCOMPARE(expected.size(), 32);
+        expected.insert("FriendListCount", "-1");
+        QCOMPARE(expected.size(), 33);
         QCOMPARE(ReadGroup(path), expected);
 
         // Nothing else lands in the file: no other group, no password,

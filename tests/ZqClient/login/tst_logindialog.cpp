@@ -156,6 +156,7 @@ private slots:
     void cancelWhileTheServerIsSilent();
     void oldChatDatabaseIsKeptAsBackup();
     void rememberedAccountAndAutoLogin();
+    void firstStartShowsTheHintsAndNoExtraTexts();
 
 private:
     // Answers and requests follow each other quickly; the time-out stays far.
@@ -591,7 +592,9 @@ void TestLoginDialog::followUpRequestsInOrder()
                                                    {1, 148}, {1, 151}, {2, 42},  {2, 58}};
     QCOMPARE(got, expected);
     QCOMPARE(g_LoginUserConfig->GetFriendGroupVer(), 11);
-    QCOMPARE(g_LoginUserConfig->GetFriendListVer(), 12);
+    // The list's version waits for the whole list before it is stored.
+    QCOMPARE(g_LoginUserConfig->GetFriendListVer(), 0);
+    QCOMPARE(g_LoginUserConfig->GetPendingFriendListVer(), 12);
     QVERIFY(!g_LoginUserConfig->GetFriendGroupsReceived());
     QVERIFY(!g_LoginUserConfig->GetFriendListReceived());
 }
@@ -800,6 +803,25 @@ void TestLoginDialog::rememberedAccountAndAutoLogin()
     auto autoStarted = NewDialog();
     QVERIFY(Child<QCheckBox>(*autoStarted, "checkBoxAntoLogin")->isChecked());
     LoginThrough(*autoStarted, kId);
+}
+
+void TestLoginDialog::firstStartShowsTheHintsAndNoExtraTexts()
+{
+    // Shown and active, as at a first start: the account box keeps its hint
+    // (taking the focus at start would clear it).
+    auto dlg = NewDialog();
+    dlg->show();
+    dlg->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+    QCOMPARE(Child<QComboBox>(*dlg, "comboBoxUserName")->currentText(),
+             QString::fromUtf8(LoginDialog::kAccountHint));
+    QCOMPARE(Child<QLineEdit>(*dlg, "lineEditPassword")->text(),
+             QString::fromUtf8(LoginDialog::kPasswordHint));
+    QVERIFY(!Child<QComboBox>(*dlg, "comboBoxUserName")->hasFocus());
+    QCOMPARE(Child<QPushButton>(*dlg, "pushButtonLogin")->text(), QString());
+    // Clicking into the box still clears the hint for typing.
+    Child<QComboBox>(*dlg, "comboBoxUserName")->setFocus();
+    QTRY_COMPARE(Child<QComboBox>(*dlg, "comboBoxUserName")->currentText(), QString());
 }
 
 // A child that holds an account's lock until it is killed:

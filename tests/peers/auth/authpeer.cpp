@@ -110,6 +110,14 @@ void AuthPeer::MakeKey(const QByteArray &body)
                  body.mid(30, 20) == HashOf(QCryptographicHash::Sha1, m_key);
 }
 
+int AuthPeer::CountOf(quint32 command) const
+{
+    int n = 0;
+    for (const Request &r : m_requests)
+        n += r.command == command ? 1 : 0;
+    return n;
+}
+
 void AuthPeer::OnFrame(const QByteArray &payload)
 {
     LeReader in(payload);
@@ -145,6 +153,8 @@ void AuthPeer::Answer(const Request &r)
     const quint32 reply = r.command + kReplyOffset;
     switch (r.command) {
     case 1: {
+        if (m_connectSilent)
+            break;
         quint32 result = 0;
         if (m_rejectLeft > 0) {
             --m_rejectLeft;
@@ -154,6 +164,23 @@ void AuthPeer::Answer(const Request &r)
         break;
     }
     case 2: {
+        const LoginMode mode = m_loginMode;
+        if (mode != LoginMode::Answer && m_loginModeTimes > 0 && --m_loginModeTimes == 0)
+            m_loginMode = LoginMode::Answer;
+        if (mode == LoginMode::Silent)
+            break;
+        if (mode == LoginMode::DropBeforeAnswer) {
+            m_link.CloseClients();
+            break;
+        }
+        if (mode == LoginMode::EmptyAnswer) {
+            m_link.SendFrame(Reply(reply, QByteArray(), enc));
+            break;
+        }
+        if (mode == LoginMode::ShortAnswer) {
+            m_link.SendFrame(Reply(reply, LeWriter().u32(0).text(m_accountId, 6).data(), enc));
+            break;
+        }
         LeReader body(r.body);
         body.skip(8);
         const QByteArray account = body.text(128);
@@ -167,11 +194,13 @@ void AuthPeer::Answer(const Request &r)
                                       .text(QStringLiteral("signature"), 128)     // 188
                                       .u32(7)                                     // 316
                                       .u32(11)                                    // 320
-                                      .u32(12)                                    // 324
+                                      .u32(m_friendListVersion)                   // 324
                                       .u32(0)                                     // 328
                                       .u8(0)                                      // 332
                                       .data();
         m_link.SendFrame(Reply(reply, record, enc));
+        if (mode == LoginMode::DropAfterAnswer)
+            m_link.CloseClientsAfterWrites();
         break;
     }
     case 6: {
@@ -194,7 +223,7 @@ void AuthPeer::Answer(const Request &r)
                 w.bytes(FriendEntry(first + i));
             packets.append(Reply(reply, w.data(), enc));
             first += n;
-        } while (first < m_friendTotal);
+        } while (first < m_friendTotal && (m_friendPacketLimit < 0 || packets.size() < m_friendPacketLimit));
         m_link.SendFrames(packets);
         break;
     }

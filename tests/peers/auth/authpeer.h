@@ -53,6 +53,28 @@ public:
         m_rejectLeft = rejectFirst;
         m_rejectResult = rejectResult;
     }
+    /** @brief How the peer treats login requests (command 2), switched per test. */
+    enum class LoginMode
+    {
+        Answer,           ///< the 333-byte answer
+        Silent,           ///< recorded, never answered
+        DropBeforeAnswer, ///< recorded, the connection closed without an answer
+        DropAfterAnswer,  ///< answered, then the connection closed at once
+        EmptyAnswer,      ///< answer 4098 without a body
+        ShortAnswer,      ///< answer 4098 with only the result and 6 bytes of the id
+    };
+    /** @brief The next @p times login requests (-1: all) are treated by @p mode; then the peer answers again.
+     */
+    void SetLoginMode(LoginMode mode, int times = -1)
+    {
+        m_loginMode = mode;
+        m_loginModeTimes = times;
+    }
+    /** @brief Connect requests (command 1) are recorded but not answered. */
+    void SetConnectSilent(bool silent) { m_connectSilent = silent; }
+    /** @brief Requests received so far with wire command @p command. */
+    int CountOf(quint32 command) const;
+
     void SetLoginResult(quint32 result) { m_loginResult = result; }
     void SetAccountId(const QString &id) { m_accountId = id; }
     /** @brief Friend list of @p total friends sent in packets of at most @p perPacket. */
@@ -62,6 +84,10 @@ public:
         m_friendsPerPacket = perPacket;
     }
     void SetServers(const QList<ServerEntry> &servers) { m_servers = servers; }
+    /** @brief The friend-list version that login answers name (12 unless set). */
+    void SetFriendListVersion(quint32 version) { m_friendListVersion = version; }
+    /** @brief Only the first @p packets packets of a friend list go out (-1: all): a receipt cut short. */
+    void SetFriendPacketLimit(int packets) { m_friendPacketLimit = packets; }
 
     QList<Request> Requests() const { return m_requests; }
     /** @brief The key made from the last connect request, and whether its check blocks held. */
@@ -105,4 +131,9 @@ private:
     int m_friendsPerPacket = 100;
     QList<ServerEntry> m_servers;
     QList<Request> m_requests;
+    LoginMode m_loginMode = LoginMode::Answer;
+    int m_loginModeTimes = -1;
+    bool m_connectSilent = false;
+    int m_friendPacketLimit = -1;
+    quint32 m_friendListVersion = 12;
 };

@@ -265,8 +265,16 @@ void ImLoginPeer::HandleConnect(int client, const Message &message)
     m_clients[client].key = key;
     m_logins.append(login);
 
-    if (m_silent)
+    LoginMode mode = m_loginMode;
+    if (mode != LoginMode::Answer && m_loginModeTimes > 0 && --m_loginModeTimes == 0)
+        m_loginMode = LoginMode::Answer;
+    if (m_silent || mode == LoginMode::Silent)
         return;
+    if (mode == LoginMode::DropBeforeAnswer) {
+        if (QTcpSocket *socket = m_clients.at(client).socket)
+            socket->abort();
+        return;
+    }
     const QByteArray body = LeWriter()
                                 .bytes(login.id)      // 0 account id
                                 .u32(login.status)    // 12 online status
@@ -278,6 +286,12 @@ void ImLoginPeer::HandleConnect(int client, const Message &message)
     if (m_connectResult == 0) {
         m_clients[client].loggedInId = IdText(login.id);
         emit loggedIn(QString::fromUtf8(IdText(login.id)));
+    }
+    if (mode == LoginMode::DropAfterAnswer) {
+        if (QTcpSocket *socket = m_clients.at(client).socket) {
+            socket->flush();
+            socket->disconnectFromHost();
+        }
     }
 }
 

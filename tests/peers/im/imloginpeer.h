@@ -65,6 +65,22 @@ public:
     bool Accept();
     void CloseClients();
 
+    /** @brief How the peer treats login (connect) requests, switched per test. */
+    enum class LoginMode
+    {
+        Answer,           ///< answers as a server does
+        Silent,           ///< records the request, never answers it
+        DropBeforeAnswer, ///< records it and closes the connection without an answer
+        DropAfterAnswer,  ///< answers, then closes the connection at once
+    };
+    /** @brief The next @p times login requests (-1: all) are treated by @p mode; then the peer answers again.
+     */
+    void SetLoginMode(LoginMode mode, int times = -1)
+    {
+        m_loginMode = mode;
+        m_loginModeTimes = times;
+    }
+
     void SetConnectResult(quint16 result) { m_connectResult = result; }
     void SetServerTime(quint32 seconds) { m_serverTime = seconds; }
     void SetSilent(bool silent) { m_silent = silent; }
@@ -161,4 +177,6 @@ private:
     int m_roomsPerPacket = 20;
     bool m_roomsStale = false;
     bool m_encryptAnswers = false;
+    LoginMode m_loginMode = LoginMode::Answer;
+    int m_loginModeTimes = -1;
 };
