@@ -312,8 +312,11 @@ void ChatRoomMsgIntf::DeleteStream(int socket)
     QMutexLocker lock(&m_streamLock);
     // Streams are used by the receive thread without the lock; another thread
     // only marks a stream, and the receive thread frees it between receives.
+    // That thread may be asleep with no link up, so it is woken for it.
     if (std::this_thread::get_id() != m_recvThreadId.load() && m_recvRunning) {
         m_streamsToFree << socket;
+        lock.unlock();
+        WakeReceiver();
         return;
     }
     auto it = m_streams.find(socket);

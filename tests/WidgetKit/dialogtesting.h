@@ -7,8 +7,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWebFrame>
 #include <QWebView>
@@ -41,27 +43,37 @@ public:
 /**
  * Runs @p action on the first shown top-level dialog of type T once it
  * appears (polling, so it also works from inside a nested exec()). Gives up
- * after @p timeoutMs and closes whatever dialog is open, so a test never hangs.
+ * after @p timeoutMs of wall time and closes whatever dialog is open, so a
+ * test never hangs. The watch belongs to the test function (and data row)
+ * that started it: once another one runs it ends without acting, because
+ * the action usually refers to the finished test's locals.
  */
 template <typename T> void WhenShown(std::function<void(T *)> action, int timeoutMs = 5000)
 {
     auto *timer = new QTimer;
-    auto elapsed = std::make_shared<int>(0);
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    const QByteArray owner = QByteArray(QTest::currentTestFunction()) + '/' + QTest::currentDataTag();
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action, elapsed, timeoutMs]() {
-        *elapsed += timer->interval();
+    QObject::connect(timer, &QTimer::timeout, [timer, action, started, timeoutMs, owner]() {
+        const auto finish = [timer]() {
+            timer->stop();
+            timer->deleteLater();
+        };
+        if (owner != QByteArray(QTest::currentTestFunction()) + '/' + QTest::currentDataTag()) {
+            finish();
+            return;
+        }
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             T *dialog = qobject_cast<T *>(widget);
             if (dialog && dialog->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
+                finish();
                 action(dialog);
                 return;
             }
         }
-        if (*elapsed > timeoutMs) {
-            timer->stop();
-            timer->deleteLater();
+        if (started->elapsed() > timeoutMs) {
+            finish();
             if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
                 modal->reject();
         }

@@ -48,7 +48,7 @@ public:
     void ForceOffline() override {}
     void LogOutSystem() override {}
     void LoadContactCache() override {}
-    void HandleSaveGroupListMap(QMap<int, UserGroupItem *> &map) override
+    void HandleSaveGroupListMap(QMap<qint16, UserGroupItem *> &map) override
     {
         for (auto it = map.begin(); it != map.end(); ++it) {
             if (it.value() != m_groups.value(it.key(), nullptr))
@@ -69,7 +69,7 @@ public:
     void UpdateAdvertiseUrls(const QString &text) override { fuzz::Touch(text.toUtf8()); }
 
 private:
-    QMap<int, UserGroupItem *> m_groups;
+    QMap<qint16, UserGroupItem *> m_groups;
     QMap<QString, Friend *> m_friends;
 };
 
