@@ -173,6 +173,9 @@ MainWindow::MainWindow(QWidget *parent, MainWindowHooks hooks, Timing timing)
 
     m_keepAliveTimer.setInterval(m_timing.keepAliveMs);
     connect(&m_keepAliveTimer, &QTimer::timeout, this, &MainWindow::SendSomeMsg);
+    m_friendTreeRefresh.setSingleShot(true);
+    m_friendTreeRefresh.setInterval(m_timing.friendTreeQuietMs);
+    connect(&m_friendTreeRefresh, &QTimer::timeout, this, &MainWindow::RefreshFriendTree);
     m_trayLoginAnimation.setInterval(kTrayLoginFramePeriodMs);
     connect(&m_trayLoginAnimation, &QTimer::timeout, this, [this]() {
         if (!m_trayIcon)

@@ -40,6 +40,8 @@ struct MainWindowTiming
     int keepAliveMs = 60000;
     /** @brief Time the last requests get to leave the link queues before the program ends. */
     int closeDelayMs = 150;
+    /** @brief Quiet time after the last pack of a friend list before its tree is built. */
+    int friendTreeQuietMs = 300;
     /** @brief The notification receiver's poll. */
     RecvNotifyTiming receiver;
 };
@@ -321,6 +323,9 @@ private:
     bool m_inDispatch = false;
 
     QTimer m_keepAliveTimer;
+    // A long friend list comes in many packs: the tree is built again once
+    // the packs stop coming, not after every pack.
+    QTimer m_friendTreeRefresh;
 
     bool m_bLinkLineDown = false;
     bool m_closing = false;

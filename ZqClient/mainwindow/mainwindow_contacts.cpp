@@ -139,7 +139,13 @@ void MainWindow::HandleSaveFriendListMap(QMap<QString, Friend *> &friends, int p
         m_friends.insert(it.key(), it.value());
     }
     friends.clear();
-    RefreshFriendTree();
+    // Packs 3 and 4 end a list; the first and middle packs only restart the wait.
+    if (pack == 3 || pack == 4) {
+        m_friendTreeRefresh.stop();
+        RefreshFriendTree();
+    } else {
+        m_friendTreeRefresh.start();
+    }
 }
 
 void MainWindow::HandleSaveTarnelMap(QMap<int, _STROOMINFOOFUSER_RESP_> &rooms)
