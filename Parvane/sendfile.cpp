@@ -48,9 +48,11 @@ void CSendFile::StartP2PCrossThread()
     std::lock_guard<std::mutex> lock(m_threadLock);
     if (m_crossThread)
         return;
+    // The thread writes the LAN pair as it connects: log what it starts from.
+    const quint16 lanPort = m_lanPort;
     m_crossThread.reset(new CP2PThread([this](CP2PThread &self) { P2PCrossThread(self); }));
     if (m_crossThread->Launch())
-        qInfo() << "Start P2P Thread successed." << m_lanPort;
+        qInfo() << "Start P2P Thread successed." << lanPort;
     else
         qWarning() << "Create P2P Thread failed.";
 }
