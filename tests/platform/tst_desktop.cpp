@@ -1,6 +1,7 @@
 #include "linuxdesktopplatform.h"
 #include "procprocesstable.h"
 #include "recordingdesktopplatform.h"
+#include "screensource.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -29,6 +30,40 @@ class TestDesktop : public QObject
     Q_OBJECT
 
 private slots:
+    // Two screens side by side, the right one lower and with a panel: a point
+    // or window goes to the screen that holds it (or most of it), else the nearest.
+    void screenLookup_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<QRect>("window");
+        QTest::addColumn<int>("pointScreen");
+        QTest::addColumn<int>("windowScreen");
+        QTest::newRow("inside the left") << QPoint(10, 10) << QRect(100, 100, 300, 200) << 0 << 0;
+        QTest::newRow("inside the right") << QPoint(2000, 500) << QRect(2000, 500, 300, 200) << 1 << 1;
+        QTest::newRow("mostly on the right") << QPoint(1919, 1079) << QRect(1800, 400, 400, 200) << 0 << 1;
+        QTest::newRow("above both, nearer the right")
+            << QPoint(2500, -40) << QRect(2500, -400, 100, 100) << 1 << 1;
+        QTest::newRow("below the left, in the gap")
+            << QPoint(100, 1200) << QRect(100, 1150, 50, 50) << 0 << 0;
+    }
+    void screenLookup()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(QRect, window);
+        QFETCH(int, pointScreen);
+        QFETCH(int, windowScreen);
+        const QList<ScreenArea> screens = {{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080)},
+                                           {QRect(1920, 200, 1366, 768), QRect(1920, 200, 1366, 728)}};
+        FakeScreenSource source;
+        source.SetScreens(screens);
+        QCOMPARE(source.ScreenAt(point).available, screens.at(pointScreen).available);
+        QCOMPARE(source.ScreenFor(window).available, screens.at(windowScreen).available);
+        QCOMPARE(source.VirtualGeometry(), QRect(0, 0, 3286, 1080));
+        // The fake's picture covers the whole virtual desktop unless a test sets one.
+        QCOMPARE(source.GrabDesktop().size(), source.VirtualGeometry().size());
+        QCOMPARE(source.GrabCount(), 1);
+    }
+
     void processIdFromFolderName_data()
     {
         QTest::addColumn<QString>("name");
