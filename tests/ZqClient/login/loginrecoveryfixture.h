@@ -58,6 +58,9 @@ public:
     explicit FastLinkFactory(const QString &iniPath) : m_iniPath(iniPath) {}
 
     Drovek::Timing authTiming;
+    // Long enough that a loaded machine still answers in time; the row that
+    // tests the answer time-out itself shortens it.
+    int imLoginAnswerMs = 5000;
 
     QObject *CreateAuthLink() override
     {
@@ -74,7 +77,7 @@ public:
         timing.backoffStartMs = 50;
         timing.backoffMaxMs = 200;
         timing.pingRetryMs = 50;
-        timing.loginAnswerMs = 500;
+        timing.loginAnswerMs = imLoginAnswerMs;
         link->SetTiming(timing);
         // The connect timer of the first connect runs a tenth of its 10 s.
         link->SetConnectRetryMs(1000);

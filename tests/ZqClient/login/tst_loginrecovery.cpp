@@ -189,6 +189,8 @@ private slots:
     void imFirstLoginInterrupted()
     {
         QFETCH(int, mode);
+        if (ImLoginPeer::LoginMode(mode) == ImLoginPeer::LoginMode::Silent)
+            m_factory->imLoginAnswerMs = 500;
         m_im->SetLoginMode(ImLoginPeer::LoginMode(mode), 1);
         std::unique_ptr<MainWindow> mainWindow = LogInToMainWindow();
         QVERIFY(mainWindow);
