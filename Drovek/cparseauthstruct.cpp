@@ -19,7 +19,7 @@ constexpr IdMapEntry kIdMap[] = {
     {144, 1}, {145, 2}, {146, 6}, {147, 7}, {148, 8}, {149, 9}, {150, 0}, {151, 20}, {152, 25},
 };
 
-constexpr quint32 kReplyOffset = 4096;
+constexpr quint32 kReplyOffset = CParseAuthStruct::kReplyOffset;
 
 } // namespace
 

@@ -80,6 +80,8 @@ public:
     CParseAuthStruct() = delete;
 
     // Client ids of the link.
+    /** @brief An answer's id is its request's id plus this. */
+    static constexpr quint32 kReplyOffset = 4096;
     static constexpr quint32 kConnect = 144;
     static constexpr quint32 kLogin = 145;
     static constexpr quint32 kFriendGroups = 146;

@@ -275,12 +275,23 @@ void Drovek::OnSocketStateChanged(QAbstractSocket::SocketState state)
         if (m_bConnectAnswered) {
             // A line that comes back logs in again before anything else goes
             // out: the requests queued meanwhile wait for that login.
+            // Requests written on the lost line and never answered go first, in
+            // their order; the ones not yet written follow.
+            QList<QByteArray> queued;
             if (m_pTcpNetwork)
-                m_heldRequests.append(m_pTcpNetwork->TakePendingWrites());
+                queued = m_pTcpNetwork->TakePendingWrites();
             QMutexLocker lock(&m_mutexReqMsg);
-            m_heldRequests.append(m_lstReqMsg);
+            queued.append(m_lstReqMsg);
             m_lstReqMsg.clear();
             lock.unlock();
+            for (const UnansweredRequest &request : qAsConst(m_unanswered)) {
+                queued.removeOne(request.message);
+                m_heldRequests.append(request.message);
+            }
+            if (!m_unanswered.isEmpty())
+                qInfo() << "AuthSever reconnected:" << m_unanswered.size()
+                        << "unanswered requests sent again";
+            m_heldRequests.append(queued);
             m_bRelogging = true;
             m_bOwnLoginSent = false;
             qInfo() << "AuthSever reconnected: connect request again";
@@ -368,6 +379,9 @@ void Drovek::BuildMessageFromClient(const QByteArray &request, QByteArray &messa
     QByteArray serverBody;
     if (head.MsgId == CParseAuthStruct::kConnect) {
         ClearReqMsgQueueCache();
+        // A new key makes what waited under the old one unreadable.
+        if (!m_bReuseKey)
+            m_unanswered.clear();
         // The reconnection's own connect request offers the session's key
         // again, so that the requests that wait for it stay readable.
         if (m_bReuseKey)
@@ -381,6 +395,33 @@ void Drovek::BuildMessageFromClient(const QByteArray &request, QByteArray &messa
         return;
     }
     message = CParseAuthStruct::EncryptSendMsgBody(wire, serverBody, m_key.key);
+    if (!message.isEmpty() && AsksForAList(head.MsgId)) {
+        if (m_unanswered.size() >= kMaxUnanswered) {
+            qWarning() << "Drovek: too many unanswered requests; the oldest, MsgId="
+                       << m_unanswered.first().replyId - CParseAuthStruct::kReplyOffset
+                       << ", will not be sent again";
+            m_unanswered.removeFirst();
+        }
+        m_unanswered.append({head.MsgId + CParseAuthStruct::kReplyOffset, message});
+    }
+}
+
+bool Drovek::AsksForAList(quint32 msgId)
+{
+    // The list requests: sending one again is harmless, and without its
+    // answer the login cannot go on. Connect and login have their own
+    // repeat; the disconnect is never repeated.
+    switch (msgId) {
+    case CParseAuthStruct::kFriendGroups:
+    case CParseAuthStruct::kFriendList:
+    case CParseAuthStruct::kUserRooms:
+    case CParseAuthStruct::kServerList:
+    case CParseAuthStruct::kBlockedUsers:
+    case CParseAuthStruct::kChosenServers:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void Drovek::BuildConnectReqMsg()
@@ -428,6 +469,12 @@ void Drovek::HandleFrame(const QByteArray &payload)
         return;
     }
     qInfo() << "Drovek MsgResp MsgId=" << head.MsgId;
+    for (int i = 0; i < m_unanswered.size(); ++i) {
+        if (m_unanswered.at(i).replyId == head.MsgId) {
+            m_unanswered.removeAt(i);
+            break;
+        }
+    }
 
     const int wireBodyLength = int(wire.TotalLength) - kAuthsHeaderSize;
     QByteArray body = payload.mid(kAuthsHeaderSize, wireBodyLength);

@@ -143,6 +143,7 @@ private:
     void HandleConnectMsgResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &body);
     void HandleLoginMsgResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &body);
     void BuildConnectReqMsg();
+    static bool AsksForAList(quint32 msgId);
     /** @brief The reconnection's login is over: what waited for it goes out. */
     void ReleaseHeldRequests();
 
@@ -177,6 +178,16 @@ private:
     bool m_bSubmittingOwn = false;
     bool m_bReuseKey = false;
     QList<QByteArray> m_heldRequests; // queued before the reconnection's login was done
+    // Requests that ask for a list and have had no answer yet, with the
+    // answer id they wait for: a line lost before the answer came may have
+    // taken them with it, so the reconnection sends them again.
+    struct UnansweredRequest
+    {
+        quint32 replyId;
+        QByteArray message;
+    };
+    QList<UnansweredRequest> m_unanswered;
+    static constexpr int kMaxUnanswered = 64;
 
     Timing m_timing;
 

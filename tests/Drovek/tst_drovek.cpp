@@ -10,6 +10,8 @@
 #include "lewriter.h"
 #include "loopbackpeer.h"
 
+#include <algorithm>
+
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -570,6 +572,52 @@ private slots:
         QCOMPARE(g_deliveries[0].msgId, 4245u);
         QCOMPARE(peer.Requests().size(), 1);
         QCOMPARE(peer.Requests()[0].command, 9u);
+    }
+
+    // The line is lost after a list request was written but before its
+    // answer: the reconnection sends it again after the login, and the
+    // answer arrives once. A request that was answered is not repeated.
+    void requestLostWithTheLineIsSentAgain()
+    {
+        AuthPeer peer(kPhrase);
+        QVERIFY(peer.Listen());
+        Drovek link(LoopbackIni(peer.Port()));
+        StartLink(link);
+        QTRY_VERIFY_WITH_TIMEOUT(link.IsLinkUp(), 5000);
+        QVERIFY(link.IEntryObjMsgHandler(Request(144, 0, QByteArray(50, '\0'))));
+        QVERIFY(link.IEntryObjMsgHandler(Request(145, 1, LoginBody())));
+        QVERIFY(link.IEntryObjMsgHandler(Request(146, 1, IdBody(kId))));
+        WaitDeliveries(3);
+        QCOMPARE(g_deliveries[2].msgId, 4242u);
+
+        // The server closes the line as the server-list request arrives,
+        // before it answers.
+        bool dropped = false;
+        QObject guard;
+        connect(&peer, &AuthPeer::requestReceived, &guard, [&](const AuthPeer::Request &r) {
+            if (r.command == 9 && !dropped) {
+                dropped = true;
+                peer.Link().CloseClients();
+            }
+        });
+        QVERIFY(link.IEntryObjMsgHandler(Request(149, 1, IdBody(kId))));
+        QTRY_VERIFY_WITH_TIMEOUT(dropped, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.Link().ConnectionCount(), 2, 5000);
+        // Connect and login again (the login answer goes to nobody), then the lost request.
+        QTRY_COMPARE_WITH_TIMEOUT(peer.CountOf(9), 2, 5000);
+        const auto answers = [](quint32 msgId) {
+            return std::count_if(g_deliveries.begin(), g_deliveries.end(),
+                                 [msgId](const Delivery &d) { return d.msgId == msgId; });
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(answers(4245), 1, 5000);
+        QCOMPARE(peer.CountOf(1), 2);
+        QCOMPARE(peer.CountOf(2), 2);
+        const QList<AuthPeer::Request> requests = peer.Requests();
+        QCOMPARE(requests.last().command, 9u); // after the new line's connect and login
+        QTest::qWait(200);
+        QCOMPARE(answers(4245), 1);
+        QCOMPARE(answers(4242), 1);
+        QCOMPARE(peer.CountOf(6), 1); // the answered friend-group request stays answered
     }
 };
 
