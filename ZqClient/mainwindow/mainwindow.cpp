@@ -181,7 +181,7 @@ MainWindow::MainWindow(QWidget *parent, MainWindowHooks hooks, Timing timing)
         if (!m_trayIcon)
             return;
         m_trayLoginFrame ^= 1;
-        m_trayIcon->setIcon(QIcon(QLatin1String(m_trayLoginFrame ? kTrayPicture : kTrayEmptyPicture)));
+        ShowTrayPicture(QLatin1String(m_trayLoginFrame ? kTrayPicture : kTrayEmptyPicture));
     });
 
     m_actSysSetting = new QAction(QStringLiteral("系统设置"), this);
@@ -514,20 +514,32 @@ void MainWindow::SetTrayIconByState(bool online)
     if (!m_trayIcon)
         return;
     if (!online) {
-        m_trayIcon->setIcon(QIcon(QIcon(QLatin1String(kTrayPicture)).pixmap(24, 24, QIcon::Disabled)));
+        ShowTrayPicture(QLatin1String(kTrayPicture), QIcon::Disabled);
         return;
     }
     switch (OwnStatus()) {
     case StateBusy:
-        m_trayIcon->setIcon(QIcon(QLatin1String(kTrayBusyPicture)));
+        ShowTrayPicture(QLatin1String(kTrayBusyPicture));
         break;
     case StateHidden:
-        m_trayIcon->setIcon(QIcon(QLatin1String(kTrayHiddenPicture)));
+        ShowTrayPicture(QLatin1String(kTrayHiddenPicture));
         break;
     default:
-        m_trayIcon->setIcon(QIcon(QLatin1String(kTrayPicture)));
+        ShowTrayPicture(QLatin1String(kTrayPicture));
         break;
     }
+}
+
+void MainWindow::ShowTrayPicture(const QString &path, QIcon::Mode mode)
+{
+    // The dispatch tick asks for the tray picture ten times a second; setting
+    // the same one again repaints the tray (and on some desktops sends a bus
+    // message) for nothing, so only a change reaches the icon.
+    const QString key = path + QLatin1Char('#') + QString::number(int(mode));
+    if (!m_trayIcon || key == m_trayPictureKey)
+        return;
+    m_trayPictureKey = key;
+    m_trayIcon->setIcon(mode == QIcon::Normal ? QIcon(path) : QIcon(QIcon(path).pixmap(24, 24, mode)));
 }
 
 void MainWindow::UpdateTrayIcon()
@@ -540,7 +552,6 @@ bool MainWindow::HandleTheId(const QString &key)
 {
     if (key.isEmpty())
         return false;
-    const QIcon picture{QString::fromLatin1(kTrayPicture)};
     if (key.startsWith(QLatin1String("ROOM"))) {
         if (IsRoomChatDlgOpen(key.mid(4)))
             return false;
@@ -560,7 +571,7 @@ bool MainWindow::HandleTheId(const QString &key)
         }
     }
     if (m_trayIcon)
-        m_trayIcon->setIcon(m_trayBlinkPhase == 0 ? QIcon(QLatin1String(kTrayEmptyPicture)) : picture);
+        ShowTrayPicture(QLatin1String(m_trayBlinkPhase == 0 ? kTrayEmptyPicture : kTrayPicture));
     m_trayBlinkPhase ^= 1;
     return true;
 }
@@ -577,7 +588,7 @@ void MainWindow::StopTrayLoginAnimation()
 {
     m_trayLoginAnimation.stop();
     if (m_trayIcon)
-        m_trayIcon->setIcon(QIcon(QLatin1String(kTrayPicture)));
+        ShowTrayPicture(QLatin1String(kTrayPicture));
 }
 
 void MainWindow::iconActivated(QSystemTrayIcon::ActivationReason reason)

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <QSystemTrayIcon>
+#include <QIcon>
 #include <QTimer>
 
 #include <memory>
@@ -105,6 +106,8 @@ public:
     /** @brief The icon of the user's state, or the grey icon when not @p online. */
     void SetTrayIconByState(bool online);
     void UpdateTrayIcon();
+    /** @brief Shows a tray picture (by resource path and mode); a picture already shown is not set again. */
+    void ShowTrayPicture(const QString &path, QIcon::Mode mode = QIcon::Normal);
 
     // ---- Accessors other windows call --------------------------------------
 
@@ -300,6 +303,7 @@ private:
 
     // Tray.
     QSystemTrayIcon *m_trayIcon = nullptr;
+    QString m_trayPictureKey; ///< what the tray shows now, so a repeat is skipped
     // Not parented to the window: a hidden main window must not take its menu along.
     std::unique_ptr<QMenu> m_trayMenu;
     QAction *m_actTrayMin = nullptr;

@@ -953,14 +953,24 @@ void TestMainWindow::prompt_senderOnceAndTrayBlinks()
     friends.insert(QStringLiteral("20002"), buddy);
     window->HandleSaveFriendListMap(friends, 4);
 
+    // Idle ticks leave the tray picture as it is (not set again each tick).
+    window->UIMsgSch();
+    const qint64 idlePicture = window->TrayIcon()->icon().cacheKey();
+    window->UIMsgSch();
+    window->UIMsgSch();
+    QCOMPARE(window->TrayIcon()->icon().cacheKey(), idlePicture);
+
     IMChatSch::RecvMsgCallBack(m_scheduler.get(), WINDOW_CHAT, QStringLiteral("20002"), ChatMessage("20002"));
     IMChatSch::RecvMsgCallBack(m_scheduler.get(), WINDOW_CHAT, QStringLiteral("20002"), ChatMessage("20002"));
     window->UIMsgSch();
     QCOMPARE(window->PendingPrompts(), QStringList{QStringLiteral("20002")});
     QCOMPARE(window->TrayIcon()->toolTip(), QStringLiteral("老李 发来消息"));
     const int phase = window->TrayBlinkPhase();
+    const qint64 blinkPicture = window->TrayIcon()->icon().cacheKey();
     window->UIMsgSch();
     QCOMPARE(window->TrayBlinkPhase(), 1 - phase);
+    // A blink step does change the picture.
+    QVERIFY(window->TrayIcon()->icon().cacheKey() != blinkPicture);
     window->UIMsgSch();
     QCOMPARE(window->TrayBlinkPhase(), phase);
 
