@@ -135,6 +135,9 @@ CRecvNotifyData::CRecvNotifyData(INotifyMainWindow *mainWindow, QObject *parent,
 
 CRecvNotifyData::~CRecvNotifyData()
 {
+    m_polling = false;
+    if (m_watchedScheduler && m_watchedScheduler == g_IMChatSch)
+        m_watchedScheduler->RemoveMailboxWatcher(this);
     m_pollTimer.stop();
     disconnect(&m_pollTimer, nullptr, this, nullptr);
     // The records the maps pointed to went to the main window; these maps hold values only.
@@ -150,7 +153,16 @@ void CRecvNotifyData::InitClass()
     }
     m_ownId = OwnIdOfUser();
     connect(&m_pollTimer, &QTimer::timeout, this, &CRecvNotifyData::RecvNotifyData, Qt::UniqueConnection);
+    m_polling = true;
     m_pollTimer.start(m_timing.pollMs);
+    // The timer sleeps while there is nothing to do; a message wakes it.
+    if (g_IMChatSch && m_watchedScheduler != g_IMChatSch) {
+        m_watchedScheduler = g_IMChatSch;
+        m_watchedScheduler->AddMailboxWatcher(this, {kWindowCode}, [this] {
+            if (m_polling && !m_pollTimer.isActive())
+                m_pollTimer.start(m_timing.pollMs);
+        });
+    }
 }
 
 QString CRecvNotifyData::OwnIdOfUser() const
@@ -208,6 +220,9 @@ void CRecvNotifyData::RecvNotifyData()
         if (!alive || m_handling || spent.elapsed() >= m_timing.budgetMs)
             return;
     }
+    // All handled and no link to close: sleep until the scheduler reports a message.
+    if (!m_closeAuthPending)
+        m_pollTimer.stop();
 }
 
 bool CRecvNotifyData::HandleNextPending()

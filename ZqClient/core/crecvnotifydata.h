@@ -16,6 +16,8 @@
 
 #include <functional>
 
+class IMChatSch;
+
 /** @brief The notification receiver's period, time budget and queue bound. */
 struct RecvNotifyTiming
 {
@@ -107,7 +109,10 @@ public:
     const QMap<int, _st_RoomInfo> &HobbyRoomMap() const { return m_hobbyRoomMap; }
     bool RoomsReceived() const { return m_roomsReceived; }
     bool SeverListReceived() const { return m_severListReceived; }
-    bool IsPolling() const { return m_pollTimer.isActive(); }
+    /** @brief Set up to take the notification mailbox (its timer sleeps while there is nothing to do). */
+    bool IsPolling() const { return m_polling; }
+    /** @brief The poll's timer runs (there is work, or a message arrived since the last tick). */
+    bool IsAwake() const { return m_pollTimer.isActive(); }
     int PendingCount() const { return m_pending.size(); }
 
 public slots:
@@ -145,6 +150,8 @@ private:
     int m_friendsInList = 0;
 
     QTimer m_pollTimer;
+    bool m_polling = false;
+    IMChatSch *m_watchedScheduler = nullptr; // wakes the timer when a message arrives
     INotifyMainWindow *m_mainWindow = nullptr;
     QString m_ownId;
     QMap<int, _STROOMINFOOFUSER_RESP_> m_roomMap;

@@ -388,6 +388,8 @@ void IMChatSch::RecvMsgCallBack(IMChatSch *context, unsigned windowCode, QString
     const QString sender = FieldText(body, kChatSrcOffset, kIdWidth);
     if (!sender.isEmpty() && !context->m_unreadFriends.contains(sender))
         context->m_unreadFriends.append(sender);
+    lock.unlock();
+    context->WakeWatchers(WINDOW_CHAT);
     context->AddChatHistory(body);
 }
 
@@ -430,6 +432,8 @@ void IMChatSch::RecvChatRoomCallBack(IMChatSch *context, unsigned windowCode, in
     const QString room = QStringLiteral("ROOM") + key;
     if (!context->m_unreadRooms.contains(room))
         context->m_unreadRooms.append(room);
+    lock.unlock();
+    context->WakeWatchers(WINDOW_ROOM_CHAT);
     context->AddRoomHistory(body);
 }
 
@@ -487,15 +491,55 @@ void IMChatSch::PutWindowMsg(unsigned code, const QString &key, const QByteArray
         return;
     }
     const MailboxKey mailboxKey = MakeMailboxKey(code, key);
-    QMutexLocker lock(&m_mailboxMutex);
-    auto entry = m_mailbox.find(mailboxKey);
-    if (entry == m_mailbox.end())
-        entry = m_mailbox.insert(mailboxKey, QList<QByteArray>{message});
-    else if (code == WINDOW_CHAT_FILE_RECORD)
-        ReplaceFileMsg(entry.value(), message);
-    else
-        entry.value().append(message);
-    BoundMailbox(mailboxKey, entry.value());
+    {
+        QMutexLocker lock(&m_mailboxMutex);
+        auto entry = m_mailbox.find(mailboxKey);
+        if (entry == m_mailbox.end())
+            entry = m_mailbox.insert(mailboxKey, QList<QByteArray>{message});
+        else if (code == WINDOW_CHAT_FILE_RECORD)
+            ReplaceFileMsg(entry.value(), message);
+        else
+            entry.value().append(message);
+        BoundMailbox(mailboxKey, entry.value());
+    }
+    WakeWatchers(code);
+}
+
+void IMChatSch::AddMailboxWatcher(QObject *receiver, const QList<unsigned> &codes, std::function<void()> wake)
+{
+    if (!receiver || !wake)
+        return;
+    QMutexLocker lock(&m_watchMutex);
+    m_watchers.append({receiver, codes, std::move(wake), std::make_shared<std::atomic<bool>>(false)});
+}
+
+void IMChatSch::RemoveMailboxWatcher(QObject *receiver)
+{
+    QMutexLocker lock(&m_watchMutex);
+    for (int i = m_watchers.size() - 1; i >= 0; --i) {
+        if (m_watchers.at(i).receiver == receiver)
+            m_watchers.removeAt(i);
+    }
+}
+
+void IMChatSch::WakeWatchers(unsigned code)
+{
+    // Runs on any link thread. The call is queued to the receiver's thread;
+    // the lock keeps a receiver that removes itself from going meanwhile.
+    QMutexLocker lock(&m_watchMutex);
+    for (const MailboxWatcher &watcher : qAsConst(m_watchers)) {
+        if (!watcher.codes.contains(code) || watcher.posted->exchange(true))
+            continue;
+        const std::shared_ptr<std::atomic<bool>> posted = watcher.posted;
+        const std::function<void()> wake = watcher.wake;
+        QMetaObject::invokeMethod(
+            watcher.receiver,
+            [posted, wake] {
+                posted->store(false);
+                wake();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 // A window that does not exist yet never takes its mailbox: without a bound a

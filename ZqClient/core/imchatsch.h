@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -161,6 +162,16 @@ public:
     /** @brief Appends "ROOM" + id of rooms with unread chat to @p out and empties the list. */
     bool TakeUnreadRooms(QStringList &out);
 
+    /**
+     * @brief Calls @p wake on @p receiver's thread after a message lands in a
+     * mailbox of one of @p codes (a chat or room chat that becomes unread
+     * counts under WINDOW_CHAT and WINDOW_ROOM_CHAT), so that a window's poll
+     * can sleep while its mailboxes are empty. At most one call is pending per
+     * watcher. The receiver removes itself before it is deleted.
+     */
+    void AddMailboxWatcher(QObject *receiver, const QList<unsigned> &codes, std::function<void()> wake);
+    void RemoveMailboxWatcher(QObject *receiver);
+
     // ---- Other ------------------------------------------------------------
 
     QUrl GetFileServerUrl() const;
@@ -216,6 +227,17 @@ private:
     QMutex m_unreadRoomsMutex;
     QStringList m_unreadFriends;
     QMutex m_unreadFriendsMutex;
+
+    struct MailboxWatcher
+    {
+        QObject *receiver;
+        QList<unsigned> codes;
+        std::function<void()> wake;
+        std::shared_ptr<std::atomic<bool>> posted;
+    };
+    void WakeWatchers(unsigned code);
+    QMutex m_watchMutex;
+    QList<MailboxWatcher> m_watchers;
 
     // Lives on the GUI thread: a message that must go back out through the
     // login link from a link's own thread is handed over through it.

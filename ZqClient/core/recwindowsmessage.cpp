@@ -114,7 +114,7 @@ RecWindowsMessage::RecWindowsMessage(IWinMsgMainWindow *owner, const QString &ac
     if (!m_endpoint->ListenAsAccount(accountId))
         qWarning().noquote() << "RecWindowsMessage: cannot open the endpoint of account" << accountId;
     connect(&m_timer, &QTimer::timeout, this, &RecWindowsMessage::HandleRecWindowMessage);
-    m_timer.start(m_timing.tickMs);
+    // The timer runs while messages wait; an arriving message starts it.
 }
 
 void RecWindowsMessage::SetTiming(const Timing &timing)
@@ -146,6 +146,8 @@ void RecWindowsMessage::OnCopyData(const QByteArray &message)
         return;
     }
     m_queue.append(message);
+    if (!m_timer.isActive())
+        m_timer.start(m_timing.tickMs);
 }
 
 void RecWindowsMessage::HandleRecWindowMessage()
@@ -163,7 +165,12 @@ void RecWindowsMessage::HandleRecWindowMessage()
         if (!alive)
             return;
         m_handling = false;
-        if (!handled || spent.elapsed() >= m_timing.budgetMs)
+        if (!handled) {
+            // Nothing waits: sleep until the next message arrives.
+            m_timer.stop();
+            return;
+        }
+        if (spent.elapsed() >= m_timing.budgetMs)
             return;
     }
 }

@@ -99,6 +99,8 @@ public:
     quint32 PeerWindow() const { return m_peerWindow; }
     quint32 PeerRoom() const { return m_peerRoom; }
     int QueuedCount() const { return m_queue.size(); }
+    /** @brief The tick timer runs (it runs only while messages wait). */
+    bool IsAwake() const { return m_timer.isActive(); }
     /** @brief Messages refused because the queue was full. */
     quint64 DroppedCount() const { return m_queueDropped; }
     /** @brief Changes the tick period (tests). */

@@ -340,6 +340,15 @@ void MainWindow::SetUserNameLabel(const QString &name)
 void MainWindow::FriendMsgCom()
 {
     qInfo() << "FriendMsgCom: Enter";
+    m_mailboxOn = true;
+    // The poll sleeps while the mailboxes are empty; a message wakes it.
+    if (g_IMChatSch && m_watchedScheduler != g_IMChatSch) {
+        m_watchedScheduler = g_IMChatSch;
+        m_watchedScheduler->AddMailboxWatcher(this, {WINDOW_MAIN, WINDOW_CHAT, WINDOW_ROOM_CHAT}, [this] {
+            if (m_mailboxOn && !m_mailboxTimer->isActive())
+                m_mailboxTimer->start(m_timing.mailboxMs);
+        });
+    }
     if (!m_mailboxTimer->isActive()) {
         connect(m_mailboxTimer, &QTimer::timeout, this, &MainWindow::UIMsgSch, Qt::UniqueConnection);
         m_mailboxTimer->start(m_timing.mailboxMs);
@@ -769,7 +778,11 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::DestoryUI()
 {
+    m_mailboxOn = false;
     m_mailboxTimer->stop();
+    if (m_watchedScheduler && m_watchedScheduler == g_IMChatSch)
+        m_watchedScheduler->RemoveMailboxWatcher(this);
+    m_watchedScheduler = nullptr;
     // The trees' rows go before the records they show.
     delete m_friendTree;
     m_friendTree = nullptr;

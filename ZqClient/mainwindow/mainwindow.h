@@ -21,6 +21,7 @@
 
 #include <memory>
 
+class IMChatSch;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -321,6 +322,8 @@ private:
 
     // Mailbox.
     QTimer *m_mailboxTimer = nullptr;
+    bool m_mailboxOn = false;                ///< the poll runs while there is work
+    IMChatSch *m_watchedScheduler = nullptr; ///< the scheduler that wakes the poll
     QList<QByteArray> m_backlog;
     QStringList m_roomBacklog;
     QStringList m_senderBacklog;

@@ -73,6 +73,10 @@ void MainWindow::UIMsgSch()
         DispatchMessage(m_backlog.takeFirst());
     PromptUnreadMessages();
     m_inDispatch = false;
+    // Nothing left to hand out or to blink: the poll sleeps until the
+    // scheduler reports a new message (FriendMsgCom's watcher).
+    if (m_backlog.isEmpty() && m_pendingPrompts.isEmpty() && m_roomBacklog.isEmpty())
+        m_mailboxTimer->stop();
 }
 
 void MainWindow::DispatchMessage(const QByteArray &buffer)

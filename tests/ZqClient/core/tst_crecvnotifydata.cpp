@@ -17,6 +17,8 @@
 #include "BaseClass/utility.h"
 #include "recordinglink.h"
 
+#include <thread>
+
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -432,6 +434,13 @@ private slots:
         CRecvNotifyData fast(m_main.get(), nullptr, CRecvNotifyData::Timing{5});
         File(Message(4101, Le().zeros(12).u32(0).u32(0).b));
         QTRY_COMPARE(m_main->calls, QStringList{QStringLiteral("online:20:1")});
+        // Nothing left: the timer sleeps; a message from a link thread wakes it.
+        QTRY_VERIFY(!fast.IsAwake());
+        QVERIFY(fast.IsPolling());
+        std::thread link([this] { File(Message(4101, Le().zeros(12).u32(0).u32(0).b)); });
+        link.join();
+        QTRY_COMPARE(m_main->calls.size(), 2);
+        QTRY_VERIFY(!fast.IsAwake());
     }
 
     // The first buffer is dropped with a log line, the second handled, the

@@ -185,6 +185,7 @@ private slots:
 
     void listensUnderAccountId();
     void burstIsHandledOnePerTick();
+    void timerRunsOnlyWhileMessagesWait();
     void burstDrainsWithinTheBudget();
     void fullQueueRefusesWithALogLine();
     void emptyMessageIsNotQueued();
@@ -263,6 +264,21 @@ void TestRecWindowsMessage::burstIsHandledOnePerTick()
     Tick();
     QCOMPARE(m_window->calls.size(), 3);
     QCOMPARE(m_rec->QueuedCount(), 0);
+}
+
+// The tick timer runs only while messages wait: idle, the receiver costs no wake-ups.
+void TestRecWindowsMessage::timerRunsOnlyWhileMessagesWait()
+{
+    m_rec->SetTiming({5, 0, 5000});
+    QVERIFY(!m_rec->IsAwake());
+    m_fake->Deliver(Msg(1, 0x100001, PairBody(7, kOwn, "a")));
+    m_fake->Deliver(Msg(2, 0x100001, PairBody(7, kOwn, "b")));
+    QVERIFY(m_rec->IsAwake());
+    QTRY_COMPARE(m_window->calls.size(), 2);
+    QTRY_VERIFY(!m_rec->IsAwake());
+    m_fake->Deliver(Msg(3, 0x100001, PairBody(7, kOwn, "c")));
+    QTRY_COMPARE(m_window->calls.size(), 3);
+    QTRY_VERIFY(!m_rec->IsAwake());
 }
 
 void TestRecWindowsMessage::burstDrainsWithinTheBudget()

@@ -35,6 +35,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -240,6 +241,7 @@ private slots:
     void keepAlive_echoesUntilForcedOffline();
     void mailbox_oneBufferPerTickOwnIdFirst();
     void mailbox_modalNoticeIsNotReentered();
+    void mailbox_pollSleepsWhileIdle();
     void tray_missingTrayIsReported();
     void tray_menuAndQuit();
     void close_hidesIntoTrayOrIsAccepted();
@@ -610,6 +612,33 @@ void TestMainWindow::mailbox_modalNoticeIsNotReentered()
     QTRY_COMPARE_WITH_TIMEOUT(m_errorCodes, (QList<int>{11, 12}), 3000);
     QTRY_COMPARE(depth, 0);
     QCOMPARE(deepest, 1);
+}
+
+// With nothing to hand out the poll stops; a message put by a link thread
+// wakes it, is handled, and the poll sleeps again.
+void TestMainWindow::mailbox_pollSleepsWhileIdle()
+{
+    auto window = MakeWindow();
+    window->InitLoginUserUI();
+    QTRY_VERIFY(!window->MailboxTimer()->isActive());
+    std::thread link([this] { m_scheduler->DispatchRecvMsg(8, QString(), Buffer(118, ErrorBody(21))); });
+    link.join();
+    QTRY_COMPARE(m_errorCodes, QList<int>{21});
+    QTRY_VERIFY(!window->MailboxTimer()->isActive());
+
+    // An unread chat wakes it too, and the prompt keeps it awake while it blinks.
+    QMap<QString, Friend *> friends;
+    auto *buddy = new Friend;
+    buddy->getBascInfo()->SetZqId(QStringLiteral("20002"));
+    friends.insert(QStringLiteral("20002"), buddy);
+    window->HandleSaveFriendListMap(friends, 4);
+    std::thread chat([this] {
+        IMChatSch::RecvMsgCallBack(m_scheduler.get(), WINDOW_CHAT, QStringLiteral("20002"),
+                                   ChatMessage("20002"));
+    });
+    chat.join();
+    QTRY_COMPARE(window->PendingPrompts(), QStringList{QStringLiteral("20002")});
+    QVERIFY(window->MailboxTimer()->isActive());
 }
 
 void TestMainWindow::tray_missingTrayIsReported()
