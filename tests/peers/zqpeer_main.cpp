@@ -86,6 +86,8 @@ int RunDemo(QCoreApplication &app)
         return 1;
     }
     auth.SetAccountId(QString::fromLatin1(kDemoId));
+    // A few friends, spread over the demo's groups, so the friend page has rows.
+    auth.SetFriends(8, 100);
     auth.SetServers({{kTypeLogin, QStringLiteral("127.0.0.1"), kImPort},
                      {kTypeLottery, QStringLiteral("127.0.0.1"), kLotteryPort},
                      {kTypeAdvert, QStringLiteral("127.0.0.1"), kAdvertPort}});
