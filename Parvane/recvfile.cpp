@@ -420,31 +420,31 @@ void CRecvFile::Process(int sock, const char *msg, int len)
         return;
     switch (id) {
     case P2PMsg::FileSendCancel:
-        m_owner->SetSendCancelWindowState(true);
+        m_owner->SetSendCancelWindowState(job, true);
         m_owner->HanleFileRecvMsg(job, id);
         break;
     case P2PMsg::FileSendClose:
     case P2PMsg::FileSendClose2:
-        m_owner->SetSendCloseWindowState(true);
+        m_owner->SetSendCloseWindowState(job, true);
         m_owner->HanleFileRecvMsg(job, id);
         break;
     case P2PMsg::FileRecvRefuse:
         m_owner->NotifyToMainWindow(job, TransNoticeOper::Refused);
-        m_owner->SetRecvRefuseState(true);
+        m_owner->SetRecvRefuseState(job, true);
         break;
     case P2PMsg::FileRecvClose:
         m_owner->NotifyToMainWindow(job, TransNoticeOper::ReceiverClosed);
-        m_owner->SetRecvCloseWindowState(true);
+        m_owner->SetRecvCloseWindowState(job, true);
         break;
     case P2PMsg::FileRecvAgree:
         m_owner->ConnectAndSatrtSendFile(fixedfield::Utf8(job.stInfo.szDstZqId),
                                          fixedfield::Utf8(job.stInfo.szFileName));
         m_owner->NotifyToMainWindow(job, TransNoticeOper::Agreed);
-        m_owner->SetRecvAgreeState(true);
+        m_owner->SetRecvAgreeState(job, true);
         break;
     case P2PMsg::FileRecvStop:
         m_owner->NotifyToMainWindow(job, TransNoticeOper::Stopped);
-        m_owner->SetRecvCloseWindowState(true);
+        m_owner->SetRecvCloseWindowState(job, true);
         break;
     case P2PMsg::FileRecvNotify:
         m_owner->NotifyToMainWindow(job, TransNoticeOper::ReceiverSent114);
@@ -482,9 +482,9 @@ void CRecvFile::HandleSendFileReq(const char *msg, int len, int sock)
     if (m_owner == nullptr)
         return;
     m_owner->HanleFileRecvMsg(job, P2PMsg::FileSendReq);
-    m_owner->SetRecvAgreeState(false);
-    m_owner->SetSendCloseWindowState(false);
-    m_owner->SetSendCancelWindowState(false);
+    m_owner->SetRecvAgreeState(job, false);
+    m_owner->SetSendCloseWindowState(job, false);
+    m_owner->SetSendCancelWindowState(job, false);
 }
 
 void CRecvFile::HandleGetPeerInfoResp(const char *msg, int len)
