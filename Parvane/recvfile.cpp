@@ -17,6 +17,7 @@
 #include <netinet/in.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -475,6 +476,7 @@ void CRecvFile::HandleSendFileReq(const char *msg, int len, int sock)
     }
     record->agreed = false; // a new offer needs its own agreement
     record->agreedName.clear();
+    std::memcpy(&record->offeredSize, &job.stInfo.i64FileSize, sizeof record->offeredSize);
     _PEERUSERINFO peer;
     peer.ulPeerId = P2PIdNumber(fixedfield::Bytes(job.stInfo.szDstZqId));
     peer.iLinkSocket = sock;
@@ -603,6 +605,11 @@ void CRecvFile::WriteFile(int sock, const char *msg, int len)
         qWarning() << "P2P data packet dropped: the file name is not a plain name";
         return;
     }
+    if (packet.fileSize != record->offeredSize) {
+        qWarning() << "P2P data packet dropped: its file size" << packet.fileSize << "is not the offered"
+                   << record->offeredSize;
+        return;
+    }
     _RecvFileInfo &info = record->info;
     const bool first = packet.flag == P2PPackFlag::First || packet.fileSize == qint64(packet.dataLen);
     if (first) {
@@ -648,6 +655,18 @@ void CRecvFile::WriteFile(int sock, const char *msg, int len)
     }
     if (!record->file || !record->file->isOpen()) {
         qWarning() << "保存文件失败,filename:" << fixedfield::Bytes(info.szFilePath);
+        return;
+    }
+    // An agreed peer cannot write more than it offered: the file ends as overrun.
+    if (info.i64TransSize + packet.dataLen > record->offeredSize) {
+        {
+            std::lock_guard<std::mutex> fileLock(m_fileWriteLock);
+            record->file->close();
+        }
+        record->agreed = false;
+        info.ucTransState = TransState::P2POverflow;
+        qWarning() << "P2P data beyond the offered size" << record->offeredSize << "refused, receive of"
+                   << fixedfield::Bytes(info.szFileName) << "ended";
         return;
     }
     UpdateRecvFile(*record, packet.data, packet.dataLen, packet.flag);

@@ -116,8 +116,9 @@ private:
     {
         _RecvFileInfo info;
         std::unique_ptr<QFile> file;
-        bool agreed = false;   // this user agreed to an offer on this link
-        QByteArray agreedName; // the file name of that offer
+        bool agreed = false;    // this user agreed to an offer on this link
+        QByteArray agreedName;  // the file name of that offer
+        qint64 offeredSize = 0; // the size the sender offered: the most this link may write
         bool openFailed = false;
     };
 
