@@ -48,6 +48,7 @@ CRecvFile::CRecvFile(IP2PRecvOwner *owner, const ILanAddressSource &lan, const P
     // Paired with the cleanup in the destructor; libudt counts the pairs, so
     // the last user of the process stops its threads.
     UDT::startup();
+    m_clock.start();
     m_lan = lan.FirstLanAdapter();
     if (!m_lan.IsValid())
         qWarning() << "P2P: no LAN adapter is up, the receive server binds to any address";
@@ -78,6 +79,9 @@ CRecvFile::~CRecvFile()
         sockets = m_watched;
         m_watched.clear();
         m_streams.clear();
+        for (const auto &linger : m_lingering)
+            sockets.insert(linger.first);
+        m_lingering.clear();
     }
     {
         std::lock_guard<std::recursive_mutex> lock(m_recordsLock);
@@ -111,6 +115,24 @@ void CRecvFile::CloseSocket(int sock)
     off.l_linger = 0;
     UDT::setsockopt(sock, 0, UDT_LINGER, &off, sizeof off);
     UDT::close(sock);
+}
+
+void CRecvFile::CloseWhenSent(int sock)
+{
+    if (sock < 0)
+        return;
+    UnwatchSocket(sock);
+    bool running = false;
+    {
+        std::lock_guard<std::mutex> lock(m_threadLock);
+        running = m_recvThread && !m_recvThread->Finished();
+    }
+    if (!running || m_quit) {
+        CloseSocket(sock);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_watchLock);
+    m_lingering.emplace(sock, m_clock.elapsed() + m_timings.closeLingerMs);
 }
 
 bool CRecvFile::BindToSharedPort(int sock) const
@@ -329,6 +351,18 @@ void CRecvFile::RecvThread(CP2PThread &self)
             for (int s : m_forget)
                 m_streams.erase(s);
             m_forget.clear();
+            for (auto it = m_lingering.begin(); it != m_lingering.end();) {
+                int pending = 0;
+                int size = sizeof pending;
+                if (UDT::getsockopt(it->first, 0, UDT_SNDDATA, &pending, &size) == UDT::ERROR)
+                    pending = 0;
+                if (pending > 0 && m_clock.elapsed() < it->second) {
+                    ++it;
+                    continue;
+                }
+                CloseSocket(it->first);
+                it = m_lingering.erase(it);
+            }
         }
         std::set<UDTSOCKET> readable;
         if (UDT::epoll_wait(m_epoll, &readable, nullptr, m_timings.waitMs) < 0) {
@@ -866,10 +900,8 @@ bool CRecvFile::DeleteServerUDTInfo(const QString &senderId, const QString &file
             continue;
         if (!name.isEmpty() && fixedfield::Bytes(record->info.szFileName) != name)
             continue;
-        if (!m_keepLink.exchange(false)) {
-            UnwatchSocket(it.key());
-            CloseSocket(it.key());
-        }
+        if (!m_keepLink.exchange(false))
+            CloseWhenSent(it.key()); // a refusal or stop just sent on it must still arrive
         if (record->file) {
             std::lock_guard<std::mutex> fileLock(m_fileWriteLock);
             record->file->flush();
