@@ -19,11 +19,12 @@ public:
     virtual void ConnectAndSatrtSendFile(const QString &peerId, const QString &fileName) = 0;
     /** @brief A reverse link from @p peerId: true when a waiting sender took it. */
     virtual bool SetSendFileSocket(quint32 peerId, int sock) = 0;
-    virtual void SetRecvAgreeState(bool on) = 0;
-    virtual void SetRecvCloseWindowState(bool on) = 0;
-    virtual void SetRecvRefuseState(bool on) = 0;
-    virtual void SetSendCancelWindowState(bool on) = 0;
-    virtual void SetSendCloseWindowState(bool on) = 0;
+    /** @brief Peer state of the transfer named by @p job (peer at szDstZqId, file at szFileName). */
+    virtual void SetRecvAgreeState(const STRUCT_TRANSFILES &job, bool on) = 0;
+    virtual void SetRecvCloseWindowState(const STRUCT_TRANSFILES &job, bool on) = 0;
+    virtual void SetRecvRefuseState(const STRUCT_TRANSFILES &job, bool on) = 0;
+    virtual void SetSendCancelWindowState(const STRUCT_TRANSFILES &job, bool on) = 0;
+    virtual void SetSendCloseWindowState(const STRUCT_TRANSFILES &job, bool on) = 0;
 
 protected:
     ~IP2PRecvOwner() = default;

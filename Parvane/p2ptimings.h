@@ -17,4 +17,5 @@ struct P2PTimings
     int holeRounds = 10;         ///< rounds with addresses before the sender gives up
     int roundWaitMs = 1000;      ///< after each further round without a request
     int maxReverseConnects = 8;  ///< reverse connects under way at once
+    int closeLingerMs = 1000;    ///< longest wait for a last answer to leave before its link closes
 };

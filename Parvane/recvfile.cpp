@@ -17,6 +17,7 @@
 #include <netinet/in.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -47,6 +48,7 @@ CRecvFile::CRecvFile(IP2PRecvOwner *owner, const ILanAddressSource &lan, const P
     // Paired with the cleanup in the destructor; libudt counts the pairs, so
     // the last user of the process stops its threads.
     UDT::startup();
+    m_clock.start();
     m_lan = lan.FirstLanAdapter();
     if (!m_lan.IsValid())
         qWarning() << "P2P: no LAN adapter is up, the receive server binds to any address";
@@ -77,6 +79,9 @@ CRecvFile::~CRecvFile()
         sockets = m_watched;
         m_watched.clear();
         m_streams.clear();
+        for (const auto &linger : m_lingering)
+            sockets.insert(linger.first);
+        m_lingering.clear();
     }
     {
         std::lock_guard<std::recursive_mutex> lock(m_recordsLock);
@@ -110,6 +115,24 @@ void CRecvFile::CloseSocket(int sock)
     off.l_linger = 0;
     UDT::setsockopt(sock, 0, UDT_LINGER, &off, sizeof off);
     UDT::close(sock);
+}
+
+void CRecvFile::CloseWhenSent(int sock)
+{
+    if (sock < 0)
+        return;
+    UnwatchSocket(sock);
+    bool running = false;
+    {
+        std::lock_guard<std::mutex> lock(m_threadLock);
+        running = m_recvThread && !m_recvThread->Finished();
+    }
+    if (!running || m_quit) {
+        CloseSocket(sock);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_watchLock);
+    m_lingering.emplace(sock, m_clock.elapsed() + m_timings.closeLingerMs);
 }
 
 bool CRecvFile::BindToSharedPort(int sock) const
@@ -328,6 +351,18 @@ void CRecvFile::RecvThread(CP2PThread &self)
             for (int s : m_forget)
                 m_streams.erase(s);
             m_forget.clear();
+            for (auto it = m_lingering.begin(); it != m_lingering.end();) {
+                int pending = 0;
+                int size = sizeof pending;
+                if (UDT::getsockopt(it->first, 0, UDT_SNDDATA, &pending, &size) == UDT::ERROR)
+                    pending = 0;
+                if (pending > 0 && m_clock.elapsed() < it->second) {
+                    ++it;
+                    continue;
+                }
+                CloseSocket(it->first);
+                it = m_lingering.erase(it);
+            }
         }
         std::set<UDTSOCKET> readable;
         if (UDT::epoll_wait(m_epoll, &readable, nullptr, m_timings.waitMs) < 0) {
@@ -420,31 +455,31 @@ void CRecvFile::Process(int sock, const char *msg, int len)
         return;
     switch (id) {
     case P2PMsg::FileSendCancel:
-        m_owner->SetSendCancelWindowState(true);
+        m_owner->SetSendCancelWindowState(job, true);
         m_owner->HanleFileRecvMsg(job, id);
         break;
     case P2PMsg::FileSendClose:
     case P2PMsg::FileSendClose2:
-        m_owner->SetSendCloseWindowState(true);
+        m_owner->SetSendCloseWindowState(job, true);
         m_owner->HanleFileRecvMsg(job, id);
         break;
     case P2PMsg::FileRecvRefuse:
         m_owner->NotifyToMainWindow(job, TransNoticeOper::Refused);
-        m_owner->SetRecvRefuseState(true);
+        m_owner->SetRecvRefuseState(job, true);
         break;
     case P2PMsg::FileRecvClose:
         m_owner->NotifyToMainWindow(job, TransNoticeOper::ReceiverClosed);
-        m_owner->SetRecvCloseWindowState(true);
+        m_owner->SetRecvCloseWindowState(job, true);
         break;
     case P2PMsg::FileRecvAgree:
         m_owner->ConnectAndSatrtSendFile(fixedfield::Utf8(job.stInfo.szDstZqId),
                                          fixedfield::Utf8(job.stInfo.szFileName));
         m_owner->NotifyToMainWindow(job, TransNoticeOper::Agreed);
-        m_owner->SetRecvAgreeState(true);
+        m_owner->SetRecvAgreeState(job, true);
         break;
     case P2PMsg::FileRecvStop:
         m_owner->NotifyToMainWindow(job, TransNoticeOper::Stopped);
-        m_owner->SetRecvCloseWindowState(true);
+        m_owner->SetRecvCloseWindowState(job, true);
         break;
     case P2PMsg::FileRecvNotify:
         m_owner->NotifyToMainWindow(job, TransNoticeOper::ReceiverSent114);
@@ -475,6 +510,7 @@ void CRecvFile::HandleSendFileReq(const char *msg, int len, int sock)
     }
     record->agreed = false; // a new offer needs its own agreement
     record->agreedName.clear();
+    std::memcpy(&record->offeredSize, &job.stInfo.i64FileSize, sizeof record->offeredSize);
     _PEERUSERINFO peer;
     peer.ulPeerId = P2PIdNumber(fixedfield::Bytes(job.stInfo.szDstZqId));
     peer.iLinkSocket = sock;
@@ -482,9 +518,9 @@ void CRecvFile::HandleSendFileReq(const char *msg, int len, int sock)
     if (m_owner == nullptr)
         return;
     m_owner->HanleFileRecvMsg(job, P2PMsg::FileSendReq);
-    m_owner->SetRecvAgreeState(false);
-    m_owner->SetSendCloseWindowState(false);
-    m_owner->SetSendCancelWindowState(false);
+    m_owner->SetRecvAgreeState(job, false);
+    m_owner->SetSendCloseWindowState(job, false);
+    m_owner->SetSendCancelWindowState(job, false);
 }
 
 void CRecvFile::HandleGetPeerInfoResp(const char *msg, int len)
@@ -603,6 +639,11 @@ void CRecvFile::WriteFile(int sock, const char *msg, int len)
         qWarning() << "P2P data packet dropped: the file name is not a plain name";
         return;
     }
+    if (packet.fileSize != record->offeredSize) {
+        qWarning() << "P2P data packet dropped: its file size" << packet.fileSize << "is not the offered"
+                   << record->offeredSize;
+        return;
+    }
     _RecvFileInfo &info = record->info;
     const bool first = packet.flag == P2PPackFlag::First || packet.fileSize == qint64(packet.dataLen);
     if (first) {
@@ -648,6 +689,18 @@ void CRecvFile::WriteFile(int sock, const char *msg, int len)
     }
     if (!record->file || !record->file->isOpen()) {
         qWarning() << "保存文件失败,filename:" << fixedfield::Bytes(info.szFilePath);
+        return;
+    }
+    // An agreed peer cannot write more than it offered: the file ends as overrun.
+    if (info.i64TransSize + packet.dataLen > record->offeredSize) {
+        {
+            std::lock_guard<std::mutex> fileLock(m_fileWriteLock);
+            record->file->close();
+        }
+        record->agreed = false;
+        info.ucTransState = TransState::P2POverflow;
+        qWarning() << "P2P data beyond the offered size" << record->offeredSize << "refused, receive of"
+                   << fixedfield::Bytes(info.szFileName) << "ended";
         return;
     }
     UpdateRecvFile(*record, packet.data, packet.dataLen, packet.flag);
@@ -847,10 +900,8 @@ bool CRecvFile::DeleteServerUDTInfo(const QString &senderId, const QString &file
             continue;
         if (!name.isEmpty() && fixedfield::Bytes(record->info.szFileName) != name)
             continue;
-        if (!m_keepLink.exchange(false)) {
-            UnwatchSocket(it.key());
-            CloseSocket(it.key());
-        }
+        if (!m_keepLink.exchange(false))
+            CloseWhenSent(it.key()); // a refusal or stop just sent on it must still arrive
         if (record->file) {
             std::lock_guard<std::mutex> fileLock(m_fileWriteLock);
             record->file->flush();

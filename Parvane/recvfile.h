@@ -10,6 +10,7 @@
 #include "platform/lanaddress/lanaddress.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
 #include <QMap>
@@ -79,6 +80,8 @@ public:
                         int timeoutMs = 1000);
     /** @brief Closes a UDT socket without UDT's linger. */
     static void CloseSocket(int sock);
+    /** @brief Stops reading @p sock and closes it once what was sent on it is acknowledged (bounded). */
+    void CloseWhenSent(int sock);
 
     bool CreateP2PConnection();
     bool GetUserInfoFromServer(quint32 peerId);
@@ -116,8 +119,9 @@ private:
     {
         _RecvFileInfo info;
         std::unique_ptr<QFile> file;
-        bool agreed = false;   // this user agreed to an offer on this link
-        QByteArray agreedName; // the file name of that offer
+        bool agreed = false;    // this user agreed to an offer on this link
+        QByteArray agreedName;  // the file name of that offer
+        qint64 offeredSize = 0; // the size the sender offered: the most this link may write
         bool openFailed = false;
     };
 
@@ -171,6 +175,8 @@ private:
     std::set<int> m_watched;
     std::set<int> m_forget; // links whose bytes the receive thread drops
     std::map<int, P2PReassembly> m_streams;
+    std::map<int, qint64> m_lingering; // links closed by the receive thread once their last answer left
+    QElapsedTimer m_clock;
 
     std::mutex m_threadLock; // guards the thread members below
     std::unique_ptr<CP2PThread> m_recvThread;

@@ -63,6 +63,29 @@ bool CSendFile::IsCrossFinished() const
     return m_crossThread && m_crossThread->Finished();
 }
 
+int CSendFile::PendingSendBytes() const
+{
+    const int sock = m_udtSocket.load();
+    if (sock < 0)
+        return 0;
+    int bytes = 0;
+    int size = sizeof bytes;
+    if (UDT::getsockopt(sock, 0, UDT_SNDDATA, &bytes, &size) == UDT::ERROR)
+        return 0;
+    return bytes;
+}
+
+bool CSendFile::ThreadsEnded() const
+{
+    {
+        std::lock_guard<std::mutex> lock(m_threadLock);
+        if (m_crossThread && !m_crossThread->Finished())
+            return false;
+    }
+    // The worker counts as running from StartSend() until Run() has returned.
+    return m_runFinished.load();
+}
+
 void CSendFile::SetStatus(quint8 status)
 {
     std::lock_guard<std::recursive_mutex> lock(m_infoLock);
@@ -279,7 +302,12 @@ void CSendFile::HandleSendFileReq(quint32 /*peerId*/, STRUCT_TRANSFILES job, qui
 
 bool CSendFile::StartSend()
 {
-    return Start() && Resume();
+    if (!m_runFinished.exchange(false))
+        return false; // the worker runs already
+    if (Start() && Resume())
+        return true;
+    m_runFinished = true;
+    return false;
 }
 
 int CSendFile::Run()

@@ -46,7 +46,14 @@ public:
     /** @brief Hands a reverse link over; false when the sender has a link already or has ended. */
     bool TakeReverseLink(int sock);
     void SetStop() { m_stop = true; }
+    /** @brief Marks that the peer was told of the end (103 or 104); no reverse link is taken after. */
     void SetClosing() { m_closing = true; }
+    bool IsClosing() const { return m_closing.load(); }
+    bool IsStopped() const { return m_stop.load(); }
+    /** @brief Bytes of the link not yet acknowledged by the peer; 0 without a link. */
+    int PendingSendBytes() const;
+    /** @brief True when neither the connection procedure nor the worker is running. */
+    bool ThreadsEnded() const;
     bool IsRunFinished() const { return m_runFinished.load(); }
     /** @brief True once the connection procedure has ended (with an offer or status 7). */
     bool IsCrossFinished() const;

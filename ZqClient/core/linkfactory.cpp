@@ -2,6 +2,7 @@
 
 #include "Drovek/drovek.h"
 #include "Olvane/olvane.h"
+#include "Parvane/parvane.h"
 #include "Pindrel/pindrel.h"
 #include "Quillet/quillet.h"
 #include "Sarnow/sarnow.h"
@@ -10,13 +11,6 @@
 #include <QObject>
 
 namespace {
-
-QObject *NotBuilt(const char *library)
-{
-    qWarning().noquote()
-        << QStringLiteral("Link library %1 is not part of this build").arg(QLatin1String(library));
-    return nullptr;
-}
 
 // The shared frame of a TCP link, reached through the concrete class so
 // that the cast never depends on which copy of the frame's type data a
@@ -48,7 +42,7 @@ QObject *LinkFactory::CreateCmdLink()
 
 QObject *LinkFactory::CreateFileLink()
 {
-    return NotBuilt("Parvane");
+    return new Parvane();
 }
 
 QObject *LinkFactory::CreateChatRoomLink()
@@ -70,6 +64,8 @@ void LinkFactory::SetCallBack(QObject *link, IMChatSch *context, PFN_RECV_CALLBA
 {
     if (TcpLinkBase *tcp = AsTcpLink(link))
         tcp->SetCallBack(context, callback);
+    else if (auto *parvane = qobject_cast<Parvane *>(link))
+        parvane->SetCallBack(context, callback);
 }
 
 void LinkFactory::SetRoomCallBack(QObject *link, IMChatSch *context, PFN_ROOM_RECV_CALLBACK callback)
@@ -86,22 +82,22 @@ void LinkFactory::ConnectTcp(QObject *link)
 
 void LinkFactory::InitFileLink(QObject *link, const QString &path)
 {
-    Q_UNUSED(link)
-    Q_UNUSED(path)
+    if (auto *parvane = qobject_cast<Parvane *>(link))
+        parvane->Init(path);
 }
 
 void LinkFactory::GetServerUDTAddrAndPort(QObject *link, quint32 &address, quint16 &port)
 {
-    Q_UNUSED(link)
     address = 0;
     port = 0;
+    if (auto *parvane = qobject_cast<Parvane *>(link))
+        parvane->GetServerUDTAddrAndPort(address, port);
 }
 
 void LinkFactory::SetP2PSeverIPAndPort(QObject *link, const QString &ip, int port)
 {
-    Q_UNUSED(link)
-    Q_UNUSED(ip)
-    Q_UNUSED(port)
+    if (auto *parvane = qobject_cast<Parvane *>(link))
+        parvane->SetP2PSeverIPAndPort(ip, port);
 }
 
 QString LinkFactory::GetLocalIp(QObject *link)

@@ -123,11 +123,11 @@ public:
             }
         return false;
     }
-    void SetRecvAgreeState(bool) override {}
-    void SetRecvCloseWindowState(bool) override {}
-    void SetRecvRefuseState(bool) override {}
-    void SetSendCancelWindowState(bool) override {}
-    void SetSendCloseWindowState(bool) override {}
+    void SetRecvAgreeState(const STRUCT_TRANSFILES &, bool) override {}
+    void SetRecvCloseWindowState(const STRUCT_TRANSFILES &, bool) override {}
+    void SetRecvRefuseState(const STRUCT_TRANSFILES &, bool) override {}
+    void SetSendCancelWindowState(const STRUCT_TRANSFILES &, bool) override {}
+    void SetSendCloseWindowState(const STRUCT_TRANSFILES &, bool) override {}
 
 private:
     const quint32 m_id;

@@ -95,6 +95,7 @@ private slots:
     void unsafeInputIsDropped_data();
     void unsafeInputIsDropped();
     void agreementCoversOneFile();
+    void agreedPeerCannotSendMoreThanOffered();
     void stopMidTransferIsCleanAndLeavesNoUdtThread();
 
 private:
@@ -449,6 +450,39 @@ void TestP2PTransfer::agreementCoversOneFile()
     QFile got(m_root->path() + QStringLiteral("/B/RecvFiles/one.txt"));
     QVERIFY(got.open(QIODevice::ReadOnly));
     QCOMPARE(got.readAll(), QByteArray("first"));
+}
+
+void TestP2PTransfer::agreedPeerCannotSendMoreThanOffered()
+{
+    StartPair(false, false);
+    quint32 address = 0;
+    quint16 port = 0;
+    m_b->recv.GetRecvServerAddr(address, port);
+    RawClient client;
+    QVERIFY(client.Connect(port));
+    P2PServerPeer::JobFields f;
+    f.dst = QByteArray::number(kA);
+    f.name = "ten.bin";
+    f.path = "ten.bin";
+    f.size = 10;
+    QVERIFY(client.Send(P2PServerPeer::Job(P2PMsg::FileSendReq, f)));
+    QTRY_COMPARE_WITH_TIMEOUT(m_b->Offers(), 1, 5000);
+    // A size other than the offered one is not taken at all.
+    QVERIFY(client.Send(P2PServerPeer::DataPacket(kA, 1, 1 << 30, 8, "ten.bin", 0, "AAAAAAAA")));
+    QTRY_VERIFY_WITH_TIMEOUT(CapturedLog::Text().contains(QStringLiteral("is not the offered")), 5000);
+    _RecvFileInfo record;
+    QVERIFY(!m_b->FirstFileRecord(record));
+    // Within the offer the first 8 bytes land; the next 8 would pass the 10 offered.
+    QVERIFY(client.Send(P2PServerPeer::DataPacket(kA, 1, 10, 8, "ten.bin", 0, "12345678")));
+    QVERIFY(client.Send(P2PServerPeer::DataPacket(kA, 2, 10, 8, "ten.bin", 0, "abcdefgh")));
+    QVERIFY(client.Send(P2PServerPeer::DataPacket(kA, 3, 10, 8, "ten.bin", 0, "ijklmnop")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_b->FirstFileRecord(record) && record.ucTransState == TransState::P2POverflow,
+                             5000);
+    QCOMPARE(record.i64TransSize, qint64(8));
+    QTRY_VERIFY_WITH_TIMEOUT(CapturedLog::Text().contains(QStringLiteral("no agreed offer")), 5000);
+    QFile got(m_root->path() + QStringLiteral("/B/RecvFiles/ten.bin"));
+    QVERIFY(got.open(QIODevice::ReadOnly));
+    QCOMPARE(got.readAll(), QByteArray("12345678"));
 }
 
 void TestP2PTransfer::stopMidTransferIsCleanAndLeavesNoUdtThread()

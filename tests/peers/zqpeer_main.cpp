@@ -1,8 +1,9 @@
 // Hosts the loopback peers for manual runs.
 //
 //   zqpeer [--port N] [--echo]     a bare frame peer: records frames, --echo sends them back
-//   zqpeer --demo                  the authentication, login and IM, lottery and advertising
-//                                  servers on fixed loopback ports, with one demo account
+//   zqpeer --demo                  the authentication, login and IM, lottery, advertising,
+//                                  file and P2P servers on fixed loopback ports, with one
+//                                  demo account
 //   zqpeer --remember-demo DB      stores the demo account in the client's login database as
 //                                  a remembered account with automatic login
 //   zqpeer --grab FILE [--delay MS] saves a picture of the whole screen (e.g. under Xvfb)
@@ -15,10 +16,12 @@
 // that the stored row is exactly what the client reads.
 #include "advertpeer.h"
 #include "authpeer.h"
+#include "fileserverpeer.h"
 #include "imloginpeer.h"
 #include "lereader.h"
 #include "loopbackpeer.h"
 #include "lotterypeer.h"
+#include "p2pserverpeer.h"
 
 #include "BaseClass/utility.h"
 
@@ -54,10 +57,14 @@ constexpr quint16 kAuthPort = 18051;
 constexpr quint16 kImPort = 18080;
 constexpr quint16 kLotteryPort = 18090;
 constexpr quint16 kAdvertPort = 18100;
+constexpr quint16 kFileServerPort = 18110;
+constexpr quint16 kP2PServerPort = 18120; // UDP (UDT)
 // Server types of the server list.
 constexpr quint32 kTypeLogin = 2;
 constexpr quint32 kTypeLottery = 4;
 constexpr quint32 kTypeAdvert = 7;
+constexpr quint32 kTypeFileServer = 8;
+constexpr quint32 kTypeP2PServer = 9;
 
 bool HasArgument(int argc, char **argv, const char *name)
 {
@@ -80,9 +87,13 @@ int RunDemo(QCoreApplication &app)
     ImLoginPeer im;
     LotteryPeer lottery;
     AdvertPeer advert;
+    FileServerPeer files;
+    P2PServerPeer p2p;
     if (!auth.Listen(kAuthPort) || !im.Listen(kImPort) || !lottery.Raw().Listen(kLotteryPort) ||
-        !advert.Raw().Listen(kAdvertPort)) {
-        qCritical() << "zqpeer: a demo port is taken:" << kAuthPort << kImPort << kLotteryPort << kAdvertPort;
+        !advert.Raw().Listen(kAdvertPort) || !files.Link().Listen(kFileServerPort) ||
+        !p2p.Start(kP2PServerPort)) {
+        qCritical() << "zqpeer: a demo port is taken:" << kAuthPort << kImPort << kLotteryPort << kAdvertPort
+                    << kFileServerPort << kP2PServerPort;
         return 1;
     }
     auth.SetAccountId(QString::fromLatin1(kDemoId));
@@ -90,7 +101,9 @@ int RunDemo(QCoreApplication &app)
     auth.SetFriends(8, 100);
     auth.SetServers({{kTypeLogin, QStringLiteral("127.0.0.1"), kImPort},
                      {kTypeLottery, QStringLiteral("127.0.0.1"), kLotteryPort},
-                     {kTypeAdvert, QStringLiteral("127.0.0.1"), kAdvertPort}});
+                     {kTypeAdvert, QStringLiteral("127.0.0.1"), kAdvertPort},
+                     {kTypeFileServer, QStringLiteral("127.0.0.1"), kFileServerPort},
+                     {kTypeP2PServer, QStringLiteral("127.0.0.1"), kP2PServerPort}});
     // Login request body: 0 u32, 4 u32 account type, 8 char[128] account,
     // 136 char[33] password digest. The answer goes out right after this
     // signal, so the result set here is the one it carries.
@@ -118,7 +131,8 @@ int RunDemo(QCoreApplication &app)
             qInfo() << "zqpeer: advertising link connected";
     });
     qInfo() << "zqpeer: demo servers on 127.0.0.1: authentication" << kAuthPort << "login" << kImPort
-            << "lottery" << kLotteryPort << "advertising" << kAdvertPort;
+            << "lottery" << kLotteryPort << "advertising" << kAdvertPort << "file" << kFileServerPort
+            << "P2P (UDT)" << kP2PServerPort;
     return app.exec();
 }
 

@@ -866,9 +866,9 @@ private slots:
     {
         LinkFactory factory;
         using Create = QObject *(LinkFactory::*)();
-        for (Create create :
-             {&LinkFactory::CreateAuthLink, &LinkFactory::CreateCmdLink, &LinkFactory::CreateChatRoomLink,
-              &LinkFactory::CreateLotteryLink, &LinkFactory::CreateAdvertLink}) {
+        for (Create create : {&LinkFactory::CreateAuthLink, &LinkFactory::CreateCmdLink,
+                              &LinkFactory::CreateChatRoomLink, &LinkFactory::CreateLotteryLink,
+                              &LinkFactory::CreateAdvertLink, &LinkFactory::CreateFileLink}) {
             std::unique_ptr<QObject> link((factory.*create)());
             QVERIFY(link);
             QVERIFY(qobject_cast<IIMMsg *>(link.get()));
@@ -877,12 +877,10 @@ private slots:
         std::unique_ptr<QObject> cmd(factory.CreateCmdLink());
         QVERIFY(factory.GetLocalIp(cmd.get()).isEmpty());
 
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("Parvane is not part of this build")));
-        QTest::ignoreMessage(QtWarningMsg, "The file link is not available");
+        // A P2P server named before the file server makes the file link, which keeps the address.
         IMChatSch sch(&factory);
         sch.InitDll(SEVER_TYPE_P2P, QStringLiteral("10.0.0.9"), 7009);
-        QVERIFY(!sch.FileLink());
+        QVERIFY(sch.FileLink());
     }
 
     void advertisingRepliesReachTheMailboxOverLoopback()
