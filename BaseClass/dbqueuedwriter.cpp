@@ -82,7 +82,15 @@ DBQueuedWriter::DBQueuedWriter(const QString &threadCreateFailText)
     if (!Start())
         qWarning().noquote() << threadCreateFailText;
     ClearQueue();
-    Resume();
+    // Not resumed here: the worker would call the virtual Run() while a
+    // derived class is still being constructed. The first queued write,
+    // opening or flush resumes it (EnsureRunning).
+}
+
+void DBQueuedWriter::EnsureRunning()
+{
+    if (!m_resumed.exchange(true))
+        Resume();
 }
 
 DBQueuedWriter::~DBQueuedWriter()
@@ -176,26 +184,32 @@ void DBQueuedWriter::AddTaskToQueue(std::function<void(QSqlDatabase &)> task, co
         item.coalesceKey = coalesceKey;
         m_keyedTasks.append(std::move(item));
     }
+    EnsureRunning();
     NotifyWork();
 }
 
 void DBQueuedWriter::Enqueue(QueuedSql item)
 {
-    bool wasEmpty;
-    bool coalescing;
+    EnsureRunning();
+    bool wakeIdle = false;
+    bool wakeCoalescing = false;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        wasEmpty = m_queue.isEmpty();
         m_queue.append(std::move(item));
-        coalescing = m_coalescing;
+        const int size = m_queue.size();
+        // Only the first row of a burst wakes the worker. A busy worker looks
+        // at the queue again before it sleeps, and a coalescing one takes the
+        // rows at the end of its moment or once kWakeRows are waiting: a
+        // worker faster than its callers would otherwise be woken for every
+        // row, a futex call and a context switch each.
+        if (m_coalescing)
+            wakeCoalescing = size == kWakeRows;
+        else
+            wakeIdle = size == 1 && !m_writerBusy;
     }
-    // Only the first row of a burst wakes the worker; it takes the rest as
-    // they come without one wake-up each.
-    if (!wasEmpty)
-        return;
-    if (coalescing)
+    if (wakeCoalescing)
         m_moreCond.notify_one();
-    else
+    else if (wakeIdle)
         NotifyWork();
 }
 
@@ -232,6 +246,7 @@ void DBQueuedWriter::ClearQueue()
 
 bool DBQueuedWriter::Flush(int timeoutMs)
 {
+    EnsureRunning();
     NotifyWork();
     std::unique_lock<std::mutex> lock(m_queueMutex);
     if (m_inRun && m_writerThread == std::this_thread::get_id())
@@ -519,7 +534,8 @@ bool DBQueuedWriter::ProcessBatch(bool draining)
     DBWriterTimings timings;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        if (!HasWorkLocked())
+        m_writerBusy = HasWorkLocked();
+        if (!m_writerBusy)
             return false;
         timings = m_timings;
     }
@@ -551,7 +567,7 @@ bool DBQueuedWriter::ProcessBatch(bool draining)
                 !IsStopping()) {
                 m_coalescing = true;
                 m_moreCond.wait_for(lock, std::chrono::milliseconds(qMax(0, timings.coalesceMs)), [this] {
-                    return !m_queue.isEmpty() || m_flushWaiters > 0 || IsStopping();
+                    return m_queue.size() >= kWakeRows || m_flushWaiters > 0 || IsStopping();
                 });
                 m_coalescing = false;
             }
@@ -704,7 +720,10 @@ void DBQueuedWriter::StopWriter()
         }
         return;
     }
-    Flush(kDrainTimeoutMs);
+    // A worker never resumed has nothing to write; resuming it now could run
+    // Run() while the object is being destroyed.
+    if (m_resumed.load())
+        Flush(kDrainTimeoutMs);
     StopAndWait();
     if (!IsQueueEmpty()) {
         qWarning() << "DB writer not running; queued statements dropped";

@@ -82,6 +82,12 @@ public:
     static constexpr int kBusyTimeoutMs = 5000;
     /** @brief Most statements committed together. */
     static constexpr int kMaxBatch = 65536;
+    /**
+     * @brief Rows that end the worker's coalescing wait early. Fewer wait for
+     * the end of the moment, so that a burst costs one wake-up per this many
+     * rows instead of one per row.
+     */
+    static constexpr int kWakeRows = 256;
 
     /**
      * @param threadCreateFailText logged when the worker cannot be created.
@@ -187,6 +193,7 @@ protected:
 private:
     bool OpenDatabaseWith(const QString &path, const QString &openFailText,
                           const std::function<void()> &applySchema);
+    void EnsureRunning();
     bool HasWorkLocked() const;
     bool ProcessBatch(bool draining);
     void RunItem(QSqlDatabase &db, QueuedSql &item);
@@ -207,11 +214,13 @@ private:
     int m_inFlight = 0;            // taken by the worker and not yet committed
     int m_flushWaiters = 0;        // threads in Flush(): no coalescing wait meanwhile
     bool m_coalescing = false;     // the worker waits for more rows of a burst
+    bool m_writerBusy = false; // the worker is inside a batch and looks at the queue again before it sleeps
     DBWriterTimings m_timings;
     std::atomic<quint64> m_commits{0};
     std::atomic<bool> m_inRun{false};
     std::thread::id m_writerThread; // set by Run(), under the queue mutex
     std::atomic<bool> m_writerStopped{false};
+    std::atomic<bool> m_resumed{false}; // the worker's first Run() waits for a fully built object
 
     // Where the file is; a new opening bumps the generation so that every
     // thread reopens its own connection.

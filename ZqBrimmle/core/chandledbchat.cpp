@@ -80,16 +80,64 @@ QStringList CHandleDBChat::RoomSchemaStatements(quint32 roomId, QString *userTab
     return statements;
 }
 
+std::shared_ptr<const CHandleDBChat::RoomStatements>
+CHandleDBChat::MakeStatements(quint32 roomId, const QString &userTable, const QString &historyTable)
+{
+    auto st = std::make_shared<RoomStatements>();
+    st->roomId = roomId;
+    st->userTable = userTable;
+    st->historyTable = historyTable;
+    const QString &u = userTable;
+    const QString &h = historyTable;
+    st->insertMember =
+        QStringLiteral("REPLACE INTO %1(roomid, zqid, usercard, roomname, liveness, role, iheadpic, "
+                       "isex, modcard, versions,lasttime, iflag, iflag1) "
+                       "VALUES(?, ?, ?, ?, ?,?, ?, ?, ?, ?, ?, ?, ?);")
+            .arg(u);
+    st->updateRole = QStringLiteral("UPDATE %1 SET  role =? where zqid= ?;").arg(u);
+    st->updateCard = QStringLiteral("UPDATE %1 SET  usercard =?,versions= ? where zqid= ?;").arg(u);
+    st->updateHeadPic = QStringLiteral("UPDATE %1 SET  iheadpic =? where zqid= ?;").arg(u);
+    st->updateVersion = QStringLiteral("UPDATE %1 SET versions= ? where zqid= ?;").arg(u);
+    st->deleteMember = QStringLiteral("delete from %1 where zqid = ?").arg(u);
+    st->clearMembers = QStringLiteral("DELETE FROM %1").arg(u);
+    st->insertLine =
+        QStringLiteral("INSERT INTO %1(srczqid,destzqid,time,content,magicfaceid,iPos,imsgver,iflag,"
+                       "iflag1)                                    VALUES(?, ?, ?, ?,?, ?, ?, ?,?);")
+            .arg(h);
+    // Run once after a batch of lines, it leaves what a trimming before the
+    // last insert would: the rows above (second-highest id - kHistoryKeep).
+    // A table of one row or none keeps everything.
+    st->trimHistory =
+        QStringLiteral(
+            "DELETE FROM %1 WHERE id <= (SELECT max(id) FROM %1 WHERE id < (SELECT max(id) FROM %1)) - %2;")
+            .arg(h)
+            .arg(kHistoryKeep);
+    st->selectMembers = QStringLiteral("select * from %1").arg(u);
+    // A bare column beside GROUP BY would give any one row's time; max()
+    // gives each sender's latest.
+    st->selectLastSpeakers =
+        QStringLiteral("SELECT srczqid, max(time) AS time FROM %1 GROUP BY srczqid  ORDER BY time desc ")
+            .arg(h);
+    // The third column is the old sort key, still handed out; ordering by it
+    // misplaces versions of six digits, so the order is time, then version.
+    st->selectNewestVersion =
+        QStringLiteral("SELECT imsgver , time , (time || substr('0000' || imsgver, length('0000' "
+                       "|| imsgver) - 4))  as ver FROM %1 ORDER BY time DESC, imsgver DESC "
+                       "LIMIT 0, 1;")
+            .arg(h);
+    st->selectHistory = QStringLiteral("select * from %1 order by time, id").arg(h);
+    return st;
+}
+
 bool CHandleDBChat::DBConnect(const QString &path, quint32 roomId)
 {
     QString userTable;
     QString historyTable;
     const QStringList statements = RoomSchemaStatements(roomId, &userTable, &historyTable);
+    auto texts = MakeStatements(roomId, userTable, historyTable);
     {
         std::lock_guard<std::mutex> lock(m_tableMutex);
-        m_roomId = roomId;
-        m_userTable = userTable;
-        m_historyTable = historyTable;
+        m_statements = std::move(texts);
     }
     // The tables are made here, on the opening thread, so the member table
     // can be read right after.
@@ -107,36 +155,34 @@ bool CHandleDBChat::LoadDBTableInfoFile()
     return RunSchemaStatements(RoomSchemaStatements(RoomId(), &userTable, &historyTable));
 }
 
+std::shared_ptr<const CHandleDBChat::RoomStatements> CHandleDBChat::Statements() const
+{
+    std::shared_ptr<const RoomStatements> st;
+    {
+        std::lock_guard<std::mutex> lock(m_tableMutex);
+        st = m_statements;
+    }
+    if (!st)
+        qWarning().noquote() << "CHandleDBChat: no room database opened";
+    return st;
+}
+
 quint32 CHandleDBChat::RoomId() const
 {
     std::lock_guard<std::mutex> lock(m_tableMutex);
-    return m_roomId;
+    return m_statements ? m_statements->roomId : 0;
 }
 
 QString CHandleDBChat::UserTableName() const
 {
     std::lock_guard<std::mutex> lock(m_tableMutex);
-    return m_userTable;
+    return m_statements ? m_statements->userTable : QString();
 }
 
 QString CHandleDBChat::HistoryTableName() const
 {
     std::lock_guard<std::mutex> lock(m_tableMutex);
-    return m_historyTable;
-}
-
-bool CHandleDBChat::Tables(QString *userTable, QString *historyTable) const
-{
-    std::lock_guard<std::mutex> lock(m_tableMutex);
-    if (userTable)
-        *userTable = m_userTable;
-    if (historyTable)
-        *historyTable = m_historyTable;
-    if (m_userTable.isEmpty() || m_historyTable.isEmpty()) {
-        qWarning().noquote() << "CHandleDBChat: no room database opened";
-        return false;
-    }
-    return true;
+    return m_statements ? m_statements->historyTable : QString();
 }
 
 // ---- Queued writes ------------------------------------------------------------
@@ -164,92 +210,75 @@ void CHandleDBChat::DBInsertBrimleUserInfo(const QString &zqid, const QString &n
         qWarning().noquote() << "RoomUserInfo Error ";
         return;
     }
-    QString table;
-    if (!Tables(&table, nullptr))
-        return;
-    AddSqlToQQueu(
-        QStringLiteral("REPLACE INTO %1(roomid, zqid, usercard, roomname, liveness, role, iheadpic, "
-                       "isex, modcard, versions,lasttime, iflag, iflag1) "
-                       "VALUES(?, ?, ?, ?, ?,?, ?, ?, ?, ?, ?, ?, ?);")
-            .arg(table),
-        {qint64(RoomId()), zqid, usercard, nickname, liveness, role, iheadpic, isex, modcard,
-         qint64(versions), lasttime, iflag, iflag1});
+    if (const auto st = Statements())
+        AddSqlToQQueu(st->insertMember, {qint64(st->roomId), zqid, usercard, nickname, liveness, role,
+                                         iheadpic, isex, modcard, qint64(versions), lasttime, iflag, iflag1});
 }
 
 void CHandleDBChat::DBUpdateUserRole(const QString &zqid, int role)
 {
-    QString table;
-    if (Tables(&table, nullptr))
-        AddSqlToQQueu(QStringLiteral("UPDATE %1 SET  role =? where zqid= ?;").arg(table), {role, zqid});
+    if (const auto st = Statements())
+        AddSqlToQQueu(st->updateRole, {role, zqid});
 }
 
 void CHandleDBChat::DBUpdateUserCard(const QString &zqid, const QString &card, const QString &version)
 {
-    QString table;
-    if (Tables(&table, nullptr))
-        AddSqlToQQueu(QStringLiteral("UPDATE %1 SET  usercard =?,versions= ? where zqid= ?;").arg(table),
-                      {card, version, zqid});
+    if (const auto st = Statements())
+        AddSqlToQQueu(st->updateCard, {card, version, zqid});
 }
 
 void CHandleDBChat::DBUpdateUserHeadPic(const QString &zqid, int picture)
 {
-    QString table;
-    if (Tables(&table, nullptr))
-        AddSqlToQQueu(QStringLiteral("UPDATE %1 SET  iheadpic =? where zqid= ?;").arg(table),
-                      {picture, zqid});
+    if (const auto st = Statements())
+        AddSqlToQQueu(st->updateHeadPic, {picture, zqid});
 }
 
 void CHandleDBChat::DBUpdateUserVersion(const QString &zqid, int version)
 {
-    QString table;
-    if (Tables(&table, nullptr))
-        AddSqlToQQueu(QStringLiteral("UPDATE %1 SET versions= ? where zqid= ?;").arg(table), {version, zqid});
+    if (const auto st = Statements())
+        AddSqlToQQueu(st->updateVersion, {version, zqid});
 }
 
 void CHandleDBChat::DBDeleteUser(const QString &zqid)
 {
-    QString table;
-    if (Tables(&table, nullptr))
-        AddSqlToQQueu(QStringLiteral("delete from %1 where zqid = ?").arg(table), {zqid});
+    if (const auto st = Statements())
+        AddSqlToQQueu(st->deleteMember, {zqid});
 }
 
 void CHandleDBChat::DBClearUserList()
 {
-    QString table;
-    if (Tables(&table, nullptr))
-        AddSqlToQQueu(QStringLiteral("DELETE FROM %1").arg(table));
+    if (const auto st = Statements())
+        AddSqlToQQueu(st->clearMembers);
 }
 
 void CHandleDBChat::DBInsertChatHistory(const QString &src, const QString &dest, const QString &time,
                                         const QString &content, const QString &magicfaceid, int iPos,
                                         int imsgver, int iflag, const QString &iflag1)
 {
-    QString table;
-    if (!Tables(nullptr, &table))
-        return;
-    AddSqlToQQueu(
-        QStringLiteral("INSERT INTO %1(srczqid,destzqid,time,content,magicfaceid,iPos,imsgver,iflag,"
-                       "iflag1)                                    VALUES(?, ?, ?, ?,?, ?, ?, ?,?);")
-            .arg(table),
-        {src, dest, time, content, magicfaceid, iPos, imsgver, iflag, iflag1});
-    TrimHistory();
+    if (const auto st = Statements()) {
+        AddSqlToQQueu(st->insertLine, {src, dest, time, content, magicfaceid, iPos, imsgver, iflag, iflag1});
+        TrimHistory();
+    }
 }
 
 void CHandleDBChat::TrimHistory()
 {
-    QString table;
-    if (!Tables(nullptr, &table))
+    if (!Statements())
         return;
-    // Run once after a batch of rows, it leaves what a trimming before the
-    // last insert would: the kHistoryKeep rows below the row before the newest
-    // are kept, the newest on top. The bound is the second-highest id, so a
-    // table of one row or none keeps everything.
-    const QString sql =
-        QStringLiteral(
-            "DELETE FROM %1 WHERE id <= (SELECT max(id) FROM %1 WHERE id < (SELECT max(id) FROM %1)) - ?;")
-            .arg(table);
-    AddTaskToQueue([sql](QSqlDatabase &db) { ExecOn(db, sql, {kHistoryKeep}); },
-                   QStringLiteral("TrimHistory:") + table);
+    // The task reads the texts when it runs: capturing only the object keeps
+    // queueing it free of allocations, and after a switch of room the room
+    // then open is the one trimmed.
+    AddTaskToQueue(
+        [this](QSqlDatabase &db) {
+            std::shared_ptr<const RoomStatements> st;
+            {
+                std::lock_guard<std::mutex> lock(m_tableMutex);
+                st = m_statements;
+            }
+            if (st)
+                ExecOn(db, st->trimHistory);
+        },
+        QStringLiteral("CHandleDBChat::TrimHistory"));
 }
 
 // ---- Synchronous reads --------------------------------------------------------
@@ -264,53 +293,32 @@ bool CHandleDBChat::SqlSelect(const QString &sql, QList<QStringList> &rows, cons
     return SelectRows(sql, values, &rows) && !rows.isEmpty();
 }
 
-bool CHandleDBChat::SelectAllUsers(QList<QStringList> &rows)
+bool CHandleDBChat::SelectRoom(QString RoomStatements::*sql, QList<QStringList> &rows)
 {
-    QString table;
-    if (!Tables(&table, nullptr)) {
+    const auto st = Statements();
+    if (!st) {
         rows.clear();
         return false;
     }
-    return SqlSelect(QStringLiteral("select * from %1").arg(table), rows);
+    return SqlSelect((*st).*sql, rows);
+}
+
+bool CHandleDBChat::SelectAllUsers(QList<QStringList> &rows)
+{
+    return SelectRoom(&RoomStatements::selectMembers, rows);
 }
 
 bool CHandleDBChat::SelectLastSpeakers(QList<QStringList> &rows)
 {
-    QString table;
-    if (!Tables(nullptr, &table)) {
-        rows.clear();
-        return false;
-    }
-    // A bare column beside GROUP BY would give any one row's time; max()
-    // gives each sender's latest.
-    return SqlSelect(
-        QStringLiteral("SELECT srczqid, max(time) AS time FROM %1 GROUP BY srczqid  ORDER BY time desc ")
-            .arg(table),
-        rows);
+    return SelectRoom(&RoomStatements::selectLastSpeakers, rows);
 }
 
 bool CHandleDBChat::SelectNewestHistoryVersion(QList<QStringList> &rows)
 {
-    QString table;
-    if (!Tables(nullptr, &table)) {
-        rows.clear();
-        return false;
-    }
-    // The third column is the old sort key, still handed out; ordering by it
-    // misplaces versions of six digits, so the order is time, then version.
-    return SqlSelect(
-        QStringLiteral("SELECT imsgver , time , (time || substr('0000' || imsgver, length('0000' || "
-                       "imsgver) - 4))  as ver FROM %1 ORDER BY time DESC, imsgver DESC LIMIT 0, 1;")
-            .arg(table),
-        rows);
+    return SelectRoom(&RoomStatements::selectNewestVersion, rows);
 }
 
 bool CHandleDBChat::SelectHistoryByTime(QList<QStringList> &rows)
 {
-    QString table;
-    if (!Tables(nullptr, &table)) {
-        rows.clear();
-        return false;
-    }
-    return SqlSelect(QStringLiteral("select * from %1 order by time, id").arg(table), rows);
+    return SelectRoom(&RoomStatements::selectHistory, rows);
 }

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <mutex>
+
 /**
  * @brief ZqBrimle's database of the user ("DBBrimle.db" in the user's data
  * folder): per room a member table "BrimleUserList_<room>" and a history
@@ -110,13 +113,36 @@ public:
     bool SelectHistoryByTime(QList<QStringList> &rows);
 
 private:
+    /** The room's statement texts, made once per opening rather than per row. */
+    struct RoomStatements
+    {
+        quint32 roomId = 0;
+        QString userTable;
+        QString historyTable;
+        QString insertMember;
+        QString updateRole;
+        QString updateCard;
+        QString updateHeadPic;
+        QString updateVersion;
+        QString deleteMember;
+        QString clearMembers;
+        QString insertLine;
+        QString trimHistory;
+        QString selectMembers;
+        QString selectLastSpeakers;
+        QString selectNewestVersion;
+        QString selectHistory;
+    };
+
     QStringList RoomSchemaStatements(quint32 roomId, QString *userTable, QString *historyTable) const;
-    bool Tables(QString *userTable, QString *historyTable) const;
+    static std::shared_ptr<const RoomStatements> MakeStatements(quint32 roomId, const QString &userTable,
+                                                                const QString &historyTable);
+    /** @brief The current room's texts; null (with a log line) before a DBConnect. */
+    std::shared_ptr<const RoomStatements> Statements() const;
+    bool SelectRoom(QString RoomStatements::*sql, QList<QStringList> &rows);
 
     mutable std::mutex m_tableMutex;
-    quint32 m_roomId = 0;
-    QString m_userTable;
-    QString m_historyTable;
+    std::shared_ptr<const RoomStatements> m_statements;
 };
 
 /** @brief The process's room database, set by whoever owns it (main); null outside that span. */
