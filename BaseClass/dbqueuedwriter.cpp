@@ -506,7 +506,7 @@ void DBQueuedWriter::DropItem(const QueuedSql &item)
                                 (item.task ? QStringLiteral("(task)") : MaskSqlLiterals(item.sql));
 }
 
-bool DBQueuedWriter::CommitTransaction(QSqlDatabase &db, QList<QueuedSql> &done)
+bool DBQueuedWriter::CommitTransaction(QSqlDatabase &db, std::vector<QList<QueuedSql>> &done)
 {
     bool ok = db.commit();
     if (ok) {
@@ -515,9 +515,13 @@ bool DBQueuedWriter::CommitTransaction(QSqlDatabase &db, QList<QueuedSql> &done)
         qWarning().noquote() << "DB commit failed, writing the statements one by one:"
                              << MaskSqlLiterals(db.lastError().databaseText());
         db.rollback();
-        for (QueuedSql &item : done) {
-            RunItem(db, item);
-            ++m_commits;
+        for (QList<QueuedSql> &items : done) {
+            for (QueuedSql &item : items) {
+                if (item.IsEmpty())
+                    continue;
+                RunItem(db, item);
+                ++m_commits;
+            }
         }
     }
     done.clear();
@@ -543,7 +547,10 @@ bool DBQueuedWriter::ProcessBatch(bool draining)
     clock.start();
     QSqlDatabase db;
     bool inTransaction = false;
-    QList<QueuedSql> done; // run in the open transaction, kept for a commit that fails
+    // The lists taken from the queue, kept whole (no copy per row) for a
+    // commit that fails; an item that ran outside the transaction, or not at
+    // all, is emptied in them.
+    std::vector<QList<QueuedSql>> done;
     int count = 0;
     const auto beginIfNeeded = [&]() -> bool {
         if (inTransaction)
@@ -583,41 +590,52 @@ bool DBQueuedWriter::ProcessBatch(bool draining)
             for (QueuedSql &item : keyed) {
                 if (!beginIfNeeded()) {
                     DropItem(item);
+                    item = QueuedSql();
                     continue;
                 }
                 RunItem(db, item);
-                if (inTransaction)
-                    done << std::move(item);
-                else
+                if (!inTransaction) {
                     ++m_commits;
+                    item = QueuedSql();
+                }
             }
-            if (inTransaction)
+            if (inTransaction) {
+                done.push_back(std::move(keyed));
                 CommitTransaction(db, done);
+            }
             break;
         }
-        for (QueuedSql &item : taken) {
+        int runStart = 0; // first item of taken in the open transaction
+        for (int i = 0; i < taken.size(); ++i) {
+            QueuedSql &item = taken[i];
             if (item.reopenGeneration != 0) {
                 // Everything before this mark belongs to the previous file.
-                if (inTransaction)
+                if (inTransaction) {
+                    done.push_back(taken.mid(runStart, i - runStart));
                     CommitTransaction(db, done);
+                }
                 inTransaction = false;
                 db = QSqlDatabase();
                 m_targetPath = item.reopenPath;
                 m_targetOpen = item.reopenOk;
                 m_targetGeneration = item.reopenGeneration;
+                runStart = i + 1;
                 continue;
             }
             if (!beginIfNeeded()) {
                 DropItem(item);
+                item = QueuedSql();
                 continue;
             }
             RunItem(db, item);
             ++count;
-            if (inTransaction)
-                done << std::move(item);
-            else
+            if (!inTransaction) {
                 ++m_commits;
+                item = QueuedSql();
+            }
         }
+        if (inTransaction)
+            done.push_back(runStart == 0 ? std::move(taken) : taken.mid(runStart));
     }
 
     std::lock_guard<std::mutex> lock(m_queueMutex);

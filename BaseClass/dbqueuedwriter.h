@@ -15,6 +15,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 /**
  * @brief One write waiting for the writer thread: a statement with its bound
@@ -199,7 +200,8 @@ private:
     void RunItem(QSqlDatabase &db, QueuedSql &item);
     void RunStatement(QSqlDatabase &db, const QueuedSql &item);
     void DropItem(const QueuedSql &item);
-    bool CommitTransaction(QSqlDatabase &db, QList<QueuedSql> &done);
+    /** @p done: lists of statements run in the open transaction, run again one by one when it fails. */
+    bool CommitTransaction(QSqlDatabase &db, std::vector<QList<QueuedSql>> &done);
     bool EnsureWriterConnection();
     void CloseWriterConnection();
     void Enqueue(QueuedSql item);
