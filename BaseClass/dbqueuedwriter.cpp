@@ -82,7 +82,15 @@ DBQueuedWriter::DBQueuedWriter(const QString &threadCreateFailText)
     if (!Start())
         qWarning().noquote() << threadCreateFailText;
     ClearQueue();
-    Resume();
+    // Not resumed here: the worker would call the virtual Run() while a
+    // derived class is still being constructed. The first queued write,
+    // opening or flush resumes it (EnsureRunning).
+}
+
+void DBQueuedWriter::EnsureRunning()
+{
+    if (!m_resumed.exchange(true))
+        Resume();
 }
 
 DBQueuedWriter::~DBQueuedWriter()
@@ -176,26 +184,32 @@ void DBQueuedWriter::AddTaskToQueue(std::function<void(QSqlDatabase &)> task, co
         item.coalesceKey = coalesceKey;
         m_keyedTasks.append(std::move(item));
     }
+    EnsureRunning();
     NotifyWork();
 }
 
 void DBQueuedWriter::Enqueue(QueuedSql item)
 {
-    bool wasEmpty;
-    bool coalescing;
+    EnsureRunning();
+    bool wakeIdle = false;
+    bool wakeCoalescing = false;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        wasEmpty = m_queue.isEmpty();
         m_queue.append(std::move(item));
-        coalescing = m_coalescing;
+        const int size = m_queue.size();
+        // Only the first row of a burst wakes the worker. A busy worker looks
+        // at the queue again before it sleeps, and a coalescing one takes the
+        // rows at the end of its moment or once kWakeRows are waiting: a
+        // worker faster than its callers would otherwise be woken for every
+        // row, a futex call and a context switch each.
+        if (m_coalescing)
+            wakeCoalescing = size == kWakeRows;
+        else
+            wakeIdle = size == 1 && !m_writerBusy;
     }
-    // Only the first row of a burst wakes the worker; it takes the rest as
-    // they come without one wake-up each.
-    if (!wasEmpty)
-        return;
-    if (coalescing)
+    if (wakeCoalescing)
         m_moreCond.notify_one();
-    else
+    else if (wakeIdle)
         NotifyWork();
 }
 
@@ -232,6 +246,7 @@ void DBQueuedWriter::ClearQueue()
 
 bool DBQueuedWriter::Flush(int timeoutMs)
 {
+    EnsureRunning();
     NotifyWork();
     std::unique_lock<std::mutex> lock(m_queueMutex);
     if (m_inRun && m_writerThread == std::this_thread::get_id())
@@ -357,6 +372,18 @@ bool DBQueuedWriter::SelectOn(QSqlDatabase &db, const QString &sql, const QVaria
 bool DBQueuedWriter::OpenDatabase(const QString &path, const QString &schemaResource,
                                   const QString &openFailText)
 {
+    return OpenDatabaseWith(path, openFailText, [&] { RunSchemaScript(schemaResource); });
+}
+
+bool DBQueuedWriter::OpenDatabase(const QString &path, const QStringList &schemaStatements,
+                                  const QString &openFailText)
+{
+    return OpenDatabaseWith(path, openFailText, [&] { RunSchemaStatements(schemaStatements); });
+}
+
+bool DBQueuedWriter::OpenDatabaseWith(const QString &path, const QString &openFailText,
+                                      const std::function<void()> &applySchema)
+{
     // Every thread opens the file on its own connection: a name SQLite
     // turns into a private database per connection would split them.
     const bool shareable = !path.isEmpty() && path != QLatin1String(":memory:");
@@ -373,7 +400,7 @@ bool DBQueuedWriter::OpenDatabase(const QString &path, const QString &schemaReso
         std::lock_guard<std::mutex> lock(m_connMutex);
         m_open = false;
     }
-    RunSchemaScript(schemaResource);
+    applySchema();
     // The caller (often the GUI thread) does not wait for the writer: what was
     // queued before this opening still runs first, against the previous file
     // or failing with a log line when there was none, and the writer moves to
@@ -386,28 +413,44 @@ bool DBQueuedWriter::OpenDatabase(const QString &path, const QString &schemaReso
     return opened;
 }
 
-bool DBQueuedWriter::RunSchemaScript(const QString &resource)
+QStringList DBQueuedWriter::ReadSchemaStatements(const QString &resource, bool *ok)
 {
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning().noquote() << "Schema resource missing:" << resource;
-        return false;
+        if (ok)
+            *ok = false;
+        return {};
     }
     QString script = QString::fromUtf8(file.readAll());
     if (script.startsWith(QChar(0xFEFF)))
         script.remove(0, 1);
     QStringList chunks = script.split(QLatin1Char(';'));
     chunks.removeLast(); // the text after the last ";"
+    for (QString &chunk : chunks)
+        chunk += QLatin1Char(';');
+    if (ok)
+        *ok = true;
+    return chunks;
+}
 
+bool DBQueuedWriter::RunSchemaScript(const QString &resource)
+{
+    bool ok = false;
+    const QStringList statements = ReadSchemaStatements(resource, &ok);
+    return ok && RunSchemaStatements(statements);
+}
+
+bool DBQueuedWriter::RunSchemaStatements(const QStringList &statements)
+{
     QSqlDatabase db = ThreadConnection();
     if (!db.isOpen()) {
-        qWarning().noquote() << "Schema not applied, the database is not open:" << resource;
+        qWarning().noquote() << "Schema not applied, the database is not open";
         return false;
     }
     const bool inTransaction = db.transaction();
     bool allOk = true;
-    for (const QString &chunk : qAsConst(chunks)) {
-        const QString statement = chunk + QLatin1Char(';');
+    for (const QString &statement : statements) {
         if (IsBlankStatement(statement))
             continue;
         allOk = ExecOn(db, statement) && allOk;
@@ -463,7 +506,7 @@ void DBQueuedWriter::DropItem(const QueuedSql &item)
                                 (item.task ? QStringLiteral("(task)") : MaskSqlLiterals(item.sql));
 }
 
-bool DBQueuedWriter::CommitTransaction(QSqlDatabase &db, QList<QueuedSql> &done)
+bool DBQueuedWriter::CommitTransaction(QSqlDatabase &db, std::vector<QList<QueuedSql>> &done)
 {
     bool ok = db.commit();
     if (ok) {
@@ -472,9 +515,13 @@ bool DBQueuedWriter::CommitTransaction(QSqlDatabase &db, QList<QueuedSql> &done)
         qWarning().noquote() << "DB commit failed, writing the statements one by one:"
                              << MaskSqlLiterals(db.lastError().databaseText());
         db.rollback();
-        for (QueuedSql &item : done) {
-            RunItem(db, item);
-            ++m_commits;
+        for (QList<QueuedSql> &items : done) {
+            for (QueuedSql &item : items) {
+                if (item.IsEmpty())
+                    continue;
+                RunItem(db, item);
+                ++m_commits;
+            }
         }
     }
     done.clear();
@@ -491,7 +538,8 @@ bool DBQueuedWriter::ProcessBatch(bool draining)
     DBWriterTimings timings;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        if (!HasWorkLocked())
+        m_writerBusy = HasWorkLocked();
+        if (!m_writerBusy)
             return false;
         timings = m_timings;
     }
@@ -499,7 +547,10 @@ bool DBQueuedWriter::ProcessBatch(bool draining)
     clock.start();
     QSqlDatabase db;
     bool inTransaction = false;
-    QList<QueuedSql> done; // run in the open transaction, kept for a commit that fails
+    // The lists taken from the queue, kept whole (no copy per row) for a
+    // commit that fails; an item that ran outside the transaction, or not at
+    // all, is emptied in them.
+    std::vector<QList<QueuedSql>> done;
     int count = 0;
     const auto beginIfNeeded = [&]() -> bool {
         if (inTransaction)
@@ -523,7 +574,7 @@ bool DBQueuedWriter::ProcessBatch(bool draining)
                 !IsStopping()) {
                 m_coalescing = true;
                 m_moreCond.wait_for(lock, std::chrono::milliseconds(qMax(0, timings.coalesceMs)), [this] {
-                    return !m_queue.isEmpty() || m_flushWaiters > 0 || IsStopping();
+                    return m_queue.size() >= kWakeRows || m_flushWaiters > 0 || IsStopping();
                 });
                 m_coalescing = false;
             }
@@ -539,41 +590,52 @@ bool DBQueuedWriter::ProcessBatch(bool draining)
             for (QueuedSql &item : keyed) {
                 if (!beginIfNeeded()) {
                     DropItem(item);
+                    item = QueuedSql();
                     continue;
                 }
                 RunItem(db, item);
-                if (inTransaction)
-                    done << std::move(item);
-                else
+                if (!inTransaction) {
                     ++m_commits;
+                    item = QueuedSql();
+                }
             }
-            if (inTransaction)
+            if (inTransaction) {
+                done.push_back(std::move(keyed));
                 CommitTransaction(db, done);
+            }
             break;
         }
-        for (QueuedSql &item : taken) {
+        int runStart = 0; // first item of taken in the open transaction
+        for (int i = 0; i < taken.size(); ++i) {
+            QueuedSql &item = taken[i];
             if (item.reopenGeneration != 0) {
                 // Everything before this mark belongs to the previous file.
-                if (inTransaction)
+                if (inTransaction) {
+                    done.push_back(taken.mid(runStart, i - runStart));
                     CommitTransaction(db, done);
+                }
                 inTransaction = false;
                 db = QSqlDatabase();
                 m_targetPath = item.reopenPath;
                 m_targetOpen = item.reopenOk;
                 m_targetGeneration = item.reopenGeneration;
+                runStart = i + 1;
                 continue;
             }
             if (!beginIfNeeded()) {
                 DropItem(item);
+                item = QueuedSql();
                 continue;
             }
             RunItem(db, item);
             ++count;
-            if (inTransaction)
-                done << std::move(item);
-            else
+            if (!inTransaction) {
                 ++m_commits;
+                item = QueuedSql();
+            }
         }
+        if (inTransaction)
+            done.push_back(runStart == 0 ? std::move(taken) : taken.mid(runStart));
     }
 
     std::lock_guard<std::mutex> lock(m_queueMutex);
@@ -676,7 +738,10 @@ void DBQueuedWriter::StopWriter()
         }
         return;
     }
-    Flush(kDrainTimeoutMs);
+    // A worker never resumed has nothing to write; resuming it now could run
+    // Run() while the object is being destroyed.
+    if (m_resumed.load())
+        Flush(kDrainTimeoutMs);
     StopAndWait();
     if (!IsQueueEmpty()) {
         qWarning() << "DB writer not running; queued statements dropped";

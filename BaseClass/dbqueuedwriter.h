@@ -15,6 +15,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 /**
  * @brief One write waiting for the writer thread: a statement with its bound
@@ -82,6 +83,12 @@ public:
     static constexpr int kBusyTimeoutMs = 5000;
     /** @brief Most statements committed together. */
     static constexpr int kMaxBatch = 65536;
+    /**
+     * @brief Rows that end the worker's coalescing wait early. Fewer wait for
+     * the end of the moment, so that a burst costs one wake-up per this many
+     * rows instead of one per row.
+     */
+    static constexpr int kWakeRows = 256;
 
     /**
      * @param threadCreateFailText logged when the worker cannot be created.
@@ -158,6 +165,16 @@ protected:
      * logged and the others still run.
      */
     bool RunSchemaScript(const QString &resource);
+    /** @brief OpenDatabase with the schema given as statements (a script rewritten by the caller). */
+    bool OpenDatabase(const QString &path, const QStringList &schemaStatements, const QString &openFailText);
+    /** @brief RunSchemaScript with the statements given. */
+    bool RunSchemaStatements(const QStringList &statements);
+    /**
+     * @brief The statements of the ";"-separated script @p resource, each with
+     * its ";" (the text after the last one left out); false in @p ok when the
+     * resource is missing.
+     */
+    static QStringList ReadSchemaStatements(const QString &resource, bool *ok = nullptr);
 
     /** @brief Queues a task for the writer's connection (see QueuedSql::coalesceKey). */
     void AddTaskToQueue(std::function<void(QSqlDatabase &)> task, const QString &coalesceKey = QString());
@@ -175,12 +192,16 @@ protected:
     int Run() override;
 
 private:
+    bool OpenDatabaseWith(const QString &path, const QString &openFailText,
+                          const std::function<void()> &applySchema);
+    void EnsureRunning();
     bool HasWorkLocked() const;
     bool ProcessBatch(bool draining);
     void RunItem(QSqlDatabase &db, QueuedSql &item);
     void RunStatement(QSqlDatabase &db, const QueuedSql &item);
     void DropItem(const QueuedSql &item);
-    bool CommitTransaction(QSqlDatabase &db, QList<QueuedSql> &done);
+    /** @p done: lists of statements run in the open transaction, run again one by one when it fails. */
+    bool CommitTransaction(QSqlDatabase &db, std::vector<QList<QueuedSql>> &done);
     bool EnsureWriterConnection();
     void CloseWriterConnection();
     void Enqueue(QueuedSql item);
@@ -195,11 +216,13 @@ private:
     int m_inFlight = 0;            // taken by the worker and not yet committed
     int m_flushWaiters = 0;        // threads in Flush(): no coalescing wait meanwhile
     bool m_coalescing = false;     // the worker waits for more rows of a burst
+    bool m_writerBusy = false; // the worker is inside a batch and looks at the queue again before it sleeps
     DBWriterTimings m_timings;
     std::atomic<quint64> m_commits{0};
     std::atomic<bool> m_inRun{false};
     std::thread::id m_writerThread; // set by Run(), under the queue mutex
     std::atomic<bool> m_writerStopped{false};
+    std::atomic<bool> m_resumed{false}; // the worker's first Run() waits for a fully built object
 
     // Where the file is; a new opening bumps the generation so that every
     // thread reopens its own connection.
