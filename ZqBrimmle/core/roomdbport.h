@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+
+/**
+ * @brief The calls the room logic makes on the local room database. The
+ * program fills them from its database writer; tests record them. An empty
+ * call does nothing.
+ */
+struct RoomDbPort
+{
+    std::function<void()> clearUserList; ///< empties the room's member table
+    std::function<bool(int)> flush;      ///< waits at most the given ms until every write is on disk
+};
