@@ -357,6 +357,18 @@ bool DBQueuedWriter::SelectOn(QSqlDatabase &db, const QString &sql, const QVaria
 bool DBQueuedWriter::OpenDatabase(const QString &path, const QString &schemaResource,
                                   const QString &openFailText)
 {
+    return OpenDatabaseWith(path, openFailText, [&] { RunSchemaScript(schemaResource); });
+}
+
+bool DBQueuedWriter::OpenDatabase(const QString &path, const QStringList &schemaStatements,
+                                  const QString &openFailText)
+{
+    return OpenDatabaseWith(path, openFailText, [&] { RunSchemaStatements(schemaStatements); });
+}
+
+bool DBQueuedWriter::OpenDatabaseWith(const QString &path, const QString &openFailText,
+                                      const std::function<void()> &applySchema)
+{
     // Every thread opens the file on its own connection: a name SQLite
     // turns into a private database per connection would split them.
     const bool shareable = !path.isEmpty() && path != QLatin1String(":memory:");
@@ -373,7 +385,7 @@ bool DBQueuedWriter::OpenDatabase(const QString &path, const QString &schemaReso
         std::lock_guard<std::mutex> lock(m_connMutex);
         m_open = false;
     }
-    RunSchemaScript(schemaResource);
+    applySchema();
     // The caller (often the GUI thread) does not wait for the writer: what was
     // queued before this opening still runs first, against the previous file
     // or failing with a log line when there was none, and the writer moves to
@@ -386,28 +398,44 @@ bool DBQueuedWriter::OpenDatabase(const QString &path, const QString &schemaReso
     return opened;
 }
 
-bool DBQueuedWriter::RunSchemaScript(const QString &resource)
+QStringList DBQueuedWriter::ReadSchemaStatements(const QString &resource, bool *ok)
 {
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning().noquote() << "Schema resource missing:" << resource;
-        return false;
+        if (ok)
+            *ok = false;
+        return {};
     }
     QString script = QString::fromUtf8(file.readAll());
     if (script.startsWith(QChar(0xFEFF)))
         script.remove(0, 1);
     QStringList chunks = script.split(QLatin1Char(';'));
     chunks.removeLast(); // the text after the last ";"
+    for (QString &chunk : chunks)
+        chunk += QLatin1Char(';');
+    if (ok)
+        *ok = true;
+    return chunks;
+}
 
+bool DBQueuedWriter::RunSchemaScript(const QString &resource)
+{
+    bool ok = false;
+    const QStringList statements = ReadSchemaStatements(resource, &ok);
+    return ok && RunSchemaStatements(statements);
+}
+
+bool DBQueuedWriter::RunSchemaStatements(const QStringList &statements)
+{
     QSqlDatabase db = ThreadConnection();
     if (!db.isOpen()) {
-        qWarning().noquote() << "Schema not applied, the database is not open:" << resource;
+        qWarning().noquote() << "Schema not applied, the database is not open";
         return false;
     }
     const bool inTransaction = db.transaction();
     bool allOk = true;
-    for (const QString &chunk : qAsConst(chunks)) {
-        const QString statement = chunk + QLatin1Char(';');
+    for (const QString &statement : statements) {
         if (IsBlankStatement(statement))
             continue;
         allOk = ExecOn(db, statement) && allOk;

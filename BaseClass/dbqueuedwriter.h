@@ -158,6 +158,16 @@ protected:
      * logged and the others still run.
      */
     bool RunSchemaScript(const QString &resource);
+    /** @brief OpenDatabase with the schema given as statements (a script rewritten by the caller). */
+    bool OpenDatabase(const QString &path, const QStringList &schemaStatements, const QString &openFailText);
+    /** @brief RunSchemaScript with the statements given. */
+    bool RunSchemaStatements(const QStringList &statements);
+    /**
+     * @brief The statements of the ";"-separated script @p resource, each with
+     * its ";" (the text after the last one left out); false in @p ok when the
+     * resource is missing.
+     */
+    static QStringList ReadSchemaStatements(const QString &resource, bool *ok = nullptr);
 
     /** @brief Queues a task for the writer's connection (see QueuedSql::coalesceKey). */
     void AddTaskToQueue(std::function<void(QSqlDatabase &)> task, const QString &coalesceKey = QString());
@@ -175,6 +185,8 @@ protected:
     int Run() override;
 
 private:
+    bool OpenDatabaseWith(const QString &path, const QString &openFailText,
+                          const std::function<void()> &applySchema);
     bool HasWorkLocked() const;
     bool ProcessBatch(bool draining);
     void RunItem(QSqlDatabase &db, QueuedSql &item);

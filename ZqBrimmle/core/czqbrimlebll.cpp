@@ -63,6 +63,8 @@ CZqBrimleBll::CZqBrimleBll(ZqRoomBaseInfo &info, IBrimleRoomView *view, const Br
       m_info(info), m_view(view), m_links(links), m_timings(timings)
 {
     m_joinTimer.setSingleShot(true);
+    // A coarse timer may fire 5 % early; the batch window is a promise to the member list.
+    m_joinTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_joinTimer, &QTimer::timeout, this, &CZqBrimleBll::SendGetBrimleUserMsg);
     m_stepTimer.setSingleShot(true);
     m_stepTimer.setTimerType(Qt::PreciseTimer);

@@ -5,6 +5,7 @@
 #include "ipromptrunner.h"
 
 #include "core/brimlestartup.h"
+#include "core/chandledbchat.h"
 #include "core/clog.h"
 #include "core/zqroombaseinfo.h"
 
@@ -48,6 +49,10 @@ int RunRoom(QApplication &app, const QStringList &arguments)
     auto log = std::make_unique<ZqBrimle::CLog>();
     ZqBrimle::SetLog(log.get());
 
+    // The room database outlives the windows: rows they queue at exit still reach the file.
+    auto roomDb = std::make_unique<CHandleDBChat>();
+    SetHandleDBChat(roomDb.get());
+
     int result = 0;
     {
         ZqRoomBaseInfo info;
@@ -61,6 +66,8 @@ int RunRoom(QApplication &app, const QStringList &arguments)
         window.reset();
     }
 
+    SetHandleDBChat(nullptr);
+    roomDb.reset(); // drains its queue
     ZqBrimle::RemoveLogMessageHandler();
     ZqBrimle::SetLog(nullptr);
     log.reset();

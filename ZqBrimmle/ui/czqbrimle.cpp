@@ -4,6 +4,7 @@
 #include "ipromptrunner.h"
 #include "mainwindow.h"
 
+#include "core/chandledbchat.h"
 #include "core/czqbrimlebll.h"
 #include "core/zqroombaseinfo.h"
 
@@ -50,7 +51,16 @@ void CZqBrimle::InitAllVariable(const QStringList &arguments, const BrimleBllLin
                                 const BrimleBllTimings &timings)
 {
     m_bll = std::make_unique<CZqBrimleBll>(m_info, this, links, timings);
-    m_bll->SetZqRoomBaseInfo(arguments);
+    const bool started = m_bll->SetZqRoomBaseInfo(arguments);
+    // Without a user there is no user folder to hold the room database.
+    CHandleDBChat *db = GetHandleDBChat();
+    if (db && started && !m_info.GetUserZqId().isEmpty()) {
+        db->SetConnectName(QLatin1String(CHandleDBChat::kConnectName));
+        const QString path = CHandleDBChat::DatabasePathFor(m_info.GetUserFilesPath());
+        if (path.isEmpty() || !db->DBConnect(path, static_cast<quint32>(m_info.GetRoomId())))
+            qWarning() << "the room database is not open";
+        m_bll->SetRoomDb(RoomDbPort::Of(db));
+    }
     m_mainWindow = new MainWindow(m_info, m_prompts, this);
     m_mainWindow->RegisterUiPointers();
     m_dragging = false;

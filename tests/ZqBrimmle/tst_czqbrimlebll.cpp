@@ -3,6 +3,7 @@
 // batched member-details request, and module 1's answers and notices, table
 // by table, with the windows as a recording view.
 #include "core/brimlemsghandle.h"
+#include "core/chandledbchat.h"
 #include "core/czqbrimlebll.h"
 #include "core/ibrimleroomview.h"
 #include "core/zqroombaseinfo.h"
@@ -14,6 +15,7 @@
 #include "lewriter.h"
 #include "recordingroomlink.h"
 #include "recordingwinmsgendpoint.h"
+#include "sqlfilecheck.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -89,6 +91,14 @@ class ClientEndpoint : public RecordingWinMsgEndpoint
 {
 public:
     bool alive = true;
+    /** Runs when a message is sent, before it is recorded. */
+    std::function<void(const QByteArray &)> onSend;
+    void SendToAccount(const QString &accountId, const QByteArray &message) override
+    {
+        if (onSend)
+            onSend(message);
+        RecordingWinMsgEndpoint::SendToAccount(accountId, message);
+    }
     bool IsAccountAlive(const QString &accountId) override
     {
         return alive && RecordingWinMsgEndpoint::IsAccountAlive(accountId);
@@ -441,7 +451,7 @@ private slots:
     void secondConnectRestartsTheSequence()
     {
         BrimleBllTimings t = Fixture::Fast();
-        t.stepPauseMs = 40;
+        t.stepPauseMs = 80;
         Fixture f(t);
         f.Start(1);
         f.FromBrimle(4144, ConnectAnswer(0, kRoom, kOwn));
@@ -813,6 +823,36 @@ private slots:
         if (!log.isEmpty())
             QVERIFY2(CapturedLog::Text().contains(log), qPrintable(CapturedLog::Text()));
         check(f);
+    }
+
+    void removalEmptiesTheMemberTableOnDiskFirst()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("DBBrimle.db");
+        CHandleDBChat db;
+        QVERIFY(db.DBConnect(path, kRoom));
+        db.DBInsertBrimleUserInfo("555", "老王", "老王", "1", 2, 0, 0, 1, 3, QString(), 0, QString());
+        db.DBInsertBrimleUserInfo(kOwn, "小明", "小明", "1", 1, 0, 0, 1, 3, QString(), 0, QString());
+        QVERIFY(db.Flush(5000));
+        QCOMPARE(CountRows(path, "BrimleUserList_8001"), qint64(2));
+
+        Fixture f;
+        f.Start();
+        f.bll->SetRoomDb(RoomDbPort::Of(&db));
+        qint64 rowsWhenTold = -1;
+        f.endpoint.onSend = [&](const QByteArray &m) {
+            if (LeReader(m, 7).u32() == 0x10001B)
+                rowsWhenTold = CountRows(path, "BrimleUserList_8001");
+        };
+        BMQ_DiscardRoomReq_PRO_MSG removal;
+        removal.set_roomid(kRoom);
+        removal.set_srczqid("444");
+        removal.set_dstzqid(kOwn.toStdString());
+        f.FromBrimle(65601, Bytes(removal));
+        f.Settle();
+        QCOMPARE(f.ClientIds(), QList<quint32>{0x10001B});
+        QCOMPARE(rowsWhenTold, qint64(0));
+        QCOMPARE(f.view.calls, QStringList{"CloseBrimle"});
     }
 
     void failingAnswersPromptOneAfterTheOther()
