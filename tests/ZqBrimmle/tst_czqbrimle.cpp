@@ -123,6 +123,28 @@ private slots:
         QCOMPARE(window.grab().toImage().pixelColor(1099, 759), QColor(QStringLiteral("#121b24")));
     }
 
+    void baseInfoNamesAndIconsTheWindow()
+    {
+        ZqRoomBaseInfo info;
+        RecordingPrompts prompts;
+        CZqBrimle window(StartArguments(QStringLiteral("a")), info, prompts, m_links->Links());
+        BMQ_GetBrimleBaseInfoResp_PRO_MSG answer;
+        answer.set_result(E_OPER_SUCCESS_PRO);
+        answer.mutable_info()->set_roomid(8001);
+        answer.mutable_info()->set_name("新的群名");
+        answer.mutable_info()->set_picture_id(3);
+        const std::string bytes = answer.SerializeAsString();
+        m_links->brimle->Deliver(0, RoomAnswer(4146, 0, QByteArray::fromStdString(bytes)));
+        QTRY_COMPARE(window.windowTitle(), QStringLiteral("新的群名"));
+        QCOMPARE(window.windowIconText(), QStringLiteral("新的群名"));
+        QCOMPARE(window.windowIcon().availableSizes(), QList<QSize>{QSize(36, 36)});
+        QVERIFY(window.GetMainWindow()->Calls().contains("RoomInfoChanged"));
+        // The icon is the room picture inside a white border of 2 pixels.
+        const QImage icon = window.windowIcon().pixmap(36, 36).toImage();
+        QCOMPARE(icon.pixelColor(18, 1), QColor(Qt::white));
+        QCOMPARE(icon.pixelColor(0, 0).alpha(), 0);
+    }
+
     void escapeAndEnterDoNothing()
     {
         ZqRoomBaseInfo info;
