@@ -8,11 +8,15 @@
 #include "roommsgbinding.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QTimerEvent>
 
 #include <udt/udt.h>
 
 #include <arpa/inet.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstring>
 
@@ -34,6 +38,15 @@ BrimleDll::~BrimleDll()
 void BrimleDll::DestroyedResource()
 {
     StopEchoTimer();
+    // Frames queued last (the user-state request of the exit) leave before the threads stop.
+    if (m_pump) {
+        QElapsedTimer waited;
+        waited.start();
+        while (m_pump->QueuedCount() > 0 && waited.elapsed() < m_timings.drainMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (m_pump->QueuedCount() > 0)
+            qWarning() << "BrimleDll:" << m_pump->QueuedCount() << "frames not sent before the link closed";
+    }
     // The connect thread feeds the pump and the pump's threads use the link
     // manager: stop the connect thread first, then the pump, then close the links.
     if (m_links)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 /**
  * @brief A room member as the room client's windows show it. For now the
@@ -10,6 +11,8 @@ struct CRoomUserBaseInfo
 {
     QString userId;
     QString roomCard;
+    quint32 version = 0; ///< the member's room version
+    int cardModCond = 0; ///< whether the member may change the card
 
     /** @brief The room card, or the user id when the card is empty. */
     QString DisplayName() const { return roomCard.isEmpty() ? userId : roomCard; }

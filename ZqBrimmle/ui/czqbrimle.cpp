@@ -1,5 +1,6 @@
 #include "czqbrimle.h"
 
+#include "cheadpiclabel.h"
 #include "ipromptrunner.h"
 #include "mainwindow.h"
 
@@ -19,18 +20,18 @@
 #include <QPainter>
 
 CZqBrimle::CZqBrimle(const QStringList &arguments, ZqRoomBaseInfo &info, IPromptRunner &prompts,
-                     QWidget *parent)
+                     const BrimleBllLinks &links, const BrimleBllTimings &timings, QWidget *parent)
     : CBaseDlg(parent), m_info(info), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("CZqBrimle"));
-    InitAllVariable(arguments);
+    InitAllVariable(arguments, links, timings);
 
     auto *layout = new QHBoxLayout(this);
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_mainWindow);
     setFixedSize(kWidth, kHeight);
-    setWindowIcon(QIcon(QStringLiteral(":/image/PublicImage/RoomHeadPic.png")));
+    SetRoomIcon(m_info.GetRoomHeadPic());
     setWindowTitle(m_info.GetRoomName());
     setWindowIconText(m_info.GetRoomName());
 
@@ -40,16 +41,17 @@ CZqBrimle::CZqBrimle(const QStringList &arguments, ZqRoomBaseInfo &info, IPrompt
 
 CZqBrimle::~CZqBrimle()
 {
+    // The room logic and its handles (and their link threads) go before the windows.
+    m_bll.reset();
     if (m_mainWindow)
         disconnect(m_mainWindow, nullptr, this, nullptr);
 }
 
-void CZqBrimle::InitAllVariable(const QStringList &arguments)
+void CZqBrimle::InitAllVariable(const QStringList &arguments, const BrimleBllLinks &links,
+                                const BrimleBllTimings &timings)
 {
-    m_bll = std::make_unique<CZqBrimleBll>(m_info);
+    m_bll = std::make_unique<CZqBrimleBll>(m_info, this, links, timings);
     const bool started = m_bll->SetZqRoomBaseInfo(arguments);
-    if (!started)
-        qWarning() << "SetZqRoomBaseInfo: the start arguments were not taken";
     // Without a user there is no user folder to hold the room database.
     CHandleDBChat *db = GetHandleDBChat();
     if (db && started && !m_info.GetUserZqId().isEmpty()) {
@@ -57,6 +59,7 @@ void CZqBrimle::InitAllVariable(const QStringList &arguments)
         const QString path = CHandleDBChat::DatabasePathFor(m_info.GetUserFilesPath());
         if (path.isEmpty() || !db->DBConnect(path, static_cast<quint32>(m_info.GetRoomId())))
             qWarning() << "the room database is not open";
+        m_bll->SetRoomDb(RoomDbPort::Of(db));
     }
     m_mainWindow = new MainWindow(m_info, m_prompts, this);
     m_mainWindow->RegisterUiPointers();
@@ -121,6 +124,106 @@ void CZqBrimle::UpdateUICurUserRoleNotify(const QString &sourceId, int role, con
         m_mainWindow->UpdateUserRoleUI(targetId, role);
     else
         m_mainWindow->HostTransferred(sourceId, targetId);
+}
+
+void CZqBrimle::ShowPrompt(const QString &text, int kind)
+{
+    m_prompts.ShowPrompt(QStringLiteral("提示"), text, kind);
+}
+
+void CZqBrimle::SetRoomIcon(int picture)
+{
+    setWindowIcon(QIcon(CHeadPicLabel::RoomHeadPicPixmap(picture, kIconSize, kIconSize,
+                                                         QColor(QStringLiteral("#ffffff")), kIconBorder)));
+}
+
+void CZqBrimle::SetRoomTitle(const QString &name)
+{
+    setWindowTitle(name);
+    setWindowIconText(name);
+    if (m_mainWindow)
+        m_mainWindow->RefreshRoomName();
+}
+
+// The main window's part of the room logic's results.
+#define ZQ_TO_MAIN(call)                                                                                     \
+    do {                                                                                                     \
+        if (m_mainWindow)                                                                                    \
+            m_mainWindow->call;                                                                              \
+        else                                                                                                 \
+            qDebug() << "pMainWindow is nullprt";                                                            \
+    } while (false)
+
+void CZqBrimle::RefreshMemberPanels()
+{
+    ZQ_TO_MAIN(RefreshMemberPanels());
+}
+void CZqBrimle::RoomInfoChanged()
+{
+    ZQ_TO_MAIN(RoomInfoChanged());
+}
+void CZqBrimle::RoomNameChanged()
+{
+    ZQ_TO_MAIN(RoomNameChanged());
+}
+void CZqBrimle::RoomPictureChanged()
+{
+    ZQ_TO_MAIN(RoomPictureChanged());
+}
+void CZqBrimle::OnSpeakStateChanged(const QString &targetId, int enableSpeak, int role)
+{
+    ZQ_TO_MAIN(OnSpeakStateChanged(targetId, enableSpeak, role));
+}
+void CZqBrimle::PubTalkSaveMsg(const QStringList &talks)
+{
+    ZQ_TO_MAIN(PubTalkSaveMsg(talks));
+}
+void CZqBrimle::RefreshRoleButtons()
+{
+    ZQ_TO_MAIN(RefreshRoleButtons());
+}
+void CZqBrimle::RemoveCurUserFromUI(const QString &userId)
+{
+    ZQ_TO_MAIN(RemoveCurUserFromUI(userId));
+}
+void CZqBrimle::AlterRoomUserCardResp(const QString &userId, const QString &card, const QString &version)
+{
+    ZQ_TO_MAIN(AlterRoomUserCardResp(userId, card, version));
+}
+void CZqBrimle::LoadRoomFlash(quint32 lotteryId, quint32 flashId)
+{
+    ZQ_TO_MAIN(LoadRoomFlash(lotteryId, flashId));
+}
+void CZqBrimle::HandleBanSpeakNotice(int enableSpeak, const QString &targetId, int role,
+                                     const QString &sourceId)
+{
+    ZQ_TO_MAIN(HandleBanSpeakNotice(enableSpeak, targetId, role, sourceId));
+}
+void CZqBrimle::OnPubTalkNotify(const QString &talk)
+{
+    ZQ_TO_MAIN(OnPubTalkNotify(talk));
+}
+void CZqBrimle::ShowTipsAir(const QString &tips)
+{
+    ZQ_TO_MAIN(ShowTipsAir(tips));
+}
+void CZqBrimle::UpdateUserState(const QString &userId, int state)
+{
+    ZQ_TO_MAIN(UpdateUserState(userId, state));
+}
+void CZqBrimle::AddRoomUser(const CRoomUserBaseInfo &user)
+{
+    ZQ_TO_MAIN(AddRoomUser(user));
+}
+void CZqBrimle::CloseBrimle()
+{
+    ZQ_TO_MAIN(CloseBrimle());
+}
+#undef ZQ_TO_MAIN
+
+CRoomUserBaseInfo CZqBrimle::GetRoomUserInfo(const QString &userId) const
+{
+    return m_mainWindow ? m_mainWindow->GetRoomUserInfo(userId) : CRoomUserBaseInfo{userId, QString()};
 }
 
 void CZqBrimle::mousePressEvent(QMouseEvent *event)

@@ -2,6 +2,9 @@
 
 #include "cbasedlg.h"
 
+#include "core/czqbrimlebll.h"
+#include "core/ibrimleroomview.h"
+
 #include "enum.pro.pb.h"
 
 #include <QPoint>
@@ -9,7 +12,6 @@
 
 #include <memory>
 
-class CZqBrimleBll;
 class IPromptRunner;
 class MainWindow;
 class ZqRoomBaseInfo;
@@ -21,7 +23,7 @@ class ZqRoomBaseInfo;
  * window, swallows Escape and Enter, comes back when restored from the
  * taskbar, asks for attention when inactive, and ends the program on close.
  */
-class CZqBrimle : public CBaseDlg
+class CZqBrimle : public CBaseDlg, public IBrimleRoomView
 {
     Q_OBJECT
 public:
@@ -29,28 +31,57 @@ public:
     static constexpr int kHeight = 760;
     /** @brief The role number of the room host. */
     static constexpr int kRoleHost = En_BrimleHost_PRO;
+    /** @brief Size and border of the window icon. */
+    static constexpr int kIconSize = 36;
+    static constexpr int kIconBorder = 2;
 
+    /** @param links where the room logic's handles get their links (the shipped ones by default) */
     CZqBrimle(const QStringList &arguments, ZqRoomBaseInfo &info, IPromptRunner &prompts,
-              QWidget *parent = nullptr);
+              const BrimleBllLinks &links = BrimleBllLinks(),
+              const BrimleBllTimings &timings = BrimleBllTimings(), QWidget *parent = nullptr);
     ~CZqBrimle() override;
 
     /** @brief Creates the room logic, fills the room record and creates the main window. */
-    void InitAllVariable(const QStringList &arguments);
+    void InitAllVariable(const QStringList &arguments, const BrimleBllLinks &links,
+                         const BrimleBllTimings &timings);
     /** @brief Asks for the user's attention unless this is the active window. */
     void FlashTaskBar();
     /** @brief The server accepted the user's own role request. */
     void UpdateUICurUserRoleResp(const QString &sourceId, int role, const QString &targetId,
-                                 const QString &roleName);
+                                 const QString &roleName) override;
     /** @brief Someone changed a role; a change of the user's own role is shown in a prompt. */
     void UpdateUICurUserRoleNotify(const QString &sourceId, int role, const QString &targetId,
-                                   const QString &roleName);
+                                   const QString &roleName) override;
+
+    // The room logic's results (IBrimleRoomView).
+    void ShowPrompt(const QString &text, int kind) override;
+    void SetRoomIcon(int picture) override;
+    void SetRoomTitle(const QString &name) override;
+    void RefreshMemberPanels() override;
+    void RoomInfoChanged() override;
+    void RoomNameChanged() override;
+    void RoomPictureChanged() override;
+    void OnSpeakStateChanged(const QString &targetId, int enableSpeak, int role) override;
+    void PubTalkSaveMsg(const QStringList &talks) override;
+    void RefreshRoleButtons() override;
+    void RemoveCurUserFromUI(const QString &userId) override;
+    void AlterRoomUserCardResp(const QString &userId, const QString &card, const QString &version) override;
+    void LoadRoomFlash(quint32 lotteryId, quint32 flashId) override;
+    void HandleBanSpeakNotice(int enableSpeak, const QString &targetId, int role,
+                              const QString &sourceId) override;
+    void OnPubTalkNotify(const QString &talk) override;
+    CRoomUserBaseInfo GetRoomUserInfo(const QString &userId) const override;
+    void ShowTipsAir(const QString &tips) override;
+    void UpdateUserState(const QString &userId, int state) override;
+    void AddRoomUser(const CRoomUserBaseInfo &user) override;
+    void CloseBrimle() override;
 
     MainWindow *GetMainWindow() const { return m_mainWindow; }
     CZqBrimleBll *GetBll() const { return m_bll.get(); }
 
 public slots:
     /** @brief The exit path: the user goes offline, the window hides and the event loop ends. */
-    void CloseBrimmle();
+    void CloseBrimmle() override;
     void MinBrimmle();
 
 protected:

@@ -110,3 +110,95 @@ void MainWindow::ForwardFlashKey(bool enabled)
 {
     m_calls << QStringLiteral("ForwardFlashKey %1").arg(enabled ? 1 : 0);
 }
+
+void MainWindow::RefreshMemberPanels()
+{
+    m_calls << QStringLiteral("RefreshMemberPanels");
+}
+
+void MainWindow::RoomInfoChanged()
+{
+    m_calls << QStringLiteral("RoomInfoChanged");
+    RefreshRoomName();
+}
+
+void MainWindow::RoomNameChanged()
+{
+    m_calls << QStringLiteral("RoomNameChanged");
+    RefreshRoomName();
+}
+
+void MainWindow::RoomPictureChanged()
+{
+    m_calls << QStringLiteral("RoomPictureChanged");
+}
+
+void MainWindow::OnSpeakStateChanged(const QString &targetId, int enableSpeak, int role)
+{
+    m_calls << QStringLiteral("OnSpeakStateChanged %1 %2 %3").arg(targetId).arg(enableSpeak).arg(role);
+}
+
+void MainWindow::PubTalkSaveMsg(const QStringList &talks)
+{
+    m_calls << QStringLiteral("PubTalkSaveMsg %1").arg(talks.join(QLatin1Char('|')));
+}
+
+void MainWindow::RefreshRoleButtons()
+{
+    m_calls << QStringLiteral("RefreshRoleButtons");
+}
+
+void MainWindow::RemoveCurUserFromUI(const QString &userId)
+{
+    m_calls << QStringLiteral("RemoveCurUserFromUI %1").arg(userId);
+    m_users.remove(userId);
+}
+
+void MainWindow::AlterRoomUserCardResp(const QString &userId, const QString &card, const QString &version)
+{
+    m_calls << QStringLiteral("AlterRoomUserCardResp %1 %2 %3").arg(userId, card, version);
+    if (m_users.contains(userId))
+        m_users[userId].roomCard = card;
+}
+
+void MainWindow::LoadRoomFlash(quint32 lotteryId, quint32 flashId)
+{
+    m_calls << QStringLiteral("LoadRoomFlash %1 %2").arg(lotteryId).arg(flashId);
+}
+
+void MainWindow::HandleBanSpeakNotice(int enableSpeak, const QString &targetId, int role,
+                                      const QString &sourceId)
+{
+    m_calls << QStringLiteral("HandleBanSpeakNotice %1 %2 %3 %4")
+                   .arg(enableSpeak)
+                   .arg(targetId)
+                   .arg(role)
+                   .arg(sourceId);
+}
+
+void MainWindow::OnPubTalkNotify(const QString &talk)
+{
+    m_calls << QStringLiteral("OnPubTalkNotify %1").arg(talk);
+}
+
+void MainWindow::ShowTipsAir(const QString &tips)
+{
+    m_calls << QStringLiteral("ShowTipsAir %1").arg(tips);
+}
+
+void MainWindow::UpdateUserState(const QString &userId, int state)
+{
+    m_calls << QStringLiteral("UpdateUserState %1 %2").arg(userId).arg(state);
+}
+
+void MainWindow::AddRoomUser(const CRoomUserBaseInfo &user)
+{
+    m_calls << QStringLiteral("AddRoomUser %1 %2").arg(user.userId).arg(user.version);
+    m_users.insert(user.userId, user);
+}
+
+void MainWindow::CloseBrimle()
+{
+    m_calls << QStringLiteral("CloseBrimle");
+    emit CloseClient();
+}

@@ -41,6 +41,25 @@ public:
     /** @brief Shows the room's current name. */
     void RefreshRoomName();
 
+    // What the room logic hands on; each call is noted in Calls().
+    void RefreshMemberPanels();
+    void RoomInfoChanged();
+    void RoomNameChanged();
+    void RoomPictureChanged();
+    void OnSpeakStateChanged(const QString &targetId, int enableSpeak, int role);
+    void PubTalkSaveMsg(const QStringList &talks);
+    void RefreshRoleButtons();
+    void RemoveCurUserFromUI(const QString &userId);
+    void AlterRoomUserCardResp(const QString &userId, const QString &card, const QString &version);
+    void LoadRoomFlash(quint32 lotteryId, quint32 flashId);
+    void HandleBanSpeakNotice(int enableSpeak, const QString &targetId, int role, const QString &sourceId);
+    void OnPubTalkNotify(const QString &talk);
+    void ShowTipsAir(const QString &tips);
+    void UpdateUserState(const QString &userId, int state);
+    void AddRoomUser(const CRoomUserBaseInfo &user);
+    /** @brief Closes the room client: emits CloseClient(). */
+    void CloseBrimle();
+
     QStringList Calls() const { return m_calls; }
 
 signals:

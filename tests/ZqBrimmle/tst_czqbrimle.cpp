@@ -5,12 +5,17 @@
 #include "core/czqbrimlebll.h"
 #include "core/zqroombaseinfo.h"
 
+#include "BrimleServerMsg.pro.pb.h"
 #include "recordingdesktopplatform.h"
+#include "recordingroomlink.h"
+#include "recordingwinmsgendpoint.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -32,6 +37,38 @@ public:
     }
 };
 
+/** The room logic's links as recording stand-ins, so no window test reaches a network. */
+struct RecordingLinks
+{
+    RecordingTarnelLink *tarnel = nullptr;
+    RecordingBrimleLink *brimle = nullptr;
+    RecordingWinMsgEndpoint endpoint;
+
+    BrimleBllLinks Links()
+    {
+        BrimleBllLinks links;
+        links.tarnel = RecordingTarnelLink::Factory(&tarnel);
+        links.brimle = RecordingBrimleLink::Factory(&brimle);
+        links.clientEndpoint = &endpoint;
+        return links;
+    }
+
+    /** The states of the user-state requests (77) the Brimle link got. */
+    QList<int> UserStates() const
+    {
+        QList<int> states;
+        if (!brimle)
+            return states;
+        for (const RoomMessageView &request : brimle->Requests()) {
+            BMQ_ChangeUserStatusReq_PRO_MSG body;
+            const QByteArray bytes = request.Body();
+            if (request.MsgId() == 77 && body.ParseFromArray(bytes.constData(), bytes.size()))
+                states << int(body.stauts());
+        }
+        return states;
+    }
+};
+
 } // namespace
 
 class TestCZqBrimle : public QObject
@@ -39,14 +76,20 @@ class TestCZqBrimle : public QObject
     Q_OBJECT
 private:
     RecordingDesktopPlatform m_desktop;
+    std::unique_ptr<RecordingLinks> m_links;
 
 private slots:
     void init()
     {
         m_desktop.calls.clear();
         DesktopPlatform::SetCurrent(&m_desktop);
+        m_links = std::make_unique<RecordingLinks>();
     }
-    void cleanup() { DesktopPlatform::SetCurrent(nullptr); }
+    void cleanup()
+    {
+        DesktopPlatform::SetCurrent(nullptr);
+        m_links.reset();
+    }
 
     void titledFixedWindow_data()
     {
@@ -65,7 +108,7 @@ private slots:
         QFETCH(QString, title);
         ZqRoomBaseInfo info;
         RecordingPrompts prompts;
-        CZqBrimle window(StartArguments(roomName), info, prompts);
+        CZqBrimle window(StartArguments(roomName), info, prompts, m_links->Links());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.size(), QSize(1100, 760));
@@ -80,11 +123,33 @@ private slots:
         QCOMPARE(window.grab().toImage().pixelColor(1099, 759), QColor(QStringLiteral("#121b24")));
     }
 
+    void baseInfoNamesAndIconsTheWindow()
+    {
+        ZqRoomBaseInfo info;
+        RecordingPrompts prompts;
+        CZqBrimle window(StartArguments(QStringLiteral("a")), info, prompts, m_links->Links());
+        BMQ_GetBrimleBaseInfoResp_PRO_MSG answer;
+        answer.set_result(E_OPER_SUCCESS_PRO);
+        answer.mutable_info()->set_roomid(8001);
+        answer.mutable_info()->set_name("新的群名");
+        answer.mutable_info()->set_picture_id(3);
+        const std::string bytes = answer.SerializeAsString();
+        m_links->brimle->Deliver(0, RoomAnswer(4146, 0, QByteArray::fromStdString(bytes)));
+        QTRY_COMPARE(window.windowTitle(), QStringLiteral("新的群名"));
+        QCOMPARE(window.windowIconText(), QStringLiteral("新的群名"));
+        QCOMPARE(window.windowIcon().availableSizes(), QList<QSize>{QSize(36, 36)});
+        QVERIFY(window.GetMainWindow()->Calls().contains("RoomInfoChanged"));
+        // The icon is the room picture inside a white border of 2 pixels.
+        const QImage icon = window.windowIcon().pixmap(36, 36).toImage();
+        QCOMPARE(icon.pixelColor(18, 1), QColor(Qt::white));
+        QCOMPARE(icon.pixelColor(0, 0).alpha(), 0);
+    }
+
     void escapeAndEnterDoNothing()
     {
         ZqRoomBaseInfo info;
         RecordingPrompts prompts;
-        CZqBrimle window(StartArguments(QStringLiteral("a")), info, prompts);
+        CZqBrimle window(StartArguments(QStringLiteral("a")), info, prompts, m_links->Links());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QSignalSpy rejected(&window, &QDialog::rejected);
@@ -94,14 +159,14 @@ private slots:
         QVERIFY(window.isVisible());
         QCOMPARE(rejected.count(), 0);
         QCOMPARE(accepted.count(), 0);
-        QCOMPARE(window.GetBll()->SentUserStateCount(), 0);
+        QVERIFY(m_links->UserStates().isEmpty());
     }
 
     void altKeysGoToTheVideoPanel()
     {
         ZqRoomBaseInfo info;
         RecordingPrompts prompts;
-        CZqBrimle window(StartArguments(QStringLiteral("a")), info, prompts);
+        CZqBrimle window(StartArguments(QStringLiteral("a")), info, prompts, m_links->Links());
         window.show();
         auto press = [&window](int key, Qt::KeyboardModifiers modifiers) {
             QKeyEvent event(QEvent::KeyPress, key, modifiers);
@@ -119,7 +184,7 @@ private slots:
     {
         ZqRoomBaseInfo info;
         RecordingPrompts prompts;
-        CZqBrimle window(StartArguments(QStringLiteral("a")), info, prompts);
+        CZqBrimle window(StartArguments(QStringLiteral("a")), info, prompts, m_links->Links());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         emit window.GetMainWindow()->MinClient();
@@ -135,7 +200,7 @@ private slots:
     {
         ZqRoomBaseInfo info;
         RecordingPrompts prompts;
-        CZqBrimle window(StartArguments(QStringLiteral("a")), info, prompts);
+        CZqBrimle window(StartArguments(QStringLiteral("a")), info, prompts, m_links->Links());
         window.show();
         QApplication::setActiveWindow(&window);
         QTRY_VERIFY(window.isActiveWindow());
@@ -154,7 +219,7 @@ private slots:
     {
         ZqRoomBaseInfo info;
         RecordingPrompts prompts;
-        CZqBrimle window(StartArguments(QStringLiteral("a")), info, prompts);
+        CZqBrimle window(StartArguments(QStringLiteral("a")), info, prompts, m_links->Links());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // The close button of the main window ends the running event loop.
@@ -162,20 +227,19 @@ private slots:
         QTimer::singleShot(5000, [] { QCoreApplication::exit(7); }); // never hang
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(!window.isVisible());
-        QCOMPARE(window.GetBll()->SentUserStateCount(), 1);
-        QCOMPARE(window.GetBll()->LastUserState(), 2);
+        QCOMPARE(m_links->UserStates(), QList<int>{2});
     }
 
     void windowCloseTakesTheExitPath()
     {
         ZqRoomBaseInfo info;
         RecordingPrompts prompts;
-        CZqBrimle window(StartArguments(QStringLiteral("a")), info, prompts);
+        CZqBrimle window(StartArguments(QStringLiteral("a")), info, prompts, m_links->Links());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.close();
         QVERIFY(!window.isVisible());
-        QCOMPARE(window.GetBll()->LastUserState(), 2);
+        QCOMPARE(m_links->UserStates(), QList<int>{2});
     }
 
     void roleNotices_data()
@@ -214,7 +278,7 @@ private slots:
         QFETCH(QString, mainCall);
         ZqRoomBaseInfo info;
         RecordingPrompts recorder;
-        CZqBrimle window(StartArguments(roomName), info, recorder);
+        CZqBrimle window(StartArguments(roomName), info, recorder, m_links->Links());
         window.GetMainWindow()->SetRoomUserInfo(CRoomUserBaseInfo{QStringLiteral("555"), card});
         window.UpdateUICurUserRoleNotify(QStringLiteral("555"), role, target, QStringLiteral("管理员"));
         QCOMPARE(recorder.shown, prompts);
@@ -225,7 +289,7 @@ private slots:
     {
         ZqRoomBaseInfo info;
         RecordingPrompts recorder;
-        CZqBrimle window(StartArguments(QStringLiteral("a")), info, recorder);
+        CZqBrimle window(StartArguments(QStringLiteral("a")), info, recorder, m_links->Links());
         window.UpdateUICurUserRoleResp(QStringLiteral("100200300"), 3, QStringLiteral("777"),
                                        QStringLiteral("x"));
         window.UpdateUICurUserRoleResp(QStringLiteral("100200300"), 0, QStringLiteral("777"),
