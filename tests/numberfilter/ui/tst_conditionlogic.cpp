@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPlainTextEdit>
@@ -764,6 +765,30 @@ private slots:
         QVERIFY(reference.ExcludeByKillStraight(QStringLiteral("123")));
         QVERIFY(reference.ExcludeByKillStraight(QStringLiteral("456")));
         QVERIFY(!reference.ExcludeByKillStraight(QStringLiteral("124")));
+    }
+
+    // A pasted list of thousands of numbers: the engine holds it whole, the
+    // row holds the start of it and draws the same cell.
+    void longListRowLooksTheSame()
+    {
+        Panel p;
+        QStringList items;
+        for (int i = 0; i < 5000; ++i)
+            items << QStringLiteral("%1").arg(i * 7919 % 100000, 5, 10, QLatin1Char('0'));
+        const QString text = items.join(QLatin1Char(' '));
+        p.Edit(QStringLiteral("tE_FiveStraight"))->setPlainText(text);
+        QCOMPARE(p.engine.GetConditionText(INDEX_KILL_STRAIGHT), text);
+        QVERIFY(p.engine.AllConditionsValid());
+        QTableWidgetItem *cell = p.Rows()->item(p.RowOf(INDEX_KILL_STRAIGHT), 1);
+        QVERIFY(cell->text().size() < text.size());
+        QVERIFY(text.startsWith(cell->text()));
+        QCOMPARE(cell->toolTip(), text);
+        p.area.resize(p.area.sizeHint());
+        const QImage shown = p.Rows()->viewport()->grab().toImage();
+        cell->setText(text);
+        QCOMPARE(p.Rows()->viewport()->grab().toImage(), shown);
+        cell->setText(QString());
+        QVERIFY(p.Rows()->viewport()->grab().toImage() != shown); // the cell's text was drawn
     }
 
     // ---- Match filter ---------------------------------------------------------------
