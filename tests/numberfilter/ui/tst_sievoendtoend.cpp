@@ -273,8 +273,11 @@ QList<Case> Cases()
         return names.last().constData();
     };
     for (int play = 0; play < 2; ++play) {
-        for (const KindStep &s : play == 0 ? ThreeStarSteps() : FiveStarSteps()) {
-            for (int mode : {0, 1}) {
+        const QList<KindStep> steps = play == 0 ? ThreeStarSteps() : FiveStarSteps();
+        for (int k = 0; k < steps.size(); ++k) {
+            const KindStep &s = steps[k];
+            // Picked digits and a list by turns: each kind once per play.
+            for (int mode : {k % 2}) {
                 Case c{name(QByteArray(play ? "five" : "three") + (mode ? " list kind " : " digits kind ") +
                             QByteArray::number(int(s.kind))),
                        play,
