@@ -540,6 +540,11 @@ bool CompiledConditions::posKillTwo(const Cand &c) const
     return false;
 }
 
+QStringList CompiledConditions::SplitAtWhiteSpace(const QString &text)
+{
+    return text.split(anyWhiteSpace());
+}
+
 bool CompiledConditions::FormulaHolds(const QString &entry, const QString &candidate)
 {
     if (candidate.size() < 3)

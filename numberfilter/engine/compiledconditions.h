@@ -41,6 +41,10 @@ public:
     /** @brief true when the three-word position comparison @p entry holds for the first three digits. */
     static bool SizeHolds(const QString &entry, const QString &candidate);
 
+    /** @brief Splits a list text into items at every run of white space (Unicode white space included),
+     * as every list kind is read; the condition panel checks items with the same split. */
+    static QStringList SplitAtWhiteSpace(const QString &text);
+
 private:
     struct Cand;
     struct MatchEntry

@@ -2,16 +2,20 @@
 
 #include "indextype.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPoint>
-#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
 class FilterEngine;
+class QAbstractButton;
 class QAction;
 class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRegExpValidator;
 class QTableWidgetItem;
@@ -25,8 +29,9 @@ class Ui_ConditionSelect;
  * conditionselect.ui; the slots named on_<object>_<signal> are bound by
  * name when the form is set up, the others by InitConnections.
  *
- * What most controls do to the engine is not wired yet: those slots only
- * write a debug line naming themselves.
+ * Every control writes its kind's entries into the engine, marks the kind
+ * while its input is unusable and publishes the kind's text to the result
+ * area, which keeps one row per kind.
  */
 class ConditionSelect : public QWidget
 {
@@ -47,11 +52,10 @@ public:
     /** @brief The play whose pages are shown. */
     int LotteryPage() const;
 
-    /** @brief Stores one entry of a kind as a control of the kind would, and reports it to the result area.
-     * Until the controls write entries themselves, tests and the main dialog's callers use this. */
-    void SetKindEntry(INDEX_TYPE kind, const QString &entry);
-    /** @brief Whether a kind holds an entry set through the panel since its last reset. */
-    bool IsKindChecked(INDEX_TYPE kind) const { return checkedKinds.contains(kind); }
+    /** @brief The match-filter entries that have a row in the table, in the order they were added. */
+    const QStringList &MatchEntries() const { return matchEntries; }
+    /** @brief How many delete buttons of match-filter rows the panel still maps to a row. */
+    int MatchRowButtonCount() const { return matchRowItems.size(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -132,8 +136,30 @@ public slots:
     void MyRigthMen(QPoint point);
 
 private:
+    // How the items of a number-list edit are checked.
+    enum class ItemRule
+    {
+        TwoDigits,
+        ThreeDigits,
+        FiveDigits,
+        ThreeGroups,
+        FiveGroups,
+        PositionPair
+    };
+
     void InitConnections();
     void FillComboBoxes();
+    void Publish(INDEX_TYPE kind, const QString &text);
+    int WordToCode(const QString &word) const;
+    void SaveSelBtnValue(QAbstractButton *button, INDEX_TYPE kind);
+    void SavePattern(bool checked, INDEX_TYPE kind, int first, int second, int third);
+    void SaveTypeCode(bool checked, INDEX_TYPE kind, int code);
+    void SaveFivePattern(const QList<QComboBox *> &row, INDEX_TYPE kind, bool asWords);
+    void SaveNumberList(QPlainTextEdit *edit, INDEX_TYPE kind, ItemRule rule);
+    bool TakeBackRepeatedDigit(QLineEdit *field, const QString &text);
+    void UncheckBoxesUnder(const QList<QWidget *> &containers);
+    void UncheckBoxes(const QList<QCheckBox *> &boxes);
+    void ResetIndexes(const QList<QComboBox *> &boxes);
 
     Ui_ConditionSelect *ui;
     FilterEngine &engine;
@@ -149,5 +175,7 @@ private:
     QAction *pasteAction = nullptr;
     QAction *selectAllAction = nullptr;
     QAction *cutAction = nullptr;
-    QSet<int> checkedKinds;
+    // The text each digit field held after its last accepted edit: an edit
+    // that leaves a repeated digit is taken back to it.
+    QHash<QLineEdit *, QString> acceptedDigitText;
 };

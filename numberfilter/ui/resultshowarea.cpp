@@ -32,6 +32,21 @@ namespace {
 const char *const kRed = "red";
 const char *const kGrey = "#808080";
 
+// A condition cell shows one line of about thirty characters, elided at its
+// end. Laying out a pasted list of 100,000 numbers on every repaint costs
+// seconds; the start of the text draws the same cell.
+const int kShownCharacters = 256;
+
+QString ShownPart(const QString &text)
+{
+    if (text.size() <= kShownCharacters)
+        return text;
+    int cut = kShownCharacters;
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut);
+}
+
 QPushButton *FixedButton(const char *name, int w, int h, QWidget *parent)
 {
     auto *b = new QPushButton(parent);
@@ -248,7 +263,7 @@ void ResultShowArea::AddConditionRow(INDEX_TYPE kind, QString text)
     auto *caption = new QTableWidgetItem(engine.GetIndexName(kind));
     caption->setTextAlignment(Qt::AlignCenter);
     caption->setForeground(QColor(QStringLiteral("#5f5f5f")));
-    auto *entries = new QTableWidgetItem(text);
+    auto *entries = new QTableWidgetItem(ShownPart(text));
     entries->setTextAlignment(Qt::AlignCenter);
     entries->setToolTip(text);
     entries->setForeground(QColor(QLatin1String(engine.HasErrorKind(kind) ? kRed : kGrey)));
@@ -286,7 +301,7 @@ void ResultShowArea::UpdateConditionRow(INDEX_TYPE kind, QString text)
     if (!entries)
         return;
     entries->setForeground(QColor(QLatin1String(engine.HasErrorKind(kind) ? kRed : kGrey)));
-    entries->setText(text);
+    entries->setText(ShownPart(text));
     entries->setToolTip(text);
 }
 

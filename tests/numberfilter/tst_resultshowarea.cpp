@@ -8,6 +8,7 @@
 
 #include "BaseClass/utility.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -300,10 +301,11 @@ private slots:
         area.SetConditionSelect(&panel);
         auto *table = area.findChild<QTableWidget *>("ShowSelCon");
 
-        panel.SetKindEntry(INDEX_SPAN, QStringLiteral("3"));
-        panel.SetKindEntry(INDEX_SUM, QStringLiteral("10"));
-        panel.SetKindEntry(INDEX_AC, QStringLiteral("2"));
-        panel.SetKindEntry(INDEX_SUM, QStringLiteral("11")); // an update keeps the row's place
+        auto box = [&panel](const char *name) { return panel.findChild<QCheckBox *>(name); };
+        box("ElimSumNum_cBspan_3")->click();
+        box("CB_Three_10")->click();
+        box("CB_Five_AC_5")->click(); // "2"
+        box("CB_Three_11")->click();  // an update keeps the row's place
         QCOMPARE(area.ShownKinds(), (QList<INDEX_TYPE>{INDEX_SPAN, INDEX_SUM, INDEX_AC}));
         QCOMPARE(table->item(1, 0)->text(), engine.GetIndexName(INDEX_SUM));
         QCOMPARE(table->item(1, 1)->text(), QStringLiteral("10;11"));
@@ -325,8 +327,9 @@ private slots:
         QVERIFY(cell);
         cell->findChild<QPushButton *>("Btn")->click();
         QCOMPARE(area.ShownKinds(), (QList<INDEX_TYPE>{INDEX_SPAN, INDEX_AC}));
-        QVERIFY(!panel.IsKindChecked(INDEX_SUM));
-        QVERIFY(panel.IsKindChecked(INDEX_SPAN));
+        QVERIFY(!box("CB_Three_10")->isChecked());
+        QVERIFY(!box("CB_Three_11")->isChecked());
+        QVERIFY(box("ElimSumNum_cBspan_3")->isChecked());
         QVERIFY(engine.GetConditionText(INDEX_SUM).isEmpty());
         QVERIFY(!engine.HasErrorKind(INDEX_SUM));
         QCOMPARE(engine.GetConditionText(INDEX_AC), QStringLiteral("2"));
@@ -342,7 +345,7 @@ private slots:
         area.ResetArea();
         QVERIFY(area.ShownKinds().isEmpty());
         QCOMPARE(table->rowCount(), 0);
-        panel.SetKindEntry(INDEX_SPAN, QStringLiteral("4")); // rows come back after a reset
+        box("ElimSumNum_cBspan_4")->click(); // rows come back after a reset
         QCOMPARE(area.ShownKinds(), (QList<INDEX_TYPE>{INDEX_SPAN}));
     }
 };

@@ -10,6 +10,7 @@
 #include "BaseClass/utility.h"
 
 #include <QClipboard>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -54,7 +55,7 @@ class TestSelectNumberTool : public QObject
         Pick(tool, 0, 4);
         Child<QPlainTextEdit>(tool, "plainTextEdit")->setPlainText(QStringLiteral("123 456"));
         engine.SetBigBaseText(QStringLiteral("123 456"));
-        tool.ConditionPanel().SetKindEntry(INDEX_SPAN, QStringLiteral("3"));
+        Child<QCheckBox>(tool, "ElimSumNum_cBspan_3")->click();
         tool.ResultArea().ShowResult(QStringLiteral("123 "));
     }
 
@@ -125,7 +126,7 @@ private slots:
         QVERIFY(Child<QPlainTextEdit>(tool, "plainTextEdit")->toPlainText().isEmpty());
         QVERIFY(engine.GetBigBaseText().isEmpty());
         QVERIFY(engine.GetConditionText(INDEX_SPAN).isEmpty());
-        QVERIFY(!tool.ConditionPanel().IsKindChecked(INDEX_SPAN));
+        QVERIFY(!Child<QCheckBox>(tool, "ElimSumNum_cBspan_3")->isChecked());
         QVERIFY(tool.ResultArea().ShownKinds().isEmpty());
         QVERIFY(tool.ResultArea().IsResultEmpty());
         QCOMPARE(tool.Hint().toPlainText(), QString::fromUtf8(SelectNumberTool::kFiveStarHint));

@@ -89,10 +89,10 @@ QString Tip(const char *text)
     return QStringLiteral("<html><head/><body><p>%1</p></body></html>").arg(QString::fromUtf8(text));
 }
 
-// The slots the panel reports as reached but not wired yet, in the order they were reached.
-QStringList SeamsReached()
+// The slots of the engine's controls that reported they ran, in the order they ran.
+QStringList SlotsReached()
 {
-    static const QRegularExpression seam(QStringLiteral("ConditionSelect::(\\S+): not wired yet"));
+    static const QRegularExpression seam(QStringLiteral("ConditionSelect::(\\S+) -- Enter"));
     QStringList out;
     auto it = seam.globalMatch(CapturedLog::Text());
     while (it.hasNext())
@@ -922,7 +922,7 @@ private slots:
             QVERIFY2(w->isEnabled() || QtOwnName(w->objectName()), qPrintable(w->objectName()));
         QVERIFY(NoEntries(engine));
         QCOMPARE(panel.LotteryPage(), 0);
-        QVERIFY(SeamsReached().isEmpty()); // building the panel runs no slot of the engine's controls
+        QVERIFY(SlotsReached().isEmpty()); // building the panel runs no slot of the engine's controls
     }
 
     void lotteryPages()
@@ -1002,7 +1002,7 @@ private slots:
             controls << name;
             CapturedLog::Clear();
             act();
-            const QStringList reached = SeamsReached();
+            const QStringList reached = SlotsReached();
             const QString want = expected.value(name);
             if (want.isEmpty())
                 QVERIFY2(reached.isEmpty(),
@@ -1261,7 +1261,7 @@ private slots:
             CapturedLog::Clear();
             delete tool;
             QCOMPARE(signalsDuringDestruction, 0);
-            QVERIFY2(SeamsReached().isEmpty(), qPrintable(SeamsReached().join(',')));
+            QVERIFY2(SlotsReached().isEmpty(), qPrintable(SlotsReached().join(',')));
         }
     }
 };

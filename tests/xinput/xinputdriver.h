@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+/**
+ * @brief Synthesizes a user's mouse and keyboard input on an X display
+ * through the XTEST extension, as if it came from the devices; finds
+ * top-level windows by their titles. For driving a running program under
+ * Xvfb from outside its process.
+ */
+class XInputDriver
+{
+public:
+    XInputDriver();
+    ~XInputDriver();
+    XInputDriver(const XInputDriver &) = delete;
+    XInputDriver &operator=(const XInputDriver &) = delete;
+
+    /** @brief Connects to $DISPLAY; false when there is none or it lacks XTEST. */
+    bool Open();
+
+    /** @brief The root-window position of the mapped window whose title is @p title; false when none is
+     * shown. */
+    bool FindWindow(const QString &title, QPoint *origin) const;
+
+    /** @brief Moves the pointer to @p at (root coordinates) and clicks the left button there. */
+    void Click(const QPoint &at);
+    /** @brief Types printable ASCII text key by key (shift where the character needs it). */
+    void Type(const QString &text);
+    /** @brief Presses and releases one key given as an X key name ("Return", "Escape", "Down"). */
+    void Key(const char *keyName);
+
+private:
+    void PressKey(unsigned long keysym, bool shifted);
+
+    struct _XDisplay *display = nullptr;
+};
