@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "contacttreeflash.h"
 #include "qtreewidgetown.h"
 #include "tabpagewidget.h"
 
@@ -156,6 +157,7 @@ MainWindow::MainWindow(QWidget *parent, MainWindowHooks hooks, Timing timing)
         m_screenWidth = screen->geometry().width();
         connect(screen, &QScreen::geometryChanged, this, [this](const QRect &geometry) {
             OnDisplayChanged(m_screenWidth, geometry.width());
+            m_falshAnimation.RedockAfterScreenChange(this);
             m_screenWidth = geometry.width();
         });
     }
@@ -170,6 +172,9 @@ MainWindow::MainWindow(QWidget *parent, MainWindowHooks hooks, Timing timing)
     m_recvNotifyData->SetUserNotice(&m_userNotice);
 
     InitUI();
+
+    m_contactFlash = std::make_unique<ContactTreeFlash>(&m_falshAnimation, m_friendTree, m_roomTree);
+    m_falshAnimation.WatchWindow(this);
 
     m_keepAliveTimer.setInterval(m_timing.keepAliveMs);
     connect(&m_keepAliveTimer, &QTimer::timeout, this, &MainWindow::SendSomeMsg);
@@ -605,7 +610,7 @@ void MainWindow::iconActivated(QSystemTrayIcon::ActivationReason reason)
     qInfo() << "iconActivated: Enter";
     switch (reason) {
     case QSystemTrayIcon::DoubleClick:
-        showNormal();
+        m_falshAnimation.RestoreDockedWindow(this);
         raise();
         activateWindow();
         setFocus(Qt::OtherFocusReason);
@@ -783,6 +788,7 @@ void MainWindow::DestoryUI()
     if (m_watchedScheduler && m_watchedScheduler == g_IMChatSch)
         m_watchedScheduler->RemoveMailboxWatcher(this);
     m_watchedScheduler = nullptr;
+    m_falshAnimation.StopAllFlashes();
     // The trees' rows go before the records they show.
     delete m_friendTree;
     m_friendTree = nullptr;

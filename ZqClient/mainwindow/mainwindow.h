@@ -3,6 +3,7 @@
 #include "mainwindowhooks.h"
 
 #include "WidgetKit/basedialog.h"
+#include "WidgetKit/falshanimation.h"
 #include "core/crecvnotifydata.h"
 #include "core/inotifymainwindow.h"
 #include "core/iwinmsgmainwindow.h"
@@ -22,6 +23,7 @@
 #include <memory>
 
 class IMChatSch;
+class ContactTreeFlash;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -46,6 +48,8 @@ struct MainWindowTiming
     int friendTreeQuietMs = 300;
     /** @brief The notification receiver's poll. */
     RecvNotifyTiming receiver;
+    /** @brief Flashing rows, tray frames and the edge docking. */
+    FalshAnimationTiming flash;
 };
 
 /**
@@ -216,6 +220,7 @@ public:
     TabPageWidget *TabPages() const { return m_tabPages; }
     /** @brief Buffers taken from the mailbox and not yet handled. */
     int BacklogSize() const { return m_backlog.size(); }
+    FalshAnimation &FlashAnimation() { return m_falshAnimation; }
 
 public slots:
     void iconActivated(QSystemTrayIcon::ActivationReason reason);
@@ -354,4 +359,7 @@ private:
 
     std::unique_ptr<CRecvNotifyData> m_recvNotifyData;
     std::unique_ptr<RecWindowsMessage> m_recWindowsMessage;
+
+    FalshAnimation m_falshAnimation{nullptr, m_timing.flash};
+    std::unique_ptr<ContactTreeFlash> m_contactFlash;
 };

@@ -4,6 +4,7 @@
 
 #include "mainwindow.h"
 
+#include "contacttreeflash.h"
 #include "mailboxrules.h"
 #include "qtreewidgetown.h"
 
@@ -234,12 +235,16 @@ void MainWindow::showCurRoomChats(const QString &roomId, bool plain)
 
 void MainWindow::StartFriendFlash(const QString &accountId)
 {
-    qInfo().noquote() << QStringLiteral("StartFriendFlash: %1").arg(accountId);
+    const Friend *buddy = GetFriendById(accountId);
+    if (m_contactFlash && buddy && !GetChatDlg(accountId))
+        m_contactFlash->FlashFriend(accountId, buddy->getGroupId());
 }
 
 void MainWindow::StartRoomFlash(int roomId)
 {
-    qInfo().noquote() << QStringLiteral("StartRoomFlash: %1").arg(roomId);
+    _STROOMINFOOFUSER_RESP_ room;
+    if (m_contactFlash && GetRoomInfoById(roomId, room) && !IsRoomChatDlgOpen(QString::number(roomId)))
+        m_contactFlash->FlashRoom(roomId, room.nState);
 }
 
 // ---- Handler seams: filled in by the room, file and friend-request areas --------
