@@ -73,7 +73,8 @@ ScreenShot::ScreenShot(QWidget *area, IScreenSource &screens, const IWindowList 
     : QDialog(parent), m_chooseSaveName(ChooseWithDialog)
 {
     WidgetKit::InitResources();
-    setWindowFlags(Qt::FramelessWindowHint);
+    // A window of its own even when a parent is given, never a child drawn inside it.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     SetWindowTopMost(this, true);
     const QRect desktop = screens.VirtualGeometry();
     m_origin = desktop.topLeft();
@@ -106,6 +107,9 @@ ScreenShot::ScreenShot(QWidget *area, IScreenSource &screens, const IWindowList 
     m_clipboard = QApplication::clipboard();
     m_selection = area ? QRect(area->mapToGlobal(QPoint(0, 0)) - m_origin, area->size()) : bounds;
     m_highlight = m_selection.intersected(bounds);
+    // The magnifier shows from the first paint when the pointer is on the desktop.
+    m_cursorPos = QCursor::pos() - m_origin;
+    m_cursorKnown = bounds.contains(m_cursorPos);
     // The first paint covers everything; later repaints start from what it drew.
     m_lastDecorations = Decorations();
 }

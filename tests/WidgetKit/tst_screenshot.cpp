@@ -448,8 +448,11 @@ private slots:
         FakeWindowList windows;
         QWidget caller;
         caller.setGeometry(200, 150, 320, 240);
-        ScreenShot shot(&caller, screens, windows);
+        ScreenShot shot(&caller, screens, windows, &caller);
         QCOMPARE(shot.HighlightRect(), QRect(caller.mapToGlobal(QPoint(0, 0)), QSize(320, 240)));
+        // Given a parent, the capture is still a window of its own over the whole desktop.
+        QVERIFY(shot.isWindow());
+        QCOMPARE(shot.size(), kScreen.size());
     }
 };
 
