@@ -27,8 +27,6 @@ private slots:
     // ends with all of it; the start after that uses it without asking.
     void killDuringLargeFriendList()
     {
-        QSKIP("Stays out until the contact tree takes a list of this size: with the tree's row widgets "
-              "the restart's receipt does not complete within the test's time.");
         constexpr int kFriends = 200000;
         constexpr int kPerPacket = 1000;
         m_auth->SetFriends(kFriends, kPerPacket);
