@@ -19,8 +19,6 @@
 #include <QScrollBar>
 #include <QThread>
 
-#include <algorithm>
-
 namespace {
 
 constexpr int kGroupRowWidth = 45;
@@ -583,7 +581,8 @@ bool QTreeWidgetOwn::InitFriendRows(QMap<QString, Friend *> &friends, QMap<qint1
     m_groups = groups;
     // Each group's rows go in as one batch in sort order (online, busy, hidden,
     // offline; map order within a status), and its count text is set once.
-    QMap<qint16, QList<QTreeWidgetItem *>> batches;
+    // Per group, the rows by sort key: the keys' order is the sort, map order stays inside a key.
+    QMap<qint16, QMap<QString, QList<QTreeWidgetItem *>>> batches;
     for (auto it = friends.cbegin(); it != friends.cend(); ++it) {
         Friend *buddy = it.value();
         if (!buddy)
@@ -609,18 +608,16 @@ bool QTreeWidgetOwn::InitFriendRows(QMap<QString, Friend *> &friends, QMap<qint1
             continue;
         if (QTreeWidgetItem *old = m_friendRows.value(it.key()))
             DeleteRow(old);
-        batches[groupId].append(NewFriendRow(DisplayNameOf(info), info->GetSignature(), info->GetHeadPic(),
-                                             status, groupId, it.key()));
+        QTreeWidgetItem *row = NewFriendRow(DisplayNameOf(info), info->GetSignature(), info->GetHeadPic(),
+                                            status, groupId, it.key());
+        batches[groupId][SetSortKey(status)].append(row);
+        m_friendRows.insert(it.key(), row);
     }
-    for (auto it = batches.begin(); it != batches.end(); ++it) {
-        QList<QTreeWidgetItem *> &rows = it.value();
-        std::stable_sort(rows.begin(), rows.end(), [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
-            return a->text(1) < b->text(1);
-        });
-        QTreeWidgetItem *groupRow = m_groupRows.value(it.key());
-        groupRow->addChildren(rows);
-        for (QTreeWidgetItem *row : qAsConst(rows))
-            m_friendRows.insert(row->data(0, RoleId).toString(), row);
+    for (auto it = batches.cbegin(); it != batches.cend(); ++it) {
+        QList<QTreeWidgetItem *> rows;
+        for (const QList<QTreeWidgetItem *> &sameKey : it.value())
+            rows += sameKey;
+        m_groupRows.value(it.key())->addChildren(rows);
     }
     for (auto it = m_groups.cbegin(); it != m_groups.cend(); ++it)
         UpdateGroupCountText(it.key(), it.value());
