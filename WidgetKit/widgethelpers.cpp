@@ -4,6 +4,7 @@
 #include "iwidgetkitowner.h"
 #include "newnoticedlg.h"
 #include "noticedialog.h"
+#include "noticesink.h"
 
 #include "idesktopplatform.h"
 #include "platformname.h"
@@ -30,9 +31,13 @@ int &FlashCounter()
 
 void ShowSystemNotice(QString text, QString title, bool modal)
 {
-    NoticeDialog dialog(0, 1, nullptr);
     if (title.isEmpty())
         title = QString::fromUtf8(WidgetHelpers::kSystemNoticeTitle);
+    if (INoticeSink *sink = NoticeSink::Current()) {
+        sink->SystemNotice(text, title, modal);
+        return;
+    }
+    NoticeDialog dialog(0, 1, nullptr);
     dialog.SetTitle(title);
     dialog.SetContent(text);
     dialog.setModal(modal);
@@ -41,6 +46,10 @@ void ShowSystemNotice(QString text, QString title, bool modal)
 
 void ShowErrorCodeNotice(int resultCode)
 {
+    if (INoticeSink *sink = NoticeSink::Current()) {
+        sink->ErrorCodeNotice(resultCode, Utility::GetErrorText(resultCode));
+        return;
+    }
     NoticeDialog dialog(0, 2, nullptr);
     dialog.SetTitle(QString::fromUtf8(WidgetHelpers::kErrorTitle));
     dialog.SetContent(Utility::GetErrorText(resultCode));

@@ -125,10 +125,8 @@ void MainWindow::HandleSaveFriendListMap(QMap<QString, Friend *> &friends, int p
     // The first (or only) pack replaces the cached list; later packs add to it.
     // A deleted record takes its row along first.
     if (pack == 1 || pack == 4) {
-        for (auto it = m_friends.cbegin(); it != m_friends.cend(); ++it) {
-            if (m_friendTree)
-                m_friendTree->RemoveFriendRow(it.key());
-        }
+        if (m_friendTree)
+            m_friendTree->RemoveAllFriendRows();
         qDeleteAll(m_friends);
         m_friends.clear();
     }

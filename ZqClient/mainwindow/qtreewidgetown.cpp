@@ -31,6 +31,11 @@ const char *const kBrimleProgram = "ZqBrimle.exe";
 const char *const kBusyPicture = ":/images/trayIcon/busy.png";
 const char *const kBrandName = "Zq";
 const char *const kUnnamedGroup = "未命名分组";
+// Data a friend row keeps for the widget it is given while on screen.
+constexpr int kRoleRemark = Qt::UserRole + 16;
+constexpr int kRoleStatus = Qt::UserRole + 17;
+// At most this many rows are looked at for one screen (a tall screen of 30 px rows).
+constexpr int kMaxShownRows = 400;
 
 bool CountsAsOnline(int status)
 {
@@ -66,6 +71,10 @@ QTreeWidgetOwn::QTreeWidgetOwn(MainWindow *owner, int kind, QWidget *parent) : Q
     m_kind = kind;
     InitMembers();
     InitTree();
+    // Row widgets follow the screen once the view has settled, never inside its own layout.
+    m_rowWidgetTimer.setSingleShot(true);
+    m_rowWidgetTimer.setInterval(0);
+    connect(&m_rowWidgetTimer, &QTimer::timeout, this, &QTreeWidgetOwn::UpdateRowWidgets);
 }
 
 QTreeWidgetOwn::~QTreeWidgetOwn()
@@ -81,6 +90,7 @@ QTreeWidgetOwn::~QTreeWidgetOwn()
     m_groupRows.clear();
     m_roomRows.clear();
     m_roomGroupRows.clear();
+    m_lazyRows.clear();
 }
 
 void QTreeWidgetOwn::LoadStyleSheet(const QString &path)
@@ -126,6 +136,8 @@ void QTreeWidgetOwn::InitTree()
     connect(this, &QTreeWidget::itemActivated, this, &QTreeWidgetOwn::disItemClicked);
     connect(this, &QTreeWidget::itemPressed, this, &QTreeWidgetOwn::disItemClicked);
     connect(this, &QTreeWidget::itemDoubleClicked, this, &QTreeWidgetOwn::disItemDoubClicked);
+    connect(this, &QTreeWidget::itemExpanded, this, &QTreeWidgetOwn::ScheduleRowWidgets);
+    connect(this, &QTreeWidget::itemCollapsed, this, &QTreeWidgetOwn::ScheduleRowWidgets);
     if (m_kind == KindRooms) {
         connect(this, &QWidget::customContextMenuRequested, this, &QTreeWidgetOwn::RightRoomMenu);
         CreateRoomActions();
@@ -169,9 +181,136 @@ QString QTreeWidgetOwn::SetSortKey(int value)
     }
 }
 
-LotteryTicketLabel *QTreeWidgetOwn::RowWidget(QTreeWidgetItem *row) const
+LotteryTicketLabel *QTreeWidgetOwn::RowWidget(QTreeWidgetItem *row)
 {
-    return row ? qobject_cast<LotteryTicketLabel *>(itemWidget(row, 0)) : nullptr;
+    if (!row)
+        return nullptr;
+    // A friend row holds a widget only while it is in m_lazyRows; asking the view
+    // first would look the row up among all its siblings.
+    if (!IsLazyRow(row) || m_lazyRows.contains(row))
+        return qobject_cast<LotteryTicketLabel *>(itemWidget(row, 0));
+    if (row->treeWidget() != this)
+        return nullptr;
+    LotteryTicketLabel *widget = BuildFriendRowWidget(row);
+    // Given back at the next look at the screen if the row is not on it.
+    ScheduleRowWidgets();
+    return widget;
+}
+
+// ---- Row widgets of friend rows ---------------------------------------------------
+
+bool QTreeWidgetOwn::IsLazyRow(const QTreeWidgetItem *row) const
+{
+    return row && row->parent() && m_kind != KindRooms;
+}
+
+QTreeWidgetItem *QTreeWidgetOwn::NewFriendRow(const QString &name, const QString &secondText,
+                                              const QString &picture, int status, int role256,
+                                              const QString &id) const
+{
+    auto *item = new QTreeWidgetItem(0);
+    item->setData(0, RoleGroupId, role256);
+    item->setData(0, RoleId, id);
+    item->setData(0, RolePicture, picture);
+    item->setData(0, RoleName, name);
+    item->setData(0, kRoleRemark, secondText);
+    item->setData(0, kRoleStatus, status);
+    item->setToolTip(0, secondText.toHtmlEscaped());
+    // The height of the row widget, whether the row holds one or not.
+    item->setSizeHint(0, QSize(0, kChildRowHeight));
+    item->setText(1, SetSortKey(status));
+    return item;
+}
+
+void QTreeWidgetOwn::RegisterFriendRow(const QString &id, QTreeWidgetItem *row)
+{
+    if (m_kind != KindFriends)
+        return;
+    // A second row for one account would leave the first unreachable.
+    if (QTreeWidgetItem *old = m_friendRows.value(id); old && old != row)
+        DeleteRow(old);
+    m_friendRows.insert(id, row);
+}
+
+LotteryTicketLabel *QTreeWidgetOwn::BuildFriendRowWidget(QTreeWidgetItem *row)
+{
+    auto *head = new HeadPicLabel(kFriendHeadSize, kFriendHeadSize);
+    head->setBorderColor(QColor(255, 255, 255, 255), 2);
+    head->setHeadPic(
+        FriendPicture(row->data(0, RolePicture).toString().toInt(), row->data(0, kRoleStatus).toInt()));
+    auto *widget = new LotteryTicketLabel(head, m_kind, kChildRowHeight, 0, this);
+    widget->SetNameText(row->data(0, RoleName).toString());
+    widget->SetRemarkText(row->data(0, kRoleRemark).toString());
+    widget->SetAddButtonVisible(false, nullptr);
+    setItemWidget(row, 0, widget);
+    m_lazyRows.insert(row);
+    return widget;
+}
+
+void QTreeWidgetOwn::DropRowWidget(QTreeWidgetItem *row)
+{
+    if (!m_lazyRows.remove(row) && IsLazyRow(row))
+        return; // a friend row without a widget
+    if (QWidget *widget = itemWidget(row, 0)) {
+        removeItemWidget(row, 0);
+        delete widget;
+    }
+}
+
+void QTreeWidgetOwn::ScheduleRowWidgets()
+{
+    if (!m_rowWidgetTimer.isActive())
+        m_rowWidgetTimer.start();
+}
+
+void QTreeWidgetOwn::UpdateRowWidgets()
+{
+    QSet<QTreeWidgetItem *> shown;
+    if (isVisible()) {
+        const int bottom = viewport()->height();
+        int looked = 0;
+        for (QTreeWidgetItem *item = itemAt(QPoint(1, 1)); item && looked < kMaxShownRows;
+             item = itemBelow(item), ++looked) {
+            const QRect rect = visualItemRect(item);
+            if (!rect.isValid() || rect.top() >= bottom)
+                break;
+            if (IsLazyRow(item))
+                shown.insert(item);
+        }
+    }
+    const QList<QTreeWidgetItem *> held = m_lazyRows.values();
+    for (QTreeWidgetItem *row : held) {
+        if (!shown.contains(row))
+            DropRowWidget(row);
+    }
+    for (QTreeWidgetItem *row : qAsConst(shown)) {
+        if (!m_lazyRows.contains(row))
+            BuildFriendRowWidget(row);
+    }
+}
+
+void QTreeWidgetOwn::scrollContentsBy(int dx, int dy)
+{
+    QTreeWidget::scrollContentsBy(dx, dy);
+    ScheduleRowWidgets();
+}
+
+void QTreeWidgetOwn::updateGeometries()
+{
+    QTreeWidget::updateGeometries();
+    ScheduleRowWidgets();
+}
+
+void QTreeWidgetOwn::showEvent(QShowEvent *event)
+{
+    QTreeWidget::showEvent(event);
+    ScheduleRowWidgets();
+}
+
+void QTreeWidgetOwn::hideEvent(QHideEvent *event)
+{
+    QTreeWidget::hideEvent(event);
+    ScheduleRowWidgets();
 }
 
 void QTreeWidgetOwn::SetGroupItemExpanded(QTreeWidgetItem *groupRow, bool unfold)
@@ -205,19 +344,23 @@ void QTreeWidgetOwn::ForgetRow(QTreeWidgetItem *row)
     }
 }
 
+void QTreeWidgetOwn::ReleaseRow(QTreeWidgetItem *row)
+{
+    for (int i = row->childCount() - 1; i >= 0; --i)
+        ReleaseRow(row->child(i));
+    ForgetRow(row);
+    emit RowRemoving(row);
+    DropRowWidget(row);
+}
+
 void QTreeWidgetOwn::DeleteRow(QTreeWidgetItem *row)
 {
     if (!row)
         return;
     AssertGuiThread();
-    while (row->childCount() > 0)
-        DeleteRow(row->child(row->childCount() - 1));
-    ForgetRow(row);
-    emit RowRemoving(row);
-    if (QWidget *widget = itemWidget(row, 0)) {
-        removeItemWidget(row, 0);
-        delete widget;
-    }
+    ReleaseRow(row);
+    // Children leave in one step: one by one, each would search its parent's whole list.
+    qDeleteAll(row->takeChildren());
     delete row;
 }
 
@@ -225,8 +368,16 @@ void QTreeWidgetOwn::ClearGroupChildren(QTreeWidgetItem *groupRow)
 {
     if (!groupRow)
         return;
-    while (groupRow->childCount() > 0)
-        DeleteRow(groupRow->child(groupRow->childCount() - 1));
+    AssertGuiThread();
+    for (int i = groupRow->childCount() - 1; i >= 0; --i)
+        ReleaseRow(groupRow->child(i));
+    qDeleteAll(groupRow->takeChildren());
+}
+
+void QTreeWidgetOwn::RemoveAllFriendRows()
+{
+    for (QTreeWidgetItem *groupRow : m_groupRows.values())
+        ClearGroupChildren(groupRow);
 }
 
 void QTreeWidgetOwn::ClearGroupRows()
@@ -291,15 +442,22 @@ QTreeWidgetItem *QTreeWidgetOwn::AddFriendItem(QTreeWidgetItem *groupRow, const 
 {
     if (!groupRow || id.isEmpty() || !m_owner)
         return nullptr;
+    if (m_kind != KindRooms) {
+        QTreeWidgetItem *item = NewFriendRow(name, secondText, picture, status, role256, id);
+        groupRow->addChild(item);
+        RegisterFriendRow(id, item);
+        SortGroup(groupRow);
+        ScheduleRowWidgets();
+        return item;
+    }
     auto *item = new QTreeWidgetItem(groupRow, 0);
     item->setData(0, RoleGroupId, role256);
     item->setData(0, RoleId, id);
     item->setData(0, RolePicture, picture);
     item->setData(0, RoleName, name);
 
-    HeadPicLabel *head = nullptr;
-    if (m_kind == KindRooms) {
-        head = new HeadPicLabel(headWidth, headHeight);
+    auto *head = new HeadPicLabel(headWidth, headHeight);
+    {
         int kind = PicKindRoom;
         if (m_greyPicture) {
             kind = PicKindRoomShield;
@@ -313,47 +471,22 @@ QTreeWidgetItem *QTreeWidgetOwn::AddFriendItem(QTreeWidgetItem *groupRow, const 
                 kind = PicKindRoomIcon;
         }
         head->setHeadPic(GetPicPixmap(roomPicture, status, kFriendHeadSize, kFriendHeadSize, kind));
-    } else {
-        head = new HeadPicLabel(kFriendHeadSize, kFriendHeadSize);
-        head->setBorderColor(QColor(255, 255, 255, 255), 2);
-        head->setHeadPic(FriendPicture(picture.toInt(), status));
     }
 
-    auto *widget =
-        new LotteryTicketLabel(head, m_kind, kChildRowHeight, m_kind == KindRooms ? level : 0, this);
-    QString shownName = name;
-    QString shownSecond = secondText;
-    if (m_kind == KindRooms) {
-        if (shownName.isEmpty())
-            shownName = id;
-        shownSecond.clear();
-        if (level != RoomLevelOrdinary)
-            widget->SetBrimleDot();
-        else
-            widget->SetMsgCount(QString());
-        item->setToolTip(0, shownName.toHtmlEscaped());
-    } else {
-        item->setToolTip(0, secondText.toHtmlEscaped());
-    }
+    auto *widget = new LotteryTicketLabel(head, m_kind, kChildRowHeight, level, this);
+    const QString shownName = name.isEmpty() ? id : name;
+    if (level != RoomLevelOrdinary)
+        widget->SetBrimleDot();
+    else
+        widget->SetMsgCount(QString());
+    item->setToolTip(0, shownName.toHtmlEscaped());
     widget->SetNameText(shownName);
-    widget->SetRemarkText(shownSecond);
+    widget->SetRemarkText(QString());
     widget->SetAddButtonVisible(false, nullptr);
     setItemWidget(item, 0, widget);
-
-    if (m_kind == KindRooms) {
-        item->setText(1, SetSortKey(level));
-        m_roomRows.insert(id.toInt(), item);
-    } else {
-        item->setText(1, SetSortKey(status));
-        if (m_kind == KindFriends) {
-            // A second row for one account would leave the first unreachable.
-            if (QTreeWidgetItem *old = m_friendRows.value(id); old && old != item)
-                DeleteRow(old);
-            m_friendRows.insert(id, item);
-        }
-    }
-    if (!m_deferSorting)
-        SortGroup(groupRow);
+    item->setText(1, SetSortKey(level));
+    m_roomRows.insert(id.toInt(), item);
+    SortGroup(groupRow);
     return item;
 }
 
@@ -446,15 +579,19 @@ bool QTreeWidgetOwn::InitFriendRows(QMap<QString, Friend *> &friends, QMap<qint1
     }
     m_kind = KindFriends;
     m_groups = groups;
-    m_deferSorting = true;
+    // Each group's rows go in as one batch in sort order (online, busy, hidden,
+    // offline; map order within a status), and its count text is set once.
+    // Per group, the rows by sort key: the keys' order is the sort, map order stays inside a key.
+    QMap<qint16, QMap<QString, QList<QTreeWidgetItem *>>> batches;
     for (auto it = friends.cbegin(); it != friends.cend(); ++it) {
         Friend *buddy = it.value();
         if (!buddy)
             continue;
         UserBascInfo *info = buddy->getBascInfo();
         const qint16 groupId = buddy->getGroupId();
-        if (!m_groups.value(groupId)) {
-            auto *group = new UserGroupItem;
+        UserGroupItem *group = m_groups.value(groupId);
+        if (!group) {
+            group = new UserGroupItem;
             group->SetGroupInfo(groupId, QString::fromUtf8(kUnnamedGroup));
             // The caller's map owns the new record, as it owns the others.
             groups.insert(groupId, group);
@@ -463,16 +600,30 @@ bool QTreeWidgetOwn::InitFriendRows(QMap<QString, Friend *> &friends, QMap<qint1
                 AddGroupItem(group->groupName, QLatin1String(kArrowFolded), groupId, kGroupRowWidth,
                              kGroupRowHeight);
         }
-        IncGroupCount(groupId, info->GetStatus(), m_groups);
-        if (QTreeWidgetItem *groupRow = m_groupRows.value(groupId))
-            AddFriendItem(groupRow, DisplayNameOf(info), info->GetSignature(), info->GetHeadPic(),
-                          info->GetStatus(), groupId, it.key(), 20, 20, 0);
+        const int status = info->GetStatus();
+        ++group->memberCount;
+        if (CountsAsOnline(status))
+            group->onlineCount = qMin(group->onlineCount + 1, group->memberCount);
+        if (!m_groupRows.contains(groupId))
+            continue;
+        if (QTreeWidgetItem *old = m_friendRows.value(it.key()))
+            DeleteRow(old);
+        QTreeWidgetItem *row = NewFriendRow(DisplayNameOf(info), info->GetSignature(), info->GetHeadPic(),
+                                            status, groupId, it.key());
+        batches[groupId][SetSortKey(status)].append(row);
+        m_friendRows.insert(it.key(), row);
     }
-    m_deferSorting = false;
-    for (QTreeWidgetItem *groupRow : qAsConst(m_groupRows))
-        SortGroup(groupRow);
+    for (auto it = batches.cbegin(); it != batches.cend(); ++it) {
+        QList<QTreeWidgetItem *> rows;
+        for (const QList<QTreeWidgetItem *> &sameKey : it.value())
+            rows += sameKey;
+        m_groupRows.value(it.key())->addChildren(rows);
+    }
+    for (auto it = m_groups.cbegin(); it != m_groups.cend(); ++it)
+        UpdateGroupCountText(it.key(), it.value());
     if (QTreeWidgetItem *first = topLevelItem(0))
         SetGroupItemExpanded(first, true);
+    ScheduleRowWidgets();
     return true;
 }
 
@@ -486,10 +637,18 @@ void QTreeWidgetOwn::SetFriendItemState(QTreeWidgetItem *row, Friend *buddy, int
     UserBascInfo *info = buddy->getBascInfo();
     const QString picture = info->GetHeadPic();
     row->setData(0, RolePicture, picture);
-    if (LotteryTicketLabel *widget = RowWidget(row)) {
+    if (!IsLazyRow(row))
+        return;
+    // The data first: a widget built later shows it.
+    row->setData(0, RoleName, DisplayNameOf(info));
+    row->setData(0, kRoleRemark, info->GetSignature());
+    row->setData(0, kRoleStatus, status);
+    row->setToolTip(0, info->GetSignature().toHtmlEscaped());
+    if (!m_lazyRows.contains(row))
+        return;
+    if (auto *widget = qobject_cast<LotteryTicketLabel *>(itemWidget(row, 0))) {
         widget->SetNameText(DisplayNameOf(info));
         widget->SetRemarkText(info->GetSignature());
-        row->setToolTip(0, info->GetSignature().toHtmlEscaped());
         if (HeadPicLabel *head = widget->GetHeadPicLabel()) {
             head->setBorderColor(QColor(QStringLiteral("#ffffff")), 2);
             head->setHeadPic(FriendPicture(picture.toInt(), status));
@@ -506,6 +665,9 @@ void QTreeWidgetOwn::SetAllFriendsOffline(QMap<QString, Friend *> &friends,
             UpdateGroupCountText(it.key(), it.value());
         }
     }
+    // One repaint for the whole list: a change notice per row would look each
+    // row up among its siblings.
+    const bool wasBlocked = model()->blockSignals(true);
     for (auto it = friends.cbegin(); it != friends.cend(); ++it) {
         if (!it.value())
             continue;
@@ -513,6 +675,8 @@ void QTreeWidgetOwn::SetAllFriendsOffline(QMap<QString, Friend *> &friends,
         if (QTreeWidgetItem *row = m_friendRows.value(it.key()))
             SetFriendItemState(row, it.value(), kStatusOffline, true);
     }
+    model()->blockSignals(wasBlocked);
+    viewport()->update();
 }
 
 void QTreeWidgetOwn::AddListVersion(int which, int delta)

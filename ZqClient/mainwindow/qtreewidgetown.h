@@ -6,7 +6,9 @@
 #include <QList>
 #include <QMap>
 #include <QPoint>
+#include <QSet>
 #include <QString>
+#include <QTimer>
 #include <QTreeWidget>
 
 class Friend;
@@ -17,9 +19,16 @@ class QAction;
 /**
  * @brief The contact tree of the main window: friend groups with their
  * friends (kind 1) or room groups with the user's rooms (kind 2); also the
- * base of the member-picking tree (UserListTree). Every row carries a
+ * base of the member-picking tree (UserListTree). Rows show a
  * LotteryTicketLabel row widget; the data of a row is kept in roles 256 to
  * 259 of column 0 and its sort key in column 1.
+ *
+ * Group and room rows keep their widget for life. A friend row keeps only its
+ * data: its widget is built from that data while the row is on screen (or
+ * when asked for through RowWidget()) and released when it scrolls away or
+ * its group folds, so a list of hundreds of thousands of friends costs a
+ * screenful of widgets. A friend list is inserted per group in one batch,
+ * already in sort order.
  *
  * The tree owns its rows. Every path that deletes a row (and its children)
  * first forgets it in the tree's maps and announces it with RowRemoving(),
@@ -81,7 +90,11 @@ public:
     QTreeWidgetItem *GetGroupRow(qint16 groupId) const { return m_groupRows.value(groupId); }
     /** @brief Deletes the friend's row (once); false when it has none. */
     bool RemoveFriendRow(const QString &accountId);
+    /** @brief Deletes every friend row at once (each announced); the group rows stay. */
+    void RemoveAllFriendRows();
     int FriendRowCount() const { return m_friendRows.size(); }
+    /** @brief Friend rows that hold a row widget at the moment. */
+    int FriendRowWidgetCount() const { return m_lazyRows.size(); }
 
     // ---- Room tree ------------------------------------------------------------
     void InitRoomTree(const QMap<int, _STROOMINFOOFUSER_RESP_> &rooms, const QMap<int, QString> &roomGroups);
@@ -98,8 +111,11 @@ public:
     quint32 BrimleProcessId() const { return m_brimleProcessId; }
     int CurrentRoomId() const { return m_currentRoomId; }
 
-    /** @brief The row widget of @p row, or null. */
-    LotteryTicketLabel *RowWidget(QTreeWidgetItem *row) const;
+    /**
+     * @brief The row widget of @p row, or null. A friend row without one gets
+     * it built from its data; it is released again once the row is off screen.
+     */
+    LotteryTicketLabel *RowWidget(QTreeWidgetItem *row);
 
     bool CheckOnlineOrNotice(const QString &text);
 
@@ -122,6 +138,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void LoadStyleSheet(const QString &path);
@@ -133,7 +153,19 @@ private:
     void ClearGroupChildren(QTreeWidgetItem *groupRow);
     /** @brief The one way a row leaves the tree: forgotten in every map, announced, deleted. */
     void DeleteRow(QTreeWidgetItem *row);
+    /** @brief DeleteRow's first half for a row and its children: forgotten, announced, widget gone. */
+    void ReleaseRow(QTreeWidgetItem *row);
     void ForgetRow(QTreeWidgetItem *row);
+    /** @brief A friend row with its data only, not yet in the tree. */
+    QTreeWidgetItem *NewFriendRow(const QString &name, const QString &secondText, const QString &picture,
+                                  int status, int role256, const QString &id) const;
+    void RegisterFriendRow(const QString &id, QTreeWidgetItem *row);
+    bool IsLazyRow(const QTreeWidgetItem *row) const;
+    LotteryTicketLabel *BuildFriendRowWidget(QTreeWidgetItem *row);
+    void DropRowWidget(QTreeWidgetItem *row);
+    void ScheduleRowWidgets();
+    /** @brief Friend rows on screen get their widget; the others give it back. */
+    void UpdateRowWidgets();
     void SortGroup(QTreeWidgetItem *groupRow);
     void UpdateGroupCountText(qint16 groupId, const UserGroupItem *group);
     bool GetRoomInfo(int roomId, _STROOMINFOOFUSER_RESP_ &room) const;
@@ -155,8 +187,9 @@ private:
     QMap<QString, QTreeWidgetItem *> m_friendRows;
     bool m_greyPicture = false;
     quint32 m_brimleProcessId = 0;
-    // While a batch of rows is built, groups are sorted once at its end.
-    bool m_deferSorting = false;
+    // Friend rows that hold a widget now; every other friend row has its data only.
+    QSet<QTreeWidgetItem *> m_lazyRows;
+    QTimer m_rowWidgetTimer;
 };
 
 /** @brief The member-picking tree of the room-creation wizard: rows cannot be dragged. */

@@ -1,8 +1,12 @@
 // The friend tree's InitFriendRows for 300 friends in 10 groups, with their
-// row widgets, against building the same items and row widgets with no
-// sorting and no counting, timed in the same run ("plain_ratio": plain time
-// / ours). The tree sorts each group once after the batch; "frame_ms" is a
-// warm rebuild (over the rows of the previous one), to be kept under 16 ms.
+// row widgets, against building the same items and a row widget for every
+// row with no sorting and no counting, timed in the same run ("plain_ratio":
+// plain time / ours). The tree inserts each group once, in sort order, and
+// builds row widgets only for the rows on screen; "frame_ms" is a warm
+// rebuild (over the rows of the previous one, the window shown, the screen's
+// row widgets built), to be kept under 16 ms. The large sizes (20,000 and
+// 200,000 friends) time the same rebuild; the plain build is left out there,
+// since a widget per row does not finish at that size.
 
 #include "mainwindow/headpicpixmap.h"
 #include "mainwindow/mainwindow.h"
@@ -118,8 +122,10 @@ void InitFriendRows(benchmark::State &state)
     Window host;
     Contacts contacts(int(state.range(0)));
     QTreeWidgetOwn *tree = host.window->FriendTree();
+    host.window->show();
     tree->InitGroupRows(contacts.groups);
     tree->InitFriendRows(contacts.friends, contacts.groups); // warm: the rows exist
+    QCoreApplication::processEvents();
     double ours = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -130,6 +136,12 @@ void InitFriendRows(benchmark::State &state)
         state.SetIterationTime(elapsed);
     }
     ours /= double(state.iterations());
+
+    state.counters["frame_ms"] = ours * 1000.0;
+    state.counters["rows"] = tree->FriendRowCount();
+    state.counters["row_widgets"] = tree->FriendRowWidgetCount();
+    if (state.range(0) > 1000)
+        return;
 
     // The plain build, timed here so the ratio comes from the same run.
     QTreeWidget plain;
@@ -142,10 +154,14 @@ void InitFriendRows(benchmark::State &state)
     }
     const double reference = Seconds(start) / rounds;
     state.counters["plain_ratio"] = ours > 0 ? reference / ours : 0;
-    state.counters["frame_ms"] = ours * 1000.0;
-    state.counters["rows"] = tree->FriendRowCount();
 }
 BENCHMARK(InitFriendRows)->Arg(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(InitFriendRows)
+    ->Arg(20000)
+    ->Arg(200000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

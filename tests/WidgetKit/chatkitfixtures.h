@@ -3,7 +3,7 @@
 // Fixtures of the chat-kit tests: user-folder roots, pictures of a given
 // size, face folders, an owner that answers with them, and a log capture.
 
-#include "dialogtesting.h"
+#include "dialogwatch.h"
 #include "iwidgetkitowner.h"
 
 #include <QColor>

@@ -1,4 +1,5 @@
 #include "dialogtesting.h"
+#include "dialogwatch.h"
 #include "noticedialog.h"
 
 #include <QCheckBox>

@@ -1,11 +1,15 @@
 #include "dialogtesting.h"
+#include "dialogwatch.h"
 #include "newnoticedlg.h"
 #include "noticedialog.h"
+#include "noticerecorder.h"
+#include "noticesink.h"
 #include "widgethelpers.h"
 
 #include "recordingdesktopplatform.h"
 
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,6 +81,47 @@ private slots:
         QCOMPARE(seenTitle, QString("错误提示"));
         QCOMPARE(seenText, QString("未知错误"));
         QCOMPARE(seenIcon, 2);
+    }
+
+    // With a sink set, both notices are taken by it and no box opens; the
+    // runner reports whether the handler's exec() showed its box.
+    void noticesGoToTheSinkWithoutABox()
+    {
+        {
+            NoticeRecorder notices;
+            const bool boxShown = RunHandlerExec<NoticeDialog>(
+                [] {
+                    ShowSystemNotice("群名称不能为空！");
+                    ShowSystemNotice("已发送", "好友添加通知", false);
+                    ShowErrorCodeNotice(-987654);
+                },
+                [](NoticeDialog *box) { box->reject(); }, 1000);
+            QVERIFY(!boxShown);
+            QCOMPARE(notices.Texts(), (QStringList{"群名称不能为空！", "已发送", "未知错误"}));
+            QCOMPARE(notices.notices.at(0).title, QString("系统提示"));
+            QVERIFY(notices.notices.at(0).modal);
+            QCOMPARE(notices.notices.at(1).title, QString("好友添加通知"));
+            QVERIFY(!notices.notices.at(1).modal);
+            QCOMPARE(notices.ErrorCodes(), QList<int>{-987654});
+            QCOMPARE(notices.notices.at(2).title, QString("错误提示"));
+            {
+                NoticeRecorder inner;
+                ShowSystemNotice("内层");
+                QCOMPARE(inner.Texts(), QStringList{"内层"});
+            }
+            // The outer recorder is in place again.
+            ShowSystemNotice("外层");
+            QCOMPARE(notices.Texts().last(), QString("外层"));
+        }
+        QCOMPARE(NoticeSink::Current(), nullptr);
+        // Without a sink the box opens again; the runner closes it from inside exec().
+        QString seen;
+        QVERIFY(RunHandlerExec<NoticeDialog>([] { ShowErrorCodeNotice(-987654); },
+                                             [&seen](NoticeDialog *box) {
+                                                 seen = box->windowTitle();
+                                                 box->reject();
+                                             }));
+        QCOMPARE(seen, QString("错误提示"));
     }
 
     void onlineGuardPassesWhileOnline_data()

@@ -1,6 +1,7 @@
 #include "core/loginuserconfig.h"
 
 #include "BaseClass/monotick.h"
+#include "testclock.h"
 
 #include <QDir>
 #include <QFile>
@@ -260,15 +261,14 @@ private slots:
 
     void currentServerTimeAcrossTickWrap()
     {
-        quint32 tick = 0xFFFFF000u;
-        MonoTick::SetSourceForTest([&tick] { return tick; });
+        // The real clock comes back however the test ends.
+        TestClock clock(0xFFFFF000u);
         LoginUserConfig c;
         c.SetServerTime(1700000000u);
         c.SetServerTimeTick(MonoTick::Now());
         QCOMPARE(c.GetCurrentServerTime(), 1700000000u);
-        tick += 0x2000 + 999; // 9191 ms later, past the 32-bit wrap
+        clock.Advance(0x2000 + 999); // 9191 ms later, past the 32-bit wrap
         QCOMPARE(c.GetCurrentServerTime(), 1700000009u);
-        MonoTick::SetSourceForTest({});
     }
 
     void hotKeyPairIsKeptInMemory()

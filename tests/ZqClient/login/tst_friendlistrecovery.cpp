@@ -20,25 +20,37 @@ private slots:
     void init() { Init(); }
     void cleanup() { Cleanup(); }
 
-    // The client ends (as when killed) while a 200,000-friend list is being
+    // The client ends (as when killed) while a large friend list is being
     // received. The kill is simulated: the server sends only the first
     // packets, and the client goes without the rest (its objects end, no
     // further packet is handled). The restart asks for the list again and
     // ends with all of it; the start after that uses it without asking.
+    // The 50,000-friend row runs always; the 200,000-friend row takes about
+    // 90 s of processor time under the sanitizers and runs when
+    // ZQ_FULL_FRIEND_LIST is set.
+    void killDuringLargeFriendList_data()
+    {
+        QTest::addColumn<int>("friends");
+        QTest::addColumn<int>("packetsBeforeKill");
+        QTest::newRow("50,000 friends, killed after 5,000") << 50000 << 5;
+        QTest::newRow("200,000 friends, killed after 20,000") << 200000 << 20;
+    }
     void killDuringLargeFriendList()
     {
-        QSKIP("Stays out until the contact tree takes a list of this size: with the tree's row widgets "
-              "the restart's receipt does not complete within the test's time.");
-        constexpr int kFriends = 200000;
+        QFETCH(int, friends);
+        QFETCH(int, packetsBeforeKill);
+        if (friends > 50000 && !qEnvironmentVariableIsSet("ZQ_FULL_FRIEND_LIST"))
+            QSKIP("The full-size list runs with ZQ_FULL_FRIEND_LIST set.");
+        const int kFriends = friends;
         constexpr int kPerPacket = 1000;
         m_auth->SetFriends(kFriends, kPerPacket);
         m_auth->SetFriendListVersion(31);
-        m_auth->SetFriendPacketLimit(20); // 20,000 friends, then nothing more
+        m_auth->SetFriendPacketLimit(packetsBeforeKill); // then nothing more
         {
             std::unique_ptr<MainWindow> mainWindow = LogInToMainWindow();
             QVERIFY(mainWindow);
             QTRY_COMPARE_WITH_TIMEOUT(m_auth->CountOf(kFriendList), 1, 10000);
-            QTRY_COMPARE_WITH_TIMEOUT(m_chatDb->CountFriends(), 20 * kPerPacket, 120000);
+            QTRY_COMPARE_WITH_TIMEOUT(m_chatDb->CountFriends(), packetsBeforeKill * kPerPacket, 120000);
             QVERIFY(m_config->GetPendingFriendListVer() >= 0); // still waiting for the rest
         }
         StopClient();

@@ -21,6 +21,7 @@
 
 #include "BaseClass/utility.h"
 #include "capturedlog.h"
+#include "programfolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -275,7 +276,7 @@ private:
     std::unique_ptr<MainWindow> MakeWindow(bool tray = true);
     std::unique_ptr<RecordingMainWindow> MakeRecordingWindow();
     void AddRoom(MainWindow &window, int roomId, int recvMode);
-    void UseSoundFolder(QTemporaryDir &appDir, RecordingPlayer &player);
+    void UseSoundFolder(const ProgramFolder &appDir, RecordingPlayer &player);
     QList<Sent> SentOf(quint32 msgId) const;
     QList<quint32> SentIds() const;
 
@@ -935,16 +936,9 @@ void TestMainWindow::prompt_roomsByReceiveMode()
     QFETCH(QStringList, pending);
     QFETCH(QStringList, sounds);
 
-    QTemporaryDir appDir;
-    QVERIFY(QDir().mkpath(appDir.filePath(QStringLiteral("sound"))));
-    for (const char *name : {"2.wav", "3.wav"}) {
-        QFile file(appDir.filePath(QStringLiteral("sound/%1").arg(QLatin1String(name))));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
-    Utility::SetAppDirPathForTest(appDir.path());
-    m_config->SetIsOpenLotterySound(true);
+    ProgramFolder appDir;
     RecordingPlayer player;
-    SetSystemSoundPlayer(&player);
+    UseSoundFolder(appDir, player);
 
     auto window = MakeWindow();
     window->CreateTrayIcon();
@@ -968,7 +962,6 @@ void TestMainWindow::prompt_roomsByReceiveMode()
     QCOMPARE(window->PendingPrompts(), pending.isEmpty() ? QStringList{} : pending + QStringList{"ROOM777"});
 
     SetSystemSoundPlayer(nullptr);
-    Utility::SetAppDirPathForTest(QString());
 }
 
 void TestMainWindow::prompt_senderOnceAndTrayBlinks()
@@ -1034,14 +1027,11 @@ void TestMainWindow::AddRoom(MainWindow &window, int roomId, int recvMode)
     window.HandleSaveTarnelMap(rooms);
 }
 
-void TestMainWindow::UseSoundFolder(QTemporaryDir &appDir, RecordingPlayer &player)
+void TestMainWindow::UseSoundFolder(const ProgramFolder &appDir, RecordingPlayer &player)
 {
-    QVERIFY(QDir().mkpath(appDir.filePath(QStringLiteral("sound"))));
-    for (const char *name : {"2.wav", "3.wav"}) {
-        QFile file(appDir.filePath(QStringLiteral("sound/%1").arg(QLatin1String(name))));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
-    Utility::SetAppDirPathForTest(appDir.path());
+    QVERIFY(appDir.IsValid());
+    for (const char *name : {"2.wav", "3.wav"})
+        QVERIFY(appDir.WriteFile(QStringLiteral("sound/%1").arg(QLatin1String(name)), QByteArray()));
     m_config->SetIsOpenLotterySound(true);
     SetSystemSoundPlayer(&player);
 }
@@ -1191,7 +1181,7 @@ void TestMainWindow::prompt_roomModesAndOpenWindow()
     QFETCH(QStringList, pending);
     QFETCH(QStringList, calls);
 
-    QTemporaryDir appDir;
+    ProgramFolder appDir;
     RecordingPlayer player;
     UseSoundFolder(appDir, player);
     auto window = MakeRecordingWindow();
@@ -1215,7 +1205,6 @@ void TestMainWindow::prompt_roomModesAndOpenWindow()
     QCOMPARE(window->calls, calls);
 
     SetSystemSoundPlayer(nullptr);
-    Utility::SetAppDirPathForTest(QString());
 }
 
 void TestMainWindow::prompt_roomKeyThatIsNoRoomIsDropped()
@@ -1233,7 +1222,7 @@ void TestMainWindow::prompt_roomKeyThatIsNoRoomIsDropped()
 
 void TestMainWindow::prompt_friendsOncePerSenderNoneWithOpenWindow()
 {
-    QTemporaryDir appDir;
+    ProgramFolder appDir;
     RecordingPlayer player;
     UseSoundFolder(appDir, player);
     auto window = MakeRecordingWindow();
@@ -1261,7 +1250,6 @@ void TestMainWindow::prompt_friendsOncePerSenderNoneWithOpenWindow()
     QCOMPARE(window->PendingPrompts(), QStringList{QStringLiteral("123456789012")});
 
     SetSystemSoundPlayer(nullptr);
-    Utility::SetAppDirPathForTest(QString());
 }
 
 void TestMainWindow::prompt_blockedSenderSkipped()

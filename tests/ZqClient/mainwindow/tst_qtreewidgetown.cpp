@@ -81,6 +81,7 @@ private slots:
     void unknownGroup_getsUnnamedGroupRow();
     void strangerFromWire_landsUnderTheOneConstant();
     void rebuild_leavesNoRowBehind();
+    void largeList_widgetsOnlyForRowsOnScreen();
     void brimleProgram_endedOnlyThroughTheKit();
     void friendPage_threeChineseGroups();
 
@@ -360,6 +361,76 @@ void TestQTreeWidgetOwn::rebuild_leavesNoRowBehind()
     QVERIFY(tree->RemoveFriendRow(QStringLiteral("30000")));
     QVERIFY(!tree->RemoveFriendRow(QStringLiteral("30000")));
     QCOMPARE(tree->FriendRowCount(), 8);
+}
+
+void TestQTreeWidgetOwn::largeList_widgetsOnlyForRowsOnScreen()
+{
+    // 5,000 friends in two groups: the rows all exist with their data, but
+    // only those on screen hold a widget, and a row given back shows its
+    // latest data when it comes into view again.
+    QTreeWidgetOwn *tree = m_window->FriendTree();
+    QSignalSpy removed(tree, &QTreeWidgetOwn::RowRemoving);
+    m_groups.insert(1, MakeGroup(1, QStringLiteral("我的好友")));
+    m_groups.insert(2, MakeGroup(2, QStringLiteral("同事")));
+    constexpr int kFriends = 5000;
+    for (int i = 0; i < kFriends; ++i) {
+        const QString id = QString::number(300000 + i);
+        m_friends.insert(id, MakeFriend(id, qint16(1 + i % 2), i % 4));
+    }
+    tree->InitGroupRows(m_groups);
+    QVERIFY(tree->InitFriendRows(m_friends, m_groups));
+    QCOMPARE(tree->FriendRowCount(), kFriends);
+    QTreeWidgetItem *first = tree->GetGroupRow(1);
+    QCOMPARE(first->childCount(), kFriends / 2);
+    QCOMPARE(tree->RowWidget(first)->GetRemarkText(), QStringLiteral("( 1250/2500 )"));
+    // Sorted once per group: every status block in order, map order inside it.
+    QStringList keys;
+    for (int i = 0; i < first->childCount(); ++i)
+        keys << first->child(i)->text(1);
+    QStringList sorted = keys;
+    std::stable_sort(sorted.begin(), sorted.end());
+    QCOMPARE(keys, sorted);
+    QCOMPARE(first->child(0)->data(0, QTreeWidgetOwn::RoleId).toString(), QStringLiteral("300000"));
+
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(first->isExpanded());
+    const int perScreen = tree->viewport()->height() / 30 + 2;
+    QTRY_VERIFY(tree->FriendRowWidgetCount() > 0);
+    QVERIFY(tree->FriendRowWidgetCount() <= perScreen);
+    QTreeWidgetItem *top = first->child(0);
+    QVERIFY(tree->itemWidget(top, 0));
+    QCOMPARE(tree->RowWidget(top)->GetNameText(), QStringLiteral("300000"));
+
+    // Scrolled to the end: the top rows give their widgets back.
+    tree->scrollToItem(first->child(first->childCount() - 1));
+    QTRY_VERIFY(!tree->itemWidget(top, 0));
+    QVERIFY(tree->itemWidget(first->child(first->childCount() - 1), 0));
+    QVERIFY(tree->FriendRowWidgetCount() <= perScreen);
+
+    // A change while the row has no widget is shown once it has one again.
+    Friend *buddy = m_friends.value(QStringLiteral("300000"));
+    buddy->getBascInfo()->SetNickName(QStringLiteral("改名了"));
+    buddy->getBascInfo()->SetSignature(QStringLiteral("新签名"));
+    tree->SetFriendItemState(top, buddy, 0, true);
+    QCOMPARE(top->data(0, QTreeWidgetOwn::RoleName).toString(), QStringLiteral("改名了"));
+    tree->scrollToTop();
+    QTRY_VERIFY(tree->itemWidget(top, 0));
+    QCOMPARE(tree->RowWidget(top)->GetNameText(), QStringLiteral("改名了"));
+    QCOMPARE(tree->RowWidget(top)->GetRemarkText(), QStringLiteral("新签名"));
+
+    // Folded: no friend row is on screen, none holds a widget.
+    tree->SetGroupItemExpanded(first, false);
+    QTRY_COMPARE(tree->FriendRowWidgetCount(), 0);
+
+    // Removing them all announces each row once and leaves no widget behind.
+    tree->SetGroupItemExpanded(first, true);
+    QTRY_VERIFY(tree->FriendRowWidgetCount() > 0);
+    tree->RemoveAllFriendRows();
+    QCOMPARE(removed.count(), kFriends);
+    QCOMPARE(tree->FriendRowCount(), 0);
+    QCOMPARE(tree->FriendRowWidgetCount(), 0);
+    QCOMPARE(first->childCount(), 0);
 }
 
 void TestQTreeWidgetOwn::brimleProgram_endedOnlyThroughTheKit()
