@@ -9,6 +9,7 @@
 #include "core/linkfactory.h"
 #include "core/loginuserconfig.h"
 #include "core/systemsound.h"
+#include "login/clientheadpictures.h"
 #include "login/logindialog.h"
 #include "platform/desktop/singleloginlock.h"
 #include "mainwindow/mainwindow.h"
@@ -112,7 +113,10 @@ int main(int argc, char *argv[])
         // Held from the login window's first attempt until the process ends,
         // so a second client for the same account is refused.
         SingleLoginLock loginLock;
+        ClientHeadPictures headPictures;
+        WidgetKit::SetHeadPictures(&headPictures);
         result = RunLoginAndSession(loginLock);
+        WidgetKit::SetHeadPictures(nullptr);
 
         // The links' threads end before the scheduler they call back goes.
         scheduler->DeleteLinkObjs();

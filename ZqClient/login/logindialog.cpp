@@ -1,11 +1,11 @@
 #include "logindialog.h"
 
-#include "loginaccountitem.h"
 #include "platform/desktop/singleloginlock.h"
 
 #include "core/clientstartup.h"
 #include "core/loginuserconfig.h"
 
+#include "WidgetKit/mylistviewitem.h"
 #include "WidgetKit/mymenu.h"
 
 #include "BaseClass/sqliteoper.h"
@@ -246,12 +246,15 @@ void LoginDialog::FillAccountList()
             order << entry.first;
     for (const QString &key : order) {
         LoginUserConfig *record = m_accounts.at(key).get();
-        auto *row = new LoginAccountItem(record->GetUserBascInfo()->GetHeadPic().toInt(), this);
+        auto *row = new MyListViewItem(record->GetUserBascInfo()->GetHeadPic().toInt(), this);
         row->SetAccountText(key);
-        connect(row, &LoginAccountItem::showAccount, this, &LoginDialog::ShowAccount);
-        connect(row, &LoginAccountItem::removeAccount, this, &LoginDialog::RemoveAccount);
+        connect(row, &MyListViewItem::showAccount, this, &LoginDialog::ShowAccount);
+        connect(row, &MyListViewItem::removeAccount, this, &LoginDialog::RemoveAccount);
         auto *item = new QListWidgetItem(key);
         item->setData(kAccountRole, key);
+        // The row is as tall as its picture; the item's own text (which the
+        // account box shows) stays under the row, painted transparent.
+        item->setSizeHint(QSize(0, row->sizeHint().height()));
         m_accountView->addItem(item);
         m_accountView->setItemWidget(item, row);
     }

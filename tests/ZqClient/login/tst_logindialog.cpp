@@ -1,3 +1,4 @@
+#include "login/clientheadpictures.h"
 #include "login/logindialog.h"
 #include "platform/desktop/singleloginlock.h"
 
@@ -7,6 +8,9 @@
 #include "core/ilinkfactory.h"
 #include "core/imchatsch.h"
 #include "core/loginuserconfig.h"
+
+#include "WidgetKit/headpiclabel.h"
+#include "WidgetKit/mylistviewitem.h"
 
 #include "BaseClass/sqliteoper.h"
 #include "BaseClass/utility.h"
@@ -20,9 +24,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QThread>
@@ -157,6 +165,7 @@ private slots:
     void oldChatDatabaseIsKeptAsBackup();
     void rememberedAccountAndAutoLogin();
     void firstStartShowsTheHintsAndNoExtraTexts();
+    void rememberedAccountsAreListRows();
 
 private:
     // Answers and requests follow each other quickly; the time-out stays far.
@@ -822,6 +831,75 @@ void TestLoginDialog::firstStartShowsTheHintsAndNoExtraTexts()
     // Clicking into the box still clears the hint for typing.
     Child<QComboBox>(*dlg, "comboBoxUserName")->setFocus();
     QTRY_COMPARE(Child<QComboBox>(*dlg, "comboBoxUserName")->currentText(), QString());
+}
+
+void TestLoginDialog::rememberedAccountsAreListRows()
+{
+    ClientHeadPictures pictures;
+    WidgetKit::SetHeadPictures(&pictures);
+    const auto uninstall = qScopeGuard([] { WidgetKit::SetHeadPictures(nullptr); });
+    const QString other = QStringLiteral("100200301");
+    const QString otherPassword = QStringLiteral("secret2");
+    for (const auto &account :
+         {qMakePair(QString(kId), QString(kPassword)), qMakePair(other, otherPassword)}) {
+        m_sent.clear();
+        auto dlg = NewDialog();
+        TypeAndLogin(*dlg, account.first, account.second, true);
+        LoginThrough(*dlg, account.first.toLatin1());
+    }
+    QCOMPARE(LoginRows().size(), 2);
+
+    m_sent.clear();
+    auto dlg = NewDialog();
+    auto *view = Child<QListWidget>(*dlg, "plstCbbView");
+    auto *combo = Child<QComboBox>(*dlg, "comboBoxUserName");
+    auto *password = Child<QLineEdit>(*dlg, "lineEditPassword");
+    QCOMPARE(view->count(), 2);
+    QStringList shown;
+    for (int i = 0; i < view->count(); ++i) {
+        auto *row = qobject_cast<MyListViewItem *>(view->itemWidget(view->item(i)));
+        QVERIFY(row);
+        QCOMPARE(row->GetAccountText(), view->item(i)->data(LoginDialog::kAccountRole).toString());
+        QVERIFY(row->findChild<QPushButton *>("btnDelete"));
+        QVERIFY(!row->HeadPic()->HeadPic().isNull());
+        shown << row->GetAccountText();
+    }
+    // The most recent account first, and it is filled in.
+    QCOMPARE(shown, QStringList({other, QString(kId)}));
+    QCOMPARE(combo->currentText(), other);
+    QCOMPARE(password->text(), otherPassword);
+
+    dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+    combo->showPopup();
+    QTRY_VERIFY(view->isVisible());
+    if (qEnvironmentVariableIsSet("ZQ_LOGIN_SCREENSHOT")) {
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        QCoreApplication::processEvents();
+        QGuiApplication::primaryScreen()->grabWindow(0).save(qEnvironmentVariable("ZQ_LOGIN_SCREENSHOT"));
+    }
+
+    // A click on a row shows its account: the click passes through the row
+    // to the drop-down, which closes on it and selects the row.
+    auto *second = qobject_cast<MyListViewItem *>(view->itemWidget(view->item(1)));
+    auto *label = second->findChild<QLabel *>("labAccount");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center()), !view->isVisible()), 3000);
+    QCOMPARE(combo->currentText(), QString(kId));
+    QCOMPARE(password->text(), QString(kPassword));
+
+    // The delete button removes the account, its row and its stored record.
+    combo->showPopup();
+    QTRY_VERIFY(view->isVisible());
+    QPointer<MyListViewItem> first = qobject_cast<MyListViewItem *>(view->itemWidget(view->item(0)));
+    QTest::mouseClick(first->findChild<QPushButton *>("btnDelete"), Qt::LeftButton);
+    QTRY_COMPARE(view->count(), 1);
+    QVERIFY(!view->isVisible());
+    QCOMPARE(view->item(0)->data(LoginDialog::kAccountRole).toString(), QString(kId));
+    QCOMPARE(LoginRows().size(), 1);
+    QCOMPARE(LoginRows().first().at(0), QString(kId));
+    QCOMPARE(combo->currentText(), QString(kId));
+    QTRY_VERIFY(!first); // the removed row widget goes too
 }
 
 // A child that holds an account's lock until it is killed:
