@@ -247,6 +247,13 @@ void FalshAnimation::StartFriendHeadShake(const QString &accountId, QWidget *hea
     StartShake(m_friends, accountId, head);
 }
 
+void FalshAnimation::SetFriendHead(const QString &accountId, QWidget *head)
+{
+    const auto it = m_friends.pending.find(accountId);
+    if (it != m_friends.pending.end())
+        it->head = head;
+}
+
 void FalshAnimation::StartRoomHeadShake(const QString &roomId, QWidget *head)
 {
     StartShake(m_rooms, roomId, head);

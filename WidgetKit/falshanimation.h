@@ -94,6 +94,8 @@ public:
     void StartRoomGroupRowFlash(int roomGroupId, QWidget *row);
     /** @brief Jiggles the head picture; nothing when it already jiggles or @p head is null. */
     void StartFriendHeadShake(const QString &accountId, QWidget *head);
+    /** @brief A waiting friend's row got a new head picture (row widgets come and go with scrolling). */
+    void SetFriendHead(const QString &accountId, QWidget *head);
     void StartRoomHeadShake(const QString &roomId, QWidget *head);
     /** @brief A group was opened (the heads jiggle) or closed (the group row blinks). */
     void OnFriendGroupToggled(qint16 groupId, bool expanded);

@@ -24,6 +24,17 @@ void ContactTreeFlash::Watch(QTreeWidgetOwn *tree)
             [this, tree](QTreeWidgetItem *row) { OnGroupToggled(tree, row, true); });
     connect(tree, &QTreeWidget::itemCollapsed, this,
             [this, tree](QTreeWidgetItem *row) { OnGroupToggled(tree, row, false); });
+    // A waiting friend's head is a new widget whenever its row comes back on
+    // screen: the jiggle follows it.
+    connect(tree, &QTreeWidgetOwn::FriendRowWidgetBuilt, this,
+            [this](QTreeWidgetItem *row, LotteryTicketLabel *widget) {
+                const QString id = row->data(0, QTreeWidgetOwn::RoleId).toString();
+                if (!m_animation || !widget || !m_animation->IsFriendPending(id))
+                    return;
+                m_animation->SetFriendHead(id, widget->GetHeadPicLabel());
+                if (row->parent() && row->parent()->isExpanded())
+                    m_animation->StartFriendHeadShake(id, widget->GetHeadPicLabel());
+            });
 }
 
 bool ContactTreeFlash::Flash(QTreeWidgetOwn *tree, QTreeWidgetItem *groupRow, QTreeWidgetItem *row,

@@ -244,6 +244,7 @@ LotteryTicketLabel *QTreeWidgetOwn::BuildFriendRowWidget(QTreeWidgetItem *row)
     widget->SetAddButtonVisible(false, nullptr);
     setItemWidget(row, 0, widget);
     m_lazyRows.insert(row);
+    emit FriendRowWidgetBuilt(row, widget);
     return widget;
 }
 

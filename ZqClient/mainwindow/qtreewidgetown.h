@@ -124,6 +124,8 @@ signals:
     void creatRMenu(QPoint point);
     /** @brief A row (with its children, announced one by one) is about to be deleted. */
     void RowRemoving(QTreeWidgetItem *row);
+    /** @brief A friend row got its row widget (it comes when the row is shown, goes when it is not). */
+    void FriendRowWidgetBuilt(QTreeWidgetItem *row, LotteryTicketLabel *widget);
 
 public slots:
     void disItemClicked(QTreeWidgetItem *item, int column);

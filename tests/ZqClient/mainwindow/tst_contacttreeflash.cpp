@@ -100,6 +100,9 @@ void TestContactTreeFlash::init()
     hooks.systemNotice = [](const QString &) {};
     hooks.errorNotice = [](int) {};
     m_window = std::make_unique<MainWindow>(nullptr, hooks, FastTiming());
+    // Friend rows hold their widgets (and so their heads) only while shown.
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
 void TestContactTreeFlash::cleanup()
