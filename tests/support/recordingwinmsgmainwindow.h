@@ -33,7 +33,10 @@ public:
     {
         calls << "ShowBrimleFriendInfo|" + roomId + "|" + ownId + "|" + friendId;
     }
-    void ApplyRoomFromBrimle(const QByteArray &) override { calls << "ApplyRoomFromBrimle"; }
+    void ApplyRoomFromBrimle(const QByteArray &roomInfo) override
+    {
+        calls << "ApplyRoomFromBrimle|" + QString::fromLatin1(roomInfo.toHex());
+    }
     void BrimleUpdateIcon(const QString &roomId, const QString &picture) override
     {
         calls << "BrimleUpdateIcon|" + roomId + "|" + picture;
