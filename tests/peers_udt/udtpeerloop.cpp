@@ -1,5 +1,7 @@
 #include "udtpeerloop.h"
 
+#include "lereader.h"
+
 #include <udt/udt.h>
 
 #include <arpa/inet.h>
@@ -38,18 +40,13 @@ UdtPeerLoop::~UdtPeerLoop()
 
 quint32 UdtPeerLoop::ReadU32(const QByteArray &b, int offset)
 {
-    if (offset < 0 || offset + 4 > b.size())
-        return 0;
-    const auto *p = reinterpret_cast<const unsigned char *>(b.constData() + offset);
-    return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
+    // The peers' own bounded reader: zero past the end, as the callers expect.
+    return offset < 0 ? 0 : LeReader(b, offset).u32();
 }
 
 quint16 UdtPeerLoop::ReadU16(const QByteArray &b, int offset)
 {
-    if (offset < 0 || offset + 2 > b.size())
-        return 0;
-    const auto *p = reinterpret_cast<const unsigned char *>(b.constData() + offset);
-    return quint16(p[0] | (p[1] << 8));
+    return offset < 0 ? 0 : LeReader(b, offset).u16();
 }
 
 bool UdtPeerLoop::Start(quint16 port)
