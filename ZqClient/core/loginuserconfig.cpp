@@ -175,6 +175,38 @@ bool LoginUserConfig::WriteConfig()
     return true;
 }
 
+bool LoginUserConfig::WriteKeys(const QList<QPair<QString, QVariant>> &keys)
+{
+    for (const auto &key : keys) {
+        // A group separator in the name would write outside "LOGINUSER".
+        if (key.first.isEmpty() || key.first.contains(QLatin1Char('/')) ||
+            key.first.contains(QLatin1Char('\\'))) {
+            qWarning() << "LoginUserConfig: refused key name" << key.first;
+            return false;
+        }
+    }
+    MakeIniPath();
+    if (m_iniPath.isEmpty())
+        return false;
+    QSettings s(m_iniPath, QSettings::IniFormat);
+    s.setIniCodec("UTF-8");
+    s.beginGroup(QLatin1String(kIniGroup));
+    for (const auto &key : keys)
+        s.setValue(key.first, key.second);
+    s.endGroup();
+    s.sync();
+    if (s.status() != QSettings::NoError) {
+        qWarning() << "LoginUserConfig: cannot write" << m_iniPath << "status" << s.status();
+        return false;
+    }
+    return true;
+}
+
+bool LoginUserConfig::WriteKey(const QString &name, const QVariant &value)
+{
+    return WriteKeys({qMakePair(name, value)});
+}
+
 void LoginUserConfig::ReadConfig()
 {
     MakeIniPath();

@@ -2,7 +2,10 @@
 
 #include "userbascinfo.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 /**
@@ -46,6 +49,17 @@ public:
     bool WriteConfig();
     /** @brief Loads every key present in the file; missing or unreadable keys keep their value. */
     void ReadConfig();
+    /**
+     * @brief Writes only the given keys (same file, group and codec as
+     * WriteConfig) and leaves every other key of the file as it is, so a
+     * window that changes one setting never overwrites what another window
+     * saved meanwhile. The record's fields are not changed. False, with a log
+     * line, when there is no per-user folder, a key name is empty or holds
+     * '/' or '\\', or the file could not be written.
+     */
+    bool WriteKeys(const QList<QPair<QString, QVariant>> &keys);
+    /** @brief WriteKeys with one key. */
+    bool WriteKey(const QString &name, const QVariant &value);
     /** @brief Copies identity, password, switches, font, paths and versions of @p other. */
     LoginUserConfig Assign(const LoginUserConfig &other);
     bool IsAvailable() const { return true; }

@@ -233,6 +233,54 @@ private slots:
         QVERIFY(!c.WriteConfig());
     }
 
+    void namedKeysLeaveTheOtherKeys()
+    {
+        LoginUserConfig other;
+        other.GetUserBascInfo()->SetZqId("556");
+        other.SetFontSize(14);
+        other.SetSaveAsFilePath("/old");
+        QVERIFY(other.WriteConfig());
+
+        // A stale record writes only what it names, never its own FontSize.
+        LoginUserConfig mine;
+        mine.GetUserBascInfo()->SetZqId("556");
+        QVERIFY(mine.WriteKeys({{"SaveAsFilePath", QString("/tmp/下载 it's")}, {"LotteryListVer", 7}}));
+        const QVariantMap keys = ReadGroup(IniPathFor("556"));
+        QCOMPARE(keys.value("SaveAsFilePath").toString(), QString("/tmp/下载 it's"));
+        QCOMPARE(keys.value("LotteryListVer").toString(), QString("7"));
+        QCOMPARE(keys.value("FontSize").toString(), QString("14"));
+        QCOMPARE(mine.GetSaveAsFilePath(), QString()); // the record itself is unchanged
+        QVERIFY(mine.WriteKey("IsShake", false));
+        QCOMPARE(ReadGroup(IniPathFor("556")).value("IsShake").toString(), QString("false"));
+    }
+
+    void namedKeyWriteFailuresAreReported_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("file is a folder") << "444"
+                                          << "IsShake";
+        QTest::newRow("empty name") << "557"
+                                    << "";
+        QTest::newRow("group in name") << "557"
+                                       << "OTHER/IsShake";
+        QTest::newRow("backslash in name") << "557"
+                                           << "OTHER\\IsShake";
+    }
+    void namedKeyWriteFailuresAreReported()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, key);
+        QVERIFY(QDir().mkpath(DocumentsFolder() + "/ZqClient Files/444/LoginUser.ini"));
+        LoginUserConfig c;
+        c.GetUserBascInfo()->SetZqId(id);
+        QVERIFY(!c.WriteKey(key, 1));
+        if (id == "557") {
+            QSettings s(IniPathFor(id), QSettings::IniFormat);
+            QVERIFY(s.allKeys().isEmpty());
+        }
+    }
+
     void unsafeAccountIdsTouchNoFile_data()
     {
         QTest::addColumn<QString>("id");
