@@ -307,12 +307,12 @@ protected:
     virtual void RefreshNearestSessionPage();
     /** @brief Starts ZqBrimle for room @p roomId (the room tree's current room is set already). */
     virtual void OpenBrimle(int roomId);
-    /** @brief Opens a pending friend-request item of @p accountId, @p type 1, 4 or 5. */
-    virtual void addOtherAsFriend(const QString &accountId, int type);
-    /** @brief A stranger record for @p accountId; true when @p buddy points to one afterwards. */
-    virtual bool AddStranger(const QString &accountId, Friend *&buddy);
+    /** @brief Opens a pending friend-request item of @p zqId, @p type 1, 4 or 5. */
+    virtual void addOtherAsFriend(const QString &zqId, int type);
+    /** @brief A stranger record for @p accountId; true when @p record points to one afterwards. */
+    bool AddStranger(const QString &accountId, Friend *&record);
     /** @brief The friend who just sent something shows online. */
-    virtual void MarkFriendOnline(const QString &accountId);
+    void MarkFriendOnline(const QString &zqId);
 
     // Handlers of the mailbox: the frame's dispatch calls them with the body
     // or the whole buffer, checked against the id's size rule.

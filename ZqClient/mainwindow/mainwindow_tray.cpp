@@ -37,6 +37,8 @@ QString OwnNick()
 
 void MainWindow::AppendPendingPrompt(const QString &key)
 {
+    // The flash step reads the list on the GUI thread; so do the handlers that append.
+    Q_ASSERT(QThread::currentThread() == thread());
     if (key.isEmpty())
         return;
     {
@@ -109,22 +111,22 @@ void MainWindow::UpdateRoomFlash(int roomGroupId, int roomId)
 
 // ---- Operations of the friend-data and friend-request areas ------------------------
 
-void MainWindow::addOtherAsFriend(const QString &accountId, int type)
+void MainWindow::addOtherAsFriend(const QString &zqId, int type)
 {
     qInfo().noquote() << QStringLiteral("addOtherAsFriend: request of %1 (type %2) waits for its handler")
-                             .arg(accountId)
+                             .arg(zqId)
                              .arg(type);
 }
 
-bool MainWindow::AddStranger(const QString &accountId, Friend *&buddy)
+bool MainWindow::AddStranger(const QString &accountId, Friend *&record)
 {
-    if (buddy)
+    if (record)
         return true;
     qInfo().noquote() << QStringLiteral("AddStranger: %1 waits for the stranger group").arg(accountId);
     return false;
 }
 
-void MainWindow::MarkFriendOnline(const QString &accountId)
+void MainWindow::MarkFriendOnline(const QString &zqId)
 {
-    Q_UNUSED(accountId)
+    qInfo().noquote() << QStringLiteral("MarkFriendOnline: %1 waits for the online states").arg(zqId);
 }

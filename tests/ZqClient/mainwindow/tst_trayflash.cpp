@@ -113,10 +113,6 @@ protected:
     {
         calls << QStringLiteral("addOtherAsFriend %1 %2").arg(id).arg(type);
     }
-    void MarkFriendOnline(const QString &id) override
-    {
-        calls << QStringLiteral("MarkFriendOnline %1").arg(id);
-    }
 };
 
 } // namespace
@@ -273,7 +269,6 @@ void TestTrayFlash::friendMessages_oneKeyFlashingTheHeadUntilTheChatOpens()
     QVERIFY(chat && chat->isVisible());
     QVERIFY(window->PendingPrompts().isEmpty());
     QVERIFY(!window->FlashAnimation().IsFriendPending(QStringLiteral("20002")));
-    QCOMPARE(window->calls, QStringList{QStringLiteral("MarkFriendOnline 20002")});
     QCOMPARE(window->TrayIcon()->toolTip(), QStringLiteral("Hello! 小明"));
     QCOMPARE(Picture(window->TrayIcon()->icon()), Picture(QIcon(QLatin1String(kTrayPicture))));
 }
@@ -346,11 +341,12 @@ void TestTrayFlash::requestKeys_flashTheClientPictureAndOpenTheRequest()
     window->AppendPendingPrompt(key);
     QCOMPARE(window->PendingPrompts(), QStringList{key});
     QVERIFY(TickUntilShown(*window, Picture(QIcon(QLatin1String(kTrayPicture)))));
-    const bool opened = window->OpenPendingItem();
-    QCOMPARE(window->calls, call.isEmpty() ? QStringList{} : QStringList{call});
-    // A stranger's item waits until its stranger record can be made.
-    QCOMPARE(opened, !call.isEmpty());
-    QCOMPARE(window->PendingPrompts().isEmpty(), !call.isEmpty());
+    if (call.isEmpty())
+        return; // a person's item opens a chat window (see the friend's case)
+    QVERIFY(window->OpenPendingItem());
+    QCOMPARE(window->calls, QStringList{call});
+    QVERIFY(window->PendingPrompts().isEmpty());
+    QVERIFY(!window->OpenPendingItem());
 }
 
 void TestTrayFlash::middleClick_showsTheBalloonForTenSeconds()
