@@ -1,11 +1,13 @@
 #include "mainwindow.h"
 
 #include "contacttreeflash.h"
+#include "headpicpixmap.h"
 #include "qtreewidgetown.h"
 #include "tabpagewidget.h"
 
 #include "BaseClass/bytereader.h"
 #include "BaseClass/messagehead.h"
+#include "WidgetKit/mymenu.h"
 #include "WidgetKit/noticedialog.h"
 #include "WidgetKit/widgethelpers.h"
 #include "core/cbuildmessage.h"
@@ -15,6 +17,7 @@
 #include "core/friend.h"
 #include "core/imchatsch.h"
 #include "core/loginuserconfig.h"
+#include "core/picturepath.h"
 #include "core/recwindowsmessage.h"
 
 #include <QAction>
@@ -175,6 +178,7 @@ MainWindow::MainWindow(QWidget *parent, MainWindowHooks hooks, Timing timing)
 
     m_contactFlash = std::make_unique<ContactTreeFlash>(&m_falshAnimation, m_friendTree, m_roomTree);
     m_falshAnimation.WatchWindow(this);
+    InitChatRegistry();
 
     m_keepAliveTimer.setInterval(m_timing.keepAliveMs);
     connect(&m_keepAliveTimer, &QTimer::timeout, this, &MainWindow::SendSomeMsg);
@@ -302,7 +306,7 @@ void MainWindow::CreateTrayMenu()
     connect(m_actTrayMin, &QAction::triggered, this, &QWidget::hide);
     connect(m_actTrayRestore, &QAction::triggered, this, &QWidget::showNormal);
     connect(m_actTrayQuit, &QAction::triggered, this, &MainWindow::closeMainWindow);
-    m_trayMenu = std::make_unique<QMenu>();
+    m_trayMenu = std::make_unique<MyMenu>();
     m_trayMenu->addAction(m_actTrayMin);
     m_trayMenu->addAction(m_actTrayRestore);
     m_trayMenu->addSeparator();
@@ -566,6 +570,10 @@ bool MainWindow::HandleTheId(const QString &key)
 {
     if (key.isEmpty())
         return false;
+    // The picture of the item: the room's, the friend's head in its state, or
+    // the client's own for requests and for senders not (yet) in the friend map.
+    QPixmap picture;
+    QString pictureKey;
     if (key.startsWith(QLatin1String("ROOM"))) {
         if (IsRoomChatDlgOpen(key.mid(4)))
             return false;
@@ -575,19 +583,39 @@ bool MainWindow::HandleTheId(const QString &key)
             qWarning().noquote() << QStringLiteral("列表中的RoomId = [%1]不存在 ").arg(key.mid(4));
             return false;
         }
-    } else if (!key.startsWith(QLatin1String("Zq"))) {
-        if (GetChatDlg(key))
+        const int headPic = m_rooms.value(roomId).nHeadPic;
+        picture = GetPicPixmap(headPic, 0, QSize(24, 24), PicKindRoomBig);
+        pictureKey = QStringLiteral("room:%1").arg(headPic);
+    } else {
+        if (!key.startsWith(QLatin1String("Zq")) && GetChatDlg(key))
             return false;
         if (Friend *sender = m_friends.value(key)) {
+            UserBascInfo *info = sender->getBascInfo();
+            const int headPic = info->GetHeadPic().toInt();
+            picture = GetPicPixmap(headPic, info->GetStatus(), QSize(24, 24), PicKindUser);
+            pictureKey = QStringLiteral("head:%1:%2").arg(headPic).arg(info->GetStatus());
             if (m_trayIcon)
-                m_trayIcon->setToolTip(
-                    QStringLiteral("%1 发来消息").arg(sender->getBascInfo()->GetNickName()));
+                m_trayIcon->setToolTip(QStringLiteral("%1 发来消息").arg(info->GetNickName()));
         }
     }
-    if (m_trayIcon)
-        ShowTrayPicture(QLatin1String(m_trayBlinkPhase == 0 ? kTrayEmptyPicture : kTrayPicture));
+    if (m_trayIcon) {
+        if (m_trayBlinkPhase == 0)
+            ShowTrayPicture(QLatin1String(kTrayEmptyPicture));
+        else if (picture.isNull())
+            ShowTrayPicture(QLatin1String(kTrayPicture));
+        else
+            ShowTrayPixmap(pictureKey, picture);
+    }
     m_trayBlinkPhase ^= 1;
     return true;
+}
+
+void MainWindow::ShowTrayPixmap(const QString &key, const QPixmap &picture)
+{
+    if (!m_trayIcon || key == m_trayPictureKey)
+        return;
+    m_trayPictureKey = key;
+    m_trayIcon->setIcon(QIcon(picture));
 }
 
 void MainWindow::StartTrayLoginAnimation()
@@ -610,13 +638,20 @@ void MainWindow::iconActivated(QSystemTrayIcon::ActivationReason reason)
     qInfo() << "iconActivated: Enter";
     switch (reason) {
     case QSystemTrayIcon::DoubleClick:
+        // A pending item opens first; with nothing pending the window comes back.
+        if (OpenPendingItem())
+            break;
         m_falshAnimation.RestoreDockedWindow(this);
         raise();
         activateWindow();
         setFocus(Qt::OtherFocusReason);
         break;
     case QSystemTrayIcon::MiddleClick:
-        if (m_trayIcon)
+        if (!m_trayIcon)
+            break;
+        if (m_hooks.trayMessage)
+            m_hooks.trayMessage(QStringLiteral("SystemTrayIcon"), QStringLiteral("Hi,I am here ☻！"), 10000);
+        else
             m_trayIcon->showMessage(QStringLiteral("SystemTrayIcon"), QStringLiteral("Hi,I am here ☻！"),
                                     QSystemTrayIcon::Information, 10000);
         break;
@@ -789,6 +824,8 @@ void MainWindow::DestoryUI()
         m_watchedScheduler->RemoveMailboxWatcher(this);
     m_watchedScheduler = nullptr;
     m_falshAnimation.StopAllFlashes();
+    // The chat windows go before the records and trees they read.
+    DestroyChatWindows();
     // The trees' rows go before the records they show.
     delete m_friendTree;
     m_friendTree = nullptr;

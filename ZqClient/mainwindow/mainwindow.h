@@ -4,15 +4,19 @@
 
 #include "WidgetKit/basedialog.h"
 #include "WidgetKit/falshanimation.h"
+#include "WidgetKit/showpictruedialog.h"
+#include "chat/chatdialog.h"
 #include "core/crecvnotifydata.h"
 #include "core/inotifymainwindow.h"
 #include "core/iwinmsgmainwindow.h"
 #include "mainwindow/loginuserkitowner.h"
 #include "mainwindow/widgetusernotice.h"
+#include "rooms/roomchatdialog.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -133,24 +137,73 @@ public:
     QTreeWidgetOwn *FriendTree() const { return m_friendTree; }
     QTreeWidgetOwn *RoomTree() const { return m_roomTree; }
 
-    // ---- Chat-window registry (the chat windows join it later) ---------------
+    // ---- Chat-window registry and recent sessions ---------------------------
+    // The main window owns every chat and room chat window: made here, filed
+    // under the peer's account id or the room id text, deleted with
+    // deleteLater() once the window reports its own close. GUI thread only.
 
     /** @brief The open chat window of @p accountId, or null. */
-    QWidget *GetChatDlg(const QString &accountId) const { return m_chatDialogs.value(accountId).data(); }
+    ChatDialog *GetChatDlg(const QString &accountId) const;
     /** @brief The open room chat window of @p roomId (decimal text), or null. */
-    QWidget *GetRoomChatDlg(const QString &roomId) const { return m_roomChatDialogs.value(roomId).data(); }
+    RoomChatDialog *GetRoomChatDlg(const QString &roomId) const;
     bool IsRoomChatDlgOpen(const QString &roomId) const { return GetRoomChatDlg(roomId) != nullptr; }
-    /** @brief Enters @p window as the open chat window of @p accountId (null removes it). Not owned. */
-    void RegisterChatDlg(const QString &accountId, QWidget *window);
-    /** @brief Enters @p window as the open room chat window of @p roomId. Not owned. */
-    void RegisterRoomChatDlg(const QString &roomId, QWidget *window);
-
-    /** @brief Opens or raises the room chat window of @p roomId. */
+    /**
+     * @brief Files @p window as the chat window of @p accountId; the main window owns it from now on and
+     * erases it at its dialogClose. Null drops (and deletes) the window filed there.
+     */
+    void RegisterChatDlg(const QString &accountId, ChatDialog *window);
+    /** @brief The same for the room chat window of @p roomId. */
+    void RegisterRoomChatDlg(const QString &roomId, RoomChatDialog *window);
+    /** @brief Opens the chat window with @p buddy (copied; null is logged), or brings the open one back. */
+    void CreateChatDlg(Friend *buddy, int mode);
+    /** @brief Places a new window at the next of ten cascade positions and shows it. */
+    void CascadeWindow(QWidget *window);
+    int CascadeCounter() const { return m_cascadeCounter; }
+    /** @brief Opens or raises the room chat window of @p roomId; Brimle rooms go to the launcher. */
     virtual void showCurRoomChats(const QString &roomId, bool plain);
+    /** @brief Deletes the room chat window of @p roomId, if open. */
+    void CloseRoomChatDlg(const QString &roomId);
+    /** @brief The open room chat window of @p roomId marks receive mode @p mode. */
+    void SetRoomChatRecvMode(int roomId, int mode);
+    /** @brief Every open room chat window redraws its member counter. */
+    void RefreshRoomMemberCounts();
+    /** @brief The open chat window of @p buddy takes over its name, signature and picture. */
+    void UpdateChatPeerInfo(Friend *buddy);
+    /** @brief The open chat window of @p accountId shows that the friend request went out. */
+    void NotifyFriendRequestSent(const QString &accountId);
     /** @brief Starts the flashing of the friend's row (unread items). */
     virtual void StartFriendFlash(const QString &accountId);
     /** @brief Starts the flashing of the room's row (unread messages). */
     virtual void StartRoomFlash(int roomId);
+    /** @brief A chat from the search pop-up: the page shown decides whether @p id names a room or a person.
+     */
+    void OpenChatFromSearch(const QString &id, int kind);
+    /** @brief The picture viewer with @p current out of @p pictures (made on first use). */
+    void ShowPictrueDlg(QString current, QStringList pictures);
+    ShowPictrueDialog *PictureViewer() const { return m_picDialog.data(); }
+
+    /** @brief Puts @p row (8 texts) first, once per id, at most 30 rows; shorter rows are ignored. */
+    void UpdateNearestSession(QStringList &row);
+    QList<QStringList> GetNearestSessionList() const { return m_nearestSessions; }
+    /** @brief Takes @p rows (read from the database) only while the list is empty. */
+    void SetNearestSessionList(QList<QStringList> &rows);
+    bool IsSessionListEmpty() const { return m_nearestSessions.isEmpty(); }
+    /** @brief Drops the row of (@p type, @p id) and always deletes its database row. */
+    void RemoveNearestSession(int type, const QString &id);
+    /** @brief Gives the row of (@p type, @p id) the alias @p name; an equal alias writes nothing. */
+    void RenameNearestSession(int type, const QString &id, const QString &name);
+
+    // ---- Tray flashing and pending items ------------------------------------
+
+    /** @brief Appends @p key to the pending-prompt list unless it is there already. */
+    void AppendPendingPrompt(const QString &key);
+    /** @brief Opens the oldest pending item; false when nothing waits. */
+    bool OpenPendingItem();
+    /** @brief The friend no longer flashes as a member of @p groupId. */
+    void UpdateFriendFlash(qint16 groupId, const QString &accountId);
+    /** @brief The room no longer flashes as a member of @p roomGroupId. */
+    void UpdateRoomFlash(int roomGroupId, int roomId);
+
     /** @brief Shows @p hint in the empty search box. */
     void SetSearchHint(const QString &hint);
     QString SearchHint() const { return m_searchHint; }
@@ -237,7 +290,30 @@ public slots:
     void SendSomeMsg();
     void initStateMenu();
 
+    // Chat-window registry.
+    void ShowChatDialog(QTreeWidgetItem *item, int column);
+    void EraserChatDlgByZqID(const QString &accountId);
+    void ShowGroupChats(QTreeWidgetItem *item, int column);
+    void EraserChatRoomDlgByRoomId(const QString &roomId);
+    void memToRoomSendDelZqDI(const QString &roomId, const QString &memberId);
+    void ClosePictrueDialog();
+
 protected:
+    // Operations of windows and Parts still to come; each logs what it was
+    // asked until its owner fills it in.
+    /** @brief The search strip leaves its search mode. */
+    virtual void ExitSearchMode();
+    /** @brief The recent-session page redraws the list (it is shown). */
+    virtual void RefreshNearestSessionPage();
+    /** @brief Starts ZqBrimle for room @p roomId (the room tree's current room is set already). */
+    virtual void OpenBrimle(int roomId);
+    /** @brief Opens a pending friend-request item of @p zqId, @p type 1, 4 or 5. */
+    virtual void addOtherAsFriend(const QString &zqId, int type);
+    /** @brief A stranger record for @p accountId; true when @p record points to one afterwards. */
+    bool AddStranger(const QString &accountId, Friend *&record);
+    /** @brief The friend who just sent something shows online. */
+    void MarkFriendOnline(const QString &zqId);
+
     // Handlers of the mailbox: the frame's dispatch calls them with the body
     // or the whole buffer, checked against the id's size rule.
     virtual void HandleCommonNotify(const QByteArray &buffer);
@@ -274,6 +350,13 @@ private:
     void SetUserNameLabel(const QString &name);
     void DestoryUI();
     void FinishClose();
+    // Registry and tray helpers.
+    void InitChatRegistry();
+    void DestroyChatWindows();
+    void RetireWindow(QWidget *window);
+    void DropPictureViewerIfNoChats();
+    void ShowTrayPixmap(const QString &key, const QPixmap &picture);
+    bool IsSessionPageShown() const;
 
     MainWindowHooks m_hooks;
     LoginUserKitOwner m_kitOwner;
@@ -324,6 +407,8 @@ private:
 
     // Pending prompts: keys of the items that wait for the user.
     QStringList m_pendingPrompts;
+    // Taken where keys are appended; never held across an event loop.
+    QMutex m_pendingMutex;
 
     // Mailbox.
     QTimer *m_mailboxTimer = nullptr;
@@ -352,8 +437,14 @@ private:
     // The contact trees own the rows of the records above.
     QTreeWidgetOwn *m_friendTree = nullptr;
     QTreeWidgetOwn *m_roomTree = nullptr;
-    QMap<QString, QPointer<QWidget>> m_chatDialogs;
-    QMap<QString, QPointer<QWidget>> m_roomChatDialogs;
+    // Chat-window registry: the open windows, and those erased but not yet
+    // gone (deleteLater), which the destruction deletes if still there.
+    QMap<QString, QPointer<ChatDialog>> m_chatDialogs;
+    QMap<QString, QPointer<RoomChatDialog>> m_roomChatDialogs;
+    QList<QPointer<QWidget>> m_retiredWindows;
+    QPointer<ShowPictrueDialog> m_picDialog;
+    int m_cascadeCounter = 0;
+    QList<QStringList> m_nearestSessions;
     QMap<int, _st_RoomInfo> m_recommendRooms;
     QMap<int, QString> m_roomGroups;
 

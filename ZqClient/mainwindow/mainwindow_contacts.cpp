@@ -207,22 +207,11 @@ void MainWindow::HandleBrimleMidNotify(unsigned kind, int roomId, const QString 
     NotHandledYet("HandleBrimleMidNotify");
 }
 
-void MainWindow::UpdateAdvertiseUrls(const QString &text)
-{
-    Q_UNUSED(text)
-    NotHandledYet("UpdateAdvertiseUrls");
-}
-
 // ---- Window messages of ZqBrimle ------------------------------------------------
 
 void MainWindow::ShowSearchDlg(bool, const QString &, int, unsigned, const QString &)
 {
     NotHandledYet("ShowSearchDlg");
-}
-
-void MainWindow::OpenChatFromBrimle(const QString &, const QString &)
-{
-    NotHandledYet("OpenChatFromBrimle");
 }
 
 void MainWindow::ShowBrimleFriendInfo(const QString &, const QString &, const QString &)

@@ -208,45 +208,6 @@ bool MainWindow::IsShieldPerson(const QString &id) const
     return db && db->SelectShieldPerson(id);
 }
 
-// ---- Chat-window registry seams -------------------------------------------------
-
-void MainWindow::RegisterChatDlg(const QString &accountId, QWidget *window)
-{
-    if (window)
-        m_chatDialogs.insert(accountId, window);
-    else
-        m_chatDialogs.remove(accountId);
-}
-
-void MainWindow::RegisterRoomChatDlg(const QString &roomId, QWidget *window)
-{
-    if (window)
-        m_roomChatDialogs.insert(roomId, window);
-    else
-        m_roomChatDialogs.remove(roomId);
-}
-
-void MainWindow::showCurRoomChats(const QString &roomId, bool plain)
-{
-    Q_UNUSED(plain)
-    qInfo().noquote()
-        << QStringLiteral("showCurRoomChats: room %1 waits for the room chat window").arg(roomId);
-}
-
-void MainWindow::StartFriendFlash(const QString &accountId)
-{
-    const Friend *buddy = GetFriendById(accountId);
-    if (m_contactFlash && buddy && !GetChatDlg(accountId))
-        m_contactFlash->FlashFriend(accountId, buddy->getGroupId());
-}
-
-void MainWindow::StartRoomFlash(int roomId)
-{
-    _STROOMINFOOFUSER_RESP_ room;
-    if (m_contactFlash && GetRoomInfoById(roomId, room) && !IsRoomChatDlgOpen(QString::number(roomId)))
-        m_contactFlash->FlashRoom(roomId, room.nState);
-}
-
 // ---- Handler seams: filled in by the room, file and friend-request areas --------
 
 void MainWindow::HandleCommonNotify(const QByteArray &buffer)

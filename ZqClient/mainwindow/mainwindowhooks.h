@@ -22,6 +22,11 @@ struct MainWindowHooks
     std::function<void(int resultCode)> errorNotice;
     /** @brief Whether the desktop has a system tray. */
     std::function<bool()> trayAvailable;
+    /**
+     * @brief Shows a balloon at the tray icon (title, text, milliseconds); when
+     * empty the tray icon shows it itself. Never called without a tray icon.
+     */
+    std::function<void(const QString &title, const QString &text, int msecs)> trayMessage;
     /** @brief The running program's file (restarted at log-out). */
     std::function<QString()> programPath;
 

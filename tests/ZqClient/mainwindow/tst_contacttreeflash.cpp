@@ -5,6 +5,7 @@
 // that differ only above 2^31 flash apart. Also the docked main window
 // against its border resizing and the tray.
 
+#include "chat/chatdialog.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/qtreewidgetown.h"
 
@@ -186,8 +187,7 @@ void TestContactTreeFlash::friendFlash_followsGroupFolding()
 void TestContactTreeFlash::flash_notForOpenChatOrUnknownFriend()
 {
     BuildFriends({"20001"}, 1);
-    QWidget chat;
-    m_window->RegisterChatDlg("20001", &chat);
+    m_window->RegisterChatDlg("20001", new ChatDialog(nullptr, m_window.get(), 0));
     m_window->StartFriendFlash("20001");
     m_window->StartFriendFlash("99999");
     FalshAnimation &flash = m_window->FlashAnimation();

@@ -3,9 +3,11 @@
 // and the restart at log-out. Requests are read back from the scheduler's
 // send sink; the process calls and notices are recorded through the hooks.
 
+#include "chat/chatdialog.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/qtreewidgetown.h"
 #include "mainwindow/tabpagewidget.h"
+#include "rooms/roomchatdialog.h"
 
 #include "WidgetKit/iwidgetkitowner.h"
 #include "WidgetKit/lotteryticketlabel.h"
@@ -1187,9 +1189,11 @@ void TestMainWindow::prompt_roomModesAndOpenWindow()
     auto window = MakeRecordingWindow();
     window->CreateTrayIcon();
     AddRoom(*window, 501, recvMode);
-    QWidget roomWindow;
-    if (windowOpen)
-        window->RegisterRoomChatDlg(QStringLiteral("501"), &roomWindow);
+    if (windowOpen) {
+        _STROOMINFOOFUSER_RESP_ room;
+        QVERIFY(window->GetRoomInfoById(501, room));
+        window->RegisterRoomChatDlg(QStringLiteral("501"), new RoomChatDialog(room, window.get()));
+    }
 
     // Two messages on two ticks: the room is handled once per tick.
     IMChatSch::RecvChatRoomCallBack(m_scheduler.get(), WINDOW_ROOM_CHAT, 501, RoomMessage(501));
@@ -1227,8 +1231,7 @@ void TestMainWindow::prompt_friendsOncePerSenderNoneWithOpenWindow()
     UseSoundFolder(appDir, player);
     auto window = MakeRecordingWindow();
     window->CreateTrayIcon();
-    QWidget chatWindow;
-    window->RegisterChatDlg(QStringLiteral("20003"), &chatWindow);
+    window->RegisterChatDlg(QStringLiteral("20003"), new ChatDialog(nullptr, window.get(), 0));
 
     for (const char *sender : {"20002", "20002", "20003"})
         IMChatSch::RecvMsgCallBack(m_scheduler.get(), WINDOW_CHAT, QLatin1String(sender),
@@ -1245,7 +1248,7 @@ void TestMainWindow::prompt_friendsOncePerSenderNoneWithOpenWindow()
     QCOMPARE(window->calls.last(), QStringLiteral("StartFriendFlash 123456789012"));
 
     // Once the chat window of a pending sender is open, the tray step drops its key.
-    window->RegisterChatDlg(QStringLiteral("20002"), &chatWindow);
+    window->RegisterChatDlg(QStringLiteral("20002"), new ChatDialog(nullptr, window.get(), 0));
     window->UIMsgSch();
     QCOMPARE(window->PendingPrompts(), QStringList{QStringLiteral("123456789012")});
 
