@@ -135,12 +135,19 @@ void CZqBrimle::SetRoomIcon(int picture)
 {
     setWindowIcon(QIcon(CHeadPicLabel::RoomHeadPicPixmap(picture, kIconSize, kIconSize,
                                                          QColor(QStringLiteral("#ffffff")), kIconBorder)));
+    const QList<QSize> sizes = windowIcon().availableSizes();
+    const QSize size = sizes.isEmpty() ? QSize() : sizes.first();
+    qInfo().noquote() << QStringLiteral("room window icon: picture %1, %2 x %3")
+                             .arg(picture)
+                             .arg(size.width())
+                             .arg(size.height());
 }
 
 void CZqBrimle::SetRoomTitle(const QString &name)
 {
     setWindowTitle(name);
     setWindowIconText(name);
+    qInfo() << "room window titled" << windowTitle();
     if (m_mainWindow)
         m_mainWindow->RefreshRoomName();
 }
@@ -223,7 +230,7 @@ void CZqBrimle::CloseBrimle()
 
 CRoomUserBaseInfo CZqBrimle::GetRoomUserInfo(const QString &userId) const
 {
-    return m_mainWindow ? m_mainWindow->GetRoomUserInfo(userId) : CRoomUserBaseInfo{userId, QString()};
+    return m_mainWindow ? m_mainWindow->GetRoomUserInfo(userId) : CRoomUserBaseInfo::Of(userId);
 }
 
 void CZqBrimle::mousePressEvent(QMouseEvent *event)

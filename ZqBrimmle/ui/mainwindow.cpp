@@ -3,6 +3,9 @@
 #include "cbasedlg.h"
 #include "ipromptrunner.h"
 
+#include "core/brimlemsghandle.h"
+#include "core/chandledbchat.h"
+#include "core/mainwindowbll.h"
 #include "core/zqroombaseinfo.h"
 
 #include <QHBoxLayout>
@@ -13,6 +16,10 @@
 MainWindow::MainWindow(ZqRoomBaseInfo &info, IPromptRunner &prompts, QWidget *parent)
     : QWidget(parent), m_info(info), m_prompts(prompts)
 {
+    // The member data first: the panels read it as they are built.
+    m_bll = new MainwindowBll(m_info, GetHandleDBChat(), BrimleMsgHandle::Instance(), MainwindowBllTimings(),
+                              this);
+    connect(m_bll, &MainwindowBll::CloseWindow, this, &MainWindow::CloseBrimle);
     InitBrimleResources();
     setObjectName(QStringLiteral("MainWindow"));
     auto *layout = new QVBoxLayout(this);
@@ -89,7 +96,7 @@ void MainWindow::HostTransferred(const QString &sourceId, const QString &targetI
 
 CRoomUserBaseInfo MainWindow::GetRoomUserInfo(const QString &userId) const
 {
-    CRoomUserBaseInfo user = m_users.value(userId);
+    CRoomUserBaseInfo user = m_bll->GetRoomUser(userId);
     if (user.userId.isEmpty())
         user.userId = userId;
     return user;
@@ -97,7 +104,7 @@ CRoomUserBaseInfo MainWindow::GetRoomUserInfo(const QString &userId) const
 
 void MainWindow::SetRoomUserInfo(const CRoomUserBaseInfo &user)
 {
-    m_users.insert(user.userId, user);
+    m_bll->AddOrUpdateRoomUser(user.userId, user, true);
 }
 
 void MainWindow::ShowPromptInfo(const QString &title, const QString &text)
@@ -151,14 +158,13 @@ void MainWindow::RefreshRoleButtons()
 void MainWindow::RemoveCurUserFromUI(const QString &userId)
 {
     m_calls << QStringLiteral("RemoveCurUserFromUI %1").arg(userId);
-    m_users.remove(userId);
+    m_bll->RemoveRoomUser(userId);
 }
 
 void MainWindow::AlterRoomUserCardResp(const QString &userId, const QString &card, const QString &version)
 {
     m_calls << QStringLiteral("AlterRoomUserCardResp %1 %2 %3").arg(userId, card, version);
-    if (m_users.contains(userId))
-        m_users[userId].roomCard = card;
+    m_bll->UpdateRoomUserCard(userId, card, version);
 }
 
 void MainWindow::LoadRoomFlash(quint32 lotteryId, quint32 flashId)
@@ -189,12 +195,13 @@ void MainWindow::ShowTipsAir(const QString &tips)
 void MainWindow::UpdateUserState(const QString &userId, int state)
 {
     m_calls << QStringLiteral("UpdateUserState %1 %2").arg(userId).arg(state);
+    m_bll->UpdateRoomUserState(userId, state);
 }
 
 void MainWindow::AddRoomUser(const CRoomUserBaseInfo &user)
 {
     m_calls << QStringLiteral("AddRoomUser %1 %2").arg(user.userId).arg(user.version);
-    m_users.insert(user.userId, user);
+    m_bll->AddOrUpdateRoomUser(user.userId, user, true);
 }
 
 void MainWindow::CloseBrimle()

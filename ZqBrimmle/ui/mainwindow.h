@@ -2,11 +2,11 @@
 
 #include "core/croomuserbaseinfo.h"
 
-#include <QHash>
 #include <QStringList>
 #include <QWidget>
 
 class IPromptRunner;
+class MainwindowBll;
 class QLabel;
 class ZqRoomBaseInfo;
 
@@ -61,6 +61,8 @@ public:
     void CloseBrimle();
 
     QStringList Calls() const { return m_calls; }
+    /** @brief The window's logic: the room's members and counts. */
+    MainwindowBll *GetBll() const { return m_bll; }
 
 signals:
     void CloseClient();
@@ -69,7 +71,7 @@ signals:
 private:
     ZqRoomBaseInfo &m_info;
     IPromptRunner &m_prompts;
-    QHash<QString, CRoomUserBaseInfo> m_users;
+    MainwindowBll *m_bll = nullptr; ///< a child; created first, lives as long as the window
     QLabel *m_roomName = nullptr;
     QLabel *m_roomInfo = nullptr;
     QStringList m_calls;

@@ -279,7 +279,7 @@ private slots:
         ZqRoomBaseInfo info;
         RecordingPrompts recorder;
         CZqBrimle window(StartArguments(roomName), info, recorder, m_links->Links());
-        window.GetMainWindow()->SetRoomUserInfo(CRoomUserBaseInfo{QStringLiteral("555"), card});
+        window.GetMainWindow()->SetRoomUserInfo(CRoomUserBaseInfo::Of(QStringLiteral("555"), card));
         window.UpdateUICurUserRoleNotify(QStringLiteral("555"), role, target, QStringLiteral("管理员"));
         QCOMPARE(recorder.shown, prompts);
         QCOMPARE(window.GetMainWindow()->Calls().last(), mainCall);

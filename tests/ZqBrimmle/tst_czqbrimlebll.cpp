@@ -662,11 +662,11 @@ private slots:
             QTest::newRow("65604 unknown member")
                 << 65604u << Bytes(left) << false << none << QStringList{"RemoveCurUserFromUI 555"}
                 << QStringList{"用户(555)退出该群!|2"} << no << no << QString() << nothing;
-            QTest::newRow("65604 known member") << 65604u << Bytes(left) << false << Setup([](Fixture &f) {
-                f.view.users.insert("555", CRoomUserBaseInfo{"555", "老王"});
-            }) << QStringList{"RemoveCurUserFromUI 555"}
-                                                << QStringList{"用户老王(555)退出该群!|2"} << no << no
-                                                << QString() << nothing;
+            QTest::newRow("65604 known member")
+                << 65604u << Bytes(left) << false
+                << Setup([](Fixture &f) { f.view.users.insert("555", CRoomUserBaseInfo::Of("555", "老王")); })
+                << QStringList{"RemoveCurUserFromUI 555"} << QStringList{"用户老王(555)退出该群!|2"} << no
+                << no << QString() << nothing;
         }
         {
             BMQ_SetManagerReq_PRO_MSG m;

@@ -66,6 +66,21 @@ QByteArray UdtRoomPeer::BrimleFrame(quint32 command, quint32 sequence, const QBy
         .raw(body);
 }
 
+void UdtRoomPeer::SetAnswerBody(quint32 command, const QByteArray &body)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_answerBodies.insert(command, body);
+}
+
+QByteArray UdtRoomPeer::BaseInfoAnswer(quint32 roomId, const QByteArray &userId, const QByteArray &name,
+                                       quint32 pictureId)
+{
+    // The room record: 1 room id, 2 name, 3 picture number.
+    const QByteArray info = PbWriter().varint(1, roomId).bytes(2, name).varint(3, pictureId).data();
+    // The answer: 1 result, 2 user id, 3 the room record.
+    return PbWriter().varint(1, 0).bytes(2, userId).bytes(3, info).data();
+}
+
 void UdtRoomPeer::Later(int socket, const QByteArray &bytes, qint64 dueMs)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -189,9 +204,14 @@ void UdtRoomPeer::Answer(int socket, const Received &msg)
                 SendOn(socket, frame);
             return;
         }
+        QByteArray body;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            body = m_answerBodies.value(msg.type);
+        }
         // Any other command: a common answer (result, room id, user id).
-        const QByteArray body =
-            PbWriter().varint(1, 0).varint(2, request.number(1)).bytes(3, request.text(2)).data();
+        if (body.isEmpty())
+            body = PbWriter().varint(1, 0).varint(2, request.number(1)).bytes(3, request.text(2)).data();
         SendOn(socket, BrimleFrame(4096 + msg.type, msg.sequence, body));
         return;
     }

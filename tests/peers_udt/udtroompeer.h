@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 
 #include <atomic>
 
@@ -53,6 +54,18 @@ public:
     void SetConnectAnswerDelayMs(int ms) { m_connectDelayMs = ms; }
     /** @brief Brimle dialect: with true connect requests are recorded but never answered. */
     void SetWithholdConnectAnswer(bool on) { m_withholdConnect = on; }
+    /**
+     * @brief Brimle dialect: command @p command is answered with @p body
+     * instead of the common answer (result, room id, user id).
+     */
+    void SetAnswerBody(quint32 command, const QByteArray &body);
+    /**
+     * @brief Brimle dialect: the body of a room base-information answer
+     * (4096 + 2): result 0, the user id and the room record with its id,
+     * name and picture number.
+     */
+    static QByteArray BaseInfoAnswer(quint32 roomId, const QByteArray &userId, const QByteArray &name,
+                                     quint32 pictureId);
     /** @brief Brimle dialect: time and version words put into connect answers. */
     static constexpr quint32 kConnectTime = 1700000000;
     static constexpr quint32 kConnectVersion = 7;
@@ -109,5 +122,6 @@ private:
         QByteArray bytes;
         qint64 dueMs;
     };
-    QList<Paced> m_paced; // sends made by the loop once due
+    QList<Paced> m_paced;                     // sends made by the loop once due
+    QMap<quint32, QByteArray> m_answerBodies; // command -> body chosen by the test
 };

@@ -1,0 +1,73 @@
+// Repainting 200 head-picture labels against drawing one cached pixmap 200
+// times in the same run. The labels keep their drawn picture, so a warm
+// repaint reads no file and should stay within about twice the reference.
+
+#include "ui/cheadpiclabel.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kLabels = 200;
+constexpr int kSize = 40;
+
+void BM_RepaintLabels(benchmark::State &state)
+{
+    QWidget host;
+    std::vector<CHeadPicLabel *> labels;
+    for (int i = 0; i < kLabels; ++i) {
+        auto *label = new CHeadPicLabel(&host, 1);
+        label->SetRoomHeadPic(i, kSize, kSize, Qt::white, 1);
+        label->move((i % 20) * kSize, (i / 20) * kSize);
+        labels.push_back(label);
+    }
+    host.resize(20 * kSize, 10 * kSize);
+    QImage target(host.size(), QImage::Format_ARGB32_Premultiplied);
+    host.render(&target); // warm: every picture read once
+    int reads = 0;
+    for (CHeadPicLabel *label : labels)
+        reads += label->FileReads();
+    for (auto _ : state)
+        for (CHeadPicLabel *label : labels)
+            label->render(&target, label->pos());
+    int readsAfter = 0;
+    for (CHeadPicLabel *label : labels)
+        readsAfter += label->FileReads();
+    if (readsAfter != reads)
+        state.SkipWithError("a warm repaint read a picture file");
+    state.SetItemsProcessed(state.iterations() * kLabels);
+}
+BENCHMARK(BM_RepaintLabels)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawCachedPixmap(benchmark::State &state)
+{
+    const QPixmap picture = CHeadPicLabel::RoomHeadPicPixmap(0, kSize, kSize, Qt::white, 1);
+    QImage target(20 * kSize, 10 * kSize, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        for (int i = 0; i < kLabels; ++i) {
+            QPainter painter(&target);
+            painter.drawPixmap((i % 20) * kSize, (i / 20) * kSize, picture);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kLabels);
+}
+BENCHMARK(BM_DrawCachedPixmap)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

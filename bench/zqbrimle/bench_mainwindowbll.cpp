@@ -1,0 +1,82 @@
+// Taking in the room's member id list through the main window's logic (each
+// new member queued for the room database) against filling a plain QHash
+// with the same records in the same run, for 2,000 and 10,000 members. The
+// logic should stay linear and within ten times the plain fill.
+
+#include "core/chandledbchat.h"
+#include "core/mainwindowbll.h"
+#include "core/zqroombaseinfo.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QList<CRoomUserBaseInfo> Members(int count)
+{
+    QList<CRoomUserBaseInfo> out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        CRoomUserBaseInfo user = CRoomUserBaseInfo::Of(QString::number(100000 + i));
+        user.nickName = QStringLiteral("成员%1").arg(i);
+        user.onlineState = i % 3 == 0 ? 0 : 2;
+        user.version = quint32(i % 17);
+        out << user;
+    }
+    return out;
+}
+
+void BM_AddRoomUserFromIdList(benchmark::State &state)
+{
+    const QList<CRoomUserBaseInfo> members = Members(int(state.range(0)));
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ZqRoomBaseInfo info;
+        info.SetUserZqId(QStringLiteral("100000"));
+        info.SetRoomId(8001);
+        auto db = std::make_unique<CHandleDBChat>();
+        db->DBConnect(dir.filePath(QStringLiteral("DBBrimle.db")), 8001);
+        db->DBClearUserList();
+        db->Flush();
+        MainwindowBll bll(info, db.get(), nullptr);
+        state.ResumeTiming();
+        for (const CRoomUserBaseInfo &user : members)
+            bll.AddRoomUserFromIdList(user, true);
+        benchmark::DoNotOptimize(bll.GetOnlineUserNum());
+        state.PauseTiming();
+        db.reset(); // the queued writes land outside the measured time
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_AddRoomUserFromIdList)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_PlainHash(benchmark::State &state)
+{
+    const QList<CRoomUserBaseInfo> members = Members(int(state.range(0)));
+    for (auto _ : state) {
+        QHash<QString, CRoomUserBaseInfo> hash;
+        int online = 0;
+        for (const CRoomUserBaseInfo &user : members) {
+            hash.insert(user.userId, user);
+            online += CRoomUserBaseInfo::IsPresentState(user.onlineState) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(online);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PlainHash)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
