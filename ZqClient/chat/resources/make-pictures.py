@@ -28,7 +28,7 @@ CLEAR = (0, 0, 0, 0)
 def triangle(direction, colour, size=16, double=False):
     def pixel(x, y):
         c = size / 2
-        dx = (x - c) if direction == "right" else (c - x)
+        dx = (c - x) if direction == "right" else (x - c)
         inside = abs(y - c + 0.5) <= (dx + 4) * 0.9 and -4 <= dx <= 3
         if double:
             dx2 = dx + 5
