@@ -154,7 +154,8 @@ void AlterHeadPortraitDialog::BuildForm()
     okLay->addWidget(Button(QStringLiteral("alterbtCancle"), QStringLiteral("取  消"), okCancel));
     main->addWidget(okCancel);
 
-    m_count = new QLabel(m_listArea);
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("labelCount"));
     m_count->setGeometry(16, 75, 92, 16);
     QMetaObject::connectSlotsByName(this);
 }
@@ -178,11 +179,12 @@ void AlterHeadPortraitDialog::CollectPictures()
         auto *frame = new PicShowFram(
             0, QFileInfo::exists(path) ? path : QStringLiteral(":/images/userInformation/headPic.png"),
             QString(), 38, 38);
-        frame->setStyleSheet(QStringLiteral("border:1px solid #e2e2e2;border-radius:3px;"));
         m_list->setItemWidget(item, frame);
         item->setData(Qt::UserRole, path);
     }
     m_count->setText(QStringLiteral("推荐头像（%1个）").arg(m_paths.size()));
+    m_count->resize(qMax(92, m_count->sizeHint().width()), 16);
+    m_count->raise();
 }
 
 void AlterHeadPortraitDialog::ShowPreview(int number)

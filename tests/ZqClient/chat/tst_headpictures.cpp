@@ -71,6 +71,7 @@ private slots:
     void chooserListsAndPreviews();
     void chooserButtons();
     void userListTreeStartsNoDrag();
+    void chooserScreenshot();
 };
 
 void TestHeadPictures::pathsByKind_data()
@@ -240,6 +241,26 @@ void TestHeadPictures::userListTreeStartsNoDrag()
     QCOMPARE(contacts.dataAsked, 1); // the contact tree starts a drag
     invite.Start();
     QCOMPARE(invite.dataAsked, 0); // the invite tree starts none
+}
+
+void TestHeadPictures::chooserScreenshot()
+{
+    const QString shots = qEnvironmentVariable("ZQ_SCREENSHOT_DIR");
+    if (shots.isEmpty())
+        QSKIP("only with ZQ_SCREENSHOT_DIR");
+    ProgramFolder folder;
+    const QDir classic(QStringLiteral(ZQ_CLASSIC_HEADPICS));
+    for (const QString &name : classic.entryList(QDir::Files)) {
+        QFile file(classic.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(folder.WriteFile(QStringLiteral("images/headpic/") + name, file.readAll()));
+    }
+    AlterHeadPortraitDialog chooser(3);
+    chooser.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+    emit chooser.PictureList()->itemClicked(chooser.PictureList()->item(4));
+    QTest::qWait(200);
+    QVERIFY(chooser.grab().save(shots + QStringLiteral("/head-chooser.png")));
 }
 
 QTEST_MAIN(TestHeadPictures)
