@@ -1,0 +1,43 @@
+#pragma once
+
+#include "BaseClass/bytereader.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <cstring>
+
+#pragma pack(push, 1)
+/**
+ * @brief One member of a room (160 bytes), as the member-list reply carries
+ * it; the room windows keep these in a map by member id.
+ */
+struct _st_RoomUser
+{
+    char szUserId[12];    // 0: member id (the map key)
+    char szNickName[32];  // 12: UTF-8
+    char szRoomCard[32];  // 44: UTF-8; the member's name within the room
+    char szReserved[32];  // 76
+    char szLevel[20];     // 108: UTF-8 level text
+    qint32 nRole;         // 128: 0 master, 1 administrator, 2 member
+    qint32 nHeadPic;      // 132
+    qint32 nReserved1;    // 136
+    qint32 nReserved2;    // 140
+    qint32 nUserNumber;   // 144
+    qint32 nState;        // 148
+    qint32 nOnlineStatus; // 152: 0 online, 1 hidden, 2 offline, 3 busy
+    qint32 nCardRight;    // 156: not 0: managers may change the room card
+
+    _st_RoomUser()
+    {
+        std::memset(static_cast<void *>(this), 0, sizeof(*this));
+        nRole = 2;
+    }
+
+    QString UserId() const { return fixedfield::Utf8(szUserId); }
+    QString NickName() const { return fixedfield::Utf8(szNickName); }
+    QString RoomCard() const { return fixedfield::Utf8(szRoomCard); }
+};
+#pragma pack(pop)
+
+static_assert(sizeof(_st_RoomUser) == 160, "room member record is 160 bytes");
