@@ -700,10 +700,8 @@ void MainWindow::LogOutSystem()
 
 void MainWindow::FinishClose()
 {
-    // Started without arguments: the new instance runs the updater step
-    // first and then shows the login window.
-    if (m_restartAfterClose && !m_hooks.startDetached(m_hooks.programPath(), QStringList()))
-        qWarning() << "LogOutSystem: the program could not be started again";
+    // A log-out restarts the program from main(), once this instance has
+    // given up the account's lock and written its databases.
     m_hooks.quit();
 }
 

@@ -423,6 +423,8 @@ public:
      * them. */
     QStringList SearchDlgCalls() const { return m_searchDlgCalls; }
     About *AboutDlg() const { return m_aboutDlg; }
+    /** @brief A log-out asked for the program to start again once this one has ended. */
+    bool RestartRequested() const { return m_restartAfterClose; }
 
 public slots:
     int InitReciveMsgState(int roomId);

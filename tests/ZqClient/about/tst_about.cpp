@@ -86,6 +86,11 @@ void TestAbout::closeButton_onlyEmitsTheSignal()
     box.findChild<QPushButton *>(QStringLiteral("btnExit"))->click();
     QCOMPARE(closed.count(), 1);
     QVERIFY(box.isVisible());
+    const QString shots = qEnvironmentVariable("ZQ_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        QTest::qWait(200);
+        QVERIFY(box.grab().save(shots + QStringLiteral("/about.png")));
+    }
 }
 
 void TestAbout::keys_doNotCloseTheBox_data()

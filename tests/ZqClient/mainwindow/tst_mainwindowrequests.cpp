@@ -573,6 +573,15 @@ void TestMainWindowRequests::onlineList()
     std::sort(sorted.begin(), sorted.end());
     QCOMPARE(order, sorted);
     window->RegisterChatDlg(QStringLiteral("20001"), nullptr);
+
+    const QString shots = qEnvironmentVariable("ZQ_SCREENSHOT_DIR");
+    if (!shots.isEmpty() && QTest::currentDataTag() == QLatin1String("online, busy, hidden")) {
+        group->setExpanded(true);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTest::qWait(200);
+        QVERIFY(window->grab().save(shots + QStringLiteral("/friend-states.png")));
+    }
 }
 
 void TestMainWindowRequests::offlineChoice_greysEverything()

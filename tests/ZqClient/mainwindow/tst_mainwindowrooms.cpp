@@ -8,6 +8,7 @@
 
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/qtreewidgetown.h"
+#include "mainwindow/tabpagewidget.h"
 
 #include "BaseClass/monotick.h"
 #include "WidgetKit/lotteryticketlabel.h"
@@ -299,6 +300,16 @@ void TestMainWindowRooms::roomList_rowsAndConnectOfOrdinaryRoomsOnly()
         QCOMPARE(GetU32(body, 64 + i * 356 + 20), 1u); // the room group
     }
     QVERIFY(SentOf(39).isEmpty());
+
+    const QString shots = qEnvironmentVariable("ZQ_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        window->TabPages()->ShowPage(TabPageWidget::PageRooms);
+        group->setExpanded(true);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTest::qWait(200);
+        QVERIFY(window->grab().save(shots + QStringLiteral("/room-page.png")));
+    }
 }
 
 void TestMainWindowRooms::roomList_emptyShowsThePlaceholder()
