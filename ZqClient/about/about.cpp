@@ -144,22 +144,22 @@ QString About::AboutText(const QString &version)
     return QStringLiteral(
                "<html><head><meta name=\"qrichtext\" content=\"1\" /><style type=\"text/css\">p, li { "
                "white-space: pre-wrap; }</style></head>") +
-           QStringLiteral(
-               "<body><p align=\"center\"><span style=\" margin-left:232px; font-family:'微软雅黑'; "
-               "font-size:10pt;color:#000000;height:20px\">当前版本:%1</span></p>")
+           QStringLiteral("<body><p align=\"center\" style=\" margin-top:0px; margin-bottom:0px;\"><span "
+                          "style=\" margin-left:232px; font-family:'微软雅黑'; "
+                          "font-size:10pt;color:#000000;height:20px\">当前版本:%1</span></p>")
                .arg(version.toHtmlEscaped()) +
            QStringLiteral(
                "<p align=\"center\" style=\" margin-top:0px; margin-bottom:0px; margin-left:0px; "
                "margin-right:0px;\"><a href=\"%1\"><span style=\" font-family:'宋体'; font-size:12px; "
                "height:20px; text-decoration: underline; color:#1c92eb;\">%1</span></a></p>")
                .arg(site) +
-           QStringLiteral(
-               "<p align=\"center\" style=\" margin-top:80px;\"><span style=\" font-family:'微软雅黑'; "
-               "font-size:12px; color:#969696;\">%1</span></p>")
+           QStringLiteral("<p align=\"center\" style=\" margin-top:80px; margin-bottom:0px;\"><span style=\" "
+                          "font-family:'微软雅黑'; "
+                          "font-size:12px; color:#969696;\">%1</span></p>")
                .arg(QString::fromUtf8(kCompany).toHtmlEscaped()) +
-           QStringLiteral(
-               "<p align=\"center\" style=\" margin-top:3px;\"><span style=\" font-family:'微软雅黑'; "
-               "font-size:12px; color:#969696;\">%1</span></p>")
+           QStringLiteral("<p align=\"center\" style=\" margin-top:3px; margin-bottom:0px;\"><span style=\" "
+                          "font-family:'微软雅黑'; "
+                          "font-size:12px; color:#969696;\">%1</span></p>")
                .arg(QString::fromUtf8(kRights).toHtmlEscaped()) +
            QStringLiteral("</body></html>");
 }

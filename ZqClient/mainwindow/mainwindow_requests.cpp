@@ -392,6 +392,9 @@ void MainWindow::UpdateOnLineFriend()
         if (!row)
             continue;
         UserBascInfo *info = buddy->getBascInfo();
+        const int oldStatus = info->GetStatus();
+        const QString oldPicture = info->GetHeadPic();
+        const QString oldNick = info->GetNickName();
         const auto online = m_onLineFriends.constFind(it.key());
         int status = StateOffline;
         if (online != m_onLineFriends.cend()) {
@@ -404,7 +407,11 @@ void MainWindow::UpdateOnLineFriend()
                 group->onlineCount = qMin(group->onlineCount + 1, group->memberCount);
         }
         info->SetStatus(status);
-        m_friendTree->SetFriendItemState(row, buddy, status, true);
+        // The echo brings the same list every minute: a row that shows the
+        // same state, picture and name is not drawn again.
+        if (status != oldStatus || info->GetHeadPic() != oldPicture || info->GetNickName() != oldNick ||
+            row->text(1) != QTreeWidgetOwn::SetSortKey(status))
+            m_friendTree->SetFriendItemState(row, buddy, status, true);
         if (GetChatDlg(it.key()))
             SetChatDlgHeadPic(it.key(), info->GetHeadPic().toInt(), status);
     }
