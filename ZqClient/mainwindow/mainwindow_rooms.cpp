@@ -33,7 +33,6 @@ constexpr int kRoleAnswerSize = 40;       // 4189
 
 constexpr int kRoomGroupId = 1;
 constexpr int kIdWidth = 12;
-constexpr int kElideWidth = 690;
 
 QString OwnRoomUserId()
 {

@@ -177,6 +177,7 @@ private slots:
     void connectReply();
     void addRoomAnswer_data();
     void addRoomAnswer();
+    void addRoomAnswer_textsCutAtCharacterBoundaries();
     void roomServerNotice_data();
     void roomServerNotice();
     void roomServerApply_data();
@@ -446,6 +447,28 @@ void TestMainWindowRooms::addRoomAnswer()
         QCOMPARE(GetText(body, 64 + 68, 256), QStringLiteral("公告").toUtf8());
         QCOMPARE(GetU32(body, 64 + 352), 880u);
     }
+}
+
+void TestMainWindowRooms::addRoomAnswer_textsCutAtCharacterBoundaries()
+{
+    auto window = MakeWindow();
+    // Eleven three-byte characters fill the 32-byte name field and one byte more;
+    // a room id below 1 is no room.
+    const QByteArray name = QStringLiteral("彩票群彩票群彩票群彩票").toUtf8();
+    QByteArray body = AddRoomAnswer(13, 0, 0);
+    PutText(body, 24, name.left(32));
+    PutText(body, 56, "123.123.123.1234"); // a full 16-byte address field
+    window->HandleRespOfAddTheRoom(body);
+    _STROOMINFOOFUSER_RESP_ room;
+    QVERIFY(window->GetRoomInfoById(13, room));
+    const QByteArray stored(room.szRoomName, int(qstrnlen(room.szRoomName, 32)));
+    QCOMPARE(stored, name.left(30));
+    QCOMPARE(QByteArray(room.szSeverIp, 16), QByteArray("123.123.123.123") + '\0');
+
+    LogScope log;
+    window->HandleRespOfAddTheRoom(AddRoomAnswer(0, 0, 0));
+    QVERIFY(!window->IsRoomExist(0));
+    QVERIFY(log.Contains(QStringLiteral("HandleRespOfAddTheRoom: room id 0 dropped")));
 }
 
 void TestMainWindowRooms::roomServerNotice_data()
