@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QPoint>
+#include <QProcess>
 #include <QStringList>
 #include <QTranslator>
 
@@ -41,7 +42,7 @@ QStringList ClientArguments(int argc, char *argv[])
 
 // The login dialog, then the main window and the event loop. The main window
 // goes before the links and the scheduler it sends through.
-int RunLoginAndSession(SingleLoginLock &loginLock)
+int RunLoginAndSession(SingleLoginLock &loginLock, bool &restart)
 {
     int result = 0;
     std::unique_ptr<MainWindow> mainWindow;
@@ -68,6 +69,7 @@ int RunLoginAndSession(SingleLoginLock &loginLock)
         qDebug() << "Login UnUsual!!";
         result = 0;
     }
+    restart = mainWindow && mainWindow->RestartRequested();
     mainWindow.reset();
     return result;
 }
@@ -99,6 +101,10 @@ int main(int argc, char *argv[])
     ClientStartup::PrepareProcess(translator);
 
     int result = 0;
+    bool restart = false;
+    // Held from the login window's first attempt until the process ends, so
+    // a second client for the same account is refused.
+    SingleLoginLock loginLock;
     if (!ClientStartup::HandOverToUpdater(arguments, Utility::GetAppDirPath())) {
         std::unique_ptr<SQLiteOper> loginDb =
             ClientStartup::OpenLoginDatabase(ClientStartup::LoginDatabasePath());
@@ -110,12 +116,9 @@ int main(int argc, char *argv[])
         auto scheduler = std::make_unique<IMChatSch>(&linkFactory);
         g_IMChatSch = scheduler.get();
 
-        // Held from the login window's first attempt until the process ends,
-        // so a second client for the same account is refused.
-        SingleLoginLock loginLock;
         ClientHeadPictures headPictures;
         WidgetKit::SetHeadPictures(&headPictures);
-        result = RunLoginAndSession(loginLock);
+        result = RunLoginAndSession(loginLock, restart);
         WidgetKit::SetHeadPictures(nullptr);
 
         // The links' threads end before the scheduler they call back goes.
@@ -127,12 +130,21 @@ int main(int argc, char *argv[])
         loginDb.reset();
     }
 
-    // Queued statements are written before the writers stop.
+    // Queued statements are written before the writers stop; a log-out's
+    // new instance starts only after that and after the lock is given up.
     SetDBSqliteLottery(nullptr);
-    lotteryDb->StopAndWait();
-    lotteryDb.reset();
     SetDBSqliteLogin(nullptr);
-    chatDb->StopAndWait();
+    ClientStartup::EndSteps steps;
+    steps.releaseLoginLock = [&loginLock]() { loginLock.Release(); };
+    steps.drainDatabases = [&lotteryDb, &chatDb]() {
+        lotteryDb->StopAndWait();
+        chatDb->StopAndWait();
+    };
+    steps.startDetached = [](const QString &program, const QStringList &args) {
+        return QProcess::startDetached(program, args);
+    };
+    ClientStartup::EndProcess(restart, QCoreApplication::applicationFilePath(), steps);
+    lotteryDb.reset();
     chatDb.reset();
     g_LoginUserConfig = nullptr;
     config.reset();

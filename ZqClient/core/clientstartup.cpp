@@ -122,3 +122,13 @@ std::unique_ptr<SQLiteOper> ClientStartup::OpenLoginDatabase(const QString &path
     db->SqlClose();
     return db;
 }
+
+void ClientStartup::EndProcess(bool restart, const QString &program, const EndSteps &steps)
+{
+    if (steps.releaseLoginLock)
+        steps.releaseLoginLock();
+    if (steps.drainDatabases)
+        steps.drainDatabases();
+    if (restart && steps.startDetached && !steps.startDetached(program, QStringList()))
+        qWarning() << "LogOutSystem: the program could not be started again";
+}

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QTranslator;
@@ -61,4 +62,22 @@ public:
      * are logged by the wrapper and leave the client running.
      */
     static std::unique_ptr<SQLiteOper> OpenLoginDatabase(const QString &path);
+
+    /** @brief What the end of the process does, as replaceable calls. */
+    struct EndSteps
+    {
+        /** @brief Gives up the account's single-login lock. */
+        std::function<void()> releaseLoginLock;
+        /** @brief Writes what both database writers still hold and stops them. */
+        std::function<void()> drainDatabases;
+        /** @brief Starts @p program detached; false when it could not start. */
+        std::function<bool(const QString &program, const QStringList &arguments)> startDetached;
+    };
+    /**
+     * @brief The end of a session: the lock goes, the writers drain, and only
+     * then, after a log-out, the program starts again without arguments, so
+     * its automatic login is not refused by this instance's lock and reads
+     * what this one wrote.
+     */
+    static void EndProcess(bool restart, const QString &program, const EndSteps &steps);
 };

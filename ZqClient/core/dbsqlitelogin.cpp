@@ -75,7 +75,27 @@ bool DBSqliteLogin::DBConnect(const QString &path)
     // A file that is damaged or lacks the tables is set aside and made anew.
     static const SQLiteOper::Schema expected = SQLiteOper::SchemaOfScript(kSchema);
     SQLiteOper::SetAsideIfBroken(path, expected);
-    return OpenDatabase(path, kSchema, QStringLiteral("DB Open fail;"));
+    const bool opened = OpenDatabase(path, kSchema, QStringLiteral("DB Open fail;"));
+    if (opened)
+        LoadShieldIds();
+    return opened;
+}
+
+void DBSqliteLogin::LoadShieldIds()
+{
+    QList<QStringList> rows;
+    SqlSelect(QStringLiteral("SELECT userid FROM ShieldPerson;"), rows);
+    QMutexLocker lock(&m_shieldMutex);
+    m_shieldIds.clear();
+    for (const QStringList &row : rows)
+        if (!row.isEmpty())
+            m_shieldIds.insert(row.first());
+}
+
+bool DBSqliteLogin::IsShieldPerson(const QString &zqId) const
+{
+    QMutexLocker lock(&m_shieldMutex);
+    return m_shieldIds.contains(zqId);
 }
 
 bool DBSqliteLogin::CreateTables()
@@ -119,6 +139,10 @@ void DBSqliteLogin::ClearTable(const QString &table)
 {
     if (RefuseTable(table, IsKnownTable(table)))
         return;
+    if (table == QLatin1String("ShieldPerson")) {
+        QMutexLocker lock(&m_shieldMutex);
+        m_shieldIds.clear();
+    }
     AddSqlToQQueu(QStringLiteral("DELETE FROM %1;").arg(table));
 }
 
@@ -267,11 +291,15 @@ void DBSqliteLogin::SaveShieldPerson(const QString &userName, const QString &zqI
         QStringLiteral("REPLACE INTO ShieldPerson(username, userid, useralias, userheadpic, usersex)"
                        "                           VALUES(?, ?, ?, ?, ?);"),
         {userName, zqId, alias, headPic, sex});
+    QMutexLocker lock(&m_shieldMutex);
+    m_shieldIds.insert(zqId);
 }
 
 void DBSqliteLogin::DeleteShieldPerson(const QString &zqId)
 {
     AddSqlToQQueu(QStringLiteral("delete from ShieldPerson where userid = ?;"), {zqId});
+    QMutexLocker lock(&m_shieldMutex);
+    m_shieldIds.remove(zqId);
 }
 
 void DBSqliteLogin::InsertHotKey(int number, const QString &name, const QString &keys)

@@ -4,6 +4,8 @@
 #include "core/userbascinfo.h"
 
 #include <QList>
+#include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -128,12 +130,25 @@ public:
     /** @brief The @p count newest conversations; a count outside 0..30 leaves @p rows untouched. */
     void SelectNearestSessions(int count, QList<QStringList> &rows);
     void SelectShieldPersons(QList<QStringList> &rows);
-    /** @brief True when @p zqId is blocked. */
+    /** @brief True when @p zqId is blocked (a query). */
     bool SelectShieldPerson(const QString &zqId);
+    /**
+     * @brief True when @p zqId is blocked, from the set kept beside the
+     * queued writes: loaded at DBConnect, changed as SaveShieldPerson,
+     * DeleteShieldPerson or a clear of ShieldPerson is queued. No query, so
+     * it answers at once and agrees with writes still in the queue.
+     */
+    bool IsShieldPerson(const QString &zqId) const;
     void SelectHotKeys(QList<QStringList> &rows);
 
     /** @brief True for the nine table names of the schema. */
     static bool IsKnownTable(const QString &table);
+
+private:
+    void LoadShieldIds();
+
+    mutable QMutex m_shieldMutex;
+    QSet<QString> m_shieldIds;
 };
 
 /** @brief The process's chat database, set by whoever owns it (main); null outside that span. */

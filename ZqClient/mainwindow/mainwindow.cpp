@@ -2,12 +2,14 @@
 
 #include "contacttreeflash.h"
 #include "headpicpixmap.h"
+#include "about/about.h"
 #include "qtreewidgetown.h"
 #include "tabpagewidget.h"
 
 #include "BaseClass/bytereader.h"
 #include "BaseClass/messagehead.h"
 #include "WidgetKit/mymenu.h"
+#include "WidgetKit/iconsizestyle.h"
 #include "WidgetKit/noticedialog.h"
 #include "WidgetKit/widgethelpers.h"
 #include "core/cbuildmessage.h"
@@ -52,7 +54,6 @@ namespace {
 constexpr int kMinWidth = 292;
 constexpr int kMaxWidth = 500;
 constexpr int kMinHeight = 632;
-constexpr int kTrayLoginFramePeriodMs = 500;
 constexpr int kSignatureMaxLength = 127;
 
 // Body sizes and offsets of the two answers the frame reads itself.
@@ -185,13 +186,6 @@ MainWindow::MainWindow(QWidget *parent, MainWindowHooks hooks, Timing timing)
     m_friendTreeRefresh.setSingleShot(true);
     m_friendTreeRefresh.setInterval(m_timing.friendTreeQuietMs);
     connect(&m_friendTreeRefresh, &QTimer::timeout, this, &MainWindow::RefreshFriendTree);
-    m_trayLoginAnimation.setInterval(kTrayLoginFramePeriodMs);
-    connect(&m_trayLoginAnimation, &QTimer::timeout, this, [this]() {
-        if (!m_trayIcon)
-            return;
-        m_trayLoginFrame ^= 1;
-        ShowTrayPicture(QLatin1String(m_trayLoginFrame ? kTrayPicture : kTrayEmptyPicture));
-    });
 
     m_actSysSetting = new QAction(QStringLiteral("系统设置"), this);
     m_actFeedback = new QAction(QStringLiteral("问题反馈"), this);
@@ -199,9 +193,10 @@ MainWindow::MainWindow(QWidget *parent, MainWindowHooks hooks, Timing timing)
     m_actModifyInfo = new QAction(QStringLiteral("个人资料修改"), this);
     m_actAbout = new QAction(QStringLiteral("关于Zq"), this);
     connect(m_actLogOut, &QAction::triggered, this, &MainWindow::LogOutSystem);
-    // The settings, feedback, profile and about dialogs belong to their own
+    connect(m_actAbout, &QAction::triggered, this, &MainWindow::showAbout);
+    // The settings, feedback and profile dialogs belong to their own
     // windows; until those exist the entries say so.
-    for (QAction *action : {m_actSysSetting, m_actFeedback, m_actModifyInfo, m_actAbout}) {
+    for (QAction *action : {m_actSysSetting, m_actFeedback, m_actModifyInfo}) {
         connect(action, &QAction::triggered, this,
                 [this]() { m_hooks.systemNotice(QStringLiteral("该功能即将上线，敬请期待！")); });
     }
@@ -376,6 +371,9 @@ void MainWindow::initStateMenu()
     m_stateMenu->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
     m_stateMenu->setAttribute(Qt::WA_TranslucentBackground);
     m_stateMenu->setFixedSize(75, 110);
+    m_stateMenuStyle = new IconSizeStyle;
+    m_stateMenuStyle->setParent(m_stateMenu);
+    m_stateMenu->setStyle(m_stateMenuStyle);
     const struct
     {
         const char *text;
@@ -433,6 +431,7 @@ void MainWindow::ApplyOnlineState(int state, bool notify)
     if (UserBascInfo *user = OwnUser())
         user->SetStatus(state);
     SetTrayIconByState(IsOnlineState(state));
+    RefreshRoomMemberCounts();
     if (state == StateOffline) {
         m_keepAliveTimer.stop();
         setOffLine();
@@ -447,8 +446,7 @@ void MainWindow::ApplyOnlineState(int state, bool notify)
 
 void MainWindow::ShowHeadPicture(int pictureNumber, int state)
 {
-    Q_UNUSED(pictureNumber)
-    const QIcon icon(HeadPicPath());
+    const QIcon icon(GetPicPath(pictureNumber, PicKindUser));
     if (m_headLabel && !icon.isNull())
         m_headLabel->setPixmap(icon.pixmap(60, 60, state == StateOffline ? QIcon::Disabled : QIcon::Normal));
     update();
@@ -458,6 +456,11 @@ void MainWindow::setOffLine()
 {
     qInfo() << "setOffLine: --Entry.";
     SetTrayIconByState(false);
+    m_onLineFriends.clear();
+    if (m_friendTree) {
+        m_friendTree->SetAllFriendsOffline(m_friends, m_friendGroups);
+        SortFriendGroups();
+    }
     qInfo() << "setOffLine: --Out.";
 }
 
@@ -620,15 +623,17 @@ void MainWindow::ShowTrayPixmap(const QString &key, const QPixmap &picture)
 
 void MainWindow::StartTrayLoginAnimation()
 {
-    if (m_trayIcon && !m_trayLoginAnimation.isActive()) {
-        m_trayLoginFrame = 0;
-        m_trayLoginAnimation.start();
-    }
+    if (m_trayIcon)
+        m_falshAnimation.StartTrayIconFlash(m_trayIcon, true);
 }
 
 void MainWindow::StopTrayLoginAnimation()
 {
-    m_trayLoginAnimation.stop();
+    if (m_falshAnimation.IsTrayFlashing()) {
+        m_falshAnimation.StopTrayIconFlash();
+        // The animation set the icon itself: the next picture must be set again.
+        m_trayPictureKey.clear();
+    }
     if (m_trayIcon)
         ShowTrayPicture(QLatin1String(kTrayPicture));
 }
@@ -729,10 +734,8 @@ void MainWindow::LogOutSystem()
 
 void MainWindow::FinishClose()
 {
-    // Started without arguments: the new instance runs the updater step
-    // first and then shows the login window.
-    if (m_restartAfterClose && !m_hooks.startDetached(m_hooks.programPath(), QStringList()))
-        qWarning() << "LogOutSystem: the program could not be started again";
+    // A log-out restarts the program from main(), once this instance has
+    // given up the account's lock and written its databases.
     m_hooks.quit();
 }
 
@@ -832,8 +835,11 @@ void MainWindow::DestoryUI()
     delete m_roomTree;
     m_roomTree = nullptr;
     m_keepAliveTimer.stop();
-    m_trayLoginAnimation.stop();
+    if (m_falshAnimation.IsTrayFlashing())
+        m_falshAnimation.StopTrayIconFlash();
     m_trayMenu.reset();
+    delete m_aboutDlg;
+    m_aboutDlg = nullptr;
     m_recvNotifyData.reset();
     qDeleteAll(m_friends);
     m_friends.clear();

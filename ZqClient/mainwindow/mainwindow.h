@@ -38,6 +38,8 @@ class QTreeWidgetOwn;
 class QWidget;
 class RecWindowsMessage;
 class TabPageWidget;
+class About;
+class IconSizeStyle;
 
 /** @brief The main window's periods. */
 struct MainWindowTiming
@@ -307,12 +309,6 @@ protected:
     virtual void RefreshNearestSessionPage();
     /** @brief Starts ZqBrimle for room @p roomId (the room tree's current room is set already). */
     virtual void OpenBrimle(int roomId);
-    /** @brief Opens a pending friend-request item of @p zqId, @p type 1, 4 or 5. */
-    virtual void addOtherAsFriend(const QString &zqId, int type);
-    /** @brief A stranger record for @p accountId; true when @p record points to one afterwards. */
-    bool AddStranger(const QString &accountId, Friend *&record);
-    /** @brief The friend who just sent something shows online. */
-    void MarkFriendOnline(const QString &zqId);
 
     // Handlers of the mailbox: the frame's dispatch calls them with the body
     // or the whole buffer, checked against the id's size rule.
@@ -343,7 +339,6 @@ private:
     void DispatchMessage(const QByteArray &buffer);
     void PromptUnreadMessages();
     bool CheckRoomMsgPrompt(const QString &key);
-    bool IsShieldPerson(const QString &id) const;
     void RefreshFriendTree();
     void StartTrayLoginAnimation();
     void StopTrayLoginAnimation();
@@ -453,4 +448,110 @@ private:
 
     FalshAnimation m_falshAnimation{nullptr, m_timing.flash};
     std::unique_ptr<ContactTreeFlash> m_contactFlash;
+    // ---- Rooms, friend requests, online states, About ------------------------
+public:
+    /** @brief One friend of the last online list. */
+    struct OnLineFriend
+    {
+        QString zqId;
+        QString nickName;
+        int headPic = 0;
+        int status = StateOffline;
+    };
+    /** @brief Size of the notice part of a common notice kept for a request (offsets 48 to 1031). */
+    static constexpr int kNoticePartSize = 984;
+
+    bool IsRoomExist(int roomId) const { return m_rooms.contains(roomId); }
+    /** @brief Empty below 1; the record's name, or the id as text when it has none or is not in the map. */
+    QString GetRoomName(int roomId) const;
+    /** @brief The name of room group @p groupId of the room tree. */
+    QString GetRoomGroupName(int groupId) const { return m_roomGroups.value(groupId); }
+    void SetRoomSelfRole(int roomId, int role);
+    /** @brief Connect value, flag 0 and the tick of now, for a room in the map. */
+    void SetRoomConnected(int value, int roomId);
+    /** @brief Adds a room that is not in the map yet, with its row. */
+    void AddRoom(const _STROOMINFOOFUSER_RESP_ *record);
+    /** @brief The room, its row, flash entry, pending key and chat window go. */
+    void RemoveRoom(int roomId);
+    /** @brief The room's record, row, flash entry and pending key go; its chat window stays. */
+    void RemoveRoomById(int roomId);
+    void UpdateRoomName(int roomId, const QString &name);
+    /** @brief The room tree (true) or the first-room placeholder (false, asks for recommended rooms). */
+    void ShowRoomTree(bool showTree);
+    bool IsRoomTreeShown() const { return m_roomTreeShown; }
+    QWidget *FirstRoomTab() const { return m_firstRoomTab; }
+    /** @brief The server's time now as "yyyy-MM-dd hh:mm:ss"; empty (and logged) before a connect answer. */
+    QString GetCMDSeverTime() const;
+    /** @brief Whether @p id is on the block list (from the database's kept set, no query). */
+    bool IsShieldPerson(const QString &id) const;
+    void HandleHaveCheckRequestMessag(const QByteArray &body);
+    void HandleNOCheckRequestMessag(const QByteArray &body);
+    void HandleHaveCheckReqToRespMessag(const QByteArray &body);
+    void HandleAddedNotice(const QByteArray &body);
+    /** @brief Opens a pending friend-request item of @p zqId, @p type 1, 2, 4 or 5. */
+    virtual void addOtherAsFriend(const QString &zqId, int type);
+    /** @brief A stranger record for @p accountId; true when @p record points to one afterwards. */
+    bool AddStranger(const QString &accountId, Friend *&record);
+    /** @brief The friend who just sent something shows online. */
+    void MarkFriendOnline(const QString &zqId);
+    void HandelCheckFriendAddSelf(const QString &zqId);
+    void HandleCheckFriendAddSelfSuccess(const QString &zqId, int type);
+    void ShowAddedNotice(const QString &zqId);
+    void HandleNoCheckFriendAddSelf(const QString &zqId, int type);
+    /** @brief Replaces the online map; false (map kept) for a short body or a failed result. */
+    bool SaveOnLineFriends(const QByteArray &body, bool afterLogin);
+    void UpdateOnLineFriend();
+    const QMap<QString, OnLineFriend> &OnLineFriends() const { return m_onLineFriends; }
+    /** @brief The stored notice parts of waiting requests, by requester id. */
+    const QMap<QString, QByteArray> &FriendRequests() const { return m_friendRequests; }
+    /** @brief Arguments of every ShowSearchDlg call, "byId|id|type|value|text", until the search window takes
+     * them. */
+    QStringList SearchDlgCalls() const { return m_searchDlgCalls; }
+    About *AboutDlg() const { return m_aboutDlg; }
+    /** @brief A log-out asked for the program to start again once this one has ended. */
+    bool RestartRequested() const { return m_restartAfterClose; }
+
+public slots:
+    int InitReciveMsgState(int roomId);
+    void SaveReciveMsgState(int recvtype, int roomId);
+    void initRoomUI() {}
+    void showAbout();
+    void CloseAboutDlg();
+
+protected:
+    /** @brief The one way the room handlers call the open room chat window of @p roomId. */
+    virtual void CallRoomChatDlg(int roomId, const QString &call, const QStringList &args);
+    /** @brief ChatDialog::SetHeadPic on the open chat window of @p zqId. */
+    virtual void SetChatDlgHeadPic(const QString &zqId, int picture, int status);
+    /** @brief Offline-file notices (children 52 and 53) of a common notice. */
+    virtual void HandleP2PTOOFFLINEMessag(const QByteArray &buffer);
+    /** @brief Runs the request dialog on @p noticePart; 1 agrees, 0 refuses. */
+    virtual int ExecFriendRequestDialog(const QByteArray &noticePart);
+    /** @brief Runs a NoticeDialog of @p type and @p option; with @p confirmOnly only "确  定". */
+    virtual int ExecNoticeDialog(int type, int option, const QString &title, const QString &text,
+                                 bool confirmOnly = false);
+
+private:
+    void HandleRoomApply(const QByteArray &body);
+    void HandleRoomKickOut(int roomId, const QString &manager);
+    void HandleWebRoomApply(const QByteArray &body);
+    void HandleRoomInvite(const QByteArray &body);
+    void HandleWebRoomKickOut(const QByteArray &body);
+    void HandleAppliayRoomNotify(const QByteArray &body);
+    void HandleRoomApplyRefused(const QByteArray &body);
+    /** @brief Row, group count, flash entry and pending key of a room in the map; the record stays. */
+    void DropRoomRow(int roomId);
+    void SetRoomGroupCountText(int roomGroupId, int count);
+    void RefreshNearestSession();
+    void SortFriendGroups();
+    bool IsRealFriend(const QString &zqId) const;
+
+    QMap<QString, QByteArray> m_friendRequests;
+    QMap<QString, QByteArray> m_searchRecords;
+    QMap<QString, OnLineFriend> m_onLineFriends;
+    QStringList m_searchDlgCalls;
+    QWidget *m_firstRoomTab = nullptr;
+    bool m_roomTreeShown = false;
+    About *m_aboutDlg = nullptr;
+    IconSizeStyle *m_stateMenuStyle = nullptr;
 };

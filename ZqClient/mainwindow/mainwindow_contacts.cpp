@@ -146,45 +146,10 @@ void MainWindow::HandleSaveFriendListMap(QMap<QString, Friend *> &friends, int p
     }
 }
 
-void MainWindow::HandleSaveTarnelMap(QMap<int, _STROOMINFOOFUSER_RESP_> &rooms)
-{
-    // Rooms that left the list take their rows along.
-    for (auto it = m_rooms.cbegin(); it != m_rooms.cend(); ++it) {
-        if (!rooms.contains(it.key()) && m_roomTree)
-            m_roomTree->RemoveRoomItem(it.value());
-    }
-    m_rooms.clear();
-    for (auto it = rooms.cbegin(); it != rooms.cend(); ++it) {
-        _STROOMINFOOFUSER_RESP_ room = it.value();
-        // Every room sits in the one room group of the tree.
-        room.nState = 1;
-        m_rooms.insert(it.key(), room);
-    }
-    if (m_roomTree)
-        m_roomTree->InitRoomTree(m_rooms, m_roomGroups);
-}
-
 void MainWindow::SetRecommendRooms(QMap<int, _st_RoomInfo> rooms)
 {
     if (!rooms.isEmpty())
         m_recommendRooms = rooms;
-}
-
-void MainWindow::HandleTheOnLineStateFriend(const QByteArray &body, bool afterLogin)
-{
-    Q_UNUSED(afterLogin)
-    if (body.isEmpty()) {
-        qWarning() << "online msgbody is null";
-        return;
-    }
-    NotHandledYet("HandleTheOnLineStateFriend");
-}
-
-int MainWindow::ChangeRoomUserRole(const QByteArray &body)
-{
-    Q_UNUSED(body)
-    NotHandledYet("ChangeRoomUserRole");
-    return 0;
 }
 
 void MainWindow::UpdateBrimleInfo(int roomId, const QString &address, int port, int level)
@@ -208,11 +173,6 @@ void MainWindow::HandleBrimleMidNotify(unsigned kind, int roomId, const QString 
 }
 
 // ---- Window messages of ZqBrimle ------------------------------------------------
-
-void MainWindow::ShowSearchDlg(bool, const QString &, int, unsigned, const QString &)
-{
-    NotHandledYet("ShowSearchDlg");
-}
 
 void MainWindow::ShowBrimleFriendInfo(const QString &, const QString &, const QString &)
 {

@@ -202,18 +202,7 @@ bool MainWindow::CheckRoomMsgPrompt(const QString &key)
     }
 }
 
-bool MainWindow::IsShieldPerson(const QString &id) const
-{
-    DBSqliteLogin *db = GetDBSqliteLogin();
-    return db && db->SelectShieldPerson(id);
-}
-
 // ---- Handler seams: filled in by the room, file and friend-request areas --------
-
-void MainWindow::HandleCommonNotify(const QByteArray &buffer)
-{
-    NotInFrameYet("HandleCommonNotify", buffer);
-}
 
 bool MainWindow::HanleFileRecvMsg(const QByteArray &body)
 {
@@ -232,16 +221,6 @@ void MainWindow::HandleShakeMessage(const QByteArray &buffer)
     NotInFrameYet("HandleShakeMessage", buffer);
 }
 
-void MainWindow::HandleWebSeverNotify(const QByteArray &body)
-{
-    NotInFrameYet("HandleWebSeverNotify", body);
-}
-
-void MainWindow::HandleRoomSeverNotify(const QByteArray &body)
-{
-    NotInFrameYet("HandleRoomSeverNotify", body);
-}
-
 void MainWindow::RelayRoomPictureUpload(const QByteArray &body)
 {
     NotInFrameYet("RelayRoomPictureUpload", body);
@@ -250,16 +229,6 @@ void MainWindow::RelayRoomPictureUpload(const QByteArray &body)
 void MainWindow::RelayRoomPictureDownload(const QByteArray &body)
 {
     NotInFrameYet("RelayRoomPictureDownload", body);
-}
-
-void MainWindow::HandleRespOfAddTheRoom(const QByteArray &body)
-{
-    NotInFrameYet("HandleRespOfAddTheRoom", body);
-}
-
-void MainWindow::HandleConnectReply(const QByteArray &body)
-{
-    NotInFrameYet("HandleConnectReply", body);
 }
 
 void MainWindow::RequestRoomPicture(const QByteArray &body)

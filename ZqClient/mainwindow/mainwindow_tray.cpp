@@ -111,22 +111,10 @@ void MainWindow::UpdateRoomFlash(int roomGroupId, int roomId)
 
 // ---- Operations of the friend-data and friend-request areas ------------------------
 
-void MainWindow::addOtherAsFriend(const QString &zqId, int type)
-{
-    qInfo().noquote() << QStringLiteral("addOtherAsFriend: request of %1 (type %2) waits for its handler")
-                             .arg(zqId)
-                             .arg(type);
-}
-
 bool MainWindow::AddStranger(const QString &accountId, Friend *&record)
 {
     if (record)
         return true;
     qInfo().noquote() << QStringLiteral("AddStranger: %1 waits for the stranger group").arg(accountId);
     return false;
-}
-
-void MainWindow::MarkFriendOnline(const QString &zqId)
-{
-    qInfo().noquote() << QStringLiteral("MarkFriendOnline: %1 waits for the online states").arg(zqId);
 }

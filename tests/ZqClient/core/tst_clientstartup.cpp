@@ -1,4 +1,6 @@
 #include "core/clientstartup.h"
+#include "core/dbsqlitelogin.h"
+#include "platform/desktop/singleloginlock.h"
 
 #include "BaseClass/sqliteoper.h"
 #include "BaseClass/utility.h"
@@ -248,6 +250,63 @@ private slots:
         QCOMPARE(ClientStartup::LoginDatabasePath(), docs + "/ZqClient Files/All Users/data.db");
         QDir::setCurrent(before);
         Utility::SetAppDirPathForTest(QString());
+    }
+
+    // A log-out's new instance starts only once the account's lock is free
+    // and the queued writes are in the file, so it can log in automatically.
+    void endProcess_restartsAfterLockAndDrain_data()
+    {
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("log-out") << true;
+        QTest::newRow("exit") << false;
+    }
+    void endProcess_restartsAfterLockAndDrain()
+    {
+        QFETCH(bool, restart);
+        QTemporaryDir dir;
+        SingleLoginLock lock(dir.filePath(QStringLiteral("locks")));
+        QVERIFY(lock.Acquire(QStringLiteral("10001")));
+        const QString path = dir.filePath(QStringLiteral("DBChat.db"));
+        DBSqliteLogin db;
+        db.SetConnectName(QStringLiteral("END_PROCESS"));
+        QVERIFY(db.DBConnect(path));
+        db.SaveShieldPerson(QStringLiteral("a"), QStringLiteral("20009"), QStringLiteral("a"), 1, 0);
+
+        QStringList events;
+        ClientStartup::EndSteps steps;
+        steps.releaseLoginLock = [&]() {
+            lock.Release();
+            events << QStringLiteral("lock released");
+        };
+        steps.drainDatabases = [&]() {
+            db.StopAndWait();
+            events << QStringLiteral("drained");
+        };
+        steps.startDetached = [&](const QString &program, const QStringList &args) {
+            SingleLoginLock next(dir.filePath(QStringLiteral("locks")));
+            const bool lockFree = next.Acquire(QStringLiteral("10001"));
+            int rows = -1;
+            {
+                QSqlDatabase check =
+                    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("END_CHECK"));
+                check.setDatabaseName(path);
+                QSqlQuery query(check);
+                if (check.open() && query.exec(QStringLiteral("SELECT COUNT(*) FROM ShieldPerson;")) &&
+                    query.next())
+                    rows = query.value(0).toInt();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("END_CHECK"));
+            events << QStringLiteral("start %1 [%2] lock free %3 rows %4")
+                          .arg(program, args.join(QLatin1Char(',')))
+                          .arg(lockFree)
+                          .arg(rows);
+            return true;
+        };
+        ClientStartup::EndProcess(restart, QStringLiteral("/opt/zq/ZqClient"), steps);
+        QStringList expected{QStringLiteral("lock released"), QStringLiteral("drained")};
+        if (restart)
+            expected << QStringLiteral("start /opt/zq/ZqClient [] lock free 1 rows 1");
+        QCOMPARE(events, expected);
     }
 };
 

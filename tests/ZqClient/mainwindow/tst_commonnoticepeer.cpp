@@ -8,6 +8,9 @@
 #include "lereader.h"
 #include "lewriter.h"
 #include "noticerecorder.h"
+#include "window/dialogwatch.h"
+
+#include "mainwindow/addfriendnotificationdialog.h"
 
 #include <QtTest>
 
@@ -58,6 +61,13 @@ public:
     void Send(quint32 msgId, const QByteArray &body)
     {
         QVERIFY(m_link->IEntryObjMsgHandler(ClientRequest(msgId, body, 0) + QByteArray(1, '\0')));
+    }
+    QByteArray Last(quint32 msgId) const
+    {
+        for (int i = m_received.size() - 1; i >= 0; --i)
+            if (m_received.at(i).size() >= kHeadSize && LeReader(m_received.at(i), 7).u32() == msgId)
+                return m_received.at(i);
+        return QByteArray();
     }
     int Received(quint32 msgId) const
     {
@@ -131,6 +141,56 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(window->commonNotices.size(), 1);
         QCOMPARE(notices.Texts(), QStringList{});
+    }
+
+    // A friend request from a stranger over the links: it waits as "Zq" + id;
+    // opened and agreed, the answer 4112 reaches the requester through the IM peer.
+    void friendRequestAgreedReachesTheRequester()
+    {
+        NoticeRecorder notices;
+        auto window = std::make_unique<MainWindow>(nullptr, loginrecovery::QuietHooks());
+        LoginDialog *dlg = NewDialog(1500);
+        Type(dlg);
+        Click(dlg, "pushButtonLogin");
+        QTRY_COMPARE_WITH_TIMEOUT(dlg->result(), int(QDialog::Accepted), 20000);
+        m_dlg.reset();
+        window->InitLoginUserUI();
+        window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_im->Logins().isEmpty(), 10000);
+
+        SecondUser second;
+        QVERIFY(second.LogIn(m_im->Port()));
+        const QByteArray payload = LeWriter()
+                                       .u32(5) // 48 group id, echoed
+                                       .u32(2)
+                                       .bytes(Id(kSecondId))
+                                       .text(QStringLiteral("第二个用户"), 32)
+                                       .text(QStringLiteral("同学"), 32) // 100 group name, echoed
+                                       .text(QStringLiteral("加个好友"), 900)
+                                       .zeros(39)
+                                       .data();
+        second.Send(kCommonNotice, Id(kSecondId) + Id(kId) +
+                                       LeWriter().text(QStringLiteral("2026-12-14 05:00:00"), 20).data() +
+                                       LeWriter().u32(16).data() + payload);
+        const QString key = QStringLiteral("Zq") + QLatin1String(kSecondId);
+        QTRY_VERIFY_WITH_TIMEOUT(window->PendingPrompts().contains(key), 10000);
+        QVERIFY(second.Received(kCommonNotice) == 0);
+
+        QString extra;
+        QVERIFY(RunHandlerExec<AddFriendNotificationDialog>(
+            [&] { window->addOtherAsFriend(QLatin1String(kSecondId), 1); },
+            [&](AddFriendNotificationDialog *dialog) {
+                extra = dialog->ExtraText();
+                dialog->accept();
+            }));
+        QCOMPARE(extra, QStringLiteral("加个好友"));
+        QTRY_COMPARE_WITH_TIMEOUT(second.Received(kCommonNotice), 1, 10000);
+        const QByteArray answer = second.Last(kCommonNotice).mid(kHeadSize);
+        QCOMPARE(answer.left(24), Id(kId) + Id(kSecondId));
+        QCOMPARE(LeReader(answer, 44).u32(), 4112u);
+        QCOMPARE(LeReader(answer, 48).u32(), 5u);
+        QCOMPARE(answer.mid(100, 32), LeWriter().text(QStringLiteral("同学"), 32).data());
+        QVERIFY(window->FriendRequests().isEmpty());
     }
 };
 

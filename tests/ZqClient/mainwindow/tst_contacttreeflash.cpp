@@ -279,12 +279,15 @@ void TestContactTreeFlash::roomFlash_rowsDeletedAndRoomTreeRebuilt()
     QVERIFY(!flash.RoomHeadShake("501"));
 
     // A room leaves the list while its group row blinks for it and another;
-    // the rebuilt room tree unfolds its first group, so 502 jiggles again.
+    // a repeated list keeps the user's folding, so the row blinks on for 502
+    // until the group is unfolded and 502 jiggles again.
     rooms.remove(501);
     m_window->HandleSaveTarnelMap(rooms);
     QVERIFY(!flash.IsRoomPending("501"));
     QVERIFY(!flash.RoomHeadShake("501"));
-    QVERIFY(group->isExpanded());
+    QVERIFY(!group->isExpanded());
+    QVERIFY(flash.RoomGroupBlink(1));
+    tree->SetGroupItemExpanded(group, true);
     QVERIFY(!flash.RoomGroupBlink(1));
     QCOMPARE(flash.RoomHeadShake("502")->Target(),
              tree->RowWidget(tree->GetRoomItem(502))->GetHeadPicLabel());

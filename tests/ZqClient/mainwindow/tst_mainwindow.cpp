@@ -731,8 +731,10 @@ void TestMainWindow::logOut_restartsWithoutArguments()
 
     QVERIFY(!window->isVisible());
     QCOMPARE(SentIds(), (QList<quint32>{7, 209}));
-    QTRY_COMPARE(m_events,
-                 (QStringList{QStringLiteral("start /opt/zq/ZqClient []"), QStringLiteral("quit")}));
+    // The window only ends the loop and asks for the restart; main() starts
+    // the program once the lock and the databases are given up.
+    QTRY_COMPARE(m_events, QStringList{QStringLiteral("quit")});
+    QVERIFY(window->RestartRequested());
 }
 
 void TestMainWindow::receiver_loginAnswerPutsTheWindowOnline()

@@ -160,12 +160,13 @@ void TestQTreeWidgetOwn::roomRows_listedByLevel()
     QTreeWidgetItem *row = tree->GetRoomItem(501);
     QCOMPARE(row->data(0, QTreeWidgetOwn::RoleGroupId).toInt(), int(kStrangerGroupId));
     QCOMPARE(tree->RowWidget(row)->GetNameText(), QStringLiteral("群501"));
-    QCOMPARE(tree->RowWidget(group)->GetRemarkText(), QStringLiteral("( 0 )"));
+    QCOMPARE(tree->RowWidget(group)->GetRemarkText(), QStringLiteral("( 3 )"));
     // A room that left the list takes its row along.
     rooms.remove(502);
     m_window->HandleSaveTarnelMap(rooms);
     QVERIFY(!tree->GetRoomItem(502));
     QCOMPARE(ChildIds(group), (QStringList{"503", "501"}));
+    QCOMPARE(tree->RowWidget(group)->GetRemarkText(), QStringLiteral("( 2 )"));
 }
 
 void TestQTreeWidgetOwn::groupCounts_data()

@@ -1,0 +1,676 @@
+// Friend requests (common notice 21, children 15, 16, 4112, 4113), the
+// friends' online states (4101) and the offline view, and the block list.
+// Requests are read back from the scheduler's send sink with the test's own
+// little-endian reader; dialogs are answered by the kit's dialog runner.
+
+#include "chat/chatdialog.h"
+#include "mainwindow/addfriendnotificationdialog.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/qtreewidgetown.h"
+
+#include "BaseClass/monotick.h"
+#include "WidgetKit/lotteryticketlabel.h"
+#include "WidgetKit/noticedialog.h"
+#include "core/dbsqlitelogin.h"
+#include "core/friend.h"
+#include "core/imchatsch.h"
+#include "core/loginuserconfig.h"
+#include "core/systemsound.h"
+#include "core/usergroupitem.h"
+
+#include "capturedlog.h"
+#include "programfolder.h"
+#include "window/dialogwatch.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const char *const kOwnId = "10001";
+constexpr quint32 kServerTime = 1700000000u;
+
+void PutU32(QByteArray &bytes, int offset, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = char((value >> (8 * i)) & 0xff);
+}
+
+quint32 GetU32(const QByteArray &bytes, int offset)
+{
+    quint32 value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | quint8(bytes.at(offset + i));
+    return value;
+}
+
+void PutText(QByteArray &bytes, int offset, const QByteArray &text)
+{
+    for (int i = 0; i < text.size(); ++i)
+        bytes[offset + i] = text.at(i);
+}
+
+QByteArray GetText(const QByteArray &bytes, int offset, int width)
+{
+    const QByteArray field = bytes.mid(offset, width);
+    const int zero = field.indexOf('\0');
+    return zero < 0 ? field : field.left(zero);
+}
+
+// Common notice 21 as the mailbox holds it: head, then source 0, destination 12, time 24,
+// child 44, group id 48, picture 52, sender 56, name 68, group name 100, text 132.
+QByteArray CommonNotice(quint32 child, const QByteArray &from, const QByteArray &text = "加我",
+                        quint32 groupId = 3, const QByteArray &groupName = "同学")
+{
+    QByteArray body(1071, '\0');
+    PutText(body, 0, from);
+    PutText(body, 12, kOwnId);
+    PutText(body, 24, "2023-11-14 22:13:20");
+    PutU32(body, 44, child);
+    PutU32(body, 48, groupId);
+    PutU32(body, 52, 9);
+    PutText(body, 56, from);
+    PutText(body, 68, "请求者");
+    PutText(body, 100, groupName);
+    PutText(body, 132, text);
+    QByteArray head(28, '\0');
+    head[4] = char(0xAA);
+    PutU32(head, 7, 21);
+    head[11] = 1;
+    PutU32(head, 24, quint32(body.size()));
+    return head + body;
+}
+
+struct OnLineEntry
+{
+    QByteArray id;
+    quint32 picture;
+    quint32 status;
+};
+
+// Online list 4101: result 12, count 16, entries of 60 bytes from 20 (id, nick 12, picture 44, status 52).
+QByteArray OnLineList(const QList<OnLineEntry> &entries, quint32 count, quint32 result = 0)
+{
+    QByteArray body(20 + 60 * entries.size(), '\0');
+    PutU32(body, 12, result);
+    PutU32(body, 16, count);
+    for (int i = 0; i < entries.size(); ++i) {
+        const int at = 20 + 60 * i;
+        PutText(body, at, entries.at(i).id);
+        PutText(body, at + 12, "nick" + entries.at(i).id);
+        PutU32(body, at + 44, entries.at(i).picture);
+        PutU32(body, at + 52, entries.at(i).status);
+    }
+    return body;
+}
+
+struct LogScope
+{
+    LogScope()
+    {
+        CapturedLog::Install();
+        CapturedLog::Clear();
+    }
+    ~LogScope() { CapturedLog::Uninstall(); }
+    bool Contains(const QString &line) const { return CapturedLog::Text().contains(line); }
+};
+
+class RecordingPlayer : public ISoundPlayer
+{
+public:
+    bool IsPlaying() const override { return false; }
+    void Play(const QString &filePath) override { played << QFileInfo(filePath).fileName(); }
+    QStringList played;
+};
+
+class RequestWindow : public MainWindow
+{
+public:
+    using MainWindow::HandleCommonNotify;
+    using MainWindow::MainWindow;
+
+    QStringList chatCalls;
+    QStringList offlineFiles;
+
+protected:
+    void SetChatDlgHeadPic(const QString &zqId, int picture, int status) override
+    {
+        chatCalls << QStringLiteral("SetHeadPic %1 %2 %3").arg(zqId).arg(picture).arg(status);
+    }
+    void HandleP2PTOOFFLINEMessag(const QByteArray &buffer) override
+    {
+        offlineFiles << QString::number(GetU32(buffer, 28 + 44));
+    }
+};
+
+struct Sent
+{
+    quint32 msgId;
+    QByteArray body;
+};
+
+} // namespace
+
+class TestMainWindowRequests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void checkRequest_fromFriendAnsweredAtOnce();
+    void checkRequest_fromStrangerWaits();
+    void checkRequest_opened_data();
+    void checkRequest_opened();
+    void checkRequest_openedWithoutServerTimeStays();
+    void noCheckAdd_data();
+    void noCheckAdd();
+    void otherChildren_data();
+    void otherChildren();
+    void requestDialogOpen_friendListRebuilt();
+    void onlineList_data();
+    void onlineList();
+    void offlineChoice_greysEverything();
+    void markFriendOnline_countsOnce();
+    void blockList_answersFromTheQueuedWrites();
+
+private:
+    std::unique_ptr<RequestWindow> MakeWindow();
+    void AddFriends(RequestWindow &window, const QStringList &ids, const QString &stranger = QString());
+    QList<Sent> SentOf(quint32 msgId) const;
+    QString RowKey(RequestWindow &window, const QString &id) const;
+    QString GroupText(RequestWindow &window) const;
+
+    std::unique_ptr<LoginUserConfig> m_config;
+    std::unique_ptr<IMChatSch> m_scheduler;
+    QList<Sent> m_sent;
+};
+
+void TestMainWindowRequests::init()
+{
+    m_config = std::make_unique<LoginUserConfig>();
+    g_LoginUserConfig = m_config.get();
+    UserBascInfo *user = m_config->GetUserBascInfo();
+    user->SetZqId(QString::fromLatin1(kOwnId));
+    user->SetNickName(QStringLiteral("小明"));
+    user->SetHeadPic(3);
+    user->SetStatus(MainWindow::StateOnline);
+    m_config->SetServerTime(kServerTime);
+    m_config->SetServerTimeTick(MonoTick::Now());
+    m_scheduler = std::make_unique<IMChatSch>();
+    g_IMChatSch = m_scheduler.get();
+    m_scheduler->SetSendSink([this](unsigned, const QByteArray &message) {
+        m_sent.append({GetU32(message, 7), message.mid(28)});
+    });
+    m_sent.clear();
+}
+
+void TestMainWindowRequests::cleanup()
+{
+    g_IMChatSch = nullptr;
+    m_scheduler.reset();
+    g_LoginUserConfig = nullptr;
+    m_config.reset();
+}
+
+std::unique_ptr<RequestWindow> TestMainWindowRequests::MakeWindow()
+{
+    MainWindowHooks hooks;
+    hooks.startDetached = [](const QString &, const QStringList &) { return true; };
+    hooks.quit = []() {};
+    hooks.systemNotice = [](const QString &) {};
+    hooks.errorNotice = [](int) {};
+    hooks.trayAvailable = []() { return true; };
+    hooks.programPath = []() { return QStringLiteral("/opt/zq/ZqClient"); };
+    MainWindow::Timing timing;
+    timing.mailboxMs = 10;
+    timing.receiver.pollMs = 10;
+    return std::make_unique<RequestWindow>(nullptr, hooks, timing);
+}
+
+// Friends of group 1 "好友"; @p stranger (if any) in the strangers' group.
+void TestMainWindowRequests::AddFriends(RequestWindow &window, const QStringList &ids,
+                                        const QString &stranger)
+{
+    QMap<qint16, UserGroupItem *> groups;
+    for (qint16 id : {qint16(1), kStrangerGroupId}) {
+        auto *group = new UserGroupItem;
+        group->SetGroupInfo(id, id == 1 ? QStringLiteral("好友") : QStringLiteral("陌生人"));
+        groups.insert(id, group);
+    }
+    window.HandleSaveGroupListMap(groups);
+    QMap<QString, Friend *> friends;
+    QStringList all = ids;
+    if (!stranger.isEmpty())
+        all << stranger;
+    for (const QString &id : all) {
+        auto *buddy = new Friend;
+        buddy->getBascInfo()->SetZqId(id);
+        buddy->getBascInfo()->SetNickName(id);
+        buddy->getBascInfo()->SetStatus(MainWindow::StateOffline);
+        buddy->setGroupId(id == stranger ? kStrangerGroupId : qint16(1));
+        friends.insert(id, buddy);
+    }
+    window.HandleSaveFriendListMap(friends, 4);
+}
+
+QList<Sent> TestMainWindowRequests::SentOf(quint32 msgId) const
+{
+    QList<Sent> out;
+    for (const Sent &sent : m_sent)
+        if (sent.msgId == msgId)
+            out << sent;
+    return out;
+}
+
+QString TestMainWindowRequests::RowKey(RequestWindow &window, const QString &id) const
+{
+    QTreeWidgetItem *row = window.FriendTree()->GetFriendRow(id);
+    return row ? row->text(1) : QString();
+}
+
+QString TestMainWindowRequests::GroupText(RequestWindow &window) const
+{
+    QTreeWidgetOwn *tree = window.FriendTree();
+    return tree->RowWidget(tree->GetGroupRow(1))->GetRemarkText();
+}
+
+void TestMainWindowRequests::checkRequest_fromFriendAnsweredAtOnce()
+{
+    auto window = MakeWindow();
+    AddFriends(*window, {QStringLiteral("20002")});
+    window->HandleCommonNotify(CommonNotice(16, "20002"));
+    const QList<Sent> sent = SentOf(21);
+    QCOMPARE(sent.size(), 1);
+    const QByteArray body = sent.first().body;
+    QCOMPARE(GetText(body, 0, 12), QByteArray(kOwnId));
+    QCOMPARE(GetText(body, 12, 12), QByteArray("20002"));
+    // The server's time as text, a second or two after the connect answer's.
+    const QDateTime stamp =
+        QDateTime::fromString(QString::fromUtf8(GetText(body, 24, 20)), "yyyy-MM-dd hh:mm:ss");
+    QVERIFY(stamp.isValid());
+    QVERIFY(stamp.toSecsSinceEpoch() - qint64(kServerTime) <= 2);
+    QCOMPARE(GetU32(body, 44), 4112u);
+    QCOMPARE(GetU32(body, 48), 3u); // group id echoed
+    QCOMPARE(GetU32(body, 52), 3u); // own picture
+    QCOMPARE(GetText(body, 56, 12), QByteArray(kOwnId));
+    QCOMPARE(GetText(body, 68, 32), QStringLiteral("小明").toUtf8());
+    QCOMPARE(GetText(body, 100, 32), QStringLiteral("同学").toUtf8()); // group name echoed
+    QCOMPARE(GetText(body, 132, 900), QByteArray());
+    QVERIFY(window->PendingPrompts().isEmpty());
+    QVERIFY(window->FriendRequests().isEmpty());
+}
+
+void TestMainWindowRequests::checkRequest_fromStrangerWaits()
+{
+    ProgramFolder appDir;
+    QVERIFY(appDir.WriteFile(QStringLiteral("sound/4.wav"), QByteArray()));
+    RecordingPlayer player;
+    SetSystemSoundPlayer(&player);
+    auto window = MakeWindow();
+    AddFriends(*window, {QStringLiteral("20002")}, QStringLiteral("20009"));
+    window->HandleCommonNotify(CommonNotice(16, "20009", "第一次"));
+    window->HandleCommonNotify(CommonNotice(16, "20009", "第二次"));
+    SetSystemSoundPlayer(nullptr);
+
+    QCOMPARE(player.played, (QStringList{"4.wav", "4.wav"}));
+    QCOMPARE(window->PendingPrompts(), QStringList{QStringLiteral("Zq20009")});
+    QVERIFY(SentOf(21).isEmpty());
+    const QByteArray part = window->FriendRequests().value(QStringLiteral("20009"));
+    QCOMPARE(part.size(), 984);
+    QCOMPARE(GetText(part, 132 - 48, 900), QStringLiteral("第二次").toUtf8());
+}
+
+void TestMainWindowRequests::checkRequest_opened_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("agreed") << 1;
+    QTest::newRow("refused") << 0;
+}
+
+void TestMainWindowRequests::checkRequest_opened()
+{
+    QFETCH(int, answer);
+    auto window = MakeWindow();
+    window->HandleCommonNotify(CommonNotice(16, "20009", "我是老王"));
+    QString extra;
+    QVERIFY(RunHandlerExec<AddFriendNotificationDialog>(
+        [&] { window->addOtherAsFriend(QStringLiteral("20009"), 1); },
+        [&](AddFriendNotificationDialog *dialog) {
+            extra = dialog->ExtraText();
+            dialog->SetAgree(answer == 1);
+            dialog->findChild<QPushButton *>(QStringLiteral("btnConfirm"))->click();
+        }));
+    QCOMPARE(extra, QStringLiteral("我是老王"));
+    QVERIFY(window->FriendRequests().isEmpty());
+    if (answer == 1) {
+        QCOMPARE(window->SearchDlgCalls(), QStringList{QStringLiteral("0|20009|1|0|")});
+        const QList<Sent> sent = SentOf(21);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(GetText(sent.first().body, 12, 12), QByteArray("20009"));
+        QCOMPARE(GetU32(sent.first().body, 44), 4112u);
+        QCOMPARE(GetU32(sent.first().body, 48), 3u);
+        QCOMPARE(GetText(sent.first().body, 100, 32), QStringLiteral("同学").toUtf8());
+    } else {
+        QVERIFY(window->SearchDlgCalls().isEmpty());
+        QVERIFY(m_sent.isEmpty());
+    }
+    // Opened again, the request has gone: a log line and no dialog.
+    LogScope log;
+    QVERIFY(!RunHandlerExec<AddFriendNotificationDialog>(
+        [&] { window->addOtherAsFriend(QStringLiteral("20009"), 1); },
+        [](AddFriendNotificationDialog *dialog) { dialog->reject(); }, 300));
+    QVERIFY(log.Contains(QStringLiteral("Check FriendInfo Is Error")));
+}
+
+void TestMainWindowRequests::checkRequest_openedWithoutServerTimeStays()
+{
+    auto window = MakeWindow();
+    window->HandleCommonNotify(CommonNotice(16, "20009"));
+    m_config->SetServerTime(0);
+    LogScope log;
+    QVERIFY(!RunHandlerExec<AddFriendNotificationDialog>(
+        [&] { window->addOtherAsFriend(QStringLiteral("20009"), 1); },
+        [](AddFriendNotificationDialog *dialog) { dialog->reject(); }, 300));
+    QVERIFY(log.Contains(QStringLiteral("Get CMDTime is null")));
+    QVERIFY(log.Contains(QStringLiteral("GetCMDTime Fail")));
+    QVERIFY(m_sent.isEmpty());
+    QVERIFY(window->FriendRequests().contains(QStringLiteral("20009")));
+}
+
+void TestMainWindowRequests::noCheckAdd_data()
+{
+    QTest::addColumn<bool>("isFriend");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("sends");
+    QTest::newRow("stranger, accepted") << false << 1 << true;
+    QTest::newRow("stranger, cancelled") << false << 0 << false;
+    QTest::newRow("friend, confirm only") << true << 1 << false;
+}
+
+void TestMainWindowRequests::noCheckAdd()
+{
+    QFETCH(bool, isFriend);
+    QFETCH(int, answer);
+    QFETCH(bool, sends);
+
+    auto window = MakeWindow();
+    if (isFriend)
+        AddFriends(*window, {QStringLiteral("20009")});
+    window->HandleCommonNotify(CommonNotice(15, "20009"));
+    QCOMPARE(window->PendingPrompts(), QStringList{QStringLiteral("ZqEN20009")});
+    int type = -1;
+    QString title;
+    bool cancelShown = true;
+    QVERIFY(RunHandlerExec<NoticeDialog>([&] { window->addOtherAsFriend(QStringLiteral("20009"), 5); },
+                                         [&](NoticeDialog *dialog) {
+                                             type = dialog->LayoutType();
+                                             title = dialog->Title();
+                                             QPushButton *cancel = nullptr;
+                                             for (QPushButton *b : dialog->findChildren<QPushButton *>())
+                                                 if (b->text().contains(QStringLiteral("取")))
+                                                     cancel = b;
+                                             cancelShown = cancel && cancel->isVisibleTo(dialog);
+                                             dialog->done(answer);
+                                         }));
+    QCOMPARE(type, 10);
+    QCOMPARE(title, QStringLiteral("好友添加通知"));
+    if (isFriend)
+        QVERIFY(!cancelShown);
+    const QList<Sent> sent = SentOf(21);
+    QCOMPARE(sent.size(), sends ? 1 : 0);
+    if (sends) {
+        QCOMPARE(window->SearchDlgCalls(), QStringList{QStringLiteral("0|20009|5|0|")});
+        const QByteArray body = sent.first().body;
+        QCOMPARE(GetText(body, 12, 12), QByteArray("20009"));
+        QCOMPARE(GetU32(body, 44), 4113u);
+        QCOMPARE(GetU32(body, 48), 0u);
+        QCOMPARE(GetU32(body, 52), 0u);
+        QCOMPARE(GetText(body, 68, 32), QByteArray());
+        QCOMPARE(GetText(body, 100, 32), QByteArray());
+    }
+    // The entry of an add without verification stays.
+    QVERIFY(window->FriendRequests().contains(QStringLiteral("20009")));
+}
+
+void TestMainWindowRequests::otherChildren_data()
+{
+    QTest::addColumn<quint32>("child");
+    QTest::addColumn<QStringList>("pending");
+    QTest::addColumn<QStringList>("search");
+    QTest::addColumn<QStringList>("offline");
+    QTest::addColumn<QString>("logLine");
+
+    QTest::newRow("4113 confirmed") << 4113u << QStringList{"ZqMS20009"} << QStringList{} << QStringList{}
+                                    << QString();
+    QTest::newRow("4112 agreed") << 4112u << QStringList{} << QStringList{QStringLiteral("0|20009|2|3|同学")}
+                                 << QStringList{} << QString();
+    QTest::newRow("52 offline file") << 52u << QStringList{} << QStringList{} << QStringList{"52"}
+                                     << QString();
+    QTest::newRow("53 offline file") << 53u << QStringList{} << QStringList{} << QStringList{"53"}
+                                     << QString();
+    QTest::newRow("unknown") << 77u << QStringList{} << QStringList{} << QStringList{}
+                             << QStringLiteral("CommonNotify Child MsgId is Error");
+}
+
+void TestMainWindowRequests::otherChildren()
+{
+    QFETCH(quint32, child);
+    QFETCH(QStringList, pending);
+    QFETCH(QStringList, search);
+    QFETCH(QStringList, offline);
+    QFETCH(QString, logLine);
+
+    auto window = MakeWindow();
+    LogScope log;
+    window->HandleCommonNotify(CommonNotice(child, "20009"));
+    QCOMPARE(window->PendingPrompts(), pending);
+    QCOMPARE(window->SearchDlgCalls(), search);
+    QCOMPARE(window->offlineFiles, offline);
+    QVERIFY(m_sent.isEmpty());
+    if (!logLine.isEmpty())
+        QVERIFY(log.Contains(logLine));
+
+    if (child == 4113) {
+        QString content;
+        QVERIFY(RunHandlerExec<NoticeDialog>([&] { window->addOtherAsFriend(QStringLiteral("20009"), 4); },
+                                             [&](NoticeDialog *dialog) {
+                                                 content = dialog->Title();
+                                                 dialog->done(1);
+                                             }));
+        QCOMPARE(content, QStringLiteral("好友添加通知"));
+        QVERIFY(m_sent.isEmpty());
+    }
+}
+
+void TestMainWindowRequests::requestDialogOpen_friendListRebuilt()
+{
+    auto window = MakeWindow();
+    AddFriends(*window, {QStringLiteral("20002"), QStringLiteral("20003")});
+    window->HandleCommonNotify(CommonNotice(16, "20009"));
+    // While the dialog runs a new friend list (with the requester now a friend) replaces every row.
+    QVERIFY(RunHandlerExec<AddFriendNotificationDialog>(
+        [&] { window->addOtherAsFriend(QStringLiteral("20009"), 1); },
+        [&](AddFriendNotificationDialog *dialog) {
+            AddFriends(*window, {QStringLiteral("20002"), QStringLiteral("20009")});
+            window->HandleTheOnLineStateFriend(OnLineList({{"20009", 1, 0}}, 1), false);
+            dialog->accept();
+        }));
+    QCOMPARE(SentOf(21).size(), 1);
+    QVERIFY(window->FriendRequests().isEmpty());
+    QCOMPARE(RowKey(*window, QStringLiteral("20009")), QStringLiteral("A"));
+}
+
+void TestMainWindowRequests::onlineList_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("keys"); // sort keys of 20001, 20002, 20003
+    QTest::addColumn<QString>("counter");
+    QTest::addColumn<QStringList>("chatCalls");
+    QTest::addColumn<QString>("logLine");
+
+    QTest::newRow("online, busy, hidden")
+        << OnLineList({{"20001", 5, 0}, {"20002", 6, 3}, {"20003", 7, 1}}, 3) << QStringList{"A", "B", "C"}
+        << "( 2/3 )" << QStringList{"SetHeadPic 20001 5 0"} << QString();
+    QTest::newRow("nobody online") << OnLineList({}, 0) << QStringList{"D", "D", "D"} << "( 0/3 )"
+                                   << QStringList{"SetHeadPic 20001 0 2"} << QString();
+    QTest::newRow("count beyond the entries")
+        << OnLineList({{"20001", 5, 0}, {"20002", 6, 0}}, 5) << QStringList{"A", "A", "D"} << "( 2/3 )"
+        << QStringList{"SetHeadPic 20001 5 0"}
+        << QStringLiteral("SaveOnLineFriends: count 5 with 2 entries present");
+    QTest::newRow("listed offline") << OnLineList({{"20001", 5, 2}}, 1) << QStringList{"D", "D", "D"}
+                                    << "( 0/3 )" << QStringList{"SetHeadPic 20001 5 2"} << QString();
+    QTest::newRow("failed result keeps the rows")
+        << OnLineList({{"20001", 5, 0}}, 1, 1) << QStringList{"A", "D", "D"} << "( 1/3 )" << QStringList{}
+        << QStringLiteral("GetOnLineFriend iResult Error= 1");
+}
+
+void TestMainWindowRequests::onlineList()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, counter);
+    QFETCH(QStringList, chatCalls);
+    QFETCH(QString, logLine);
+
+    auto window = MakeWindow();
+    AddFriends(*window, {QStringLiteral("20001"), QStringLiteral("20002"), QStringLiteral("20003")},
+               QStringLiteral("20009"));
+    Friend *stranger = window->GetFriendById(QStringLiteral("20009"));
+    stranger->getBascInfo()->SetStatus(MainWindow::StateBusy);
+    window->RegisterChatDlg(QStringLiteral("20001"), new ChatDialog(nullptr, window.get(), 0));
+    // A first list puts 20001 online, so a failed second one has something to keep.
+    window->HandleTheOnLineStateFriend(OnLineList({{"20001", 0, 0}}, 1), false);
+    window->chatCalls.clear();
+
+    LogScope log;
+    window->HandleTheOnLineStateFriend(body, true);
+    QStringList got;
+    for (const char *id : {"20001", "20002", "20003"})
+        got << RowKey(*window, QString::fromLatin1(id));
+    QCOMPARE(got, keys);
+    QCOMPARE(GroupText(*window), counter);
+    QCOMPARE(window->chatCalls, chatCalls);
+    // A stranger keeps its state, whatever the list says.
+    QCOMPARE(stranger->getBascInfo()->GetStatus(), int(MainWindow::StateBusy));
+    if (!logLine.isEmpty())
+        QVERIFY2(log.Contains(logLine), qPrintable(CapturedLog::Text()));
+    // Rows are ordered online, busy, hidden, offline.
+    QTreeWidgetItem *group = window->FriendTree()->GetGroupRow(1);
+    QStringList order;
+    for (int i = 0; i < group->childCount(); ++i)
+        order << group->child(i)->text(1);
+    QStringList sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    QCOMPARE(order, sorted);
+    window->RegisterChatDlg(QStringLiteral("20001"), nullptr);
+
+    const QString shots = qEnvironmentVariable("ZQ_SCREENSHOT_DIR");
+    if (!shots.isEmpty() && QTest::currentDataTag() == QLatin1String("online, busy, hidden")) {
+        group->setExpanded(true);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTest::qWait(200);
+        QVERIFY(window->grab().save(shots + QStringLiteral("/friend-states.png")));
+    }
+}
+
+void TestMainWindowRequests::offlineChoice_greysEverything()
+{
+    auto window = MakeWindow();
+    AddFriends(*window, {QStringLiteral("20001"), QStringLiteral("20002")});
+    window->HandleTheOnLineStateFriend(OnLineList({{"20001", 5, 0}, {"20002", 6, 3}}, 2), false);
+    QCOMPARE(GroupText(*window), QStringLiteral("( 2/2 )"));
+    QVERIFY(!window->OnLineFriends().isEmpty());
+
+    for (QAction *action : window->StateMenu()->actions())
+        if (action->text() == QStringLiteral("离线"))
+            window->SetStateAction(action);
+    QCOMPARE(m_config->GetUserBascInfo()->GetStatus(), int(MainWindow::StateOffline));
+    QVERIFY(window->OnLineFriends().isEmpty());
+    QCOMPARE(RowKey(*window, QStringLiteral("20001")), QStringLiteral("D"));
+    QCOMPARE(RowKey(*window, QStringLiteral("20002")), QStringLiteral("D"));
+    QCOMPARE(GroupText(*window), QStringLiteral("( 0/2 )"));
+    // The state menu draws its items with the kit's menu style (24-pixel icons).
+    QCOMPARE(
+        window->StateMenu()->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, window->StateMenu()),
+        24);
+}
+
+void TestMainWindowRequests::markFriendOnline_countsOnce()
+{
+    auto window = MakeWindow();
+    AddFriends(*window, {QStringLiteral("20001"), QStringLiteral("20002")});
+    window->RegisterChatDlg(QStringLiteral("20001"), new ChatDialog(nullptr, window.get(), 0));
+    window->MarkFriendOnline(QStringLiteral("20002")); // no chat window: nothing
+    window->MarkFriendOnline(QStringLiteral("20001"));
+    window->MarkFriendOnline(QStringLiteral("20001"));
+    QCOMPARE(GroupText(*window), QStringLiteral("( 1/2 )"));
+    QCOMPARE(RowKey(*window, QStringLiteral("20001")), QStringLiteral("A"));
+    QCOMPARE(RowKey(*window, QStringLiteral("20002")), QStringLiteral("D"));
+    QCOMPARE(window->chatCalls, QStringList{QStringLiteral("SetHeadPic 20001 0 0")});
+    window->RegisterChatDlg(QStringLiteral("20001"), nullptr);
+}
+
+void TestMainWindowRequests::blockList_answersFromTheQueuedWrites()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DBChat.db"));
+    {
+        DBSqliteLogin first;
+        first.SetConnectName(QStringLiteral("SHIELD_FIRST"));
+        QVERIFY(first.DBConnect(path));
+        first.SaveShieldPerson(QStringLiteral("旧"), QStringLiteral("20007"), QStringLiteral("旧"), 1, 0);
+        QVERIFY(first.Flush());
+        first.StopAndWait();
+    }
+    DBSqliteLogin db;
+    db.SetConnectName(QStringLiteral("SHIELD_SECOND"));
+    QVERIFY(db.DBConnect(path));
+    SetDBSqliteLogin(&db);
+    {
+        auto window = MakeWindow();
+        // Loaded at opening.
+        QVERIFY(window->IsShieldPerson(QStringLiteral("20007")));
+        {
+            // Another connection holds the file, so the queued write cannot have run yet.
+            QSqlDatabase lock =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("SHIELD_LOCK"));
+            lock.setDatabaseName(path);
+            QVERIFY(lock.open());
+            QSqlQuery begin(lock);
+            QVERIFY(begin.exec(QStringLiteral("BEGIN EXCLUSIVE;")));
+            db.SaveShieldPerson(QStringLiteral("坏人"), QStringLiteral("20009"), QStringLiteral("坏人"), 1,
+                                0);
+            QVERIFY(window->IsShieldPerson(QStringLiteral("20009")));
+            QSqlQuery count(lock);
+            QVERIFY(count.exec(QStringLiteral("SELECT COUNT(*) FROM ShieldPerson WHERE userid = '20009';")));
+            QVERIFY(count.next());
+            QCOMPARE(count.value(0).toInt(), 0);
+            db.DeleteShieldPerson(QStringLiteral("20007"));
+            QVERIFY(!window->IsShieldPerson(QStringLiteral("20007")));
+            QVERIFY(QSqlQuery(lock).exec(QStringLiteral("COMMIT;")));
+            lock.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("SHIELD_LOCK"));
+        LogScope log;
+        QVERIFY(!window->IsShieldPerson(QString()));
+        QVERIFY(log.Contains(QStringLiteral("IsShieldPerson failed and friend zqid is empty.")));
+        db.ClearTable(QStringLiteral("ShieldPerson"));
+        QVERIFY(!window->IsShieldPerson(QStringLiteral("20009")));
+    }
+    SetDBSqliteLogin(nullptr);
+    db.StopAndWait();
+}
+
+QTEST_MAIN(TestMainWindowRequests)
+#include "tst_mainwindowrequests.moc"
