@@ -185,9 +185,14 @@ void MainWindow::AddFriend(const Friend &buddy)
         return;
     }
     // A friend added twice moves: the group it was counted in counts it no more.
-    if (Friend *known = m_contacts.FriendById(id))
-        ContactListModel::RemoveFromGroupCount(m_contacts.GroupById(known->getGroupId()),
-                                               known->getBascInfo()->GetStatus());
+    if (Friend *known = m_contacts.FriendById(id)) {
+        const qint16 oldId = known->getGroupId();
+        UserGroupItem *old = m_contacts.GroupById(oldId);
+        ContactListModel::RemoveFromGroupCount(old, known->getBascInfo()->GetStatus());
+        if (old && oldId != groupId)
+            m_friendTree->SetGroupCountText(m_friendTree->GetGroupRow(oldId), QLatin1String(kGroupArrow),
+                                            old->groupName, old->memberCount, old->onlineCount);
+    }
     ContactListModel::AddToGroupCount(group, status);
     m_friendTree->SetGroupCountText(groupRow, QLatin1String(kGroupArrow), group->groupName,
                                     group->memberCount, group->onlineCount);

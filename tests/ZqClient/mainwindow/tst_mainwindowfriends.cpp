@@ -70,6 +70,7 @@ private slots:
     void addFriend_refusedChangesNothing_data();
     void addFriend_refusedChangesNothing();
     void addFriend_displayNameZqShowsTheNickName();
+    void addFriend_againInAnotherGroupMovesTheCount();
     void strangers_firstMakesTheGroupLastRemovesIt();
     void friendLimit_noticeAbove300_data();
     void friendLimit_noticeAbove300();
@@ -313,6 +314,24 @@ void TestMainWindowFriends::addFriend_displayNameZqShowsTheNickName()
     window->AddFriend(*buddy);
     QTreeWidgetItem *row = window->FriendTree()->GetFriendRow(QStringLiteral("30001"));
     QCOMPARE(row->data(0, QTreeWidgetOwn::RoleName).toString(), QStringLiteral("小张"));
+}
+
+void TestMainWindowFriends::addFriend_againInAnotherGroupMovesTheCount()
+{
+    CacheTwoGroupsAndTwoFriends();
+    auto window = MakeWindow();
+    window->LoadContactCache();
+    std::unique_ptr<Friend> buddy(NewFriend(QStringLiteral("30001"), 1, 0));
+    window->AddFriend(*buddy);
+    Friend *record = window->GetFriendById(QStringLiteral("30001"));
+    buddy->setGroupId(2);
+    window->AddFriend(*buddy);
+    QCOMPARE(window->GetFriendById(QStringLiteral("30001")), record);
+    QCOMPARE(int(record->getGroupId()), 2);
+    QCOMPARE(CountText(*window, 1), QStringLiteral("( 0/0 )"));
+    QCOMPARE(CountText(*window, 2), QStringLiteral("( 1/2 )"));
+    QCOMPARE(window->FriendTree()->GetFriendRow(QStringLiteral("30001"))->parent(),
+             window->FriendTree()->GetGroupRow(2));
 }
 
 void TestMainWindowFriends::strangers_firstMakesTheGroupLastRemovesIt()
