@@ -87,6 +87,8 @@ TabPageWidget::TabPageWidget(QWidget *parent) : BaseDialog(ChildOptions(), paren
         setWindowFlags(Qt::Widget);
     else
         setWindowFlags(windowFlags() | Qt::Tool | Qt::BypassWindowManagerHint);
+    // White under the strip: the main window paints its own face in blue behind it.
+    setAttribute(Qt::WA_StyledBackground);
     BuildForm();
     setWindowIcon(QIcon(g_LoginUserConfig ? g_LoginUserConfig->GetHeadPicPath() : QString()));
     SetDialogStyle(QStringLiteral(":/qss/mainWindow.qss"));
