@@ -143,7 +143,7 @@ public:
     void GetFriendListMap(QMap<QString, Friend *> &out) const { out = m_contacts.Friends(); }
     /** @brief Cached groups into an empty group map; false when it held groups. */
     bool LoadGroupsFromDb();
-    /** @brief Cached friends into an empty friend map, then initFriends(); false when it held friends. */
+    /** @brief Cached friends into an empty friend map, with their rows; false when it held friends. */
     bool LoadFriendsFromDb();
     /** @brief Adds a new friend (a copy of @p buddy) under its group's row and stores it. */
     void AddFriend(const Friend &buddy);

@@ -58,7 +58,9 @@ bool MainWindow::LoadFriendsFromDb()
     if (db)
         db->SelectFriends(rows);
     m_contacts.LoadFriendRows(rows);
-    initFriends();
+    // Rows only: the keep-alive echo waits for the command server's login
+    // answer, so it never runs while the user is not online.
+    RefreshFriendTree();
     return true;
 }
 

@@ -164,7 +164,8 @@ void TestMainWindowFriends::cache_fillsTheTreeOnceAndLeavesFilledMaps()
     QVERIFY(tree->GetFriendRow(QStringLiteral("20002")));
     QCOMPARE(tree->GetFriendRow(QStringLiteral("20002"))->parent(), tree->GetGroupRow(9));
     QCOMPARE(CountText(*window, 2), QStringLiteral("( 0/1 )")); // cached friends are offline
-    QVERIFY(window->KeepAliveTimer().isActive());
+    // The keep-alive echo waits for the login answer: the cache is no sign of being online.
+    QVERIFY(!window->KeepAliveTimer().isActive());
 
     // A second server-list answer: both maps hold entries, so nothing changes, rows included.
     const QMap<QString, Friend *> friends = window->GetFriendListMap();
