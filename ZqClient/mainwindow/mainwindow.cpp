@@ -247,8 +247,7 @@ void MainWindow::InitUI()
     sessionPage->setObjectName(QStringLiteral("NearestDlg"));
     for (QWidget *page : {lotteryPage, friendPage, roomPage, sessionPage})
         page->setAttribute(Qt::WA_StyledBackground);
-    connect(m_tabPages, &TabPageWidget::searchHintChanged, this, &MainWindow::SetSearchHint);
-    m_tabPages->InitTabPages(lotteryPage, friendPage, roomPage, sessionPage);
+    m_tabPages->InitTabPages(this, lotteryPage, friendPage, roomPage, sessionPage);
 
     m_btnExit->setMouseTracking(true);
     for (QObject *watched : {static_cast<QObject *>(m_btUserIcon), static_cast<QObject *>(m_leWidget),

@@ -6,6 +6,7 @@
 #include "WidgetKit/falshanimation.h"
 #include "WidgetKit/showpictruedialog.h"
 #include "chat/chatdialog.h"
+#include "core/contactlistmodel.h"
 #include "core/crecvnotifydata.h"
 #include "core/inotifymainwindow.h"
 #include "core/iwinmsgmainwindow.h"
@@ -138,6 +139,43 @@ public:
     QMap<int, _STROOMINFOOFUSER_RESP_> GetRoomInfoMap() const { return m_rooms; }
     QTreeWidgetOwn *FriendTree() const { return m_friendTree; }
     QTreeWidgetOwn *RoomTree() const { return m_roomTree; }
+
+    // ---- Friend groups and friends --------------------------------------------
+
+    /** @brief The groups and friends the windows read. */
+    ContactListModel &Contacts() { return m_contacts; }
+    const ContactListModel &Contacts() const { return m_contacts; }
+    /** @brief @p out becomes a copy of the friend map; the records are shared, never to be deleted. */
+    void GetFriendListMap(QMap<QString, Friend *> &out) const { out = m_contacts.Friends(); }
+    /** @brief Cached groups into an empty group map; false when it held groups. */
+    bool LoadGroupsFromDb();
+    /** @brief Cached friends into an empty friend map, with their rows; false when it held friends. */
+    bool LoadFriendsFromDb();
+    /** @brief Adds a new friend (a copy of @p buddy) under its group's row and stores it. */
+    void AddFriend(const Friend &buddy);
+    /** @brief Takes @p accountId out of the strangers before it becomes a friend; false after a removal. */
+    bool RemoveFromStrangers(const QString &accountId);
+    /** @brief A stranger record and row for @p accountId; @p record points at it afterwards. */
+    bool AddStranger(const QString &accountId, Friend *&record);
+    /** @brief A stranger's record and row take the data the search found. */
+    void UpdateStrangerInfo(const Friend &found);
+    /** @brief 0 friend, 1 stranger, 2 unknown, 3 known without record. */
+    int GetFriendRelation(const QString &accountId) const { return m_contacts.GetFriendRelation(accountId); }
+    /** @brief One change of the friend map: 0 add, 1 change, 2 remove. */
+    void UpdateFriendList(const QString &accountId, const Friend &buddy, int type);
+    /** @brief Ids and names of the groups, for dialogs that offer them. */
+    void GetFriendGroupList(QMap<int, QString> &out) const { m_contacts.GetFriendGroupList(out); }
+    void InsertGroupItem(int groupId, UserGroupItem *group);
+    void ReplaceGroupItem(int groupId, UserGroupItem *group);
+    void RemoveGroupItem(int groupId);
+    void ResetGroupOnlineCounts();
+    void IncGroupOnlineCount(int groupId);
+    /** @brief Every group's friends in the order online, busy, hidden, offline. */
+    void SortGroupMembers();
+    /** @brief More than 300 friends: the notice is shown and the answer is true. */
+    bool IsFriendListFull();
+    /** @brief Frees the groups and friends with their rows (log-out). */
+    void ClearContactData();
 
     // ---- Chat-window registry and recent sessions ---------------------------
     // The main window owns every chat and room chat window: made here, filed
@@ -291,6 +329,8 @@ public slots:
     void LogOutSystem() override;
     void SendSomeMsg();
     void initStateMenu();
+    /** @brief Friend rows from the maps, the keep-alive timer started. */
+    void initFriends();
 
     // Chat-window registry.
     void ShowChatDialog(QTreeWidgetItem *item, int column);
@@ -427,8 +467,10 @@ private:
     int m_screenWidth = 0;
 
     QMap<int, _STROOMINFOOFUSER_RESP_> m_rooms;
-    QMap<qint16, UserGroupItem *> m_friendGroups;
-    QMap<QString, Friend *> m_friends;
+    // The friend groups and friends live in the model; the two names stay as views of its maps.
+    ContactListModel m_contacts;
+    QMap<qint16, UserGroupItem *> &m_friendGroups = m_contacts.Groups();
+    QMap<QString, Friend *> &m_friends = m_contacts.Friends();
     // The contact trees own the rows of the records above.
     QTreeWidgetOwn *m_friendTree = nullptr;
     QTreeWidgetOwn *m_roomTree = nullptr;
@@ -490,8 +532,6 @@ public:
     void HandleAddedNotice(const QByteArray &body);
     /** @brief Opens a pending friend-request item of @p zqId, @p type 1, 2, 4 or 5. */
     virtual void addOtherAsFriend(const QString &zqId, int type);
-    /** @brief A stranger record for @p accountId; true when @p record points to one afterwards. */
-    bool AddStranger(const QString &accountId, Friend *&record);
     /** @brief The friend who just sent something shows online. */
     void MarkFriendOnline(const QString &zqId);
     void HandelCheckFriendAddSelf(const QString &zqId);

@@ -108,13 +108,3 @@ void MainWindow::UpdateRoomFlash(int roomGroupId, int roomId)
 {
     m_falshAnimation.UpdateRoomFlash(roomGroupId, QString::number(roomId));
 }
-
-// ---- Operations of the friend-data and friend-request areas ------------------------
-
-bool MainWindow::AddStranger(const QString &accountId, Friend *&record)
-{
-    if (record)
-        return true;
-    qInfo().noquote() << QStringLiteral("AddStranger: %1 waits for the stranger group").arg(accountId);
-    return false;
-}

@@ -398,6 +398,16 @@ bool QTreeWidgetOwn::RemoveFriendRow(const QString &accountId)
     return true;
 }
 
+bool QTreeWidgetOwn::RemoveGroupRow(qint16 groupId)
+{
+    QTreeWidgetItem *row = m_groupRows.value(groupId);
+    if (!row)
+        return false;
+    m_groups.remove(groupId);
+    DeleteRow(row);
+    return true;
+}
+
 void QTreeWidgetOwn::SortGroup(QTreeWidgetItem *groupRow)
 {
     if (!groupRow)

@@ -90,6 +90,8 @@ public:
     QTreeWidgetItem *GetGroupRow(qint16 groupId) const { return m_groupRows.value(groupId); }
     /** @brief Deletes the friend's row (once); false when it has none. */
     bool RemoveFriendRow(const QString &accountId);
+    /** @brief Deletes the row of friend group @p groupId with its friend rows; false when it has none. */
+    bool RemoveGroupRow(qint16 groupId);
     /** @brief Deletes every friend row at once (each announced); the group rows stay. */
     void RemoveAllFriendRows();
     int FriendRowCount() const { return m_friendRows.size(); }

@@ -97,8 +97,15 @@ int RunDemo(QCoreApplication &app)
         return 1;
     }
     auth.SetAccountId(QString::fromLatin1(kDemoId));
-    // A few friends, spread over the demo's groups, so the friend page has rows.
-    auth.SetFriends(8, 100);
+    // Three groups and ten friends spread over them, sent in three packets of
+    // at most four, so the friend page has groups, rows and counts.
+    auth.SetGroups(
+        {{1, QStringLiteral("我的好友")}, {2, QStringLiteral("同学")}, {3, QStringLiteral("家人")}});
+    auth.SetFriendNicks({QStringLiteral("张伟"), QStringLiteral("李娜"), QStringLiteral("王芳"),
+                         QStringLiteral("刘洋"), QStringLiteral("陈静"), QStringLiteral("杨磊"),
+                         QStringLiteral("赵敏"), QStringLiteral("黄强"), QStringLiteral("周丽"),
+                         QStringLiteral("吴刚")});
+    auth.SetFriends(10, 4);
     auth.SetServers({{kTypeLogin, QStringLiteral("127.0.0.1"), kImPort},
                      {kTypeLottery, QStringLiteral("127.0.0.1"), kLotteryPort},
                      {kTypeAdvert, QStringLiteral("127.0.0.1"), kAdvertPort},

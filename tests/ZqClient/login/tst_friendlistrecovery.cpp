@@ -1,7 +1,14 @@
-// The friend list over the real links: its version is stored only once the
-// whole list has arrived, so a list cut short is asked for again.
+// The friend list over the real links: its groups and packs reach the
+// friend page; its version is stored only once the whole list has arrived, so
+// a list cut short is asked for again.
 #include "loginrecoveryfixture.h"
 
+#include "mainwindow/qtreewidgetown.h"
+#include "mainwindow/tabpagewidget.h"
+
+#include "WidgetKit/lotteryticketlabel.h"
+
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -19,6 +26,50 @@ private slots:
     void initTestCase() { InitTestCase(); }
     void init() { Init(); }
     void cleanup() { Cleanup(); }
+
+    // Three groups with Chinese names and ten friends sent in three packets
+    // (first, middle, last): after the login the friend page shows each
+    // group with its count, every friend under its group. A second client's
+    // chat message, relayed by the login server, then waits for the user.
+    void threeGroupsInSeveralPacks_friendPageShowsGroupsAndCounts()
+    {
+        m_auth->SetGroups(
+            {{1, QStringLiteral("我的好友")}, {2, QStringLiteral("同学")}, {3, QStringLiteral("家人")}});
+        m_auth->SetFriendNicks({QStringLiteral("张伟"), QStringLiteral("李娜")});
+        m_auth->SetFriends(10, 4);
+        std::unique_ptr<MainWindow> mainWindow = LogInToMainWindow();
+        QVERIFY(mainWindow);
+        QTreeWidgetOwn *tree = mainWindow->FriendTree();
+        QTRY_COMPARE_WITH_TIMEOUT(tree->FriendRowCount(), 10, 20000);
+        QCOMPARE(mainWindow->TabPages()->GetCurrentPage(), int(TabPageWidget::PageFriends));
+        // Friend i sits in group (i % 3) + 1: four, three and three friends.
+        const struct
+        {
+            qint16 id;
+            const char *name;
+            int count;
+        } groups[] = {{1, "我的好友", 4}, {2, "同学", 3}, {3, "家人", 3}};
+        for (const auto &group : groups) {
+            QTreeWidgetItem *row = tree->GetGroupRow(group.id);
+            QVERIFY(row);
+            QCOMPARE(row->childCount(), group.count);
+            LotteryTicketLabel *widget = tree->RowWidget(row);
+            QCOMPARE(widget->GetNameText(), QString::fromUtf8(group.name));
+            const QRegularExpressionMatch counter =
+                QRegularExpression(QStringLiteral("^\\( (\\d+)/(\\d+) \\)$")).match(widget->GetRemarkText());
+            QVERIFY2(counter.hasMatch(), qPrintable(widget->GetRemarkText()));
+            QCOMPARE(counter.captured(2).toInt(), group.count);
+            QVERIFY(counter.captured(1).toInt() <= group.count);
+        }
+        QCOMPARE(tree->GetFriendRow(QStringLiteral("F3"))->parent(), tree->GetGroupRow(1));
+        QCOMPARE(mainWindow->GetFriendById(QStringLiteral("F3"))->getBascInfo()->GetShowName(),
+                 QStringLiteral("李娜"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(m_im->RelayChatFrom("F3", kId, QStringLiteral("2026-12-14 08:00:00"),
+                                                     QStringLiteral("<p>你好</p>")),
+                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(mainWindow->PendingPrompts().contains(QStringLiteral("F3")), 10000);
+    }
 
     // The client ends (as when killed) while a large friend list is being
     // received. The kill is simulated: the server sends only the first

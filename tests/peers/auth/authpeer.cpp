@@ -58,15 +58,21 @@ QByteArray AuthPeer::Reply(quint32 command, const QByteArray &body, bool encrypt
 
 QByteArray AuthPeer::FriendEntry(int index)
 {
+    return FriendEntry(index, quint32(index % 3), QStringLiteral("nick%1").arg(index),
+                       QStringLiteral("remark%1").arg(index));
+}
+
+QByteArray AuthPeer::FriendEntry(int index, quint32 groupId, const QString &nick, const QString &remark)
+{
     return LeWriter()
-        .u32(quint32(index % 3))                    // 0 group id
+        .u32(groupId)                               // 0 group id
         .u32(quint32(index + 1))                    // 4 head picture
         .zeros(12)                                  // 8
         .u32(quint32(index % 2))                    // 20 status
         .zeros(4)                                   // 24
         .text(QStringLiteral("F%1").arg(index), 12) // 28 account id
-        .text(QStringLiteral("nick%1").arg(index), 32)
-        .text(QStringLiteral("remark%1").arg(index), 32)
+        .text(nick, 32)                             // 40 nick name
+        .text(remark, 32)                           // 72 remark
         .text(QStringLiteral("sig%1").arg(index), 128)
         .data();
 }
@@ -204,10 +210,13 @@ void AuthPeer::Answer(const Request &r)
         break;
     }
     case 6: {
+        const QList<GroupEntry> groups =
+            m_groups.isEmpty() ? QList<GroupEntry>{{1, QStringLiteral("朋友")}, {2, QStringLiteral("family")}}
+                               : m_groups;
         LeWriter w;
-        w.u32(0).text(m_accountId, 12).u32(2);
-        w.u32(1).text(QStringLiteral("朋友"), 20);
-        w.u32(2).text(QStringLiteral("family"), 20);
+        w.u32(0).text(m_accountId, 12).u32(quint32(groups.size()));
+        for (const GroupEntry &g : groups)
+            w.u32(g.id).text(g.name, 20);
         m_link.SendFrame(Reply(reply, w.data(), enc));
         break;
     }
@@ -219,8 +228,17 @@ void AuthPeer::Answer(const Request &r)
             const int n = qMin(m_friendsPerPacket, m_friendTotal - first);
             LeWriter w;
             w.u32(0).text(m_accountId, 12).u32(quint32(m_friendTotal)).u32(quint32(first)).i32(n);
-            for (int i = 0; i < n; ++i)
-                w.bytes(FriendEntry(first + i));
+            for (int i = 0; i < n; ++i) {
+                const int index = first + i;
+                const quint32 group =
+                    m_groups.isEmpty() ? quint32(index % 3) : m_groups.at(index % m_groups.size()).id;
+                if (m_friendNicks.isEmpty())
+                    w.bytes(FriendEntry(index, group, QStringLiteral("nick%1").arg(index),
+                                        QStringLiteral("remark%1").arg(index)));
+                else
+                    w.bytes(
+                        FriendEntry(index, group, m_friendNicks.at(index % m_friendNicks.size()), QString()));
+            }
             packets.append(Reply(reply, w.data(), enc));
             first += n;
         } while (first < m_friendTotal && (m_friendPacketLimit < 0 || packets.size() < m_friendPacketLimit));

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 /**
  * @brief A loopback authentication server. It reads the 20-byte wire head
@@ -84,6 +85,24 @@ public:
         m_friendsPerPacket = perPacket;
     }
     void SetServers(const QList<ServerEntry> &servers) { m_servers = servers; }
+
+    struct GroupEntry
+    {
+        quint32 id;
+        QString name; ///< at most 20 UTF-8 bytes go out
+    };
+    /**
+     * @brief The group list (answer to 6). Once set, friend i sits in group
+     * i modulo the list's size; before, the list is 1 "朋友" and 2 "family"
+     * and friend i sits in group i % 3.
+     */
+    void SetGroups(const QList<GroupEntry> &groups) { m_groups = groups; }
+    /**
+     * @brief Nick names of the friends, friend i taking name i modulo their
+     * number, with no remark, so the nick name is what a client shows
+     * (unless set: nick "nick<i>", remark "remark<i>").
+     */
+    void SetFriendNicks(const QStringList &nicks) { m_friendNicks = nicks; }
     /** @brief The friend-list version that login answers name (12 unless set). */
     void SetFriendListVersion(quint32 version) { m_friendListVersion = version; }
     /** @brief Only the first @p packets packets of a friend list go out (-1: all): a receipt cut short. */
@@ -103,8 +122,10 @@ public:
     QByteArray Encrypt(const QByteArray &plain) const;
     QByteArray Decrypt(const QByteArray &cipher) const;
 
-    /** @brief A 232-byte friend entry. */
+    /** @brief A 232-byte friend entry (group i % 3, nick "nick<i>"). */
     static QByteArray FriendEntry(int index);
+    /** @brief A 232-byte friend entry in group @p groupId with nick name @p nick and remark @p remark. */
+    static QByteArray FriendEntry(int index, quint32 groupId, const QString &nick, const QString &remark);
     /** @brief A 344-byte room record. */
     static QByteArray RoomRecord(int index);
     /** @brief A 52-byte blocked-user entry. */
@@ -130,6 +151,8 @@ private:
     int m_friendTotal = 0;
     int m_friendsPerPacket = 100;
     QList<ServerEntry> m_servers;
+    QList<GroupEntry> m_groups;
+    QStringList m_friendNicks;
     QList<Request> m_requests;
     LoginMode m_loginMode = LoginMode::Answer;
     int m_loginModeTimes = -1;

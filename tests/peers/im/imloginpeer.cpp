@@ -295,6 +295,25 @@ void ImLoginPeer::HandleConnect(int client, const Message &message)
     }
 }
 
+bool ImLoginPeer::RelayChatFrom(const QByteArray &fromId, const QByteArray &toId, const QString &timeText,
+                                const QString &text)
+{
+    if (ClientLoggedInAs(toId) < 0)
+        return false;
+    const QByteArray bytes = text.toUtf8();
+    Message message;
+    message.command = kChatCommand;
+    message.plainBody = LeWriter()
+                            .text(QString::fromUtf8(fromId), kIdSize) // 0 sender
+                            .text(QString::fromUtf8(toId), kIdSize)   // 12 receiver
+                            .text(timeText, 20)                       // 24 time text
+                            .u32(quint32(bytes.size()))               // 44 text length
+                            .bytes(bytes)                             // 48 text
+                            .data();
+    HandleChat(-1, message);
+    return true;
+}
+
 void ImLoginPeer::HandleChat(int client, const Message &message)
 {
     Q_UNUSED(client)

@@ -129,6 +129,16 @@ public:
     void PushBrimleNotice(int client, quint32 kind, quint32 roomId);
     void PushFriendCheck(int client, const QByteArray &from, const QByteArray &to);
 
+    /**
+     * @brief A chat message (command 22) as a second client logged in as
+     * @p fromId would send it to @p toId: the body built field by field
+     * (sender id, receiver id, 20-byte time text, u32 text length, text) and
+     * relayed like any client's message. False when nobody is logged in as
+     * @p toId.
+     */
+    bool RelayChatFrom(const QByteArray &fromId, const QByteArray &toId, const QString &timeText,
+                       const QString &text);
+
     /** @brief The key agreed with client @p client by its last connect request. */
     QByteArray KeyOf(int client) const;
     QList<Message> Messages() const { return m_messages; }
