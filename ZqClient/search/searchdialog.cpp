@@ -102,10 +102,13 @@ SearchDialog::SearchDialog(QString ownId, ISearchMainWindow *mainWindow, QWidget
 SearchDialog::~SearchDialog()
 {
     m_pAreaDb.reset();
-    // Open wizards stay open on their own; they go once the user closes them.
+    // Open wizards stay open on their own and go once the user closes them;
+    // hidden ones (the automatic adds) would never be closed by anyone.
     for (AddFriendAndRoomDialog *wizard : qAsConst(m_mapAddDialogs)) {
-        if (wizard)
+        if (wizard && wizard->isVisible())
             wizard->setAttribute(Qt::WA_DeleteOnClose);
+        else if (wizard)
+            wizard->deleteLater();
     }
     m_mapAddDialogs.clear();
     for (int i = 0; i < 2; ++i) {

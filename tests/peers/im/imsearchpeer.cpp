@@ -60,7 +60,8 @@ QList<ImLoginPeer::SearchPerson> ImLoginPeer::SearchPeople()
         SearchPerson p;
         p.id = QString::number(880000 + i);
         p.nick = QString::fromUtf8(surnames[i % 6]) + QString::fromUtf8(given[i % 10]) + QString::number(i);
-        p.signature = i % 3 == 0 ? QStringLiteral("每天一注，坚持就是胜利") : QStringLiteral("快三爱好者");
+        p.signature =
+            i % 6 == 0 ? QStringLiteral("每天一注，坚持就是胜利") : QStringLiteral("快三彩票爱好者");
         p.area = kAreas[i % 5];
         p.sex = i % 2;
         p.age = 16 + (i * 7) % 40;
