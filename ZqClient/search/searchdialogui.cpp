@@ -276,7 +276,7 @@ void Ui_SearchDialog::setupUi(QDialog *SearchDialog)
     widgetRoomLeft->setFixedWidth(17);
     verticalLayout_15 = Box<QVBoxLayout>("verticalLayout_15", 0, QMargins(3, 10, 0, 0), widgetRoomLeft);
     btnRoomUpPage = Button(widgetRoomLeft, "btnRoomUpPage", 14, 86);
-    verticalLayout_15->addWidget(btnRoomUpPage); // no alignment: the arrows sit at the top
+    verticalLayout_15->addWidget(btnRoomUpPage, 0, Qt::AlignTop); // the room arrows sit at the top
     horizontalLayout_23->addWidget(widgetRoomLeft);
     widgetRoom = Make<QWidget>(widgetRoomContent, "widgetRoom");
     widgetRoom->setFixedWidth(786);
@@ -290,7 +290,7 @@ void Ui_SearchDialog::setupUi(QDialog *SearchDialog)
     widgetRoomRight->setFixedWidth(17);
     verticalLayout_14 = Box<QVBoxLayout>("verticalLayout_14", 0, QMargins(0, 10, 3, 0), widgetRoomRight);
     btnRoomDownPage = Button(widgetRoomRight, "btnRoomDownPage", 14, 86);
-    verticalLayout_14->addWidget(btnRoomDownPage);
+    verticalLayout_14->addWidget(btnRoomDownPage, 0, Qt::AlignTop);
     horizontalLayout_23->addWidget(widgetRoomRight);
     verticalLayout_9->addLayout(horizontalLayout_23);
     widgetRoomPage = Make<QWidget>(widgetRoomContent, "widgetRoomPage");
