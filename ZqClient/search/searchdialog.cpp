@@ -151,6 +151,14 @@ void SearchDialog::InitMemberVariable()
     m_pBtnRoomGoBack = new QPushButton(this);
     m_pLabFriendSearch = new QLabel(this);
     m_pLabRoomSearch = new QLabel(this);
+    // Named before the style sheet first polishes them: a later name would
+    // not pick up their rules.
+    for (QPushButton *button : {m_pBtnClearFriend, m_pBtnClearRoom})
+        button->setObjectName(QStringLiteral("btnClearContext"));
+    for (QPushButton *button : {m_pBtnFriendGoBack, m_pBtnRoomGoBack})
+        button->setObjectName(QStringLiteral("btnGoBack"));
+    for (QLabel *label : {m_pLabFriendSearch, m_pLabRoomSearch})
+        label->setObjectName(QStringLiteral("labelSearchContent"));
     m_imageTop = QImage(QStringLiteral(":/images/friendSearchDialog/backgroundtop.png"));
 
     // The area table is read only: a missing file is not created.
