@@ -42,6 +42,27 @@ public:
     virtual void SetIsMinTray(bool on) = 0;
     /** @brief Saves the user's settings; false when they could not be written. */
     virtual bool WriteConfig() = 0;
+
+    /** @brief The two switches of the close-window question. */
+    enum CloseSwitch
+    {
+        RecodCloseStateSwitch, ///< "IsRecodCloseState": ask on close
+        MinTraySwitch          ///< "IsMinTray": closing minimises to the tray
+    };
+    /**
+     * @brief Sets one close-window switch and saves it at once. An owner
+     * whose settings file holds named keys writes that key alone, so what
+     * another window saved meanwhile survives; the default sets the switch
+     * and saves the whole settings.
+     */
+    virtual bool WriteCloseSwitch(CloseSwitch which, bool on)
+    {
+        if (which == MinTraySwitch)
+            SetIsMinTray(on);
+        else
+            SetIsRecodCloseState(on);
+        return WriteConfig();
+    }
     /** @brief The chat font; the default is the client's default font. */
     virtual ChatFont GetChatFont() const { return ChatFont(); }
     /**

@@ -293,11 +293,8 @@ void NoticeDialog::OnRadioButtonMin(bool state)
     m_radioButtonMin->setChecked(state);
     m_radioButtonMin->setStyleSheet(QString::fromUtf8(kRadioChosen));
     m_radioButtonClose->setStyleSheet(QString::fromUtf8(kRadioOther));
-    if (state) {
-        IWidgetKitOwner &owner = WidgetKit::Owner();
-        owner.SetIsMinTray(true);
-        owner.WriteConfig();
-    }
+    if (state)
+        WidgetKit::Owner().WriteCloseSwitch(IWidgetKitOwner::MinTraySwitch, true);
 }
 
 void NoticeDialog::OnRadioButtonClose(bool state)
@@ -306,18 +303,13 @@ void NoticeDialog::OnRadioButtonClose(bool state)
     m_radioButtonClose->setChecked(state);
     m_radioButtonClose->setStyleSheet(QString::fromUtf8(kRadioChosen));
     m_radioButtonMin->setStyleSheet(QString::fromUtf8(kRadioOther));
-    if (state) {
-        IWidgetKitOwner &owner = WidgetKit::Owner();
-        owner.SetIsMinTray(false);
-        owner.WriteConfig();
-    }
+    if (state)
+        WidgetKit::Owner().WriteCloseSwitch(IWidgetKitOwner::MinTraySwitch, false);
 }
 
 void NoticeDialog::OnCheckBoxClicked(bool state)
 {
-    IWidgetKitOwner &owner = WidgetKit::Owner();
-    owner.SetIsRecodCloseState(!state);
-    owner.WriteConfig();
+    WidgetKit::Owner().WriteCloseSwitch(IWidgetKitOwner::RecodCloseStateSwitch, !state);
 }
 
 void NoticeDialog::keyPressEvent(QKeyEvent *event)

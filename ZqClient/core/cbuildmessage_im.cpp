@@ -3,6 +3,7 @@
 #include "cbuildmessage.h"
 #include "loginuserconfig.h"
 #include "personalinforecord.h"
+#include "searchkeyword.h"
 
 #include "BaseClass/bytereader.h"
 #include "BaseClass/utility.h"
@@ -493,9 +494,9 @@ bool CBuildMessage::BuildVagueQueryFriend(quint32 value1, quint32 value2, const 
 {
     auto body = Zeroed<STRUCT_MESSAGE_VAGUEQUERY_REQUEST_>();
     CopyText(body.Id, accountId);
-    QString escaped = searchText;
-    Utility::SqlLikeEscape(escaped);
-    CopyText(body.SearchText, escaped);
+    // Cut between whole characters and escape pairs, never inside one.
+    const QByteArray keyword = SearchKeywordBytes(searchText, int(sizeof body.SearchText));
+    std::memcpy(body.SearchText, keyword.constData(), size_t(keyword.size()));
     body.Value3 = value3;
     body.Value4 = value4;
     body.Value5 = value5;
@@ -710,9 +711,9 @@ bool CBuildMessage::BuildFindRoom(const QString &accountId, const QString &keywo
 {
     auto body = Zeroed<STRUCT_ROOM_MESSAGE_FINDROOM_REQUEST_>();
     CopyText(body.Id, accountId);
-    QString escaped = keyword;
-    Utility::SqlLikeEscape(escaped);
-    CopyTextKeepZero(body.Keyword, escaped);
+    // At most 127 bytes, so the field keeps its terminator.
+    const QByteArray text = SearchKeywordBytes(keyword, int(sizeof body.Keyword) - 1);
+    std::memcpy(body.Keyword, text.constData(), size_t(text.size()));
     return SendCmd(88, body, kPlain, kBusinessRoom);
 }
 

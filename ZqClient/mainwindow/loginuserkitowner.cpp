@@ -39,6 +39,18 @@ bool LoginUserKitOwner::WriteConfig()
     return g_LoginUserConfig ? g_LoginUserConfig->WriteConfig() : false;
 }
 
+bool LoginUserKitOwner::WriteCloseSwitch(CloseSwitch which, bool on)
+{
+    if (!g_LoginUserConfig)
+        return false;
+    if (which == MinTraySwitch) {
+        g_LoginUserConfig->SetIsMinTray(on);
+        return g_LoginUserConfig->WriteKey(QStringLiteral("IsMinTray"), on);
+    }
+    g_LoginUserConfig->SetIsRecodCloseState(on);
+    return g_LoginUserConfig->WriteKey(QStringLiteral("IsRecodCloseState"), on);
+}
+
 ChatFont LoginUserKitOwner::GetChatFont() const
 {
     ChatFont font;

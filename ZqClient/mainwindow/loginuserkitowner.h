@@ -17,6 +17,8 @@ public:
     void SetIsRecodCloseState(bool on) override;
     void SetIsMinTray(bool on) override;
     bool WriteConfig() override;
+    /** @brief The record's switch and its one key of "LoginUser.ini"; the file's other keys stay. */
+    bool WriteCloseSwitch(CloseSwitch which, bool on) override;
     ChatFont GetChatFont() const override;
     /** @brief The user's Images, Temp and RecvFiles folders and the application's face folder. */
     ChatFolders GetChatFolders() const override;

@@ -85,6 +85,8 @@ int RunDemo(QCoreApplication &app)
 {
     AuthPeer auth(kAuthPassPhrase);
     ImLoginPeer im;
+    im.SetSearchData(true); // people and rooms for the search window
+    im.AddKnownAccount(QString::fromLatin1(kDemoId));
     LotteryPeer lottery;
     AdvertPeer advert;
     FileServerPeer files;

@@ -190,6 +190,68 @@ private slots:
             << Framed(
                    12, 0, 1,
                    LeWriter().text(12, own).text(32, "a\\%b\\_").u32(0).u32(45).u32(5).u32(1).u32(2).bytes());
+        // The keyword is cut between whole characters and escape pairs.
+        QTest::newRow("12 keyword cut before a character that would split")
+            << Call([] {
+                   return CBuildMessage::BuildVagueQueryFriend(
+                       2, 0, kOwn, "a" + QStringLiteral("彩").repeated(11), 0, 45, 0);
+               })
+            << 2u
+            << Framed(12, 0, 1,
+                      LeWriter()
+                          .text(12, own)
+                          .text(32, ("a" + QStringLiteral("彩").repeated(10)).toUtf8())
+                          .u32(0)
+                          .u32(45)
+                          .u32(0)
+                          .u32(2)
+                          .u32(0)
+                          .bytes());
+        QTest::newRow("12 keyword cut before an escape pair") << Call([] {
+            return CBuildMessage::BuildVagueQueryFriend(2, 0, kOwn, QString(31, 'x') + "%", 0, 45, 0);
+        }) << 2u
+                                                              << Framed(12, 0, 1,
+                                                                        LeWriter()
+                                                                            .text(12, own)
+                                                                            .text(32, QByteArray(31, 'x'))
+                                                                            .u32(0)
+                                                                            .u32(45)
+                                                                            .u32(0)
+                                                                            .u32(2)
+                                                                            .u32(0)
+                                                                            .bytes());
+        QTest::newRow("12 keyword of a full field, escapes and Chinese")
+            << Call([] {
+                   return CBuildMessage::BuildVagueQueryFriend(
+                       2, 0, kOwn, QStringLiteral("快_三'%") + QString(21, 'y'), 0, 45, 0);
+               })
+            << 2u
+            << Framed(12, 0, 1,
+                      LeWriter()
+                          .text(12, own)
+                          .text(32, (QStringLiteral("快\\_三\\'\\%") + QString(20, 'y')).toUtf8())
+                          .u32(0)
+                          .u32(45)
+                          .u32(0)
+                          .u32(2)
+                          .u32(0)
+                          .bytes());
+        QTest::newRow("88 keyword cut before a split character or escape pair")
+            << Call([] {
+                   return CBuildMessage::BuildFindRoom(kOwn, QStringLiteral("彩").repeated(42) + "_" + "k");
+               })
+            << 2u
+            << Framed(88, 0, 5,
+                      LeWriter().text(12, own).text(128, QStringLiteral("彩").repeated(42).toUtf8()).bytes());
+        QTest::newRow("88 keyword cut inside Chinese")
+            << Call(
+                   [] { return CBuildMessage::BuildFindRoom(kOwn, "k" + QStringLiteral("群").repeated(43)); })
+            << 2u
+            << Framed(88, 0, 5,
+                      LeWriter()
+                          .text(12, own)
+                          .text(128, ("k" + QStringLiteral("群").repeated(42)).toUtf8())
+                          .bytes());
         QTest::newRow("17 delete friend")
             << Call([] { return CBuildMessage::BuildDeleteFriend(kPeer, 1); }) << 2u
             << Framed(17, 0, 1, LeWriter().text(12, own).text(12, peer).u8(1).bytes());

@@ -116,6 +116,8 @@ void ImLoginPeer::PushFriendCheck(int client, const QByteArray &from, const QByt
 
 bool ImLoginPeer::HandleCatalog(int client, const Message &m)
 {
+    if (m_searchData && HandleSearch(client, m))
+        return true;
     const QByteArray &b = m.plainBody;
     const QByteArray own = IdField(b, 0);
     auto answer = [&](quint32 command, const QByteArray &body) {

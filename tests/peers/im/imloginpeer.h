@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QTcpServer;
 class QTcpSocket;
@@ -147,6 +148,49 @@ public:
     int ConnectionCount() const { return m_clients.size(); }
     int ClientCount() const;
 
+    // ---- Search data (imsearchpeer.cpp) ------------------------------------
+    // With search data on, 8, 12, 38, 39 (97) and 88 are answered from the
+    // peer's own people and rooms instead of the plain catalogue answers.
+
+    struct SearchPerson
+    {
+        QString id, nick, signature;
+        int area = 0, sex = 0, age = 0, headPic = 0;
+    };
+    struct SearchRoom
+    {
+        int id = 0;
+        QString name, introduction;
+        int type = 0, kind = 0, headPic = 0, members = 0, limit = 0;
+    };
+    /** @brief Criteria of the last person search (12) as the peer read them. */
+    struct SearchCriteria
+    {
+        QString keyword;
+        int sex = -1, ageIndex = -1, area = -1, from = -1, to = -1;
+    };
+    /** @brief Ways the next search answer misbehaves, once. */
+    enum class SearchFault
+    {
+        None,
+        ShortBody,          ///< a body shorter than its fixed part
+        CountBeyondRecords, ///< a count above the records sent
+        NegativeCount,      ///< a negative count
+        NonZeroResult       ///< a failure result without records
+    };
+    void SetSearchData(bool on) { m_searchData = on; }
+    void SetNextSearchFault(SearchFault fault) { m_searchFault = fault; }
+    /** @brief Further accounts the lookup (8) knows, besides the search people. */
+    void AddKnownAccount(const QString &id) { m_knownAccounts.append(id); }
+    SearchCriteria LastSearch() const { return m_lastSearch; }
+    /** @brief About sixty people with Chinese nick names, in the peer's order. */
+    static QList<SearchPerson> SearchPeople();
+    static QList<SearchRoom> SearchRooms();
+    /** @brief The people 12 finds: keyword in nick, id or signature; sex 2, age 0, area 0 = any. */
+    static QList<SearchPerson> MatchPeople(const QString &keyword, int sex, int ageIndex, int area);
+    static QByteArray SearchPersonEntry(const SearchPerson &person);
+    static QByteArray SearchRoomEntry(const SearchRoom &room);
+
 signals:
     void messageReceived(int client, quint32 command);
     void loggedIn(const QString &id);
@@ -189,4 +233,13 @@ private:
     bool m_encryptAnswers = false;
     LoginMode m_loginMode = LoginMode::Answer;
     int m_loginModeTimes = -1;
+
+    // Search data (imsearchpeer.cpp).
+    bool HandleSearch(int client, const Message &message);
+    QByteArray PersonListBody(const QByteArray &own, const QList<SearchPerson> &people);
+    SearchFault TakeSearchFault();
+    bool m_searchData = false;
+    SearchFault m_searchFault = SearchFault::None;
+    QStringList m_knownAccounts;
+    SearchCriteria m_lastSearch;
 };

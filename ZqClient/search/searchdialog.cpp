@@ -1,0 +1,764 @@
+#include "searchdialog.h"
+
+#include "addfriendandroomdialog.h"
+#include "isearchmainwindow.h"
+#include "searchcontentdialog.h"
+#include "searchdialogui.h"
+
+#include "BaseClass/bytereader.h"
+#include "BaseClass/sqliteoper.h"
+#include "BaseClass/utility.h"
+#include "WidgetKit/widgethelpers.h"
+#include "core/cbuildmessage.h"
+#include "core/friend.h"
+#include "core/imchatsch.h"
+#include "core/loginuserconfig.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+// Q_INIT_RESOURCE must be used outside any namespace.
+static void InitSearchResources()
+{
+    Q_INIT_RESOURCE(search);
+}
+
+namespace {
+
+constexpr int kHeadSize = 28;
+constexpr quint32 kLookupReply = 0x1008;
+constexpr quint32 kPersonListReply = 0x100c;
+constexpr quint32 kRecommendPersonReply = 0x1026;
+constexpr quint32 kRecommendRoomReply = 0x1027;
+constexpr quint32 kRoomListReply = 0x1058;
+
+const char *const kDarkFriendStyle =
+    "QLineEdit#lineEditKeyword{border:1px solid #d3d2d2;font:14px \"微软雅黑\";"
+    "padding:0 7px 0 2px;color:#454545;}";
+const char *const kDarkRoomStyle = "QLineEdit#lineEditRoom{border:1px solid #d3d2d2;font:14px \"微软雅黑\";"
+                                   "padding:0 7px 0 2px;color:#454545;}";
+
+// The fixed part a reply body must hold before any field is read; 0: unknown id.
+int FixedPart(quint32 msgId)
+{
+    switch (msgId) {
+    case kLookupReply:
+        return SearchReplies::kLookupSize;
+    case kPersonListReply:
+    case kRecommendPersonReply:
+        return SearchReplies::kPersonListHead;
+    case kRecommendRoomReply:
+    case kRoomListReply:
+        return SearchReplies::kRoomListHead;
+    default:
+        return 0;
+    }
+}
+
+int PageCount(int entries, int perPage)
+{
+    return entries / perPage + (entries % perPage ? 1 : 0);
+}
+
+} // namespace
+
+SearchDialog::SearchDialog(QString ownId, ISearchMainWindow *mainWindow, QWidget *parent, Timing timing)
+    : BaseDialog(parent), ui(new Ui_SearchDialog), m_timing(timing)
+{
+    InitSearchResources();
+    ui->setupUi(this);
+    SetDialogStyle(QStringLiteral(":/qss/searchDialog.qss"));
+    setFixedSize(828, 603);
+    setWindowTitle(QStringLiteral("查找"));
+    setWindowIcon(QIcon(g_LoginUserConfig ? g_LoginUserConfig->GetHeadPicPath()
+                                          : QString::fromLatin1(LoginUserConfig::kDefaultHeadPicPath)));
+
+    InitMemberVariable();
+    m_pMainWindow = mainWindow;
+    m_strOwnId = ownId;
+
+    InitTabWidget();
+    InitSearchEdit();
+    InitConnect();
+
+    m_timer.start(m_timing.pollMs);
+
+    setFixedSize(width() + 2 * kShadowWidth, height() + 2 * kShadowWidth);
+    setContentsMargins(kShadowWidth, kShadowWidth, kShadowWidth, kShadowWidth);
+}
+
+SearchDialog::~SearchDialog()
+{
+    m_pAreaDb.reset();
+    // Open wizards stay open on their own and go once the user closes them;
+    // hidden ones (the automatic adds) would never be closed by anyone.
+    for (AddFriendAndRoomDialog *wizard : qAsConst(m_mapAddDialogs)) {
+        if (wizard && wizard->isVisible())
+            wizard->setAttribute(Qt::WA_DeleteOnClose);
+        else if (wizard)
+            wizard->deleteLater();
+    }
+    m_mapAddDialogs.clear();
+    for (int i = 0; i < 2; ++i) {
+        ClearResultFriend(m_listFriendCards[i], m_pFriendPageLayout[i]);
+        ClearResultFriend(m_listRoomCards[i], m_pRoomPageLayout[i]);
+    }
+    if (m_timer.isActive())
+        m_timer.stop();
+    delete ui;
+}
+
+void SearchDialog::InitMemberVariable()
+{
+    m_iFriendPage = m_iRoomPage = 0;
+    m_iFriendPageCount = m_iRoomPageCount = 0;
+    m_iFriendCount = m_iRoomCount = 0;
+    m_bLoadingMore = false;
+    m_bLookupPending = false;
+    m_iPendingLookups = 0;
+    m_iAutoAdd = 0;
+    m_bFriendRecommend = true;
+    m_bFriendHint = true;
+    m_bRoomHint = true;
+    m_strLastKeyword.clear();
+    m_strLastRoomKeyword.clear();
+    m_strLookupId.clear();
+    m_mapAddDialogs.clear();
+    m_mapRecommendFriend.clear();
+    m_mapRecommendRoom.clear();
+    m_mapFriendHotLabels.clear();
+    m_mapRoomHotLabels.clear();
+
+    for (int i = 0; i < 2; ++i) {
+        m_pFriendPageLayout[i] = new QVBoxLayout();
+        m_pRoomPageLayout[i] = new QVBoxLayout();
+    }
+    m_pBtnClearFriend = new QPushButton(ui->tabFriend);
+    m_pBtnClearRoom = new QPushButton(ui->tabRoom);
+    m_pBtnFriendGoBack = new QPushButton(this);
+    m_pBtnRoomGoBack = new QPushButton(this);
+    m_pLabFriendSearch = new QLabel(this);
+    m_pLabRoomSearch = new QLabel(this);
+    // Named before the style sheet first polishes them: a later name would
+    // not pick up their rules.
+    for (QPushButton *button : {m_pBtnClearFriend, m_pBtnClearRoom})
+        button->setObjectName(QStringLiteral("btnClearContext"));
+    for (QPushButton *button : {m_pBtnFriendGoBack, m_pBtnRoomGoBack})
+        button->setObjectName(QStringLiteral("btnGoBack"));
+    for (QLabel *label : {m_pLabFriendSearch, m_pLabRoomSearch})
+        label->setObjectName(QStringLiteral("labelSearchContent"));
+    m_imageTop = QImage(QStringLiteral(":/images/friendSearchDialog/backgroundtop.png"));
+
+    // The area table is read only: a missing file is not created.
+    const QString path = Utility::GetAppDirPath() + QStringLiteral("/data.db");
+    m_pAreaDb = std::make_unique<SQLiteOper>(path);
+    if (!QFileInfo::exists(path) || !m_pAreaDb->SqlConnect(path)) {
+        qWarning() << "sqlite of single Info connect is err!" << path;
+        m_pAreaDb.reset();
+    }
+}
+
+void SearchDialog::InitConditionData()
+{
+    InitDBData(ui->comboBoxAdress,
+               QStringLiteral("select AREAS.Name, AREAS.Id from AREAS WHERE AREAS.CountryId = "
+                              "86 and AREAS.ParentId ISNULL;"));
+    ui->comboBoxSex->clear();
+    ui->comboBoxSex->addItem(QStringLiteral("不限"), 2);
+    ui->comboBoxSex->addItem(QStringLiteral("男"), 0);
+    ui->comboBoxSex->addItem(QStringLiteral("女"), 1);
+    ui->comboBoxAge->clear();
+    ui->comboBoxAge->addItems({QStringLiteral("不限"), QStringLiteral("16 - 22"), QStringLiteral("23 - 30"),
+                               QStringLiteral("31 - 40"), QStringLiteral("超过41")});
+    InitHotLabel({QStringLiteral("快三"), QStringLiteral("11选5"), QStringLiteral("快乐8")},
+                 ui->horizontalLayoutHotLabel, m_mapFriendHotLabels);
+    InitFriendHotSlots(m_mapFriendHotLabels);
+}
+
+void SearchDialog::InitDBData(QComboBox *box, QString sql)
+{
+    if (!box) {
+        qWarning().noquote() << QStringLiteral("初始化下拉列表框数据，传入的控件指针错误！") << sql;
+        return;
+    }
+    QList<QStringList> rows;
+    if (m_pAreaDb)
+        m_pAreaDb->Sqlite_select(sql, &rows);
+    rows.prepend({QStringLiteral("不限"), QStringLiteral("0")});
+    box->clear();
+    for (const QStringList &row : qAsConst(rows)) {
+        if (row.size() < 2)
+            continue;
+        box->addItem(row.at(0), row.at(1));
+    }
+    box->setCurrentIndex(0);
+}
+
+void SearchDialog::InitHotLabel(QStringList texts, QHBoxLayout *layout, QMap<QPushButton *, QString> &map)
+{
+    if (!layout || texts.isEmpty()) {
+        qWarning() << "point or content is null!";
+        return;
+    }
+    for (const QString &text : qAsConst(texts)) {
+        auto *button = new QPushButton(this);
+        button->setObjectName(QStringLiteral("btnHotLabel"));
+        button->setFixedWidth(40);
+        button->setText(text);
+        button->installEventFilter(this);
+        layout->addWidget(button);
+        map[button] = text;
+    }
+    layout->addStretch();
+}
+
+void SearchDialog::InitFriendHotSlots(QMap<QPushButton *, QString> map)
+{
+    if (map.isEmpty()) {
+        qWarning() << "content is null!";
+        return;
+    }
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        if (!it.value().isEmpty())
+            connect(it.key(), &QPushButton::clicked, this, &SearchDialog::SeachHotFriendLabel);
+    }
+}
+
+void SearchDialog::InitRoomHotSlots(QMap<QPushButton *, QString> map)
+{
+    if (map.isEmpty()) {
+        qWarning() << "content is null!";
+        return;
+    }
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        if (!it.value().isEmpty())
+            connect(it.key(), &QPushButton::clicked, this, &SearchDialog::SeachHotRoomLabel);
+    }
+}
+
+void SearchDialog::InitRoomHotLabel()
+{
+    InitHotLabel({QStringLiteral("快三"), QStringLiteral("11选5"), QStringLiteral("快乐8")},
+                 ui->horizontalLayoutRoomHot, m_mapRoomHotLabels);
+    InitRoomHotSlots(m_mapRoomHotLabels);
+}
+
+void SearchDialog::InitSearchEdit()
+{
+    InitConditionData();
+    InitRoomHotLabel();
+    for (QLineEdit *edit : {ui->lineEditKeyword, ui->lineEditRoom}) {
+        edit->installEventFilter(this);
+        edit->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    }
+}
+
+void SearchDialog::InitConnect()
+{
+    connect(ui->pushButtonClose, &QPushButton::clicked, this, &SearchDialog::OnBtnCloseSearchDialog);
+    connect(ui->pushButtonMin, &QPushButton::clicked, this, &BaseDialog::dlgShowMin);
+    connect(&m_timer, &QTimer::timeout, this, &SearchDialog::RecvMessageHandle);
+    connect(ui->pushButtonSearchFriend, &QPushButton::clicked, this, &SearchDialog::OnBtnSearchFriend);
+    connect(ui->pushButtonSearchRoom, &QPushButton::clicked, this, &SearchDialog::OnBtnSearchRoom);
+}
+
+// ---- Driven by the main window -------------------------------------------
+
+void SearchDialog::SendRecommendRequest()
+{
+    CBuildMessage::BuildSeachInterestedPerson(m_strOwnId);
+    CBuildMessage::BuildSeachInterestedRoom(m_strOwnId, 0);
+}
+
+void SearchDialog::QueryFriendToAdd(QString account, int addType)
+{
+    // The short form carries no auto flag and no text: an earlier lookup's
+    // must not make this one add without asking.
+    QueryFriendToAdd(account, addType, 0, QString());
+}
+
+void SearchDialog::QueryFriendToAdd(QString account, int addType, int autoAdd, QString text)
+{
+    m_iAutoAdd = autoAdd;
+    m_strLookupText = text;
+    m_strLookupId = account;
+    ++m_iPendingLookups;
+    m_bLookupPending = true;
+    m_enumAddFriendType = addType;
+    if (m_mapRecommendFriend.isEmpty())
+        CBuildMessage::BuildSeachInterestedPerson(m_strOwnId);
+    // A short pause lets the recommendations go first, without blocking.
+    QTimer::singleShot(m_timing.lookupPauseMs, this,
+                       [account]() { CBuildMessage::BuildExactQueryFriend(account, 0); });
+}
+
+void SearchDialog::SearchRoomByKeyword(QString keyword)
+{
+    ui->lineEditRoom->setText(keyword);
+    ui->lineEditRoom->setStyleSheet(QString::fromUtf8(kDarkRoomStyle));
+    m_bRoomHint = false;
+    OnBtnSearchRoom();
+    ShowRoomTabWigetCurrent();
+}
+
+// ---- Searches ---------------------------------------------------------------
+
+void SearchDialog::OnBtnSearchFriend()
+{
+    QString keyword = ui->lineEditKeyword->text();
+    if (m_bFriendHint || keyword.trimmed().isEmpty())
+        keyword.clear();
+    const int area = ui->comboBoxAdress->currentIndex() < 0 ? 0 : ui->comboBoxAdress->currentData().toInt();
+    const int age = qMax(0, ui->comboBoxAge->currentIndex());
+    const int sex = ui->comboBoxSex->currentIndex() < 0 ? 0 : ui->comboBoxSex->currentData().toInt();
+
+    m_pLabFriendSearch->setText(QStringLiteral("搜索：%1").arg(keyword));
+    ui->labelTitleFriendContent->setText(QStringLiteral("   "));
+
+    if (!m_strLastKeyword.isEmpty() && m_strLastKeyword == keyword && sex == m_iLastSex &&
+        age == m_iLastAge && area == m_iLastArea) {
+        m_iFriendPage = 0;
+        ShowResultFriend(0, kFriendsPerPage, MOVE_LEFT);
+        return;
+    }
+    m_strLastKeyword = keyword;
+    m_iLastSex = sex;
+    m_iLastAge = age;
+    m_iLastArea = area;
+    ui->widgetFriendHotTag->hide();
+    ui->widgetFriendSearchContent->show();
+    for (int i = 0; i < 2; ++i)
+        ClearResultFriend(m_listFriendCards[i], m_pFriendPageLayout[i]);
+    m_mapFindFriend.clear();
+    m_iFriendPage = 0;
+    m_iFriendCount = 0;
+    m_bFriendRecommend = false;
+    CBuildMessage::BuildVagueQueryFriend(quint32(sex), quint32(age), m_strOwnId, keyword, 0, kFirstResults,
+                                         quint32(area));
+}
+
+void SearchDialog::OnBtnSearchRoom()
+{
+    QString keyword = ui->lineEditRoom->text();
+    if (m_bRoomHint || keyword.trimmed().isEmpty()) {
+        m_iRoomPage = 0;
+        ShowResultRoom(0, kRoomsPerPage, MOVE_LEFT);
+        return;
+    }
+    m_pLabRoomSearch->setText(QStringLiteral("搜索：%1").arg(keyword));
+    ui->labelTitleRoomContent->setText(QStringLiteral("   "));
+    if (!m_strLastRoomKeyword.isEmpty() && m_strLastRoomKeyword == keyword) {
+        m_iRoomPage = 0;
+        ShowResultRoom(0, kRoomsPerPage, MOVE_LEFT);
+        return;
+    }
+    m_strLastRoomKeyword = keyword;
+    for (int i = 0; i < 2; ++i)
+        ClearResultFriend(m_listRoomCards[i], m_pRoomPageLayout[i]);
+    ui->widgetRoomHotTag->hide();
+    ui->widgeRoomSearchContent->show();
+    ui->stackedWidgetRoom->setCurrentIndex(1); // until the answer comes
+    CBuildMessage::BuildFindRoom(m_strOwnId, keyword);
+}
+
+void SearchDialog::SeachHotFriendLabel()
+{
+    auto *button = qobject_cast<QPushButton *>(sender());
+    if (!button || !m_mapFriendHotLabels.contains(button))
+        return;
+    ui->lineEditKeyword->setFocus(Qt::OtherFocusReason);
+    m_bFriendHint = false; // the label's text is real text
+    ui->lineEditKeyword->setText(m_mapFriendHotLabels.value(button));
+    OnBtnSearchFriend();
+}
+
+void SearchDialog::SeachHotRoomLabel()
+{
+    auto *button = qobject_cast<QPushButton *>(sender());
+    if (!button || !m_mapRoomHotLabels.contains(button))
+        return;
+    ui->lineEditRoom->setFocus(Qt::OtherFocusReason);
+    m_bRoomHint = false;
+    ui->lineEditRoom->setText(m_mapRoomHotLabels.value(button));
+    OnBtnSearchRoom();
+}
+
+void SearchDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (ui->tabWidgetSearch->currentIndex() == 0)
+            OnBtnSearchFriend();
+        else
+            OnBtnSearchRoom();
+    }
+    // Every key ends here: none reaches the dialog's own handling.
+}
+
+bool SearchDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    const bool touched =
+        type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::InputMethodQuery;
+    if (touched && (watched == ui->lineEditKeyword || watched == ui->lineEditRoom)) {
+        // The first touch of a box that shows its hint makes it a box for real text.
+        const bool people = watched == ui->lineEditKeyword;
+        bool &hint = people ? m_bFriendHint : m_bRoomHint;
+        QLineEdit *box = people ? ui->lineEditKeyword : ui->lineEditRoom;
+        if (hint) {
+            box->clear();
+            box->setStyleSheet(QString::fromUtf8(people ? kDarkFriendStyle : kDarkRoomStyle));
+            hint = false;
+        }
+        QPushButton *clear = people ? m_pBtnClearFriend : m_pBtnClearRoom;
+        clear->setVisible(!box->text().isEmpty() || type == QEvent::KeyPress);
+    }
+    auto *button = qobject_cast<QPushButton *>(watched);
+    if (button && (m_mapFriendHotLabels.contains(button) || m_mapRoomHotLabels.contains(button))) {
+        if (event->type() == QEvent::Enter)
+            setCursor(Qt::PointingHandCursor);
+        else if (event->type() == QEvent::Leave)
+            setCursor(Qt::ArrowCursor);
+    }
+    return BaseDialog::eventFilter(watched, event);
+}
+
+void SearchDialog::ShowFriendTabWigetCurrent()
+{
+    ui->tabWidgetSearch->setCurrentIndex(0);
+    m_pLabRoomBottom->hide();
+    m_pLabFriendBottom->show();
+}
+
+void SearchDialog::ShowRoomTabWigetCurrent()
+{
+    ui->tabWidgetSearch->setCurrentIndex(1);
+    m_pLabFriendBottom->hide();
+    m_pLabRoomBottom->show();
+}
+
+// ---- Closing ----------------------------------------------------------------
+
+void SearchDialog::OnBtnCloseSearchDialog()
+{
+    if (m_iPendingLookups > 0) {
+        hide();
+        return;
+    }
+    CloseAndAnnounce();
+}
+
+void SearchDialog::CloseAndAnnounce()
+{
+    m_timer.stop();
+    close();
+    emit CloseSearchDlg(); // the main window may delete the window here
+}
+
+// ---- Mailbox ----------------------------------------------------------------
+
+void SearchDialog::RecvMessageHandle()
+{
+    // A handler's modal notice or wizard runs a nested event loop; the
+    // buffers that come meanwhile wait their turn in order.
+    if (m_bHandling)
+        return;
+    if (m_recvQueue.isEmpty() && g_IMChatSch)
+        g_IMChatSch->TakeWindowMsgs(kWindowCode, m_strOwnId, m_recvQueue);
+    if (m_recvQueue.isEmpty())
+        return;
+    const QByteArray buffer = m_recvQueue.takeFirst();
+    if (buffer.isEmpty())
+        return;
+    if (buffer.size() < kHeadSize) {
+        qWarning() << "SearchDialog: a buffer of" << buffer.size() << "bytes has no whole head; dropped";
+        return;
+    }
+    const quint32 msgId = ByteReader(buffer).U32(7);
+    const QByteArray body = buffer.mid(kHeadSize);
+    const int fixed = FixedPart(msgId);
+    if (fixed == 0) {
+        qWarning().noquote()
+            << QStringLiteral("UI--SearchDialog: the RecvMsg Type=[%1] is UnKnow!!").arg(msgId);
+        return;
+    }
+    if (body.size() < fixed) {
+        qWarning().noquote() << QStringLiteral(
+                                    "SearchDialog: reply 0x%1 of %2 bytes is shorter than its %3; dropped")
+                                    .arg(msgId, 0, 16)
+                                    .arg(body.size())
+                                    .arg(fixed);
+        return;
+    }
+
+    QPointer<SearchDialog> self(this);
+    m_bHandling = true;
+    bool closeNow = false;
+    switch (msgId) {
+    case kLookupReply: {
+        const bool opened = HandleResultofFindFriend(body);
+        if (!self)
+            return;
+        // Answers nobody asked for never drive the count below zero.
+        m_iPendingLookups = qMax(0, m_iPendingLookups - 1);
+        closeNow = m_iPendingLookups <= 0 && !isVisible() && !opened;
+        break;
+    }
+    case kPersonListReply:
+        ui->labelTitleFriendContent->clear();
+        m_bFriendRecommend = false;
+        HandleResultofValueFindFriend(body);
+        break;
+    case kRecommendPersonReply:
+        m_bFriendRecommend = true;
+        HandleResultRecommendFriend(body);
+        HandleResultofValueFindFriend(body);
+        break;
+    case kRecommendRoomReply:
+        HandleResultRecommendRoom(body);
+        HandleResultofFindRoom(body);
+        break;
+    case kRoomListReply:
+        ui->labelTitleRoomContent->clear();
+        HandleResultofFindRoom(body);
+        break;
+    default:
+        break;
+    }
+    if (!self)
+        return;
+    m_bHandling = false;
+    if (closeNow)
+        OnBtnCloseSearchDialog(); // last: the window may be gone afterwards
+}
+
+void SearchDialog::HandleResultRecommendFriend(const QByteArray &body)
+{
+    if (!m_mapRecommendFriend.isEmpty())
+        return; // taken once per window
+    SearchReplies::PersonList list;
+    if (!SearchReplies::ReadPersonList(body, list))
+        return;
+    if (list.result != 0) {
+        qWarning().noquote() << QStringLiteral("消息内容%1").arg(list.result);
+        return;
+    }
+    for (int i = 0; i < list.people.size(); ++i) {
+        if (!SearchReplies::FieldText(list.people.at(i).szZqId).isEmpty())
+            m_mapRecommendFriend.insert(i, list.people.at(i));
+    }
+}
+
+void SearchDialog::HandleResultRecommendRoom(const QByteArray &body)
+{
+    if (!m_mapRecommendRoom.isEmpty())
+        return;
+    SearchReplies::RoomList list;
+    if (!SearchReplies::ReadRoomList(body, list))
+        return;
+    if (list.result != 0) {
+        qWarning().noquote() << QStringLiteral("消息内容%1").arg(list.result);
+        return;
+    }
+    for (int i = 0; i < list.rooms.size(); ++i) {
+        if (list.rooms.at(i).nRoomId > 0)
+            m_mapRecommendRoom.insert(i, FixedRoom(list.rooms.at(i)));
+    }
+}
+
+_st_RoomInfo SearchDialog::FixedRoom(_st_RoomInfo room)
+{
+    room.Normalise();
+    return room;
+}
+
+void SearchDialog::HandleResultofValueFindFriend(const QByteArray &body)
+{
+    SearchReplies::PersonList list;
+    if (!SearchReplies::ReadPersonList(body, list)) {
+        m_bLoadingMore = false;
+        return;
+    }
+    if (list.result != 0) {
+        if (!m_bLoadingMore) {
+            ui->stackedWidgetFriend->setCurrentIndex(1);
+            qWarning().noquote() << QStringLiteral("消息内容%1").arg(list.result);
+        }
+        m_bLoadingMore = false;
+        return;
+    }
+    if (list.count == 0) {
+        if (!m_bLoadingMore)
+            ui->stackedWidgetFriend->setCurrentIndex(1);
+        m_bLoadingMore = false;
+        return;
+    }
+    ui->stackedWidgetFriend->setCurrentIndex(0);
+    // Behind the highest key held: keys may have gaps, and a count of the
+    // entries would land on held people.
+    const int base = m_mapFindFriend.isEmpty() ? 0 : m_mapFindFriend.lastKey() + 1;
+    for (int i = 0; i < list.people.size(); ++i) {
+        if (!SearchReplies::FieldText(list.people.at(i).szZqId).isEmpty())
+            m_mapFindFriend.insert(base + i, list.people.at(i));
+    }
+    m_bLoadingMore = false;
+    const bool lookupWindow = m_bLookupPending && !isVisible();
+    m_bLookupPending = false;
+    if (lookupWindow)
+        return; // the hidden lookup window lays out no pages
+    m_iFriendCount = m_mapFindFriend.size();
+    m_iFriendPageCount = PageCount(m_iFriendCount, kFriendsPerPage);
+    ShowResultFriend(m_iFriendPage * kFriendsPerPage, m_iFriendPage * kFriendsPerPage + kFriendsPerPage,
+                     MOVE_LEFT);
+}
+
+void SearchDialog::HandleResultofFindRoom(const QByteArray &body)
+{
+    SearchReplies::RoomList list;
+    if (!SearchReplies::ReadRoomList(body, list))
+        return;
+    if (list.result != 0) {
+        ui->stackedWidgetRoom->setCurrentIndex(1);
+        qWarning().noquote() << QStringLiteral("消息内容%1").arg(list.result);
+        return;
+    }
+    ui->stackedWidgetRoom->setCurrentIndex(0);
+    m_mapFindRoom.clear();
+    m_iRoomCount = list.count;
+    for (int i = 0; i < list.rooms.size(); ++i) {
+        if (list.rooms.at(i).nRoomId > 0)
+            m_mapFindRoom.insert(i, FixedRoom(list.rooms.at(i)));
+    }
+    m_iRoomPageCount = PageCount(list.count, kRoomsPerPage);
+    m_iRoomPage = 0;
+    ShowResultRoom(0, kRoomsPerPage, MOVE_LEFT);
+}
+
+bool SearchDialog::HandleResultofFindFriend(const QByteArray &body)
+{
+    m_bLookupPending = false;
+    SearchReplies::Lookup reply;
+    if (!SearchReplies::ReadLookup(body, reply))
+        return false;
+    if (reply.result != 0) {
+        qWarning() << "SearchDialog: lookup failed with" << reply.result;
+        return false;
+    }
+    if (reply.account != m_strLookupId)
+        return false; // the answer to an older lookup
+    if (m_enumAddFriendType == 3 || m_enumAddFriendType == 6) {
+        SetFriendInfo(reply);
+        return false;
+    }
+    const int relation =
+        m_pMainWindow ? m_pMainWindow->GetFriendRelation(reply.account) : ISearchMainWindow::RelationUnknown;
+    if (relation == ISearchMainWindow::RelationFriend) {
+        ShowSystemNotice(QStringLiteral("他（她）已经是您的好友"), QString(), true);
+        return false;
+    }
+    if (reply.account == m_strOwnId) {
+        ShowSystemNotice(QStringLiteral("不能添加自己为好友"), QString(), true);
+        return false;
+    }
+
+    _st_LikeMenInfo person;
+    person.nHeadPic = reply.headPic;
+    person.nSex = reply.sex;
+    person.nAge = reply.age;
+    fixedfield::Set(person.szZqId, reply.account.toUtf8());
+    fixedfield::Set(person.szNickName, reply.name.toUtf8());
+    fixedfield::Set(person.szSignature, reply.signature.toUtf8());
+
+    auto *wizard = new AddFriendAndRoomDialog(m_enumAddFriendType, person, m_pMainWindow, m_iAutoAdd,
+                                              m_strLookupText, nullptr);
+    connect(wizard, &AddFriendAndRoomDialog::CloseFriendAndRoomDialog, this,
+            &SearchDialog::CloseAddFriendAndRoomDialog);
+    m_mapAddDialogs.insert(reply.account, wizard);
+    wizard->SetRecommendFriendMap(m_mapRecommendFriend);
+    if (m_iAutoAdd != 0 && m_enumAddFriendType == 2) {
+        wizard->hide();
+        wizard->OnBtnNext();
+    } else {
+        wizard->show();
+    }
+    return true;
+}
+
+bool SearchDialog::SetFriendInfo(const SearchReplies::Lookup &reply)
+{
+    Friend looked;
+    UserBascInfo *info = looked.getBascInfo();
+    info->SetZqId(reply.account);
+    info->SetRemark(reply.name);
+    info->SetNickName(reply.name);
+    info->SetNameText(reply.name);
+    info->SetSignature(reply.signature);
+    info->SetHeadPic(reply.headPic);
+    info->SetUserNum(reply.sex);
+    if (m_enumAddFriendType == 3) {
+        if (m_pMainWindow)
+            m_pMainWindow->UpdateStrangerInfo(looked);
+        return true;
+    }
+    if (m_enumAddFriendType == 6) {
+        if (m_pMainWindow)
+            m_pMainWindow->UpdateChatPeerInfo(&looked);
+        return true;
+    }
+    qWarning() << "m_enumAddFriendType is error!!!";
+    return false;
+}
+
+void SearchDialog::CloseAddFriendAndRoomDialog(QString account)
+{
+    auto *closing = qobject_cast<AddFriendAndRoomDialog *>(sender());
+    AddFriendAndRoomDialog *filed = m_mapAddDialogs.value(account);
+    // Deleted later: the wizard is still inside its own signal.
+    if (filed && (!closing || filed == closing)) {
+        m_mapAddDialogs.remove(account);
+        filed->deleteLater();
+    } else if (closing) {
+        closing->deleteLater(); // replaced by a later lookup of the same account
+    }
+    if (m_iPendingLookups <= 0 && !isVisible())
+        CloseAndAnnounce();
+}
+
+// ---- Result pages -----------------------------------------------------------
+
+void SearchDialog::ShowResultFriend(int from, int to, _Enum_Move_Direction direction)
+{
+    m_pageCalls << QStringLiteral("ShowResultFriend(%1,%2,%3)").arg(from).arg(to).arg(int(direction));
+    if (m_mapFindFriend.isEmpty())
+        qWarning().noquote() << QStringLiteral("返回好友的列表为空");
+}
+
+void SearchDialog::ShowResultRoom(int from, int to, _Enum_Move_Direction direction)
+{
+    m_pageCalls << QStringLiteral("ShowResultRoom(%1,%2,%3)").arg(from).arg(to).arg(int(direction));
+    if (m_mapFindRoom.isEmpty())
+        qWarning().noquote() << QStringLiteral("返回群的列表为空");
+}
+
+void SearchDialog::ClearResultFriend(QList<SearchContentDialog *> &cards, QVBoxLayout *layout)
+{
+    if (cards.isEmpty() || !layout) {
+        qDebug() << "LayoutPoint or listItem is null";
+        return;
+    }
+    while (QLayoutItem *item = layout->takeAt(0))
+        delete item;
+    while (!cards.isEmpty())
+        delete cards.takeFirst();
+}
