@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "contacttreeflash.h"
+#include "lottery/lotterytickettree.h"
 #include "qtreewidgetown.h"
 #include "tabpagewidget.h"
 
@@ -244,6 +245,11 @@ void MainWindow::InitUI()
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(pair.second);
     }
+    m_lotteryTree = new LotteryTicketTree(this, lotteryPage);
+    m_lotteryTree->setObjectName(QStringLiteral("lotteryTree"));
+    auto *lotteryLayout = new QVBoxLayout(lotteryPage);
+    lotteryLayout->setContentsMargins(0, 0, 0, 0);
+    lotteryLayout->addWidget(m_lotteryTree);
     auto *sessionPage = new QWidget;
     sessionPage->setObjectName(QStringLiteral("NearestDlg"));
     for (QWidget *page : {lotteryPage, friendPage, roomPage, sessionPage})
@@ -454,6 +460,8 @@ void MainWindow::setOffLine()
 {
     qInfo() << "setOffLine: --Entry.";
     SetTrayIconByState(false);
+    if (m_lotteryTree && g_LoginUserConfig)
+        m_lotteryTree->InitLotteryTree(g_LoginUserConfig->GetUserBascInfo()->GetZqId());
     qInfo() << "setOffLine: --Out.";
 }
 

@@ -24,6 +24,7 @@
 
 class IMChatSch;
 class ContactTreeFlash;
+class LotteryTicketTree;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -222,6 +223,9 @@ public:
     int BacklogSize() const { return m_backlog.size(); }
     FalshAnimation &FlashAnimation() { return m_falshAnimation; }
 
+    // ---- Lottery page ---------------------------------------------------------
+    LotteryTicketTree *LotteryTree() const { return m_lotteryTree; }
+
 public slots:
     void iconActivated(QSystemTrayIcon::ActivationReason reason);
     void on_btnState_clicked();
@@ -362,4 +366,7 @@ private:
 
     FalshAnimation m_falshAnimation{nullptr, m_timing.flash};
     std::unique_ptr<ContactTreeFlash> m_contactFlash;
+
+    // Lottery page: the tree of followed lottery kinds (owned by the page).
+    LotteryTicketTree *m_lotteryTree = nullptr;
 };
