@@ -7,6 +7,7 @@
 // answers are written field by field with the peers' writer.
 
 #include "core/dbsqlitelottery.h"
+#include "core/ilinkfactory.h"
 #include "core/imchatsch.h"
 #include "core/loginuserconfig.h"
 #include "core/systemsound.h"
@@ -194,7 +195,8 @@ inline QByteArray OmitBody(quint32 result, quint32 id, const QString &issue, con
 class LotteryWorld
 {
 public:
-    LotteryWorld()
+    /** @brief With @p factory the scheduler makes real links (not owned). */
+    explicit LotteryWorld(ILinkFactory *factory = nullptr)
     {
         config = std::make_unique<LoginUserConfig>();
         g_LoginUserConfig = config.get();
@@ -211,7 +213,7 @@ public:
         db->DBConnect(dbPath);
         SetDBSqliteLottery(db.get());
 
-        scheduler = std::make_unique<IMChatSch>();
+        scheduler = factory ? std::make_unique<IMChatSch>(factory) : std::make_unique<IMChatSch>();
         g_IMChatSch = scheduler.get();
         scheduler->SetSendSink([this](unsigned link, const QByteArray &message) {
             sent.append({link, LeReader(message, 7).u32(), message.mid(28)});
