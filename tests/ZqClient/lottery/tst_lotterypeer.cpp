@@ -142,6 +142,21 @@ void TestLotteryPeer::loginReconnectPushAndPanel()
     QCOMPARE(panel->RowsHeight(), 4 * 50); // "51", "6", "7", "8" with ten numbers each
     QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("labelIssuse"))->text(),
              QStringLiteral("期号：第2026340期"));
+
+    // Pictures of the lottery page's windows for a look (scripts run them under Xvfb).
+    const QString shots = qEnvironmentVariable("ZQ_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        tree->RequestHoverLeaveOut(101);
+        QTRY_VERIFY_WITH_TIMEOUT(tree->HoverPanel(), 8000);
+        tree->move(700, 80);
+        tree->show();
+        QVERIFY(QTest::qWaitForWindowExposed(tree.get()));
+        QTest::qWait(300);
+        QVERIFY(tree->grab().save(shots + "/lottery-tree.png"));
+        QVERIFY(panel->grab().save(shots + "/lottery-leaveout-panel.png"));
+        QVERIFY(tree->HoverPanel()->grab().save(shots + "/lottery-hover-panel.png"));
+        QVERIFY(tree->WinPrompt(101)->grab().save(shots + "/lottery-win-prompt.png"));
+    }
 }
 
 void TestLotteryPeer::malformedAnswersOfThePeer()
