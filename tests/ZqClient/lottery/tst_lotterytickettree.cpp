@@ -405,6 +405,13 @@ void TestLotteryTicketTree::managerAnswerSkipsUnknownKinds()
     QCOMPARE(m_world->player.played, QStringList{"5.wav"});
     QCOMPARE(m_world->StoredKey(QStringLiteral("LotteryListVer")), QStringLiteral("8"));
     QCOMPARE(m_world->page.shown, QList<bool>{true});
+
+    // A kind that is followed already keeps its one row and the group its count.
+    Feed(*tree, 4263, ItemsBody(0, {{101, QString(), "05", "", "2026146", 0, 1}}));
+    QCOMPARE(tree->LotteryRowCount(), 2);
+    QCOMPARE(tree->topLevelItem(0)->childCount(), 2);
+    QCOMPARE(Label(*tree, tree->topLevelItem(0))->GetRemarkText(), QStringLiteral("( 2 )"));
+    QVERIFY(ShowsText(Label(*tree, tree->LotteryRow(101)), QStringLiteral("[第2026146期]")));
 }
 
 void TestLotteryTicketTree::kindListAndVersion()
