@@ -23,16 +23,16 @@ QString PokerCards::SetPoketType(QLabel *label, int suit)
         colour = "#ff0000";
         break;
     default:
-        qWarning() << "SetPoketType: unknown suit" << suit;
+        qWarning().noquote() << QStringLiteral("快乐扑克类型%1错误").arg(suit);
         break;
     }
     if (label) {
         label->setFixedSize(15, 15);
         label->setObjectName(QStringLiteral("pLabType"));
         if (picture)
-            label->setStyleSheet(
-                QStringLiteral("QLabel#pLabType{border-image:url(:/images/lotteryTicker/%1);}")
-                    .arg(QLatin1String(picture)));
+            label->setStyleSheet(QStringLiteral("QLabel#pLabType{background-color:transparent; "
+                                                "border-image:url(:/images/lotteryTicker/%1);}")
+                                     .arg(QLatin1String(picture)));
     }
     return QLatin1String(colour);
 }

@@ -4,7 +4,11 @@
 
 class QLabel;
 
-/** @brief The playing-card draws of the poker lottery: suit pictures and rank texts. */
+/**
+ * @brief The playing-card draws of the poker lottery: suit pictures and rank
+ * texts. The one implementation behind LotteryTicketLeaveOut::SetPoketType
+ * and GetPokerNumText, which the lottery row widget calls here directly.
+ */
 namespace PokerCards {
 
 /**

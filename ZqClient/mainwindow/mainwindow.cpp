@@ -3,6 +3,7 @@
 #include "contacttreeflash.h"
 #include "headpicpixmap.h"
 #include "about/about.h"
+#include "lottery/lotterytickettree.h"
 #include "qtreewidgetown.h"
 #include "tabpagewidget.h"
 
@@ -243,6 +244,11 @@ void MainWindow::InitUI()
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(pair.second);
     }
+    m_lotteryTree = new LotteryTicketTree(this, lotteryPage);
+    m_lotteryTree->setObjectName(QStringLiteral("lotteryTree"));
+    auto *lotteryLayout = new QVBoxLayout(lotteryPage);
+    lotteryLayout->setContentsMargins(0, 0, 0, 0);
+    lotteryLayout->addWidget(m_lotteryTree);
     auto *sessionPage = new QWidget;
     sessionPage->setObjectName(QStringLiteral("NearestDlg"));
     for (QWidget *page : {lotteryPage, friendPage, roomPage, sessionPage})
@@ -460,6 +466,8 @@ void MainWindow::setOffLine()
         m_friendTree->SetAllFriendsOffline(m_friends, m_friendGroups);
         SortFriendGroups();
     }
+    if (m_lotteryTree && g_LoginUserConfig)
+        m_lotteryTree->InitLotteryTree(g_LoginUserConfig->GetUserBascInfo()->GetZqId());
     qInfo() << "setOffLine: --Out.";
 }
 

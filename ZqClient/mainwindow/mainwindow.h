@@ -29,6 +29,7 @@
 
 class IMChatSch;
 class ContactTreeFlash;
+class LotteryTicketTree;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -315,6 +316,9 @@ public:
     int BacklogSize() const { return m_backlog.size(); }
     FalshAnimation &FlashAnimation() { return m_falshAnimation; }
 
+    // ---- Lottery page ---------------------------------------------------------
+    LotteryTicketTree *LotteryTree() const { return m_lotteryTree; }
+
 public slots:
     void iconActivated(QSystemTrayIcon::ActivationReason reason);
     void on_btnState_clicked();
@@ -594,4 +598,7 @@ private:
     bool m_roomTreeShown = false;
     About *m_aboutDlg = nullptr;
     IconSizeStyle *m_stateMenuStyle = nullptr;
+
+    // Lottery page: the tree of followed lottery kinds (owned by the page).
+    LotteryTicketTree *m_lotteryTree = nullptr;
 };

@@ -5,10 +5,13 @@
 
 #include "mainwindow.h"
 
+#include "lottery/lotterytickettree.h"
+
 #include "qtreewidgetown.h"
 
 #include "core/dbsqlitelogin.h"
 #include "core/friend.h"
+#include "core/loginuserconfig.h"
 
 #include "WidgetKit/widgethelpers.h"
 
@@ -67,6 +70,9 @@ bool MainWindow::LoadFriendsFromDb()
 void MainWindow::initFriends()
 {
     RefreshFriendTree();
+    // The followed lottery kinds come from the cache until the lottery server answers.
+    if (m_lotteryTree && g_LoginUserConfig)
+        m_lotteryTree->InitLotteryTree(g_LoginUserConfig->GetUserBascInfo()->GetZqId());
     StartKeepAliveTimer();
 }
 

@@ -201,7 +201,8 @@ LotteryTicketLabel *QTreeWidgetOwn::RowWidget(QTreeWidgetItem *row)
 
 bool QTreeWidgetOwn::IsLazyRow(const QTreeWidgetItem *row) const
 {
-    return row && row->parent() && m_kind != KindRooms;
+    // Lottery rows carry widgets of their own kind that the tree cannot rebuild from data.
+    return row && row->parent() && m_kind != KindRooms && m_kind != KindLottery;
 }
 
 QTreeWidgetItem *QTreeWidgetOwn::NewFriendRow(const QString &name, const QString &secondText,

@@ -81,6 +81,25 @@ QByteArray DemoDigest()
     return QCryptographicHash::hash(QByteArray(kDemoPassword), QCryptographicHash::Md5).toHex().toUpper();
 }
 
+// ---- Lottery demo: the peer's own kinds, draws and omitted numbers; every
+// 20 seconds kind 101 announces a new issue ("-"), 8 seconds later its numbers.
+void StartLotteryDemo(LotteryPeer &lottery, QCoreApplication &app)
+{
+    lottery.UseLotteryData();
+    auto *timer = new QTimer(&app);
+    QObject::connect(timer, &QTimer::timeout, &app, [&lottery, &app]() {
+        static int issue = 2026146;
+        const QByteArray number = QByteArray::number(issue++);
+        lottery.SendDraws({{101, number, "-", ""}});
+        qInfo().noquote() << "zqpeer: lottery issue" << number << "announced";
+        QTimer::singleShot(8000, &app, [&lottery, number]() {
+            lottery.SendDraws({{101, number, "02,09,13,21,27,30", "05"}});
+            qInfo().noquote() << "zqpeer: lottery issue" << number << "drawn";
+        });
+    });
+    timer->start(20000);
+}
+
 int RunDemo(QCoreApplication &app)
 {
     AuthPeer auth(kAuthPassPhrase);
@@ -131,6 +150,7 @@ int RunDemo(QCoreApplication &app)
     QObject::connect(&im, &ImLoginPeer::loggedIn, &app, [](const QString &id) {
         qInfo().noquote() << "zqpeer: logged in at the login server:" << id;
     });
+    StartLotteryDemo(lottery, app);
     QObject::connect(&lottery, &LotteryPeer::requestReceived, &app, [](quint32 command) {
         if (command == 2)
             qInfo() << "zqpeer: lottery link connected";

@@ -93,6 +93,12 @@ void LotteryPeer::OnFrame(const QByteArray &payload)
     r.plainBody = r.encrypt == 1 ? Decrypt(r.wireBody) : r.wireBody;
     const QByteArray id = LeReader(r.plainBody).text(kIdSize);
 
+    if (m_useData && AnswerFromData(r, id)) {
+        m_requests.append(r);
+        Received(r.command);
+        return;
+    }
+
     switch (r.command) {
     case 2: {
         LeReader body(r.plainBody, kIdSize + 4);
@@ -119,7 +125,17 @@ void LotteryPeer::OnFrame(const QByteArray &payload)
                                       .u32(22)                 // 24 list version
                                       .u32(33)                 // 28 class version
                                       .data();
-        Answer(4098, answer, false);
+        Answer(4098,
+               m_useData ? LeWriter()
+                               .bytes(Pad(id, kIdSize))
+                               .u32(result)
+                               .u32(0)
+                               .u32(m_data.groupVer)
+                               .u32(m_data.listVer)
+                               .u32(m_data.classVer)
+                               .data()
+                         : answer,
+               false);
         break;
     }
     case 80:
@@ -228,4 +244,200 @@ void LotteryPeer::OnFrame(const QByteArray &payload)
     }
     m_requests.append(r);
     Received(r.command);
+}
+
+// ---- Lottery data block ------------------------------------------------------
+
+LotteryPeer::LotteryData LotteryPeer::DemoLotteryData()
+{
+    LotteryData d;
+    d.groups = {{1, "开奖号码"}};
+    const char *names[] = {"晨光球",   "云海乐",   "星河码",       "青竹码", "明月号",
+                           "落霞三星", "白鹭五星", "锦鲤七乐",     "翠微彩", "山岚二码",
+                           "松涛一码", "春江数",   "满天星二十二", "流云数", "锦绣牌局"};
+    for (int i = 0; i < 15; ++i) {
+        Kind k;
+        k.id = quint32(101 + i);
+        k.type = quint32(1 + i % 4);
+        k.video = k.id == 106 ? 1 : 0;
+        k.hot = quint32(i % 3 == 0 ? 1 : 0);
+        k.name = names[i];
+        k.key = "k" + QByteArray::number(k.id);
+        k.explain = "https://lottery.example.org/explain/" + QByteArray::number(k.id) + ".html";
+        d.kinds << k;
+    }
+    d.followed = {101, 102, 103, 106, 108, 110, 113, 115};
+    d.draws = {
+        {101, "2026145", "03,11,17,22,26,31", "07"},
+        {102, "2026146", "05,12,19,28,33", "02,09"},
+        {103, "2026340", "4,7,1", ""},
+        {106, "2026088", "02,08,15,21,27,30", "11"},
+        {108, "2026201", "1,5,8,2,6,3,9", ""},
+        {110, "2026340", "6,2", ""},
+        {113, "2026341", "01,03,05,08,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62", ""},
+        {115, "2026512", "613,712,901", ""},
+    };
+    QList<Omit> digits;
+    for (quint8 place = 6; place <= 8; ++place)
+        for (quint8 n = 0; n <= 9; ++n)
+            digits << Omit{place, n, quint32((n * 7 + place * 3) % 23)};
+    for (quint8 n = 0; n <= 9; ++n)
+        digits << Omit{51, n, quint32((n * 5) % 9)};
+    d.omits.insert(103, digits);
+    QList<Omit> balls;
+    for (quint8 n = 1; n <= 33; ++n)
+        balls << Omit{quint8(21 + (n - 1) / 11), n, quint32((n * 13) % 17)};
+    for (quint8 n = 1; n <= 16; ++n)
+        balls << Omit{31, n, quint32((n * 3) % 11)};
+    d.omits.insert(101, balls);
+    QList<Omit> cards;
+    for (quint8 suit = 53; suit <= 56; ++suit)
+        for (quint8 n = 1; n <= 13; ++n)
+            cards << Omit{suit, n, quint32((n * suit) % 19)};
+    d.omits.insert(115, cards);
+    return d;
+}
+
+void LotteryPeer::UseLotteryData(const LotteryData &data)
+{
+    m_useData = true;
+    m_data = data;
+}
+
+QByteArray LotteryPeer::KindRecord(const Kind &kind)
+{
+    return LeWriter()
+        .u32(kind.id)                  // 0 lottery id
+        .u32(kind.type)                // 4 type
+        .u8(kind.video)                // 8 video flag
+        .u32(kind.hot)                 // 9 hot value, unaligned
+        .bytes(Pad(kind.name, 32))     // 13 name
+        .bytes(Pad(kind.key, 32))      // 45 query key
+        .bytes(Pad(kind.explain, 256)) // 77 explanation address
+        .data();
+}
+
+QByteArray LotteryPeer::FollowedRecord(quint32 id, quint32 group) const
+{
+    Kind kind;
+    for (const Kind &k : m_data.kinds)
+        if (k.id == id)
+            kind = k;
+    Draw draw;
+    for (const Draw &d : m_data.draws)
+        if (d.id == id)
+            draw = d;
+    return LeWriter()
+        .u32(id)                    // 0 lottery id
+        .u32(group)                 // 4 group id
+        .u8(kind.video)             // 8 video flag
+        .bytes(Pad(kind.name, 32))  // 9 name
+        .bytes(Pad(draw.red, 128))  // 41 normal numbers
+        .bytes(Pad(draw.blue, 20))  // 169 special numbers
+        .bytes(Pad(draw.issue, 20)) // 189 issue
+        .data();
+}
+
+void LotteryPeer::SendDraws(const QList<Draw> &draws)
+{
+    LeWriter w;
+    w.u32(quint32(draws.size()));
+    for (const Draw &d : draws)
+        w.bytes(DrawRecord(d.id, d.issue, d.red, d.blue));
+    Answer(11, w.data());
+}
+
+bool LotteryPeer::AnswerFromData(const Request &r, const QByteArray &id)
+{
+    const quint32 group = m_data.groups.isEmpty() ? 1 : m_data.groups.first().first;
+    auto list = [&](quint32 command, const QList<QByteArray> &records) {
+        LeWriter w;
+        w.bytes(Pad(id, kIdSize)).u32(m_data.listResult).u32(quint32(records.size() + m_data.extraCount));
+        for (const QByteArray &record : records)
+            w.bytes(record);
+        Answer(command, m_data.shortBodies ? w.data().left(10) : w.data());
+    };
+    switch (r.command) {
+    case 3: { // group list: u32 id and 32-byte name per group
+        QList<QByteArray> records;
+        for (const auto &g : m_data.groups)
+            records << LeWriter().u32(g.first).bytes(Pad(g.second, 32)).data();
+        list(4099, records);
+        return true;
+    }
+    case 4: { // followed kinds with their latest draws
+        QList<QByteArray> records;
+        for (quint32 kind : m_data.followed)
+            records << FollowedRecord(kind, group);
+        list(4100, records);
+        return true;
+    }
+    case 9: { // newly followed kinds: the ones asked for
+        LeReader body(r.plainBody, kIdSize);
+        const quint32 n = body.u32();
+        QList<QByteArray> records;
+        for (quint32 i = 0; i < n && i < 64; ++i) {
+            const quint32 kind = body.u32();
+            const quint32 kindGroup = body.u32();
+            body.u32();
+            if (!body.ok())
+                break;
+            records << FollowedRecord(kind, kindGroup);
+        }
+        list(4105, records);
+        return true;
+    }
+    case 21: {
+        QList<QByteArray> records;
+        for (const Kind &k : m_data.kinds)
+            records << KindRecord(k);
+        list(4117, records);
+        return true;
+    }
+    case 10:
+        Answer(4106, LeWriter().bytes(Pad(id, kIdSize)).u32(m_data.listResult).u32(m_data.classVer).data());
+        return true;
+    case 12: { // latest draws of the kinds asked for
+        LeReader body(r.plainBody, kIdSize);
+        const quint32 n = body.u32();
+        LeWriter w;
+        QList<QByteArray> records;
+        for (quint32 i = 0; i < n && i < 64; ++i) {
+            const quint32 kind = body.u32();
+            if (!body.ok())
+                break;
+            for (const Draw &d : m_data.draws)
+                if (d.id == kind)
+                    records << DrawRecord(d.id, d.issue, d.red, d.blue);
+        }
+        w.bytes(Pad(id, kIdSize)).u32(quint32(records.size() + m_data.extraCount));
+        for (const QByteArray &record : records)
+            w.bytes(record);
+        Answer(4108, m_data.shortBodies ? w.data().left(10) : w.data());
+        return true;
+    }
+    case 13: { // omitted numbers of one kind
+        LeReader body(r.plainBody, kIdSize);
+        const quint32 kind = body.u32();
+        Draw draw;
+        for (const Draw &d : m_data.draws)
+            if (d.id == kind)
+                draw = d;
+        const QList<Omit> omits = m_data.omits.value(kind);
+        LeWriter w;
+        w.bytes(Pad(id, kIdSize))                            // 0 account id
+            .u32(m_data.listResult)                          // 12 result
+            .u32(kind)                                       // 16 lottery id
+            .bytes(Pad(draw.issue, 20))                      // 20 issue
+            .bytes(Pad(draw.red, 128))                       // 40 normal numbers
+            .bytes(Pad(draw.blue, 40))                       // 168 special numbers
+            .u32(quint32(omits.size() + m_data.extraCount)); // 208 entries
+        for (const Omit &o : omits)
+            w.u8(o.type).u8(o.number).u32(o.value);
+        Answer(4109, m_data.shortBodies ? w.data().left(10) : w.data());
+        return true;
+    }
+    default:
+        return false;
+    }
 }

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
+#include <QPair>
 #include <QObject>
 
 /**
@@ -57,6 +59,51 @@ public:
     QByteArray Encrypt(const QByteArray &plain) const;
     QByteArray Decrypt(const QByteArray &cipher) const;
 
+    // ---- Lottery data: answers with real records for the lottery tree -----
+    struct Kind
+    {
+        quint32 id = 0;
+        quint32 type = 0;
+        quint8 video = 0;
+        quint32 hot = 0;
+        QByteArray name;
+        QByteArray key;
+        QByteArray explain;
+    };
+    struct Draw
+    {
+        quint32 id = 0;
+        QByteArray issue;
+        QByteArray red;
+        QByteArray blue;
+    };
+    struct Omit
+    {
+        quint8 type = 0;
+        quint8 number = 0;
+        quint32 value = 0;
+    };
+    struct LotteryData
+    {
+        quint32 groupVer = 11, listVer = 22, classVer = 33;
+        QList<QPair<quint32, QByteArray>> groups; ///< answer 4099: every group, the first counts
+        QList<quint32> followed;                  ///< answer 4100: kinds in this order
+        QList<Kind> kinds;                        ///< answer 4117
+        QList<Draw> draws;                        ///< latest draw per kind (4100, 4108)
+        QMap<quint32, QList<Omit>> omits;         ///< answer 4109 per kind
+        quint32 listResult = 0;                   ///< result word of the list answers
+        int extraCount = 0;                       ///< added to the counts the list answers claim
+        bool shortBodies = false;                 ///< list and omission answers cut to 10 bytes
+    };
+    /** @brief Answers from @p data instead of the generic records; the demo's data when not given. */
+    void UseLotteryData(const LotteryData &data = DemoLotteryData());
+    LotteryData &Data() { return m_data; }
+    static LotteryData DemoLotteryData();
+    /** @brief Push 11 with the given draws, encrypted. */
+    void SendDraws(const QList<Draw> &draws);
+    static QByteArray KindRecord(const Kind &kind);
+    QByteArray FollowedRecord(quint32 id, quint32 group) const;
+
 protected:
     void OnFrame(const QByteArray &payload) override;
 
@@ -69,4 +116,8 @@ private:
     QByteArray m_key;
     int m_listCount = 0;
     quint32 m_groupResult = 0;
+    // Lottery data block.
+    bool AnswerFromData(const Request &r, const QByteArray &id);
+    bool m_useData = false;
+    LotteryData m_data;
 };
