@@ -1,5 +1,7 @@
 #include "chatdialog.h"
 
+#include "chatshistory.h"
+
 #include "core/friend.h"
 #include "core/picturepath.h"
 #include "mainwindow/headpicpixmap.h"
@@ -75,11 +77,37 @@ void ChatDialog::BuildForm()
     outer->addLayout(top);
     m_view = new QTextBrowser(this);
     m_view->setObjectName(QStringLiteral("textBrowser"));
-    outer->addWidget(m_view, 1);
+    m_body = new QHBoxLayout;
+    m_body->addWidget(m_view, 1);
+    outer->addLayout(m_body, 1);
+    auto *tools = new QHBoxLayout;
+    tools->addStretch();
+    m_btnChatHistory = new QPushButton(QStringLiteral("消息记录"), this);
+    m_btnChatHistory->setObjectName(QStringLiteral("btnChatHistory"));
+    m_btnChatHistory->setToolTip(QStringLiteral("消息记录"));
+    m_btnChatHistory->setFixedSize(78, 22);
+    tools->addWidget(m_btnChatHistory);
+    outer->addLayout(tools);
 
     connect(m_btnMin, &QPushButton::clicked, this, &BaseDialog::dlgShowMin);
     connect(m_btnMin, &QPushButton::clicked, this, &ChatDialog::dialogMin);
     connect(m_btnClose, &QPushButton::clicked, this, &ChatDialog::onbtnCloseClicked);
+    connect(m_btnChatHistory, &QPushButton::clicked, this, &ChatDialog::onbtnChatHistoryClicked);
+}
+
+void ChatDialog::onbtnChatHistoryClicked()
+{
+    if (!m_history) {
+        // Made on first use: most chats never open their history.
+        m_history = new ChatsHistory(m_mainWindow.data(), this);
+        m_body->addWidget(m_history);
+        connect(m_history, &ChatsHistory::CloseHisDlg, this, &ChatDialog::onbtnChatHistoryClicked);
+    }
+    if (m_history->ToggleHistoryPage()) {
+        m_history->LoadHistoryDates(PeerId(), QStringLiteral("ChatHistory"));
+        m_history->SetHistoryTarget(QStringLiteral("ChatHistory"), PeerId(), TitleText(), QString());
+    }
+    m_history->AdjustOwnerWidth(this, isMaximized());
 }
 
 QString ChatDialog::TitleText() const

@@ -8,8 +8,10 @@
 #include <QStringList>
 #include <QUrl>
 
+class ChatsHistory;
 class Friend;
 class MainWindow;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTextBrowser;
@@ -52,6 +54,8 @@ public:
     /** @brief The plain text of the chat view. */
     QString ViewText() const;
     QList<QUrl> AdvertiseUrls() const { return m_advertiseUrls; }
+    /** @brief The side panel with the stored conversation; null until "消息记录" is first used. */
+    ChatsHistory *HistoryPanel() const { return m_history; }
 
 signals:
     void dialogMin();
@@ -62,6 +66,9 @@ public slots:
     /** @brief The close sequence: hidden, closed, then dialogClose once. */
     void onbtnCloseClicked();
     void updateAdvertiseUrl(QUrl first, QUrl second, QUrl third);
+    /** @brief "消息记录" (and the panel's own close): shows or hides the stored conversation beside the chat.
+     */
+    void onbtnChatHistoryClicked();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -82,6 +89,9 @@ private:
     QLabel *m_nameLabel = nullptr;
     QLabel *m_signLabel = nullptr;
     QTextBrowser *m_view = nullptr;
+    QHBoxLayout *m_body = nullptr;
     QPushButton *m_btnMin = nullptr;
     QPushButton *m_btnClose = nullptr;
+    QPushButton *m_btnChatHistory = nullptr;
+    ChatsHistory *m_history = nullptr;
 };
