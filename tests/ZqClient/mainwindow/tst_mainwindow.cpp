@@ -35,6 +35,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include "mailboxbytes.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -42,45 +44,7 @@
 
 namespace {
 
-const char *const kOwnId = "10001";
-
-// Little-endian writer of the test's own, so that no client header decides the bytes.
-void PutU16(QByteArray &bytes, int offset, quint16 value)
-{
-    bytes[offset] = char(value & 0xff);
-    bytes[offset + 1] = char(value >> 8);
-}
-
-void PutU32(QByteArray &bytes, int offset, quint32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + i] = char((value >> (8 * i)) & 0xff);
-}
-
-quint32 GetU32(const QByteArray &bytes, int offset)
-{
-    quint32 value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | quint8(bytes.at(offset + i));
-    return value;
-}
-
-void PutText(QByteArray &bytes, int offset, const QByteArray &text)
-{
-    for (int i = 0; i < text.size(); ++i)
-        bytes[offset + i] = text.at(i);
-}
-
-// A buffer as the mailbox holds it: the 28-byte head (message id at 7) and the body.
-QByteArray Buffer(quint32 msgId, const QByteArray &body)
-{
-    QByteArray head(28, '\0');
-    head[4] = char(0xAA);
-    PutU32(head, 7, msgId);
-    head[11] = 1;
-    PutU32(head, 24, quint32(body.size()));
-    return head + body;
-}
+using namespace MailboxBytes;
 
 // A buffer whose head's length field says @p lengthField, whatever the body holds.
 QByteArray BufferWithLength(quint32 msgId, const QByteArray &body, quint32 lengthField)
@@ -128,30 +92,6 @@ QByteArray LineState(const QByteArray &id1, const QByteArray &id2, quint32 state
     if (size >= 240)
         PutU32(body, 232, state);
     return body;
-}
-
-// A one-to-one chat message as it arrives (4118): ids at 0 and 12, time at 24, u32 length at 44, text at 48.
-QByteArray ChatMessage(const QByteArray &from)
-{
-    const QByteArray text("<p>hi</p>");
-    QByteArray body(48, '\0');
-    PutText(body, 0, kOwnId);
-    PutText(body, 12, from);
-    PutText(body, 24, "2024-05-01 10:00:00");
-    PutU32(body, 44, quint32(text.size()));
-    return Buffer(4118, body + text);
-}
-
-// A room chat message (122): u32 room id at 0, sender at 8, time at 20, u32 length at 40, text at 44.
-QByteArray RoomMessage(quint32 roomId)
-{
-    const QByteArray text("<p>hello</p>");
-    QByteArray body(44, '\0');
-    PutU32(body, 0, roomId);
-    PutText(body, 8, "20002");
-    PutText(body, 20, "2024-05-01 10:00:00");
-    PutU32(body, 40, quint32(text.size()));
-    return Buffer(122, body + text);
 }
 
 class RecordingPlayer : public ISoundPlayer

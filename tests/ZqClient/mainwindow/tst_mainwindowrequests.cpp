@@ -29,41 +29,17 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include "mailboxbytes.h"
+
 #include <QtTest>
 
 #include <memory>
 
 namespace {
 
-const char *const kOwnId = "10001";
+using namespace MailboxBytes;
+
 constexpr quint32 kServerTime = 1700000000u;
-
-void PutU32(QByteArray &bytes, int offset, quint32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + i] = char((value >> (8 * i)) & 0xff);
-}
-
-quint32 GetU32(const QByteArray &bytes, int offset)
-{
-    quint32 value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | quint8(bytes.at(offset + i));
-    return value;
-}
-
-void PutText(QByteArray &bytes, int offset, const QByteArray &text)
-{
-    for (int i = 0; i < text.size(); ++i)
-        bytes[offset + i] = text.at(i);
-}
-
-QByteArray GetText(const QByteArray &bytes, int offset, int width)
-{
-    const QByteArray field = bytes.mid(offset, width);
-    const int zero = field.indexOf('\0');
-    return zero < 0 ? field : field.left(zero);
-}
 
 // Common notice 21 as the mailbox holds it: head, then source 0, destination 12, time 24,
 // child 44, group id 48, picture 52, sender 56, name 68, group name 100, text 132.

@@ -24,61 +24,17 @@
 #include <QBuffer>
 
 #include <QSignalSpy>
+#include "mailboxbytes.h"
+
 #include <QtTest>
 
 #include <memory>
 
 namespace {
 
-const char *const kOwnId = "10001";
+using namespace MailboxBytes;
+
 const char *const kTrayPicture = ":/images/trayIcon/ox.png";
-
-void PutU32(QByteArray &bytes, int offset, quint32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + i] = char((value >> (8 * i)) & 0xff);
-}
-
-void PutText(QByteArray &bytes, int offset, const QByteArray &text)
-{
-    for (int i = 0; i < text.size(); ++i)
-        bytes[offset + i] = text.at(i);
-}
-
-// A message as the mailbox holds it: the 28-byte head (message id at 7, length at 24) and the body.
-QByteArray Buffer(quint32 msgId, const QByteArray &body)
-{
-    QByteArray head(28, '\0');
-    head[4] = char(0xAA);
-    PutU32(head, 7, msgId);
-    head[11] = 1;
-    PutU32(head, 24, quint32(body.size()));
-    return head + body;
-}
-
-// A relayed one-to-one message (4118): ids at 0 and 12, time at 24, u32 length at 44, text at 48.
-QByteArray ChatMessage(const QByteArray &from)
-{
-    const QByteArray text("<p>hi</p>");
-    QByteArray body(48, '\0');
-    PutText(body, 0, kOwnId);
-    PutText(body, 12, from);
-    PutText(body, 24, "2024-05-01 10:00:00");
-    PutU32(body, 44, quint32(text.size()));
-    return Buffer(4118, body + text);
-}
-
-// A room chat message (122): u32 room id at 0, sender at 8, time at 20, u32 length at 40, text at 44.
-QByteArray RoomMessage(quint32 roomId)
-{
-    const QByteArray text("<p>hello</p>");
-    QByteArray body(44, '\0');
-    PutU32(body, 0, roomId);
-    PutText(body, 8, "20002");
-    PutText(body, 20, "2024-05-01 10:00:00");
-    PutU32(body, 40, quint32(text.size()));
-    return Buffer(122, body + text);
-}
 
 // A picture file of one colour, so every head and room picture differs from the others.
 QByteArray PngOf(const QColor &colour)
