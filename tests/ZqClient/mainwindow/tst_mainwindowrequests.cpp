@@ -37,6 +37,8 @@
 
 namespace {
 
+using LogScope = CapturedLog::Scope;
+
 using namespace MailboxBytes;
 
 constexpr quint32 kServerTime = 1700000000u;
@@ -87,17 +89,6 @@ QByteArray OnLineList(const QList<OnLineEntry> &entries, quint32 count, quint32 
     }
     return body;
 }
-
-struct LogScope
-{
-    LogScope()
-    {
-        CapturedLog::Install();
-        CapturedLog::Clear();
-    }
-    ~LogScope() { CapturedLog::Uninstall(); }
-    bool Contains(const QString &line) const { return CapturedLog::Text().contains(line); }
-};
 
 class RecordingPlayer : public ISoundPlayer
 {

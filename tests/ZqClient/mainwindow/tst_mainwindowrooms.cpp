@@ -31,6 +31,8 @@
 
 namespace {
 
+using LogScope = CapturedLog::Scope;
+
 using namespace MailboxBytes;
 
 _STROOMINFOOFUSER_RESP_ Room(int roomId, const QString &address, int port, int level)
@@ -95,18 +97,6 @@ QByteArray RoleAnswer(quint32 result, const QByteArray &member, quint32 roomId, 
     PutU32(body, 36, kind);
     return body;
 }
-
-// The log lines of one step.
-struct LogScope
-{
-    LogScope()
-    {
-        CapturedLog::Install();
-        CapturedLog::Clear();
-    }
-    ~LogScope() { CapturedLog::Uninstall(); }
-    bool Contains(const QString &line) const { return CapturedLog::Text().contains(line); }
-};
 
 class RoomWindow : public MainWindow
 {
