@@ -709,12 +709,23 @@ static int AvailableWidth(QWidget *owner)
 
 void ChatsHistory::AdjustOwnerWidth(QWidget *owner, bool maximised)
 {
+    ResizeOwner(owner, maximised, kOwnerWidening, true);
+}
+
+void ChatsHistory::AdjustRoomOwnerWidth(QWidget *owner, bool maximised)
+{
+    m_fileTranWid->hide();
+    m_stack->setCurrentIndex(0);
+    ResizeOwner(owner, maximised, kRoomOwnerWidening, false);
+}
+
+void ChatsHistory::ResizeOwner(QWidget *owner, bool maximised, int widening, bool keptForFilePage)
+{
     if (!owner)
         return;
     if (m_panelVisible) {
         if (!m_ownerWidened) {
-            owner->resize(maximised ? AvailableWidth(owner) : owner->width() + kOwnerWidening,
-                          owner->height());
+            owner->resize(maximised ? AvailableWidth(owner) : owner->width() + widening, owner->height());
             m_ownerWidened = true;
         }
         return;
@@ -724,30 +735,8 @@ void ChatsHistory::AdjustOwnerWidth(QWidget *owner, bool maximised)
     m_ownerWidened = false;
     if (maximised)
         owner->resize(AvailableWidth(owner), owner->height());
-    else if (!m_fileShown && wasWidened)
-        owner->resize(owner->width() - kOwnerWidening, owner->height());
-}
-
-void ChatsHistory::AdjustRoomOwnerWidth(QWidget *owner, bool maximised)
-{
-    m_fileTranWid->hide();
-    m_stack->setCurrentIndex(0);
-    if (!owner)
-        return;
-    if (m_panelVisible) {
-        if (!m_ownerWidened) {
-            owner->resize(maximised ? AvailableWidth(owner) : owner->width() + kRoomOwnerWidening,
-                          owner->height());
-            m_ownerWidened = true;
-        }
-        return;
-    }
-    const bool wasWidened = m_ownerWidened;
-    m_ownerWidened = false;
-    if (maximised)
-        owner->resize(AvailableWidth(owner), owner->height());
-    else if (wasWidened)
-        owner->resize(owner->width() - kRoomOwnerWidening, owner->height());
+    else if (wasWidened && !(keptForFilePage && m_fileShown))
+        owner->resize(owner->width() - widening, owner->height());
 }
 
 void ChatsHistory::initDialog(QWidget *owner, int width, int rightWidth)

@@ -140,6 +140,11 @@ protected:
 
 private:
     ChatsHistory(int kind, IHistoryFriends *friends, IHistoryRoomMembers *room, QWidget *parent);
+    /**
+     * @brief Widens @p owner by @p widening while the panel shows, narrows it once afterwards; with
+     * @p keptForFilePage the width stays while the file page is still shown.
+     */
+    void ResizeOwner(QWidget *owner, bool maximised, int widening, bool keptForFilePage);
     void BuildForm();
     void ResetState();
     void ConnectSignals();

@@ -4,6 +4,8 @@
 // read by the tests' own little-endian code, so that no client header decides
 // the bytes.
 
+#include "lereader.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -26,10 +28,7 @@ inline void PutU32(QByteArray &bytes, int offset, quint32 value)
 
 inline quint32 GetU32(const QByteArray &bytes, int offset)
 {
-    quint32 value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | quint8(bytes.at(offset + i));
-    return value;
+    return LeReader(bytes, offset).u32();
 }
 
 inline void PutText(QByteArray &bytes, int offset, const QByteArray &text)
