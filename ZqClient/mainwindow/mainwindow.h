@@ -7,6 +7,7 @@
 #include "WidgetKit/showpictruedialog.h"
 #include "chat/chatdialog.h"
 #include "core/contactlistmodel.h"
+#include "core/userbascinfo.h"
 #include "core/crecvnotifydata.h"
 #include "core/inotifymainwindow.h"
 #include "core/iwinmsgmainwindow.h"
@@ -354,6 +355,23 @@ protected:
     /** @brief Starts ZqBrimle for room @p roomId (the room tree's current room is set already). */
     virtual void OpenBrimle(int roomId);
 
+public:
+    // Operations several areas call and one area owns; each logs until its
+    // owner fills it in (the file named beside it).
+    /** @brief The only opener of the profile window (mainwindow_userinfo.cpp). */
+    virtual void OpenUserInfoDlg(UserBascInfo *user, int type, int roomId, QWidget *roomWindow);
+    /** @brief The context menu of a session row, @p kind 0 friend, 1 room (mainwindow_menus.cpp). */
+    virtual void ShowSessionMenu(int kind, QString id);
+    /** @brief The user leaves room @p roomId (mainwindow_menus.cpp). */
+    virtual void ExitRoomByUser(int roomId);
+
+public slots:
+    /** @brief Opens a lottery chooser or page (mainwindow_tools.cpp). */
+    virtual void showSelLotteryDlg(int type, int lottery);
+    /** @brief Forgets the lottery window of @p type (mainwindow_tools.cpp). */
+    virtual void deleteTottleDlg(int type);
+
+protected:
     // Handlers of the mailbox: the frame's dispatch calls them with the body
     // or the whole buffer, checked against the id's size rule.
     virtual void HandleCommonNotify(const QByteArray &buffer);

@@ -1,7 +1,7 @@
 // Hosts the loopback peers for manual runs.
 //
 //   zqpeer [--port N] [--echo]     a bare frame peer: records frames, --echo sends them back
-//   zqpeer --demo                  the authentication, login and IM, lottery, advertising,
+//   zqpeer --demo [--port-offset N] the authentication, login and IM, lottery, advertising,
 //                                  file and P2P servers on fixed loopback ports, with one
 //                                  demo account
 //   zqpeer --remember-demo DB      stores the demo account in the client's login database as
@@ -53,12 +53,23 @@ constexpr char kDemoPassword[] = "demo123";
 constexpr char kAuthPassPhrase[] = "2718281828459045";
 constexpr quint32 kWrongPasswordResult = 3;
 
-constexpr quint16 kAuthPort = 18051;
-constexpr quint16 kImPort = 18080;
-constexpr quint16 kLotteryPort = 18090;
-constexpr quint16 kAdvertPort = 18100;
-constexpr quint16 kFileServerPort = 18110;
-constexpr quint16 kP2PServerPort = 18120; // UDP (UDT)
+// Demo ports; --port-offset moves them all, so several demo runs can share a
+// machine (scripts/run passes ZQ_RUN_PORT_OFFSET).
+quint16 authPort = 18051;
+quint16 imPort = 18080;
+quint16 lotteryPort = 18090;
+quint16 advertPort = 18100;
+quint16 fileServerPort = 18110;
+quint16 p2pServerPort = 18120; // UDP (UDT)
+
+bool ShiftDemoPorts(int offset)
+{
+    if (offset < 0 || offset > 40000)
+        return false;
+    for (quint16 *port : {&authPort, &imPort, &lotteryPort, &advertPort, &fileServerPort, &p2pServerPort})
+        *port = quint16(*port + offset);
+    return true;
+}
 // Server types of the server list.
 constexpr quint32 kTypeLogin = 2;
 constexpr quint32 kTypeLottery = 4;
@@ -110,11 +121,11 @@ int RunDemo(QCoreApplication &app)
     AdvertPeer advert;
     FileServerPeer files;
     P2PServerPeer p2p;
-    if (!auth.Listen(kAuthPort) || !im.Listen(kImPort) || !lottery.Raw().Listen(kLotteryPort) ||
-        !advert.Raw().Listen(kAdvertPort) || !files.Link().Listen(kFileServerPort) ||
-        !p2p.Start(kP2PServerPort)) {
-        qCritical() << "zqpeer: a demo port is taken:" << kAuthPort << kImPort << kLotteryPort << kAdvertPort
-                    << kFileServerPort << kP2PServerPort;
+    if (!auth.Listen(authPort) || !im.Listen(imPort) || !lottery.Raw().Listen(lotteryPort) ||
+        !advert.Raw().Listen(advertPort) || !files.Link().Listen(fileServerPort) ||
+        !p2p.Start(p2pServerPort)) {
+        qCritical() << "zqpeer: a demo port is taken:" << authPort << imPort << lotteryPort << advertPort
+                    << fileServerPort << p2pServerPort;
         return 1;
     }
     auth.SetAccountId(QString::fromLatin1(kDemoId));
@@ -127,11 +138,11 @@ int RunDemo(QCoreApplication &app)
                          QStringLiteral("赵敏"), QStringLiteral("黄强"), QStringLiteral("周丽"),
                          QStringLiteral("吴刚")});
     auth.SetFriends(10, 4);
-    auth.SetServers({{kTypeLogin, QStringLiteral("127.0.0.1"), kImPort},
-                     {kTypeLottery, QStringLiteral("127.0.0.1"), kLotteryPort},
-                     {kTypeAdvert, QStringLiteral("127.0.0.1"), kAdvertPort},
-                     {kTypeFileServer, QStringLiteral("127.0.0.1"), kFileServerPort},
-                     {kTypeP2PServer, QStringLiteral("127.0.0.1"), kP2PServerPort}});
+    auth.SetServers({{kTypeLogin, QStringLiteral("127.0.0.1"), imPort},
+                     {kTypeLottery, QStringLiteral("127.0.0.1"), lotteryPort},
+                     {kTypeAdvert, QStringLiteral("127.0.0.1"), advertPort},
+                     {kTypeFileServer, QStringLiteral("127.0.0.1"), fileServerPort},
+                     {kTypeP2PServer, QStringLiteral("127.0.0.1"), p2pServerPort}});
     // Login request body: 0 u32, 4 u32 account type, 8 char[128] account,
     // 136 char[33] password digest. The answer goes out right after this
     // signal, so the result set here is the one it carries.
@@ -159,9 +170,9 @@ int RunDemo(QCoreApplication &app)
         if (command == 1)
             qInfo() << "zqpeer: advertising link connected";
     });
-    qInfo() << "zqpeer: demo servers on 127.0.0.1: authentication" << kAuthPort << "login" << kImPort
-            << "lottery" << kLotteryPort << "advertising" << kAdvertPort << "file" << kFileServerPort
-            << "P2P (UDT)" << kP2PServerPort;
+    qInfo() << "zqpeer: demo servers on 127.0.0.1: authentication" << authPort << "login" << imPort
+            << "lottery" << lotteryPort << "advertising" << advertPort << "file" << fileServerPort
+            << "P2P (UDT)" << p2pServerPort;
     return app.exec();
 }
 
@@ -284,15 +295,24 @@ int main(int argc, char **argv)
                                       "db");
     QCommandLineOption grabOption("grab", "Save a picture of the screen to this file.", "file");
     QCommandLineOption delayOption("delay", "Milliseconds before --grab.", "ms", "0");
-    parser.addOptions({portOption, echoOption, demoOption, rememberOption, grabOption, delayOption});
+    QCommandLineOption portOffsetOption("port-offset", "Added to every demo port.", "n", "0");
+    parser.addOptions(
+        {portOption, echoOption, demoOption, rememberOption, grabOption, delayOption, portOffsetOption});
     parser.process(*app);
 
     if (parser.isSet(grabOption))
         return Grab(parser.value(grabOption), parser.value(delayOption).toInt());
     if (parser.isSet(rememberOption))
         return RememberDemo(parser.value(rememberOption));
-    if (parser.isSet(demoOption))
+    if (parser.isSet(demoOption)) {
+        bool offsetOk = false;
+        const int offset = parser.value(portOffsetOption).toInt(&offsetOk);
+        if (!offsetOk || !ShiftDemoPorts(offset)) {
+            qCritical() << "zqpeer: --port-offset must be 0 to 40000";
+            return 1;
+        }
         return RunDemo(*app);
+    }
 
     LoopbackPeer peer;
     if (!peer.Listen(quint16(parser.value(portOption).toUInt()))) {
