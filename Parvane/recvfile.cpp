@@ -24,6 +24,9 @@
 namespace {
 
 constexpr int kConnectPollMs = 5;
+// libudt gives a connect request 3 s (30 s for rendezvous, not used here);
+// the margin covers its worker noticing the deadline.
+constexpr qint64 kUdtConnectDeadlineMs = 3000 + 250;
 
 QString Dotted(quint32 hostOrder)
 {
@@ -97,7 +100,8 @@ CRecvFile::~CRecvFile()
     if (m_listener != -1)
         sockets.insert(m_listener);
     for (int s : sockets)
-        CloseSocket(s);
+        ReleaseSocket(s);
+    CloseParked(true); // bounded by UDT's connect deadline
     if (m_epoll != -1)
         UDT::epoll_release(m_epoll);
     if (m_acceptEpoll != -1)
@@ -117,6 +121,43 @@ void CRecvFile::CloseSocket(int sock)
     UDT::close(sock);
 }
 
+void CRecvFile::ReleaseSocket(int sock)
+{
+    if (sock < 0)
+        return;
+    if (UDT::getsockstate(sock) != CONNECTING) {
+        CloseSocket(sock);
+        return;
+    }
+    // libudt completes a handshake on its own receive thread and ends the
+    // process (an exception out of a no-throw function) when the socket was
+    // closed under it. Past UDT's connect deadline it no longer tries.
+    std::lock_guard<std::mutex> lock(m_watchLock);
+    m_parked.emplace(sock, m_clock.elapsed() + kUdtConnectDeadlineMs);
+}
+
+void CRecvFile::CloseParked(bool wait)
+{
+    for (;;) {
+        bool waiting = false;
+        {
+            std::lock_guard<std::mutex> lock(m_watchLock);
+            for (auto it = m_parked.begin(); it != m_parked.end();) {
+                if (UDT::getsockstate(it->first) == CONNECTING && m_clock.elapsed() < it->second) {
+                    waiting = true;
+                    ++it;
+                    continue;
+                }
+                CloseSocket(it->first);
+                it = m_parked.erase(it);
+            }
+        }
+        if (!wait || !waiting)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kConnectPollMs));
+    }
+}
+
 void CRecvFile::CloseWhenSent(int sock)
 {
     if (sock < 0)
@@ -128,7 +169,7 @@ void CRecvFile::CloseWhenSent(int sock)
         running = m_recvThread && !m_recvThread->Finished();
     }
     if (!running || m_quit) {
-        CloseSocket(sock);
+        ReleaseSocket(sock);
         return;
     }
     std::lock_guard<std::mutex> lock(m_watchLock);
@@ -360,10 +401,11 @@ void CRecvFile::RecvThread(CP2PThread &self)
                     ++it;
                     continue;
                 }
-                CloseSocket(it->first);
+                CloseSocket(it->first); // connected: nothing of UDT's connect is left on it
                 it = m_lingering.erase(it);
             }
         }
+        CloseParked(false);
         std::set<UDTSOCKET> readable;
         if (UDT::epoll_wait(m_epoll, &readable, nullptr, m_timings.waitMs) < 0) {
             if (UDT::getlasterror_code() != CUDTException::ETIMEOUT)
@@ -574,7 +616,7 @@ void CRecvFile::CreateHoleThread(CP2PThread &self, _PEERUSERINFO peer)
     if (sock == UDT::INVALID_SOCK || !BindToSharedPort(sock) || self.IsStopping() ||
         !ConnectBounded(sock, peer.ulWanIp, peer.usWanPort)) {
         qWarning() << "连接到A失败 对方ZqID:" << where;
-        CloseSocket(sock); // a failed attempt is not left open
+        ReleaseSocket(sock); // a failed attempt is not left open
         return;
     }
     qInfo() << "连接到A成功 对方ZqID:" << where;
@@ -614,7 +656,7 @@ void CRecvFile::HandleLoginToPeer(int sock, const char *msg, int len)
             << "PORT:" << peer.usWanPort;
     if (m_owner == nullptr || !m_owner->SetSendFileSocket(peer.ulPeerId, sock)) {
         UnwatchSocket(sock);
-        CloseSocket(sock);
+        ReleaseSocket(sock);
     }
 }
 
@@ -781,7 +823,7 @@ void CRecvFile::LinkCheckThread(CP2PThread &self)
                 if (old >= 0) {
                     // The replaced link is closed rather than left open.
                     UnwatchSocket(old);
-                    CloseSocket(old);
+                    ReleaseSocket(old);
                 }
                 const int sock = UDT::socket(AF_INET, SOCK_STREAM, 0);
                 if (sock != UDT::INVALID_SOCK && BindToSharedPort(sock)) {
@@ -790,7 +832,7 @@ void CRecvFile::LinkCheckThread(CP2PThread &self)
                 } else {
                     qWarning() << "P2P server link socket cannot be bound:"
                                << UDT::getlasterror().getErrorMessage();
-                    CloseSocket(sock);
+                    ReleaseSocket(sock);
                 }
             }
             counter = 0;
@@ -859,7 +901,7 @@ void CRecvFile::SendMsgToP2PServer(STRUCT_TRANSFILES job, quint8 msgId)
         m_linkFlag = false;
         if (old >= 0) {
             UnwatchSocket(old);
-            CloseSocket(old);
+            ReleaseSocket(old);
         }
         qWarning() << "SendMsgToP2PServer failed!" << msgId;
     }

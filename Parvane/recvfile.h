@@ -78,10 +78,18 @@ public:
     /** @brief Sends all of @p bytes; bounded waits, false on an error or once @p abort is set. */
     static bool SendAll(int sock, const QByteArray &bytes, const std::atomic<bool> *abort = nullptr,
                         int timeoutMs = 1000);
-    /** @brief Closes a UDT socket without UDT's linger. */
+    /** @brief Closes a UDT socket without UDT's linger, at once. */
     static void CloseSocket(int sock);
+    /**
+     * @brief Closes @p sock like CloseSocket(), except while UDT may still be
+     * completing a connect on it: then it is closed once it has left that state
+     * or UDT's own connect deadline has passed.
+     */
+    void ReleaseSocket(int sock);
     /** @brief Stops reading @p sock and closes it once what was sent on it is acknowledged (bounded). */
     void CloseWhenSent(int sock);
+    /** @brief Closes the parked sockets that may be closed now; with @p wait, waits (bounded) for all. */
+    void CloseParked(bool wait);
 
     bool CreateP2PConnection();
     bool GetUserInfoFromServer(quint32 peerId);
@@ -176,6 +184,8 @@ private:
     std::set<int> m_forget; // links whose bytes the receive thread drops
     std::map<int, P2PReassembly> m_streams;
     std::map<int, qint64> m_lingering; // links closed by the receive thread once their last answer left
+    std::map<int, qint64>
+        m_parked; // given-up connects, closed once UDT cannot finish them (see ReleaseSocket)
     QElapsedTimer m_clock;
 
     std::mutex m_threadLock; // guards the thread members below

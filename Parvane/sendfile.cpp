@@ -205,7 +205,7 @@ bool CSendFile::ConnectLan(quint32 address, quint16 port)
     int expected = -1;
     if (!m_endpoint->ConnectBounded(sock, address, port, &m_stop) ||
         !m_udtSocket.compare_exchange_strong(expected, sock)) {
-        CRecvFile::CloseSocket(sock);
+        m_endpoint->ReleaseSocket(sock);
         return false;
     }
     m_endpoint->WatchSocket(sock);
@@ -226,7 +226,7 @@ bool CSendFile::Connect2B(const _PEERUSERINFO &peer)
         !m_udtSocket.compare_exchange_strong(expected, sock)) {
         qInfo() << "Connect2B::connect B failed ZqID:" << where;
         m_lastPublic = -1;
-        CRecvFile::CloseSocket(sock); // a failed attempt is not left open
+        m_endpoint->ReleaseSocket(sock); // a failed attempt is not left open
         return false;
     }
     m_endpoint->WatchSocket(sock);
@@ -255,7 +255,7 @@ int CSendFile::CreateUDTSocket()
     addr.sin_port = htons(port);
     if (UDT::bind(sock, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == UDT::ERROR) {
         std::fprintf(stdout, "bind: %s\n", UDT::getlasterror().getErrorMessage());
-        CRecvFile::CloseSocket(sock);
+        m_endpoint->ReleaseSocket(sock);
         return -1;
     }
     return sock;
@@ -293,7 +293,7 @@ void CSendFile::HandleSendFileReq(quint32 /*peerId*/, STRUCT_TRANSFILES job, qui
         int expected = sock;
         if (m_udtSocket.compare_exchange_strong(expected, -1)) {
             m_endpoint->UnwatchSocket(sock);
-            CRecvFile::CloseSocket(sock);
+            m_endpoint->ReleaseSocket(sock);
         }
         SetStatus(TransState::P2PNoLink);
         qWarning() << "SendFileReq failed!";
@@ -388,7 +388,7 @@ bool CSendFile::CloseSockets()
         const int sock = slot->exchange(-1);
         if (sock >= 0) {
             m_endpoint->UnwatchSocket(sock);
-            CRecvFile::CloseSocket(sock);
+            m_endpoint->ReleaseSocket(sock);
         }
     }
     return true;

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 #include <QtTest>
 
 #include <udt/udt.h>
@@ -97,6 +98,7 @@ private slots:
     void agreementCoversOneFile();
     void agreedPeerCannotSendMoreThanOffered();
     void stopMidTransferIsCleanAndLeavesNoUdtThread();
+    void givenUpConnectIsClosedOnlyAfterUdtsDeadline();
 
 private:
     void StartPair(bool connectA = true, bool connectB = true, const P2PTimings &timings = Fast());
@@ -510,6 +512,27 @@ void TestP2PTransfer::stopMidTransferIsCleanAndLeavesNoUdtThread()
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     m_server.reset();
     QCOMPARE(threadCount(), before);
+}
+
+// libudt finishes a handshake on its own thread and ends the process when the
+// socket was closed under it; a connect given up while the peer may still
+// answer is therefore closed only once UDT itself has stopped trying.
+void TestP2PTransfer::givenUpConnectIsClosedOnlyAfterUdtsDeadline()
+{
+    QUdpSocket silent; // takes the handshake and never answers
+    QVERIFY(silent.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    StartPair(false, false);
+    CRecvFile &endpoint = m_a->recv;
+    const int sock = UDT::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(endpoint.BindToSharedPort(sock));
+    const std::atomic<bool> giveUp{true};
+    QVERIFY(!endpoint.ConnectBounded(sock, INADDR_LOOPBACK, silent.localPort(), &giveUp));
+    QCOMPARE(UDT::getsockstate(sock), CONNECTING);
+    endpoint.ReleaseSocket(sock);
+    QCOMPARE(UDT::getsockstate(sock), CONNECTING);
+    endpoint.CloseParked(true);
+    const UDTSTATUS after = UDT::getsockstate(sock);
+    QVERIFY2(after == CLOSED || after == NONEXIST, qPrintable(QString::number(after)));
 }
 
 QTEST_GUILESS_MAIN(TestP2PTransfer)
