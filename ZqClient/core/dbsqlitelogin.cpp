@@ -287,10 +287,16 @@ void DBSqliteLogin::UpdateNearestSessionAlias(int kind, const QString &id, const
 void DBSqliteLogin::SaveShieldPerson(const QString &userName, const QString &zqId, const QString &alias,
                                      int headPic, int sex)
 {
+    if (zqId.isEmpty()) {
+        qWarning() << "SaveShieldPerson: no account id, nothing blocked";
+        return;
+    }
+    // The alias column refuses NULL: a missing alias is stored empty, so the
+    // row is written whenever the set below counts the user as blocked.
     AddSqlToQQueu(
         QStringLiteral("REPLACE INTO ShieldPerson(username, userid, useralias, userheadpic, usersex)"
                        "                           VALUES(?, ?, ?, ?, ?);"),
-        {userName, zqId, alias, headPic, sex});
+        {userName, zqId, alias.isNull() ? QStringLiteral("") : alias, headPic, sex});
     QMutexLocker lock(&m_shieldMutex);
     m_shieldIds.insert(zqId);
 }

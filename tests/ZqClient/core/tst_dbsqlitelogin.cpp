@@ -592,6 +592,22 @@ private slots:
         QVERIFY(CapturedLog::Text().contains(QStringLiteral("组织的SQL语句是空的")));
     }
 
+    // A user counted as blocked has a stored row, also without an alias.
+    void blockedUserWithoutAliasIsStored()
+    {
+        OpenFresh();
+        m_db->SaveShieldPerson(QStringLiteral("name"), QStringLiteral("1010"), QString(), 4, 1);
+        m_db->SaveShieldPerson(QStringLiteral("name"), QString(), QStringLiteral("a"), 4, 1);
+        QVERIFY(m_db->Flush());
+        QVERIFY(m_db->IsShieldPerson(QStringLiteral("1010")));
+        QVERIFY(!m_db->IsShieldPerson(QString()));
+        QList<QStringList> rows;
+        m_db->SelectShieldPersons(rows);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().mid(1), QStringList({"name", "1010", "", "4", "1"}));
+        QVERIFY(!CapturedLog::Text().contains(QStringLiteral("NOT NULL")));
+    }
+
     // ---- Writer and connections ---------------------------------------------
 
     void destructorWritesQueuedRows()
