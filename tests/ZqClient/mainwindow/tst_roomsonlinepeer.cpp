@@ -22,9 +22,10 @@
 
 namespace {
 
-// Wire types at the chat-room server: 1 room connect, 16 offline messages (104).
+// Wire types at the chat-room server: 1 room connect, 8 receive mode (96), 16 offline messages (104).
 constexpr quint32 kRoomConnect = 1;
 constexpr quint32 kRoomOffline = 16;
+constexpr quint32 kRoomRecvMode = 8;
 
 // Room ids of the connects a chat-room peer received (room id at 4 of the body).
 QList<quint32> ConnectedRooms(const UdtRoomPeer &peer)
@@ -175,7 +176,8 @@ void TestRoomsOnlinePeer::onlineList_changeAtPeerReachesRowsThroughEcho()
 // address) and 10 (server B): four rows, and each server is asked for its
 // own ordinary rooms only. A connect answer with result 0 stamps the room
 // and brings the offline-message request (104) to that server; a refused
-// one does neither.
+// one does neither. The receive mode reaches the room's server, and a room
+// the server dissolves loses its row.
 void TestRoomsOnlinePeer::rooms_eachServerGetsItsOwnConnects()
 {
     m_peerB->SetConnectResult(5);
@@ -207,6 +209,28 @@ void TestRoomsOnlinePeer::rooms_eachServerGetsItsOwnConnects()
     QVERIFY(m_peerB->ReceivedOfType(kRoomOffline).isEmpty());
     QVERIFY(!Stamped(8));
     QCOMPARE(ConnectedRooms(*m_peerA), QList<quint32>{7});
+
+    // The receive mode goes to the room's own server (96, wire 8: id 4, room 16, mode 20).
+    m_window->SaveReciveMsgState(3, 7);
+    QTRY_COMPARE_WITH_TIMEOUT(m_peerA->ReceivedOfType(kRoomRecvMode).size(), 1, 5000);
+    const QByteArray mode = m_peerA->ReceivedOfType(kRoomRecvMode).first().body;
+    QCOMPARE(LeReader(mode, 4).text(12), QByteArray(kId));
+    QCOMPARE(LeReader(mode, 16).u32(), 7u);
+    QCOMPARE(LeReader(mode, 20).u32(), 3u);
+    QVERIFY(m_peerB->ReceivedOfType(kRoomRecvMode).isEmpty());
+
+    // Server A dissolves room 7 (notice 49, kind 4366): its row goes, the others stay.
+    const QByteArray dissolved = UdtPeerLoop::Writer()
+                                     .u32(7)                // 0 room
+                                     .u32(4366)             // 4 kind
+                                     .text("100200301", 12) // 8 the master
+                                     .text(kId, 12)         // 20 the member
+                                     .u32(0)                // 32 value
+                                     .text("", 128);        // 36 text
+    QVERIFY(m_peerA->SendToAll(UdtRoomPeer::Frame(49, 0, dissolved)));
+    QTRY_VERIFY_WITH_TIMEOUT(!tree->GetRoomItem(7), 5000);
+    QCOMPARE(m_window->GetRoomCount(), 3);
+    QCOMPARE(tree->RowWidget(group)->GetRemarkText(), QStringLiteral("( 3 )"));
 }
 
 // Joining: the IM server's join answer (4185) of an ordinary room adds its
