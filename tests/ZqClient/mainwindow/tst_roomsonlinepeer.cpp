@@ -181,6 +181,7 @@ void TestRoomsOnlinePeer::onlineList_changeAtPeerReachesRowsThroughEcho()
 void TestRoomsOnlinePeer::rooms_eachServerGetsItsOwnConnects()
 {
     m_peerB->SetConnectResult(5);
+    CapturedLog::Scope log;
     m_auth->SetRooms({RoomOn(7, 0, m_peerA->Port()), RoomOn(8, 2, m_peerA->Port()),
                       RoomOn(9, 0, m_peerA->Port(), QString()), RoomOn(10, 0, m_peerB->Port())});
     m_window = LogIn();
@@ -203,8 +204,9 @@ void TestRoomsOnlinePeer::rooms_eachServerGetsItsOwnConnects()
     QTRY_COMPARE_WITH_TIMEOUT(ConnectedRooms(*m_peerB), QList<quint32>{10}, 5000);
     QCOMPARE(ConnectedRooms(*m_peerA), QList<quint32>{7});
     QCOMPARE(LeReader(m_peerA->ReceivedOfType(kRoomConnect).first().body, 16).text(12), QByteArray(kId));
-    // Server B refused: give its answer time to arrive and be handled.
-    QTest::qWait(500);
+    // Server B refused: its answer reaches the window and changes nothing.
+    QTRY_VERIFY_WITH_TIMEOUT(log.Contains(QStringLiteral("RoomSever ConnectFail, RoomId=10 FailResult=5")),
+                             5000);
     QVERIFY(!Stamped(10));
     QVERIFY(m_peerB->ReceivedOfType(kRoomOffline).isEmpty());
     QVERIFY(!Stamped(8));
