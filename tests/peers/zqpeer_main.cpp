@@ -22,6 +22,7 @@
 #include "loopbackpeer.h"
 #include "lotterypeer.h"
 #include "p2pserverpeer.h"
+#include "udtroompeer.h"
 
 #include "BaseClass/utility.h"
 
@@ -111,6 +112,55 @@ void StartLotteryDemo(LotteryPeer &lottery, QCoreApplication &app)
     timer->start(20000);
 }
 
+// ---- Online states and rooms demo: the friends F0..F9 in mixed states in
+// every online-list answer (also the keep-alive's), two ordinary rooms on a
+// chat-room server over UDT at 18130 + offset, one Brimle room (8001, level 2).
+bool StartRoomsDemo(QCoreApplication &app, AuthPeer &auth, ImLoginPeer &im, UdtRoomPeer &chatRoom)
+{
+    // The offset scripts/run passed, as every demo port carries it.
+    const quint16 chatRoomPort = quint16(18130 + (authPort - 18051));
+    if (!chatRoom.Start(chatRoomPort)) {
+        qCritical() << "zqpeer: the chat-room port is taken:" << chatRoomPort;
+        return false;
+    }
+    // 0 online, 3 busy, 1 hidden; friends not listed are offline. Friend i
+    // sits in group i % 3, so every group shows a mix.
+    im.SetOnlineList({{QStringLiteral("F0"), QStringLiteral("张伟"), 1, 0},
+                      {QStringLiteral("F3"), QStringLiteral("刘洋"), 4, 3},
+                      {QStringLiteral("F6"), QStringLiteral("赵敏"), 7, 1},
+                      {QStringLiteral("F1"), QStringLiteral("李娜"), 2, 0},
+                      {QStringLiteral("F7"), QStringLiteral("黄强"), 8, 3},
+                      {QStringLiteral("F5"), QStringLiteral("杨磊"), 6, 0}});
+    auto ordinary = [chatRoomPort](quint32 id, const QString &name, quint32 picture) {
+        AuthPeer::RoomEntry room;
+        room.id = id;
+        room.name = name;
+        room.address = QStringLiteral("127.0.0.1");
+        room.port = chatRoomPort;
+        room.picture = picture;
+        return room;
+    };
+    AuthPeer::RoomEntry brimle;
+    brimle.id = 8001;
+    brimle.level = 2;
+    brimle.name = QStringLiteral("Zq大厅");
+    brimle.address = QStringLiteral("127.0.0.1");
+    brimle.port = quint16(18140 + (authPort - 18051));
+    brimle.picture = 1;
+    auth.SetRooms({ordinary(3001, QStringLiteral("彩票交流群"), 1),
+                   ordinary(3002, QStringLiteral("同学聚会"), 2), brimle});
+    // The connects the chat-room server gets (wire type 1, room id at 4), in the log.
+    auto *watch = new QTimer(&app);
+    QObject::connect(watch, &QTimer::timeout, &app, [&chatRoom, seen = 0]() mutable {
+        const QList<UdtRoomPeer::Received> connects = chatRoom.ReceivedOfType(1);
+        for (; seen < connects.size(); ++seen)
+            qInfo() << "zqpeer: chat-room connect of room" << LeReader(connects.at(seen).body, 4).u32();
+    });
+    watch->start(500);
+    qInfo() << "zqpeer: demo chat-room server (UDT) on" << chatRoomPort;
+    return true;
+}
+
 int RunDemo(QCoreApplication &app)
 {
     AuthPeer auth(kAuthPassPhrase);
@@ -162,6 +212,9 @@ int RunDemo(QCoreApplication &app)
         qInfo().noquote() << "zqpeer: logged in at the login server:" << id;
     });
     StartLotteryDemo(lottery, app);
+    UdtRoomPeer chatRoom;
+    if (!StartRoomsDemo(app, auth, im, chatRoom))
+        return 1;
     QObject::connect(&lottery, &LotteryPeer::requestReceived, &app, [](quint32 command) {
         if (command == 2)
             qInfo() << "zqpeer: lottery link connected";

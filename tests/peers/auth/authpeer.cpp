@@ -89,6 +89,25 @@ QByteArray AuthPeer::RoomRecord(int index)
         .data();
 }
 
+QByteArray AuthPeer::RoomRecord(const RoomEntry &room)
+{
+    return LeWriter()
+        .u32(room.id)        // 0 room id
+        .u32(0)              // 4 shown number
+        .u32(1)              // 8 state
+        .u32(room.role)      // 12 own role
+        .u32(room.port)      // 16 chat-room server port
+        .u32(room.level)     // 20 level
+        .u32(room.recvMode)  // 24 receive mode
+        .u32(room.picture)   // 28 room type: the ordinary rooms' picture
+        .u32(0)              // 32 flag
+        .u32(room.picture)   // 36 the Brimle rooms' picture
+        .text(room.name, 32) // 40 name
+        .text(room.address, 16)
+        .text(QStringLiteral("欢迎"), 256) // 88 introduction
+        .data();
+}
+
 QByteArray AuthPeer::BlockedEntry(int index)
 {
     return LeWriter()
@@ -247,6 +266,14 @@ void AuthPeer::Answer(const Request &r)
     }
     case 8: {
         LeWriter w;
+        if (m_roomsChosen) {
+            // Position 4: the only packet.
+            w.u32(0).text(m_accountId, 12).u32(4).u32(quint32(m_rooms.size()));
+            for (const RoomEntry &room : qAsConst(m_rooms))
+                w.bytes(RoomRecord(room));
+            m_link.SendFrame(Reply(reply, w.data(), enc, 5));
+            break;
+        }
         w.u32(0).text(m_accountId, 12).u32(4).u32(2);
         w.bytes(RoomRecord(0)).bytes(RoomRecord(1));
         m_link.SendFrame(Reply(reply, w.data(), enc, 5));

@@ -108,6 +108,26 @@ public:
     /** @brief Only the first @p packets packets of a friend list go out (-1: all): a receipt cut short. */
     void SetFriendPacketLimit(int packets) { m_friendPacketLimit = packets; }
 
+    // ---- Chosen rooms of the user (answer to 8) ---------------------------
+    struct RoomEntry
+    {
+        quint32 id = 0;
+        quint32 level = 0; ///< 0 ordinary, 1..5 Brimle rooms
+        QString name, address;
+        quint32 port = 0;
+        quint32 picture = 0;
+        quint32 recvMode = 0;
+        quint32 role = 2;
+    };
+    /** @brief The user's rooms, sent in one packet instead of the two stock records. */
+    void SetRooms(const QList<RoomEntry> &rooms)
+    {
+        m_roomsChosen = true;
+        m_rooms = rooms;
+    }
+    /** @brief A 344-byte room record of a chosen room. */
+    static QByteArray RoomRecord(const RoomEntry &room);
+
     QList<Request> Requests() const { return m_requests; }
     /** @brief The key made from the last connect request, and whether its check blocks held. */
     QByteArray SessionKey() const { return m_key; }
@@ -159,4 +179,6 @@ private:
     bool m_connectSilent = false;
     int m_friendPacketLimit = -1;
     quint32 m_friendListVersion = 12;
+    bool m_roomsChosen = false;
+    QList<RoomEntry> m_rooms;
 };

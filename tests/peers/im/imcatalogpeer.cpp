@@ -118,6 +118,8 @@ bool ImLoginPeer::HandleCatalog(int client, const Message &m)
 {
     if (m_searchData && HandleSearch(client, m))
         return true;
+    if (HandleRoomsAndOnline(client, m))
+        return true;
     const QByteArray &b = m.plainBody;
     const QByteArray own = IdField(b, 0);
     auto answer = [&](quint32 command, const QByteArray &body) {

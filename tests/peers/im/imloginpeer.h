@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -191,6 +192,40 @@ public:
     static QByteArray SearchPersonEntry(const SearchPerson &person);
     static QByteArray SearchRoomEntry(const SearchRoom &room);
 
+    // ---- Online list and rooms (imroomspeer.cpp) ----------------------------
+
+    /** @brief One entry of a chosen online list (answers to 5, the keep-alive). */
+    struct OnlineEntry
+    {
+        QString id, nick;
+        quint32 picture = 0;
+        quint32 status = 0;
+    };
+    /**
+     * @brief Answers 5 with exactly @p entries in one packet, from then on and
+     * until changed. A @p lyingCount of 0 or more goes out as the packet's
+     * total and entry count whatever the entries carried (-1: the true count).
+     */
+    void SetOnlineList(const QList<OnlineEntry> &entries, int lyingCount = -1);
+    /** @brief What a join request (89) for room @p roomId is answered with (4185). */
+    struct JoinAnswer
+    {
+        quint32 error = 0;
+        quint32 level = 0;
+        QString name, notice, address;
+        quint32 port = 0;
+        quint32 picture = 0;       ///< server 316: the Brimle rooms' picture
+        quint32 secondPicture = 0; ///< server 344: the ordinary rooms' picture
+        quint32 brimleNumber = 0;
+    };
+    void SetJoinAnswer(quint32 roomId, const JoinAnswer &answer) { m_joinAnswers.insert(roomId, answer); }
+    /**
+     * @brief A room common notice (129) as a room's manager or web server
+     * sends it: to client @p client, from @p sender, about room @p roomId.
+     */
+    void PushRoomNotice(int client, const QByteArray &sender, quint32 roomId, const QString &roomName,
+                        quint32 kind, quint32 value, const QString &text);
+
 signals:
     void messageReceived(int client, quint32 command);
     void loggedIn(const QString &id);
@@ -242,4 +277,11 @@ private:
     SearchFault m_searchFault = SearchFault::None;
     QStringList m_knownAccounts;
     SearchCriteria m_lastSearch;
+
+    // Online list and rooms (imroomspeer.cpp).
+    bool HandleRoomsAndOnline(int client, const Message &message);
+    bool m_onlineChosen = false;
+    QList<OnlineEntry> m_onlineEntries;
+    int m_onlineLyingCount = -1;
+    QMap<quint32, JoinAnswer> m_joinAnswers;
 };
