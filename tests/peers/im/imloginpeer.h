@@ -242,4 +242,11 @@ private:
     SearchFault m_searchFault = SearchFault::None;
     QStringList m_knownAccounts;
     SearchCriteria m_lastSearch;
+    // ---- Recommended rooms (answer 4135 to 39) -------------------------------
+public:
+    /** @brief The rooms answered to 39 (recommended rooms); empty gives the catalogue's empty answer. */
+    void SetRecommendedRooms(const QList<SearchRoom> &rooms) { m_recommendedRooms = rooms; }
+
+private:
+    QList<SearchRoom> m_recommendedRooms;
 };
