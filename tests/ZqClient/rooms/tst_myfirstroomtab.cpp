@@ -11,6 +11,7 @@
 #include "core/imchatsch.h"
 #include "core/loginuserconfig.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/tabpagewidget.h"
 #include "search/addfriendandroomdialog.h"
 
 #include "capturedlog.h"
@@ -408,6 +409,19 @@ void TestMyFirstRoomTab::mainWindow_handsNonEmptyMapsToTheTab()
     // An empty answer leaves the list as it was.
     m_window->SetRecommendRooms({});
     QCOMPARE(RowIds(tab->RoomList()), QList<int>({3, 4}));
+
+    const QString shots = qEnvironmentVariable("ZQ_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        WidgetKit::SetHeadPictures(nullptr);
+        m_window->SetRecommendRooms({{51001, Room(51001, "双色球爱好者", 0, 0, 0)},
+                                     {51002, Room(51002, "同城彩友会", 0, 0, 1)},
+                                     {51003, Room(51003, "Brimle 大乐透讲堂", 2, 5, 0)}});
+        m_window->TabPages()->ShowPage(TabPageWidget::PageRooms);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QTest::qWait(200);
+        QVERIFY(m_window->grab().save(shots + QStringLiteral("/first-room-tab.png")));
+    }
 }
 
 QTEST_MAIN(TestMyFirstRoomTab)
