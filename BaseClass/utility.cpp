@@ -214,8 +214,9 @@ void Utility::GetPersonInfoUrl(QString &out)
 
 void Utility::GetModInfoUrl(QString &out)
 {
+    // The address carries the password: the built-in one goes over https.
     ReadIniUrl(out, "PHPWEB/ModInfoUrl",
-               QLatin1String(kMakerWebSite) + QStringLiteral("/index.php/Api/getlogin/zqno/%1/pwd/%2/ip/%3"));
+               QStringLiteral("https://www.zqclient.example/index.php/Api/getlogin/zqno/%1/pwd/%2/ip/%3"));
 }
 
 void Utility::GetRaiseRoomUrl(QString &out)

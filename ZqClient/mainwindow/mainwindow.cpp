@@ -203,6 +203,7 @@ MainWindow::MainWindow(QWidget *parent, MainWindowHooks hooks, Timing timing)
     }
     m_mainMenu = new QMenu(this);
     m_mainMenu->addActions(MainMenuActions());
+    InitToolLinks();
 
     setContentsMargins(kShadowWidth, kShadowWidth, kShadowWidth, kShadowWidth);
 }
@@ -845,6 +846,7 @@ void MainWindow::DestoryUI()
     if (m_falshAnimation.IsTrayFlashing())
         m_falshAnimation.StopTrayIconFlash();
     m_trayMenu.reset();
+    DestroyTools();
     delete m_aboutDlg;
     m_aboutDlg = nullptr;
     m_recvNotifyData.reset();

@@ -43,6 +43,12 @@ class RecWindowsMessage;
 class TabPageWidget;
 class About;
 class IconSizeStyle;
+class LotteryDialog;
+class LotteryManageDlg;
+class MyFirstRoomTab;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QProcess;
 
 /** @brief The main window's periods. */
 struct MainWindowTiming
@@ -619,4 +625,87 @@ private:
 
     // Lottery page: the tree of followed lottery kinds (owned by the page).
     LotteryTicketTree *m_lotteryTree = nullptr;
+
+    // ---- Tools, lottery windows, web login, first room tab (mainwindow_tools.cpp) ----
+public:
+    /** @brief Periods of the tools: the web login's time-out and the wait for an ending tool program. */
+    struct ToolsTiming
+    {
+        int webLoginTimeoutMs = 15000;
+        int toolExitWaitMs = 3000;
+    };
+    void SetToolsTiming(const ToolsTiming &timing) { m_toolsTiming = timing; }
+    /** @brief The history page (4) and the trend page (3); missing arguments are 0. */
+    void showHistoryNum(int group = 0, int lottery = 0, int openType = 0);
+    void showWinCheck(int group = 0, int lottery = 0, int openType = 0);
+    /** @brief Open type and lottery id last shown on the history and on the trend page. */
+    void GetHistoryLottery(int *openType, int *lotteryId) const;
+    void GetTrendLottery(int *openType, int *lotteryId) const;
+    /** @brief The lottery tree (true) or the recommendation page (false). */
+    void ShowLotteryTree(bool showTree);
+    /** @brief The lottery page's recommendations (not owned by the window, a child of the page). */
+    void SetLotteryRecommendPage(QWidget *page) { m_lotteryRecommend = page; }
+    void ShowHotKeyManageUi();
+    void HideHotKeyManageUi();
+    void SyncSendMsgPattern(int pattern);
+    /** @brief The hot-key page the settings dialog shows (a child of the window). */
+    void SetHotKeyPage(QWidget *page) { m_hotKeyPage = page; }
+    /** @brief The search window opened on its people page with @p keyword. */
+    virtual void RequestSearchWindow(const QString &keyword);
+    LotteryManageDlg *HistoryChooser() const { return m_historyChooser; }
+    LotteryManageDlg *TrendChooser() const { return m_trendChooser; }
+    LotteryDialog *HistoryPage() const { return m_historyPage; }
+    LotteryDialog *TrendPage() const { return m_trendPage; }
+    QProcess *SievoProcess() const { return m_sievoProcess; }
+    QProcess *DoblixProcess() const { return m_doblixProcess; }
+    MyFirstRoomTab *FirstRoomTabWidget() const;
+
+public slots:
+    void on_btnkillNum_clicked();
+    void on_btnmoreIn_clicked();
+    void on_btnhistoryNum_clicked();
+    void OnBtnWinCheck();
+    void alterOwnData();
+    void finishedReply();
+    void sysSeting();
+    void QFeedBack();
+    void rechargeClick();
+    void depositClick();
+    void transferClick();
+    void moreClick();
+    void on_btnmoreFun_clicked();
+    void on_btnVip_clicked();
+
+protected:
+    /** @brief The settings window (message 55 first) and the feedback window. */
+    virtual void RequestSettingsWindow();
+    virtual void RequestFeedbackWindow();
+    /** @brief The first-room tab inside the room page (made on first use). */
+    virtual MyFirstRoomTab *MakeFirstRoomTab(QWidget *page);
+
+private:
+    void InitToolLinks();
+    void DestroyTools();
+    /** @brief Starts the tool program @p windowsName in @p process (made on first use). */
+    void StartToolProgram(QProcess *&process, const QString &windowsName);
+    LotteryManageDlg *OpenLotteryChooser(LotteryManageDlg *&chooser, int type);
+    void OpenLotteryPage(LotteryDialog *&page, int type, int group, int lottery);
+    void FailWebLogin(const char *why);
+
+    ToolsTiming m_toolsTiming;
+    QProcess *m_sievoProcess = nullptr;
+    QProcess *m_doblixProcess = nullptr;
+    LotteryManageDlg *m_historyChooser = nullptr;
+    LotteryManageDlg *m_trendChooser = nullptr;
+    LotteryDialog *m_trendPage = nullptr;
+    LotteryDialog *m_historyPage = nullptr;
+    int m_historyLotteryId = 0;
+    int m_trendLotteryId = 0;
+    int m_historyOpenType = 0;
+    int m_trendOpenType = 0;
+    QPointer<QWidget> m_lotteryRecommend;
+    QPointer<QWidget> m_hotKeyPage;
+    QNetworkAccessManager *m_webAccess = nullptr;
+    QPointer<QNetworkReply> m_webReply;
+    QTimer m_webLoginTimeout;
 };

@@ -5,6 +5,8 @@
 
 #include "mainwindow.h"
 
+#include "rooms/myfirstroomtab.h"
+
 #include "lottery/lotterytickettree.h"
 
 #include "qtreewidgetown.h"
@@ -361,8 +363,11 @@ void MainWindow::ClearContactData()
 
 void MainWindow::SetRecommendRooms(QMap<int, _st_RoomInfo> rooms)
 {
-    if (!rooms.isEmpty())
-        m_recommendRooms = rooms;
+    if (rooms.isEmpty())
+        return;
+    m_recommendRooms = rooms;
+    if (MyFirstRoomTab *tab = FirstRoomTabWidget())
+        tab->SetRecommendRooms(rooms);
 }
 
 void MainWindow::UpdateBrimleInfo(int roomId, const QString &address, int port, int level)

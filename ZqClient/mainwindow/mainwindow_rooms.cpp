@@ -4,6 +4,9 @@
 // role and the receive mode of each room.
 
 #include "mainwindow.h"
+#include "tabpagewidget.h"
+
+#include "rooms/myfirstroomtab.h"
 
 #include "qtreewidgetown.h"
 #include "rooms/roomchatdialog.h"
@@ -197,13 +200,10 @@ void MainWindow::UpdateRoomName(int roomId, const QString &name)
 void MainWindow::ShowRoomTree(bool showTree)
 {
     if (!m_firstRoomTab && m_roomTree && m_roomTree->parentWidget()) {
-        // Stands where the first-room tab goes until that tab is built.
-        auto *placeholder = new QLabel(QStringLiteral("FirstRoom"), m_roomTree->parentWidget());
-        placeholder->setObjectName(QStringLiteral("FirstRoom"));
-        placeholder->setAlignment(Qt::AlignCenter);
+        QWidget *tab = MakeFirstRoomTab(m_roomTree->parentWidget());
         if (QLayout *layout = m_roomTree->parentWidget()->layout())
-            layout->addWidget(placeholder);
-        m_firstRoomTab = placeholder;
+            layout->addWidget(tab);
+        m_firstRoomTab = tab;
     }
     if (!m_firstRoomTab || !m_roomTree) {
         qWarning() << "RoomFirstTab's or RoomChatTree's pointer is null";
@@ -213,6 +213,8 @@ void MainWindow::ShowRoomTree(bool showTree)
     m_roomTree->setVisible(showTree);
     if (!showTree)
         CBuildMessage::BuildSeachInterestedRoom(OwnRoomUserId(), 1);
+    if (m_tabPages)
+        m_tabPages->ShowCreatRoomBtn(showTree);
     m_roomTreeShown = showTree;
 }
 

@@ -330,6 +330,7 @@ void QTreeWidgetOwn::ForgetRow(QTreeWidgetItem *row)
 {
     if (m_currentItem == row)
         m_currentItem = nullptr;
+    ForgetDragRow(row);
     const QString id = row->data(0, RoleId).toString();
     if (m_friendRows.value(id) == row)
         m_friendRows.remove(id);
@@ -882,6 +883,7 @@ void QTreeWidgetOwn::CreateRoomMenage()
 void QTreeWidgetOwn::mousePressEvent(QMouseEvent *event)
 {
     m_rightPress = event->button() == Qt::RightButton;
+    RecordDragPress(event);
     QTreeWidget::mousePressEvent(event);
 }
 

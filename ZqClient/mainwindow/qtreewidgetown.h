@@ -15,6 +15,8 @@ class Friend;
 class LotteryTicketLabel;
 class MainWindow;
 class QAction;
+class QDrag;
+class QLabel;
 
 /**
  * @brief The contact tree of the main window: friend groups with their
@@ -194,6 +196,48 @@ private:
     // Friend rows that hold a widget now; every other friend row has its data only.
     QSet<QTreeWidgetItem *> m_lazyRows;
     QTimer m_rowWidgetTimer;
+
+    // ---- Dragging friends between groups (mainwindow_drag.cpp) ------------------
+public:
+    /** @brief Format of the drag's mime data (its payload is empty; the tree keeps the source). */
+    static constexpr const char *kDragMimeType = "image/ItemMimeData";
+    /** @brief The friend's display name (the nick name in place of the brand word); empty when unknown. */
+    QString GetFriendShowName(const QString &accountId) const;
+    /** @brief Fills @p label (200 x 25) with the friend's picture and @p name; nothing for an unknown friend.
+     */
+    void BuildDragWidget(QLabel *label, const QString &accountId, const QString &name, int pictureSize);
+    /** @brief Folds every group row, keeping the ids of the unfolded ones. */
+    void CollapseGroupsForDrag();
+    /** @brief Unfolds again the groups that were unfolded before the drag and still have a row. */
+    void RestoreGroupsAfterDrag();
+    /** @brief Moves the friend of @p source to the group of @p target, as the menu's move does. */
+    void MoveFriendByDrop(QTreeWidgetItem *target, QTreeWidgetItem *source);
+    QTreeWidgetItem *DragSource() const { return m_dragSource; }
+    QTreeWidgetItem *DropTarget() const { return m_dropTarget; }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    /** @brief Runs the drag (QDrag::exec with the move action); returns when it ended. */
+    virtual Qt::DropAction ExecDrag(QDrag *drag);
+    /** @brief A stranger dropped on a group: the add-friend path for the current item. */
+    virtual void DropStartsAddFriend();
+    /** @brief A friend dropped on the strangers: the delete-friend path for the current item. */
+    virtual void DropStartsDeleteFriend();
+
+private:
+    /** @brief A left press on a friend row of the friend tree records it as the drag source. */
+    void RecordDragPress(QMouseEvent *event);
+    /** @brief The row-removal hook's part for the drag: no record outlives its row. */
+    void ForgetDragRow(QTreeWidgetItem *row);
+
+    QTreeWidgetItem *m_dragSource = nullptr;
+    QTreeWidgetItem *m_dropTarget = nullptr;
+    QPoint m_pressPos;
+    QList<qint16> m_unfoldedGroups;
 };
 
 /** @brief The member-picking tree of the room-creation wizard: rows cannot be dragged. */

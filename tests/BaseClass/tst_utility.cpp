@@ -106,29 +106,28 @@ private slots:
     void webAddresses_data()
     {
         QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("defaultPath");
-        QTest::newRow("register") << "REGSERVER/Register"
-                                  << "/User/Register";
-        QTest::newRow("retrieve") << "REGSERVER/Retrieve"
-                                  << "/User/ForgotPassword";
-        QTest::newRow("person") << "REGSERVER/PersonInfo"
-                                << "/Person";
-        QTest::newRow("modinfo") << "PHPWEB/ModInfoUrl"
-                                 << "/index.php/Api/getlogin/zqno/%1/pwd/%2/ip/%3";
-        QTest::newRow("raiseroom") << "RAISE_ROOM/raisRoomUrl"
-                                   << "/brimle";
+        QTest::addColumn<QString>("defaultUrl");
+        const QString site = QLatin1String(kMakerSite);
+        QTest::newRow("register") << "REGSERVER/Register" << site + "/User/Register";
+        QTest::newRow("retrieve") << "REGSERVER/Retrieve" << site + "/User/ForgotPassword";
+        QTest::newRow("person") << "REGSERVER/PersonInfo" << site + "/Person";
+        // The web login carries the password in its path: its default goes over https.
+        QTest::newRow("modinfo")
+            << "PHPWEB/ModInfoUrl"
+            << "https://www.zqclient.example/index.php/Api/getlogin/zqno/%1/pwd/%2/ip/%3";
+        QTest::newRow("raiseroom") << "RAISE_ROOM/raisRoomUrl" << site + "/brimle";
     }
     void webAddresses()
     {
         QFETCH(QString, key);
-        QFETCH(QString, defaultPath);
+        QFETCH(QString, defaultUrl);
         // No file: the built-in address, and the file is not created.
-        QCOMPARE(ReadUrl(key), QLatin1String(kMakerSite) + defaultPath);
+        QCOMPARE(ReadUrl(key), defaultUrl);
         QVERIFY(!QFile::exists(Utility::GetLoginMsgIniPath()));
 
         // A file without this key still gives the default.
         WriteIni(m_appDir->path(), {{QStringLiteral("OTHER/Key"), QStringLiteral("x")}});
-        QCOMPARE(ReadUrl(key), QLatin1String(kMakerSite) + defaultPath);
+        QCOMPARE(ReadUrl(key), defaultUrl);
 
         const QString configured = QStringLiteral("http://例子.test/path?a=1&b=%1");
         WriteIni(m_appDir->path(), {{key, configured}});

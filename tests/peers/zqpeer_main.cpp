@@ -215,6 +215,32 @@ int RunDemo(QCoreApplication &app)
     UdtRoomPeer chatRoom;
     if (!StartRoomsDemo(app, auth, im, chatRoom))
         return 1;
+    // Rooms the server recommends to a user without rooms (answer to 39): two
+    // ordinary rooms (their type picks the picture) and one Brimle room.
+    {
+        ImLoginPeer::SearchRoom lotteryFans;
+        lotteryFans.id = 51001;
+        lotteryFans.name = QStringLiteral("双色球爱好者");
+        lotteryFans.introduction = QStringLiteral("一起研究双色球走势");
+        lotteryFans.type = 0;
+        lotteryFans.members = 86;
+        lotteryFans.limit = 200;
+        ImLoginPeer::SearchRoom colleagues = lotteryFans;
+        colleagues.id = 51002;
+        colleagues.name = QStringLiteral("同城彩友会");
+        colleagues.introduction = QStringLiteral("本地彩友交流");
+        colleagues.type = 1;
+        colleagues.members = 40;
+        ImLoginPeer::SearchRoom brimle = lotteryFans;
+        brimle.id = 51003;
+        brimle.name = QStringLiteral("Brimle 大乐透讲堂");
+        brimle.introduction = QStringLiteral("每晚八点直播");
+        brimle.kind = 2;
+        brimle.headPic = 5;
+        brimle.members = 150;
+        brimle.limit = 500;
+        im.SetRecommendedRooms({lotteryFans, colleagues, brimle});
+    }
     QObject::connect(&lottery, &LotteryPeer::requestReceived, &app, [](quint32 command) {
         if (command == 2)
             qInfo() << "zqpeer: lottery link connected";

@@ -374,6 +374,15 @@ bool ImLoginPeer::HandleCatalog(int client, const Message &m)
         answer(m.command + 4096, NormalAnswer(own)); // 4114, 4106, 4145, 4136, 4137
         return true;
     case 39:
+        if (need(12) && !m_recommendedRooms.isEmpty()) {
+            // own id, u32 result, u32 count, then one 384-byte room record each
+            LeWriter w;
+            w.bytes(own).u32(0).u32(quint32(m_recommendedRooms.size()));
+            for (const SearchRoom &room : m_recommendedRooms)
+                w.bytes(SearchRoomEntry(room));
+            answer(4135, w.data());
+            return true;
+        }
         if (need(12))
             answer(4135, LeWriter().bytes(own).u32(0).u32(0).u32(1).bytes(Entry52(7)).data());
         return true;

@@ -284,4 +284,11 @@ private:
     QList<OnlineEntry> m_onlineEntries;
     int m_onlineLyingCount = -1;
     QMap<quint32, JoinAnswer> m_joinAnswers;
+    // ---- Recommended rooms (answer 4135 to 39) -------------------------------
+public:
+    /** @brief The rooms answered to 39 (recommended rooms); empty gives the catalogue's empty answer. */
+    void SetRecommendedRooms(const QList<SearchRoom> &rooms) { m_recommendedRooms = rooms; }
+
+private:
+    QList<SearchRoom> m_recommendedRooms;
 };

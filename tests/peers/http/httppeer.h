@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QTcpServer;
+class QTcpSocket;
+
+/**
+ * @brief An HTTP/1.1 server on 127.0.0.1 for the client's web requests. Each
+ * request is answered by the mode in force: a 200 with the set body, a 500,
+ * silence (the connection stays open, no answer), or, in Refuse, no
+ * listening socket at all, so connects are refused. The raw request targets
+ * (still percent-encoded) are recorded in arrival order.
+ */
+class HttpPeer : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Mode
+    {
+        Ok,
+        Error,
+        Refuse,
+        Silent
+    };
+
+    explicit HttpPeer(QObject *parent = nullptr);
+    ~HttpPeer() override;
+
+    /** @brief Listens on a free loopback port; false when that failed. */
+    bool Start();
+    quint16 Port() const { return m_port; }
+    /** @brief "http://127.0.0.1:<port>". */
+    QByteArray BaseUrl() const;
+
+    /** @brief Refuse closes the listening socket (the port stays reserved for a later mode). */
+    void SetMode(Mode mode);
+    void SetBody(const QByteArray &body) { m_body = body; }
+    QList<QByteArray> Paths() const { return m_paths; }
+
+signals:
+    void requestReceived(const QByteArray &path);
+
+private:
+    void OnNewConnection();
+    void OnReadyRead(QTcpSocket *socket);
+
+    QTcpServer *m_server = nullptr;
+    quint16 m_port = 0;
+    Mode m_mode = Mode::Ok;
+    QByteArray m_body;
+    QList<QByteArray> m_paths;
+    QList<QPointer<QTcpSocket>> m_silent;
+};
