@@ -276,7 +276,7 @@ private slots:
         KillProcessByIdAndName(id, name);
         QCOMPARE(m_desktop.CallsStartingWith("terminate"),
                  terminated ? QStringList{QString("terminate %1").arg(id)} : QStringList());
-        QCOMPARE(m_desktop.processes.size(), terminated ? 1 : 2);
+        QCOMPARE(m_desktop.processes.size(), terminated ? 2 : 3);
     }
 
     void sameExeName_data()

@@ -21,6 +21,7 @@
 #include "core/loginuserconfig.h"
 #include "core/recwindowsmessage.h"
 #include "platform/desktop/idesktopplatform.h"
+#include "platform/desktop/linuxdesktopplatform.h"
 #include "platform/desktop/recordingdesktopplatform.h"
 #include "search/addfriendandroomdialog.h"
 
@@ -35,6 +36,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QSettings>
@@ -64,6 +66,32 @@ _STROOMINFOOFUSER_RESP_ Room(int roomId, const QString &name, int level, int num
     room.nRoomNum = number;
     return room;
 }
+
+// The real process table, narrowed to the programs started from this test's program folder: other
+// tests of the same user may run a ZqBrimle of their own at the same time.
+class FolderProcesses : public LinuxDesktopPlatform
+{
+public:
+    explicit FolderProcesses(const QString &folder)
+        : m_folder(QDir(folder).canonicalPath() + QLatin1Char('/'))
+    {
+    }
+
+    QList<ProcessEntry> ProcessSnapshot() override
+    {
+        QList<ProcessEntry> mine;
+        for (const ProcessEntry &entry : LinuxDesktopPlatform::ProcessSnapshot()) {
+            const QString exe =
+                QFileInfo(QStringLiteral("/proc/%1/exe").arg(entry.processId)).symLinkTarget();
+            if (exe.startsWith(m_folder))
+                mine << entry;
+        }
+        return mine;
+    }
+
+private:
+    QString m_folder;
+};
 
 class BrimleWindow : public MainWindow
 {
@@ -184,6 +212,7 @@ private:
     quint32 StartStubFor(BrimleWindow &window, int roomId);
 
     std::unique_ptr<ProgramFolder> m_folder;
+    std::unique_ptr<FolderProcesses> m_processes;
     std::unique_ptr<QTemporaryDir> m_stubDir;
     std::unique_ptr<QTemporaryDir> m_userDir;
     std::unique_ptr<LoginUserConfig> m_config;
@@ -199,6 +228,8 @@ void TestMainWindowBrimle::init()
     m_stubDir = std::make_unique<QTemporaryDir>();
     m_userDir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->IsValid() && m_stubDir->isValid() && m_userDir->isValid());
+    m_processes = std::make_unique<FolderProcesses>(m_folder->Path());
+    DesktopPlatform::SetCurrent(m_processes.get());
     qputenv("ZQ_STUB_DIR", m_stubDir->path().toUtf8());
 
     m_config = std::make_unique<LoginUserConfig>();
@@ -238,6 +269,8 @@ void TestMainWindowBrimle::cleanup()
     g_LoginUserConfig = nullptr;
     m_config.reset();
     qunsetenv("ZQ_STUB_DIR");
+    DesktopPlatform::SetCurrent(nullptr);
+    m_processes.reset();
     m_folder.reset();
 }
 
@@ -448,7 +481,7 @@ void TestMainWindowBrimle::raise_opensTheConfiguredAddress()
     AddRooms(*window, {Room(kBrimleRoom, QStringLiteral("群"), 2)});
     window->RoomTree()->ManagerRoom(kBrimleRoom);
     window->RoomTree()->RaiseBrimle();
-    DesktopPlatform::SetCurrent(nullptr);
+    DesktopPlatform::SetCurrent(m_processes.get());
     QCOMPARE(desktop.CallsStartingWith(QStringLiteral("open")),
              QStringList{QStringLiteral("open http://127.0.0.1:18199/raise")});
 }
