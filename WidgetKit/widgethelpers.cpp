@@ -159,7 +159,7 @@ quint32 GetProcessIdByName(QString exeName)
         return 0;
     const QList<ProcessEntry> entries = DesktopPlatform::Current().ProcessSnapshot();
     for (const ProcessEntry &entry : entries) {
-        if (IsSameExeName(entry.exeName, exeName))
+        if (entry.ownedByUser && IsSameExeName(entry.exeName, exeName))
             return entry.processId;
     }
     return 0;
@@ -174,6 +174,8 @@ void KillProcessByIdAndName(quint32 processId, QString exeName)
     for (const ProcessEntry &entry : entries) {
         if (entry.processId != processId)
             continue;
+        if (!entry.ownedByUser)
+            return; // another user's program is never ours to end
         if (!exeName.isEmpty() && !IsSameExeName(entry.exeName, exeName))
             return; // the id now belongs to another program
         // The platform checks the name again at the moment it ends the

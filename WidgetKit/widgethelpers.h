@@ -40,14 +40,14 @@ void SetTaskbarTab(QWidget *window, bool remove);
 void ActivateTaskbarTab(QWidget *window);
 
 /**
- * @brief Id of the first running process whose program is @p exeName (the
- * system's "X.exe" form is mapped to this platform's file name), case
- * ignored; 0 when none runs.
+ * @brief Id of the first running process of this user whose program is
+ * @p exeName (the system's "X.exe" form is mapped to this platform's file
+ * name), case ignored; 0 when none runs.
  */
 quint32 GetProcessIdByName(QString exeName);
 /**
- * @brief Ends the process @p processId, but only while its program is still
- * @p exeName (case ignored; an empty name ends it whatever it runs).
+ * @brief Ends the process @p processId of this user, but only while its
+ * program is still @p exeName (case ignored; an empty name ends it whatever it runs).
  */
 void KillProcessByIdAndName(quint32 processId, QString exeName);
 /** @brief Activates a window of the process when the platform can. */

@@ -326,6 +326,10 @@ public:
     // ---- Lottery page ---------------------------------------------------------
     LotteryTicketTree *LotteryTree() const { return m_lotteryTree; }
 
+    // ---- Brimle launch and window messages ------------------------------------
+    /** @brief The process and notice calls of this window (the room tree's Brimle start uses them). */
+    const MainWindowHooks &Hooks() const { return m_hooks; }
+
 public slots:
     void iconActivated(QSystemTrayIcon::ActivationReason reason);
     void on_btnState_clicked();

@@ -370,95 +370,9 @@ void MainWindow::SetRecommendRooms(QMap<int, _st_RoomInfo> rooms)
         tab->SetRecommendRooms(rooms);
 }
 
-void MainWindow::UpdateBrimleInfo(int roomId, const QString &address, int port, int level)
-{
-    Q_UNUSED(address)
-    Q_UNUSED(port)
-    Q_UNUSED(level)
-    if (!m_rooms.contains(roomId)) {
-        qWarning().noquote() << QStringLiteral("RoomId Is Not Exist, RoomId=%1").arg(roomId);
-        return;
-    }
-    NotHandledYet("UpdateBrimleInfo");
-}
-
-void MainWindow::HandleBrimleMidNotify(unsigned kind, int roomId, const QString &, const QString &,
-                                       const QString &)
-{
-    Q_UNUSED(kind)
-    Q_UNUSED(roomId)
-    NotHandledYet("HandleBrimleMidNotify");
-}
-
 // ---- Window messages of ZqBrimle ------------------------------------------------
 
 void MainWindow::ShowBrimleFriendInfo(const QString &, const QString &, const QString &)
 {
     NotHandledYet("ShowBrimleFriendInfo");
-}
-
-void MainWindow::ApplyRoomFromBrimle(const QByteArray &)
-{
-    NotHandledYet("ApplyRoomFromBrimle");
-}
-
-void MainWindow::BrimleUpdateIcon(const QString &, const QString &)
-{
-    NotHandledYet("BrimleUpdateIcon");
-}
-
-void MainWindow::BrimleExit(const QString &, const QString &)
-{
-    NotHandledYet("BrimleExit");
-}
-
-void MainWindow::BrimleExit(const QString &, const QString &, int)
-{
-    NotHandledYet("BrimleExit");
-}
-
-void MainWindow::SendRoomNotify(const QString &, quint32, const QString &, quint32, quint32, const QString &,
-                                const QList<QString> &, quint32)
-{
-    NotHandledYet("SendRoomNotify");
-}
-
-void MainWindow::SendChatFromBrimle(const QString &, const QString &)
-{
-    NotHandledYet("SendChatFromBrimle");
-}
-
-void MainWindow::BrimleUpdateName(const QString &, const QString &)
-{
-    NotHandledYet("BrimleUpdateName");
-}
-
-void MainWindow::UploadRoomPicture(quint32, const QString &, const QString &, quint32, quint32)
-{
-    NotHandledYet("UploadRoomPicture");
-}
-
-void MainWindow::DownloadRoomPicture(quint32, const QString &, const QString &, const QString &)
-{
-    NotHandledYet("DownloadRoomPicture");
-}
-
-void MainWindow::HandleBrimleRoomApply(int, const QString &, const QString &, const QString &)
-{
-    NotHandledYet("HandleBrimleRoomApply");
-}
-
-void MainWindow::UpdateRoomPubTalk(int, const QString &)
-{
-    NotHandledYet("UpdateRoomPubTalk");
-}
-
-void MainWindow::HandleBrimleKickOut(int, const QString &)
-{
-    NotHandledYet("HandleBrimleKickOut");
-}
-
-void MainWindow::UpdateBrimleRole(int, int)
-{
-    NotHandledYet("UpdateBrimleRole");
 }

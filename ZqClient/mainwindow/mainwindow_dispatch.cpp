@@ -221,16 +221,6 @@ void MainWindow::HandleShakeMessage(const QByteArray &buffer)
     NotInFrameYet("HandleShakeMessage", buffer);
 }
 
-void MainWindow::RelayRoomPictureUpload(const QByteArray &body)
-{
-    NotInFrameYet("RelayRoomPictureUpload", body);
-}
-
-void MainWindow::RelayRoomPictureDownload(const QByteArray &body)
-{
-    NotInFrameYet("RelayRoomPictureDownload", body);
-}
-
 void MainWindow::RequestRoomPicture(const QByteArray &body)
 {
     NotInFrameYet("RequestRoomPicture", body);

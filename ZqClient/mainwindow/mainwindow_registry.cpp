@@ -514,8 +514,3 @@ void MainWindow::RefreshNearestSessionPage()
     qInfo().noquote() << QStringLiteral("RefreshNearestSession: %1 rows wait for the session page")
                              .arg(m_nearestSessions.size());
 }
-
-void MainWindow::OpenBrimle(int roomId)
-{
-    qInfo().noquote() << QStringLiteral("OpenBrimle: room %1 waits for the Brimle launch").arg(roomId);
-}

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -138,6 +139,22 @@ public slots:
     void RightRoomMenu(QPoint point);
     void ManagerRoom(int roomId);
     void CreateRoomMenage();
+
+    // ---- Brimle launch ----------------------------------------------------------
+    /**
+     * @brief Starts ZqBrimle for the current room: refused with a notice while
+     * offline, while this user's ZqBrimle runs or when the program is missing.
+     * Keeps the id the start returns; a failed start keeps the old one.
+     */
+    void OpenBrimle();
+    /** @brief Opens the room-upgrade web page ("RAISE_ROOM/raisRoomUrl"). */
+    void RaiseBrimle();
+
+public:
+    /** @brief ZqBrimle's 21 start arguments for the current room; empty without a main window. */
+    QStringList GetSendBrimleData() const;
+    /** @brief A text of the command line: simplified, each double quote written "b0". */
+    static QString CleanBrimleText(const QString &text);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -12,6 +12,9 @@ struct ProcessEntry
 {
     quint32 processId = 0;
     QString exeName; ///< file name only, no folder
+    /** @brief The process runs as this program's user; another user's program is never ours to count or end.
+     */
+    bool ownedByUser = true;
 };
 
 /**

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -91,6 +92,10 @@ QList<ProcessEntry> ProcProcessTable::Snapshot() const
         ProcessEntry entry;
         entry.processId = id;
         entry.exeName = ProgramName(id);
+        // A process folder belongs to the user the process runs as.
+        struct stat st;
+        const QByteArray folder = QFile::encodeName(m_root + QLatin1Char('/') + name);
+        entry.ownedByUser = ::stat(folder.constData(), &st) == 0 && st.st_uid == ::geteuid();
         if (!entry.exeName.isEmpty())
             entries.append(entry);
     }

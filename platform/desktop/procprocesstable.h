@@ -12,7 +12,8 @@
  * A process's program name is the file name of its "exe" link; where that
  * link cannot be read (another user's process) the first word of "cmdline",
  * and last "comm". Names are read as UTF-8, as Linux file names are in
- * practice. Entries that vanish while the table is read are skipped.
+ * practice. Entries that vanish while the table is read are skipped. An
+ * entry is the user's own when its folder belongs to the effective user.
  */
 class ProcProcessTable
 {

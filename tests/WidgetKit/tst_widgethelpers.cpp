@@ -248,7 +248,8 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(quint32, id);
-        m_desktop.processes = {{10, "ZqClient"}, {20, "zqbrimle"}, {30, "ZqBrimle"}};
+        // Another user's ZqBrimle comes first in the table and is never this user's.
+        m_desktop.processes = {{5, "ZqBrimle", false}, {10, "ZqClient"}, {20, "zqbrimle"}, {30, "ZqBrimle"}};
         QCOMPARE(GetProcessIdByName(name), id);
     }
 
@@ -263,17 +264,19 @@ private slots:
         QTest::newRow("id gone") << quint32(99) << "ZqBrimle.exe" << false;
         QTest::newRow("no name: any program") << quint32(10) << "" << true;
         QTest::newRow("id 0") << quint32(0) << "" << false;
+        QTest::newRow("another user's program") << quint32(40) << "ZqBrimle.exe" << false;
+        QTest::newRow("another user's, no name") << quint32(40) << "" << false;
     }
     void killOnlyWhileTheIdRunsThatProgram()
     {
         QFETCH(quint32, id);
         QFETCH(QString, name);
         QFETCH(bool, terminated);
-        m_desktop.processes = {{10, "notepad"}, {20, "ZqBrimle"}};
+        m_desktop.processes = {{10, "notepad"}, {20, "ZqBrimle"}, {40, "ZqBrimle", false}};
         KillProcessByIdAndName(id, name);
         QCOMPARE(m_desktop.CallsStartingWith("terminate"),
                  terminated ? QStringList{QString("terminate %1").arg(id)} : QStringList());
-        QCOMPARE(m_desktop.processes.size(), terminated ? 1 : 2);
+        QCOMPARE(m_desktop.processes.size(), terminated ? 2 : 3);
     }
 
     void sameExeName_data()

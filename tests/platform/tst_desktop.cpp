@@ -118,6 +118,10 @@ private slots:
         QCOMPARE(got, QStringList({"50 kthreadd", "100 ZqBrimle", "200 ZqClient", "300 Sievo", "400 Doblix",
                                    "600 彩票助手"}));
 
+        // Every folder here is the test user's own.
+        for (const ProcessEntry &entry : entries)
+            QVERIFY(entry.ownedByUser);
+
         LinuxDesktopPlatform platform(root.path());
         QCOMPARE(platform.ProcessSnapshot().size(), 6);
     }
@@ -145,6 +149,7 @@ private slots:
             if (entry.processId == pid) {
                 found = true;
                 QCOMPARE(entry.exeName, QString("sleep"));
+                QVERIFY(entry.ownedByUser);
             }
         }
         QVERIFY(found);
