@@ -6,15 +6,20 @@
 #include <QList>
 #include <QMap>
 #include <QPoint>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QTimer>
 #include <QTreeWidget>
 
+class CExitRoom;
+class CreatRoomDlg;
 class Friend;
 class LotteryTicketLabel;
 class MainWindow;
 class QAction;
+class QMenu;
+class RoomMemManage;
 
 /**
  * @brief The contact tree of the main window: friend groups with their
@@ -121,6 +126,26 @@ public:
 
     bool CheckOnlineOrNotice(const QString &text);
 
+    // ---- Menus ------------------------------------------------------------------
+    /** @brief Rebuilds the move actions: every group but the strangers and @p groupId (-1 keeps all). */
+    void BuildMoveGroupActions(int groupId);
+    QList<QAction *> MoveGroupActions() const { return m_moveActions; }
+    QList<QAction *> FriendActions() const { return m_friendActions; }
+    QList<QAction *> RoomActions() const { return m_roomActions; }
+    QTreeWidgetItem *CurrentItem() const { return m_currentItem; }
+    /** @brief Makes @p row the row the next command works on (as a right click does). */
+    void SetCurrentMenuItem(QTreeWidgetItem *row) { m_currentItem = row; }
+    /** @brief Leaves room @p roomId: the owner gets the exit dialog, others a confirmation. */
+    void ExitRoomByUser(int roomId);
+    /** @brief The owner's exit: request 105 and the exit dialog (one at a time). */
+    void MasterExitRoom(int roomId);
+    /** @brief Marks the receive-mode action of the room's stored mode. */
+    void MarkRecvMode(int roomId);
+    /** @brief The open member-management window, or null. */
+    RoomMemManage *MemberManager() const;
+    /** @brief The open room-creation wizard, or null. */
+    CreatRoomDlg *RoomWizard() const;
+
 signals:
     void QTreeDbCliek(QTreeWidgetItem *item, int column);
     void creatRMenu(QPoint point);
@@ -136,6 +161,39 @@ public slots:
     void RightRoomMenu(QPoint point);
     void ManagerRoom(int roomId);
     void CreateRoomMenage();
+
+    // ---- Friend and group menus (qtreewidgetown_friendmenus.cpp) ---------------
+    void rightMenuAddGroup();
+    void rightMenuModGroup();
+    void rightMenuDelGroup();
+    void RightMenuDelFriend();
+    void RightMenuModFriendAlias();
+    void AddFriendShowSearch();
+    void showFriendInfo();
+    void AddStrangerFriend();
+    void rightMenuMoveFriendGroup(QAction *action);
+    void SendFriendMsg();
+    void FriendSessionMenu(int type, QString accountId);
+
+    // ---- Room and session menus (qtreewidgetown_roommenus.cpp) -----------------
+    void RightRoomShowMenu(e_RoomLevel level, int role);
+    void RoomSessionMenu(int type, QString roomIdText);
+    void SendRoomMsgByMenu();
+    void ManagerRoom();
+    void OnCloseRoomUserManage();
+    void UserExitRoom();
+    void DismissRoom();
+    void DissMyRoom(int roomId);
+    void AssignmentMyRoom(int roomId);
+    void alterRoomName();
+    void normalRecive();
+    void reciveAndPrompt();
+    void unTextAndShowNum();
+    void shieldGroupMsg();
+    void SlotCloseCreateRoom();
+    void addRoomGroup();
+    void delRoomGroup();
+    void moveGroup();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -175,6 +233,17 @@ private:
     bool GetRoomInfo(int roomId, _STROOMINFOOFUSER_RESP_ &room) const;
     void AssertGuiThread() const;
 
+    // Menus: helpers of qtreewidgetown_friendmenus.cpp and qtreewidgetown_roommenus.cpp.
+    QAction *FriendAction(int index) const { return m_friendActions.value(index); }
+    QAction *RoomAction(int index) const { return m_roomActions.value(index); }
+    void ExecFriendMenu(qint16 groupId);
+    void MarkRecvAction(int mode);
+    void SetRecvMode(int mode);
+    void OpenRoomMemManage(bool handOver);
+    void TakeRoomRow(int roomId);
+    void RaiseBrimleFromMenu();
+    QRect OwnerRect() const;
+
     bool m_rightPress = false;
     MainWindow *m_owner = nullptr;
     QTreeWidgetItem *m_currentItem = nullptr;
@@ -194,6 +263,22 @@ private:
     // Friend rows that hold a widget now; every other friend row has its data only.
     QSet<QTreeWidgetItem *> m_lazyRows;
     QTimer m_rowWidgetTimer;
+
+    // Windows the room menus open, one of each at a time; the tree deletes what is left.
+    struct RoomWindows
+    {
+        QPointer<RoomMemManage> memManage;
+        QPointer<CExitRoom> exitRoom;
+        QPointer<CreatRoomDlg> createRoom;
+        RoomWindows() = default;
+        RoomWindows(const RoomWindows &) = delete;
+        RoomWindows &operator=(const RoomWindows &) = delete;
+        ~RoomWindows();
+    };
+    RoomWindows m_roomWindows;
+    QPointer<RoomMemManage> &m_memManage = m_roomWindows.memManage;
+    QPointer<CExitRoom> &m_exitRoom = m_roomWindows.exitRoom;
+    QPointer<CreatRoomDlg> &m_createRoomDlg = m_roomWindows.createRoom;
 };
 
 /** @brief The member-picking tree of the room-creation wizard: rows cannot be dragged. */
