@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(Text(body, 0, 12), QByteArray(kId));
         QCOMPARE(LeReader(body, 12).u16(), quint16(9));
 
-        // Move a friend of group 1 to group 8: 20 with both groups.
+        // Move a friend of group 1 to group 8: 20 with the old and the new group.
         QString moved;
         for (Friend *buddy : window->GetFriendListMap())
             if (buddy->getGroupId() == 1)
@@ -93,8 +93,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_im->MessagesWithCommand(20).size(), 1, 10000);
         body = m_im->MessagesWithCommand(20).first().plainBody;
         QCOMPARE(Text(body, 12, 12), moved.toUtf8());
-        QCOMPARE(LeReader(body, 24).u16(), quint16(1));
-        QCOMPARE(LeReader(body, 26).u16(), quint16(8));
+        // The login link carries the two groups as u32 at 24 and 28.
+        QCOMPARE(body.size(), 32);
+        QCOMPARE(LeReader(body, 24).u32(), 1u);
+        QCOMPARE(LeReader(body, 28).u32(), 8u);
         QCOMPARE(tree->GetFriendRow(moved)->parent(), tree->GetGroupRow(8));
 
         // The profile: 11 with the friend's id.
