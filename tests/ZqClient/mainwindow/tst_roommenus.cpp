@@ -85,6 +85,17 @@ QAction *FindAction(QTreeWidgetOwn *tree, const QString &text)
     return nullptr;
 }
 
+// Records the rooms the Brimle launcher is asked to open.
+class RoomMenuWindow : public MainWindow
+{
+public:
+    using MainWindow::MainWindow;
+    QList<int> brimleOpened;
+
+protected:
+    void OpenBrimle(int roomId) override { brimleOpened << roomId; }
+};
+
 } // namespace
 
 class TestRoomMenus : public QObject
@@ -115,7 +126,7 @@ private slots:
     void roomGroup_addedOnceUnnamedWhenEmpty();
 
 private:
-    std::unique_ptr<MainWindow> MakeWindow();
+    std::unique_ptr<RoomMenuWindow> MakeWindow();
     QList<Sent> SentOf(quint32 msgId) const;
     QStringList Ids() const;
     QStringList DbColumn(const QString &sql);
@@ -169,7 +180,7 @@ void TestRoomMenus::cleanup()
     m_dir.reset();
 }
 
-std::unique_ptr<MainWindow> TestRoomMenus::MakeWindow()
+std::unique_ptr<RoomMenuWindow> TestRoomMenus::MakeWindow()
 {
     MainWindowHooks hooks;
     hooks.startDetached = [](const QString &, const QStringList &) { return true; };
@@ -178,7 +189,7 @@ std::unique_ptr<MainWindow> TestRoomMenus::MakeWindow()
     hooks.errorNotice = [](int) {};
     hooks.trayAvailable = [] { return false; };
     hooks.programPath = [] { return QStringLiteral("/opt/zq/ZqClient"); };
-    auto window = std::make_unique<MainWindow>(nullptr, hooks);
+    auto window = std::make_unique<RoomMenuWindow>(nullptr, hooks);
     QMap<int, _STROOMINFOOFUSER_RESP_> rooms;
     for (const RoomSpec &spec : kRooms) {
         _STROOMINFOOFUSER_RESP_ room;
@@ -272,12 +283,16 @@ void TestRoomMenus::menu_byLevelAndRole()
     const bool opened = RunHandlerExec<MyMenu>([&] { tree->RightRoomMenu(point); },
                                                [&](MyMenu *menu) {
                                                    shown = MenuEntries(menu);
+                                                   // The Brimle room's one entry goes to the launcher.
+                                                   if (roomId == 11)
+                                                       menu->actions().first()->trigger();
                                                    menu->close();
                                                },
                                                entries.isEmpty() ? 300 : 5000);
     QCOMPARE(opened, !entries.isEmpty());
     QCOMPARE(shown, entries);
     QCOMPARE(tree->CurrentRoomId(), roomId);
+    QCOMPARE(window->brimleOpened, roomId == 11 ? QList<int>{11} : QList<int>());
     QCOMPARE(CapturedLog::Text().contains(QStringLiteral("RightMenu Role Is Error")), roomId == 10);
     QVERIFY(m_sent.isEmpty());
 }
