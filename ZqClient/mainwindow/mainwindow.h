@@ -370,10 +370,12 @@ public:
     // owner fills it in (the file named beside it).
     /** @brief The only opener of the profile window (mainwindow_userinfo.cpp). */
     virtual void OpenUserInfoDlg(UserBascInfo *user, int type, int roomId, QWidget *roomWindow);
-    /** @brief The context menu of a session row, @p kind 0 friend, 1 room (mainwindow_menus.cpp). */
+    /** @brief The context menu of a session row, @p kind 1 friend, 0 room (mainwindow_menus.cpp). */
     virtual void ShowSessionMenu(int kind, QString id);
     /** @brief The user leaves room @p roomId (mainwindow_menus.cpp). */
     virtual void ExitRoomByUser(int roomId);
+    /** @brief The friend tree's "新建组" from the window's own menu (mainwindow_menus.cpp). */
+    void RightMenuAddGroup();
 
 public slots:
     /** @brief Opens a lottery chooser or page (mainwindow_tools.cpp). */

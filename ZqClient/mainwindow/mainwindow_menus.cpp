@@ -1,15 +1,28 @@
 // Context menus of the contact tree and the session list.
 #include "mainwindow.h"
 
+#include "qtreewidgetown.h"
+
 #include <QDebug>
 
 void MainWindow::ShowSessionMenu(int kind, QString id)
 {
-    qInfo().noquote()
-        << QStringLiteral("ShowSessionMenu: kind %1 id %2 waits for the session menu").arg(kind).arg(id);
+    if (kind == 1 && m_friendTree)
+        m_friendTree->FriendSessionMenu(kind, id);
+    else if (kind == 0 && m_roomTree)
+        m_roomTree->RoomSessionMenu(kind, id);
+    else
+        qWarning().noquote() << QStringLiteral("ShowSessionMenu: no menu for kind %1").arg(kind);
 }
 
 void MainWindow::ExitRoomByUser(int roomId)
 {
-    qInfo().noquote() << QStringLiteral("ExitRoomByUser: room %1 waits for the leave command").arg(roomId);
+    if (m_roomTree)
+        m_roomTree->ExitRoomByUser(roomId);
+}
+
+void MainWindow::RightMenuAddGroup()
+{
+    if (m_friendTree)
+        m_friendTree->rightMenuAddGroup();
 }

@@ -147,21 +147,6 @@ void QTreeWidgetOwn::InitTree()
     }
 }
 
-void QTreeWidgetOwn::CreateFriendActions()
-{
-    for (const char *text : {"新建组", "修改组名称", "删除组", "删除好友", "添加好友", "修改备注姓名",
-                             "添加为好友", "发送即时消息", "显示好友资料"})
-        m_friendActions << new QAction(QString::fromUtf8(text), this);
-}
-
-void QTreeWidgetOwn::CreateRoomActions()
-{
-    for (const char *text :
-         {"成员管理", "退出该群", "添加群组", "移动群组", "删除群组", "修改备注名称", "自动弹出消息",
-          "仅显示条数", "屏蔽群消息提示", "接收并提示消息", "发送群消息", "打开Brimle", "升级到..."})
-        m_roomActions << new QAction(QString::fromUtf8(text), this);
-}
-
 void QTreeWidgetOwn::AssertGuiThread() const
 {
     Q_ASSERT(QThread::currentThread() == thread());
@@ -861,23 +846,6 @@ void QTreeWidgetOwn::disItemDoubClicked(QTreeWidgetItem *item, int column)
         emit QTreeDbCliek(item, column);
     else
         emit itemPressed(item, column);
-}
-
-void QTreeWidgetOwn::RightMouseMenu(QPoint point)
-{
-    // The friend and group menus come with their own commands.
-    m_currentItem = itemAt(point);
-    emit creatRMenu(point);
-}
-
-void QTreeWidgetOwn::RightRoomMenu(QPoint point)
-{
-    m_currentItem = itemAt(point);
-}
-
-void QTreeWidgetOwn::CreateRoomMenage()
-{
-    qInfo() << "CreateRoomMenage: the room-creation wizard is not part of the tree yet";
 }
 
 void QTreeWidgetOwn::mousePressEvent(QMouseEvent *event)

@@ -6,18 +6,23 @@
 #include <QList>
 #include <QMap>
 #include <QPoint>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 #include <QTreeWidget>
 
+class CExitRoom;
+class CreatRoomDlg;
 class Friend;
 class LotteryTicketLabel;
 class MainWindow;
 class QAction;
 class QDrag;
 class QLabel;
+class QMenu;
+class RoomMemManage;
 
 /**
  * @brief The contact tree of the main window: friend groups with their
@@ -124,6 +129,26 @@ public:
 
     bool CheckOnlineOrNotice(const QString &text);
 
+    // ---- Menus ------------------------------------------------------------------
+    /** @brief Rebuilds the move actions: every group but the strangers and @p groupId (-1 keeps all). */
+    void BuildMoveGroupActions(int groupId);
+    QList<QAction *> MoveGroupActions() const { return m_moveActions; }
+    QList<QAction *> FriendActions() const { return m_friendActions; }
+    QList<QAction *> RoomActions() const { return m_roomActions; }
+    QTreeWidgetItem *CurrentItem() const { return m_currentItem; }
+    /** @brief Makes @p row the row the next command works on (as a right click does). */
+    void SetCurrentMenuItem(QTreeWidgetItem *row) { m_currentItem = row; }
+    /** @brief Leaves room @p roomId: the owner gets the exit dialog, others a confirmation. */
+    void ExitRoomByUser(int roomId);
+    /** @brief The owner's exit: request 105 and the exit dialog (one at a time). */
+    void MasterExitRoom(int roomId);
+    /** @brief Marks the receive-mode action of the room's stored mode. */
+    void MarkRecvMode(int roomId);
+    /** @brief The open member-management window, or null. */
+    RoomMemManage *MemberManager() const;
+    /** @brief The open room-creation wizard, or null. */
+    CreatRoomDlg *RoomWizard() const;
+
 signals:
     void QTreeDbCliek(QTreeWidgetItem *item, int column);
     void creatRMenu(QPoint point);
@@ -155,6 +180,40 @@ public:
     QStringList GetSendBrimleData() const;
     /** @brief A text of the command line: simplified, each double quote written "b0". */
     static QString CleanBrimleText(const QString &text);
+
+public slots:
+    // ---- Friend and group menus (qtreewidgetown_friendmenus.cpp) ---------------
+    void rightMenuAddGroup();
+    void rightMenuModGroup();
+    void rightMenuDelGroup();
+    void RightMenuDelFriend();
+    void RightMenuModFriendAlias();
+    void AddFriendShowSearch();
+    void showFriendInfo();
+    void AddStrangerFriend();
+    void rightMenuMoveFriendGroup(QAction *action);
+    void SendFriendMsg();
+    void FriendSessionMenu(int type, QString accountId);
+
+    // ---- Room and session menus (qtreewidgetown_roommenus.cpp) -----------------
+    void RightRoomShowMenu(e_RoomLevel level, int role);
+    void RoomSessionMenu(int type, QString roomIdText);
+    void SendRoomMsgByMenu();
+    void ManagerRoom();
+    void OnCloseRoomUserManage();
+    void UserExitRoom();
+    void DismissRoom();
+    void DissMyRoom(int roomId);
+    void AssignmentMyRoom(int roomId);
+    void alterRoomName();
+    void normalRecive();
+    void reciveAndPrompt();
+    void unTextAndShowNum();
+    void shieldGroupMsg();
+    void SlotCloseCreateRoom();
+    void addRoomGroup();
+    void delRoomGroup();
+    void moveGroup();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -193,6 +252,17 @@ private:
     void UpdateGroupCountText(qint16 groupId, const UserGroupItem *group);
     bool GetRoomInfo(int roomId, _STROOMINFOOFUSER_RESP_ &room) const;
     void AssertGuiThread() const;
+
+    // Menus: helpers of qtreewidgetown_friendmenus.cpp and qtreewidgetown_roommenus.cpp.
+    QAction *FriendAction(int index) const { return m_friendActions.value(index); }
+    QAction *RoomAction(int index) const { return m_roomActions.value(index); }
+    void ExecFriendMenu(qint16 groupId);
+    void MarkRecvAction(int mode);
+    void SetRecvMode(int mode);
+    void OpenRoomMemManage(bool handOver);
+    void TakeRoomRow(int roomId);
+    void RaiseBrimleFromMenu();
+    QRect OwnerRect() const;
 
     bool m_rightPress = false;
     MainWindow *m_owner = nullptr;
@@ -255,6 +325,22 @@ private:
     QTreeWidgetItem *m_dropTarget = nullptr;
     QPoint m_pressPos;
     QList<qint16> m_unfoldedGroups;
+
+    // Windows the room menus open, one of each at a time; the tree deletes what is left.
+    struct RoomWindows
+    {
+        QPointer<RoomMemManage> memManage;
+        QPointer<CExitRoom> exitRoom;
+        QPointer<CreatRoomDlg> createRoom;
+        RoomWindows() = default;
+        RoomWindows(const RoomWindows &) = delete;
+        RoomWindows &operator=(const RoomWindows &) = delete;
+        ~RoomWindows();
+    };
+    RoomWindows m_roomWindows;
+    QPointer<RoomMemManage> &m_memManage = m_roomWindows.memManage;
+    QPointer<CExitRoom> &m_exitRoom = m_roomWindows.exitRoom;
+    QPointer<CreatRoomDlg> &m_createRoomDlg = m_roomWindows.createRoom;
 };
 
 /** @brief The member-picking tree of the room-creation wizard: rows cannot be dragged. */

@@ -1,0 +1,48 @@
+#include "roommemmanage.h"
+
+#include <QCloseEvent>
+#include <QDebug>
+
+RoomMemManage::RoomMemManage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("RoomMemManage"));
+    // A window of its own even when it has a parent.
+    setWindowFlags(Qt::Window);
+    setWindowTitle(QString::fromUtf8("成员管理"));
+    resize(520, 400);
+}
+
+void RoomMemManage::InitRoomHomePage(RoomManageParam *param, MainWindow *mainWindow)
+{
+    if (param)
+        m_param = *param;
+    m_mainWindow = mainWindow;
+    m_calls << QStringLiteral("InitRoomHomePage %1").arg(m_param.roomId);
+    qInfo().noquote() << QStringLiteral("RoomMemManage: room %1 role %2 level %3")
+                             .arg(m_param.roomId)
+                             .arg(m_param.role)
+                             .arg(m_param.level);
+}
+
+void RoomMemManage::SetUserRole(int kind, int receiveSetting)
+{
+    m_roleKind = kind;
+    m_calls << QStringLiteral("SetUserRole %1,%2").arg(kind).arg(receiveSetting);
+}
+
+void RoomMemManage::SetRoomIntroduce(const QString &introduction)
+{
+    m_introduction = introduction.trimmed();
+    m_calls << QStringLiteral("SetRoomIntroduce");
+}
+
+QString RoomMemManage::GetRoomNumberText() const
+{
+    return QStringLiteral("(%1)").arg(m_param.roomNumber != 0 ? m_param.roomNumber : m_param.roomId);
+}
+
+void RoomMemManage::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    emit CloseRoomMemManage();
+}
