@@ -246,13 +246,10 @@ void QTreeWidgetOwn::MoveFriendByDrop(QTreeWidgetItem *target, QTreeWidgetItem *
 
 void QTreeWidgetOwn::DropStartsAddFriend()
 {
-    QTreeWidgetItem *row = m_currentItem;
-    if (!row || !m_owner || m_owner->IsFriendListFull())
-        return;
-    m_owner->ShowSearchDlg(false, row->data(0, RoleId).toString(), 0, 0, QString());
+    AddStrangerFriend(); // the menu's path, with its online check and the friend limit
 }
 
 void QTreeWidgetOwn::DropStartsDeleteFriend()
 {
-    qInfo() << "RightMenuDelFriend: the delete-friend dialog waits for the friend menus";
+    RightMenuDelFriend();
 }

@@ -261,7 +261,6 @@ private:
     void SetRecvMode(int mode);
     void OpenRoomMemManage(bool handOver);
     void TakeRoomRow(int roomId);
-    void RaiseBrimleFromMenu();
     QRect OwnerRect() const;
 
     bool m_rightPress = false;

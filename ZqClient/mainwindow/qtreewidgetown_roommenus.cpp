@@ -106,7 +106,7 @@ void QTreeWidgetOwn::CreateRoomActions()
                              {"屏蔽群消息提示", &QTreeWidgetOwn::shieldGroupMsg},
                              {"发送群消息", &QTreeWidgetOwn::SendRoomMsgByMenu},
                              {"打开Brimle", nullptr},
-                             {"升级到...", &QTreeWidgetOwn::RaiseBrimleFromMenu}};
+                             {"升级到...", &QTreeWidgetOwn::RaiseBrimle}};
     for (const Entry &entry : entries) {
         auto *action = new QAction(QString::fromUtf8(entry.text), this);
         if (entry.slot)
@@ -119,12 +119,6 @@ void QTreeWidgetOwn::CreateRoomActions()
         if (m_owner)
             m_owner->showCurRoomChats(QString::number(m_currentRoomId), true);
     });
-}
-
-void QTreeWidgetOwn::RaiseBrimleFromMenu()
-{
-    qInfo().noquote()
-        << QStringLiteral("RaiseBrimle: room %1 waits for the upgrade page").arg(m_currentRoomId);
 }
 
 // ---- Menus --------------------------------------------------------------------
