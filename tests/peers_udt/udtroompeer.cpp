@@ -88,6 +88,31 @@ QByteArray UdtRoomPeer::ExitRoomAnswer(quint32 result, quint32 roomId, const QBy
     return PbWriter().varint(1, result).varint(2, roomId).bytes(3, sourceId).bytes(4, targetId).data();
 }
 
+QByteArray UdtRoomPeer::RoomInfoAnswer(quint32 roomId, const QByteArray &userId, const QByteArray &name,
+                                       quint32 pictureId, quint32 level, const QByteArray &note)
+{
+    // The room record: 1 id, 2 name, 3 picture, 6 level, 8 public note.
+    const QByteArray info = PbWriter()
+                                .varint(1, roomId)
+                                .bytes(2, name)
+                                .varint(3, pictureId)
+                                .varint(6, level)
+                                .bytes(8, note)
+                                .data();
+    return PbWriter().varint(1, 0).bytes(2, userId).bytes(3, info).data();
+}
+
+QByteArray UdtRoomPeer::RoleLimitsAnswer(quint32 roomId, const QByteArray &userId,
+                                         const QList<QPair<quint32, quint32>> &limits)
+{
+    // 1 result, 2 room id, 3 user id, 4 one record per role: 1 role, 3 permission word.
+    PbWriter w;
+    w.varint(1, 0).varint(2, roomId).bytes(3, userId);
+    for (const auto &role : limits)
+        w.bytes(4, PbWriter().varint(1, role.first).varint(3, role.second).data());
+    return w.data();
+}
+
 QByteArray UdtRoomPeer::PubNotesAnswer(quint32 roomId, const QByteArray &userId,
                                        const QList<QByteArray> &talks)
 {

@@ -66,10 +66,18 @@ public:
      */
     static QByteArray BaseInfoAnswer(quint32 roomId, const QByteArray &userId, const QByteArray &name,
                                      quint32 pictureId);
-    // Brimle dialect: bodies of the room window's answers and notices, field by field.
+    // Brimle dialect: bodies of the room window's answers and notices, field by field. The
+    // link numbers them differently on the wire: answer 4164 is 4117, notices 69707, 65613,
+    // 65593 and 65598 are 65559, 65567, 65571 and 65551.
     /** @brief Answer 4164 to a leave request (68): result, room, the remover and the removed member. */
     static QByteArray ExitRoomAnswer(quint32 result, quint32 roomId, const QByteArray &sourceId,
                                      const QByteArray &targetId);
+    /** @brief Answer 4146 with the room's level and public note besides its id, name and picture. */
+    static QByteArray RoomInfoAnswer(quint32 roomId, const QByteArray &userId, const QByteArray &name,
+                                     quint32 pictureId, quint32 level, const QByteArray &note);
+    /** @brief Answer 4159: each role's permission word, as (role, word) pairs. */
+    static QByteArray RoleLimitsAnswer(quint32 roomId, const QByteArray &userId,
+                                       const QList<QPair<quint32, quint32>> &limits);
     /** @brief Answer 4154: result, room, user and the last public talks, newest first. */
     static QByteArray PubNotesAnswer(quint32 roomId, const QByteArray &userId,
                                      const QList<QByteArray> &talks);
