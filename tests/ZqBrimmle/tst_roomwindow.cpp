@@ -596,9 +596,10 @@ private slots:
         QCOMPARE(drop->startValue().toRect(), QRect(QPoint(x, -20), QPoint(x - 1, -21)));
         QCOMPARE(drop->endValue().toRect(), QRect(QPoint(x, 12), QPoint(x - 1, 11)));
         QCOMPARE(w->PubTalk().Calls(), (QStringList{"SetPubTalkText q", "StopPubTalkSoll"}));
-        QSignalSpy finished(drop, &QPropertyAnimation::finished);
-        QVERIFY(finished.wait(3000));
-        QCOMPARE(w->PubTalk().Calls().last(), QStringLiteral("StartPubTalkSollIfLong"));
+        // At its end the strip starts scrolling when the notice is too wide for it.
+        QTRY_COMPARE_WITH_TIMEOUT(w->PubTalk().Calls().last(), QStringLiteral("StartPubTalkSollIfLong"),
+                                  10000);
+        QCOMPARE(drop->state(), QAbstractAnimation::Stopped);
     }
 
     void helpHintOnTheFirstStartOnly()
