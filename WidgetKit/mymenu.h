@@ -13,11 +13,13 @@ class MyMenu : public QMenu
 public:
     explicit MyMenu(QWidget *parent = nullptr);
     MyMenu(QString title, QWidget *parent = nullptr);
+    /** @brief A menu styled by another resource, e.g. a program's own ":/qss/RightMenu.qss". */
+    MyMenu(QString title, const QString &styleSheetPath, QWidget *parent);
     ~MyMenu() override;
 
     /** @brief Resource path of the menu style sheet. */
     static const char *const kStyleSheetPath;
 
 private:
-    void LoadStyle();
+    void LoadStyle(const QString &path);
 };

@@ -3,6 +3,7 @@
 #include "cheadpiclabel.h"
 #include "ipromptrunner.h"
 #include "mainwindow.h"
+#include "uipointers.h"
 
 #include "core/chandledbchat.h"
 #include "core/czqbrimlebll.h"
@@ -35,8 +36,8 @@ CZqBrimle::CZqBrimle(const QStringList &arguments, ZqRoomBaseInfo &info, IPrompt
     setWindowTitle(m_info.GetRoomName());
     setWindowIconText(m_info.GetRoomName());
 
-    connect(m_mainWindow, &MainWindow::CloseClient, this, &CZqBrimle::CloseBrimmle);
-    connect(m_mainWindow, &MainWindow::MinClient, this, &CZqBrimle::MinBrimmle);
+    connect(m_mainWindow, &ZqBrimle::MainWindow::CloseClient, this, &CZqBrimle::CloseBrimmle);
+    connect(m_mainWindow, &ZqBrimle::MainWindow::MinClient, this, &CZqBrimle::MinBrimmle);
 }
 
 CZqBrimle::~CZqBrimle()
@@ -45,6 +46,8 @@ CZqBrimle::~CZqBrimle()
     m_bll.reset();
     if (m_mainWindow)
         disconnect(m_mainWindow, nullptr, this, nullptr);
+    if (g_UiPointers.pZqBrimle == this)
+        g_UiPointers.pZqBrimle = nullptr;
 }
 
 void CZqBrimle::InitAllVariable(const QStringList &arguments, const BrimleBllLinks &links,
@@ -61,7 +64,8 @@ void CZqBrimle::InitAllVariable(const QStringList &arguments, const BrimleBllLin
             qWarning() << "the room database is not open";
         m_bll->SetRoomDb(RoomDbPort::Of(db));
     }
-    m_mainWindow = new MainWindow(m_info, m_prompts, this);
+    g_UiPointers.pZqBrimle = this;
+    m_mainWindow = new ZqBrimle::MainWindow(m_info, m_prompts, this);
     m_mainWindow->RegisterUiPointers();
     m_dragging = false;
     m_lastPos = QPoint();
@@ -149,7 +153,7 @@ void CZqBrimle::SetRoomTitle(const QString &name)
     setWindowIconText(name);
     qInfo() << "room window titled" << windowTitle();
     if (m_mainWindow)
-        m_mainWindow->RefreshRoomName();
+        m_mainWindow->RoomNameChanged();
 }
 
 // The main window's part of the room logic's results.
@@ -199,7 +203,7 @@ void CZqBrimle::AlterRoomUserCardResp(const QString &userId, const QString &card
 }
 void CZqBrimle::LoadRoomFlash(quint32 lotteryId, quint32 flashId)
 {
-    ZQ_TO_MAIN(LoadRoomFlash(lotteryId, flashId));
+    ZQ_TO_MAIN(LoadRoomFlash(int(lotteryId), int(flashId)));
 }
 void CZqBrimle::HandleBanSpeakNotice(int enableSpeak, const QString &targetId, int role,
                                      const QString &sourceId)

@@ -13,7 +13,9 @@
 #include <memory>
 
 class IPromptRunner;
+namespace ZqBrimle {
 class MainWindow;
+}
 class ZqRoomBaseInfo;
 
 /**
@@ -76,7 +78,7 @@ public:
     void AddRoomUser(const CRoomUserBaseInfo &user) override;
     void CloseBrimle() override;
 
-    MainWindow *GetMainWindow() const { return m_mainWindow; }
+    ZqBrimle::MainWindow *GetMainWindow() const { return m_mainWindow; }
     CZqBrimleBll *GetBll() const { return m_bll.get(); }
 
 public slots:
@@ -97,7 +99,7 @@ private:
     ZqRoomBaseInfo &m_info;
     IPromptRunner &m_prompts;
     std::unique_ptr<CZqBrimleBll> m_bll;
-    MainWindow *m_mainWindow = nullptr;
+    ZqBrimle::MainWindow *m_mainWindow = nullptr;
     QPoint m_lastPos;
     bool m_dragging = false;
     bool m_closing = false;

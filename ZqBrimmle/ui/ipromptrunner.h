@@ -2,6 +2,10 @@
 
 #include <QString>
 
+class QAction;
+class QDialog;
+class QMenu;
+class QPoint;
 class QWidget;
 
 /**
@@ -15,6 +19,10 @@ public:
     virtual ~IPromptRunner() = default;
     /** @brief Shows a modal prompt of @p kind (see CPromptDlg); 1 when the user chose OK. */
     virtual int ShowPrompt(const QString &title, const QString &text, int kind) = 0;
+    /** @brief Runs @p dialog modally (exec by default); its result. */
+    virtual int RunDialog(QDialog &dialog);
+    /** @brief Pops @p menu up at the global point @p at and waits (exec by default); the chosen entry. */
+    virtual QAction *RunMenu(QMenu &menu, const QPoint &at);
 };
 
 /** @brief Runs a CPromptDlg without parent, modally. */

@@ -1,78 +1,297 @@
 #pragma once
 
+#include "cbasewidget.h"
+#include "cshowpubtalk.h"
+
 #include "core/croomuserbaseinfo.h"
+#include "core/mainwindowbll.h"
 
+#include <QHash>
+#include <QMap>
+#include <QPointer>
 #include <QStringList>
-#include <QWidget>
 
+class CChangeRoomPicDlg;
+class CExitRoomDlg;
+class CFlashWinVideoWidget;
+class CHeadPicLabel;
+class CMagicFaceWidget;
+class CMainBottomWidget;
+class CMyLabelType;
+class CRecommendPlainWidget;
+class CRoomChatWidget;
+class CRoomInfoWidget;
+class CRoomManagerTeamWidget;
+class CRoomUsersListWidget;
+class CShowTipsAirDlg;
 class IPromptRunner;
-class MainwindowBll;
+class MyMenu;
+class MyPushButton;
+class QAction;
 class QLabel;
+class QPropertyAnimation;
+class QPushButton;
+class QTimer;
 class ZqRoomBaseInfo;
 
+namespace ZqBrimle {
+
+/** @brief Timing of the room window; tests shorten it. */
+struct MainWindowTimings
+{
+    int pubTalkRotateMs = 10000; ///< the last notices take turns this often
+    int pubTalkDropMs = 500;     ///< the drop-in of the next notice
+    MainwindowBllTimings bll;
+};
+
 /**
- * @brief The main room window inside the outer window. For now a title bar
- * with the room's picture and name and the minimise and close buttons, the
- * room's identity below it, and the operations the outer window hands over
- * to; the chat, member and notice panels join it later. Every hand-over is
- * also noted in Calls(), one line each.
+ * @brief The room window of ZqBrimle, 1100 x 760, inside the outer window:
+ * the title bar (room picture, name, level, public notice, help, minimise,
+ * close), the panels of the room in three columns, and the bottom bar with
+ * the system menu by the user's role. It rotates the last three public
+ * notices, shows a one-time help hint, starts the leave flow and keeps the
+ * open administration dialogs.
+ *
+ * It is also where the room's parts meet: the room logic, the panels and the
+ * dialogs call its operations, which update the member data (MainwindowBll)
+ * and pass the change on to every panel concerned. A missing panel, dialog
+ * or logic object is skipped.
+ *
+ * Menus and modal dialogs run through the prompt runner, so the window is
+ * driven without nested event loops in tests.
  */
-class MainWindow : public QWidget
+class MainWindow : public CBaseWidget
 {
     Q_OBJECT
 public:
-    MainWindow(ZqRoomBaseInfo &info, IPromptRunner &prompts, QWidget *parent = nullptr);
+    static constexpr int kWidth = 1100;
+    static constexpr int kHeight = 760;
+    static constexpr int kTitleWidth = 115; ///< a longer room name is elided
+    // Kinds of the open-dialog map.
+    static constexpr int kDlgRoomInfo = 0;
+    static constexpr int kDlgModRoomInfo = 1;
+    static constexpr int kDlgChangeRoomPic = 2;
+    static constexpr int kDlgManagerLimits = 4;
+    // Entries of the system menu, in creation order.
+    enum MenuEntry
+    {
+        kLookRoomInfo,
+        kAlterOwnCard,
+        kChangeIcon,
+        kInviteFriends,
+        kRoomManager,
+        kUpgradeRoom,
+        kTranRoom,
+        kExtendRoom,
+        kExitRoom,
+        kBanAll,
+        kBanMembers,
+        kBanPlanners,
+        kBanPromoters,
+        kBanManagers,
+        kAutoRecv,
+        kRecvAndPro,
+        kOnlyShowNum,
+        kShieldMsg,
+        kMenuEntries
+    };
+
+    MainWindow(ZqRoomBaseInfo &info, IPromptRunner &prompts, QWidget *parent = nullptr,
+               const MainWindowTimings &timings = MainWindowTimings());
     ~MainWindow() override;
 
-    /** @brief Records the window's panels for the rest of the program (none yet). */
+    // ---- reaching the window and the open dialogs ----
+    /** @brief Stores this window, its room chat and its magic faces in g_UiPointers. */
     void RegisterUiPointers();
-    /** @brief A member's role changed. */
-    void UpdateUserRoleUI(const QString &targetId, int role);
-    /** @brief The host role went from @p sourceId to @p targetId. */
-    void HostTransferred(const QString &sourceId, const QString &targetId);
-    /** @brief The member's record; an empty one with the id for an unknown member. */
-    CRoomUserBaseInfo GetRoomUserInfo(const QString &userId) const;
-    /** @brief Adds or replaces a member's record. */
-    void SetRoomUserInfo(const CRoomUserBaseInfo &user);
-    /** @brief A plain notice: a modal prompt of kind 6. */
-    void ShowPromptInfo(const QString &title, const QString &text);
-    /** @brief Passes an Alt key on to the video panel (on for Alt+O). */
-    void ForwardFlashKey(bool enabled);
-    /** @brief Shows the room's current name. */
-    void RefreshRoomName();
+    void InsertOpenDlg(int kind, QWidget *dialog);
+    void RemoveOpenDlg(int kind);
+    /** @brief The open dialog of @p kind; null when none or when it was deleted without being removed. */
+    QWidget *OpenDlg(int kind) const;
 
-    // What the room logic hands on; each call is noted in Calls().
+    // ---- member data ----
+    const QHash<QString, CRoomUserBaseInfo> *GetRoomUserHash() const;
+    /** @brief The member's record, or a default one (role and state 2) for an unknown id. */
+    CRoomUserBaseInfo GetRoomUserInfo(const QString &userId) const;
+    int GetOnlineUserNum() const;
+    int GetAllUserNum() const;
+    void SaveRoomUserIdToMainHash(const CRoomUserBaseInfo &record, const bool &replace);
+    void SaveRoomUserInfoToMainHash(const QString &id, const CRoomUserBaseInfo &record, bool replace);
+    void GetNeedUpdateUserIds(QStringList &ids) const;
+    void AddRoomUser(const CRoomUserBaseInfo &record);
+    void RemoveRoomUser(const QString &id);
+    void RemoveUserRow(const QString &id);
+    void RemoveTeamUser(const QString &id);
+    void RemoveCurUserFromUI(const QString &id);
+    void RemoveNothingnessDataFromUserList();
+    void SynchronizateUserListAndManagerTeamData();
     void RefreshMemberPanels();
-    void RoomInfoChanged();
+    void UpdateUserState(const QString &id, int state);
+    void AlterRoomUserCardResp(const QString &id, const QString &card, const QString &version);
+
+    // ---- roles ----
+    void ApplyUserRole(const QString &id, int role);
+    void UpdateMemberRole(const QString &id, const CRoomUserBaseInfo &record);
+    void SetOwnRole(int role);
+    void UpdateUserRoleUI(const QString &id, const int &role);
+    void HostTransferred(const QString &oldHost, const QString &newHost);
+    void SetHostVipRecommendUi(int role);
+    void RefreshRoleButtons();
+
+    // ---- speaking bans ----
+    bool RoleSpeakState(int role) const;
+    bool GetRoleSpeakState(int role, bool &banned) const;
+    bool GetMemberItemFlag(const QString &id) const;
+    void HandleBanSpeakNotice(int state, const QString &targetId, int roleKind, const QString &sourceId);
+    void OnSpeakStateChanged(const QString &id, int state, int roleKind);
+    void ApplyRoleSpeakState(int roleKind, int state);
+    /** @brief "禁言%1" when @p allowed, else "解禁%1"; the inverse of @p allowed, false for a null entry. */
+    bool SetCurActionText(QAction *entry, const QString &roleWord, bool allowed);
+    void SendShiledUserMsg(const QString &id, bool shield);
+    void SetTeamUserShield(bool shield, const QString &id);
+
+    // ---- room information and notices ----
     void RoomNameChanged();
     void RoomPictureChanged();
-    void OnSpeakStateChanged(const QString &targetId, int enableSpeak, int role);
-    void PubTalkSaveMsg(const QStringList &talks);
-    void RefreshRoleButtons();
-    void RemoveCurUserFromUI(const QString &userId);
-    void AlterRoomUserCardResp(const QString &userId, const QString &card, const QString &version);
-    void LoadRoomFlash(quint32 lotteryId, quint32 flashId);
-    void HandleBanSpeakNotice(int enableSpeak, const QString &targetId, int role, const QString &sourceId);
-    void OnPubTalkNotify(const QString &talk);
-    void ShowTipsAir(const QString &tips);
-    void UpdateUserState(const QString &userId, int state);
-    void AddRoomUser(const CRoomUserBaseInfo &user);
-    /** @brief Closes the room client: emits CloseClient(). */
-    void CloseBrimle();
+    void RoomInfoChanged();
+    void OnPubTalkNotify(const QString &text);
+    void ShowTipsAir(const QString &text);
+    void ShowPromptInfo(const QString &title, const QString &text);
 
-    QStringList Calls() const { return m_calls; }
-    /** @brief The window's logic: the room's members and counts. */
+    // ---- media and applications ----
+    void LoadRoomFlash(int lottery, int flash);
+    void ForwardFlashKey(bool isKeyO);
+    void ConnectRoomHost();
+    QString GetRecommendAppInfo(int type, int id) const;
+    void GetRecommendPlanMap(QMap<int, QString> &plans) const;
+    void NotifyPlanDlgExit();
+
+    /** @brief The system menu as ShowSysMainMenu shows it; the caller owns it. */
+    MyMenu *BuildSysMainMenu();
+    /** @brief The room picture in the title bar again. */
+    void SetBrimmleIcon();
+
+    /** @brief Notice timings from the next start of the rotation or the first drop-in on. */
+    void SetTimings(const MainWindowTimings &timings) { m_timings = timings; }
     MainwindowBll *GetBll() const { return m_bll; }
+    QAction *MenuAction(MenuEntry entry) const { return m_actions[entry]; }
+    CShowPubTalk &PubTalk() { return m_pubTalk; }
+    QStringList PubTalkList() const { return m_pubTalks; }
+    int PubTalkIndex() const { return m_pubTalkIndex; }
+    QTimer *PubTalkTimer() const { return m_pubTalkTimer; }
+    QPropertyAnimation *PubTalkAnimation() const { return m_pubTalkAnimation; }
+    CExitRoomDlg *ExitRoomDlg() const;
+    CShowTipsAirDlg *TipsAirDlg() const { return m_tipsAir; }
+    QLabel *HelpLabel() const { return m_labHelp; }
+    /** @brief The marker file of the help hint. */
+    QString HelpMarkerPath() const;
+    /** @brief The page the help hint opens. */
+    static QString HelpUrl();
+
+    CRecommendPlainWidget *RecommendPlain() const { return m_recommend; }
+    CMagicFaceWidget *MagicFace() const { return m_magicFace; }
+    CFlashWinVideoWidget *FlashVideo() const { return m_flash; }
+    CRoomChatWidget *RoomChat() const { return m_roomChat; }
+    CRoomInfoWidget *RoomInfo() const { return m_roomInfo; }
+    CRoomManagerTeamWidget *ManagerTeam() const { return m_managerTeam; }
+    CRoomUsersListWidget *UsersList() const { return m_usersList; }
+    CMainBottomWidget *BottomBar() const { return m_bottom; }
 
 signals:
     void CloseClient();
     void MinClient();
 
+public slots:
+    void ShowSysMainMenu();
+    void LookAndAlterRoomInfo();
+    void AlterOwnRoomCard();
+    void ChangeRoomIcon();
+    void InviteUserJionRoom();
+    void RoomManager();
+    void UpgradeRoom();
+    void TranRoom();
+    void ExtendRoom();
+    void ExitRoom();
+    void AutoRecv();
+    void RecvAndPro();
+    void OnlyShowNum();
+    void ShileRoomMsg();
+    void SetHelpLabIsShow();
+    void HideLabHelp();
+    void HostDissTheRoom(int roomId);
+    void HostAssignmentTheRoom(int roomId);
+    void HostCloseUI();
+    void ProhibitAllUser();
+    void ProhibitRoomMen();
+    void ProhibitPlaner();
+    void ProhibitExtener();
+    void ProhibitAdminer();
+    void PubTalkdAnimation();
+    void PubTalkSaveMsg(const QStringList &talks);
+    void SaveSendPubTalkList();
+    void ShowPubTalk();
+    void CloseBrimle();
+    void SetPubTalkSollAnimation();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
 private:
+    void CreateWidgets();
+    void CreateActions();
+    void BuildLayout();
+    void ShowNextPubTalk();
+    void ShowHelpLabel();
+    void RunRoomInfoDlg(int mode, int page);
+    void RunPrompt(const QString &title, const QString &text);
+    void ApplyOwnInputState(int state, int roleKind);
+    void SetTitleText(bool elide);
+    /** @brief The open room information dialog (kind 0), when it is one. */
+    template <typename T> T *OpenDlgAs(int kind) const;
+
     ZqRoomBaseInfo &m_info;
     IPromptRunner &m_prompts;
-    MainwindowBll *m_bll = nullptr; ///< a child; created first, lives as long as the window
-    QLabel *m_roomName = nullptr;
-    QLabel *m_roomInfo = nullptr;
-    QStringList m_calls;
+    MainWindowTimings m_timings;
+    MainwindowBll *m_bll = nullptr;
+
+    CHeadPicLabel *m_roomPicture = nullptr;
+    CShowPubTalk m_pubTalk;
+    CMyLabelType *m_title = nullptr;
+    QLabel *m_level = nullptr;
+    QLabel *m_pubTalkIcon = nullptr;
+    QPushButton *m_btnMin = nullptr;
+    QPushButton *m_btnClose = nullptr;
+    MyPushButton *m_btnHelp = nullptr;
+    QLabel *m_labHelp = nullptr;
+    CMyLabelType *m_helpLink = nullptr;
+    QPushButton *m_btnSysMenu = nullptr;
+    QWidget *m_topWidget = nullptr;
+    QWidget *m_midWidget = nullptr;
+    QWidget *m_bottomWidget = nullptr;
+    QWidget *m_titleBox = nullptr;
+    QLabel *m_hLine = nullptr;
+
+    CRecommendPlainWidget *m_recommend = nullptr;
+    CMagicFaceWidget *m_magicFace = nullptr;
+    CFlashWinVideoWidget *m_flash = nullptr;
+    CRoomChatWidget *m_roomChat = nullptr;
+    CRoomInfoWidget *m_roomInfo = nullptr;
+    CRoomManagerTeamWidget *m_managerTeam = nullptr;
+    CRoomUsersListWidget *m_usersList = nullptr;
+    CMainBottomWidget *m_bottom = nullptr;
+
+    QAction *m_actions[kMenuEntries] = {};
+    /** Guarded: a dialog deleted without RemoveOpenDlg reads as absent, never as a dangling pointer. */
+    QHash<int, QPointer<QWidget>> m_openDlgs;
+    QPointer<CExitRoomDlg> m_exitRoomDlg;
+    CShowTipsAirDlg *m_tipsAir = nullptr;
+
+    QStringList m_pubTalks;
+    int m_pubTalkIndex = 0;
+    QTimer *m_pubTalkTimer = nullptr;
+    QPropertyAnimation *m_pubTalkAnimation = nullptr;
 };
+
+} // namespace ZqBrimle

@@ -3,6 +3,19 @@
 
 #include "core/brimlestartup.h"
 
+#include <QDialog>
+#include <QMenu>
+
+int IPromptRunner::RunDialog(QDialog &dialog)
+{
+    return dialog.exec();
+}
+
+QAction *IPromptRunner::RunMenu(QMenu &menu, const QPoint &at)
+{
+    return menu.exec(at);
+}
+
 int DialogPromptRunner::ShowPrompt(const QString &title, const QString &text, int kind)
 {
     CPromptDlg dialog;

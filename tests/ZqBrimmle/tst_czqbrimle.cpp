@@ -1,6 +1,10 @@
 #include "ui/czqbrimle.h"
 #include "ui/ipromptrunner.h"
+#include "ui/cflashwinvideowidget.h"
+#include "ui/croominfowidget.h"
+#include "ui/croommanagerteamwidget.h"
 #include "ui/mainwindow.h"
+#include "ui/uipointers.h"
 
 #include "core/czqbrimlebll.h"
 #include "core/zqroombaseinfo.h"
@@ -118,9 +122,10 @@ private slots:
         QCOMPARE(window.windowIconText(), title);
         QVERIFY(window.GetMainWindow());
         QCOMPARE(window.GetMainWindow()->parentWidget(), &window);
-        QCOMPARE(window.GetMainWindow()->Calls(), QStringList{"RegisterUiPointers"});
+        QCOMPARE(g_UiPointers.pMainWindow, window.GetMainWindow());
+        QCOMPARE(g_UiPointers.pZqBrimle, &window);
         QCOMPARE(info.GetRoomId(), 8001);
-        QCOMPARE(window.grab().toImage().pixelColor(1099, 759), QColor(QStringLiteral("#121b24")));
+        QCOMPARE(window.GetMainWindow()->geometry(), QRect(0, 0, 1100, 760)); // the room window fills it
     }
 
     void baseInfoNamesAndIconsTheWindow()
@@ -138,7 +143,7 @@ private slots:
         QTRY_COMPARE(window.windowTitle(), QStringLiteral("新的群名"));
         QCOMPARE(window.windowIconText(), QStringLiteral("新的群名"));
         QCOMPARE(window.windowIcon().availableSizes(), QList<QSize>{QSize(36, 36)});
-        QVERIFY(window.GetMainWindow()->Calls().contains("RoomInfoChanged"));
+        QVERIFY(window.GetMainWindow()->RoomInfo()->Calls().contains("UpdateRoomLevel"));
         // The icon is the room picture inside a white border of 2 pixels.
         const QImage icon = window.windowIcon().pixmap(36, 36).toImage();
         QCOMPARE(icon.pixelColor(18, 1), QColor(Qt::white));
@@ -176,8 +181,8 @@ private slots:
         press(Qt::Key_P, Qt::AltModifier);
         press(Qt::Key_O, Qt::AltModifier | Qt::ControlModifier);
         press(Qt::Key_O, Qt::NoModifier);
-        QCOMPARE(window.GetMainWindow()->Calls().mid(1),
-                 (QStringList{"ForwardFlashKey 1", "ForwardFlashKey 0"}));
+        QCOMPARE(window.GetMainWindow()->FlashVideo()->Calls(),
+                 (QStringList{"SetFlashLogEnabled true", "SetFlashLogEnabled false"}));
     }
 
     void minimiseAndRestore()
@@ -223,7 +228,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // The close button of the main window ends the running event loop.
-        QTimer::singleShot(0, window.GetMainWindow(), &MainWindow::CloseClient);
+        QTimer::singleShot(0, window.GetMainWindow(), &ZqBrimle::MainWindow::CloseClient);
         QTimer::singleShot(5000, [] { QCoreApplication::exit(7); }); // never hang
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(!window.isVisible());
@@ -253,20 +258,20 @@ private slots:
         QTest::newRow("made host") << "彩票之家"
                                    << "老王" << 0 << "100200300"
                                    << QStringList{"提示|老王已将群彩票之家(8001)转让给您！|6"}
-                                   << "HostTransferred 555 100200300";
+                                   << "ChangeUserRole 100200300 0";
         QTest::newRow("made host, no room name")
             << ""
             << "" << 0 << "100200300" << QStringList{"提示|555已将群8001(8001)转让给您！|6"}
-            << "HostTransferred 555 100200300";
+            << "ChangeUserRole 100200300 0";
         QTest::newRow("made manager")
             << "彩票之家"
             << "老王" << 1 << "100200300" << QStringList{"提示|您已被老王设置为管理员|6"}
-            << "UpdateUserRoleUI 100200300 1";
+            << "ChangeUserRole 100200300 1";
         QTest::newRow("someone else") << "彩票之家"
-                                      << "老王" << 1 << "777" << QStringList() << "UpdateUserRoleUI 777 1";
+                                      << "老王" << 1 << "777" << QStringList() << "ChangeUserRole 777 1";
         QTest::newRow("case matters")
             << "彩票之家"
-            << "老王" << 0 << "100200300 " << QStringList() << "HostTransferred 555 100200300 ";
+            << "老王" << 0 << "100200300 " << QStringList() << "ChangeUserRole 100200300  0";
     }
     void roleNotices()
     {
@@ -279,10 +284,12 @@ private slots:
         ZqRoomBaseInfo info;
         RecordingPrompts recorder;
         CZqBrimle window(StartArguments(roomName), info, recorder, m_links->Links());
-        window.GetMainWindow()->SetRoomUserInfo(CRoomUserBaseInfo::Of(QStringLiteral("555"), card));
+        window.GetMainWindow()->SaveRoomUserInfoToMainHash(
+            QStringLiteral("555"), CRoomUserBaseInfo::Of(QStringLiteral("555"), card), true);
         window.UpdateUICurUserRoleNotify(QStringLiteral("555"), role, target, QStringLiteral("管理员"));
         QCOMPARE(recorder.shown, prompts);
-        QCOMPARE(window.GetMainWindow()->Calls().last(), mainCall);
+        QVERIFY2(window.GetMainWindow()->ManagerTeam()->Calls().contains(mainCall),
+                 qPrintable(window.GetMainWindow()->ManagerTeam()->Calls().join(QLatin1Char('|'))));
     }
 
     void ownRoleAnswer()
@@ -294,8 +301,9 @@ private slots:
                                        QStringLiteral("x"));
         window.UpdateUICurUserRoleResp(QStringLiteral("100200300"), 0, QStringLiteral("777"),
                                        QStringLiteral("x"));
-        QCOMPARE(window.GetMainWindow()->Calls().mid(1),
-                 (QStringList{"UpdateUserRoleUI 777 3", "HostTransferred 100200300 777"}));
+        const QStringList team = window.GetMainWindow()->ManagerTeam()->Calls();
+        QVERIFY(team.contains("ChangeUserRole 777 3"));
+        QVERIFY(team.indexOf("ChangeUserRole 777 0") > team.indexOf("ChangeUserRole 777 3"));
         QCOMPARE(info.GetHostZqId(), QStringLiteral("777"));
         QVERIFY(recorder.shown.isEmpty());
     }

@@ -6,6 +6,8 @@
 //                                  demo account
 //   zqpeer --remember-demo DB      stores the demo account in the client's login database as
 //                                  a remembered account with automatic login
+//   zqpeer --brimle-args [--port-offset N] the 21 start arguments of ZqBrimle for the demo
+//                                  Brimle room, one a line
 //   zqpeer --grab FILE [--delay MS] saves a picture of the whole screen (e.g. under Xvfb)
 //   zqpeer --tray                  claims the X screen's system-tray selection, so that a
 //                                  bare Xvfb display counts as having a tray (icons are
@@ -23,6 +25,7 @@
 #include "lotterypeer.h"
 #include "p2pserverpeer.h"
 #include "udtroompeer.h"
+#include "tarnelpeer.h"
 
 #include "BaseClass/utility.h"
 
@@ -62,12 +65,15 @@ quint16 lotteryPort = 18090;
 quint16 advertPort = 18100;
 quint16 fileServerPort = 18110;
 quint16 p2pServerPort = 18120; // UDP (UDT)
+quint16 brimlePort = 18140;    // UDP (UDT), the Brimle room server
+quint16 roomListPort = 18150;  // the room-list server
 
 bool ShiftDemoPorts(int offset)
 {
     if (offset < 0 || offset > 40000)
         return false;
-    for (quint16 *port : {&authPort, &imPort, &lotteryPort, &advertPort, &fileServerPort, &p2pServerPort})
+    for (quint16 *port : {&authPort, &imPort, &lotteryPort, &advertPort, &fileServerPort, &p2pServerPort,
+                          &brimlePort, &roomListPort})
         *port = quint16(*port + offset);
     return true;
 }
@@ -77,6 +83,7 @@ constexpr quint32 kTypeLottery = 4;
 constexpr quint32 kTypeAdvert = 7;
 constexpr quint32 kTypeFileServer = 8;
 constexpr quint32 kTypeP2PServer = 9;
+constexpr quint32 kTypeRoomList = 11;
 
 bool HasArgument(int argc, char **argv, const char *name)
 {
@@ -143,10 +150,10 @@ bool StartRoomsDemo(QCoreApplication &app, AuthPeer &auth, ImLoginPeer &im, UdtR
     AuthPeer::RoomEntry brimle;
     brimle.id = 8001;
     brimle.level = 2;
-    brimle.name = QStringLiteral("Zq大厅");
+    brimle.name = QStringLiteral("Brimle彩票交流群"); // as the Brimle peer names room 8001
     brimle.address = QStringLiteral("127.0.0.1");
-    brimle.port = quint16(18140 + (authPort - 18051));
-    brimle.picture = 1;
+    brimle.port = brimlePort;
+    brimle.picture = 3;
     auth.SetRooms({ordinary(3001, QStringLiteral("彩票交流群"), 1),
                    ordinary(3002, QStringLiteral("同学聚会"), 2), brimle});
     // The connects the chat-room server gets (wire type 1, room id at 4), in the log.
@@ -159,6 +166,76 @@ bool StartRoomsDemo(QCoreApplication &app, AuthPeer &auth, ImLoginPeer &im, UdtR
     watch->start(500);
     qInfo() << "zqpeer: demo chat-room server (UDT) on" << chatRoomPort;
     return true;
+}
+
+// ---- Brimle room demo: room 8001 on the Brimle peer, with the room-list peer
+// beside it. After each room connect five members join, three come online.
+constexpr quint32 kDemoRoom = 8001;
+const char *const kDemoRoomName = "Brimle彩票交流群";
+constexpr quint32 kDemoRoomPicture = 3;
+constexpr quint32 kDemoRoomLevel = 2;
+constexpr char kRoomListPassPhrase[] = "1732050807568877";
+
+QStringList DemoBrimleArguments()
+{
+    // ZqBrimle's 21 start arguments: user, room, Brimle server, name, picture,
+    // public note, role (2 member), room type, two spare words, user picture,
+    // nick name, balance, level, online state, room-list server, Flash server, badge.
+    return {QString::fromLatin1(kDemoId),
+            QString::number(kDemoRoom),
+            QStringLiteral("127.0.0.1"),
+            QString::number(brimlePort),
+            QString::fromUtf8(kDemoRoomName),
+            QString::number(kDemoRoomPicture),
+            QStringLiteral("欢迎来到Brimle演示群"),
+            QStringLiteral("2"),
+            QStringLiteral("0"),
+            QStringLiteral("0"),
+            QStringLiteral("0"),
+            QStringLiteral("1"),
+            QStringLiteral("演示用户"),
+            QStringLiteral("0"),
+            QString::number(kDemoRoomLevel),
+            QStringLiteral("0"),
+            QStringLiteral("127.0.0.1"),
+            QString::number(roomListPort),
+            QStringLiteral("127.0.0.1"),
+            QStringLiteral("0"),
+            QStringLiteral("0")};
+}
+
+void ServeDemoBrimleRoom(UdtRoomPeer &brimle, QCoreApplication &app)
+{
+    const QByteArray own(kDemoId);
+    brimle.SetBrimle(true);
+    // 2 base information, 63 role permissions (on the wire 16), 58 last public talks (11).
+    brimle.SetAnswerBody(2, UdtRoomPeer::RoomInfoAnswer(kDemoRoom, own, QByteArray(kDemoRoomName),
+                                                        kDemoRoomPicture, kDemoRoomLevel,
+                                                        QByteArray("欢迎来到Brimle演示群")));
+    brimle.SetAnswerBody(
+        16, UdtRoomPeer::RoleLimitsAnswer(kDemoRoom, own, {{0, 0xFF}, {1, 0x0F}, {3, 0x04}, {4, 0}}));
+    brimle.SetAnswerBody(
+        11, UdtRoomPeer::PubNotesAnswer(kDemoRoom, own,
+                                        {QByteArray("今晚20:30双色球开奖，欢迎大家交流号码"),
+                                         QByteArray("新朋友请先修改群名片"), QByteArray("禁止发广告")}));
+    auto *watch = new QTimer(&app);
+    QObject::connect(watch, &QTimer::timeout, &app, [&brimle, &app] {
+        static int connects = 0;
+        const int now = brimle.ReceivedOfType(1).size();
+        if (now == connects)
+            return;
+        connects = now;
+        QTimer::singleShot(1500, &app, [&brimle] {
+            // Join notices 69707 and state notices 65613 travel as 65559 and 65567.
+            const QList<QByteArray> members{"300100201", "300100202", "300100203", "300100204", "300100205"};
+            for (const QByteArray &id : members)
+                brimle.Push(65559, UdtRoomPeer::JoinNotice(kDemoRoom, id, 1, 0));
+            for (int i = 0; i < 3; ++i)
+                brimle.Push(65567, UdtRoomPeer::StateNotice(kDemoRoom, members.at(i), 0));
+            qInfo() << "zqpeer: demo room" << kDemoRoom << "members joined";
+        });
+    });
+    watch->start(200);
 }
 
 int RunDemo(QCoreApplication &app)
@@ -189,6 +266,7 @@ int RunDemo(QCoreApplication &app)
                          QStringLiteral("吴刚")});
     auth.SetFriends(10, 4);
     auth.SetServers({{kTypeLogin, QStringLiteral("127.0.0.1"), imPort},
+                     {kTypeRoomList, QStringLiteral("127.0.0.1"), roomListPort},
                      {kTypeLottery, QStringLiteral("127.0.0.1"), lotteryPort},
                      {kTypeAdvert, QStringLiteral("127.0.0.1"), advertPort},
                      {kTypeFileServer, QStringLiteral("127.0.0.1"), fileServerPort},
@@ -241,6 +319,16 @@ int RunDemo(QCoreApplication &app)
         brimle.limit = 500;
         im.SetRecommendedRooms({lotteryFans, colleagues, brimle});
     }
+    // Brimle room window block: the Brimle server and the room-list server of demo room 8001.
+    UdtRoomPeer brimle;
+    TarnelPeer roomList(kRoomListPassPhrase);
+    if (!brimle.Start(brimlePort) || !roomList.Link().Listen(roomListPort)) {
+        qCritical() << "zqpeer: a Brimle demo port is taken:" << brimlePort << roomListPort;
+        return 1;
+    }
+    ServeDemoBrimleRoom(brimle, app);
+    qInfo() << "zqpeer: Brimle room" << kDemoRoom << "on 127.0.0.1: Brimle (UDT)" << brimlePort << "room list"
+            << roomListPort;
     QObject::connect(&lottery, &LotteryPeer::requestReceived, &app, [](quint32 command) {
         if (command == 2)
             qInfo() << "zqpeer: lottery link connected";
@@ -375,14 +463,23 @@ int main(int argc, char **argv)
     QCommandLineOption grabOption("grab", "Save a picture of the screen to this file.", "file");
     QCommandLineOption delayOption("delay", "Milliseconds before --grab.", "ms", "0");
     QCommandLineOption portOffsetOption("port-offset", "Added to every demo port.", "n", "0");
-    parser.addOptions(
-        {portOption, echoOption, demoOption, rememberOption, grabOption, delayOption, portOffsetOption});
+    QCommandLineOption brimleArgsOption("brimle-args", "Print ZqBrimle's start arguments for the demo room.");
+    parser.addOptions({portOption, echoOption, demoOption, rememberOption, grabOption, delayOption,
+                       portOffsetOption, brimleArgsOption});
     parser.process(*app);
 
     if (parser.isSet(grabOption))
         return Grab(parser.value(grabOption), parser.value(delayOption).toInt());
     if (parser.isSet(rememberOption))
         return RememberDemo(parser.value(rememberOption));
+    if (parser.isSet(brimleArgsOption)) {
+        bool offsetOk = false;
+        if (!ShiftDemoPorts(parser.value(portOffsetOption).toInt(&offsetOk)) || !offsetOk)
+            return 1;
+        for (const QString &argument : DemoBrimleArguments())
+            std::printf("%s\n", argument.toUtf8().constData());
+        return 0;
+    }
     if (parser.isSet(demoOption)) {
         bool offsetOk = false;
         const int offset = parser.value(portOffsetOption).toInt(&offsetOk);

@@ -81,6 +81,84 @@ QByteArray UdtRoomPeer::BaseInfoAnswer(quint32 roomId, const QByteArray &userId,
     return PbWriter().varint(1, 0).bytes(2, userId).bytes(3, info).data();
 }
 
+QByteArray UdtRoomPeer::ExitRoomAnswer(quint32 result, quint32 roomId, const QByteArray &sourceId,
+                                       const QByteArray &targetId)
+{
+    // 1 result, 2 room id, 3 remover, 4 removed member.
+    return PbWriter().varint(1, result).varint(2, roomId).bytes(3, sourceId).bytes(4, targetId).data();
+}
+
+QByteArray UdtRoomPeer::RoomInfoAnswer(quint32 roomId, const QByteArray &userId, const QByteArray &name,
+                                       quint32 pictureId, quint32 level, const QByteArray &note)
+{
+    // The room record: 1 id, 2 name, 3 picture, 6 level, 8 public note.
+    const QByteArray info = PbWriter()
+                                .varint(1, roomId)
+                                .bytes(2, name)
+                                .varint(3, pictureId)
+                                .varint(6, level)
+                                .bytes(8, note)
+                                .data();
+    return PbWriter().varint(1, 0).bytes(2, userId).bytes(3, info).data();
+}
+
+QByteArray UdtRoomPeer::RoleLimitsAnswer(quint32 roomId, const QByteArray &userId,
+                                         const QList<QPair<quint32, quint32>> &limits)
+{
+    // 1 result, 2 room id, 3 user id, 4 one record per role: 1 role, 3 permission word.
+    PbWriter w;
+    w.varint(1, 0).varint(2, roomId).bytes(3, userId);
+    for (const auto &role : limits)
+        w.bytes(4, PbWriter().varint(1, role.first).varint(3, role.second).data());
+    return w.data();
+}
+
+QByteArray UdtRoomPeer::PubNotesAnswer(quint32 roomId, const QByteArray &userId,
+                                       const QList<QByteArray> &talks)
+{
+    // 1 result, 2 room id, 3 user id, 4 total, 5 sent, 6 the talks (repeated).
+    PbWriter w;
+    w.varint(1, 0)
+        .varint(2, roomId)
+        .bytes(3, userId)
+        .varint(4, quint64(talks.size()))
+        .varint(5, quint64(talks.size()));
+    for (const QByteArray &talk : talks)
+        w.bytes(6, talk);
+    return w.data();
+}
+
+QByteArray UdtRoomPeer::JoinNotice(quint32 roomId, const QByteArray &userId, quint32 version,
+                                   quint32 cardCond)
+{
+    // 1 room id, 2 user id, 3 version, 4 card condition.
+    return PbWriter().varint(1, roomId).bytes(2, userId).varint(3, version).varint(4, cardCond).data();
+}
+
+QByteArray UdtRoomPeer::StateNotice(quint32 roomId, const QByteArray &userId, quint32 state)
+{
+    // 1 room id, 2 user id, 3 state.
+    return PbWriter().varint(1, roomId).bytes(2, userId).varint(3, state).data();
+}
+
+QByteArray UdtRoomPeer::SpeakNotice(quint32 roomId, const QByteArray &sourceId, const QByteArray &targetId,
+                                    quint32 enableSpeak, quint32 role)
+{
+    // 1 room id, 2 source, 3 target (absent for a role-wide ban), 4 may speak, 5 role kind.
+    PbWriter w;
+    w.varint(1, roomId).bytes(2, sourceId);
+    if (!targetId.isEmpty())
+        w.bytes(3, targetId);
+    return w.varint(4, enableSpeak).varint(5, role).data();
+}
+
+QByteArray UdtRoomPeer::RoleNotice(quint32 roomId, const QByteArray &sourceId, const QByteArray &targetId,
+                                   quint32 role)
+{
+    // 1 room id, 2 source, 3 target, 4 role.
+    return PbWriter().varint(1, roomId).bytes(2, sourceId).bytes(3, targetId).varint(4, role).data();
+}
+
 void UdtRoomPeer::Later(int socket, const QByteArray &bytes, qint64 dueMs)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -66,6 +66,33 @@ public:
      */
     static QByteArray BaseInfoAnswer(quint32 roomId, const QByteArray &userId, const QByteArray &name,
                                      quint32 pictureId);
+    // Brimle dialect: bodies of the room window's answers and notices, field by field. The
+    // link numbers them differently on the wire: answer 4164 is 4117, notices 69707, 65613,
+    // 65593 and 65598 are 65559, 65567, 65571 and 65551.
+    /** @brief Answer 4164 to a leave request (68): result, room, the remover and the removed member. */
+    static QByteArray ExitRoomAnswer(quint32 result, quint32 roomId, const QByteArray &sourceId,
+                                     const QByteArray &targetId);
+    /** @brief Answer 4146 with the room's level and public note besides its id, name and picture. */
+    static QByteArray RoomInfoAnswer(quint32 roomId, const QByteArray &userId, const QByteArray &name,
+                                     quint32 pictureId, quint32 level, const QByteArray &note);
+    /** @brief Answer 4159: each role's permission word, as (role, word) pairs. */
+    static QByteArray RoleLimitsAnswer(quint32 roomId, const QByteArray &userId,
+                                       const QList<QPair<quint32, quint32>> &limits);
+    /** @brief Answer 4154: result, room, user and the last public talks, newest first. */
+    static QByteArray PubNotesAnswer(quint32 roomId, const QByteArray &userId,
+                                     const QList<QByteArray> &talks);
+    /** @brief Notice 69707: a member joined, with its version and card condition. */
+    static QByteArray JoinNotice(quint32 roomId, const QByteArray &userId, quint32 version, quint32 cardCond);
+    /** @brief Notice 65613: a member's online state (0 online, 1 hidden, 2 offline, 3 busy). */
+    static QByteArray StateNotice(quint32 roomId, const QByteArray &userId, quint32 state);
+    /** @brief Notice 65593: a ban (0) or its lifting (1) for one member or, with no target, a role kind. */
+    static QByteArray SpeakNotice(quint32 roomId, const QByteArray &sourceId, const QByteArray &targetId,
+                                  quint32 enableSpeak, quint32 role);
+    /** @brief Notice 65598: @p sourceId gave @p targetId the role @p role. */
+    static QByteArray RoleNotice(quint32 roomId, const QByteArray &sourceId, const QByteArray &targetId,
+                                 quint32 role);
+    /** @brief Brimle dialect: sends command @p command with @p body, unasked, on every open connection. */
+    void Push(quint32 command, const QByteArray &body) { SendSplit(BrimleFrame(command, 0, body), 1, 0); }
     /** @brief Brimle dialect: time and version words put into connect answers. */
     static constexpr quint32 kConnectTime = 1700000000;
     static constexpr quint32 kConnectVersion = 7;

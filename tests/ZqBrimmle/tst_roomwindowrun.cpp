@@ -1,0 +1,163 @@
+// The room client's windows in this process over the real room links,
+// against the room-list peer (TCP), the Brimle peer (UDT) and ZqClient's own
+// receiver of the window-message link: what the room shows once the servers
+// filled it, and the member's leave flow end to end.
+#include "ui/croomuserslistwidget.h"
+#include "ui/cshowpubtalk.h"
+#include "ui/czqbrimle.h"
+#include "ui/ipromptrunner.h"
+#include "ui/mainwindow.h"
+
+#include "core/zqroombaseinfo.h"
+
+#include "ZqClient/core/recwindowsmessage.h"
+#include "recordingdesktopplatform.h"
+#include "recordingwinmsgmainwindow.h"
+#include "tarnelpeer.h"
+#include "udtroompeer.h"
+#include "utility.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kOwn = QStringLiteral("100200300");
+const QString kHost = QStringLiteral("555000");
+constexpr quint32 kRoom = 8001;
+const QString kRoomName = QStringLiteral("彩票之家");
+const QByteArray kPassPhrase = "1732050807568877";
+// Wire commands: requests 50, 58 and 68 travel as 2, 11 and 21; notices 69707 and 65613 as 65559 and 65567.
+constexpr quint32 kBaseInfo = 2, kPubNotes = 11, kExitRoom = 21;
+constexpr quint32 kJoinNotice = 65559, kStateNotice = 65567;
+
+QStringList Arguments(quint16 brimlePort, quint16 listPort)
+{
+    return {kOwn,        QString::number(kRoom),
+            "127.0.0.1", QString::number(brimlePort),
+            "房间",      "1",
+            "",          "2",
+            "0",         "0",
+            "0",         "3",
+            "me",        "0",
+            "2",         "0",
+            "127.0.0.1", QString::number(listPort),
+            "127.0.0.1", "0",
+            "0"};
+}
+
+class AnsweringRunner : public IPromptRunner
+{
+public:
+    QStringList prompts;
+    int ShowPrompt(const QString &title, const QString &text, int kind) override
+    {
+        prompts << QStringLiteral("%1|%2|%3").arg(title, text).arg(kind);
+        return 1;
+    }
+    int RunDialog(QDialog &) override { return 0; }
+    QAction *RunMenu(QMenu &, const QPoint &) override { return nullptr; }
+};
+
+} // namespace
+
+class TestRoomWindowRun : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_docs;
+    RecordingDesktopPlatform m_desktop;
+    std::unique_ptr<TarnelPeer> m_list;
+    std::unique_ptr<UdtRoomPeer> m_brimle;
+    RecordingMainWindow m_client;
+    std::unique_ptr<RecWindowsMessage> m_receiver;
+    ZqRoomBaseInfo m_info;
+    AnsweringRunner m_runner;
+    std::unique_ptr<CZqBrimle> m_room;
+
+    bool BrimleGot(quint32 type) const { return !m_brimle->ReceivedOfType(type).isEmpty(); }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_docs.isValid());
+        const QString docs = m_docs.path();
+        Utility::SetDocumentsLocationsForTest([docs] { return QStringList{docs}; });
+        DesktopPlatform::SetCurrent(&m_desktop);
+        m_list = std::make_unique<TarnelPeer>(kPassPhrase);
+        QVERIFY(m_list->Listen());
+        m_brimle = std::make_unique<UdtRoomPeer>();
+        m_brimle->SetBrimle(true);
+        m_brimle->SetAnswerBody(kBaseInfo,
+                                UdtRoomPeer::BaseInfoAnswer(kRoom, kOwn.toUtf8(), kRoomName.toUtf8(), 7));
+        m_brimle->SetAnswerBody(kPubNotes, UdtRoomPeer::PubNotesAnswer(
+                                               kRoom, kOwn.toUtf8(), {"今晚八点开奖", "欢迎新朋友", "群规"}));
+        m_brimle->SetAnswerBody(kExitRoom,
+                                UdtRoomPeer::ExitRoomAnswer(0, kRoom, kOwn.toUtf8(), kOwn.toUtf8()));
+        QVERIFY(m_brimle->Start());
+        m_client.calls.clear();
+        m_receiver = std::make_unique<RecWindowsMessage>(&m_client, kOwn);
+        m_receiver->SetTickIntervalMs(10);
+        m_room = std::make_unique<CZqBrimle>(Arguments(m_brimle->Port(), m_list->Port()), m_info, m_runner);
+        m_room->show();
+        QTRY_VERIFY_WITH_TIMEOUT(BrimleGot(kPubNotes), 20000);
+    }
+
+    void cleanup()
+    {
+        m_room.reset();
+        m_receiver.reset();
+        m_brimle.reset();
+        m_list.reset();
+        DesktopPlatform::SetCurrent(nullptr);
+        Utility::SetDocumentsLocationsForTest({});
+    }
+
+    void showsTheRoomTheServersDescribe()
+    {
+        ZqBrimle::MainWindow *w = m_room->GetMainWindow();
+        // Five members join, three of them come online.
+        const QList<QByteArray> members{"700001", "700002", "700003", "700004", "700005"};
+        for (const QByteArray &id : members)
+            m_brimle->Push(kJoinNotice, UdtRoomPeer::JoinNotice(kRoom, id, 1, 0));
+        for (int i = 0; i < 3; ++i)
+            m_brimle->Push(kStateNotice, UdtRoomPeer::StateNotice(kRoom, members.at(i), 0));
+
+        QTRY_COMPARE_WITH_TIMEOUT(m_room->windowTitle(), kRoomName, 20000);
+        QTRY_COMPARE(w->findChild<QLabel *>(QStringLiteral("labBrimmleTitle"))->text(), kRoomName);
+        QTRY_COMPARE(w->PubTalk().Text(), QStringLiteral("今晚八点开奖"));
+        QTRY_COMPARE_WITH_TIMEOUT(w->UsersList()->CounterText(), QStringLiteral("(3/5)"), 20000);
+        QCOMPARE(w->UsersList()->RowIds().size(), 5);
+        QCOMPARE(w->PubTalkList().size(), 3);
+
+        // The contact label of the video panel opens ZqClient's chat with the host.
+        m_info.SetHostZqId(kHost);
+        QTRY_VERIFY_WITH_TIMEOUT(m_receiver->PeerWindow() != 0, 20000);
+        w->ConnectRoomHost();
+        QTRY_VERIFY_WITH_TIMEOUT(m_client.calls.contains("OpenChatFromBrimle|" + kOwn + "|" + kHost), 10000);
+    }
+
+    void memberLeavesThroughTheServer()
+    {
+        ZqBrimle::MainWindow *w = m_room->GetMainWindow();
+        m_brimle->Push(kJoinNotice, UdtRoomPeer::JoinNotice(kRoom, "700001", 1, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(w->GetAllUserNum(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_receiver->PeerWindow() != 0, 20000);
+
+        w->ExitRoom();
+        QCOMPARE(m_runner.prompts, QStringList{"提示|您确定退出当前群！|0"});
+        QTRY_VERIFY_WITH_TIMEOUT(BrimleGot(kExitRoom), 20000);
+        // The answer names the user as remover and removed: ZqClient is told, the program ends.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_client.calls.contains(QStringLiteral("BrimleExit|%1|%2").arg(kRoom).arg(kOwn)), 20000);
+        QTRY_VERIFY(!m_room->isVisible());
+        QCOMPARE(w->GetAllUserNum(), 1); // the window itself is not emptied, only the table on disk
+    }
+};
+
+QTEST_MAIN(TestRoomWindowRun)
+#include "tst_roomwindowrun.moc"
