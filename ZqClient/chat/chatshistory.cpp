@@ -593,6 +593,7 @@ void ChatsHistory::on_btnHisSearch_clicked()
     m_calendar->raise();
     m_calendarShown = true;
     m_calendar->SetSelectedDate(QDate::fromString(m_day, QStringLiteral("yyyy-MM-dd")));
+    m_calendar->setFocus();
 }
 
 void ChatsHistory::ApplyHeaderStyles(bool historySelected)

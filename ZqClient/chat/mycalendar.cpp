@@ -194,6 +194,10 @@ void MyCalendar::InitCalendar(int type)
         // second connection would report every day click twice.
         connect(ui->calendarWidget, &QCalendarWidget::clicked, this, &MyCalendar::clicked,
                 Qt::UniqueConnection);
+        // Keyboard users pick a day too: the arrows move, Return or Enter picks.
+        connect(ui->calendarWidget, &QCalendarWidget::activated, this, &MyCalendar::clicked,
+                Qt::UniqueConnection);
+        setFocusProxy(ui->calendarWidget);
         ui->horizontalLayout->setContentsMargins(5, 0, 5, 0);
         ui->horizontalLayout->setSpacing(0);
     }

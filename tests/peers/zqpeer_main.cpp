@@ -32,6 +32,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDebug>
 #include <QGuiApplication>
 #include <QPixmap>
@@ -43,6 +44,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -102,21 +104,118 @@ QByteArray DemoDigest()
 
 // ---- Lottery demo: the peer's own kinds, draws and omitted numbers; every
 // 20 seconds kind 101 announces a new issue ("-"), 8 seconds later its numbers.
+// A drawn issue becomes the peer's latest draw of the kind and moves its
+// omitted numbers on (drawn 0, the others one more), so the omitted-numbers
+// panel and a reconnect show the issue the push announced.
+constexpr quint32 kDemoDrawKind = 101;
+
+// Six red balls of 1-33 (ascending) and one blue of 1-16, different for each issue.
+QPair<QByteArray, QByteArray> DemoDrawNumbers(int issue)
+{
+    QList<int> red;
+    quint32 seed = quint32(issue) * 2654435761u;
+    while (red.size() < 6) {
+        seed = seed * 1103515245u + 12345u;
+        const int ball = int((seed >> 16) % 33) + 1;
+        if (!red.contains(ball))
+            red << ball;
+    }
+    std::sort(red.begin(), red.end());
+    QByteArrayList texts;
+    for (int ball : red)
+        texts << QByteArray::number(ball).rightJustified(2, '0');
+    seed = seed * 1103515245u + 12345u;
+    return {texts.join(','), QByteArray::number(int((seed >> 16) % 16) + 1).rightJustified(2, '0')};
+}
+
+void RecordDemoDraw(LotteryPeer &lottery, const LotteryPeer::Draw &drawn)
+{
+    LotteryPeer::LotteryData &data = lottery.Data();
+    for (LotteryPeer::Draw &draw : data.draws)
+        if (draw.id == drawn.id)
+            draw = drawn;
+    QList<int> red, blue;
+    for (const QByteArray &ball : drawn.red.split(','))
+        red << ball.toInt();
+    for (const QByteArray &ball : drawn.blue.split(','))
+        blue << ball.toInt();
+    auto omits = data.omits.find(drawn.id);
+    if (omits == data.omits.end())
+        return;
+    for (LotteryPeer::Omit &omit : *omits) {
+        // Types 21-23 are the red zones, 31 the blue one.
+        const bool hit = omit.type == 31 ? blue.contains(omit.number) : red.contains(omit.number);
+        omit.value = hit ? 0 : omit.value + 1;
+    }
+}
+
 void StartLotteryDemo(LotteryPeer &lottery, QCoreApplication &app)
 {
     lottery.UseLotteryData();
     auto *timer = new QTimer(&app);
     QObject::connect(timer, &QTimer::timeout, &app, [&lottery, &app]() {
         static int issue = 2026146;
-        const QByteArray number = QByteArray::number(issue++);
-        lottery.SendDraws({{101, number, "-", ""}});
+        const int current = issue++;
+        const QByteArray number = QByteArray::number(current);
+        lottery.SendDraws({{kDemoDrawKind, number, "-", ""}});
         qInfo().noquote() << "zqpeer: lottery issue" << number << "announced";
-        QTimer::singleShot(8000, &app, [&lottery, number]() {
-            lottery.SendDraws({{101, number, "02,09,13,21,27,30", "05"}});
+        QTimer::singleShot(8000, &app, [&lottery, number, current]() {
+            const QPair<QByteArray, QByteArray> balls = DemoDrawNumbers(current);
+            const LotteryPeer::Draw drawn{kDemoDrawKind, number, balls.first, balls.second};
+            RecordDemoDraw(lottery, drawn);
+            lottery.SendDraws({drawn});
             qInfo().noquote() << "zqpeer: lottery issue" << number << "drawn";
         });
     });
     timer->start(20000);
+}
+
+// ---- History demo: friend F0 (the first row of the friend page) writes to the demo account after each
+// login, two messages stamped yesterday and three today (one with a face), so the history panel has today's
+// page and the calendar two marked days. The client stores the time text it receives, so yesterday's rows
+// need no seeding of its database. The server time is the real one: the client's dated notices and the
+// history's "today" then agree.
+constexpr char kHistoryFriendId[] = "F0";
+// The face-folder token of chat markup: a face travels as token + "/" + file name.
+constexpr char kFaceFolderToken[] = "$E11D2F81BD0E4577872325A102FDABF233090A0F283B4235B45438CD49101365@";
+
+void StartHistoryDemo(ImLoginPeer &im, QCoreApplication &app)
+{
+    im.SetServerTime(quint32(QDateTime::currentSecsSinceEpoch()));
+    QObject::connect(&im, &ImLoginPeer::loggedIn, &app, [&im, &app](const QString &id) {
+        if (id != QLatin1String(kDemoId))
+            return;
+        // Shortly after the login, once the client has taken its lists.
+        QTimer::singleShot(1500, &app, [&im]() {
+            const QDateTime now = QDateTime::currentDateTime();
+            const QDate yesterday = now.date().addDays(-1);
+            const auto at = [](const QDate &day, const QTime &time) {
+                return QDateTime(day, time).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            };
+            // A few seconds back, but never before today's midnight.
+            const auto ago = [&now, &at](int seconds) {
+                const QDateTime time = now.addSecs(-seconds);
+                return time.date() == now.date() ? at(time.date(), time.time()) : at(now.date(), QTime(0, 0));
+            };
+            const QString face =
+                QStringLiteral("<img src=\"%1/fhappy.gif\" />").arg(QLatin1String(kFaceFolderToken));
+            const QList<QPair<QString, QString>> messages = {
+                {at(yesterday, QTime(20, 15, 3)), QStringLiteral("晚上好，明天的会议改到上午十点。")},
+                {at(yesterday, QTime(20, 16, 41)), QStringLiteral("资料我已经发到你的邮箱了。")},
+                {ago(120), QStringLiteral("会议资料看了吗？")},
+                {ago(60), QStringLiteral("我们十点在三楼会议室见。") + face},
+                {ago(0), QStringLiteral("别忘了带笔记本电脑。")},
+            };
+            int relayed = 0;
+            for (const auto &message : messages)
+                relayed += im.RelayChatFrom(kHistoryFriendId, kDemoId, message.first,
+                                            QStringLiteral("<body>%1</body>").arg(message.second))
+                               ? 1
+                               : 0;
+            qInfo().noquote() << "zqpeer: history demo:" << relayed << "messages of" << kHistoryFriendId
+                              << "relayed";
+        });
+    });
 }
 
 // ---- Online states and rooms demo: the friends F0..F9 in mixed states in
@@ -290,6 +389,7 @@ int RunDemo(QCoreApplication &app)
         qInfo().noquote() << "zqpeer: logged in at the login server:" << id;
     });
     StartLotteryDemo(lottery, app);
+    StartHistoryDemo(im, app);
     UdtRoomPeer chatRoom;
     if (!StartRoomsDemo(app, auth, im, chatRoom))
         return 1;

@@ -111,6 +111,7 @@ private slots:
     void markersResolveAndCraftedRowsAreCleaned();
     void roomKind();
     void pagingAfterFriendDeleted();
+    void daysMarkedOnceAndPicked_data();
     void daysMarkedOnceAndPicked();
     void panelStates_data();
     void panelStates();
@@ -403,8 +404,17 @@ void TestChatsHistory::pagingAfterFriendDeleted()
     QVERIFY(!text.contains(QStringLiteral("小明")));
 }
 
+void TestChatsHistory::daysMarkedOnceAndPicked_data()
+{
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("day clicked") << false;
+    // The drop-down takes the focus: Left moves to the day before, Return picks it.
+    QTest::newRow("day picked with the keyboard") << true;
+}
+
 void TestChatsHistory::daysMarkedOnceAndPicked()
 {
+    QFETCH(bool, byKeyboard);
     Insert(kPeerId, kOwnId, QStringLiteral("2024-06-14 08:00:00"), QStringLiteral("<body>昨天一</body>"));
     Insert(kOwnId, kPeerId, QStringLiteral("2024-06-14 09:00:00"), QStringLiteral("<body>昨天二</body>"));
     Insert(kPeerId, kOwnId, QStringLiteral("2024-06-15 08:00:00"), QStringLiteral("<body>今天</body>"));
@@ -428,7 +438,16 @@ void TestChatsHistory::daysMarkedOnceAndPicked()
     QVERIFY(panel->IsCalendarShown());
     QVERIFY(panel->Calendar()->isVisible());
     QCOMPARE(panel->Calendar()->parentWidget(), panel.get());
-    emit calendar->clicked(QDate(2024, 6, 14));
+    if (byKeyboard) {
+        panel->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(panel.get()));
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && calendar->isAncestorOf(focus));
+        QTest::keyClick(focus, Qt::Key_Left);
+        QTest::keyClick(focus, Qt::Key_Return);
+    } else {
+        emit calendar->clicked(QDate(2024, 6, 14));
+    }
     QCOMPARE(panel->Day(), QStringLiteral("2024-06-14"));
     QVERIFY(!panel->IsCalendarShown());
     QVERIFY(!panel->Calendar()->isVisible());

@@ -1,3 +1,4 @@
+#include "chat/chatshistory.h"
 #include "chat/filetransfer.h"
 
 #include "core/imchatsch.h"
@@ -50,7 +51,7 @@ private slots:
     void cancelHandlerRemovesItsOwnRow();
     void cancelAllDropsThatPeersRecords();
     void namesArePlainText();
-    void screenshot();
+    void filePageRows();
 };
 
 void TestFileTransfer::sizeTexts_data()
@@ -302,28 +303,68 @@ void TestFileTransfer::namesArePlainText()
     QVERIFY(row->FileNameLabel()->toolTip().contains(QStringLiteral("&lt;img")));
 }
 
-void TestFileTransfer::screenshot()
+// The file page of the chat side panel as a user meets it: a file being
+// sent, one offered to an offline peer, one received to a quarter and one
+// received completely, all with Chinese names. Every row shows its state and
+// lies whole inside the page. A picture of the page is saved beside the test
+// program (or in ZQ_SCREENSHOT_DIR) for looking at.
+void TestFileTransfer::filePageRows()
 {
-    const QString shots = qEnvironmentVariable("ZQ_SCREENSHOT_DIR");
-    if (shots.isEmpty())
-        QSKIP("only with ZQ_SCREENSHOT_DIR");
-    FileTransfer list;
-    list.resize(360, 330);
-    list.addTransferFile(1, QStringLiteral("季度报告.docx"), 2411724, QStringLiteral("/tmp/季度报告.docx"),
-                         QString(), true, 0);
-    list.addTransferFile(1, QStringLiteral("会议记录.txt"), 18230, QStringLiteral("/tmp/会议记录.txt"),
-                         QString(), false, 0);
-    list.addTransferFile(2, QStringLiteral("旅行照片合集.zip"), 200 * 1024 * 1024, QString(), QString(), true,
-                         0);
-    list.FindRow(QStringLiteral("旅行照片合集.zip"))->AgreeButton()->click();
-    list.updateTransferProgress(QStringLiteral("旅行照片合集.zip"), 50 * 1024 * 1024, 200 * 1024 * 1024, 2);
-    list.addTransferFile(2, QStringLiteral("新年贺卡.png"), 356000, QString(), QString(), true, 0);
-    list.FindRow(QStringLiteral("新年贺卡.png"))->AgreeButton()->click();
-    list.updateTransferProgress(QStringLiteral("新年贺卡.png"), 356000, 356000, 3);
-    list.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list));
-    QTest::qWait(200);
-    QVERIFY(list.grab().save(shots + QStringLiteral("/file-rows.png")));
+    ChatsHistory panel(static_cast<IHistoryFriends *>(nullptr));
+    panel.resize(ChatsHistory::kPanelWidth, 441);
+    QVERIFY(panel.ShowFileTransferPage());
+    FileTransfer *list = panel.GetFileTransfer();
+    list->SetTypeErrorNotice([] {});
+    const QString sending = QStringLiteral("季度报告.docx");
+    const QString offline = QStringLiteral("会议记录.txt");
+    const QString receiving = QStringLiteral("旅行照片合集.zip");
+    const QString finished = QStringLiteral("新年贺卡.png");
+    constexpr qint64 kMiB = 1024 * 1024;
+    QVERIFY(
+        list->addTransferFile(1, sending, 2411724, QStringLiteral("/tmp/") + sending, QString(), true, 0));
+    QVERIFY(list->addTransferFile(1, offline, 18230, QStringLiteral("/tmp/") + offline, QString(), false, 0));
+    QVERIFY(list->addTransferFile(2, receiving, 200 * kMiB, QString(), QString(), true, 0));
+    list->FindRow(receiving)->AgreeButton()->click();
+    QVERIFY(list->updateTransferProgress(receiving, 50 * kMiB, 200 * kMiB, 2));
+    QVERIFY(list->addTransferFile(2, finished, 356000, QString(), QString(), true, 0));
+    list->FindRow(finished)->AgreeButton()->click();
+    QVERIFY(list->updateTransferProgress(finished, 356000, 356000, 3));
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QCOMPARE(panel.StackIndex(), 1);
+    QCOMPARE(list->getTransferCount(), 4);
+
+    FileTransferControl *rowSending = list->FindRow(sending);
+    QCOMPARE(rowSending->FileNameLabel()->text(), QStringLiteral("发送: ") + sending);
+    QVERIFY(rowSending->CancelButton()->isVisible());
+    QVERIFY(!rowSending->SendButton()->isVisible()); // online: sending started at once
+    FileTransferControl *rowOffline = list->FindRow(offline);
+    QVERIFY(rowOffline->SendButton()->isVisible());
+    QCOMPARE(rowOffline->SendButton()->text(), QStringLiteral(" 发送离线文件 "));
+    FileTransferControl *rowReceiving = list->FindRow(receiving);
+    QCOMPARE(rowReceiving->FileNameLabel()->text(), QStringLiteral("接收: ") + receiving);
+    QCOMPARE(rowReceiving->ProgressBar()->value(), 25);
+    QCOMPARE(rowReceiving->RefuseButton()->text(), QStringLiteral("取消接收"));
+    QVERIFY(!rowReceiving->AgreeButton()->isVisible());
+    FileTransferControl *rowFinished = list->FindRow(finished);
+    QCOMPARE(rowFinished->ProgressBar()->value(), 100);
+    QCOMPARE(rowFinished->RefuseButton()->text(), QStringLiteral("接收完成"));
+
+    // Rows in the order they came, one under the other, each whole on the page.
+    const QRect page = panel.rect();
+    int lastTop = -1;
+    for (FileTransferControl *row : {rowSending, rowOffline, rowReceiving, rowFinished}) {
+        QVERIFY(row->isVisible());
+        const QRect shown(row->mapTo(&panel, QPoint(0, 0)), row->size());
+        QVERIFY2(page.contains(shown), qPrintable(row->getFileName()));
+        QVERIFY(shown.top() > lastTop);
+        lastTop = shown.top();
+    }
+
+    QString folder = qEnvironmentVariable("ZQ_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        folder = QCoreApplication::applicationDirPath();
+    QVERIFY(panel.grab().save(folder + QStringLiteral("/file-page.png")));
 }
 
 QTEST_MAIN(TestFileTransfer)
