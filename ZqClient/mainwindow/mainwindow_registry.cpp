@@ -210,7 +210,11 @@ void MainWindow::EraserChatDlgByZqID(const QString &accountId)
 
 void MainWindow::DropPictureViewerIfNoChats()
 {
-    if (!m_chatDialogs.isEmpty() || !m_roomChatDialogs.isEmpty() || !m_picDialog)
+    // A chat window on its way out no longer needs the viewer.
+    for (const QPointer<ChatDialog> &chat : qAsConst(m_chatDialogs))
+        if (chat && !chat->IsClosing())
+            return;
+    if (!m_roomChatDialogs.isEmpty() || !m_picDialog)
         return;
     ShowPictrueDialog *viewer = m_picDialog.data();
     m_picDialog.clear();
