@@ -1,5 +1,7 @@
 #include "mainwindow.h"
 
+#include "sessions/cnearestdlg.h"
+
 #include "contacttreeflash.h"
 #include "headpicpixmap.h"
 #include "about/about.h"
@@ -250,9 +252,8 @@ void MainWindow::InitUI()
     auto *lotteryLayout = new QVBoxLayout(lotteryPage);
     lotteryLayout->setContentsMargins(0, 0, 0, 0);
     lotteryLayout->addWidget(m_lotteryTree);
-    auto *sessionPage = new QWidget;
-    sessionPage->setObjectName(QStringLiteral("NearestDlg"));
-    for (QWidget *page : {lotteryPage, friendPage, roomPage, sessionPage})
+    auto *sessionPage = new CNearestDlg(this);
+    for (QWidget *page : std::initializer_list<QWidget *>{lotteryPage, friendPage, roomPage, sessionPage})
         page->setAttribute(Qt::WA_StyledBackground);
     m_tabPages->InitTabPages(this, lotteryPage, friendPage, roomPage, sessionPage);
 

@@ -17,6 +17,7 @@
 #include "core/loginuserconfig.h"
 #include "platform/desktop/screensource.h"
 #include "rooms/roomchatdialog.h"
+#include "sessions/cnearestdlg.h"
 
 #include <QDebug>
 #include <QThread>
@@ -74,7 +75,10 @@ void MainWindow::InitChatRegistry()
 ChatDialog *MainWindow::GetChatDlg(const QString &accountId) const
 {
     ASSERT_GUI_THREAD();
-    return m_chatDialogs.value(accountId).data();
+    // A window on its way out is no longer the peer's window: opening the
+    // peer again makes a new one.
+    ChatDialog *window = m_chatDialogs.value(accountId).data();
+    return window && !window->IsClosing() ? window : nullptr;
 }
 
 RoomChatDialog *MainWindow::GetRoomChatDlg(const QString &roomId) const
@@ -206,7 +210,11 @@ void MainWindow::EraserChatDlgByZqID(const QString &accountId)
 
 void MainWindow::DropPictureViewerIfNoChats()
 {
-    if (!m_chatDialogs.isEmpty() || !m_roomChatDialogs.isEmpty() || !m_picDialog)
+    // A chat window on its way out no longer needs the viewer.
+    for (const QPointer<ChatDialog> &chat : qAsConst(m_chatDialogs))
+        if (chat && !chat->IsClosing())
+            return;
+    if (!m_roomChatDialogs.isEmpty() || !m_picDialog)
         return;
     ShowPictrueDialog *viewer = m_picDialog.data();
     m_picDialog.clear();
@@ -511,6 +519,7 @@ void MainWindow::ExitSearchMode()
 
 void MainWindow::RefreshNearestSessionPage()
 {
-    qInfo().noquote() << QStringLiteral("RefreshNearestSession: %1 rows wait for the session page")
-                             .arg(m_nearestSessions.size());
+    if (auto *page = qobject_cast<CNearestDlg *>(
+            m_tabPages ? m_tabPages->PageWidget(TabPageWidget::PageSessions) : nullptr))
+        page->RefreshNearestSession();
 }

@@ -238,8 +238,9 @@ void MainWindow::CallRoomChatDlg(int roomId, const QString &call, const QStringL
 
 void MainWindow::RefreshNearestSession()
 {
-    // The recent-session page is a plain page until its window is built.
-    qInfo() << "RefreshNearestSession: no session page";
+    // Room rows need the rooms: the page redraws when it is the one shown.
+    if (IsSessionPageShown())
+        RefreshNearestSessionPage();
 }
 
 // ---- Receive mode -------------------------------------------------------------------

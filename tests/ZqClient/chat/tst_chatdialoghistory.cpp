@@ -20,8 +20,9 @@ private slots:
         peer.getBascInfo()->SetZqId(QStringLiteral("20001"));
         peer.getBascInfo()->SetNickName(QStringLiteral("老王"));
         ChatDialog window(&peer, nullptr, 0);
-        window.resize(500, 450);
+        window.resize(700, 560);
         window.show();
+        const int width = window.width();
         QVERIFY(!window.HistoryPanel());
 
         auto *button = window.findChild<QPushButton *>(QStringLiteral("btnChatHistory"));
@@ -34,18 +35,18 @@ private slots:
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->TargetId(), QStringLiteral("20001"));
         QCOMPARE(panel->Table(), QStringLiteral("ChatHistory"));
-        QCOMPARE(window.width(), 500 + ChatsHistory::kOwnerWidening);
+        QCOMPARE(window.width(), width + ChatsHistory::kOwnerWidening);
 
         // The panel's own close runs the same toggle; one panel serves every opening.
         emit panel->CloseHisDlg();
         QVERIFY(!panel->IsHistoryPageShown());
         QVERIFY(!panel->isVisible());
-        QCOMPARE(window.width(), 500);
+        QCOMPARE(window.width(), width);
         button->click();
         QCOMPARE(window.HistoryPanel(), panel);
         QVERIFY(panel->IsHistoryPageShown());
         button->click();
-        QCOMPARE(window.width(), 500);
+        QCOMPARE(window.width(), width);
     }
 };
 
