@@ -203,6 +203,7 @@ MainWindow::MainWindow(QWidget *parent, MainWindowHooks hooks, Timing timing)
     }
     m_mainMenu = new QMenu(this);
     m_mainMenu->addActions(MainMenuActions());
+    InitProfileArea();
 
     setContentsMargins(kShadowWidth, kShadowWidth, kShadowWidth, kShadowWidth);
 }
@@ -343,7 +344,12 @@ void MainWindow::InitLoginUserUI()
 
 void MainWindow::SetUserNameLabel(const QString &name)
 {
-    m_lbUserName->setText(name);
+    QFont font(QStringLiteral("微软雅黑"));
+    font.setPointSize(10);
+    m_lbUserName->setFont(font);
+    const int textWidth = QFontMetrics(font).horizontalAdvance(name);
+    const int width = qMax(0, qMin(textWidth, this->width() - 185));
+    m_lbUserName->setText(QFontMetrics(font).elidedText(name, Qt::ElideRight, width));
 }
 
 void MainWindow::FriendMsgCom()
@@ -710,11 +716,6 @@ void MainWindow::on_btnExit_clicked()
         closeMainWindow();
 }
 
-void MainWindow::on_btnmenu_clicked()
-{
-    m_mainMenu->exec(m_btnmenu->mapToGlobal(QPoint(0, -m_mainMenu->sizeHint().height())));
-}
-
 void MainWindow::closeMainWindow()
 {
     if (m_closing)
@@ -764,7 +765,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 void MainWindow::SetSearchHint(const QString &hint)
 {
     m_searchHint = hint;
-    m_leSearch->setPlaceholderText(hint);
+    if (m_labEditText)
+        m_labEditText->setText(hint);
 }
 
 void MainWindow::OnDisplayChanged(int oldWidth, int newWidth)
@@ -790,6 +792,8 @@ void MainWindow::mouseMoveEvent(QMouseEvent *event)
 
 void MainWindow::mousePressEvent(QMouseEvent *event)
 {
+    if (m_searchMode)
+        ExitSearchMode();
     raise();
     showNormal();
     BaseDialog::mousePressEvent(event);
@@ -834,6 +838,7 @@ void MainWindow::DestoryUI()
         m_watchedScheduler->RemoveMailboxWatcher(this);
     m_watchedScheduler = nullptr;
     m_falshAnimation.StopAllFlashes();
+    DestroyProfileWindows();
     // The chat windows go before the records and trees they read.
     DestroyChatWindows();
     // The trees' rows go before the records they show.

@@ -387,11 +387,6 @@ void MainWindow::HandleBrimleMidNotify(unsigned kind, int roomId, const QString 
 
 // ---- Window messages of ZqBrimle ------------------------------------------------
 
-void MainWindow::ShowBrimleFriendInfo(const QString &, const QString &, const QString &)
-{
-    NotHandledYet("ShowBrimleFriendInfo");
-}
-
 void MainWindow::ApplyRoomFromBrimle(const QByteArray &)
 {
     NotHandledYet("ApplyRoomFromBrimle");

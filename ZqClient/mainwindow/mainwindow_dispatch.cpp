@@ -204,23 +204,6 @@ bool MainWindow::CheckRoomMsgPrompt(const QString &key)
 
 // ---- Handler seams: filled in by the room, file and friend-request areas --------
 
-bool MainWindow::HanleFileRecvMsg(const QByteArray &body)
-{
-    NotInFrameYet("HanleFileRecvMsg", body);
-    return false;
-}
-
-bool MainWindow::HanleFileSendMsg(const QByteArray &body)
-{
-    NotInFrameYet("HanleFileSendMsg", body);
-    return false;
-}
-
-void MainWindow::HandleShakeMessage(const QByteArray &buffer)
-{
-    NotInFrameYet("HandleShakeMessage", buffer);
-}
-
 void MainWindow::RelayRoomPictureUpload(const QByteArray &body)
 {
     NotInFrameYet("RelayRoomPictureUpload", body);
@@ -229,9 +212,4 @@ void MainWindow::RelayRoomPictureUpload(const QByteArray &body)
 void MainWindow::RelayRoomPictureDownload(const QByteArray &body)
 {
     NotInFrameYet("RelayRoomPictureDownload", body);
-}
-
-void MainWindow::RequestRoomPicture(const QByteArray &body)
-{
-    NotInFrameYet("RequestRoomPicture", body);
 }

@@ -504,11 +504,6 @@ void MainWindow::RenameNearestSession(int type, const QString &id, const QString
 
 // ---- Operations of windows still to come ------------------------------------------------
 
-void MainWindow::ExitSearchMode()
-{
-    qInfo() << "ExitSearchMode: the search strip is not part of the window yet";
-}
-
 void MainWindow::RefreshNearestSessionPage()
 {
     qInfo().noquote() << QStringLiteral("RefreshNearestSession: %1 rows wait for the session page")
