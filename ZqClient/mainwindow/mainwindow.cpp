@@ -206,6 +206,7 @@ MainWindow::MainWindow(QWidget *parent, MainWindowHooks hooks, Timing timing)
     m_mainMenu = new QMenu(this);
     m_mainMenu->addActions(MainMenuActions());
     InitToolLinks();
+    InitProfileArea();
 
     setContentsMargins(kShadowWidth, kShadowWidth, kShadowWidth, kShadowWidth);
 }
@@ -345,7 +346,12 @@ void MainWindow::InitLoginUserUI()
 
 void MainWindow::SetUserNameLabel(const QString &name)
 {
-    m_lbUserName->setText(name);
+    QFont font(QStringLiteral("微软雅黑"));
+    font.setPointSize(10);
+    m_lbUserName->setFont(font);
+    const int textWidth = QFontMetrics(font).horizontalAdvance(name);
+    const int width = qMax(0, qMin(textWidth, this->width() - 185));
+    m_lbUserName->setText(QFontMetrics(font).elidedText(name, Qt::ElideRight, width));
 }
 
 void MainWindow::FriendMsgCom()
@@ -712,11 +718,6 @@ void MainWindow::on_btnExit_clicked()
         closeMainWindow();
 }
 
-void MainWindow::on_btnmenu_clicked()
-{
-    m_mainMenu->exec(m_btnmenu->mapToGlobal(QPoint(0, -m_mainMenu->sizeHint().height())));
-}
-
 void MainWindow::closeMainWindow()
 {
     if (m_closing)
@@ -766,7 +767,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 void MainWindow::SetSearchHint(const QString &hint)
 {
     m_searchHint = hint;
-    m_leSearch->setPlaceholderText(hint);
+    if (m_labEditText)
+        m_labEditText->setText(hint);
 }
 
 void MainWindow::OnDisplayChanged(int oldWidth, int newWidth)
@@ -792,6 +794,8 @@ void MainWindow::mouseMoveEvent(QMouseEvent *event)
 
 void MainWindow::mousePressEvent(QMouseEvent *event)
 {
+    if (m_searchMode)
+        ExitSearchMode();
     raise();
     showNormal();
     BaseDialog::mousePressEvent(event);
@@ -836,6 +840,7 @@ void MainWindow::DestoryUI()
         m_watchedScheduler->RemoveMailboxWatcher(this);
     m_watchedScheduler = nullptr;
     m_falshAnimation.StopAllFlashes();
+    DestroyProfileWindows();
     // The chat windows go before the records and trees they read.
     DestroyChatWindows();
     // The trees' rows go before the records they show.

@@ -14,6 +14,7 @@
 #include "mainwindow/loginuserkitowner.h"
 #include "mainwindow/widgetusernotice.h"
 #include "rooms/roomchatdialog.h"
+#include "search/isearchmainwindow.h"
 
 #include <QByteArray>
 #include <QList>
@@ -49,6 +50,14 @@ class MyFirstRoomTab;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QProcess;
+class ISearchMainWindow;
+class ManageHotKey;
+class MyMenu;
+class QuestionFeedbackDialog;
+class SearchDialog;
+class ShowSearchContent;
+class SystemSettingDialog;
+class UserInformationDialog;
 
 /** @brief The main window's periods. */
 struct MainWindowTiming
@@ -524,6 +533,75 @@ private:
 
     FalshAnimation m_falshAnimation{nullptr, m_timing.flash};
     std::unique_ptr<ContactTreeFlash> m_contactFlash;
+
+    // ---- File, shake and common notices; profile windows; signature, search strip, child dialogs ----
+public:
+    /** @brief Files @p window under @p key unless a window is filed there already. */
+    void AddUserInfoDlg(const QString &key, UserInformationDialog *window);
+    bool HasUserInfoDlg(const QString &key) const { return m_userInfoDlgs.contains(key); }
+    /** @brief The profile window filed under @p key, or null. */
+    UserInformationDialog *GetUserInfoDlg(const QString &key) const { return m_userInfoDlgs.value(key); }
+    /** @brief Opens the search window shown (made on first use); a non-blank @p keyword searches rooms. */
+    void OpenSearchDlg(const QString &keyword);
+    /** @brief Asks for the stored settings (55), then shows the settings window. */
+    void ShowSysSettingDlg();
+    /** @brief Shows the feedback window (made on first use). */
+    void ShowFeedbackDlg();
+    /** @brief Leaves search mode and opens that lottery's omitted-numbers panel. */
+    void ShowLotteryFromSearch(int lotteryId);
+    bool IsSearchMode() const { return m_searchMode; }
+    bool IsSearchListPrepared() const { return m_searchListPrepared; }
+    SearchDialog *SearchDlg() const { return m_searchDlg; }
+    SystemSettingDialog *SysSettingDlg() const { return m_sysSettingDlg; }
+    QuestionFeedbackDialog *FeedbackDlg() const { return m_feedbackDlg; }
+    ManageHotKey *HotKeyPage() const { return m_pManageHotKey; }
+    ShowSearchContent *SearchContent() const { return m_searchContent; }
+    MyMenu *MainMenu() const { return m_shownMainMenu; }
+
+public slots:
+    void DeleteUserInfoDlg(const QString &key);
+    /** @brief The own profile. */
+    void HandleUserInfo();
+    /** @brief The own profile was saved in its window: head-picture path, signature, nick name. */
+    void exchangeHeadPic(const QString &headPicPath, const QString &signature, const QString &nick);
+    void btnsdSignatureClicked();
+    void setLineEdit();
+    void ControlSigNatureLength(const QString &text);
+    void on_btnLeSearch_clicked();
+    void btnSearchEditClicked();
+    void showSearchResult(const QString &text);
+    void setSignEdit();
+    void on_btnallCheck_clicked();
+    void CloseSearchDialog();
+    void CloseSyssettingDlg();
+    void CloseFeedDlg();
+    void MainMenuFlash() {}
+    void closeMainMenuFalsh();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void InitProfileArea();
+    void DestroyProfileWindows();
+    void textofsdSignature();
+    void ShowSignature(const QString &signature);
+    SearchDialog *MakeSearchDlg();
+    void PlaceSearchContent();
+
+    QMap<QString, UserInformationDialog *> m_userInfoDlgs;
+    QLabel *m_labEditText = nullptr;
+    QPushButton *m_btnLeSearch = nullptr;
+    QPushButton *m_btnSearch = nullptr;
+    bool m_searchMode = false;
+    bool m_searchListPrepared = false;
+    ShowSearchContent *m_searchContent = nullptr;
+    std::unique_ptr<ISearchMainWindow> m_searchOwner;
+    SearchDialog *m_searchDlg = nullptr;
+    SystemSettingDialog *m_sysSettingDlg = nullptr;
+    QuestionFeedbackDialog *m_feedbackDlg = nullptr;
+    ManageHotKey *m_pManageHotKey = nullptr;
+    MyMenu *m_shownMainMenu = nullptr;
     // ---- Rooms, friend requests, online states, About ------------------------
 public:
     /** @brief One friend of the last online list. */

@@ -19,15 +19,6 @@
 
 #include <QDebug>
 
-namespace {
-
-void NotHandledYet(const char *operation)
-{
-    qInfo().noquote() << QStringLiteral("%1: not handled by the frame").arg(QLatin1String(operation));
-}
-
-} // namespace
-
 void MainWindow::LoadContactCache()
 {
     // Maps that already hold entries came from the server and stay.
@@ -368,11 +359,4 @@ void MainWindow::SetRecommendRooms(QMap<int, _st_RoomInfo> rooms)
     m_recommendRooms = rooms;
     if (MyFirstRoomTab *tab = FirstRoomTabWidget())
         tab->SetRecommendRooms(rooms);
-}
-
-// ---- Window messages of ZqBrimle ------------------------------------------------
-
-void MainWindow::ShowBrimleFriendInfo(const QString &, const QString &, const QString &)
-{
-    NotHandledYet("ShowBrimleFriendInfo");
 }

@@ -46,13 +46,6 @@ QString OwnAccountId()
     return user ? user->GetZqId() : QString();
 }
 
-void NotInFrameYet(const char *handler, const QByteArray &bytes)
-{
-    qInfo().noquote() << QStringLiteral("%1: %2 bytes, not handled by the frame yet")
-                             .arg(QLatin1String(handler))
-                             .arg(bytes.size());
-}
-
 } // namespace
 
 void MainWindow::UIMsgSch()
@@ -200,28 +193,4 @@ bool MainWindow::CheckRoomMsgPrompt(const QString &key)
     default:
         return false;
     }
-}
-
-// ---- Handler seams: filled in by the room, file and friend-request areas --------
-
-bool MainWindow::HanleFileRecvMsg(const QByteArray &body)
-{
-    NotInFrameYet("HanleFileRecvMsg", body);
-    return false;
-}
-
-bool MainWindow::HanleFileSendMsg(const QByteArray &body)
-{
-    NotInFrameYet("HanleFileSendMsg", body);
-    return false;
-}
-
-void MainWindow::HandleShakeMessage(const QByteArray &buffer)
-{
-    NotInFrameYet("HandleShakeMessage", buffer);
-}
-
-void MainWindow::RequestRoomPicture(const QByteArray &body)
-{
-    NotInFrameYet("RequestRoomPicture", body);
 }

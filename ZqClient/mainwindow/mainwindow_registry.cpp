@@ -512,11 +512,6 @@ void MainWindow::RenameNearestSession(int type, const QString &id, const QString
 
 // ---- Operations of windows still to come ------------------------------------------------
 
-void MainWindow::ExitSearchMode()
-{
-    qInfo() << "ExitSearchMode: the search strip is not part of the window yet";
-}
-
 void MainWindow::RefreshNearestSessionPage()
 {
     if (auto *page = qobject_cast<CNearestDlg *>(

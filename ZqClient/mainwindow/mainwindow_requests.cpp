@@ -88,12 +88,6 @@ void MainWindow::HandleCommonNotify(const QByteArray &buffer)
     }
 }
 
-void MainWindow::HandleP2PTOOFFLINEMessag(const QByteArray &buffer)
-{
-    qInfo().noquote() << QStringLiteral("HandleP2PTOOFFLINEMessag: %1 bytes, offline files not handled yet")
-                             .arg(buffer.size());
-}
-
 bool MainWindow::IsRealFriend(const QString &zqId) const
 {
     const Friend *buddy = GetFriendById(zqId);
@@ -300,16 +294,6 @@ QString MainWindow::GetCMDSeverTime() const
     }
     return QDateTime::fromSecsSinceEpoch(qint64(g_LoginUserConfig->GetCurrentServerTime()))
         .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-}
-
-// ---- The search window (not built yet) -----------------------------------------------
-
-void MainWindow::ShowSearchDlg(bool byId, const QString &id, int type, unsigned value, const QString &text)
-{
-    m_searchDlgCalls
-        << QStringLiteral("%1|%2|%3|%4|%5").arg(int(byId)).arg(id).arg(type).arg(value).arg(text);
-    qInfo().noquote()
-        << QStringLiteral("ShowSearchDlg: %1 waits for the search window").arg(m_searchDlgCalls.last());
 }
 
 // ---- Online states -----------------------------------------------------------------------

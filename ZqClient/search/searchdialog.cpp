@@ -417,9 +417,11 @@ bool SearchDialog::eventFilter(QObject *watched, QEvent *event)
         bool &hint = people ? m_bFriendHint : m_bRoomHint;
         QLineEdit *box = people ? ui->lineEditKeyword : ui->lineEditRoom;
         if (hint) {
+            // Cleared first, the box asks the input method again (InputMethodQuery):
+            // that query must find the hint gone, or the two call each other forever.
+            hint = false;
             box->clear();
             box->setStyleSheet(QString::fromUtf8(people ? kDarkFriendStyle : kDarkRoomStyle));
-            hint = false;
         }
         QPushButton *clear = people ? m_pBtnClearFriend : m_pBtnClearRoom;
         clear->setVisible(!box->text().isEmpty() || type == QEvent::KeyPress);

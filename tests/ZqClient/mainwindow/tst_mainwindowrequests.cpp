@@ -443,7 +443,9 @@ void TestMainWindowRequests::otherChildren()
     QCOMPARE(window->PendingPrompts(), pending);
     QCOMPARE(window->SearchDlgCalls(), search);
     QCOMPARE(window->offlineFiles, offline);
-    QVERIFY(m_sent.isEmpty());
+    // The handler answers nothing; only the search window's look-up (38, 8) may go out.
+    for (const Sent &sent : qAsConst(m_sent))
+        QVERIFY2(sent.msgId == 38 || sent.msgId == 8, qPrintable(QString::number(sent.msgId)));
     if (!logLine.isEmpty())
         QVERIFY(log.Contains(logLine));
 
