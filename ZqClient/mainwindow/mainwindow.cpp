@@ -197,12 +197,6 @@ MainWindow::MainWindow(QWidget *parent, MainWindowHooks hooks, Timing timing)
     m_actAbout = new QAction(QStringLiteral("关于Zq"), this);
     connect(m_actLogOut, &QAction::triggered, this, &MainWindow::LogOutSystem);
     connect(m_actAbout, &QAction::triggered, this, &MainWindow::showAbout);
-    // The settings, feedback and profile dialogs belong to their own
-    // windows; until those exist the entries say so.
-    for (QAction *action : {m_actSysSetting, m_actFeedback, m_actModifyInfo}) {
-        connect(action, &QAction::triggered, this,
-                [this]() { m_hooks.systemNotice(QStringLiteral("该功能即将上线，敬请期待！")); });
-    }
     m_mainMenu = new QMenu(this);
     m_mainMenu->addActions(MainMenuActions());
     InitToolLinks();

@@ -121,6 +121,7 @@ void MainWindow::InitProfileArea()
     connect(m_btnallCheck, &QPushButton::clicked, this, &MainWindow::on_btnallCheck_clicked);
 
     m_pManageHotKey = new ManageHotKey(this, nullptr);
+    SetHotKeyPage(m_pManageHotKey); // the hot-key slots show, hide and update this page
     m_pManageHotKey->hide();
     ExitSearchMode();
 }

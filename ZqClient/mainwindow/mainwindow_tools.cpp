@@ -74,9 +74,6 @@ void MainWindow::InitToolLinks()
         else if (name == QLatin1String("pushButtonPowerNum"))
             connect(button, &QPushButton::clicked, this, &MainWindow::OnBtnWinCheck);
     }
-    // The menu entries said "coming soon" until these slots existed.
-    for (QAction *action : {m_actSysSetting, m_actFeedback, m_actModifyInfo})
-        disconnect(action, &QAction::triggered, this, nullptr);
     connect(m_actSysSetting, &QAction::triggered, this, &MainWindow::sysSeting);
     connect(m_actFeedback, &QAction::triggered, this, &MainWindow::QFeedBack);
     connect(m_actModifyInfo, &QAction::triggered, this, &MainWindow::alterOwnData);
@@ -412,18 +409,17 @@ void MainWindow::SyncSendMsgPattern(int pattern)
 
 void MainWindow::RequestSearchWindow(const QString &keyword)
 {
-    Q_UNUSED(keyword)
-    qInfo() << "OpenSearchDlg: waits for the search window";
+    OpenSearchDlg(keyword);
 }
 
 void MainWindow::RequestSettingsWindow()
 {
-    qInfo() << "ShowSysSettingDlg: waits for the settings window";
+    ShowSysSettingDlg();
 }
 
 void MainWindow::RequestFeedbackWindow()
 {
-    qInfo() << "QuestionFeedbackDialog: waits for the feedback window";
+    ShowFeedbackDlg();
 }
 
 // ---- First room tab ------------------------------------------------------------------
