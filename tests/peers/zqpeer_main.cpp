@@ -341,7 +341,8 @@ int RunDemo(QCoreApplication &app)
 {
     AuthPeer auth(kAuthPassPhrase);
     ImLoginPeer im;
-    im.SetSearchData(true); // people and rooms for the search window
+    im.SetSearchData(true);  // people and rooms for the search window
+    im.SetRoomMissResult(1); // a room search without a match is answered as not found
     im.AddKnownAccount(QString::fromLatin1(kDemoId));
     LotteryPeer lottery;
     AdvertPeer advert;

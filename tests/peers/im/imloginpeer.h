@@ -181,6 +181,9 @@ public:
     };
     void SetSearchData(bool on) { m_searchData = on; }
     void SetNextSearchFault(SearchFault fault) { m_searchFault = fault; }
+    /** @brief The result a room search by keyword (88) answers when no room matches; 0 sends an empty list.
+     */
+    void SetRoomMissResult(quint32 result) { m_roomMissResult = result; }
     /** @brief Further accounts the lookup (8) knows, besides the search people. */
     void AddKnownAccount(const QString &id) { m_knownAccounts.append(id); }
     SearchCriteria LastSearch() const { return m_lastSearch; }
@@ -274,6 +277,7 @@ private:
     QByteArray PersonListBody(const QByteArray &own, const QList<SearchPerson> &people);
     SearchFault TakeSearchFault();
     bool m_searchData = false;
+    quint32 m_roomMissResult = 0;
     SearchFault m_searchFault = SearchFault::None;
     QStringList m_knownAccounts;
     SearchCriteria m_lastSearch;

@@ -273,7 +273,7 @@ bool ImLoginPeer::HandleSearch(int client, const Message &m)
             rooms = SearchRooms().mid(0, 6);
         }
         qint32 count = qint32(rooms.size());
-        quint32 result = 0;
+        quint32 result = m.command == 88 && rooms.isEmpty() ? m_roomMissResult : 0;
         switch (TakeSearchFault()) {
         case SearchFault::ShortBody:
             answer(m.command == 88 ? 4184 : 4193, own);
