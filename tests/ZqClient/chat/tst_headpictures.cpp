@@ -237,8 +237,9 @@ void TestHeadPictures::userListTreeStartsNoDrag()
         tree->setCurrentItem(row);
         row->setSelected(true);
     }
+    // The contact tree drags a friend row it saw pressed (tst_frienddrag); without a press it starts none.
     contacts.Start();
-    QCOMPARE(contacts.dataAsked, 1); // the contact tree starts a drag
+    QCOMPARE(contacts.dataAsked, 0);
     invite.Start();
     QCOMPARE(invite.dataAsked, 0); // the invite tree starts none
 }

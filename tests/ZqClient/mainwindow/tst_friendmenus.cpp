@@ -303,6 +303,7 @@ void TestFriendMenus::menu_entriesByRow()
     else if (row == QLatin1String("stranger"))
         item = tree->GetFriendRow(QStringLiteral("30001"));
     QVERIFY(row.isEmpty() || item);
+    m_sent.clear(); // the stranger's look-up by the search window; the menu itself sends nothing
     QSignalSpy created(tree, &QTreeWidgetOwn::creatRMenu);
     bool shown = false;
     QCOMPARE(RightClick(*window, item, &shown), entries);

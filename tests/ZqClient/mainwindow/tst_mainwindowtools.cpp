@@ -4,6 +4,7 @@
 // HTTP peer, and the settings, feedback and not-yet-offered entries.
 
 #include "mainwindow/mainwindow.h"
+#include "settings/managehotkey.h"
 
 #include "WidgetKit/newnoticedlg.h"
 #include "core/loginuserconfig.h"
@@ -450,7 +451,14 @@ void TestMainWindowTools::notOfferedYet()
     window->on_btnmoreFun_clicked();
     window->on_btnVip_clicked();
     QCOMPARE(m_notices, QVector<QString>(5, QStringLiteral("该功能即将上线，敬请期待！")).toList());
+    // The hot-key page the main window makes is what the hot-key slots show and hide.
+    QVERIFY(window->HotKeyPage());
+    window->ShowHotKeyManageUi();
+    QVERIFY(window->HotKeyPage()->isVisible());
+    window->HideHotKeyManageUi();
+    QVERIFY(!window->HotKeyPage()->isVisible());
     LogScope log;
+    window->SetHotKeyPage(nullptr);
     window->ShowHotKeyManageUi();
     QVERIFY(log.Contains(QStringLiteral("ShowHotKeyManageUi failed and m_pManageHotKey is NULL")));
     window->ShowLotteryTree(true);
