@@ -1,7 +1,7 @@
 #include "brimlemsghandle.h"
 
 #include "roommessagecheck.h"
-#include "utf8text.h"
+#include "BaseClass/utf8text.h"
 #include "zqroombaseinfo.h"
 
 #include "BaseClass/bytereader.h"

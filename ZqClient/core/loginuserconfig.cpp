@@ -9,6 +9,11 @@
 
 LoginUserConfig *g_LoginUserConfig = nullptr;
 
+QString LoginUserConfig::CurrentAccountId()
+{
+    return g_LoginUserConfig ? g_LoginUserConfig->GetUserBascInfo()->GetZqId() : QString();
+}
+
 namespace {
 
 // The account id becomes a folder name: refuse anything that would leave

@@ -35,6 +35,8 @@ public:
     /** @brief The logged-in user's basic record (the object itself). */
     UserBascInfo *GetUserBascInfo() { return &m_user; }
     const UserBascInfo *GetUserBascInfo() const { return &m_user; }
+    /** @brief The logged-in user's account id; empty while no configuration is installed. */
+    static QString CurrentAccountId();
 
     /**
      * @brief Builds "<documents>/ZqClient Files/<account id>", creates it and

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BaseClass/bytereader.h"
+#include "BaseClass/utf8text.h"
 
 #include <QByteArray>
 #include <QString>
@@ -144,14 +145,7 @@ enum eLOTTERYVER
  */
 template <size_t N> void SetUtf8Field(char (&field)[N], const QString &text)
 {
-    QByteArray bytes = text.toUtf8();
-    if (bytes.size() > int(N)) {
-        int cut = int(N);
-        // Step back over continuation bytes to the start of the cut character.
-        while (cut > 0 && (quint8(bytes.at(cut)) & 0xC0) == 0x80)
-            --cut;
-        bytes.truncate(cut);
-    }
+    const QByteArray bytes = Utf8Text::Prefix(text, int(N));
     fixedfield::Set(field, bytes);
 }
 

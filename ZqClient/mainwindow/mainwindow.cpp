@@ -80,12 +80,6 @@ int OwnStatus()
     return user ? user->GetStatus() : MainWindow::StateOffline;
 }
 
-QString OwnId()
-{
-    const UserBascInfo *user = OwnUser();
-    return user ? user->GetZqId() : QString();
-}
-
 QString HeadPicPath()
 {
     return g_LoginUserConfig ? g_LoginUserConfig->GetHeadPicPath() : QString();
@@ -335,7 +329,7 @@ void MainWindow::InitLoginUserUI()
     m_lbUserName->setToolTip(nick.toHtmlEscaped());
 
     if (!m_recWindowsMessage)
-        m_recWindowsMessage = std::make_unique<RecWindowsMessage>(this, OwnId());
+        m_recWindowsMessage = std::make_unique<RecWindowsMessage>(this, LoginUserConfig::CurrentAccountId());
 }
 
 void MainWindow::SetUserNameLabel(const QString &name)
@@ -423,7 +417,7 @@ void MainWindow::onlstStateItemClicked(int state)
     }
     // Offline and an online state chosen: log in again; the state changes
     // when the login answer arrives.
-    CBuildMessage::BuildCmdLoginMessage(OwnId(), static_cast<quint32>(state));
+    CBuildMessage::BuildCmdLoginMessage(LoginUserConfig::CurrentAccountId(), static_cast<quint32>(state));
     StartTrayLoginAnimation();
 }
 
@@ -447,7 +441,8 @@ void MainWindow::ApplyOnlineState(int state, bool notify)
         CBuildMessage::BuildChangeRoomUserInfo(static_cast<quint32>(HeadPicNumber()),
                                                static_cast<quint32>(state), 0);
     if (m_recWindowsMessage)
-        m_recWindowsMessage->SendStatusChange(0, OwnId(), static_cast<quint32>(state));
+        m_recWindowsMessage->SendStatusChange(0, LoginUserConfig::CurrentAccountId(),
+                                              static_cast<quint32>(state));
     ShowHeadPicture(HeadPicNumber(), state);
 }
 
@@ -532,7 +527,7 @@ void MainWindow::HandleOwnStateMessage(const QByteArray &body)
         ApplyOnlineState(StateOffline, true);
         m_keepAliveTimer.stop();
     } else if (OwnStatus() == StateOffline) {
-        CBuildMessage::BuildCmdLoginMessage(OwnId(), static_cast<quint32>(state));
+        CBuildMessage::BuildCmdLoginMessage(LoginUserConfig::CurrentAccountId(), static_cast<quint32>(state));
         StartTrayLoginAnimation();
     }
 }
@@ -721,7 +716,7 @@ void MainWindow::closeMainWindow()
     if (m_trayIcon)
         m_trayIcon->setVisible(false);
     CBuildMessage::BuildSelfStatusChange(StateOffline, 1);
-    CBuildMessage::BuildAdvertLogout(OwnId());
+    CBuildMessage::BuildAdvertLogout(LoginUserConfig::CurrentAccountId());
     m_keepAliveTimer.stop();
     // The two requests get time to leave the link queues; the GUI thread
     // keeps running meanwhile.

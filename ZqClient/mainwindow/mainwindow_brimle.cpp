@@ -3,6 +3,7 @@
 // notices of the servers (4221, 4155) and the room-picture answers of the
 // file link (4146, 4147) relayed to ZqBrimle or to the chat-room server.
 
+#include "BaseClass/utf8text.h"
 #include "mainwindow.h"
 
 #include "headpicpixmap.h"
@@ -57,28 +58,11 @@ constexpr unsigned kMidIgnored = 4366;
 
 const char *const kNotifyExe = "ZqNotify.exe";
 
-QString OwnBrimleUserId()
-{
-    const UserBascInfo *user = g_LoginUserConfig ? g_LoginUserConfig->GetUserBascInfo() : nullptr;
-    return user ? user->GetZqId() : QString();
-}
-
-// At most @p max bytes of @p text, never ending inside a UTF-8 sequence.
-QByteArray Utf8Prefix(const QByteArray &text, int max)
-{
-    if (text.size() <= max)
-        return text;
-    int end = max;
-    while (end > 0 && (quint8(text.at(end)) & 0xC0) == 0x80)
-        --end;
-    return text.left(end);
-}
-
 // Zeroes the field, then copies at most @p max bytes of @p text cut at a character boundary.
 void PutUtf8(char *field, int width, int max, const QString &text)
 {
     std::memset(field, 0, size_t(width));
-    const QByteArray cut = Utf8Prefix(text.toUtf8(), qMin(width, max));
+    const QByteArray cut = Utf8Text::Prefix(text.toUtf8(), qMin(width, max));
     std::memcpy(field, cut.constData(), size_t(cut.size()));
 }
 
@@ -203,7 +187,7 @@ void MainWindow::BrimleUpdateName(const QString &roomId, const QString &name)
     }
     m_roomTree->SetRoomName(id, name);
     row->setData(0, QTreeWidgetOwn::RoleName, name);
-    CBuildMessage::BuildModChatRoomAlias(OwnBrimleUserId(), quint32(id), name, 0);
+    CBuildMessage::BuildModChatRoomAlias(LoginUserConfig::CurrentAccountId(), quint32(id), name, 0);
     RenameNearestSession(0, roomId, name);
     if (DBSqliteLogin *db = GetDBSqliteLogin())
         db->UpdateRoomRecord(3, id, name);
@@ -274,7 +258,7 @@ void MainWindow::HandleBrimleMidNotify(unsigned kind, int roomId, const QString 
         HandleBrimleRoomApply(roomId, text1, text2, text3);
         break;
     case kMidKickOut:
-        if (text2 == OwnBrimleUserId())
+        if (text2 == LoginUserConfig::CurrentAccountId())
             HandleBrimleKickOut(roomId, text1);
         break;
     case kMidIgnored:
@@ -377,7 +361,8 @@ void MainWindow::RelayRoomPictureDownload(const QByteArray &body)
     if (it == m_rooms.constEnd() || it->nRoomLevel == RoomLevelNone)
         return;
     if (it->nRoomLevel != RoomLevelOrdinary && m_recWindowsMessage) {
-        m_recWindowsMessage->SendWindowAnswer(0, OwnBrimleUserId(), RecWindowsMessage::kMsgDownloadDone);
+        m_recWindowsMessage->SendWindowAnswer(0, LoginUserConfig::CurrentAccountId(),
+                                              RecWindowsMessage::kMsgDownloadDone);
         return;
     }
     CallRoomChatDlg(roomId, QStringLiteral("RefreshChatView"), {});

@@ -40,12 +40,6 @@ constexpr int kRoomSound = 2;
 constexpr int kFriendSound = 3;
 const char *const kRoomKeyPrefix = "ROOM";
 
-QString OwnAccountId()
-{
-    const UserBascInfo *user = g_LoginUserConfig ? g_LoginUserConfig->GetUserBascInfo() : nullptr;
-    return user ? user->GetZqId() : QString();
-}
-
 } // namespace
 
 void MainWindow::UIMsgSch()
@@ -57,7 +51,7 @@ void MainWindow::UIMsgSch()
     if (m_inDispatch || !g_IMChatSch)
         return;
     QList<QByteArray> taken;
-    g_IMChatSch->TakeWindowMsgs(kWindowCode, OwnAccountId(), taken);
+    g_IMChatSch->TakeWindowMsgs(kWindowCode, LoginUserConfig::CurrentAccountId(), taken);
     m_backlog.append(taken);
     taken.clear();
     g_IMChatSch->TakeWindowMsgs(kWindowCode, QString(), taken);

@@ -37,12 +37,6 @@ constexpr int kChatModeTemporary = 2;
 // Purpose of the search dialog's look-up of one person (a chat started in ZqBrimle).
 constexpr int kSearchForChatPeer = 6;
 
-QString OwnAccountId()
-{
-    const UserBascInfo *user = g_LoginUserConfig ? g_LoginUserConfig->GetUserBascInfo() : nullptr;
-    return user ? user->GetZqId() : QString();
-}
-
 QString OwnNickName()
 {
     UserBascInfo *user = g_LoginUserConfig ? g_LoginUserConfig->GetUserBascInfo() : nullptr;
@@ -265,7 +259,7 @@ void MainWindow::showCurRoomChats(const QString &roomId, bool plain)
         return;
     }
     m_falshAnimation.UpdateRoomFlash(room.nState, key);
-    CBuildMessage::BuildAskForRoomUsers(OwnAccountId(), static_cast<quint32>(id), 0);
+    CBuildMessage::BuildAskForRoomUsers(LoginUserConfig::CurrentAccountId(), static_cast<quint32>(id), 0);
     auto *window = new RoomChatDialog(room, this);
     RegisterRoomChatDlg(key, window);
     CascadeWindow(window);

@@ -43,12 +43,6 @@ UserBascInfo *Own()
     return g_LoginUserConfig ? g_LoginUserConfig->GetUserBascInfo() : nullptr;
 }
 
-QString OwnZqId()
-{
-    const UserBascInfo *user = Own();
-    return user ? user->GetZqId() : QString();
-}
-
 bool CountsOnline(int status)
 {
     return status == MainWindow::StateOnline || status == MainWindow::StateBusy;
@@ -113,7 +107,7 @@ void MainWindow::HandleHaveCheckRequestMessag(const QByteArray &body)
             return;
         }
         UserBascInfo *user = Own();
-        CBuildMessage::BuildCommonNotify(OwnZqId(), requester, kChildAgreed,
+        CBuildMessage::BuildCommonNotify(LoginUserConfig::CurrentAccountId(), requester, kChildAgreed,
                                          user ? user->GetHeadPic().toUInt() : 0,
                                          user ? user->GetNickName() : QString(), QString(), time,
                                          reader.Utf8Field(100, 32), reader.U32(48));
@@ -211,7 +205,7 @@ void MainWindow::HandelCheckFriendAddSelf(const QString &zqId)
         ShowSearchDlg(false, zqId, 1, 0, QString());
         UserBascInfo *user = Own();
         const QString time = GetCMDSeverTime();
-        CBuildMessage::BuildCommonNotify(OwnZqId(), zqId, kChildAgreed,
+        CBuildMessage::BuildCommonNotify(LoginUserConfig::CurrentAccountId(), zqId, kChildAgreed,
                                          user ? user->GetHeadPic().toUInt() : 0,
                                          user ? user->GetNickName() : QString(), QString(), time,
                                          reader.Utf8Field(100 - kNoticePartOffset, 32), reader.U32(0));
@@ -257,8 +251,8 @@ void MainWindow::HandleNoCheckFriendAddSelf(const QString &zqId, int type)
     if (!self || answer != 1)
         return;
     ShowSearchDlg(false, zqId, type, 0, QString());
-    CBuildMessage::BuildCommonNotify(OwnZqId(), zqId, kChildAdded, 0, QString(), QString(), GetCMDSeverTime(),
-                                     QString(), 0);
+    CBuildMessage::BuildCommonNotify(LoginUserConfig::CurrentAccountId(), zqId, kChildAdded, 0, QString(),
+                                     QString(), GetCMDSeverTime(), QString(), 0);
 }
 
 int MainWindow::ExecFriendRequestDialog(const QByteArray &noticePart)

@@ -3,6 +3,7 @@
 // joining and connecting, the notices of the room and web servers, the own
 // role and the receive mode of each room.
 
+#include "BaseClass/utf8text.h"
 #include "mainwindow.h"
 #include "tabpagewidget.h"
 
@@ -38,28 +39,10 @@ constexpr int kRoleAnswerSize = 40;       // 4189
 constexpr int kRoomGroupId = 1;
 constexpr int kIdWidth = 12;
 
-QString OwnRoomUserId()
-{
-    const UserBascInfo *user = g_LoginUserConfig ? g_LoginUserConfig->GetUserBascInfo() : nullptr;
-    return user ? user->GetZqId() : QString();
-}
-
-// At most @p max bytes of @p text, never ending inside a UTF-8 sequence.
-QByteArray Utf8Cut(const QByteArray &text, int max)
-{
-    if (text.size() <= max)
-        return text;
-    int end = max;
-    // Back off over continuation bytes, then drop the lead byte of the cut sequence.
-    while (end > 0 && (quint8(text.at(end)) & 0xC0) == 0x80)
-        --end;
-    return text.left(end);
-}
-
 void PutText(char *field, int width, const QString &text)
 {
     std::memset(field, 0, size_t(width));
-    const QByteArray cut = Utf8Cut(text.toUtf8(), width);
+    const QByteArray cut = Utf8Text::Prefix(text.toUtf8(), width);
     std::memcpy(field, cut.constData(), size_t(cut.size()));
 }
 
@@ -212,7 +195,7 @@ void MainWindow::ShowRoomTree(bool showTree)
     m_firstRoomTab->setVisible(!showTree);
     m_roomTree->setVisible(showTree);
     if (!showTree)
-        CBuildMessage::BuildSeachInterestedRoom(OwnRoomUserId(), 1);
+        CBuildMessage::BuildSeachInterestedRoom(LoginUserConfig::CurrentAccountId(), 1);
     if (m_tabPages)
         m_tabPages->ShowCreatRoomBtn(showTree);
     m_roomTreeShown = showTree;
@@ -258,7 +241,8 @@ void MainWindow::SaveReciveMsgState(int recvtype, int roomId)
     it->nRecvMode = recvtype;
     if (m_roomTree)
         m_roomTree->SetRoomHeadPic(it.value());
-    CBuildMessage::BuildSetChatRoomRecvMsgType(OwnRoomUserId(), quint32(roomId), quint32(recvtype), 0);
+    CBuildMessage::BuildSetChatRoomRecvMsgType(LoginUserConfig::CurrentAccountId(), quint32(roomId),
+                                               quint32(recvtype), 0);
     if (DBSqliteLogin *db = GetDBSqliteLogin())
         db->UpdateRoomRecvType(recvtype, roomId);
 }
@@ -488,7 +472,7 @@ void MainWindow::HandleRoomInvite(const QByteArray &body)
         return;
     const QString text = QStringLiteral("用户：%1 \n邀请您加入群：“%2” ").arg(inviter, GetRoomName(roomId));
     if (ExecNoticeDialog(5, 1, QStringLiteral("系统提示"), text) == 1)
-        CBuildMessage::BuildAddRoom(OwnRoomUserId(), quint32(roomId), 1);
+        CBuildMessage::BuildAddRoom(LoginUserConfig::CurrentAccountId(), quint32(roomId), 1);
 }
 
 void MainWindow::HandleWebRoomKickOut(const QByteArray &body)
@@ -512,9 +496,9 @@ void MainWindow::HandleAppliayRoomNotify(const QByteArray &body)
         return;
     }
     if (result == 1) {
-        CBuildMessage::BuildAddRoom(OwnRoomUserId(), quint32(roomId), 1);
-        CBuildMessage::BuildRoomNotify(OwnRoomUserId(), quint32(roomId), QStringLiteral("群别名"), 91, 1,
-                                       QStringLiteral("Yes"), 1, {manager});
+        CBuildMessage::BuildAddRoom(LoginUserConfig::CurrentAccountId(), quint32(roomId), 1);
+        CBuildMessage::BuildRoomNotify(LoginUserConfig::CurrentAccountId(), quint32(roomId),
+                                       QStringLiteral("群别名"), 91, 1, QStringLiteral("Yes"), 1, {manager});
     } else if (result == 0) {
         m_hooks.systemNotice(QStringLiteral("管理员(") + manager + QStringLiteral(")拒绝你加入群"));
     }
@@ -546,7 +530,8 @@ int MainWindow::ChangeRoomUserRole(const QByteArray &body)
     }
     if (kind == 0) {
         SetRoomSelfRole(roomId, 2);
-        CallRoomChatDlg(roomId, QStringLiteral("UpdateUserRole"), {OwnRoomUserId(), QStringLiteral("2")});
+        CallRoomChatDlg(roomId, QStringLiteral("UpdateUserRole"),
+                        {LoginUserConfig::CurrentAccountId(), QStringLiteral("2")});
         CallRoomChatDlg(roomId, QStringLiteral("UpdateUserRole"), {member, QStringLiteral("0")});
     } else if (kind == 1) {
         CallRoomChatDlg(roomId, QStringLiteral("UpdateUserRole"), {member, QStringLiteral("1")});

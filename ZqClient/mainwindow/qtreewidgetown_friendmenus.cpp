@@ -63,11 +63,6 @@ QString RowNameOf(UserBascInfo *info)
     return shown == QLatin1String(kBrandName) ? info->GetNickName() : shown;
 }
 
-QString OwnId()
-{
-    return g_LoginUserConfig ? g_LoginUserConfig->GetUserBascInfo()->GetZqId() : QString();
-}
-
 } // namespace
 
 void QTreeWidgetOwn::CreateFriendActions()
@@ -423,7 +418,7 @@ void QTreeWidgetOwn::showFriendInfo()
     if (!m_currentItem || !m_currentItem->parent())
         return;
     const QString id = m_currentItem->data(0, RoleId).toString();
-    CBuildMessage::BuildGetPersonalInfo(OwnId(), id);
+    CBuildMessage::BuildGetPersonalInfo(LoginUserConfig::CurrentAccountId(), id);
     UserBascInfo user;
     if (m_owner) {
         if (Friend *buddy = m_owner->GetFriendById(id))

@@ -58,11 +58,6 @@ constexpr int kGroupRowWidth = 45;
 constexpr int kGroupRowHeight = 25;
 const char *const kMarkPicture = ":/images/mainimage/xz.png";
 
-QString OwnId()
-{
-    return g_LoginUserConfig ? g_LoginUserConfig->GetUserBascInfo()->GetZqId() : QString();
-}
-
 QString TextOf(const char *field, int width)
 {
     return QString::fromUtf8(field, int(qstrnlen(field, uint(width))));
@@ -310,9 +305,9 @@ void QTreeWidgetOwn::OpenRoomMemManage(bool handOver)
     }
     const quint32 roomId = quint32(m_currentRoomId);
     // Sent straight in this order: the answers fill the window once it is open.
-    CBuildMessage::BuildGetRoomUserList(OwnId(), roomId, 0);
-    CBuildMessage::BuildGetRoomSetting(OwnId(), roomId);
-    CBuildMessage::BuildGetRoomManager(OwnId(), roomId);
+    CBuildMessage::BuildGetRoomUserList(LoginUserConfig::CurrentAccountId(), roomId, 0);
+    CBuildMessage::BuildGetRoomSetting(LoginUserConfig::CurrentAccountId(), roomId);
+    CBuildMessage::BuildGetRoomManager(LoginUserConfig::CurrentAccountId(), roomId);
 
     RoomManageParam param;
     param.roomId = m_currentRoomId;
@@ -394,7 +389,7 @@ void QTreeWidgetOwn::ExitRoomByUser(int roomId)
         qWarning().noquote() << QStringLiteral("ExitRoomByUser: room %1 went meanwhile").arg(roomId);
         return;
     }
-    CBuildMessage::BuildApplyLeaveChatRoom(OwnId(), quint32(roomId), 0);
+    CBuildMessage::BuildApplyLeaveChatRoom(LoginUserConfig::CurrentAccountId(), quint32(roomId), 0);
     TakeRoomRow(roomId);
 }
 
@@ -416,7 +411,7 @@ void QTreeWidgetOwn::MasterExitRoom(int roomId)
 {
     if (!m_owner)
         return;
-    CBuildMessage::BuildGetCreatTime(OwnId(), quint32(roomId), 0);
+    CBuildMessage::BuildGetCreatTime(LoginUserConfig::CurrentAccountId(), quint32(roomId), 0);
     _STROOMINFOOFUSER_RESP_ room;
     if (!GetRoomInfo(m_currentRoomId, room)) {
         qWarning() << "RoomInfo Is No Exist";
@@ -427,7 +422,7 @@ void QTreeWidgetOwn::MasterExitRoom(int roomId)
     const RoomChatDialog *chat = m_owner->GetRoomChatDlg(QString::number(m_currentRoomId));
     auto *dialog = new CExitRoom(room, QString(), chat ? chat->MemberCount() : 0);
     m_exitRoom = dialog;
-    CBuildMessage::BuildGetRoomMembers(OwnId(), quint32(m_currentRoomId), 0);
+    CBuildMessage::BuildGetRoomMembers(LoginUserConfig::CurrentAccountId(), quint32(m_currentRoomId), 0);
     connect(dialog, &CExitRoom::DissMyRoom, this, &QTreeWidgetOwn::DissMyRoom);
     connect(dialog, &CExitRoom::AssignmentMyRoom, this, &QTreeWidgetOwn::AssignmentMyRoom);
     QPointer<QTreeWidgetOwn> self(this);
@@ -470,7 +465,7 @@ void QTreeWidgetOwn::DismissRoom()
         qWarning().noquote() << QStringLiteral("DismissRoom: room %1 went meanwhile").arg(roomId);
         return;
     }
-    CBuildMessage::BuildDisMissRoom(OwnId(), quint32(roomId), 0);
+    CBuildMessage::BuildDisMissRoom(LoginUserConfig::CurrentAccountId(), quint32(roomId), 0);
     TakeRoomRow(roomId);
 }
 
@@ -505,7 +500,7 @@ void QTreeWidgetOwn::alterRoomName()
     }
     SetRoomName(roomId, name);
     row->setData(0, RoleName, name);
-    CBuildMessage::BuildModChatRoomAlias(OwnId(), quint32(roomId), name, 0);
+    CBuildMessage::BuildModChatRoomAlias(LoginUserConfig::CurrentAccountId(), quint32(roomId), name, 0);
     m_owner->RenameNearestSession(0, QString::number(roomId), name);
     if (DBSqliteLogin *db = GetDBSqliteLogin())
         db->UpdateRoomRecord(3, roomId, name);

@@ -28,12 +28,6 @@ static void InitRoomsResources()
 
 namespace {
 
-QString OwnAccountId()
-{
-    const UserBascInfo *user = g_LoginUserConfig ? g_LoginUserConfig->GetUserBascInfo() : nullptr;
-    return user ? user->GetZqId() : QString();
-}
-
 QString FieldText(const char *field, int width)
 {
     const void *zero = std::memchr(field, 0, size_t(width));
@@ -288,7 +282,7 @@ void MyFirstRoomTab::SeeTheRoomInfo(int roomId)
         qWarning() << "RoomInfo is noExist";
         return;
     }
-    CBuildMessage::BuildGetRoomManager(OwnAccountId(), quint32(roomId));
+    CBuildMessage::BuildGetRoomManager(LoginUserConfig::CurrentAccountId(), quint32(roomId));
     if (m_memberManager)
         return;
     std::unique_ptr<IFirstRoomMemberManager> manager = CreateMemberManager();

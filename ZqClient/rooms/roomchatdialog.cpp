@@ -15,12 +15,6 @@ namespace {
 constexpr int kFormWidth = 720;
 constexpr int kFormHeight = 560;
 
-QString OwnAccountId()
-{
-    const UserBascInfo *user = g_LoginUserConfig ? g_LoginUserConfig->GetUserBascInfo() : nullptr;
-    return user ? user->GetZqId() : QString();
-}
-
 QString RecvModeText(int mode)
 {
     switch (mode) {
@@ -101,7 +95,7 @@ QString RoomChatDialog::MemberCountText() const
 
 void RoomChatDialog::UpdateUserRole(const QString &memberId, int role)
 {
-    if (memberId == OwnAccountId())
+    if (memberId == LoginUserConfig::CurrentAccountId())
         m_room.nRole = role;
     auto it = m_members.find(memberId);
     if (it != m_members.end())

@@ -6,12 +6,11 @@
 namespace Utf8Text {
 
 /**
- * @brief The UTF-8 bytes of @p text, cut to at most @p maxBytes without
+ * @brief The UTF-8 bytes @p bytes (or of a text), cut to at most @p maxBytes without
  * splitting a character: a cut never leaves part of a multi-byte sequence.
  */
-inline QByteArray Prefix(const QString &text, int maxBytes)
+inline QByteArray Prefix(QByteArray bytes, int maxBytes)
 {
-    QByteArray bytes = text.toUtf8();
     if (maxBytes <= 0)
         return QByteArray();
     if (bytes.size() <= maxBytes)
@@ -22,6 +21,11 @@ inline QByteArray Prefix(const QString &text, int maxBytes)
         --cut;
     bytes.truncate(cut);
     return bytes;
+}
+
+inline QByteArray Prefix(const QString &text, int maxBytes)
+{
+    return Prefix(text.toUtf8(), maxBytes);
 }
 
 } // namespace Utf8Text
