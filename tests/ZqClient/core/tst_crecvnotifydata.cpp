@@ -2,6 +2,7 @@
 // links file them. Bodies are written here field by field from the link
 // tables with a little-endian writer of the test's own.
 
+#include "capturedlog.h"
 #include "core/crecvnotifydata.h"
 
 #include "core/clientstartup.h"
@@ -258,22 +259,10 @@ public:
     QStringList created;
 };
 
-QStringList g_log;
-QtMessageHandler g_previous = nullptr;
-
-void Capture(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    g_log << text;
-    if (g_previous)
-        g_previous(type, context, text);
-}
-
+// Lines logged from any thread (the database writer logs too): the shared capture is thread-safe.
 bool Logged(const QString &part)
 {
-    for (const QString &line : g_log)
-        if (line.contains(part))
-            return true;
-    return false;
+    return CapturedLog::Text().contains(part);
 }
 
 QList<QStringList> Rows(const QString &path, const QString &sql)
@@ -359,12 +348,12 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        g_previous = qInstallMessageHandler(Capture);
+        CapturedLog::Install();
     }
 
     void init()
     {
-        g_log.clear();
+        CapturedLog::Clear();
         m_sent.clear();
         m_notices.clear();
         m_started.clear();
