@@ -8,11 +8,10 @@
 # Positions are read from the windows at run time; what the step relies on:
 # - the friend page shows 张伟 among the first four rows of the first group
 #   (rows 30 px apart from 188 px below the main window's top);
-# - the chat window's "消息记录" button sits 55 px from its right and 27 px
-#   from its bottom edge, and its close button 28 px from the right, 27 px
-#   from the top; the history panel then ends 16 px from the right and 44 px
-#   from the bottom, its calendar button 16 px from its left and 14 px from
-#   its bottom. The opening is checked by the window growing wider, so a
+# - the chat window's "消息记录" button sits 400 px from its left and 415 px
+#   from its top edge (the tool row above the input), and its close button
+#   23 px from the right, 21 px from the top; the history panel's calendar button then sits 322 px from
+#   the widened window's right and 20 px from its bottom. The opening is checked by the window growing wider, so a
 #   moved button is reported instead of pictures of the wrong window.
 
 history_wait() { # seconds, then a command that must succeed
@@ -40,31 +39,30 @@ for row in 0 1 2 3; do
   # Another friend's window: closed again by its close button.
   for other in $(comm -13 <(echo "$before") <(xdotool search --onlyvisible --name '.' | sort)); do
     eval "$(xdotool getwindowgeometry --shell "$other")"
-    history_click $((X + WIDTH - 28)) $((Y + 27))
+    history_click $((X + WIDTH - 23)) $((Y + 21))
   done
 done
 [ -n "$chat_win" ] || { echo "20-history: no chat window of 张伟" >&2; exit 1; }
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$chat_win")"
 narrow=$WIDTH
-history_click $((X + WIDTH - 55)) $((Y + HEIGHT - 27))
+history_click $((X + 400)) $((Y + 415))
 widened() { eval "$(xdotool getwindowgeometry --shell "$chat_win")"; [ "$WIDTH" -gt $((narrow + 100)) ]; }
 if ! history_wait 3 widened; then
   echo "20-history: \"消息记录\" did not open the history (button not where the step looks)" >&2
-  history_click $((X + WIDTH - 28)) $((Y + 27))
+  history_click $((X + WIDTH - 23)) $((Y + 21))
   exit 1
 fi
 grab_screen 20-history-today 1000
 eval "$(xdotool getwindowgeometry --shell "$chat_win")"
-panel_left=$((X + WIDTH - 16 - 360)) panel_bottom=$((Y + HEIGHT - 44))
-history_click $((panel_left + 16)) $((panel_bottom - 14))
+history_click $((X + WIDTH - 322)) $((Y + HEIGHT - 20))
 grab_screen 21-history-calendar 800
 xdotool key Left Return
 grab_screen 22-history-yesterday 800
 # Leaves the main window as it was: the history closes, then the chat window.
 eval "$(xdotool getwindowgeometry --shell "$chat_win")"
-history_click $((X + WIDTH - 55)) $((Y + HEIGHT - 27))
+history_click $((X + 400)) $((Y + 415))
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$chat_win")"
-history_click $((X + WIDTH - 28)) $((Y + 27))
+history_click $((X + WIDTH - 23)) $((Y + 21))
 sleep 0.5
