@@ -3,6 +3,7 @@
 // (under the sanitizers: nothing is used after it is freed), the calls that
 // reach open windows, and the recent-session list with its database rows.
 
+#include "mailboxbytes.h"
 #include "chat/chatdialog.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/qtreewidgetown.h"
@@ -28,13 +29,7 @@ namespace {
 
 const char *const kOwnId = "10001";
 
-quint32 GetU32(const QByteArray &bytes, int offset)
-{
-    quint32 value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | quint8(bytes.at(offset + i));
-    return value;
-}
+using MailboxBytes::GetU32;
 
 // The main window with the operations of windows still to come recorded.
 class RecordingWindow : public MainWindow
