@@ -61,7 +61,7 @@ QString ChatDialog::OwnNick() const
 
 QString ChatDialog::OwnId() const
 {
-    return g_LoginUserConfig ? g_LoginUserConfig->GetUserBascInfo()->GetZqId() : QString();
+    return LoginUserConfig::CurrentAccountId();
 }
 
 int ChatDialog::OwnStatus() const

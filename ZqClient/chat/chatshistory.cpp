@@ -276,7 +276,7 @@ void ChatsHistory::ResetState()
 
 QString ChatsHistory::OwnId() const
 {
-    return g_LoginUserConfig ? g_LoginUserConfig->GetUserBascInfo()->GetZqId() : QString();
+    return LoginUserConfig::CurrentAccountId();
 }
 
 void ChatsHistory::ConnectSignals()

@@ -114,7 +114,7 @@ void LotteryTicketTree::CreateActions()
 
 QString LotteryTicketTree::AccountId() const
 {
-    return g_LoginUserConfig ? g_LoginUserConfig->GetUserBascInfo()->GetZqId() : QString();
+    return LoginUserConfig::CurrentAccountId();
 }
 
 void LotteryTicketTree::ShowTree(bool show)

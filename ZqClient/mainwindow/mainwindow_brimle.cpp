@@ -58,6 +58,26 @@ constexpr unsigned kMidIgnored = 4366;
 
 const char *const kNotifyExe = "ZqNotify.exe";
 
+// A file link's answer (4146, 4147) of full size whose status is @p wanted;
+// anything else is logged with @p handler and not acted on.
+bool FileAnswerHasStatus(const QByteArray &body, const char *handler, quint32 wanted)
+{
+    if (body.size() < kFileAnswerSize) {
+        qWarning().noquote() << QStringLiteral("%1: %2 bytes, needs %3 - dropped")
+                                    .arg(QLatin1String(handler))
+                                    .arg(body.size())
+                                    .arg(kFileAnswerSize);
+        return false;
+    }
+    const quint32 status = ByteReader(body).U32(kFileAnswerStatus);
+    if (status != wanted) {
+        qInfo().noquote()
+            << QStringLiteral("%1: status %2 is not acted on").arg(QLatin1String(handler)).arg(status);
+        return false;
+    }
+    return true;
+}
+
 // Zeroes the field, then copies at most @p max bytes of @p text cut at a character boundary.
 void PutUtf8(char *field, int width, int max, const QString &text)
 {
@@ -304,18 +324,9 @@ void MainWindow::UpdateBrimleInfo(int roomId, const QString &address, int port, 
 
 void MainWindow::RelayRoomPictureUpload(const QByteArray &body)
 {
-    if (body.size() < kFileAnswerSize) {
-        qWarning().noquote() << QStringLiteral("RelayRoomPictureUpload: %1 bytes, needs %2 - dropped")
-                                    .arg(body.size())
-                                    .arg(kFileAnswerSize);
+    if (!FileAnswerHasStatus(body, "RelayRoomPictureUpload", kUploadDone))
         return;
-    }
     ByteReader reader(body);
-    const quint32 status = reader.U32(kFileAnswerStatus);
-    if (status != kUploadDone) {
-        qInfo().noquote() << QStringLiteral("RelayRoomPictureUpload: status %1 is not relayed").arg(status);
-        return;
-    }
     const QString uploader = reader.Utf8Field(0, 12);
     const int roomId = RoomIdOf(reader.Utf8Field(12, 12));
     const QString path = reader.Utf8Field(24, 256);
@@ -333,18 +344,9 @@ void MainWindow::RelayRoomPictureUpload(const QByteArray &body)
 
 void MainWindow::RelayRoomPictureDownload(const QByteArray &body)
 {
-    if (body.size() < kFileAnswerSize) {
-        qWarning().noquote() << QStringLiteral("RelayRoomPictureDownload: %1 bytes, needs %2 - dropped")
-                                    .arg(body.size())
-                                    .arg(kFileAnswerSize);
+    if (!FileAnswerHasStatus(body, "RelayRoomPictureDownload", kDownloadDone))
         return;
-    }
     ByteReader reader(body);
-    const quint32 status = reader.U32(kFileAnswerStatus);
-    if (status != kDownloadDone) {
-        qInfo().noquote() << QStringLiteral("RelayRoomPictureDownload: status %1 is ignored").arg(status);
-        return;
-    }
     const QString path = reader.Utf8Field(24, 256);
     // Only a picture that landed in the user's own picture folders is touched.
     const ChatFolders folders = m_kitOwner.GetChatFolders();

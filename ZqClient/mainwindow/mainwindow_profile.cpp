@@ -49,12 +49,6 @@ UserBascInfo *OwnUser()
     return g_LoginUserConfig ? g_LoginUserConfig->GetUserBascInfo() : nullptr;
 }
 
-QString OwnAccount()
-{
-    const UserBascInfo *user = OwnUser();
-    return user ? user->GetZqId() : QString();
-}
-
 // The stored signature, empty when the user never set one (the record
 // answers the default text for an empty one).
 QString StoredSignature()
@@ -229,7 +223,7 @@ void MainWindow::textofsdSignature()
         return;
     }
     m_btnSignal->setToolTip(typed.isEmpty() ? UserBascInfo::DefaultSignature : typed.toHtmlEscaped());
-    const QString own = OwnAccount();
+    const QString own = LoginUserConfig::CurrentAccountId();
     CBuildMessage::BuildSetSignature(own, typed);
     if (UserBascInfo *user = OwnUser())
         user->SetSignature(typed);
@@ -372,7 +366,7 @@ void MainWindow::on_btnallCheck_clicked()
 
 SearchDialog *MainWindow::MakeSearchDlg()
 {
-    auto *window = new SearchDialog(OwnAccount(), m_searchOwner.get(), nullptr);
+    auto *window = new SearchDialog(LoginUserConfig::CurrentAccountId(), m_searchOwner.get(), nullptr);
     connect(window, &SearchDialog::CloseSearchDlg, this, &MainWindow::CloseSearchDialog);
     return window;
 }
@@ -419,7 +413,7 @@ void MainWindow::CloseSearchDialog()
 
 void MainWindow::ShowSysSettingDlg()
 {
-    CBuildMessage::BuildGetSystemsetInfo(OwnAccount());
+    CBuildMessage::BuildGetSystemsetInfo(LoginUserConfig::CurrentAccountId());
     if (m_sysSettingDlg) {
         m_sysSettingDlg->activateWindow();
         m_sysSettingDlg->setFocus(Qt::OtherFocusReason);

@@ -36,12 +36,6 @@ const UserBascInfo *ToolsUser()
     return g_LoginUserConfig ? g_LoginUserConfig->GetUserBascInfo() : nullptr;
 }
 
-QString ToolsOwnId()
-{
-    const UserBascInfo *user = ToolsUser();
-    return user ? user->GetZqId() : QString();
-}
-
 void RaiseWindow(QWidget *window)
 {
     if (window->isMinimized())
@@ -137,7 +131,7 @@ void MainWindow::StartToolProgram(QProcess *&process, const QString &windowsName
     }
     // Neither program reads the password, and every local user can read an
     // argument list: the second argument stays empty.
-    process->start(path, {ToolsOwnId(), QString()}, QIODevice::ReadWrite);
+    process->start(path, {LoginUserConfig::CurrentAccountId(), QString()}, QIODevice::ReadWrite);
 }
 
 // ---- Lottery windows ----------------------------------------------------------------
@@ -289,7 +283,7 @@ void MainWindow::alterOwnData()
     const QString password = g_LoginUserConfig ? g_LoginUserConfig->GetUserPwd() : QString();
     // Each value goes into one path segment: "/", "%" and the rest are encoded.
     auto segment = [](const QString &text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); };
-    address = address.arg(segment(ToolsOwnId()), segment(password), segment(localIp));
+    address = address.arg(segment(LoginUserConfig::CurrentAccountId()), segment(password), segment(localIp));
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
         FailWebLogin("the configured page address is no web address");

@@ -265,7 +265,7 @@ void CNearestDlg::SeeSessionInfo()
         Friend *buddy = m_mainWindow->GetFriendById(id);
         if (!buddy)
             return;
-        const QString own = g_LoginUserConfig ? g_LoginUserConfig->GetUserBascInfo()->GetZqId() : QString();
+        const QString own = LoginUserConfig::CurrentAccountId();
         CBuildMessage::BuildGetPersonalInfo(own, id);
         UserBascInfo copy = *buddy->getBascInfo();
         m_mainWindow->OpenUserInfoDlg(&copy, 1, 0, nullptr);
