@@ -796,7 +796,8 @@ void ChatDialog::keyPressEvent(QKeyEvent *event)
 
 bool ChatDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_facePanel) {
+    // The picker's own destruction still sends events; by then it is no FaceWidget any more.
+    if (watched == m_facePanel && qobject_cast<FaceWidget *>(watched)) {
         if (event->type() == QEvent::FocusOut || event->type() == QEvent::WindowDeactivate) {
             m_facePanel->HidePreview(true);
             m_facePanel->hide();

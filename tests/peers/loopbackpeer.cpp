@@ -45,6 +45,8 @@ QByteArray LoopbackPeer::Frame(const QByteArray &payload)
 
 QTcpSocket *LoopbackPeer::Current() const
 {
+    if (m_replyTo && m_replyTo->state() == QAbstractSocket::ConnectedState)
+        return m_replyTo;
     for (int i = m_clients.size() - 1; i >= 0; --i) {
         if (m_clients.at(i) && m_clients.at(i)->state() == QAbstractSocket::ConnectedState)
             return m_clients.at(i);
@@ -133,12 +135,14 @@ void LoopbackPeer::OnNewConnection()
             s->deleteLater();
             continue;
         }
-        m_pending.clear();
+        m_numbers.insert(s, m_accepted);
         s->setParent(this);
         m_clients.append(s);
         connect(s, &QTcpSocket::readyRead, this, [this, s] { OnReadyRead(s); });
         connect(s, &QTcpSocket::disconnected, this, [this, s] {
             m_clients.removeAll(s);
+            m_pending.remove(s);
+            m_numbers.remove(s);
             s->deleteLater();
             emit clientDisconnected();
         });
@@ -150,25 +154,36 @@ void LoopbackPeer::OnReadyRead(QTcpSocket *socket)
 {
     const QByteArray bytes = socket->readAll();
     m_raw.append(bytes);
-    m_pending.append(bytes);
+    m_pending[socket].append(bytes);
     for (;;) {
-        LeReader r(m_pending);
+        QByteArray &pending = m_pending[socket];
+        LeReader r(pending);
         const quint32 total = r.u32();
         if (!r.ok())
             return;
         if (total <= 4 || total > kMaxIncomingFrame) {
             qWarning() << "LoopbackPeer: bad frame length" << total << "from the client, closing";
-            m_pending.clear();
+            m_pending.remove(socket);
             socket->abort();
             return;
         }
-        if (quint32(m_pending.size()) < total)
+        if (quint32(pending.size()) < total)
             return;
-        const QByteArray payload = m_pending.mid(4, int(total) - 4);
-        m_pending.remove(0, int(total));
+        const QByteArray payload = pending.mid(4, int(total) - 4);
+        pending.remove(0, int(total));
         m_frames.append(payload);
         emit frameReceived(payload);
-        if (!m_silent && m_handler)
+        if (!m_silent && m_handler) {
+            // Answers go back to the client that asked, also with several connected.
+            const QPointer<QTcpSocket> previous = m_replyTo;
+            const int previousNumber = m_replyConnection;
+            m_replyTo = socket;
+            m_replyConnection = m_numbers.value(socket);
             m_handler(*this, payload);
+            m_replyTo = previous;
+            m_replyConnection = previousNumber;
+        }
+        if (!m_pending.contains(socket) || socket->state() != QAbstractSocket::ConnectedState)
+            return;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -67,6 +68,13 @@ public:
     int ConnectionCount() const { return m_accepted; }
     /** @brief Connections open now. */
     int ClientCount() const;
+    /**
+     * @brief Number of the connection whose frame the handler is running for
+     * (connections are numbered 1, 2, ... as accepted; 0 outside a handler).
+     * While a handler runs, sends go to that connection, so a peer can serve
+     * several clients at once.
+     */
+    int CurrentConnection() const { return m_replyConnection; }
     void ClearReceived();
 
 signals:
@@ -84,7 +92,10 @@ private:
     QTcpServer *m_server;
     quint16 m_port = 0;
     QList<QPointer<QTcpSocket>> m_clients;
-    QByteArray m_pending; // bytes of an incomplete incoming frame (one client at a time)
+    QHash<QTcpSocket *, QByteArray> m_pending; // bytes of an incomplete incoming frame, per client
+    QHash<QTcpSocket *, int> m_numbers;        // connection numbers
+    QPointer<QTcpSocket> m_replyTo;            // the sender of the frame being handled
+    int m_replyConnection = 0;
     QList<QByteArray> m_frames;
     QByteArray m_raw;
     FrameHandler m_handler;

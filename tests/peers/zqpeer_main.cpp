@@ -4,8 +4,9 @@
 //   zqpeer --demo [--port-offset N] the authentication, login and IM, lottery, advertising,
 //                                  file and P2P servers on fixed loopback ports, with one
 //                                  demo account
-//   zqpeer --remember-demo DB      stores the demo account in the client's login database as
-//                                  a remembered account with automatic login
+//   zqpeer --remember-demo DB [--account ID] stores a demo account (100200300, or the second
+//                                  one, 100200301) in the client's login database as a
+//                                  remembered account with automatic login
 //   zqpeer --brimle-args [--port-offset N] the 21 start arguments of ZqBrimle for the demo
 //                                  Brimle room, one a line
 //   zqpeer --grab FILE [--delay MS] saves a picture of the whole screen (e.g. under Xvfb)
@@ -31,7 +32,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
 #include <QGuiApplication>
@@ -52,12 +52,19 @@
 
 namespace {
 
-// The demo account the README names.
+// The demo account the README names, and the second account it chats with.
 constexpr char kDemoId[] = "100200300";
 constexpr char kDemoPassword[] = "demo123";
+constexpr char kSecondId[] = "100200301";
+constexpr char kSecondPassword[] = "hello456";
+const char *const kDemoNick = "演示用户"; // as ZqBrimle's start arguments name the user
+const char *const kSecondNick = "李小红";
+const char *const kDemoSignature = "今天也要开开心心";
+const char *const kSecondSignature = "明天见，不见不散";
+// The group of the demo account's friends that the two share.
+const char *const kChatGroupName = "我的好友";
 // The authentication server's pass phrase, the same built-in value as the link's.
 constexpr char kAuthPassPhrase[] = "2718281828459045";
-constexpr quint32 kWrongPasswordResult = 3;
 
 // Demo ports; --port-offset moves them all, so several demo runs can share a
 // machine (scripts/run passes ZQ_RUN_PORT_OFFSET).
@@ -93,13 +100,6 @@ bool HasArgument(int argc, char **argv, const char *name)
         if (std::strcmp(argv[i], name) == 0)
             return true;
     return false;
-}
-
-// The digest a client sends: MD5 of the password's GBK bytes, upper-case hex
-// (the demo password is ASCII, whose GBK bytes are the same).
-QByteArray DemoDigest()
-{
-    return QCryptographicHash::hash(QByteArray(kDemoPassword), QCryptographicHash::Md5).toHex().toUpper();
 }
 
 // ---- Lottery demo: the peer's own kinds, draws and omitted numbers; every
@@ -337,6 +337,65 @@ void ServeDemoBrimleRoom(UdtRoomPeer &brimle, QCoreApplication &app)
     watch->start(200);
 }
 
+// ---- Demo accounts: 100200300 with three groups, ten friends F0..F9 and
+// the rooms of the rooms demo; 100200301 (its own password) with no rooms,
+// so its room page shows the recommended rooms. The two are friends of each
+// other in a group with a Chinese name and both log in at the same time.
+void AddDemoAccounts(AuthPeer &auth, ImLoginPeer &im)
+{
+    const QString demoId = QString::fromLatin1(kDemoId);
+    const QString secondId = QString::fromLatin1(kSecondId);
+    AuthPeer::Account demo;
+    demo.id = demoId;
+    demo.digest = AuthPeer::PasswordDigest(QString::fromLatin1(kDemoPassword));
+    demo.nick = QString::fromUtf8(kDemoNick);
+    demo.signature = QString::fromUtf8(kDemoSignature);
+    demo.groups = {
+        {1, QString::fromUtf8(kChatGroupName)}, {2, QStringLiteral("同学")}, {3, QStringLiteral("家人")}};
+    const QStringList nicks{QStringLiteral("张伟"), QStringLiteral("李娜"), QStringLiteral("王芳"),
+                            QStringLiteral("刘洋"), QStringLiteral("陈静"), QStringLiteral("杨磊"),
+                            QStringLiteral("赵敏"), QStringLiteral("黄强"), QStringLiteral("周丽"),
+                            QStringLiteral("吴刚")};
+    // Friend i: group i % 3, head picture i + 1, every other one busy.
+    for (int i = 0; i < nicks.size(); ++i) {
+        AuthPeer::FriendRecord mate;
+        mate.id = QStringLiteral("F%1").arg(i);
+        mate.groupId = quint32(i % 3 + 1);
+        mate.nick = nicks.at(i);
+        mate.signature = QStringLiteral("sig%1").arg(i);
+        mate.headPicture = quint32(i + 1);
+        mate.status = quint32(i % 2);
+        demo.friends << mate;
+    }
+    AuthPeer::FriendRecord second;
+    second.id = secondId;
+    second.groupId = 1;
+    second.nick = QString::fromUtf8(kSecondNick);
+    second.signature = QString::fromUtf8(kSecondSignature);
+    second.headPicture = 5;
+    demo.friends.append(second);
+    demo.rooms = auth.Rooms();
+
+    AuthPeer::Account other;
+    other.id = secondId;
+    other.digest = AuthPeer::PasswordDigest(QString::fromLatin1(kSecondPassword));
+    other.nick = second.nick;
+    other.signature = second.signature;
+    other.groups = {{1, QStringLiteral("聊天好友")}};
+    AuthPeer::FriendRecord first;
+    first.id = demoId;
+    first.groupId = 1;
+    first.nick = demo.nick;
+    first.signature = demo.signature;
+    first.headPicture = 1;
+    other.friends = {first};
+    auth.AddAccount(demo);
+    auth.AddAccount(other);
+    im.AddAccount(demoId, demo.nick, 1, {secondId});
+    im.AddAccount(secondId, other.nick, 5, {demoId});
+    im.AddKnownAccount(secondId);
+}
+
 int RunDemo(QCoreApplication &app)
 {
     AuthPeer auth(kAuthPassPhrase);
@@ -355,36 +414,16 @@ int RunDemo(QCoreApplication &app)
                     << fileServerPort << p2pServerPort;
         return 1;
     }
-    auth.SetAccountId(QString::fromLatin1(kDemoId));
-    // Three groups and ten friends spread over them, sent in three packets of
-    // at most four, so the friend page has groups, rows and counts.
-    auth.SetGroups(
-        {{1, QStringLiteral("我的好友")}, {2, QStringLiteral("同学")}, {3, QStringLiteral("家人")}});
-    auth.SetFriendNicks({QStringLiteral("张伟"), QStringLiteral("李娜"), QStringLiteral("王芳"),
-                         QStringLiteral("刘洋"), QStringLiteral("陈静"), QStringLiteral("杨磊"),
-                         QStringLiteral("赵敏"), QStringLiteral("黄强"), QStringLiteral("周丽"),
-                         QStringLiteral("吴刚")});
-    auth.SetFriends(10, 4);
     auth.SetServers({{kTypeLogin, QStringLiteral("127.0.0.1"), imPort},
                      {kTypeRoomList, QStringLiteral("127.0.0.1"), roomListPort},
                      {kTypeLottery, QStringLiteral("127.0.0.1"), lotteryPort},
                      {kTypeAdvert, QStringLiteral("127.0.0.1"), advertPort},
                      {kTypeFileServer, QStringLiteral("127.0.0.1"), fileServerPort},
                      {kTypeP2PServer, QStringLiteral("127.0.0.1"), p2pServerPort}});
-    // Login request body: 0 u32, 4 u32 account type, 8 char[128] account,
-    // 136 char[33] password digest. The answer goes out right after this
-    // signal, so the result set here is the one it carries.
-    QObject::connect(&auth, &AuthPeer::requestReceived, &auth, [&auth](const AuthPeer::Request &r) {
-        if (r.command != 2)
-            return;
-        LeReader in(r.body);
-        in.skip(8);
-        const QByteArray account = in.text(128);
-        const QByteArray digest = in.text(33);
-        const bool ok = in.ok() && account == kDemoId && digest == DemoDigest();
-        auth.SetLoginResult(ok ? 0 : kWrongPasswordResult);
-        qInfo().noquote() << "zqpeer: login of" << QString::fromUtf8(account)
-                          << (ok ? "accepted" : "refused");
+    // Friend lists go out in packets of at most four.
+    auth.SetFriends(0, 4);
+    QObject::connect(&auth, &AuthPeer::loginChecked, &app, [](const QString &account, bool accepted) {
+        qInfo().noquote() << "zqpeer: login of" << account << (accepted ? "accepted" : "refused");
     });
     QObject::connect(&im, &ImLoginPeer::loggedIn, &app, [](const QString &id) {
         qInfo().noquote() << "zqpeer: logged in at the login server:" << id;
@@ -394,6 +433,16 @@ int RunDemo(QCoreApplication &app)
     UdtRoomPeer chatRoom;
     if (!StartRoomsDemo(app, auth, im, chatRoom))
         return 1;
+    AddDemoAccounts(auth, im);
+    // Chat messages as the server sees them, for the two-client run's steps.
+    QObject::connect(&im, &ImLoginPeer::messageReceived, &app, [&im](int client, quint32 command) {
+        if (command != 22)
+            return;
+        const QByteArray body = im.Messages().constLast().plainBody;
+        qInfo().noquote() << "zqpeer: chat message from" << QString::fromUtf8(LeReader(body).text(12)) << "to"
+                          << QString::fromUtf8(LeReader(body, 12).text(12)) << "of"
+                          << LeReader(body, 44).u32() << "bytes (client" << client << ")";
+    });
     // Rooms the server recommends to a user without rooms (answer to 39): two
     // ordinary rooms (their type picks the picture) and one Brimle room.
     {
@@ -444,8 +493,13 @@ int RunDemo(QCoreApplication &app)
     return app.exec();
 }
 
-int RememberDemo(const QString &dbPath)
+int RememberDemo(const QString &dbPath, const QString &account)
 {
+    const bool second = account == QLatin1String(kSecondId);
+    if (!second && account != QLatin1String(kDemoId)) {
+        qCritical().noquote() << "zqpeer: no demo account" << account;
+        return 1;
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("zqpeer"));
     db.setDatabaseName(dbPath);
     if (!db.open()) {
@@ -461,16 +515,17 @@ int RememberDemo(const QString &dbPath)
         "TEXT, \"lastLoginName\" TEXT, \"userAliseName\" TEXT, PRIMARY KEY (\"userZqId\" ASC));"));
     q.exec(QStringLiteral("UPDATE LoginInfo SET loginTime = '';"));
     q.prepare(QStringLiteral("INSERT OR REPLACE INTO LoginInfo VALUES (?,?,?,?,?,?,?,?,?,?,?,?);"));
-    const QString id = QString::fromLatin1(kDemoId);
+    const QString id = account;
+    const char *password = second ? kSecondPassword : kDemoPassword;
     for (const QVariant &v :
-         QVariantList{id, QString(), QString(), QString::fromLatin1(Utility::EncryptText(kDemoPassword, id)),
-                      1, 0, 1, 1, QString(), QStringLiteral("1"), id, QString()})
+         QVariantList{id, QString(), QString(), QString::fromLatin1(Utility::EncryptText(password, id)), 1, 0,
+                      1, 1, QString(), QStringLiteral("1"), id, QString()})
         q.addBindValue(v);
     if (!q.exec()) {
         qCritical() << "zqpeer: cannot store the demo account:" << q.lastError().text();
         return 1;
     }
-    qInfo().noquote() << "zqpeer: demo account remembered in" << dbPath;
+    qInfo().noquote() << "zqpeer: demo account" << id << "remembered in" << dbPath;
     return 0;
 }
 
@@ -564,15 +619,16 @@ int main(int argc, char **argv)
     QCommandLineOption grabOption("grab", "Save a picture of the screen to this file.", "file");
     QCommandLineOption delayOption("delay", "Milliseconds before --grab.", "ms", "0");
     QCommandLineOption portOffsetOption("port-offset", "Added to every demo port.", "n", "0");
+    QCommandLineOption accountOption("account", "The demo account --remember-demo stores.", "id", kDemoId);
     QCommandLineOption brimleArgsOption("brimle-args", "Print ZqBrimle's start arguments for the demo room.");
     parser.addOptions({portOption, echoOption, demoOption, rememberOption, grabOption, delayOption,
-                       portOffsetOption, brimleArgsOption});
+                       portOffsetOption, brimleArgsOption, accountOption});
     parser.process(*app);
 
     if (parser.isSet(grabOption))
         return Grab(parser.value(grabOption), parser.value(delayOption).toInt());
     if (parser.isSet(rememberOption))
-        return RememberDemo(parser.value(rememberOption));
+        return RememberDemo(parser.value(rememberOption), parser.value(accountOption));
     if (parser.isSet(brimleArgsOption)) {
         bool offsetOk = false;
         if (!ShiftDemoPorts(parser.value(portOffsetOption).toInt(&offsetOk)) || !offsetOk)

@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QDebug>
+#include <QTextCodec>
 
 namespace {
 constexpr int kHeadSize = 20;
@@ -39,14 +40,38 @@ QByteArray AuthPeer::Head(quint8 enterpriseId, quint8 encryptFlag, quint8 busine
         .data();
 }
 
+QByteArray AuthPeer::CurrentKey() const
+{
+    const auto it = m_connections.constFind(m_link.CurrentConnection());
+    return it == m_connections.cend() ? m_key : it->key;
+}
+
 QByteArray AuthPeer::Encrypt(const QByteArray &plain) const
 {
-    return PeerCipher::Encrypt(m_key, plain);
+    return PeerCipher::Encrypt(CurrentKey(), plain);
 }
 
 QByteArray AuthPeer::Decrypt(const QByteArray &cipher) const
 {
-    return PeerCipher::Decrypt(m_key, cipher);
+    return PeerCipher::Decrypt(CurrentKey(), cipher);
+}
+
+QByteArray AuthPeer::PasswordDigest(const QString &password)
+{
+    QTextCodec *gbk = QTextCodec::codecForName("GBK");
+    const QByteArray bytes = gbk ? gbk->fromUnicode(password) : password.toUtf8();
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toUpper();
+}
+
+const AuthPeer::Account *AuthPeer::CurrentAccount() const
+{
+    const auto it = m_connections.constFind(m_link.CurrentConnection());
+    if (it == m_connections.cend() || it->account.isEmpty())
+        return nullptr;
+    for (const Account &account : m_accounts)
+        if (account.id == it->account)
+            return &account;
+    return nullptr;
 }
 
 QByteArray AuthPeer::Reply(quint32 command, const QByteArray &body, bool encrypt, quint8 businessId) const
@@ -74,6 +99,21 @@ QByteArray AuthPeer::FriendEntry(int index, quint32 groupId, const QString &nick
         .text(nick, 32)                             // 40 nick name
         .text(remark, 32)                           // 72 remark
         .text(QStringLiteral("sig%1").arg(index), 128)
+        .data();
+}
+
+QByteArray AuthPeer::FriendEntry(const FriendRecord &record)
+{
+    return LeWriter()
+        .u32(record.groupId)         // 0 group id
+        .u32(record.headPicture)     // 4 head picture
+        .zeros(12)                   // 8
+        .u32(record.status)          // 20 status
+        .zeros(4)                    // 24
+        .text(record.id, 12)         // 28 account id
+        .text(record.nick, 32)       // 40 nick name
+        .text(record.remark, 32)     // 72 remark
+        .text(record.signature, 128) // 104 signature
         .data();
 }
 
@@ -131,6 +171,8 @@ void AuthPeer::MakeKey(const QByteArray &body)
         phrase.truncate(zero);
     const QByteArray check = HashOf(QCryptographicHash::Sha256, phrase + rand).left(21);
     m_key = HashOf(QCryptographicHash::Sha256, phrase + number + rand).left(16);
+    // A new connect starts the connection afresh: its own key, no account yet.
+    m_connections.insert(m_link.CurrentConnection(), Connection{m_key, QString()});
     m_keyValid = body.size() >= 50 && body.mid(9, 21) == check &&
                  body.mid(30, 20) == HashOf(QCryptographicHash::Sha1, m_key);
 }
@@ -206,10 +248,12 @@ void AuthPeer::Answer(const Request &r)
             m_link.SendFrame(Reply(reply, LeWriter().u32(0).text(m_accountId, 6).data(), enc));
             break;
         }
-        LeReader body(r.body);
-        body.skip(8);
-        const QByteArray account = body.text(128);
-        Q_UNUSED(account)
+        if (!m_accounts.isEmpty()) {
+            AnswerAccountLogin(r, reply, enc);
+            if (mode == LoginMode::DropAfterAnswer)
+                m_link.CloseClientsAfterWrites();
+            break;
+        }
         const QByteArray record = LeWriter()
                                       .u32(m_loginResult)                         // 0
                                       .text(m_accountId, 12)                      // 4
@@ -229,11 +273,15 @@ void AuthPeer::Answer(const Request &r)
         break;
     }
     case 6: {
+        const Account *account = CurrentAccount();
+        const QString own = account ? account->id : m_accountId;
         const QList<GroupEntry> groups =
-            m_groups.isEmpty() ? QList<GroupEntry>{{1, QStringLiteral("朋友")}, {2, QStringLiteral("family")}}
-                               : m_groups;
+            account ? account->groups
+            : m_groups.isEmpty()
+                ? QList<GroupEntry>{{1, QStringLiteral("朋友")}, {2, QStringLiteral("family")}}
+                : m_groups;
         LeWriter w;
-        w.u32(0).text(m_accountId, 12).u32(quint32(groups.size()));
+        w.u32(0).text(own, 12).u32(quint32(groups.size()));
         for (const GroupEntry &g : groups)
             w.u32(g.id).text(g.name, 20);
         m_link.SendFrame(Reply(reply, w.data(), enc));
@@ -242,6 +290,21 @@ void AuthPeer::Answer(const Request &r)
     case 7: {
         // Several packets in one write, as a server streams them.
         QList<QByteArray> packets;
+        if (const Account *account = CurrentAccount()) {
+            const int total = account->friends.size();
+            int first = 0;
+            do {
+                const int n = qMin(m_friendsPerPacket, total - first);
+                LeWriter w;
+                w.u32(0).text(account->id, 12).u32(quint32(total)).u32(quint32(first)).i32(n);
+                for (int i = first; i < first + n; ++i)
+                    w.bytes(FriendEntry(account->friends.at(i)));
+                packets.append(Reply(reply, w.data(), enc));
+                first += n;
+            } while (first < total);
+            m_link.SendFrames(packets);
+            break;
+        }
         int first = 0;
         do {
             const int n = qMin(m_friendsPerPacket, m_friendTotal - first);
@@ -266,6 +329,13 @@ void AuthPeer::Answer(const Request &r)
     }
     case 8: {
         LeWriter w;
+        if (const Account *account = CurrentAccount()) {
+            w.u32(0).text(account->id, 12).u32(4).u32(quint32(account->rooms.size()));
+            for (const RoomEntry &room : account->rooms)
+                w.bytes(RoomRecord(room));
+            m_link.SendFrame(Reply(reply, w.data(), enc, 5));
+            break;
+        }
         if (m_roomsChosen) {
             // Position 4: the only packet.
             w.u32(0).text(m_accountId, 12).u32(4).u32(quint32(m_rooms.size()));
@@ -298,8 +368,9 @@ void AuthPeer::Answer(const Request &r)
                 if (types.contains(s.type))
                     servers << s;
         }
+        const Account *account = CurrentAccount();
         LeWriter w;
-        w.u32(0).text(m_accountId, 12).u32(quint32(servers.size()));
+        w.u32(0).text(account ? account->id : m_accountId, 12).u32(quint32(servers.size()));
         for (const ServerEntry &s : servers)
             w.u32(s.type).text(s.address, 16).u16(s.port);
         m_link.SendFrame(Reply(reply, w.data(), enc));
@@ -307,11 +378,44 @@ void AuthPeer::Answer(const Request &r)
     }
     case 20: {
         LeWriter w;
-        w.u32(0).text(m_accountId, 12).u32(1).bytes(BlockedEntry(0));
+        const Account *account = CurrentAccount();
+        w.u32(0).text(account ? account->id : m_accountId, 12).u32(1).bytes(BlockedEntry(0));
         m_link.SendFrame(Reply(reply, w.data(), enc));
         break;
     }
     default:
         break; // 0 (disconnect) and anything else: no answer
     }
+}
+
+void AuthPeer::AnswerAccountLogin(const Request &r, quint32 reply, bool enc)
+{
+    // Body: 0 u32, 4 u32 account type, 8 char[128] account, 136 char[33] password digest.
+    LeReader in(r.body);
+    in.skip(8);
+    const QString id = QString::fromUtf8(in.text(128));
+    const QByteArray digest = in.text(33);
+    const Account *found = nullptr;
+    for (const Account &account : m_accounts)
+        if (account.id == id)
+            found = &account;
+    const bool accepted = in.ok() && found && digest == found->digest;
+    if (accepted)
+        m_connections[m_link.CurrentConnection()].account = id;
+    qInfo().noquote() << "AuthPeer: login of" << id << (accepted ? "accepted" : "refused");
+    emit loginChecked(id, accepted);
+    const QByteArray record = LeWriter()
+                                  .u32(accepted ? 0 : m_refusedResult)             // 0
+                                  .text(id, 12)                                    // 4
+                                  .text(QStringLiteral("a@example.org"), 128)      // 16
+                                  .text(QStringLiteral("13800000000"), 12)         // 144
+                                  .text(found ? found->nick : QString(), 32)       // 156
+                                  .text(found ? found->signature : QString(), 128) // 188
+                                  .u32(7)                                          // 316
+                                  .u32(11)                                         // 320
+                                  .u32(m_friendListVersion)                        // 324
+                                  .u32(0)                                          // 328
+                                  .u8(0)                                           // 332
+                                  .data();
+    m_link.SendFrame(Reply(reply, record, enc));
 }

@@ -3,6 +3,7 @@
 #include "loopbackpeer.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -125,8 +126,41 @@ public:
         m_roomsChosen = true;
         m_rooms = rooms;
     }
+    /** @brief The rooms set with SetRooms (empty before). */
+    QList<RoomEntry> Rooms() const { return m_rooms; }
     /** @brief A 344-byte room record of a chosen room. */
     static QByteArray RoomRecord(const RoomEntry &room);
+
+    // ---- Accounts ------------------------------------------------------------
+    // With accounts added, a login (2) is checked against them by account and
+    // password digest, and the connection it came on answers 6, 7, 8 and 20
+    // from that account. Every connection has its own key and account, so
+    // several clients authenticate at the same time.
+
+    struct FriendRecord
+    {
+        QString id;
+        quint32 groupId = 0;
+        QString nick, remark, signature;
+        quint32 headPicture = 1;
+        quint32 status = 0;
+    };
+    struct Account
+    {
+        QString id;
+        QByteArray digest; ///< what the client sends: see PasswordDigest
+        QString nick, signature;
+        QList<GroupEntry> groups;
+        QList<FriendRecord> friends;
+        QList<RoomEntry> rooms; ///< empty: the user has no rooms
+    };
+    void AddAccount(const Account &account) { m_accounts.append(account); }
+    /** @brief MD5 of the password's GBK bytes, upper-case hex: the digest a client sends. */
+    static QByteArray PasswordDigest(const QString &password);
+    /** @brief The result a refused login carries (3: wrong password). */
+    void SetRefusedResult(quint32 result) { m_refusedResult = result; }
+    /** @brief A 232-byte friend entry of @p record. */
+    static QByteArray FriendEntry(const FriendRecord &record);
 
     QList<Request> Requests() const { return m_requests; }
     /** @brief The key made from the last connect request, and whether its check blocks held. */
@@ -153,11 +187,26 @@ public:
 
 signals:
     void requestReceived(const AuthPeer::Request &request);
+    /** @brief A login (2) checked against the accounts: accepted or refused. */
+    void loginChecked(const QString &account, bool accepted);
 
 private:
     void OnFrame(const QByteArray &payload);
     void MakeKey(const QByteArray &body);
     void Answer(const Request &r);
+    /** @brief The account the current connection logged in as, or none. */
+    const Account *CurrentAccount() const;
+    QByteArray CurrentKey() const;
+    void AnswerAccountLogin(const Request &r, quint32 reply, bool enc);
+
+    struct Connection
+    {
+        QByteArray key;
+        QString account;
+    };
+    QHash<int, Connection> m_connections;
+    QList<Account> m_accounts;
+    quint32 m_refusedResult = 3;
 
     LoopbackPeer m_link;
     QByteArray m_passPhrase;

@@ -285,6 +285,7 @@ void ImLoginPeer::HandleConnect(int client, const Message &message)
     SendPayload(client, Head(kConnectAnswer, 0, quint32(body.size()), message.sequence) + body);
     if (m_connectResult == 0) {
         m_clients[client].loggedInId = IdText(login.id);
+        m_clients[client].status = login.status;
         emit loggedIn(QString::fromUtf8(IdText(login.id)));
     }
     if (mode == LoginMode::DropAfterAnswer) {
@@ -329,6 +330,11 @@ void ImLoginPeer::HandleChat(int client, const Message &message)
     }
     if (m_silent)
         return;
+    if (ClientLoggedInAs(receiver) < 0) {
+        qWarning().noquote() << "ImLoginPeer: chat message to" << QString::fromUtf8(receiver)
+                             << "dropped: not logged in";
+        return;
+    }
     for (int i = 0; i < m_clients.size(); ++i) {
         const Client &target = m_clients.at(i);
         if (!target.socket || target.loggedInId.isEmpty() || target.loggedInId != receiver)

@@ -210,6 +210,17 @@ public:
      * total and entry count whatever the entries carried (-1: the true count).
      */
     void SetOnlineList(const QList<OnlineEntry> &entries, int lyingCount = -1);
+    /**
+     * @brief An account the peer knows with its friends: the online-friends
+     * answer (5) to it lists those friends that are logged in now, with
+     * the state they logged in with, ahead of a chosen list.
+     */
+    void AddAccount(const QString &id, const QString &nick, quint32 picture, const QStringList &friends)
+    {
+        m_accounts.insert(id, KnownAccount{nick, picture, friends});
+    }
+    /** @brief The logged-in friends of @p id as the answer to 5 lists them. */
+    QList<OnlineEntry> OnlineFriendsOf(const QString &id) const;
     /** @brief What a join request (89) for room @p roomId is answered with (4185). */
     struct JoinAnswer
     {
@@ -241,6 +252,7 @@ private:
         QByteArray buffer;
         QByteArray key;
         QByteArray loggedInId;
+        quint32 status = 0; ///< the state the client logged in with
     };
 
     void OnNewConnection();
@@ -288,6 +300,13 @@ private:
     QList<OnlineEntry> m_onlineEntries;
     int m_onlineLyingCount = -1;
     QMap<quint32, JoinAnswer> m_joinAnswers;
+    struct KnownAccount
+    {
+        QString nick;
+        quint32 picture = 0;
+        QStringList friends;
+    };
+    QMap<QString, KnownAccount> m_accounts;
     // ---- Recommended rooms (answer 4135 to 39) -------------------------------
 public:
     /** @brief The rooms answered to 39 (recommended rooms); empty gives the catalogue's empty answer. */

@@ -43,17 +43,37 @@ void ImLoginPeer::PushRoomNotice(int client, const QByteArray &sender, quint32 r
                    .data());
 }
 
+QList<ImLoginPeer::OnlineEntry> ImLoginPeer::OnlineFriendsOf(const QString &id) const
+{
+    QList<OnlineEntry> entries;
+    const auto own = m_accounts.constFind(id);
+    if (own == m_accounts.cend())
+        return entries;
+    for (const QString &friendId : own->friends) {
+        const int index = ClientLoggedInAs(friendId.toUtf8());
+        if (index < 0)
+            continue;
+        const KnownAccount known = m_accounts.value(friendId);
+        entries.append({friendId, known.nick, known.picture, m_clients.at(index).status});
+    }
+    return entries;
+}
+
 bool ImLoginPeer::HandleRoomsAndOnline(int client, const Message &m)
 {
     const QByteArray &b = m.plainBody;
-    if (m.command == 5 && m_onlineChosen) {
+    const QString asker = QString::fromUtf8(m_clients.at(client).loggedInId);
+    const bool knownAsker = !asker.isEmpty() && m_accounts.contains(asker);
+    if (m.command == 5 && (m_onlineChosen || knownAsker)) {
         if (b.size() < kIdSize)
             return true;
-        const quint32 count =
-            m_onlineLyingCount >= 0 ? quint32(m_onlineLyingCount) : quint32(m_onlineEntries.size());
+        QList<OnlineEntry> entries = OnlineFriendsOf(asker);
+        if (m_onlineChosen)
+            entries += m_onlineEntries;
+        const quint32 count = m_onlineLyingCount >= 0 ? quint32(m_onlineLyingCount) : quint32(entries.size());
         LeWriter w;
         w.bytes(b.left(kIdSize)).u32(0).u32(count).u32(0).u32(count); // id, result, total, first, in packet
-        for (const OnlineEntry &e : qAsConst(m_onlineEntries))
+        for (const OnlineEntry &e : qAsConst(entries))
             w.text(e.id, 12)      // 0 account id
                 .text(e.nick, 32) // 12 nick name
                 .u32(e.picture)   // 44 head picture

@@ -1,0 +1,333 @@
+// zqchatdriver: ZqClient's libraries as the program sets them up, with a
+// user at the keyboard replaced by commands on standard input. It logs in
+// through the login window by typing and clicking, then acts on its windows
+// with Qt's test input and answers what it sees, one line per command:
+//
+//   open ID           double-clicks the friend's row on the friend page
+//   type TEXT         types TEXT into the open chat window's input
+//   send              clicks the chat window's send button
+//   face N            opens the face picker and clicks face N; answers its file name
+//   chat ID           the chat window's shown text, base64 of its HTML
+//   flashing ID       1 while the friend's row waits with unread messages
+//   sessions          the session page's first row: id, alias, time, content (base64 each)
+//   facefolder        the program's face folder
+//   userdir           the logged-in user's folder
+//   quit
+//
+// Answers start with "ok" or "err". Usage:
+//   zqchatdriver --account ID --password PW
+// Like the program it reads its servers from loginMsg.ini and takes its
+// faces from "face" in its own folder, so two copies in two folders are two
+// installations.
+#include "core/clientstartup.h"
+#include "core/clog.h"
+#include "core/dbsqlitelogin.h"
+#include "core/dbsqlitelottery.h"
+#include "core/imchatsch.h"
+#include "core/linkfactory.h"
+#include "core/loginuserconfig.h"
+#include "core/systemsound.h"
+#include "chat/chatdialog.h"
+#include "login/clientheadpictures.h"
+#include "login/logindialog.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/qtreewidgetown.h"
+#include "mainwindow/tabpagewidget.h"
+#include "platform/desktop/singleloginlock.h"
+#include "sessions/cnearestdlg.h"
+
+#include "WidgetKit/chatfolders.h"
+#include "WidgetKit/facewidget.h"
+#include "WidgetKit/widgethelpers.h"
+
+#include "BaseClass/sqliteoper.h"
+#include "BaseClass/utility.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCommandLineParser>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTranslator>
+
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+void Answer(const QByteArray &line)
+{
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+QByteArray B64(const QString &text)
+{
+    return text.toUtf8().toBase64();
+}
+
+// Keys with text, one character at a time: QTest::keyClicks would cut
+// non-Latin characters to Latin-1.
+void TypeText(QWidget *widget, const QString &text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+class Driver : public QObject
+{
+public:
+    Driver(const QString &account, const QString &password, SingleLoginLock &lock)
+        : m_account(account), m_password(password), m_lock(lock)
+    {
+    }
+
+    void Start()
+    {
+        m_main = std::make_unique<MainWindow>();
+        m_login = std::make_unique<LoginDialog>();
+        m_login->SetSingleLoginLock(&m_lock);
+        m_login->show();
+        auto *name = m_login->findChild<QComboBox *>(QStringLiteral("comboBoxUserName"));
+        auto *password = m_login->findChild<QLineEdit *>(QStringLiteral("lineEditPassword"));
+        auto *button = m_login->findChild<QPushButton *>(QStringLiteral("pushButtonLogin"));
+        if (!name || !name->lineEdit() || !password || !button) {
+            Answer("err login window without its fields");
+            QCoreApplication::exit(2);
+            return;
+        }
+        // A user clicks into each field (the password field's hint goes on
+        // focus), then types.
+        QApplication::setActiveWindow(m_login.get());
+        QTest::mouseClick(name->lineEdit(), Qt::LeftButton);
+        name->lineEdit()->selectAll();
+        QTest::keyClicks(name->lineEdit(), m_account);
+        QTest::mouseClick(password, Qt::LeftButton);
+        password->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(password, m_password);
+        QTest::mouseClick(button, Qt::LeftButton);
+        auto *poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [this, poll] {
+            if (m_login->result() != QDialog::Accepted)
+                return;
+            poll->stop();
+            m_login->hide();
+            m_login.reset();
+            m_main->InitLoginUserUI();
+            m_main->show();
+            ListenToCommands();
+            Answer("ready");
+        });
+        poll->start(50);
+    }
+
+    void Stop()
+    {
+        m_login.reset();
+        m_main.reset();
+    }
+
+private:
+    void ListenToCommands()
+    {
+        auto *notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this, notifier] {
+            char chunk[4096];
+            const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+            if (n <= 0) {
+                notifier->setEnabled(false);
+                QCoreApplication::quit();
+                return;
+            }
+            m_input.append(chunk, int(n));
+            int end;
+            while ((end = m_input.indexOf('\n')) >= 0) {
+                const QString line = QString::fromUtf8(m_input.left(end));
+                m_input.remove(0, end + 1);
+                Answer(Run(line));
+            }
+        });
+    }
+
+    ChatDialog *Chat(const QString &id) const
+    {
+        ChatDialog *chat = m_main->GetChatDlg(id);
+        return chat && chat->isVisible() ? chat : nullptr;
+    }
+
+    QByteArray Run(const QString &line)
+    {
+        const int space = line.indexOf(QLatin1Char(' '));
+        const QString command = line.left(space < 0 ? line.size() : space);
+        const QString argument = space < 0 ? QString() : line.mid(space + 1);
+        if (command == QLatin1String("open"))
+            return Open(argument);
+        if (command == QLatin1String("type") || command == QLatin1String("send") ||
+            command == QLatin1String("face")) {
+            ChatDialog *chat = m_lastChat;
+            if (!chat || !chat->isVisible())
+                return "err no chat window";
+            auto *input = chat->findChild<QTextEdit *>(QStringLiteral("teSelfContent"));
+            if (command == QLatin1String("type")) {
+                input->setFocus();
+                TypeText(input, argument);
+                return "ok";
+            }
+            if (command == QLatin1String("send")) {
+                QTest::mouseClick(chat->findChild<QPushButton *>(QStringLiteral("btnSendMessage")),
+                                  Qt::LeftButton);
+                return "ok";
+            }
+            return Face(chat, argument.toInt());
+        }
+        if (command == QLatin1String("chat")) {
+            ChatDialog *chat = Chat(argument);
+            if (!chat)
+                return "err no chat window";
+            return "ok " + B64(chat->ViewText()) + ' ' + B64(chat->ViewHtml()) + ' ' + B64(chat->TitleText());
+        }
+        if (command == QLatin1String("flashing"))
+            return m_main->FlashAnimation().IsFriendPending(argument) ? "ok 1" : "ok 0";
+        if (command == QLatin1String("sessions"))
+            return Sessions();
+        if (command == QLatin1String("facefolder"))
+            return "ok " + B64(ChatFolders::DefaultFaceFolder());
+        if (command == QLatin1String("userdir"))
+            return "ok " + B64(g_LoginUserConfig->GetUserDir());
+        if (command == QLatin1String("quit")) {
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            return "ok";
+        }
+        return "err unknown command";
+    }
+
+    QByteArray Open(const QString &id)
+    {
+        m_main->TabPages()->ShowPage(TabPageWidget::PageFriends);
+        QTreeWidgetOwn *tree = m_main->FriendTree();
+        QTreeWidgetItem *row = tree->GetFriendRow(id);
+        if (!row)
+            return "err no row for " + id.toUtf8();
+        if (row->parent() && !row->parent()->isExpanded())
+            row->parent()->setExpanded(true);
+        tree->scrollToItem(row);
+        const QRect rect = tree->visualItemRect(row);
+        if (!rect.isValid())
+            return "err row not shown";
+        // A double click is a press and release, then the second press as a double click.
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        m_lastChat = m_main->GetChatDlg(id);
+        return m_lastChat ? "ok" : "err no chat window opened";
+    }
+
+    QByteArray Face(ChatDialog *chat, int index)
+    {
+        QTest::mouseClick(chat->findChild<QPushButton *>(QStringLiteral("btnFace")), Qt::LeftButton);
+        FaceWidget *picker = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *face = qobject_cast<FaceWidget *>(top); face && face->isVisible())
+                picker = face;
+        if (!picker || index < 0 || index >= picker->FaceCount())
+            return "err no face picker or no such face";
+        const QString name = picker->FaceName(index);
+        QTableWidget *table = picker->Table();
+        const QRect cell = table->visualRect(
+            table->model()->index(index / FaceWidget::kColumns, index % FaceWidget::kColumns));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        return "ok " + B64(name);
+    }
+
+    QByteArray Sessions()
+    {
+        m_main->TabPages()->ShowPage(TabPageWidget::PageSessions);
+        auto *page = m_main->findChild<CNearestDlg *>(QStringLiteral("NearestDlg"));
+        if (!page || page->count() == 0)
+            return "ok";
+        const QStringList texts = page->RowTexts(0);
+        QByteArray out = "ok " + B64(page->item(0)->data(CNearestDlg::RoleId).toString());
+        for (const QString &text : texts)
+            out += ' ' + B64(text);
+        return out;
+    }
+
+    QString m_account, m_password;
+    SingleLoginLock &m_lock;
+    std::unique_ptr<LoginDialog> m_login;
+    std::unique_ptr<MainWindow> m_main;
+    QPointer<ChatDialog> m_lastChat;
+    QByteArray m_input;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    QCommandLineOption accountOption("account", "Account to log in as.", "id");
+    QCommandLineOption passwordOption("password", "Its password.", "text");
+    parser.addOptions({accountOption, passwordOption});
+    parser.process(app);
+    if (parser.value(accountOption).isEmpty()) {
+        std::fprintf(stderr, "zqchatdriver: --account is needed\n");
+        return 1;
+    }
+
+    auto log = std::make_unique<ZqClient::CLog>(Utility::GetAppDirPath() + QStringLiteral("/Log"));
+    ZqClient::SetLog(log.get());
+    auto config = std::make_unique<LoginUserConfig>();
+    g_LoginUserConfig = config.get();
+    auto chatDb = std::make_unique<DBSqliteLogin>();
+    SetDBSqliteLogin(chatDb.get());
+    auto lotteryDb = std::make_unique<DBSqliteLottery>();
+    SetDBSqliteLottery(lotteryDb.get());
+    QTranslator translator;
+    ClientStartup::PrepareProcess(translator);
+    Utility::InitClientFolders();
+    SingleLoginLock loginLock;
+    int result = 0;
+    {
+        std::unique_ptr<SQLiteOper> loginDb =
+            ClientStartup::OpenLoginDatabase(ClientStartup::LoginDatabasePath());
+        QtSoundPlayer soundPlayer;
+        SetSystemSoundPlayer(&soundPlayer);
+        LinkFactory linkFactory;
+        auto scheduler = std::make_unique<IMChatSch>(&linkFactory);
+        g_IMChatSch = scheduler.get();
+        ClientHeadPictures headPictures;
+        WidgetKit::SetHeadPictures(&headPictures);
+        {
+            Driver driver(parser.value(accountOption), parser.value(passwordOption), loginLock);
+            QTimer::singleShot(0, &driver, [&driver] { driver.Start(); });
+            result = app.exec();
+            driver.Stop();
+        }
+        WidgetKit::SetHeadPictures(nullptr);
+        scheduler->DeleteLinkObjs();
+        scheduler->DeleteAuthLink();
+        g_IMChatSch = nullptr;
+        scheduler.reset();
+        SetSystemSoundPlayer(nullptr);
+        loginDb.reset();
+    }
+    SetDBSqliteLottery(nullptr);
+    SetDBSqliteLogin(nullptr);
+    lotteryDb->StopAndWait();
+    chatDb->StopAndWait();
+    lotteryDb.reset();
+    chatDb.reset();
+    g_LoginUserConfig = nullptr;
+    config.reset();
+    ZqClient::SetLog(nullptr);
+    log.reset();
+    return result;
+}

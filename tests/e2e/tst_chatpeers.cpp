@@ -1,0 +1,365 @@
+// The servers two chatting clients meet: the authentication peer serves
+// several accounts over connections of their own at the same time, and the
+// IM peer lists logged-in friends and relays chat only to logged-in accounts.
+// The client side here is bare sockets with frames written field by field.
+#include "authpeer.h"
+#include "capturedlog.h"
+#include "imloginpeer.h"
+#include "lereader.h"
+#include "lewriter.h"
+#include "peercipher.h"
+
+#include "ciphrel.h"
+
+#include <QCryptographicHash>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr char kPhrase[] = "2718281828459045";
+
+// A client connection speaking length-prefixed frames.
+class RawClient
+{
+public:
+    bool Connect(quint16 port)
+    {
+        m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+        return m_socket.waitForConnected(5000);
+    }
+    void Send(const QByteArray &payload)
+    {
+        m_socket.write(LeWriter().u32(quint32(payload.size() + 4)).bytes(payload).data());
+        m_socket.flush();
+    }
+    // The next whole frame's payload, or empty after @p ms.
+    QByteArray Next(int ms = 5000)
+    {
+        (void)QTest::qWaitFor(
+            [this] {
+                m_buffer.append(m_socket.readAll());
+                return m_buffer.size() >= 4 && m_buffer.size() >= int(LeReader(m_buffer).u32());
+            },
+            ms);
+        if (m_buffer.size() < 4 || m_buffer.size() < int(LeReader(m_buffer).u32()))
+            return QByteArray();
+        const int total = int(LeReader(m_buffer).u32());
+        const QByteArray payload = m_buffer.mid(4, total - 4);
+        m_buffer.remove(0, total);
+        return payload;
+    }
+    QByteArray key;
+
+private:
+    QTcpSocket m_socket;
+    QByteArray m_buffer;
+};
+
+// ---- Authentication: 20-byte head, body; answers are command + 4096.
+QByteArray AuthHead(quint32 command, quint8 flag, int bodySize)
+{
+    return LeWriter()
+        .u8(0xAA)
+        .u8(flag)
+        .u8(1)
+        .u32(command)
+        .u32(1)
+        .u8(0)
+        .u32(0)
+        .u32(quint32(20 + bodySize))
+        .data();
+}
+
+// The connect body: random text, number, SHA-256 check of phrase and text,
+// then SHA-1 of the key the server is to make.
+QByteArray AuthConnect(RawClient &client, const QByteArray &rand, quint16 number)
+{
+    const QByteArray numberBytes = LeWriter().u16(number).data();
+    client.key = QCryptographicHash::hash(kPhrase + numberBytes + rand, QCryptographicHash::Sha256).left(16);
+    const QByteArray body = rand + numberBytes +
+                            QCryptographicHash::hash(kPhrase + rand, QCryptographicHash::Sha256).left(21) +
+                            QCryptographicHash::hash(client.key, QCryptographicHash::Sha1);
+    return AuthHead(1, 0, body.size()) + body;
+}
+
+QByteArray AuthRequest(const RawClient &client, quint32 command, const QByteArray &plain)
+{
+    const QByteArray wire = PeerCipher::Encrypt(client.key, plain);
+    return AuthHead(command, 1, wire.size()) + wire;
+}
+
+QByteArray LoginBody(const QString &id, const QByteArray &digest)
+{
+    return LeWriter().u32(0).u32(1).text(id, 128).bytes(digest.leftJustified(33, '\0')).data();
+}
+
+struct AuthAnswer
+{
+    quint32 command = 0;
+    QByteArray body;
+};
+
+AuthAnswer ReadAuth(RawClient &client)
+{
+    const QByteArray payload = client.Next();
+    LeReader head(payload, 1);
+    const quint8 flag = head.u8();
+    head.skip(1);
+    AuthAnswer answer;
+    answer.command = head.u32();
+    const QByteArray wire = payload.mid(20);
+    answer.body = flag == 1 ? PeerCipher::Decrypt(client.key, wire) : wire;
+    return answer;
+}
+
+AuthPeer::Account MakeAccount(const QString &id, const QString &password, const QString &nick,
+                              const QString &friendId, int rooms)
+{
+    AuthPeer::Account account;
+    account.id = id;
+    account.digest = AuthPeer::PasswordDigest(password);
+    account.nick = nick;
+    account.signature = nick + QStringLiteral("的签名");
+    account.groups = {{7, QStringLiteral("好朋友")}};
+    AuthPeer::FriendRecord mate;
+    mate.id = friendId;
+    mate.groupId = 7;
+    mate.nick = QStringLiteral("友") + friendId;
+    account.friends = {mate};
+    for (int i = 0; i < rooms; ++i) {
+        AuthPeer::RoomEntry room;
+        room.id = quint32(3001 + i);
+        room.name = QStringLiteral("room%1").arg(i);
+        account.rooms << room;
+    }
+    return account;
+}
+
+// ---- IM: 31-byte head, body.
+QByteArray ImHead(quint32 command, int bodySize)
+{
+    return LeWriter()
+        .u8(0xAA)
+        .u8(1)
+        .u32(command)
+        .u8(0)
+        .u32(0)
+        .u32(0)
+        .u32(0)
+        .u32(quint32(31 + bodySize))
+        .u32(1)
+        .u32(0)
+        .data();
+}
+
+bool ImLogIn(RawClient &client, quint16 port, const QString &id, quint32 status)
+{
+    if (!client.Connect(port))
+        return false;
+    QByteArray phrase(ImLoginPeer::kDefaultPassPhrase);
+    phrase.append('\0');
+    QByteArray rand("abcdefg"), auth(30, '\0'), key(16, '\0'), check(20, '\0');
+    Mak_DesKey(phrase.data(), 4321, rand.data(), auth.data(), key.data(), check.data());
+    const QByteArray body = LeWriter().text(id, 12).bytes(auth).bytes(check).u32(status).data();
+    client.Send(ImHead(2, body.size()) + body);
+    const QByteArray answer = client.Next();
+    return LeReader(answer, 2).u32() == 4098 && LeReader(answer, 31 + 16).u16() == 0;
+}
+
+QByteArray ChatBody(const QString &from, const QString &to, const QByteArray &text)
+{
+    return LeWriter()
+        .text(from, 12)
+        .text(to, 12)
+        .text(QStringLiteral("2026-12-14 10:00:00"), 20)
+        .u32(quint32(text.size()))
+        .bytes(text)
+        .data();
+}
+
+// Ids of the online-friends answer (4101): id, result, total, first, count, 60-byte entries.
+QStringList OnlineIds(const QByteArray &payload, QList<quint32> *states = nullptr)
+{
+    QStringList ids;
+    if (LeReader(payload, 2).u32() != 4101)
+        return {QStringLiteral("<not 4101>")};
+    LeReader r(payload, 31 + 12 + 12);
+    const quint32 count = r.u32();
+    for (quint32 i = 0; i < count && r.ok(); ++i) {
+        ids << QString::fromUtf8(r.text(12));
+        r.skip(40);
+        const quint32 state = r.u32();
+        r.skip(4);
+        if (states)
+            *states << state;
+    }
+    return ids;
+}
+
+} // namespace
+
+class TestChatPeers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Two clients connect before either logs in, so each connection must keep
+    // its own key and account: every answer decrypts with that connection's key
+    // and carries that connection's account.
+    void twoAccountsAuthenticateAtOnce()
+    {
+        AuthPeer auth(kPhrase);
+        QVERIFY(auth.Listen());
+        auth.AddAccount(MakeAccount(QStringLiteral("100200300"), QStringLiteral("demo123"),
+                                    QStringLiteral("小明"), QStringLiteral("100200301"), 2));
+        auth.AddAccount(MakeAccount(QStringLiteral("100200301"), QStringLiteral("密码456"),
+                                    QStringLiteral("小红"), QStringLiteral("100200300"), 0));
+        RawClient a, b;
+        QVERIFY(a.Connect(auth.Port()));
+        QVERIFY(b.Connect(auth.Port()));
+        a.Send(AuthConnect(a, "AAAAAAA", 11));
+        b.Send(AuthConnect(b, "BBBBBBB", 22));
+        QCOMPARE(ReadAuth(a).command, 4097u);
+        QCOMPARE(ReadAuth(b).command, 4097u);
+        QVERIFY(a.key != b.key);
+
+        b.Send(
+            AuthRequest(b, 2, LoginBody(QStringLiteral("100200301"), AuthPeer::PasswordDigest("密码456"))));
+        a.Send(
+            AuthRequest(a, 2, LoginBody(QStringLiteral("100200300"), AuthPeer::PasswordDigest("demo123"))));
+        const AuthAnswer loginB = ReadAuth(b);
+        const AuthAnswer loginA = ReadAuth(a);
+        QCOMPARE(loginA.command, 4098u);
+        QCOMPARE(LeReader(loginA.body).u32(), 0u);
+        QCOMPARE(LeReader(loginB.body).u32(), 0u);
+        QCOMPARE(LeReader(loginA.body, 4).text(12), QByteArray("100200300"));
+        QCOMPARE(QString::fromUtf8(LeReader(loginB.body, 156).text(32)), QStringLiteral("小红"));
+        QCOMPARE(QString::fromUtf8(LeReader(loginB.body, 188).text(128)), QStringLiteral("小红的签名"));
+
+        // Friends and rooms, asked in the other order.
+        const QByteArray ask = LeWriter().text(QStringLiteral("x"), 12).data();
+        a.Send(AuthRequest(a, 7, ask));
+        b.Send(AuthRequest(b, 7, ask));
+        for (RawClient *client : {&a, &b}) {
+            const AuthAnswer friends = ReadAuth(*client);
+            QCOMPARE(friends.command, 4103u);
+            QCOMPARE(LeReader(friends.body, 16).u32(), 1u); // total
+            const QString expected = client == &a ? QStringLiteral("100200301") : QStringLiteral("100200300");
+            QCOMPARE(QString::fromUtf8(LeReader(friends.body, 28 + 28).text(12)), expected);
+            QCOMPARE(QString::fromUtf8(LeReader(friends.body, 28 + 40).text(32)),
+                     QStringLiteral("友") + expected);
+        }
+        b.Send(AuthRequest(b, 8, ask));
+        a.Send(AuthRequest(a, 8, ask));
+        const AuthAnswer roomsB = ReadAuth(b);
+        const AuthAnswer roomsA = ReadAuth(a);
+        QCOMPARE(roomsB.command, 4104u);
+        QCOMPARE(LeReader(roomsB.body, 20).u32(), 0u); // no rooms
+        QCOMPARE(roomsB.body.size(), 24);
+        QCOMPARE(LeReader(roomsA.body, 20).u32(), 2u);
+        QCOMPARE(LeReader(roomsA.body, 24).u32(), 3001u);
+        b.Send(AuthRequest(b, 6, ask));
+        const AuthAnswer groups = ReadAuth(b);
+        QCOMPARE(LeReader(groups.body, 16).u32(), 1u);
+        QCOMPARE(QString::fromUtf8(LeReader(groups.body, 24).text(20)), QStringLiteral("好朋友"));
+    }
+
+    void refusedLogins_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QByteArray>("digest");
+        QTest::newRow("wrong password") << QStringLiteral("100200300") << AuthPeer::PasswordDigest("demo124");
+        QTest::newRow("other account's password")
+            << QStringLiteral("100200300") << AuthPeer::PasswordDigest("密码456");
+        QTest::newRow("unknown account")
+            << QStringLiteral("100200399") << AuthPeer::PasswordDigest("demo123");
+        QTest::newRow("lower-case digest")
+            << QStringLiteral("100200300") << AuthPeer::PasswordDigest("demo123").toLower();
+    }
+    // A refused login leaves the connection without an account: its friend
+    // list is not the account's.
+    void refusedLogins()
+    {
+        QFETCH(QString, id);
+        QFETCH(QByteArray, digest);
+        AuthPeer auth(kPhrase);
+        QVERIFY(auth.Listen());
+        auth.AddAccount(MakeAccount(QStringLiteral("100200300"), QStringLiteral("demo123"),
+                                    QStringLiteral("小明"), QStringLiteral("100200301"), 0));
+        auth.AddAccount(MakeAccount(QStringLiteral("100200301"), QStringLiteral("密码456"),
+                                    QStringLiteral("小红"), QStringLiteral("100200300"), 0));
+        RawClient client;
+        QVERIFY(client.Connect(auth.Port()));
+        client.Send(AuthConnect(client, "CCCCCCC", 5));
+        QCOMPARE(ReadAuth(client).command, 4097u);
+        client.Send(AuthRequest(client, 2, LoginBody(id, digest)));
+        const AuthAnswer login = ReadAuth(client);
+        QCOMPARE(login.command, 4098u);
+        QCOMPARE(LeReader(login.body).u32(), 3u);
+        client.Send(AuthRequest(client, 7, QByteArray(12, '\0')));
+        const AuthAnswer friends = ReadAuth(client);
+        QVERIFY(!friends.body.contains("100200301"));
+    }
+
+    // The online-friends answer of a known account lists its logged-in
+    // friends with their login state, then the chosen list; strangers and
+    // friends not logged in are left out.
+    void onlineFriendsAreTheLoggedInFriends()
+    {
+        ImLoginPeer im;
+        QVERIFY(im.Listen());
+        im.AddAccount(QStringLiteral("A1"), QStringLiteral("甲"), 1,
+                      {QStringLiteral("B1"), QStringLiteral("C1")});
+        im.AddAccount(QStringLiteral("B1"), QStringLiteral("乙"), 2, {QStringLiteral("A1")});
+        im.AddAccount(QStringLiteral("D1"), QStringLiteral("丁"), 4, {});
+        RawClient a, b, d;
+        QVERIFY(ImLogIn(a, im.Port(), QStringLiteral("A1"), 0));
+        QVERIFY(ImLogIn(d, im.Port(), QStringLiteral("D1"), 0));
+        const QByteArray ask = LeWriter().text(QStringLiteral("A1"), 12).data();
+        a.Send(ImHead(5, ask.size()) + ask);
+        QCOMPARE(OnlineIds(a.Next()), QStringList{}); // B1 not in yet, C1 never, D1 no friend
+
+        QVERIFY(ImLogIn(b, im.Port(), QStringLiteral("B1"), 3));
+        a.Send(ImHead(5, ask.size()) + ask);
+        QList<quint32> states;
+        QCOMPARE(OnlineIds(a.Next(), &states), QStringList{QStringLiteral("B1")});
+        QCOMPARE(states, QList<quint32>{3u});
+
+        im.SetOnlineList({{QStringLiteral("F0"), QStringLiteral("张伟"), 1, 0}});
+        b.Send(ImHead(5, ask.size()) + ask);
+        QCOMPARE(OnlineIds(b.Next()), (QStringList{QStringLiteral("A1"), QStringLiteral("F0")}));
+    }
+
+    // A chat message goes to the logged-in receiver only; one for an account
+    // not logged in leaves a log line and reaches nobody.
+    void chatRelayedOnlyToLoggedInAccounts()
+    {
+        ImLoginPeer im;
+        QVERIFY(im.Listen());
+        RawClient a, b;
+        QVERIFY(ImLogIn(a, im.Port(), QStringLiteral("A1"), 0));
+        QVERIFY(ImLogIn(b, im.Port(), QStringLiteral("B1"), 0));
+        const QByteArray text = QStringLiteral("你好，明天见！").toUtf8();
+        {
+            CapturedLog::Scope log;
+            const QByteArray lost = ChatBody(QStringLiteral("A1"), QStringLiteral("Z9"), "x");
+            a.Send(ImHead(22, lost.size()) + lost);
+            const QByteArray body = ChatBody(QStringLiteral("A1"), QStringLiteral("B1"), text);
+            a.Send(ImHead(22, body.size()) + body);
+            const QByteArray got = b.Next();
+            QCOMPARE(LeReader(got, 2).u32(), 22u); // the client files it as 4118
+            const QByteArray plain = PeerCipher::Decrypt(im.KeyOf(1), got.mid(31));
+            QCOMPARE(plain.left(48 + text.size()), body);
+            QVERIFY(log.Contains(QStringLiteral("chat message to Z9 dropped")));
+        }
+        QVERIFY(a.Next(200).isEmpty());
+        QCOMPARE(im.MessagesWithCommand(22).size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestChatPeers)
+
+#include "tst_chatpeers.moc"

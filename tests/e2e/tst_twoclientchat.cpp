@@ -1,0 +1,325 @@
+// Two users chat: two client processes (the chat driver over the client's
+// libraries), each with its own installation folder and home, log in as two
+// accounts against the servers hosted here, and talk to each other through
+// their windows. What each user sees, what each stores and what crossed the
+// IM server are checked from outside the processes.
+#include "advertpeer.h"
+#include "authpeer.h"
+#include "imloginpeer.h"
+#include "lereader.h"
+#include "lotterypeer.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include <unistd.h>
+
+namespace {
+
+// The authentication server's copy of the built-in pass phrase.
+constexpr char kAuthPassPhrase[] = "2718281828459045";
+const QString kIdA = QStringLiteral("100200300");
+const QString kIdB = QStringLiteral("100200301");
+const QString kNickA = QStringLiteral("张小明");
+const QString kNickB = QStringLiteral("李小红");
+const QString kFirstText = QStringLiteral("你好，明天见！");
+const QString kAnswerText = QStringLiteral("好的，不见不散");
+// The token chat text names the face folder by on the wire and in stored rows of received text.
+const QString kFaceToken =
+    QStringLiteral("$E11D2F81BD0E4577872325A102FDABF233090A0F283B4235B45438CD49101365@");
+
+bool CopyFolder(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QFileInfo &entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir() ? !CopyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+// One user: an installation folder (faces, server settings, log), a home,
+// and the driver process acting for the user.
+class User
+{
+public:
+    User(const QString &id, const QString &password, quint16 authPort) : m_id(id), m_password(password)
+    {
+        // The driver program in a folder of its own: a hard link where the
+        // file system allows one (the program finds its folder by the path
+        // it was started by), else a copy.
+        m_program = m_root.filePath(QStringLiteral("program"));
+        QDir().mkpath(m_program);
+        m_driver = m_program + QStringLiteral("/zqchatdriver");
+        if (::link(ZQ_CHAT_DRIVER, QFile::encodeName(m_driver).constData()) != 0)
+            QFile::copy(QStringLiteral(ZQ_CHAT_DRIVER), m_driver);
+        CopyFolder(QStringLiteral(ZQ_CHAT_DRIVER_DIR "/face"), m_program + QStringLiteral("/face"));
+        QSettings ini(m_program + QStringLiteral("/loginMsg.ini"), QSettings::IniFormat);
+        ini.setValue("AUTHTCPSEVER/REGION", "127.0.0.1");
+        ini.setValue("AUTHTCPSEVER/REGION1", "127.0.0.1");
+        ini.setValue("AUTHTCPSEVER/PORT", authPort);
+        ini.setValue("AUTHTCPSEVER/IP", 0);
+    }
+    ~User()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.write("quit\n");
+            if (!m_process.waitForFinished(20000)) {
+                m_process.kill();
+                m_process.waitForFinished(5000);
+            }
+        }
+    }
+
+    bool Start()
+    {
+        const QString home = m_root.filePath(QStringLiteral("home"));
+        QDir().mkpath(home + QStringLiteral("/Documents"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+        env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), home + QStringLiteral("/Documents"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root.filePath(QStringLiteral("runtime")));
+        QDir().mkpath(m_root.filePath(QStringLiteral("runtime")));
+        QFile::setPermissions(m_root.filePath(QStringLiteral("runtime")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.setStandardErrorFile(m_root.filePath(QStringLiteral("stderr.txt")));
+        m_process.start(m_driver,
+                        {QStringLiteral("--account"), m_id, QStringLiteral("--password"), m_password});
+        return m_process.waitForStarted(10000);
+    }
+    bool WaitReady() { return ReadLine(60000) == "ready"; }
+
+    // One command, its answer split into words; the first word is "ok" or "err".
+    QList<QByteArray> Ask(const QByteArray &command)
+    {
+        m_process.write(command + '\n');
+        const QByteArray line = ReadLine(20000);
+        return line.split(' ');
+    }
+    QString Text(const QByteArray &command, int word = 1)
+    {
+        const QList<QByteArray> answer = Ask(command);
+        return answer.size() > word ? QString::fromUtf8(QByteArray::fromBase64(answer.at(word))) : QString();
+    }
+    bool Ok(const QByteArray &command) { return Ask(command).value(0) == "ok"; }
+
+    // Ends the driver as a user quits; its exit code (a sanitizer finding makes it non-zero).
+    int Quit()
+    {
+        m_process.write("quit\n");
+        if (!m_process.waitForFinished(30000))
+            return -1;
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -2;
+    }
+    QString ProgramFolder() const { return m_program; }
+    QString ErrorOutput() const
+    {
+        // From a sanitizer's report where there is one, else the last lines.
+        QFile file(m_root.filePath(QStringLiteral("stderr.txt")));
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        const QByteArray all = file.readAll();
+        int from = -1;
+        for (const char *mark : {"==ERROR", "runtime error", "Sanitizer"})
+            if (const int at = all.indexOf(mark); at >= 0 && (from < 0 || at < from))
+                from = at;
+        return QString::fromUtf8(from >= 0 ? all.mid(qMax(0, from - 200), 6000) : all.right(4000));
+    }
+
+private:
+    QByteArray ReadLine(int ms)
+    {
+        (void)QTest::qWaitFor(
+            [this] { return m_process.canReadLine() || m_process.state() == QProcess::NotRunning; }, ms);
+        return m_process.canReadLine() ? m_process.readLine().trimmed() : QByteArray("err no answer");
+    }
+
+    // Beside the driver, so that a hard link to it can be made.
+    QTemporaryDir m_root{QStringLiteral(ZQ_CHAT_DRIVER_DIR "/twoclient-XXXXXX")};
+    QString m_program, m_driver;
+    QString m_id, m_password;
+    QProcess m_process;
+};
+
+AuthPeer::Account Account(const QString &id, const QString &password, const QString &nick,
+                          const QString &mateId, const QString &mateNick)
+{
+    AuthPeer::Account account;
+    account.id = id;
+    account.digest = AuthPeer::PasswordDigest(password);
+    account.nick = nick;
+    account.signature = nick + QStringLiteral("的个性签名");
+    account.groups = {{1, QStringLiteral("我的好友")}};
+    AuthPeer::FriendRecord mate;
+    mate.id = mateId;
+    mate.groupId = 1;
+    mate.nick = mateNick;
+    mate.signature = mateNick + QStringLiteral("的个性签名");
+    account.friends = {mate};
+    return account;
+}
+
+struct ChatRow
+{
+    QString src, dest, content;
+};
+
+QList<ChatRow> ChatRows(const QString &userDir)
+{
+    QList<ChatRow> rows;
+    const QString name = QStringLiteral("rows") + userDir;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(userDir + QStringLiteral("/data/DBChat.db"));
+        if (db.open()) {
+            QSqlQuery q(QStringLiteral("SELECT srczqid, destzqid, content FROM ChatHistory ORDER BY rowid"),
+                        db);
+            while (q.next())
+                rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
+
+} // namespace
+
+class TestTwoClientChat : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void twoUsersChatBothWays()
+    {
+        AuthPeer auth(kAuthPassPhrase);
+        ImLoginPeer im;
+        LotteryPeer lottery;
+        AdvertPeer advert;
+        QVERIFY(auth.Listen() && im.Listen() && lottery.Listen() && advert.Listen());
+        auth.SetServers({{2, QStringLiteral("127.0.0.1"), im.Port()},
+                         {4, QStringLiteral("127.0.0.1"), lottery.Port()},
+                         {7, QStringLiteral("127.0.0.1"), advert.Port()}});
+        auth.AddAccount(Account(kIdA, QStringLiteral("demo123"), kNickA, kIdB, kNickB));
+        auth.AddAccount(Account(kIdB, QStringLiteral("hello456"), kNickB, kIdA, kNickA));
+        im.AddAccount(kIdA, kNickA, 1, {kIdB});
+        im.AddAccount(kIdB, kNickB, 2, {kIdA});
+
+        // Both log in at the same time.
+        User a(kIdA, QStringLiteral("demo123"), auth.Port());
+        User b(kIdB, QStringLiteral("hello456"), auth.Port());
+        QVERIFY(a.Start());
+        QVERIFY(b.Start());
+        QVERIFY2(a.WaitReady(), qPrintable(a.ErrorOutput()));
+        QVERIFY2(b.WaitReady(), qPrintable(b.ErrorOutput()));
+
+        // A opens the chat with B by the friend row and sends the greeting.
+        QVERIFY2(a.Ok("open " + kIdB.toUtf8()), qPrintable(a.ErrorOutput()));
+        QVERIFY(a.Ok("type " + kFirstText.toUtf8()));
+        QVERIFY(a.Ok("send"));
+
+        // B's row waits; B opens the chat and reads it under A's name.
+        QTRY_COMPARE_WITH_TIMEOUT(b.Ask("flashing " + kIdA.toUtf8()).value(1), QByteArray("1"), 20000);
+        QVERIFY(b.Ok("open " + kIdA.toUtf8()));
+        QTRY_VERIFY_WITH_TIMEOUT(b.Text("chat " + kIdA.toUtf8()).contains(kFirstText), 10000);
+        const QString seenByB = b.Text("chat " + kIdA.toUtf8());
+        QVERIFY2(seenByB.indexOf(kNickA) >= 0 && seenByB.indexOf(kNickA) < seenByB.indexOf(kFirstText),
+                 qPrintable(seenByB));
+        QTRY_COMPARE_WITH_TIMEOUT(b.Ask("flashing " + kIdA.toUtf8()).value(1), QByteArray("0"), 10000);
+
+        // B answers with a face and Chinese text; A's open window shows both,
+        // the face from A's own face folder.
+        const QString face = b.Text("face 3");
+        QVERIFY(!face.isEmpty());
+        QVERIFY(b.Ok("type " + kAnswerText.toUtf8()));
+        QVERIFY(b.Ok("send"));
+        QTRY_VERIFY_WITH_TIMEOUT(a.Text("chat " + kIdB.toUtf8()).contains(kAnswerText), 10000);
+        const QString htmlAtA = a.Text("chat " + kIdB.toUtf8(), 2);
+        const QString faceAtA = a.ProgramFolder() + QStringLiteral("/face/") + face;
+        QCOMPARE(a.Text("facefolder"), a.ProgramFolder() + QStringLiteral("/face"));
+        QVERIFY2(htmlAtA.contains(faceAtA), qPrintable(htmlAtA.right(1500)));
+        QVERIFY(!htmlAtA.contains(b.ProgramFolder()));
+        QVERIFY(!htmlAtA.contains(kFaceToken));
+        QVERIFY(a.Text("chat " + kIdB.toUtf8()).contains(kNickB));
+
+        // The IM server saw two chat messages whose length fields are their texts.
+        const QList<ImLoginPeer::Message> chats = im.MessagesWithCommand(22);
+        QCOMPARE(chats.size(), 2);
+        for (int i = 0; i < chats.size(); ++i) {
+            const QByteArray &body = chats.at(i).plainBody;
+            const quint32 length = LeReader(body, 44).u32();
+            QVERIFY(body.size() >= 48 + int(length));
+            const QByteArray text = body.mid(48, int(length));
+            QVERIFY(text.startsWith("<body"));
+            QVERIFY(!text.contains('\0'));
+            QVERIFY2(body.size() - 48 - int(length) < 8 &&
+                         body.mid(48 + int(length)).count('\0') == body.size() - 48 - int(length),
+                     "only the cipher's zero padding follows the text");
+            const QString sent = QString::fromUtf8(text);
+            QVERIFY(sent.contains(i == 0 ? kFirstText : kAnswerText));
+            QCOMPARE(QString::fromUtf8(LeReader(body).text(12)), i == 0 ? kIdA : kIdB);
+            QCOMPARE(QString::fromUtf8(LeReader(body, 12).text(12)), i == 0 ? kIdB : kIdA);
+        }
+        QVERIFY(
+            QString::fromUtf8(chats.at(1).plainBody.mid(48)).contains(kFaceToken + QLatin1Char('/') + face));
+
+        // Each chat database holds both rows, contents from "<body": B's own
+        // row names B's face folder, A's received row the face marker.
+        const QString dirA = a.Text("userdir");
+        const QString dirB = b.Text("userdir");
+        QList<ChatRow> rowsA, rowsB;
+        QTRY_VERIFY_WITH_TIMEOUT((rowsA = ChatRows(dirA)).size() >= 2 && (rowsB = ChatRows(dirB)).size() >= 2,
+                                 10000);
+        QCOMPARE(rowsA.size(), 2);
+        QCOMPARE(rowsB.size(), 2);
+        for (const QList<ChatRow> &rows : {rowsA, rowsB}) {
+            QCOMPARE(rows.at(0).src, kIdA);
+            QCOMPARE(rows.at(0).dest, kIdB);
+            QCOMPARE(rows.at(1).src, kIdB);
+            QCOMPARE(rows.at(1).dest, kIdA);
+            for (const ChatRow &row : rows)
+                QVERIFY2(row.content.startsWith(QLatin1String("<body")), qPrintable(row.content.left(80)));
+            QVERIFY(rows.at(0).content.contains(kFirstText));
+            QVERIFY(rows.at(1).content.contains(kAnswerText));
+        }
+        QVERIFY(rowsB.at(1).content.contains(b.ProgramFolder() + QStringLiteral("/face/") + face));
+        QVERIFY(!rowsB.at(1).content.contains(kFaceToken));
+        QVERIFY(rowsA.at(1).content.contains(kFaceToken + QLatin1Char('/') + face));
+
+        // Both session pages list the partner first, with the time of today
+        // and the extract of the face message.
+        const QRegularExpression clock(QStringLiteral("^\\d\\d:\\d\\d$"));
+        for (User *user : {&a, &b}) {
+            const QList<QByteArray> first = user->Ask("sessions");
+            QCOMPARE(first.value(0), QByteArray("ok"));
+            QCOMPARE(QString::fromUtf8(QByteArray::fromBase64(first.value(1))), user == &a ? kIdB : kIdA);
+            QCOMPARE(QString::fromUtf8(QByteArray::fromBase64(first.value(2))), user == &a ? kNickB : kNickA);
+            const QString time = QString::fromUtf8(QByteArray::fromBase64(first.value(3)));
+            QVERIFY2(clock.match(time).hasMatch(), qPrintable(time));
+            QCOMPARE(QString::fromUtf8(QByteArray::fromBase64(first.value(4))), QStringLiteral("[图片]"));
+        }
+
+        // Both users quit with their windows open; the processes end cleanly.
+        QVERIFY2(a.Quit() == 0, qPrintable(a.ErrorOutput()));
+        QVERIFY2(b.Quit() == 0, qPrintable(b.ErrorOutput()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTwoClientChat)
+
+#include "tst_twoclientchat.moc"
