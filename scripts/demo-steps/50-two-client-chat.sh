@@ -10,7 +10,7 @@
 #   its left, sessions at 251 px; friend rows are 30 px apart from 188 px
 #   below its top, the first group open;
 # - the chat window's input lies 460 px below its top (150 px in), its face
-#   button 50 px from its left in the tool row 415 px from its top, its close
+#   button 42 px from its left in the tool row 415 px from its top, its close
 #   button 23 px from the right and 21 px from the top.
 [ -n "${second_pid:-}" ] || { echo "50-two-client-chat: a two-client step, skipped"; exit 0; }
 
@@ -19,7 +19,7 @@ chat_wait() { # seconds, then a command that must succeed
   for _ in $(seq 1 "$tries"); do "$@" && return 0; sleep 0.1; done
   return 1
 }
-window_of() { xdotool search --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -1; }
+window_of() { xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -1; }
 click() { xdotool mousemove --sync "$1" "$2" click ${3:+--repeat 2 --delay 80} 1; sleep 0.3; }
 messages_seen() { [ "$(grep -c "zqpeer: chat message from" "$run_dir/zqpeer.log")" -ge "$1" ]; }
 # Pastes $2 into the chat window $1 and sends it with Return.
@@ -44,7 +44,7 @@ open_chat() {
       return 0
     fi
     # Somebody else's window: closed again.
-    for other in $(xdotool search --onlyvisible --pid "$pid" --name '.'); do
+    for other in $(xdotool search --all --onlyvisible --pid "$pid" --name '.'); do
       [ "$other" = "$main" ] && continue
       eval "$(xdotool getwindowgeometry --shell "$other")"
       click $((X + WIDTH - 23)) $((Y + 21))
@@ -71,16 +71,25 @@ chat_b=$(open_chat "$main_b" "$second_pid" '演示用户') || { echo "50-two-cli
 xdotool windowmove "$chat_b" 640 0
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$chat_b")"
-before=$(xdotool search --onlyvisible --pid "$second_pid" --name '.' | sort)
-click $((X + 50)) $((Y + 415))
+before=$(xdotool search --all --onlyvisible --pid "$second_pid" --name '.' | sort)
+click $((X + 42)) $((Y + 415))
 picker=""
+# The picker: a new window of the second client at the chat window's left edge
+# (other pop-ups, such as a draw notice, may come meanwhile).
 find_picker() {
-  picker=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --pid "$second_pid" --name '.' | sort) | head -1)
-  [ -n "$picker" ]
+  local candidate
+  for candidate in $(comm -13 <(echo "$before") <(xdotool search --all --onlyvisible --pid "$second_pid" --name '.' | sort)); do
+    eval "$(xdotool getwindowgeometry --shell "$candidate")"
+    if [ "$X" -ge "$chat_x" ] && [ "$X" -le $((chat_x + 20)) ]; then picker=$candidate; return 0; fi
+  done
+  return 1
 }
+chat_x=$X
 if chat_wait 3 find_picker; then
   eval "$(xdotool getwindowgeometry --shell "$picker")"
-  click $((X + 20)) $((Y + 20))
+  # A face in the table's upper left quarter, clear of its edges.
+  click $((X + WIDTH / 4)) $((Y + HEIGHT * 2 / 5))
+  grab_screen 50-face-picked 500
 else
   echo "50-two-client-chat: the face picker did not open (face button not where the step looks)" >&2
 fi

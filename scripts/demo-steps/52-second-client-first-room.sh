@@ -3,7 +3,7 @@
 # tab of its main window is clicked, the screen grabbed, the friends' tab
 # clicked again.
 [ -n "${second_pid:-}" ] || { echo "52-second-client-first-room: a two-client step, skipped"; exit 0; }
-win=$(xdotool search --onlyvisible --pid "$second_pid" --name '^Zq彩票管家$' 2>/dev/null | head -1)
+win=$(xdotool search --all --onlyvisible --pid "$second_pid" --name '^Zq彩票管家$' 2>/dev/null | head -1)
 if [ -z "$win" ]; then echo "52-second-client-first-room: no main window of the second client" >&2; exit 1; fi
 xdotool windowraise "$win"
 eval "$(xdotool getwindowgeometry --shell "$win")"

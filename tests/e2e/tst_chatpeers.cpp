@@ -354,9 +354,17 @@ private slots:
             const QByteArray plain = PeerCipher::Decrypt(im.KeyOf(1), got.mid(31));
             QCOMPARE(plain.left(48 + text.size()), body);
             QVERIFY(log.Contains(QStringLiteral("chat message to Z9 dropped")));
+
+            // A connection that never logged in relays nothing.
+            RawClient stranger;
+            QVERIFY(stranger.Connect(im.Port()));
+            const QByteArray forged = ChatBody(QStringLiteral("A1"), QStringLiteral("B1"), "forged");
+            stranger.Send(ImHead(22, forged.size()) + forged);
+            QVERIFY(b.Next(300).isEmpty());
+            QVERIFY(log.Contains(QStringLiteral("dropped: not logged in")));
         }
         QVERIFY(a.Next(200).isEmpty());
-        QCOMPARE(im.MessagesWithCommand(22).size(), 2);
+        QCOMPARE(im.MessagesWithCommand(22).size(), 3);
     }
 };
 

@@ -422,9 +422,6 @@ int RunDemo(QCoreApplication &app)
                      {kTypeP2PServer, QStringLiteral("127.0.0.1"), p2pServerPort}});
     // Friend lists go out in packets of at most four.
     auth.SetFriends(0, 4);
-    QObject::connect(&auth, &AuthPeer::loginChecked, &app, [](const QString &account, bool accepted) {
-        qInfo().noquote() << "zqpeer: login of" << account << (accepted ? "accepted" : "refused");
-    });
     QObject::connect(&im, &ImLoginPeer::loggedIn, &app, [](const QString &id) {
         qInfo().noquote() << "zqpeer: logged in at the login server:" << id;
     });

@@ -317,7 +317,6 @@ bool ImLoginPeer::RelayChatFrom(const QByteArray &fromId, const QByteArray &toId
 
 void ImLoginPeer::HandleChat(int client, const Message &message)
 {
-    Q_UNUSED(client)
     LeReader r(message.plainBody);
     r.skip(kIdSize);
     const QByteArray receiver = IdText(r.bytes(kIdSize));
@@ -330,6 +329,10 @@ void ImLoginPeer::HandleChat(int client, const Message &message)
     }
     if (m_silent)
         return;
+    if (client >= 0 && m_clients.at(client).loggedInId.isEmpty()) {
+        qWarning() << "ImLoginPeer: chat message from client" << client << "dropped: not logged in";
+        return;
+    }
     if (ClientLoggedInAs(receiver) < 0) {
         qWarning().noquote() << "ImLoginPeer: chat message to" << QString::fromUtf8(receiver)
                              << "dropped: not logged in";
