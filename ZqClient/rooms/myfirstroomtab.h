@@ -96,8 +96,7 @@ protected:
     virtual void ExecApplyDialog(AddFriendAndRoomDialog *dialog);
     /** @brief A member-manager window for one run: RoomMemManage as a child of the tab. */
     virtual std::unique_ptr<IFirstRoomMemberManager> CreateMemberManager();
-    /** @brief Runs the room-creation wizard CreatRoomDlg (main window, no parent) modally, then deletes it.
-     */
+    /** @brief Runs CreatRoomDlg (main window, no parent) modally, then deletes it. */
     virtual void ExecCreateRoomWizard();
 
 private:
