@@ -4,16 +4,18 @@
 # gets its motion events; the groups fold while it runs and the pointer
 # rests on the folded third group "家人" before the button goes up. The IM
 # peer logs the move request (20). The third group is opened to show the
-# moved row (friend-drag.png); then 张伟 is dragged back the same way onto
+# moved row (friend-drag.png; friend-drag-running.png is the drag on its
+# way); then 张伟 is dragged back the same way onto
 # "我的好友" and the third group is closed again, so the page is as it was.
 win=$(xdotool search --onlyvisible --name '^Zq彩票管家$' | head -1)
 [ -n "$win" ] || { echo "41-frienddrag: no main window" >&2; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$win")"
 click_at() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; sleep 0.4; }
 
-# drag_row FROM_X FROM_Y TO_X TO_Y: offsets from the window's corner (its
-# 6-pixel shadow included). The first steps leave the row downwards by more
-# than the start distance; the last ones come to rest on the target.
+# drag_row FROM_X FROM_Y TO_X TO_Y [SHOT]: offsets from the window's corner
+# (its 6-pixel shadow included). The first steps leave the row downwards by
+# more than the start distance; the last ones come to rest on the target.
+# With SHOT the screen is grabbed while the pointer rests on the target.
 drag_row() {
   local sx=$((X + $1)) sy=$((Y + $2)) tx=$((X + $3)) ty=$((Y + $4)) d i
   xdotool mousemove --sync "$sx" "$sy"
@@ -28,6 +30,7 @@ drag_row() {
     xdotool mousemove "$tx" $((ty + 5 - i))
     sleep 0.15
   done
+  if [ -n "${5:-}" ]; then grab_screen "$5" 300; fi
   xdotool mouseup 1
   sleep 0.8
 }
@@ -45,8 +48,9 @@ wait_log() {
 
 click_at 41 122 # the friends' tab
 # 张伟's row (the first under "我的好友") onto "家人", the third group row
-# once the groups are folded.
-drag_row 67 188 72 210
+# once the groups are folded; friend-drag-running.png shows the folded
+# groups and the drag's picture of 张伟 over the target.
+drag_row 67 188 72 210 friend-drag-running
 wait_log "friend F0 moved from group 1 to group 3" || exit 1
 # The first group now holds three rows; the third group row lies below them.
 click_at 21 300
