@@ -81,7 +81,8 @@ void QTreeWidgetOwn::BuildDragWidget(QLabel *label, const QString &accountId, co
     auto *head = new HeadPicLabel(pictureSize + 2, pictureSize + 2, label);
     head->setBorderColor(QColor(QStringLiteral("#ffffff")), 2);
     UserBascInfo *info = buddy->getBascInfo();
-    head->setPixmap(
+    // HeadPicLabel paints only its own picture, never QLabel's.
+    head->setHeadPic(
         GetPicPixmap(info->GetHeadPic().toInt(), info->GetStatus(), pictureSize, pictureSize, PicKindUser));
     auto *title = new QLabel(name, label);
     title->setObjectName(QStringLiteral("moveWidgetTitle"));

@@ -1,5 +1,7 @@
 #include "creatroomdlg.h"
 
+#include "modalwindowrun.h"
+
 #include <QCloseEvent>
 #include <QDebug>
 
@@ -17,4 +19,9 @@ void CreatRoomDlg::closeEvent(QCloseEvent *event)
 {
     QWidget::closeEvent(event);
     emit SignalCloseCreatRoomDlg();
+}
+
+int CreatRoomDlg::Exec()
+{
+    return RunWindowModal(this) ? 0 : -1;
 }

@@ -17,6 +17,8 @@ class CreatRoomDlg : public QWidget
 public:
     CreatRoomDlg(MainWindow *mainWindow, QWidget *parent = nullptr);
     MainWindow *MainWindowOf() const { return m_mainWindow; }
+    /** @brief Runs the wizard application-modal until it closes. */
+    int Exec();
 
 signals:
     void SignalCloseCreatRoomDlg();

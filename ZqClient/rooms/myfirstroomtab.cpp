@@ -4,7 +4,9 @@
 #include "WidgetKit/widgethelpers.h"
 #include "core/cbuildmessage.h"
 #include "core/loginuserconfig.h"
+#include "creatroomdlg.h"
 #include "mainwindow/mainwindow.h"
+#include "roommemmanage.h"
 #include "search/addfriendandroomdialog.h"
 #include "search/isearchmainwindow.h"
 
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpacerItem>
@@ -35,20 +38,52 @@ QString FieldText(const char *field, int width)
     return QString::fromUtf8(field, length);
 }
 
-// Until the member manager's own window is wired in, a run only says what it was given.
-class LoggingMemberManager : public IFirstRoomMemberManager
+// The member manager's window for one run from a row: the window is the
+// tab's child and goes with this object once its run ended.
+class RoomMemManageRun : public IFirstRoomMemberManager
 {
 public:
-    void InitRoomHomePage(const HomePage &page, MainWindow *) override
+    explicit RoomMemManageRun(QWidget *parent) : m_window(new RoomMemManage(parent)) {}
+    ~RoomMemManageRun() override { delete m_window.data(); }
+
+    void InitRoomHomePage(const HomePage &page, MainWindow *mainWindow) override
     {
-        qInfo().noquote()
-            << QStringLiteral("RoomMemManage: room %1 waits for the member manager").arg(page.roomId);
+        RoomManageParam param;
+        param.roomId = page.roomId;
+        param.roomNumber = page.roomNumber;
+        param.brimlePicture = page.brimlePicture;
+        param.role = page.role;
+        param.picture = page.picture;
+        param.roomName = page.name;
+        param.value = 0;
+        param.level = page.level;
+        if (m_window)
+            m_window->InitRoomHomePage(&param, mainWindow);
     }
-    void SetMemberCount(int, int) override {}
-    void SetRoomIntroduce(const QString &) override {}
-    void SetRoomInfo(const _st_RoomInfo &, const QMap<int, _st_RoomInfo> &) override {}
-    void SetUserRole(int, int) override {}
-    int Exec() override { return 0; }
+    void SetMemberCount(int count, int limit) override
+    {
+        if (m_window)
+            m_window->SetMemberCount(count, limit);
+    }
+    void SetRoomIntroduce(const QString &text) override
+    {
+        if (m_window)
+            m_window->SetRoomIntroduce(text);
+    }
+    void SetRoomInfo(const _st_RoomInfo &room, const QMap<int, _st_RoomInfo> &rooms) override
+    {
+        if (m_window)
+            m_window->SetRoomInfo(room, rooms);
+    }
+    void SetUserRole(int role, int flag) override
+    {
+        if (m_window)
+            m_window->SetUserRole(role, flag);
+    }
+    int Exec() override { return m_window ? m_window->Exec() : -1; }
+
+private:
+    QPointer<RoomMemManage> m_window;
 };
 
 } // namespace
@@ -337,10 +372,13 @@ void MyFirstRoomTab::ExecApplyDialog(AddFriendAndRoomDialog *dialog)
 
 std::unique_ptr<IFirstRoomMemberManager> MyFirstRoomTab::CreateMemberManager()
 {
-    return std::make_unique<LoggingMemberManager>();
+    return std::make_unique<RoomMemManageRun>(this);
 }
 
 void MyFirstRoomTab::ExecCreateRoomWizard()
 {
-    qInfo() << "CreatRoomDlg: the room-creation wizard waits for its window";
+    // Held by a guard: whatever ran during the wizard may have deleted it already.
+    QPointer<CreatRoomDlg> wizard(new CreatRoomDlg(m_mainWindow, nullptr));
+    wizard->Exec();
+    delete wizard.data();
 }

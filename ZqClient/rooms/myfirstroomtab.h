@@ -18,7 +18,8 @@ class QPushButton;
 /**
  * @brief The member-manager window as the first-room tab drives it: set up
  * for one recommended room with the role of a plain member, then run modally.
- * The real window and tests provide it (MyFirstRoomTab::CreateMemberManager).
+ * The default one is the rooms area's RoomMemManage, a child of the tab
+ * (MyFirstRoomTab::CreateMemberManager); tests put their own in.
  */
 class IFirstRoomMemberManager
 {
@@ -93,9 +94,9 @@ protected:
 
     /** @brief Runs the apply dialog (made and deleted by the caller) modally. */
     virtual void ExecApplyDialog(AddFriendAndRoomDialog *dialog);
-    /** @brief A member-manager window for one run; the default one only logs what it was given. */
+    /** @brief A member-manager window for one run: RoomMemManage as a child of the tab. */
     virtual std::unique_ptr<IFirstRoomMemberManager> CreateMemberManager();
-    /** @brief Runs the room-creation wizard modally. */
+    /** @brief Runs CreatRoomDlg (main window, no parent) modally, then deletes it. */
     virtual void ExecCreateRoomWizard();
 
 private:

@@ -1,7 +1,10 @@
 #include "roommemmanage.h"
 
+#include "modalwindowrun.h"
+
 #include <QCloseEvent>
 #include <QDebug>
+#include <QLabel>
 
 RoomMemManage::RoomMemManage(QWidget *parent) : QWidget(parent)
 {
@@ -10,6 +13,9 @@ RoomMemManage::RoomMemManage(QWidget *parent) : QWidget(parent)
     setWindowFlags(Qt::Window);
     setWindowTitle(QString::fromUtf8("成员管理"));
     resize(520, 400);
+    m_memberCount = new QLabel(this);
+    m_memberCount->setObjectName(QStringLiteral("labMemberCount"));
+    m_memberCount->move(20, 20);
 }
 
 void RoomMemManage::InitRoomHomePage(RoomManageParam *param, MainWindow *mainWindow)
@@ -34,6 +40,31 @@ void RoomMemManage::SetRoomIntroduce(const QString &introduction)
 {
     m_introduction = introduction.trimmed();
     m_calls << QStringLiteral("SetRoomIntroduce");
+}
+
+void RoomMemManage::SetMemberCount(int count, int limit)
+{
+    m_memberCount->setText(
+        QString::fromUtf8("%1 / %2人").arg(count < 0 ? 1 : count).arg(limit < 0 ? 1 : limit));
+    m_memberCount->adjustSize();
+    m_calls << QStringLiteral("SetMemberCount %1,%2").arg(count).arg(limit);
+}
+
+QString RoomMemManage::MemberCountText() const
+{
+    return m_memberCount->text();
+}
+
+void RoomMemManage::SetRoomInfo(const _st_RoomInfo &room, const QMap<int, _st_RoomInfo> &rooms)
+{
+    m_room = room;
+    m_rooms = rooms;
+    m_calls << QStringLiteral("SetRoomInfo %1").arg(room.nRoomId);
+}
+
+int RoomMemManage::Exec()
+{
+    return RunWindowModal(this) ? 0 : -1;
 }
 
 QString RoomMemManage::GetRoomNumberText() const

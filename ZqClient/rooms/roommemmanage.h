@@ -2,11 +2,15 @@
 
 #include "roommanageparam.h"
 
+#include "core/_st_roominfo.h"
+
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 class MainWindow;
+class QLabel;
 
 /**
  * @brief The member-management window of one room: home page, members and
@@ -28,6 +32,12 @@ public:
     void SetUserRole(int kind, int receiveSetting);
     /** @brief Stores the trimmed introduction and shows it. */
     void SetRoomIntroduce(const QString &introduction);
+    /** @brief Shows "count / limit人"; a negative value is shown as 1. */
+    void SetMemberCount(int count, int limit);
+    /** @brief Keeps the room's record and the map it was listed in. */
+    void SetRoomInfo(const _st_RoomInfo &room, const QMap<int, _st_RoomInfo> &rooms);
+    /** @brief Runs the window application-modal until it closes. */
+    int Exec();
     QString GetRoomName() const { return m_param.roomName; }
     /** @brief "(" + room number + ")". */
     QString GetRoomNumberText() const;
@@ -36,6 +46,9 @@ public:
     MainWindow *MainWindowOf() const { return m_mainWindow; }
     int UserRoleKind() const { return m_roleKind; }
     QString Introduction() const { return m_introduction; }
+    QString MemberCountText() const;
+    _st_RoomInfo RoomInfo() const { return m_room; }
+    QMap<int, _st_RoomInfo> RoomMap() const { return m_rooms; }
     /** @brief The operations in order, e.g. "InitRoomHomePage 7", "SetUserRole 0,0". */
     QStringList Calls() const { return m_calls; }
 
@@ -50,5 +63,8 @@ private:
     MainWindow *m_mainWindow = nullptr;
     int m_roleKind = 0;
     QString m_introduction;
+    QLabel *m_memberCount = nullptr;
+    _st_RoomInfo m_room;
+    QMap<int, _st_RoomInfo> m_rooms;
     QStringList m_calls;
 };

@@ -476,6 +476,20 @@ int RunDemo(QCoreApplication &app)
     ServeDemoBrimleRoom(brimle, app);
     qInfo() << "zqpeer: Brimle room" << kDemoRoom << "on 127.0.0.1: Brimle (UDT)" << brimlePort << "room list"
             << roomListPort;
+    // Friend-drag block: a friend moved to another group (20 as the login link carries
+    // it, 32 bytes: 12 friend id, 24 u32 old group, 28 u32 new group), in the log for
+    // the drag step.
+    QObject::connect(&im, &ImLoginPeer::messageReceived, &app, [&im](int, quint32 command) {
+        if (command != 20 || im.MessagesWithCommand(20).isEmpty())
+            return;
+        const QByteArray body = im.MessagesWithCommand(20).last().plainBody;
+        if (body.size() < 32)
+            return;
+        qInfo().noquote() << QStringLiteral("zqpeer: friend %1 moved from group %2 to group %3")
+                                 .arg(QString::fromLatin1(LeReader(body, 12).text(12)))
+                                 .arg(LeReader(body, 24).u32())
+                                 .arg(LeReader(body, 28).u32());
+    });
     QObject::connect(&lottery, &LotteryPeer::requestReceived, &app, [](quint32 command) {
         if (command == 2)
             qInfo() << "zqpeer: lottery link connected";
