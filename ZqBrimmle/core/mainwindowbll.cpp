@@ -266,8 +266,12 @@ void MainwindowBll::HandelMsgExitRoomResp(const QByteArray &message)
         qWarning().noquote() << "Prave Msg Fail, MsgId=" << kExitRoomAnswer;
         return;
     }
-    if (body.result() != E_OPER_SUCCESS_PRO)
+    if (body.result() != E_OPER_SUCCESS_PRO) {
+        // The room stays open and the user is not told; the log keeps the refusal.
+        qDebug().noquote() << "leave-room answer with result" << int(body.result())
+                           << "- the room stays open";
         return;
+    }
     const QString source = Q(body.srczqid());
     const QString target = Q(body.dstzqid());
     const bool ownSource = IsOwn(source);

@@ -129,14 +129,23 @@ const QPixmap &CHeadPicLabel::Picture()
     return m_picture;
 }
 
-void CHeadPicLabel::paintEvent(QPaintEvent *event)
+const QPixmap &CHeadPicLabel::Composed()
 {
-    Q_UNUSED(event)
-    if (m_wanted.isEmpty())
-        return;
     const QPixmap &picture = Picture();
-    QPainter painter(this);
-    painter.save();
+    const QString mark = m_shape == kShapeCircle ? QString()
+                         : m_banSpeak            ? BanSpeakMark()
+                         : m_shield              ? ShieldMark()
+                                                 : QString();
+    if (!m_composed.isNull() && m_composedPicture == picture.cacheKey() && m_composedSize == m_wanted &&
+        m_composedBorderColour == m_borderColour && m_composedBorderWidth == m_borderWidth &&
+        m_composedMark == mark)
+        return m_composed;
+
+    // Antialiased shapes with a picture brush cost about ten times a plain pixmap; drawn
+    // once here, a repaint only copies the result.
+    m_composed = QPixmap(m_wanted);
+    m_composed.fill(Qt::transparent);
+    QPainter painter(&m_composed);
     if (!picture.isNull())
         painter.setBrush(QBrush(picture));
     else
@@ -146,14 +155,28 @@ void CHeadPicLabel::paintEvent(QPaintEvent *event)
         painter.drawEllipse(area);
     } else {
         painter.drawRoundedRect(area, kCornerRadius, kCornerRadius, Qt::AbsoluteSize);
-        const QString mark = m_banSpeak ? BanSpeakMark() : m_shield ? ShieldMark() : QString();
         if (!mark.isEmpty()) {
             const QPixmap markPixmap(mark);
             painter.drawPixmap(m_borderWidth + kMarkLeft,
                                m_wanted.height() - m_borderWidth - markPixmap.height(), markPixmap);
         }
     }
-    painter.restore();
+    painter.end();
+    m_composedPicture = picture.cacheKey();
+    m_composedSize = m_wanted;
+    m_composedBorderColour = m_borderColour;
+    m_composedBorderWidth = m_borderWidth;
+    m_composedMark = mark;
+    return m_composed;
+}
+
+void CHeadPicLabel::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event)
+    if (m_wanted.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, Composed());
 }
 
 void CHeadPicLabel::mousePressEvent(QMouseEvent *event)

@@ -89,6 +89,8 @@ private:
     /** @brief The picture at the wanted size in its normal or grey form, from the cache when it still fits.
      */
     const QPixmap &Picture();
+    /** @brief Shape, border and mark drawn over the picture once; redrawn only when one of them changed. */
+    const QPixmap &Composed();
 
     QPixmap m_picture; ///< the drawn form at the wanted size
     QSize m_wanted{0, 0};
@@ -108,4 +110,11 @@ private:
     bool m_pictureGrey = false;
     bool m_pictureValid = false;
     int m_fileReads = 0;
+    // The finished drawing and what it was made from.
+    QPixmap m_composed;
+    qint64 m_composedPicture = -1;
+    QSize m_composedSize;
+    QColor m_composedBorderColour;
+    int m_composedBorderWidth = -1;
+    QString m_composedMark;
 };

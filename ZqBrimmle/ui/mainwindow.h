@@ -254,7 +254,9 @@ private:
     ZqRoomBaseInfo &m_info;
     IPromptRunner &m_prompts;
     MainWindowTimings m_timings;
-    MainwindowBll *m_bll = nullptr;
+    // Guarded: the logic object is the window's first child and so the first to go when the
+    // children are deleted; a panel reading the member data after that gets the empty answers.
+    QPointer<MainwindowBll> m_bll;
 
     CHeadPicLabel *m_roomPicture = nullptr;
     CShowPubTalk m_pubTalk;

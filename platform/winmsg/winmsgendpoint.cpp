@@ -22,6 +22,16 @@ WinMsgEndpoint::WinMsgEndpoint(QObject *parent)
 
 WinMsgEndpoint::~WinMsgEndpoint()
 {
+    // A message handed over just before the program ends (a room's leave notice to the main
+    // client) is still in the socket's buffer, which the socket's destruction would discard:
+    // it goes to the kernel now, without waiting for a reader.
+    for (const Outgoing &out : qAsConst(m_out)) {
+        if (!out.checked || out.socket->state() != QLocalSocket::ConnectedState)
+            continue;
+        if (!out.pending.isEmpty())
+            out.socket->write(out.pending);
+        out.socket->flush();
+    }
     // Sockets and timers are children; only the lookup tables need no care.
     if (m_server)
         m_server->close();

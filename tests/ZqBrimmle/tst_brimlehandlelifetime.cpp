@@ -23,6 +23,9 @@ struct Probe
     CModuleRouter *router;
     explicit Probe(CModuleRouter *r) : router(r)
     {
+        // A new probe may be given a gone one's address (answers are routed on this thread, so
+        // the set has one user).
+        gone.remove(this);
         router->RegisterMsgFilter(E_MODULE_ROOMUSERS, this, &Probe::Receive);
     }
     ~Probe()

@@ -2,9 +2,12 @@
 // the room-list peer (TCP), the Brimle peer (UDT) and ZqClient's own end of the
 // window-message link in this process. What each side receives is read from
 // the peers' records and from ZqClient's main window as its receiver calls it.
+// The leave rows run the same program with a scripted user inside, who opens
+// the system menu and answers the prompt.
 #include "ZqClient/core/recwindowsmessage.h"
 #include "pbwire.h"
 #include "recordingwinmsgmainwindow.h"
+#include "sqlfilecheck.h"
 #include "tarnelpeer.h"
 #include "udtroompeer.h"
 
@@ -12,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -31,6 +35,10 @@ constexpr quint32 kListConnect = 1, kListApplications = 9, kListFlash = 19, kLis
 // Brimle commands on the wire for the requests 48, 50, 56, 52, 63, 58 and 77.
 constexpr quint32 kConnect = 1, kBaseInfo = 2, kMemberIds = 8, kManagers = 4, kRoleLimits = 16,
                   kPubNotes = 11, kUserState = 31;
+// The leave request 68 on the wire; the join notice 69707 as pushed.
+constexpr quint32 kExitRoom = 21, kJoinNotice = 65559;
+const QString kHost = QStringLiteral("555000");
+const QString kMemberTable = QStringLiteral("BrimleUserList_%1").arg(kRoom);
 
 QStringList Arguments(quint16 brimlePort, quint16 listPort)
 {
@@ -84,6 +92,7 @@ private:
     RecordingMainWindow m_window;
     std::unique_ptr<RecWindowsMessage> m_client;
     std::unique_ptr<QProcess> m_process;
+    QString m_userOutput;
 
     QString LogText() const
     {
@@ -91,11 +100,56 @@ private:
                            .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
     }
 
+    QString RoomDatabase() const
+    {
+        return m_home->filePath(QStringLiteral("Documents/ZqClient Files/%1/data/DBBrimle.db").arg(kOwn));
+    }
+
+    // What the scripted user said so far, one line each.
+    QStringList UserSaid()
+    {
+        m_userOutput += QString::fromUtf8(m_process->readAllStandardOutput());
+        return m_userOutput.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    void Order(const QByteArray &order) { m_process->write(order + '\n'); }
+
+    /** The program with a user inside, up and greeted, and two joined members stored in its room database. */
+    void StartWithUserAndMembers(const QByteArray &exitAnswer)
+    {
+        m_brimle->SetAnswerBody(kExitRoom, exitAnswer);
+        QFile::remove(m_program);
+        QVERIFY(QFile::copy(QStringLiteral(ZQ_BRIMLE_USER_PROGRAM), m_program));
+        StartProgram(false);
+        QTRY_VERIFY_WITH_TIMEOUT(m_client->PeerWindow() != 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(BrimleTypes().contains(kPubNotes), 20000);
+        for (const QByteArray &id : {QByteArray("700001"), QByteArray("700002")})
+            m_brimle->Push(kJoinNotice, UdtRoomPeer::JoinNotice(kRoom, id, 1, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(CountRows(RoomDatabase(), kMemberTable), qint64(2), 20000);
+    }
+
+    /** The user leaves through the system menu and confirms; the server got the request for this room and
+     * user. */
+    void UserLeaves()
+    {
+        Order("leave");
+        QTRY_VERIFY_WITH_TIMEOUT(UserSaid().contains(QStringLiteral("answered: ok")), 20000);
+        QVERIFY(UserSaid().contains(QStringLiteral("prompt: 提示|您确定退出当前群！")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_brimle->ReceivedOfType(kExitRoom).size(), 1, 20000);
+        const PbReader request(m_brimle->ReceivedOfType(kExitRoom).first().body);
+        QVERIFY(request.ok());
+        QCOMPARE(request.number(1), quint64(kRoom));
+        QCOMPARE(request.text(2), kOwn.toUtf8());
+        QCOMPARE(request.text(3), kOwn.toUtf8());
+    }
+
     void StartProgram(bool leakScanAtExit = true)
     {
         m_process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), m_home->path());
+        // The documents folder (and the room database under it) inside that home.
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->filePath(QStringLiteral(".config")));
         // ZqClient's endpoint in this process lives in this runtime folder.
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), qEnvironmentVariable("XDG_RUNTIME_DIR"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -145,6 +199,7 @@ private slots:
         QVERIFY(m_brimle->Start());
 
         m_window.calls.clear();
+        m_userOutput.clear();
         m_client = std::make_unique<RecWindowsMessage>(&m_window, kOwn);
         m_client->SetTickIntervalMs(10);
     }
@@ -229,6 +284,68 @@ private slots:
         QCOMPARE(state.text(2), kOwn.toUtf8());
         QCOMPARE(state.number(3), quint64(2)); // offline
         QVERIFY(LogText().contains(QStringLiteral("has gone; closing")));
+    }
+
+    // An answer that names the user as the one removed empties the member
+    // table on disk before ZqClient hears of it (ZqClient then kills the
+    // program), and the program ends on its own with 0.
+    void answerRemovingTheUserEmptiesTheTableAndEnds_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("clientCall");
+        // 0x100006: ZqClient drops the room from its list.
+        QTest::newRow("the user left") << kOwn << QStringLiteral("BrimleExit|%1|%2").arg(kRoom).arg(kOwn);
+        // 0x10001B: remover at 4, the removed (own) id at 16.
+        QTest::newRow("removed by the host")
+            << kHost << QStringLiteral("HandleBrimleKickOut|%1|%2").arg(kRoom).arg(kHost);
+    }
+    void answerRemovingTheUserEmptiesTheTableAndEnds()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, clientCall);
+        StartWithUserAndMembers(UdtRoomPeer::ExitRoomAnswer(0, kRoom, source.toUtf8(), kOwn.toUtf8()));
+        UserLeaves();
+
+        QTRY_VERIFY_WITH_TIMEOUT(m_window.calls.contains(clientCall), 20000);
+        QCOMPARE(CountRows(RoomDatabase(), kMemberTable), qint64(0)); // already when ZqClient is told
+        // (The waits above ran the event loop: the program may have been seen ending already.)
+        QTRY_COMPARE_WITH_TIMEOUT(m_process->state(), QProcess::NotRunning, 20000);
+        QCOMPARE(m_process->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_process->exitCode(), 0);
+        QCOMPARE(CountRows(RoomDatabase(), kMemberTable), qint64(0));
+        // ZqClient heard exactly this of the leave.
+        QCOMPARE(m_window.calls.filter(QRegularExpression("^(BrimleExit|HandleBrimleKickOut)")),
+                 QStringList{clientCall});
+    }
+
+    // An answer about someone else, or one that failed, leaves the room as it was.
+    void answerNotRemovingTheUserKeepsTheRoom_data()
+    {
+        QTest::addColumn<quint32>("result");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("logLine");
+        QTest::newRow("about another user")
+            << 0u << QStringLiteral("700001") << QStringLiteral("700002")
+            << QStringLiteral("Not Client Msg , SrcZqId=700001 DestZqId=700002");
+        QTest::newRow("failed") << 1u << kOwn << kOwn << QStringLiteral("leave-room answer with result 1");
+    }
+    void answerNotRemovingTheUserKeepsTheRoom()
+    {
+        QFETCH(quint32, result);
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        QFETCH(QString, logLine);
+        StartWithUserAndMembers(UdtRoomPeer::ExitRoomAnswer(result, kRoom, source.toUtf8(), target.toUtf8()));
+        UserLeaves();
+
+        QTRY_VERIFY_WITH_TIMEOUT(LogText().contains(logLine), 20000);
+        Order("report");
+        QTRY_VERIFY_WITH_TIMEOUT(UserSaid().contains(QStringLiteral("report: shown")), 20000);
+        QCOMPARE(m_process->state(), QProcess::Running);
+        QCOMPARE(CountRows(RoomDatabase(), kMemberTable), qint64(2));
+        QVERIFY2(m_window.calls.filter(QRegularExpression("^(BrimleExit|HandleBrimleKickOut)")).isEmpty(),
+                 qPrintable(m_window.calls.join(QLatin1Char(';'))));
     }
 };
 

@@ -214,6 +214,42 @@ private slots:
         QCOMPARE(label.FileReads(), 2);
     }
 
+    // The finished drawing is kept between paints: a change made after a paint
+    // shows at the next one exactly as on a label set up that way from the start.
+    void aChangeAfterAPaintShowsAtTheNext_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("grey state") << 0;
+        QTest::newRow("speaking ban mark") << 1;
+        QTest::newRow("shield mark") << 2;
+        QTest::newRow("border width") << 3;
+        QTest::newRow("border colour") << 4;
+        QTest::newRow("size") << 5;
+    }
+    void aChangeAfterAPaintShowsAtTheNext()
+    {
+        QFETCH(int, change);
+        const auto setUp = [this](CHeadPicLabel &label, bool changed, int what) {
+            const bool thicker = changed && what == 3;
+            const QColor colour = changed && what == 4 ? QColor(Qt::green) : QColor(Qt::white);
+            const int size = changed && what == 5 ? 30 : 40;
+            label.SetUserHeadPic(0, size, size, colour, thicker ? 3 : 1, changed && what == 0 ? 2 : 0);
+            label.SetPicPath(m_red);
+            label.SetBanSpeak(changed && what == 1);
+            label.SetShield(changed && what == 2);
+        };
+        CHeadPicLabel label(nullptr, 1);
+        setUp(label, false, change);
+        const QImage before = Painted(label);
+        setUp(label, true, change);
+        const QImage after = Painted(label);
+
+        CHeadPicLabel fresh(nullptr, 1);
+        setUp(fresh, true, change);
+        QCOMPARE(after, Painted(fresh));
+        QVERIFY(after != before);
+    }
+
     void theWindowIconPixmap()
     {
         const QPixmap icon = CHeadPicLabel::RoomHeadPicPixmap(987654, 36, 36, QColor("#ffffff"), 2);

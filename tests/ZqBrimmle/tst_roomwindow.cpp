@@ -721,6 +721,29 @@ private slots:
         QCOMPARE(user.spareNumber2, 2);
     }
 
+    void withoutTheLogicObjectTheMemberDataIsEmpty()
+    {
+        Room room;
+        MainWindow *w = room.window;
+        CRoomUserBaseInfo user = CRoomUserBaseInfo::Of(QStringLiteral("555"));
+        user.onlineState = 0;
+        w->SaveRoomUserIdToMainHash(user, true);
+        QCOMPARE(w->GetOnlineUserNum(), 1);
+        QCOMPARE(w->GetAllUserNum(), 1);
+
+        delete w->GetBll(); // as when the window's children are deleted, the logic object first
+        QCOMPARE(w->GetOnlineUserNum(), 0);
+        QCOMPARE(w->GetAllUserNum(), 0);
+        QVERIFY(w->GetRoomUserHash()->isEmpty());
+        QCOMPARE(w->GetRoomUserInfo(QStringLiteral("555")).role, 2);
+        w->RefreshMemberPanels();
+        QCOMPARE(w->UsersList()->CounterText(), QStringLiteral("(0/1)"));
+        // A state change still reaches both panels.
+        w->UpdateUserState(QStringLiteral("555"), 2);
+        QVERIFY(w->ManagerTeam()->Calls().contains(QStringLiteral("UpdateTeamUserState 555 2")));
+        QVERIFY(w->UsersList()->Calls().contains(QStringLiteral("UpdateUserState 555 2")));
+    }
+
     void roleChangeOfAnotherKeepsOwnManagerSend_data()
     {
         QTest::addColumn<int>("ownRole");

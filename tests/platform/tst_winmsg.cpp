@@ -58,6 +58,7 @@ private slots:
     void oversizeLengthDropsConnection();
     void connectionsBeyondTheCapAreRefused();
     void sendsToEndpointAndSeesItGo();
+    void lastMessageGoesOutWhenTheEndpointEnds();
     void sendToMissingEndpointFailsAtOnce();
     void sendGivesUpWhenPeerStopsReading();
     void sendRefusesEndpointOfAnotherUser();
@@ -333,6 +334,22 @@ void TestWinMsg::sendsToEndpointAndSeesItGo()
     brimle.SendToAccount("10009", two);
     QTRY_COMPARE_WITH_TIMEOUT(atClient.count(), 1, kWaitMs);
     QCOMPARE(atClient.at(0).at(0).toByteArray(), two);
+}
+
+void TestWinMsg::lastMessageGoesOutWhenTheEndpointEnds()
+{
+    // ZqBrimle tells the main client it left the room and ends right away.
+    BrimleWinMsgPeer peer;
+    QVERIFY(peer.Listen(4243));
+    auto endpoint = std::make_unique<WinMsgEndpoint>();
+    const QByteArray hello = BrimleWinMsgPeer::Message(0, 0x10000C, QByteArray(20, 'h'));
+    const QByteArray left = BrimleWinMsgPeer::Message(0, 0x100006, QByteArray(28, 'x'));
+    endpoint->SendToEndpoint(4243, hello);
+    QTRY_COMPARE_WITH_TIMEOUT(peer.Received().size(), 1, kWaitMs);
+    endpoint->SendToEndpoint(4243, left);
+    endpoint.reset(); // no event loop in between
+    QTRY_COMPARE_WITH_TIMEOUT(peer.Received().size(), 2, kWaitMs);
+    QCOMPARE(peer.Received().at(1), left);
 }
 
 void TestWinMsg::sendToMissingEndpointFailsAtOnce()
