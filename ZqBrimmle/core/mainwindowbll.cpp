@@ -93,11 +93,21 @@ void MainwindowBll::InitRoomUserlstMapData()
         user.onlineState = own ? m_info.GetUserState() : 2;
         user.role = kRoleMember; // the stored role is not trusted; the server's team list sets it
         m_unconfirmed << user.userId;
+        m_unconfirmedLeft.insert(user.userId);
         m_versions.insert(user.userId, int(user.version));
         m_users.insert(user.userId, user);
     }
     m_noLocalMembers = m_versions.isEmpty();
     m_allCount = rows.size();
+}
+
+QStringList MainwindowBll::GetUnconfirmedIds() const
+{
+    QStringList ids;
+    for (const QString &id : m_unconfirmed)
+        if (m_unconfirmedLeft.contains(id))
+            ids << id;
+    return ids;
 }
 
 void MainwindowBll::StoreUser(const CRoomUserBaseInfo &user)
@@ -110,7 +120,7 @@ void MainwindowBll::StoreUser(const CRoomUserBaseInfo &user)
 
 bool MainwindowBll::AddOrUpdateRoomUser(const QString &id, const CRoomUserBaseInfo &record, bool replace)
 {
-    m_unconfirmed.removeOne(id);
+    m_unconfirmedLeft.remove(id);
     auto it = m_users.find(id);
     if (it == m_users.end()) {
         CRoomUserBaseInfo user = record;

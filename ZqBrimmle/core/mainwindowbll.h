@@ -4,6 +4,7 @@
 #include "croomuserbaseinfo.h"
 
 #include <QHash>
+#include <QSet>
 #include <QMap>
 #include <QStringList>
 
@@ -64,7 +65,7 @@ public:
     void UpdateRoomUserCard(const QString &id, const QString &card, const QString &version);
     /** @brief The member's record, or a default one. */
     CRoomUserBaseInfo GetRoomUser(const QString &id) const;
-    QStringList GetUnconfirmedIds() const { return m_unconfirmed; }
+    QStringList GetUnconfirmedIds() const;
     /** @brief Every member when none was stored locally, else those whose details are still to be asked. */
     void GetNeedUpdateUserIds(QStringList &ids) const;
     /** @brief Sends the leave-room request (68). */
@@ -98,7 +99,10 @@ private:
     QHash<QString, CRoomUserBaseInfo> m_users;
     int m_onlineCount = 0;
     int m_allCount = 0;
+    // Load order of the stored members, and those of them the server has not yet listed: a set, so
+    // taking in a member list of n entries stays linear.
     QStringList m_unconfirmed;
+    QSet<QString> m_unconfirmedLeft;
     QMap<QString, int> m_versions;
     bool m_noLocalMembers = true;
 };
