@@ -48,6 +48,35 @@ bool IsFace(const QString &text, const ChatFolders &folders)
     return !folders.faceFolder.isEmpty() && text.contains(folders.faceFolder, Qt::CaseInsensitive);
 }
 
+// Qt's HTML import makes every picture a frame object of the document, and
+// each layout pass walks all of them: a chat with faces grew slower with
+// every message. The pictures go in as plain inline images instead (the same
+// document, the same HTML out), so the cost of a message stays flat.
+QTextDocumentFragment FragmentWithInlineImages(const QString &html)
+{
+    QTextDocument source;
+    QTextCursor(&source).insertHtml(html);
+    QList<QPair<int, QTextImageFormat>> images;
+    for (QTextBlock block = source.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment part = it.fragment();
+            const QTextCharFormat format = part.charFormat();
+            if (!format.isImageFormat() || format.objectIndex() == -1)
+                continue;
+            for (int i = 0; i < part.length(); ++i)
+                images.append(qMakePair(part.position() + i, format.toImageFormat()));
+        }
+    }
+    for (QPair<int, QTextImageFormat> &image : images) {
+        QTextCursor at(&source);
+        at.setPosition(image.first);
+        at.setPosition(image.first + 1, QTextCursor::KeepAnchor);
+        image.second.setObjectIndex(-1);
+        at.insertImage(image.second);
+    }
+    return QTextDocumentFragment(&source);
+}
+
 // The text of a link as the chat markup wrote it; a file URL gives its
 // decoded path behind "file://".
 QString LinkText(const QUrl &url)
@@ -240,10 +269,33 @@ void TextGif::AddPictruePath(QString path)
         m_pictureList.append(path);
 }
 
+void TextGif::AppendHtmlBlock(const QString &html)
+{
+    if (!Qt::mightBeRichText(html)) {
+        append(html);
+        return;
+    }
+    // As QTextEdit::append: a new block at the end, the view kept at the bottom.
+    QScrollBar *bar = verticalScrollBar();
+    const bool atBottom = isReadOnly() ? bar->value() >= bar->maximum() : textCursor().atEnd();
+    const QTextCursor current = textCursor();
+    QTextCursor end(document());
+    end.beginEditBlock();
+    end.movePosition(QTextCursor::End);
+    if (!document()->isEmpty())
+        end.insertBlock(current.blockFormat(), current.charFormat());
+    else
+        end.setCharFormat(current.charFormat());
+    end.insertFragment(FragmentWithInlineImages(html));
+    end.endEditBlock();
+    if (atBottom)
+        bar->setValue(bar->maximum());
+}
+
 void TextGif::AppendChatHtml(QString html, bool head)
 {
     if (head) {
-        append(html);
+        AppendHtmlBlock(html);
         QTextCursor cursor = textCursor();
         QTextBlockFormat format = cursor.blockFormat();
         format.setLeftMargin(0);
@@ -252,13 +304,15 @@ void TextGif::AppendChatHtml(QString html, bool head)
         return;
     }
     const int before = document()->blockCount();
-    append(html);
+    AppendHtmlBlock(html);
     const int added = document()->blockCount() - before;
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.movePosition(QTextCursor::StartOfBlock);
     if (added > 1)
         cursor.movePosition(QTextCursor::PreviousBlock, QTextCursor::MoveAnchor, added - 1);
+    // One edit for all indents: one layout pass, not one per block.
+    cursor.beginEditBlock();
     for (int i = 0; i < qMax(added, 1); ++i) {
         QTextBlockFormat format = cursor.blockFormat();
         format.setLeftMargin(format.leftMargin() + 10);
@@ -266,6 +320,7 @@ void TextGif::AppendChatHtml(QString html, bool head)
         if (!cursor.movePosition(QTextCursor::NextBlock))
             break;
     }
+    cursor.endEditBlock();
     cursor.clearSelection();
     cursor.movePosition(QTextCursor::End);
     setTextCursor(cursor);

@@ -130,6 +130,7 @@ protected:
     virtual bool ChooseSaveTarget(QString *file, QString *filter);
 
 private:
+    void AppendHtmlBlock(const QString &html);
     void OpenLocalFile(const QString &path, const ChatFolders &folders);
     void OpenFileFolder(const QString &path, const ChatFolders &folders);
     void OpenNonPicture(const QString &path, const ChatFolders &folders);

@@ -136,6 +136,11 @@ ChatDialog::ChatDialog(Friend *peer, MainWindow *mainWindow, int mode, QWidget *
 ChatDialog::~ChatDialog()
 {
     StopPolls();
+    // An open close question goes while the window is still whole.
+    if (m_closeQuestion) {
+        disconnect(m_closeQuestion, nullptr, this, nullptr);
+        delete m_closeQuestion.data();
+    }
     delete m_facePanel;
 }
 
@@ -278,6 +283,7 @@ void ChatDialog::initChatUI()
     m_view->setAcceptRichText(true);
     m_view->setOpenExternalLinks(true);
     m_view->setOpenLinks(false);
+    m_view->SetPictureOpener(&m_pictureOpener);
 
     m_fontRow = new QWidget(m_splitter);
     m_fontRow->setObjectName(QStringLiteral("wbFont"));
@@ -334,6 +340,7 @@ void ChatDialog::initChatUI()
     m_input = new TextGif(m_splitter);
     m_input->setObjectName(QStringLiteral("teSelfContent"));
     m_input->SetBrowserType(TextGif::KindChatInput);
+    m_input->SetPictureOpener(&m_pictureOpener);
     m_input->setReadOnly(false);
     m_input->setFrameShape(QFrame::NoFrame);
     m_input->setAcceptRichText(true);
@@ -846,34 +853,56 @@ void ChatDialog::DropFileOrUrl(const QMimeData *dropped)
         InsertUrls(dropped->urls());
 }
 
+void ChatDialog::PictureOpener::ShowPictrueDlg(const QString &path, const QStringList &pictures)
+{
+    if (m_owner->m_mainWindow)
+        m_owner->m_mainWindow->ShowPictrueDlg(path, pictures);
+    else
+        qInfo() << "ChatDialog: no main window to show the picture" << path;
+}
+
 // ---- Closing --------------------------------------------------------------------------------
 
 void ChatDialog::onbtnCloseClicked()
 {
     ASSERT_GUI_THREAD();
-    if (m_closing || m_closeQuestionOpen)
+    if (m_closing || m_closeQuestion)
         return;
     if (m_facePanel)
         m_facePanel->hide();
     FileTransfer *transfers = m_history ? m_history->GetFileTransfer() : nullptr;
     if (transfers && transfers->getTransferCount() > 0) {
-        m_closeQuestionOpen = true;
-        QPointer<ChatDialog> self(this);
-        const bool close = AskCloseWithTransfers();
-        if (!self)
-            return;
-        m_closeQuestionOpen = false;
-        if (!close) {
-            qInfo() << "ChatDialog: the user keeps the window open for its file transfers";
-            return;
-        }
-        if (m_closing)
-            return;
-        CBuildMessage::BuildFileTransRequest(11, PeerId().toUtf8().constData(), nullptr, nullptr, 0, 0, 0,
-                                             nullptr, 0, 0, 0, nullptr, nullptr);
-        qInfo() << "ChatDialog close,DeleteAll file msg to myUdp";
-        transfers->clearTransferFiles();
+        // The answer comes back through CloseQuestionAnswered; the window
+        // keeps polling meanwhile.
+        AskCloseWithTransfers();
+        return;
     }
+    StartClose();
+}
+
+void ChatDialog::CloseQuestionAnswered(bool close)
+{
+    if (m_closeQuestion) {
+        disconnect(m_closeQuestion, nullptr, this, nullptr);
+        m_closeQuestion->deleteLater();
+        m_closeQuestion.clear();
+    }
+    if (!close) {
+        qInfo() << "ChatDialog: the user keeps the window open for its file transfers";
+        return;
+    }
+    if (m_closing)
+        return;
+    CBuildMessage::BuildFileTransRequest(11, PeerId().toUtf8().constData(), nullptr, nullptr, 0, 0, 0,
+                                         nullptr, 0, 0, 0, nullptr, nullptr);
+    qInfo() << "ChatDialog close,DeleteAll file msg to myUdp";
+    if (FileTransfer *transfers = m_history ? m_history->GetFileTransfer() : nullptr)
+        transfers->clearTransferFiles();
+    StartClose();
+}
+
+void ChatDialog::StartClose()
+{
     m_closing = true;
     StopPolls();
     hide();
@@ -900,12 +929,16 @@ void ChatDialog::closeEvent(QCloseEvent *event)
     BaseDialog::closeEvent(event);
 }
 
-bool ChatDialog::AskCloseWithTransfers()
+void ChatDialog::AskCloseWithTransfers()
 {
-    NoticeDialog dialog(9, 1, this);
-    dialog.SetTitle(QStringLiteral("文件传输"));
-    dialog.SetContent(QStringLiteral("当前文件传输未完成，是否确认关闭？"));
-    return dialog.exec() == 1;
+    // Modal to this window only and without a nested event loop: the log-out
+    // may delete the window (and the question with it) before the answer.
+    auto *question = new NoticeDialog(9, 1, this);
+    question->SetTitle(QStringLiteral("文件传输"));
+    question->SetContent(QStringLiteral("当前文件传输未完成，是否确认关闭？"));
+    m_closeQuestion = question;
+    connect(question, &QDialog::finished, this, [this](int result) { CloseQuestionAnswered(result == 1); });
+    question->open();
 }
 
 // ---- Side panel and tools ---------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "WidgetKit/basedialog.h"
 #include "WidgetKit/chatfolders.h"
 #include "WidgetKit/ifaceinserttarget.h"
+#include "WidgetKit/ipictureopener.h"
 #include "core/userbascinfo.h"
 
 #include <QByteArray>
@@ -229,8 +230,13 @@ protected:
     virtual void sendTranferFile(const QString &path, int online, int sendMode);
     /** @brief A code-6 buffer (21, 28, 29, 48) for the file offers and the shake. */
     virtual void HandleFileOfferBuffer(unsigned id, const QByteArray &buffer);
-    /** @brief Asks whether to close although file transfers run; true closes. */
-    virtual bool AskCloseWithTransfers();
+    /**
+     * @brief Asks whether to close although file transfers run, without
+     * waiting for the answer: CloseQuestionAnswered(true) closes.
+     */
+    virtual void AskCloseWithTransfers();
+    /** @brief The answer to the close question: true ends the transfers and closes. */
+    void CloseQuestionAnswered(bool close);
     /** @brief The colour dialog of the font row; an invalid colour means cancelled. */
     virtual QColor ChooseFontColour(const QColor &initial);
     /** @brief The file dialog of the picture button; empty when cancelled. */
@@ -246,6 +252,7 @@ private:
     void ShowPrompt(const QString &text, int ms);
     void StartPolls();
     void StopPolls();
+    void StartClose();
     void FinishClose();
     ChatFolders Folders() const;
     void WriteFontKey(const QString &key, const QVariant &value);
@@ -264,7 +271,7 @@ private:
     int m_mode = 0;
     QString m_title;
     bool m_closing = false;
-    bool m_closeQuestionOpen = false;
+    QPointer<QDialog> m_closeQuestion;
     QList<QUrl> m_advertiseUrls;
 
     QTimer m_chatTimer;
@@ -313,6 +320,14 @@ private:
     QPushButton *m_btnAddFriend = nullptr;
     ChatsHistory *m_history = nullptr;
     FaceWidget *m_facePanel = nullptr;
+    /** @brief Gives the two text boxes the main window's picture viewer; without one a box opens no link. */
+    struct PictureOpener : IPictureOpener
+    {
+        explicit PictureOpener(ChatDialog *owner) : m_owner(owner) {}
+        void ShowPictrueDlg(const QString &path, const QStringList &pictures) override;
+        ChatDialog *m_owner;
+    };
+    PictureOpener m_pictureOpener{this};
     ChatFaceTarget<ChatDialog> m_faceTarget{this};
     QAction *m_actTop = nullptr;
     QAction *m_actMoreSetting = nullptr;

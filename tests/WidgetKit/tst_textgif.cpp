@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBrowser>
 
 class TestTextGif : public QObject
 {
@@ -359,6 +360,30 @@ private slots:
         QCOMPARE(margins, (QList<qreal>{0, 10, 10, 0}));
         box.PrependChatHtml("<p>older</p>");
         QCOMPARE(box.document()->begin().text(), QString("older"));
+    }
+
+    void picturesAppendAsTheBrowserShowsThem()
+    {
+        // The box puts pictures in as plain inline images; the document is
+        // the one QTextBrowser::append makes of the same text.
+        const QString face = m_root->folders.faceFolder + "/f00.gif";
+        QVERIFY(QFile::copy(SmileGif(), face));
+        const QString html = QString("<html><body style=\" font-size:10pt;\"><p>看<img src=\"%1\" />和"
+                                     "<img src=\"%1\" /></p><p>第二行 <b>粗</b></p></body></html>")
+                                 .arg(face);
+        TextGif box;
+        QTextBrowser browser;
+        for (int i = 0; i < 2; ++i) {
+            box.AppendChatHtml(html, true);
+            browser.append(html);
+        }
+        QCOMPARE(box.toHtml(), browser.toHtml());
+        int pictures = 0;
+        for (QTextBlock b = box.document()->begin(); b.isValid(); b = b.next())
+            for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isImageFormat())
+                    pictures += it.fragment().length();
+        QCOMPARE(pictures, 4);
     }
 
     void picturePathsPointAtTheFullSizeCopy()

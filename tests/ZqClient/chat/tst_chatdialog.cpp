@@ -1,11 +1,16 @@
 // The chat window as a window: each one polls only its own peer's mailbox
 // (also while that peer is blocked), the first batch arrives silently, the
-// title, the close sequence (dialogClose once; a log-out meanwhile is safe), maximising and dragging, and the
-// keys that send or close.
+// title, the close sequence (dialogClose once; a log-out meanwhile is safe;
+// a declined question about running file transfers keeps the window),
+// maximising and dragging, and the keys that send or close.
 
 #include "chatwindowfixture.h"
 
+#include "WidgetKit/noticedialog.h"
 #include "WidgetKit/textgif.h"
+#include "chat/chatshistory.h"
+#include "chat/filetransfer.h"
+#include "dialogwatch.h"
 #include "testscreens.h"
 
 #include <QPushButton>
@@ -14,6 +19,14 @@
 using namespace ChatFixture;
 
 namespace {
+
+QPushButton *ButtonWithText(QWidget *parent, const QString &text)
+{
+    for (QPushButton *button : parent->findChildren<QPushButton *>())
+        if (button->isVisible() && button->text() == text)
+            return button;
+    return nullptr;
+}
 
 } // namespace
 
@@ -30,7 +43,11 @@ private slots:
     void title_brandNameShowsTheNick_data();
     void title_brandNameShowsTheNick();
     void close_reportsOnceAndSurvivesDeletionMeanwhile();
+    void close_declinedQuestionKeepsPolling();
+    void close_logOutWhileAskingIsSafe();
     void maximise_titleDoubleClickTogglesAndDragRestores();
+    void maximise_dragPlacesTheRestoredWindow_data();
+    void maximise_dragPlacesTheRestoredWindow();
     void keys_sendKeyAndCloseKey_data();
     void keys_sendKeyAndCloseKey();
 };
@@ -145,6 +162,120 @@ void TestChatDialog::close_reportsOnceAndSurvivesDeletionMeanwhile()
     QCOMPARE(closed.count(), 0);
 }
 
+namespace {
+
+// Answers the close question once it shows: @p answer is "是" or "否".
+// @p meanwhile runs first, while the question is open.
+struct CloseQuestion
+{
+    QString title;
+    bool answered = false;
+};
+
+std::shared_ptr<CloseQuestion> AnswerCloseQuestion(const QString &answer,
+                                                   std::function<void()> meanwhile = {})
+{
+    auto seen = std::make_shared<CloseQuestion>();
+    WhenShown<NoticeDialog>([seen, answer, meanwhile](NoticeDialog *question) {
+        seen->title = question->Title();
+        QPointer<NoticeDialog> guard(question);
+        if (meanwhile)
+            meanwhile();
+        if (guard)
+            QTest::mouseClick(ButtonWithText(guard, answer), Qt::LeftButton);
+        seen->answered = true;
+    });
+    return seen;
+}
+
+int OpenQuestions()
+{
+    int open = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (qobject_cast<NoticeDialog *>(widget) && widget->isVisible())
+            ++open;
+    return open;
+}
+
+} // namespace
+
+void TestChatDialog::close_declinedQuestionKeepsPolling()
+{
+    Friend peer;
+    FillPeer(peer, QString::fromLatin1(kPeerId), QStringLiteral("老王"));
+    ChatDialog window(&peer, nullptr, 0);
+    window.SetTiming(Fast());
+    window.show();
+    window.onbtnChatHistoryClicked(); // the side panel that holds the file rows
+    QVERIFY(window.HistoryPanel());
+    FileTransfer *files = window.HistoryPanel()->GetFileTransfer();
+    QVERIFY(files->addTransferFile(FileTransferControl::TypeReceive, QStringLiteral("报表.xls"), 2048,
+                                   QString(), QStringLiteral("2025-12-14 18:00:00"), true, 0));
+    QSignalSpy closed(&window, &ChatDialog::dialogClose);
+    QPushButton *closeButton = window.findChild<QPushButton *>(QStringLiteral("btnClose"));
+
+    // Declined. While the question is open the window still takes its
+    // messages, and a second close request asks nothing more.
+    bool shownMeanwhile = false;
+    int questionsMeanwhile = -1;
+    auto declined = AnswerCloseQuestion(QStringLiteral("否"), [&] {
+        Deliver(QString::fromLatin1(kPeerId), QByteArray("问的时候"));
+        shownMeanwhile =
+            QTest::qWaitFor([&] { return window.ViewText().contains(QStringLiteral("问的时候")); });
+        window.onbtnCloseClicked();
+        QCoreApplication::processEvents();
+        questionsMeanwhile = OpenQuestions();
+    });
+    QTest::mouseClick(closeButton, Qt::LeftButton);
+    QTRY_VERIFY(declined->answered);
+    QCOMPARE(declined->title, QStringLiteral("文件传输"));
+    QVERIFY(shownMeanwhile);
+    QCOMPARE(questionsMeanwhile, 1);
+    QTRY_COMPARE(OpenQuestions(), 0);
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.IsClosing());
+    QCOMPARE(files->getTransferCount(), 1);
+    QVERIFY(FileRequests().isEmpty());
+    Deliver(QString::fromLatin1(kPeerId), QByteArray("还在吗"));
+    QTRY_VERIFY(window.ViewText().contains(QStringLiteral("还在吗")));
+    QCOMPARE(closed.count(), 0);
+
+    // Asked again and accepted: the peer hears that every transfer ends
+    // (file operation 11), the rows go, the window reports its end once.
+    auto accepted = AnswerCloseQuestion(QStringLiteral("是"));
+    QTest::mouseClick(closeButton, Qt::LeftButton);
+    QTRY_VERIFY(accepted->answered);
+    QTRY_COMPARE(closed.count(), 1);
+    QCOMPARE(FileRequests().size(), 1);
+    QCOMPARE(LeReader(FileRequests().at(0), 0).u32(), 11u);
+    QCOMPARE(LeReader(FileRequests().at(0), 17).text(12), QByteArray(kPeerId));
+    QCOMPARE(files->getTransferCount(), 0);
+    QVERIFY(!window.isVisible());
+}
+
+void TestChatDialog::close_logOutWhileAskingIsSafe()
+{
+    AddFriends({{QString::fromLatin1(kPeerId), QStringLiteral("老王")}});
+    Window()->CreateChatDlg(Window()->GetFriendById(QString::fromLatin1(kPeerId)), 0);
+    QPointer<ChatDialog> open = Window()->GetChatDlg(QString::fromLatin1(kPeerId));
+    QVERIFY(open);
+    open->SetTiming(Fast());
+    open->onbtnChatHistoryClicked();
+    QVERIFY(open->HistoryPanel()->GetFileTransfer()->addTransferFile(
+        FileTransferControl::TypeReceive, QStringLiteral("报表.xls"), 2048, QString(),
+        QStringLiteral("2025-12-14 18:00:00"), true, 0));
+    QSignalSpy closed(open.data(), &ChatDialog::dialogClose);
+
+    // The log-out deletes the chat windows while the question is still open.
+    auto asked = AnswerCloseQuestion(QStringLiteral("是"), [this] { m_window.reset(); });
+    QTest::mouseClick(open->findChild<QPushButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
+    QTRY_VERIFY(asked->answered);
+    QVERIFY(!open);
+    QCOMPARE(closed.count(), 0);
+    QVERIFY(FileRequests().isEmpty());
+    QTRY_COMPARE(OpenQuestions(), 0);
+}
+
 void TestChatDialog::maximise_titleDoubleClickTogglesAndDragRestores()
 {
     TestScreens screens({TestScreens::Screen(QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 990))});
@@ -176,6 +307,41 @@ void TestChatDialog::maximise_titleDoubleClickTogglesAndDragRestores()
     QVERIFY(!window.IsMaximizedByButton());
     QCOMPARE(window.size(), normal.size());
     QCOMPARE(window.pos(), QPoint(to.x() - normal.width() / 2, press.y() - 20));
+}
+
+void TestChatDialog::maximise_dragPlacesTheRestoredWindow_data()
+{
+    // The normal window is 700 wide; press and move in screen coordinates.
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<QPoint>("placed");
+    // Pressed on the top edge: the window stays at the top, centred on where it was pressed.
+    QTest::newRow("pressed on the top edge") << QPoint(900, 10) << QPoint(1000, 300) << QPoint(900 - 350, 0);
+    // Pressed left of half the normal width: the window keeps the left edge.
+    QTest::newRow("pressed near the left") << QPoint(200, 30) << QPoint(600, 300) << QPoint(0, 10);
+}
+
+void TestChatDialog::maximise_dragPlacesTheRestoredWindow()
+{
+    QFETCH(QPoint, press);
+    QFETCH(QPoint, to);
+    QFETCH(QPoint, placed);
+    TestScreens screens({TestScreens::Screen(QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 990))});
+    Friend peer;
+    FillPeer(peer, QString::fromLatin1(kPeerId), QStringLiteral("老王"));
+    ChatDialog window(&peer, nullptr, 0);
+    window.setGeometry(100, 100, 700, 560);
+    window.show();
+    const QSize normal = window.size();
+    window.showDialogMax();
+    QVERIFY(window.IsMaximizedByButton());
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, window.mapFromGlobal(press));
+    QMouseEvent move(QEvent::MouseMove, window.mapFromGlobal(to), to, Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&window, &move);
+    QVERIFY(!window.IsMaximizedByButton());
+    QCOMPARE(window.size(), normal);
+    QCOMPARE(window.pos(), placed);
 }
 
 void TestChatDialog::keys_sendKeyAndCloseKey_data()

@@ -8,11 +8,13 @@
 #include "WidgetKit/chatfoldertokens.h"
 #include "WidgetKit/textgif.h"
 #include "capturedlog.h"
+#include "recordingdesktopplatform.h"
 #include "testclock.h"
 
 #include <QImage>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -80,6 +82,9 @@ private slots:
     void receive_bodiesOfEveryShape_data();
     void receive_bodiesOfEveryShape();
     void receive_foreignMarkupAndNames();
+    void receive_pictureDoubleClickOpensTheViewer();
+    void receive_craftedMessagesShowNothingForeignAndOpenNothing_data();
+    void receive_craftedMessagesShowNothingForeignAndOpenNothing();
     void fonts_eachChangeWritesOnlyItsKey();
 
 private:
@@ -315,6 +320,89 @@ void TestChatText::receive_foreignMarkupAndNames()
     QCOMPARE(sessions.size(), 1);
     QCOMPARE(sessions.at(0).at(1), QStringLiteral("20009"));
     QCOMPARE(sessions.at(0).at(5), QStringLiteral("<p>[图片]</p>"));
+}
+
+void TestChatText::receive_pictureDoubleClickOpensTheViewer()
+{
+    AddFriends({{QString::fromLatin1(kPeerId), QStringLiteral("老王")}});
+    const QString images = m_config->GetClientImagePath();
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QVERIFY(picture.save(images + QStringLiteral("/p.png")));
+    ChatDialog window(Window()->GetFriendById(QString::fromLatin1(kPeerId)), Window(), 0);
+    window.resize(700, 560);
+    window.show();
+    window.HandleChatBuffer(
+        ChatBuffer(QString::fromLatin1(kPeerId), QStringLiteral("2025-12-14 18:00:05"),
+                   QStringLiteral("<body><p><img src=\"%1/p.png\" title=\"双击可查看原图片\"/></p></body>")
+                       .arg(PictureToken())
+                       .toUtf8()));
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Where the picture stands in the view.
+    QTextCursor at = window.ChatView()->document()->find(QString(QChar::ObjectReplacementCharacter));
+    QVERIFY(!at.isNull());
+    at.setPosition(at.selectionStart());
+    const QRect box = window.ChatView()->cursorRect(at);
+    QTest::mouseDClick(window.ChatView()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       QPoint(box.right() + 20, box.center().y()));
+    QVERIFY(Window()->PictureViewer());
+    QVERIFY(Window()->PictureViewer()->isVisible());
+}
+
+void TestChatText::receive_craftedMessagesShowNothingForeignAndOpenNothing_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("opened");
+    // PIC and FACE stand for the two markers, OUT for a folder outside the user's folders.
+    QTest::newRow("absolute picture") << "<p><img src=\"OUT/secret.png\" /></p>" << QStringList();
+    QTest::newRow("picture climbing out of the picture folder")
+        << "<p><img src=\"PIC/../../../OUT/secret.png\" title=\"双击可查看原图片\"/></p>" << QStringList();
+    QTest::newRow("face climbing out of the face folder")
+        << "<p><img src=\"FACE/../../OUT/secret.png\" /></p>" << QStringList();
+    QTest::newRow("program as picture") << "<p><img src=\"/usr/bin/xterm\" /></p>" << QStringList();
+    QTest::newRow("program link") << "<p><a href=\"file:///usr/bin/xterm\">run</a></p>" << QStringList();
+    QTest::newRow("file outside the folders")
+        << "<p><a href=\"file:///OUT/secret.txtSEND_FILE\">see</a></p>" << QStringList();
+    QTest::newRow("script link") << "<p><a href=\"javascript:alert(1)\">x</a></p>" << QStringList();
+    // The control: a web address still opens, so the clicks above did reach the view.
+    QTest::newRow("web address") << "<p><a href=\"http://www.zq.cn/a\">www.zq.cn/a</a></p>"
+                                 << QStringList{QStringLiteral("open http://www.zq.cn/a")};
+}
+
+void TestChatText::receive_craftedMessagesShowNothingForeignAndOpenNothing()
+{
+    QFETCH(QString, message);
+    QFETCH(QStringList, opened);
+    QTemporaryDir outside;
+    QImage secret(8, 8, QImage::Format_RGB32);
+    secret.fill(Qt::green);
+    QVERIFY(secret.save(outside.filePath(QStringLiteral("secret.png"))));
+    QFile text(outside.filePath(QStringLiteral("secret.txt")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.close();
+    message.replace(QLatin1String("PIC"), PictureToken())
+        .replace(QLatin1String("FACE"), FaceToken())
+        .replace(QLatin1String("OUT"), outside.path());
+    RecordingDesktopPlatform desktop;
+    DesktopPlatform::SetCurrent(&desktop);
+
+    m_chat->HandleChatBuffer(
+        ChatBuffer(QString::fromLatin1(kPeerId), QStringLiteral("2025-12-14 18:00:05"),
+                   (QStringLiteral("<body>") + message + QStringLiteral("</body>")).toUtf8()));
+    const QString html = m_chat->ViewHtml();
+    QVERIFY(m_chat->ViewText().contains(QStringLiteral("老王")));
+    QVERIFY2(!html.contains(outside.path()), qPrintable(html));
+    QVERIFY2(!html.contains(QStringLiteral("/usr/bin")), qPrintable(html));
+    QVERIFY2(!html.contains(QStringLiteral("javascript")), qPrintable(html));
+    // Every link left in the view, clicked.
+    QRegularExpressionMatchIterator links =
+        QRegularExpression(QStringLiteral("href=\"([^\"]*)\"")).globalMatch(html);
+    while (links.hasNext())
+        emit m_chat->ChatView()->anchorClicked(QUrl(links.next().captured(1)));
+    DesktopPlatform::SetCurrent(nullptr);
+    QCOMPARE(desktop.CallsStartingWith(QStringLiteral("open ")) +
+                 desktop.CallsStartingWith(QStringLiteral("show ")),
+             opened);
 }
 
 void TestChatText::fonts_eachChangeWritesOnlyItsKey()

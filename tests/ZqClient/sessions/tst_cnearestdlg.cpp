@@ -1,7 +1,8 @@
 // The recent-session page: the time column against the server's clock,
 // which rows are listed (friends and rooms that still exist, no gaps),
-// chats with non-friends listed but not stored, the empty page, and what a
-// double click, the right button and "查看好友资料" reach.
+// chats with non-friends listed but not stored, the thirty newest partners
+// kept, the empty page, and what a double click, the right button and
+// "查看好友资料" reach.
 
 #include "../chat/chatwindowfixture.h"
 
@@ -75,6 +76,7 @@ private slots:
     void transitionTime();
     void rows_onlyExistingPartnersWithoutGaps();
     void rows_nonFriendListedNotStored();
+    void rows_thirtyFirstPartnerDropsTheOldest();
     void rows_noSessionsShowsTheLabel();
     void actions_openMenuAndInformation();
 
@@ -173,6 +175,55 @@ void TestCNearestDlg::rows_nonFriendListedNotStored()
     QList<QStringList> stored;
     m_db->SqlSelect(QStringLiteral("SELECT userid FROM NearestSession"), stored);
     QCOMPARE(stored, QList<QStringList>{QStringList{QStringLiteral("20002")}});
+}
+
+void TestCNearestDlg::rows_thirtyFirstPartnerDropsTheOldest()
+{
+    QList<QPair<QString, QString>> friends;
+    for (int i = 1; i <= 31; ++i)
+        friends << qMakePair(QString::number(30000 + i), QStringLiteral("好友%1").arg(i));
+    AddFriends(friends);
+    // One message from each partner through its chat window, a minute apart.
+    const auto receive = [this](int partner, int minute) {
+        const QString id = QString::number(30000 + partner);
+        ChatDialog chat(Window()->GetFriendById(id), Window(), 0);
+        chat.HandleChatBuffer(ChatBuffer(
+            id,
+            QStringLiteral("2025-12-14 %1:%2:00").arg(10 + minute / 60).arg(minute % 60, 2, 10, QChar('0')),
+            QStringLiteral("<p>第%1句</p>").arg(partner).toUtf8()));
+    };
+    const auto storedIds = [this] {
+        QList<QStringList> rows;
+        if (m_db->Flush())
+            m_db->SqlSelect(QStringLiteral("SELECT userid FROM NearestSession"), rows);
+        QStringList ids;
+        for (const QStringList &row : rows)
+            ids << row.value(0);
+        return ids;
+    };
+    for (int i = 1; i <= 30; ++i)
+        receive(i, i);
+    QCOMPARE(Window()->GetNearestSessionList().size(), 30);
+    QCOMPARE(storedIds().size(), 30);
+
+    receive(31, 31);
+    const QList<QStringList> listed = Window()->GetNearestSessionList();
+    QCOMPARE(listed.size(), 30);
+    QCOMPARE(listed.first().value(1), QStringLiteral("30031"));
+    QCOMPARE(listed.last().value(1), QStringLiteral("30002"));
+    CNearestDlg page(Window());
+    page.RefreshNearestSession();
+    QCOMPARE(page.count(), 30);
+    QCOMPARE(page.item(0)->data(CNearestDlg::RoleId).toString(), QStringLiteral("30031"));
+    for (int row = 0; row < page.count(); ++row)
+        QVERIFY(page.item(row)->data(CNearestDlg::RoleId).toString() != QStringLiteral("30001"));
+
+    // The table lets the oldest go at the next save.
+    receive(5, 32);
+    const QStringList stored = storedIds();
+    QCOMPARE(stored.size(), 30);
+    QVERIFY(!stored.contains(QStringLiteral("30001")));
+    QVERIFY(stored.contains(QStringLiteral("30031")));
 }
 
 void TestCNearestDlg::rows_noSessionsShowsTheLabel()

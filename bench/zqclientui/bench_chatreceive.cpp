@@ -1,0 +1,257 @@
+// The chat window's receive path for 1,000 messages with faces: each 4118
+// buffer through ChatDialog::HandleChatBuffer (cleaning, folder markers,
+// head line, face animations, the session row with the session page
+// hidden), timed one message at a time, against QTextBrowser::append of the
+// same head line and body HTML into a browser of the same size, same run.
+//
+// "growth" is the cost of the 1,000th message over the 10th (each the
+// median of the ten messages up to it, so one stray scheduler pause does not
+// decide it); "path_ratio" the whole path over the reference;
+// "ref_growth" the reference's own growth, for comparison.
+
+#include "chat/chatdialog.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/tabpagewidget.h"
+
+#include "BaseClass/bytereader.h"
+#include "WidgetKit/chatfoldertokens.h"
+#include "WidgetKit/chatfolders.h"
+#include "WidgetKit/chattextconvert.h"
+#include "WidgetKit/textgif.h"
+#include "core/dbsqlitelogin.h"
+#include "core/friend.h"
+#include "core/imchatsch.h"
+#include "core/loginuserconfig.h"
+#include "core/usergroupitem.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kMessages = 1000;
+constexpr int kWindow = 10; // messages per median
+const char *const kPeerId = "20002";
+const char *const kOwnId = "10001";
+const char *const kTime = "2026-12-14 12:00:05";
+
+const QStringList &Faces()
+{
+    static const QStringList faces = [] {
+        QStringList names = QDir(ChatFolders::DefaultFaceFolder())
+                                .entryList({QStringLiteral("*.gif")}, QDir::Files, QDir::Name);
+        return names;
+    }();
+    return faces;
+}
+
+// Message n as the peer's client sends it: text with two faces in marker form.
+QString MessageText(int n)
+{
+    const QString face = QString::fromLatin1(ChatFolderTokens::kFaceFolder);
+    const QStringList &faces = Faces();
+    return QStringLiteral("<body style=\" font-family:'宋体'; font-size:10pt;\">\n"
+                          "<p style=\" margin-top:0px; margin-bottom:0px;\">第%1条：明天上午十点见，"
+                          "记得带上资料<img src=\"%2/%3\" />好的<img src=\"%2/%4\" /></p></body>")
+        .arg(n)
+        .arg(face, faces.at(n % faces.size()), faces.at((n * 7 + 3) % faces.size()));
+}
+
+QByteArray ChatBuffer(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    ByteWriter body(ChatDialog::kChatRecvFixed + bytes.size() + 1);
+    body.Field(0, 12, kOwnId);
+    body.Field(12, 12, kPeerId);
+    body.TerminatedField(24, 20, kTime);
+    body.U32(44, quint32(bytes.size()));
+    body.Bytes(ChatDialog::kChatRecvFixed, bytes);
+    ByteWriter head(28);
+    head.U32(7, ChatDialog::kMsgChatRecv);
+    head.U32(24, quint32(body.Size()));
+    return head.Data() + body.Data();
+}
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The logged-in user with folders of its own, the chat database, and a
+// main window with the peer as a friend; its session page is not shown.
+struct Host
+{
+    LoginUserConfig config;
+    IMChatSch scheduler;
+    DBSqliteLogin db;
+    std::unique_ptr<MainWindow> window;
+
+    explicit Host(const QString &root)
+    {
+        g_LoginUserConfig = &config;
+        g_IMChatSch = &scheduler;
+        UserBascInfo *user = config.GetUserBascInfo();
+        user->SetZqId(QString::fromLatin1(kOwnId));
+        user->SetNickName(QStringLiteral("小明"));
+        user->SetStatus(MainWindow::StateOnline);
+        config.MakeIniPath();
+        QDir().mkpath(root + QStringLiteral("/Images"));
+        QDir().mkpath(root + QStringLiteral("/Temp"));
+        config.SetClientImagePath(root + QStringLiteral("/Images"));
+        config.SetClientTempPath(root + QStringLiteral("/Temp"));
+        config.WriteConfig();
+        db.DBConnect(root + QStringLiteral("/DBChat.db"));
+        SetDBSqliteLogin(&db);
+        scheduler.SetSendSink([](unsigned, const QByteArray &) {});
+        MainWindowHooks hooks = MainWindowHooks::Defaults();
+        hooks.systemNotice = [](const QString &) {};
+        hooks.errorNotice = [](int) {};
+        hooks.trayAvailable = []() { return false; };
+        window = std::make_unique<MainWindow>(nullptr, hooks);
+        QMap<qint16, UserGroupItem *> groups;
+        auto *group = new UserGroupItem;
+        group->SetGroupInfo(1, QStringLiteral("同事们"));
+        groups.insert(1, group);
+        window->HandleSaveGroupListMap(groups);
+        QMap<QString, Friend *> friends;
+        auto *peer = new Friend;
+        peer->getBascInfo()->SetZqId(QString::fromLatin1(kPeerId));
+        peer->getBascInfo()->SetNickName(QStringLiteral("老王"));
+        peer->getBascInfo()->SetHeadPic(2);
+        peer->getBascInfo()->SetStatus(0);
+        peer->setGroupId(1);
+        friends.insert(QString::fromLatin1(kPeerId), peer);
+        window->HandleSaveFriendListMap(friends, 4);
+    }
+    ~Host()
+    {
+        window.reset();
+        SetDBSqliteLogin(nullptr);
+        db.StopAndWait();
+        g_IMChatSch = nullptr;
+        g_LoginUserConfig = nullptr;
+    }
+};
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Median of the kWindow messages that end with message @p last (1-based).
+double MedianUpTo(const std::vector<double> &perMessage, int last)
+{
+    return Median(std::vector<double>(perMessage.begin() + (last - kWindow), perMessage.begin() + last));
+}
+
+void ChatReceive(benchmark::State &state)
+{
+    QTemporaryDir root;
+    if (Faces().size() < 2) {
+        state.SkipWithError("no faces beside the program");
+        return;
+    }
+    std::vector<QByteArray> buffers;
+    std::vector<QString> heads;
+    std::vector<QString> bodies;
+    const QString faceToken = QString::fromLatin1(ChatFolderTokens::kFaceFolder);
+    for (int n = 1; n <= kMessages; ++n) {
+        const QString text = MessageText(n);
+        buffers.push_back(ChatBuffer(text));
+        heads.push_back(ChatDialog::MakeTitleHtml(QStringLiteral("老王"), QString::fromLatin1(kTime),
+                                                  QStringLiteral("#0dafef"), QStringLiteral("#c5c5c5"),
+                                                  QString(), 11, 10));
+        QString shown = ChatTextConvert::MakeDisplayDocument(text);
+        shown.replace(faceToken, ChatFolders::DefaultFaceFolder());
+        bodies.push_back(shown);
+    }
+
+    std::vector<double> ours(kMessages, 0);
+    std::vector<double> reference(kMessages, 0);
+    double oursTotal = 0;
+    double referenceTotal = 0;
+    for (auto _ : state) {
+        Host host(root.path());
+        if (host.window->TabPages() &&
+            host.window->TabPages()->CurrentPage() == TabPageWidget::PageSessions) {
+            state.SkipWithError("the session page is shown");
+            return;
+        }
+        Friend *peer = host.window->GetFriendById(QString::fromLatin1(kPeerId));
+        ChatDialog chat(peer, host.window.get(), 0);
+        chat.resize(700, 560);
+        chat.show();
+        QTextBrowser browser;
+        browser.resize(chat.ChatView()->size());
+        browser.show();
+        QCoreApplication::processEvents();
+
+        double iteration = 0;
+        for (int i = 0; i < kMessages; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            chat.HandleChatBuffer(buffers[size_t(i)]);
+            QCoreApplication::processEvents();
+            const double took = Seconds(start);
+            ours[size_t(i)] += took;
+            iteration += took;
+        }
+        for (int i = 0; i < kMessages; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            browser.append(heads[size_t(i)]);
+            browser.append(bodies[size_t(i)]);
+            QCoreApplication::processEvents();
+            const double took = Seconds(start);
+            reference[size_t(i)] += took;
+            referenceTotal += took;
+        }
+        oursTotal += iteration;
+        state.SetIterationTime(iteration);
+        if (!chat.ViewText().contains(QStringLiteral("第%1条").arg(kMessages))) {
+            state.SkipWithError("the last message is not shown");
+            return;
+        }
+    }
+    const double tenth = MedianUpTo(ours, kWindow);
+    const double thousandth = MedianUpTo(ours, kMessages);
+    const double rounds = double(state.iterations());
+    state.counters["msg10_us"] = tenth / rounds * 1e6;
+    state.counters["msg1000_us"] = thousandth / rounds * 1e6;
+    state.counters["growth"] = tenth > 0 ? thousandth / tenth : 0;
+    state.counters["path_ms"] = oursTotal / rounds * 1e3;
+    state.counters["reference_ms"] = referenceTotal / rounds * 1e3;
+    state.counters["path_ratio"] = referenceTotal > 0 ? oursTotal / referenceTotal : 0;
+    const double refTenth = MedianUpTo(reference, kWindow);
+    state.counters["ref_growth"] = refTenth > 0 ? MedianUpTo(reference, kMessages) / refTenth : 0;
+}
+BENCHMARK(ChatReceive)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The user's folders go into a home of the run's own.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
