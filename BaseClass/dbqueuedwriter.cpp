@@ -155,48 +155,92 @@ void DBQueuedWriter::AddSqlToQQueu(const QString &sql, const QVariantList &value
         qWarning().noquote() << kEmptySqlText;
         return;
     }
-    QueuedSql item;
+    PendingWrite item;
     item.sql = sql;
-    item.values = values;
-    Enqueue(std::move(item));
+    const std::vector<QVariant> flat(values.cbegin(), values.cend());
+    Enqueue(std::move(item), flat.data(), static_cast<int>(flat.size()));
+}
+
+void DBQueuedWriter::AddSqlToQQueu(const QString &sql, std::initializer_list<QVariant> values)
+{
+    if (sql.isEmpty()) {
+        qWarning().noquote() << kEmptySqlText;
+        return;
+    }
+    PendingWrite item;
+    item.sql = sql;
+    Enqueue(std::move(item), values.begin(), static_cast<int>(values.size()));
+}
+
+void DBQueuedWriter::AddSqlAndTask(const QString &sql, std::initializer_list<QVariant> values,
+                                   std::function<void(QSqlDatabase &)> task, const QString &coalesceKey)
+{
+    if (sql.isEmpty()) {
+        qWarning().noquote() << kEmptySqlText;
+        AddTaskToQueue(std::move(task), coalesceKey);
+        return;
+    }
+    PendingWrite item;
+    item.sql = sql;
+    if (!task || coalesceKey.isEmpty()) {
+        Enqueue(std::move(item), values.begin(), static_cast<int>(values.size()));
+        AddTaskToQueue(std::move(task), coalesceKey);
+        return;
+    }
+    QueuedSql keyed;
+    keyed.task = std::move(task);
+    keyed.coalesceKey = coalesceKey;
+    Enqueue(std::move(item), values.begin(), static_cast<int>(values.size()), &keyed);
 }
 
 void DBQueuedWriter::AddTaskToQueue(std::function<void(QSqlDatabase &)> task, const QString &coalesceKey)
 {
     if (!task)
         return;
-    QueuedSql item;
-    item.task = std::move(task);
     if (coalesceKey.isEmpty()) {
-        Enqueue(std::move(item));
+        PendingWrite item;
+        item.task = std::move(task);
+        Enqueue(std::move(item), nullptr, 0);
         return;
     }
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        for (QueuedSql &waiting : m_keyedTasks) {
-            if (waiting.coalesceKey == coalesceKey) {
-                // Still waiting, so the worker will come to it: the later task
-                // takes its place without another wake-up.
-                waiting.task = std::move(item.task);
-                return;
-            }
-        }
-        item.coalesceKey = coalesceKey;
-        m_keyedTasks.append(std::move(item));
+        QueuedSql keyed;
+        keyed.task = std::move(task);
+        keyed.coalesceKey = coalesceKey;
+        AddKeyedTaskLocked(std::move(keyed));
     }
     EnsureRunning();
     NotifyWork();
 }
 
-void DBQueuedWriter::Enqueue(QueuedSql item)
+void DBQueuedWriter::AddKeyedTaskLocked(QueuedSql &&task)
+{
+    for (QueuedSql &waiting : m_keyedTasks) {
+        if (waiting.coalesceKey == task.coalesceKey) {
+            // Still waiting, so the worker will come to it: the later task
+            // takes its place without another wake-up.
+            waiting.task = std::move(task.task);
+            return;
+        }
+    }
+    m_keyedTasks.append(std::move(task));
+}
+
+void DBQueuedWriter::Enqueue(PendingWrite item, const QVariant *values, int count, QueuedSql *keyed)
 {
     EnsureRunning();
     bool wakeIdle = false;
     bool wakeCoalescing = false;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        m_queue.append(std::move(item));
-        const int size = m_queue.size();
+        item.firstValue = static_cast<int>(m_queue.values.size());
+        item.valueCount = count;
+        m_queue.values.insert(m_queue.values.end(), values, values + count);
+        m_queue.items.push_back(std::move(item));
+        if (keyed)
+            AddKeyedTaskLocked(std::move(*keyed));
+        const size_t size = m_queue.items.size();
         // Only the first row of a burst wakes the worker. A busy worker looks
         // at the queue again before it sleeps, and a coalescing one takes the
         // rows at the end of its moment or once kWakeRows are waiting: a
@@ -215,15 +259,27 @@ void DBQueuedWriter::Enqueue(QueuedSql item)
 
 bool DBQueuedWriter::HasWorkLocked() const
 {
-    return !m_queue.isEmpty() || !m_keyedTasks.isEmpty();
+    return !m_queue.items.empty() || !m_keyedTasks.isEmpty();
 }
 
 QueuedSql DBQueuedWriter::TakeFirstSql()
 {
     std::lock_guard<std::mutex> lock(m_queueMutex);
-    if (m_queue.isEmpty())
+    if (m_queue.items.empty())
         return {};
-    QueuedSql item = m_queue.takeFirst();
+    PendingWrite &first = m_queue.items.front();
+    QueuedSql item;
+    item.sql = std::move(first.sql);
+    item.task = std::move(first.task);
+    for (int i = 0; i < first.valueCount; ++i)
+        item.values << m_queue.values[static_cast<size_t>(first.firstValue + i)];
+    item.reopenGeneration = first.reopenGeneration;
+    item.reopenPath = std::move(first.reopenPath);
+    item.reopenOk = first.reopenOk;
+    // The values of the others stay where their items point.
+    m_queue.items.erase(m_queue.items.begin());
+    if (m_queue.items.empty())
+        m_queue.values.clear();
     if (!HasWorkLocked() && m_inFlight == 0)
         m_idleCond.notify_all();
     return item;
@@ -238,7 +294,7 @@ bool DBQueuedWriter::IsQueueEmpty() const
 void DBQueuedWriter::ClearQueue()
 {
     std::lock_guard<std::mutex> lock(m_queueMutex);
-    m_queue.clear();
+    m_queue.Clear();
     m_keyedTasks.clear();
     if (m_inFlight == 0)
         m_idleCond.notify_all();
@@ -405,11 +461,11 @@ bool DBQueuedWriter::OpenDatabaseWith(const QString &path, const QString &openFa
     // queued before this opening still runs first, against the previous file
     // or failing with a log line when there was none, and the writer moves to
     // this file when it comes to this mark in its queue.
-    QueuedSql reopen;
+    PendingWrite reopen;
     reopen.reopenGeneration = generation;
     reopen.reopenPath = path;
     reopen.reopenOk = opened;
-    Enqueue(std::move(reopen));
+    Enqueue(std::move(reopen), nullptr, 0);
     return opened;
 }
 
@@ -483,7 +539,7 @@ int DBQueuedWriter::Run()
     int dropped = 0;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        dropped = m_queue.size() + m_keyedTasks.size();
+        dropped = static_cast<int>(m_queue.items.size()) + m_keyedTasks.size();
     }
     if (dropped > 0)
         qWarning() << "DB writer stopped with" << dropped << "statements not written";
@@ -497,16 +553,17 @@ int DBQueuedWriter::Run()
     return GetState();
 }
 
-void DBQueuedWriter::DropItem(const QueuedSql &item)
+void DBQueuedWriter::DropItem(const PendingWrite &item)
 {
-    if (item.IsEmpty() || item.reopenGeneration != 0)
+    if (item.reopenGeneration != 0 || (item.sql.isEmpty() && !item.task))
         return;
     // Bound values never reach the log; literals of a whole text are masked.
     qWarning().noquote() << "DB not open, statement dropped: SQl=" +
                                 (item.task ? QStringLiteral("(task)") : MaskSqlLiterals(item.sql));
 }
 
-bool DBQueuedWriter::CommitTransaction(QSqlDatabase &db, std::vector<QList<QueuedSql>> &done)
+bool DBQueuedWriter::CommitTransaction(QSqlDatabase &db, std::deque<WriteBatch> &batches,
+                                       std::vector<BatchRange> &open)
 {
     bool ok = db.commit();
     if (ok) {
@@ -515,16 +572,19 @@ bool DBQueuedWriter::CommitTransaction(QSqlDatabase &db, std::vector<QList<Queue
         qWarning().noquote() << "DB commit failed, writing the statements one by one:"
                              << MaskSqlLiterals(db.lastError().databaseText());
         db.rollback();
-        for (QList<QueuedSql> &items : done) {
-            for (QueuedSql &item : items) {
-                if (item.IsEmpty())
+        for (const BatchRange &range : open) {
+            WriteBatch &batch = batches[range.batch];
+            for (int i = range.begin; i < range.end; ++i) {
+                PendingWrite &item = batch.items[static_cast<size_t>(i)];
+                if (item.settled)
                     continue;
-                RunItem(db, item);
+                RunItem(db, item, batch);
+                item.settled = true;
                 ++m_commits;
             }
         }
     }
-    done.clear();
+    open.clear();
     return ok;
 }
 
@@ -547,10 +607,11 @@ bool DBQueuedWriter::ProcessBatch(bool draining)
     clock.start();
     QSqlDatabase db;
     bool inTransaction = false;
-    // The lists taken from the queue, kept whole (no copy per row) for a
-    // commit that fails; an item that ran outside the transaction, or not at
-    // all, is emptied in them.
-    std::vector<QList<QueuedSql>> done;
+    // The batches taken from the queue are kept whole (no copy per row) until
+    // their transaction has committed, for a commit that fails; an item that
+    // ran outside the transaction, or not at all, is marked settled in them.
+    std::deque<WriteBatch> batches;
+    std::vector<BatchRange> open;
     int count = 0;
     const auto beginIfNeeded = [&]() -> bool {
         if (inTransaction)
@@ -565,54 +626,58 @@ bool DBQueuedWriter::ProcessBatch(bool draining)
         return true;
     };
     for (;;) {
-        QList<QueuedSql> taken;
-        QList<QueuedSql> keyed;
+        WriteBatch taken;
+        bool keyedRound = false;
+        bool closeOnly = false;
         {
             std::unique_lock<std::mutex> lock(m_queueMutex);
-            const bool within = clock.elapsed() < timings.maxTransactionMs && count < kMaxBatch;
-            if (m_queue.isEmpty() && within && inTransaction && !draining && m_flushWaiters == 0 &&
+            const bool within =
+                !inTransaction || (clock.elapsed() < timings.maxTransactionMs && count < kMaxBatch);
+            if (m_queue.items.empty() && within && inTransaction && !draining && m_flushWaiters == 0 &&
                 !IsStopping()) {
                 m_coalescing = true;
                 m_moreCond.wait_for(lock, std::chrono::milliseconds(qMax(0, timings.coalesceMs)), [this] {
-                    return m_queue.size() >= kWakeRows || m_flushWaiters > 0 || IsStopping();
+                    return m_queue.items.size() >= static_cast<size_t>(kWakeRows) || m_flushWaiters > 0 ||
+                           IsStopping();
                 });
                 m_coalescing = false;
             }
-            if (m_queue.isEmpty() || !within) {
-                keyed.swap(m_keyedTasks);
-                m_inFlight += keyed.size();
+            if (!m_queue.items.empty() && !within) {
+                // The transaction is full, but rows are still queued: the
+                // interchangeable tasks wait for them (a trimming run before
+                // the last rows of a burst would leave those untrimmed).
+                closeOnly = true;
+            } else if (m_queue.items.empty()) {
+                keyedRound = true;
+                for (QueuedSql &keyed : m_keyedTasks) {
+                    PendingWrite item;
+                    item.task = std::move(keyed.task);
+                    taken.items.push_back(std::move(item));
+                }
+                m_keyedTasks.clear();
             } else {
-                taken.swap(m_queue);
-                m_inFlight += taken.size();
+                std::swap(taken, m_queue);
             }
+            m_inFlight += static_cast<int>(taken.items.size());
         }
-        if (taken.isEmpty()) {
-            for (QueuedSql &item : keyed) {
-                if (!beginIfNeeded()) {
-                    DropItem(item);
-                    item = QueuedSql();
-                    continue;
-                }
-                RunItem(db, item);
-                if (!inTransaction) {
-                    ++m_commits;
-                    item = QueuedSql();
-                }
-            }
-            if (inTransaction) {
-                done.push_back(std::move(keyed));
-                CommitTransaction(db, done);
-            }
+        if (closeOnly) {
+            if (inTransaction)
+                CommitTransaction(db, batches, open);
             break;
         }
-        int runStart = 0; // first item of taken in the open transaction
-        for (int i = 0; i < taken.size(); ++i) {
-            QueuedSql &item = taken[i];
+        batches.push_back(std::move(taken));
+        const size_t b = batches.size() - 1;
+        WriteBatch &batch = batches[b];
+        const int size = static_cast<int>(batch.items.size());
+        int runStart = 0; // first item of the batch in the open transaction
+        for (int i = 0; i < size; ++i) {
+            PendingWrite &item = batch.items[static_cast<size_t>(i)];
             if (item.reopenGeneration != 0) {
+                item.settled = true;
                 // Everything before this mark belongs to the previous file.
                 if (inTransaction) {
-                    done.push_back(taken.mid(runStart, i - runStart));
-                    CommitTransaction(db, done);
+                    open.push_back({b, runStart, i});
+                    CommitTransaction(db, batches, open);
                 }
                 inTransaction = false;
                 db = QSqlDatabase();
@@ -624,20 +689,28 @@ bool DBQueuedWriter::ProcessBatch(bool draining)
             }
             if (!beginIfNeeded()) {
                 DropItem(item);
-                item = QueuedSql();
+                item.settled = true;
                 continue;
             }
-            RunItem(db, item);
-            ++count;
+            RunItem(db, item, batch);
+            if (!keyedRound)
+                ++count;
             if (!inTransaction) {
                 ++m_commits;
-                item = QueuedSql();
+                item.settled = true;
             }
         }
-        if (inTransaction)
-            done.push_back(runStart == 0 ? std::move(taken) : taken.mid(runStart));
+        if (inTransaction && runStart < size)
+            open.push_back({b, runStart, size});
+        if (keyedRound) {
+            if (inTransaction)
+                CommitTransaction(db, batches, open);
+            break;
+        }
     }
 
+    // The rows' own data goes here, on the writer, outside the lock.
+    batches.clear();
     std::lock_guard<std::mutex> lock(m_queueMutex);
     m_inFlight = 0;
     if (!HasWorkLocked())
@@ -645,7 +718,7 @@ bool DBQueuedWriter::ProcessBatch(bool draining)
     return true;
 }
 
-void DBQueuedWriter::RunItem(QSqlDatabase &db, QueuedSql &item)
+void DBQueuedWriter::RunItem(QSqlDatabase &db, PendingWrite &item, const WriteBatch &batch)
 {
     if (item.task) {
         item.task(db);
@@ -653,43 +726,48 @@ void DBQueuedWriter::RunItem(QSqlDatabase &db, QueuedSql &item)
     }
     if (item.sql.isEmpty())
         return;
-    RunStatement(db, item);
+    RunStatement(db, item.sql, batch.values.cbegin() + item.firstValue, item.valueCount);
 }
 
-void DBQueuedWriter::RunStatement(QSqlDatabase &db, const QueuedSql &item)
+void DBQueuedWriter::RunStatement(QSqlDatabase &db, const QString &sql,
+                                  std::deque<QVariant>::const_iterator values, int count)
 {
-    if (item.values.isEmpty()) {
-        ExecOn(db, item.sql, item.values);
+    if (count == 0) {
+        ExecOn(db, sql);
         return;
     }
     // The writer runs the same few statements over and over: each is
     // prepared once per connection, and a burst of one statement does not
-    // even look it up again.
-    QSqlQuery *query = (m_lastQuery && item.sql == m_lastSql) ? m_lastQuery : nullptr;
+    // even look it up again (its text is mostly the very same string).
+    QSqlQuery *query =
+        (m_lastQuery && (sql.isSharedWith(m_lastSql) || sql == m_lastSql)) ? m_lastQuery : nullptr;
     if (!query) {
-        auto it = m_prepared.find(item.sql);
+        auto it = m_prepared.find(sql);
         if (it == m_prepared.end()) {
             if (m_prepared.size() >= kMaxPrepared) {
                 m_prepared.clear();
                 m_lastQuery = nullptr;
             }
             QSqlQuery prepared(db);
-            if (!prepared.prepare(item.sql)) {
-                LogFailure("Exec Error: SQl=", item.sql, prepared.lastError());
+            if (!prepared.prepare(sql)) {
+                LogFailure("Exec Error: SQl=", sql, prepared.lastError());
                 return;
             }
-            it = m_prepared.insert(item.sql, prepared);
+            it = m_prepared.insert(sql, prepared);
         }
         query = &it.value();
-        m_lastSql = item.sql;
+        m_lastSql = sql;
         m_lastQuery = query;
     }
-    for (int i = 0; i < item.values.size(); ++i)
-        query->bindValue(i, item.values.at(i));
-    if (!query->exec()) {
-        LogFailure("Exec Error: SQl=", item.sql, query->lastError());
-    }
-    query->finish();
+    for (int i = 0; i < count; ++i)
+        query->bindValue(i, values[i]);
+    const bool ok = query->exec();
+    if (!ok)
+        LogFailure("Exec Error: SQl=", sql, query->lastError());
+    // A write that ran to its end is reset by the next exec; a failed one or
+    // a select is reset now, so that it holds no lock and no error.
+    if (!ok || query->isSelect())
+        query->finish();
 }
 
 bool DBQueuedWriter::EnsureWriterConnection()

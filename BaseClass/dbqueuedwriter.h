@@ -12,14 +12,17 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 /**
- * @brief One write waiting for the writer thread: a statement with its bound
- * values, or a task that runs on the writer's own connection.
+ * @brief One write waiting for the writer thread, as TakeFirstSql() hands it
+ * out: a statement with its bound values, or a task that runs on the writer's
+ * own connection.
  */
 struct QueuedSql
 {
@@ -119,6 +122,8 @@ public:
     void AddSqlToQQueu(const QString &sql);
     /** @brief Queues a statement with values bound to its "?" in order. */
     void AddSqlToQQueu(const QString &sql, const QVariantList &values);
+    /** @brief The same for values written in place ({a, b, c}), which are not gathered into a list first. */
+    void AddSqlToQQueu(const QString &sql, std::initializer_list<QVariant> values);
 
     /** @brief Takes the first queued write (an empty one when there is none). */
     QueuedSql TakeFirstSql();
@@ -178,6 +183,13 @@ protected:
 
     /** @brief Queues a task for the writer's connection (see QueuedSql::coalesceKey). */
     void AddTaskToQueue(std::function<void(QSqlDatabase &)> task, const QString &coalesceKey = QString());
+    /**
+     * @brief Queues a statement and then the interchangeable task of
+     * @p coalesceKey (a row and the trimming it calls for) under one lock:
+     * the same as AddSqlToQQueu() followed by AddTaskToQueue().
+     */
+    void AddSqlAndTask(const QString &sql, std::initializer_list<QVariant> values,
+                       std::function<void(QSqlDatabase &)> task, const QString &coalesceKey);
 
     /** @brief For tasks: executes one statement on @p db; a failure is logged without values. */
     static bool ExecOn(QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
@@ -192,26 +204,69 @@ protected:
     int Run() override;
 
 private:
+    /**
+     * A queued write as the writer keeps it. Its values lie in the value list
+     * of its batch, so that queueing a row allocates nothing of its own.
+     */
+    struct PendingWrite
+    {
+        QString sql;
+        std::function<void(QSqlDatabase &)> task;
+        QString reopenPath;
+        quint64 reopenGeneration = 0; // non-zero: the switch to the file opened as this generation
+        int firstValue = 0;
+        int valueCount = 0;
+        bool reopenOk = false;
+        bool settled =
+            false; // ran outside a transaction, or was dropped: not run again after a failed commit
+    };
+    /**
+     * Writes taken from the queue at once. Kept in blocks that never move
+     * (a burst grows the queue by small blocks from the heap instead of
+     * copying it into ever larger fresh memory).
+     */
+    struct WriteBatch
+    {
+        std::deque<PendingWrite> items;
+        std::deque<QVariant> values;
+        void Clear()
+        {
+            items.clear();
+            values.clear();
+        }
+    };
+    /** Writes of a batch inside the open transaction: items [begin, end) of batches[batch]. */
+    struct BatchRange
+    {
+        size_t batch;
+        int begin;
+        int end;
+    };
     bool OpenDatabaseWith(const QString &path, const QString &openFailText,
                           const std::function<void()> &applySchema);
     void EnsureRunning();
     bool HasWorkLocked() const;
     bool ProcessBatch(bool draining);
-    void RunItem(QSqlDatabase &db, QueuedSql &item);
-    void RunStatement(QSqlDatabase &db, const QueuedSql &item);
-    void DropItem(const QueuedSql &item);
-    /** @p done: lists of statements run in the open transaction, run again one by one when it fails. */
-    bool CommitTransaction(QSqlDatabase &db, std::vector<QList<QueuedSql>> &done);
+    void RunItem(QSqlDatabase &db, PendingWrite &item, const WriteBatch &batch);
+    void RunStatement(QSqlDatabase &db, const QString &sql, std::deque<QVariant>::const_iterator values,
+                      int count);
+    void DropItem(const PendingWrite &item);
+    /** @p open: writes run in the open transaction, run again one by one when it fails; emptied. */
+    bool CommitTransaction(QSqlDatabase &db, std::deque<WriteBatch> &batches, std::vector<BatchRange> &open);
     bool EnsureWriterConnection();
     void CloseWriterConnection();
-    void Enqueue(QueuedSql item);
+    /** Appends @p item with @p count values, and @p keyed when given, under one lock; wakes the writer as
+     * needed. */
+    void Enqueue(PendingWrite item, const QVariant *values, int count, QueuedSql *keyed = nullptr);
+    /** Adds or replaces the waiting task of the same key; under the queue mutex. */
+    void AddKeyedTaskLocked(QueuedSql &&task);
     static QString UniqueBase(const QString &name, quint64 serial);
 
     // Queue and the worker's progress.
     mutable std::mutex m_queueMutex;
     std::condition_variable m_idleCond;
     std::condition_variable m_moreCond; // rows or a flush during the coalescing wait
-    QList<QueuedSql> m_queue;
+    WriteBatch m_queue;
     QList<QueuedSql> m_keyedTasks; // one per coalesce key, run at the end of a transaction
     int m_inFlight = 0;            // taken by the worker and not yet committed
     int m_flushWaiters = 0;        // threads in Flush(): no coalescing wait meanwhile

@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 struct RoomOffLineItem;
 
@@ -102,6 +103,15 @@ private:
     };
 
     void RecvNormalRoomServer();
+    /** @brief Receive thread: the socket of the only link up, or UDT::INVALID_SOCK with none or several. */
+    int SingleLinkSocket();
+    /**
+     * @brief Receive thread: reads what @p socket holds (a blocking socket is
+     * first waited on up to its receive time-out); a closed or broken link is
+     * handed to the link manager. False when nothing came.
+     */
+    bool ReceiveFrom(int socket, std::vector<char> &buffer);
+    void HandleClosedSocket(int socket);
     /** @brief Receive thread: sleeps while no link is up; false once the pump stops. */
     bool WaitForLinks(bool quietRound);
     void SendEchoMsg(const char *wire, int length);
@@ -146,6 +156,7 @@ private:
     std::condition_variable m_recvWakeCond;
     bool m_recvWake = false; // kept until the receive thread looks
     bool m_linksUp = false;  // receive thread: a link may be up, so the epoll set is waited on
+    int m_waitSocket = -1;   // receive thread: the socket last set up for a blocking receive
     std::thread m_recvThread;
     RequestCache m_cache{64};
     QTimer m_timeoutTimer;

@@ -498,6 +498,15 @@ int CUdtLinkIntf::PendingCount() const
     return PendingLinks.size();
 }
 
+QList<int> CUdtLinkIntf::ConnectedSockets() const
+{
+    QList<int> sockets;
+    QMutexLocker lock(&m_businessLock);
+    for (const STRUCT_UDTCONNECTINFO_ &info : BusinessLinks)
+        sockets << info.socket;
+    return sockets;
+}
+
 int CUdtLinkIntf::ConnectedCount() const
 {
     QMutexLocker lock(&m_businessLock);

@@ -58,6 +58,8 @@ public:
     int GetSocket(const QString &linkKey) const;
     /** @brief Sockets for the echo; links found no longer connected are reset. */
     QList<int> GetLiveSockets();
+    /** @brief The sockets of every connected server, as they are (nothing is reset). */
+    QList<int> ConnectedSockets() const;
     /** @brief Forgets a server for good and closes its socket. */
     void RemoveConnect(quint32 address, quint16 port);
     /** @brief A socket was seen closed or broken: drop it and reconnect its server. */

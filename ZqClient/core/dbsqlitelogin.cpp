@@ -20,6 +20,18 @@ bool IsHistoryTable(const QString &table)
     return table == QLatin1String("ChatHistory") || table == QLatin1String("RoomHistory");
 }
 
+// The insert of a history row into one of the two history tables, made once:
+// a row then queues a shared text instead of building its own.
+const QString &InsertHistoryStatement(const QString &table)
+{
+    static const QString format =
+        QStringLiteral("INSERT INTO %1(srczqid,destzqid,time,content,imsgver,itype,istate)"
+                       "        VALUES(?,?,?,?,?,?,?);");
+    static const QString chat = format.arg(QStringLiteral("ChatHistory"));
+    static const QString room = format.arg(QStringLiteral("RoomHistory"));
+    return table == QLatin1String("ChatHistory") ? chat : room;
+}
+
 bool RefuseTable(const QString &table, bool known)
 {
     if (!known)
@@ -128,11 +140,9 @@ void DBSqliteLogin::InsertChatHistory(const QString &srcId, const QString &destI
 {
     if (RefuseTable(table, IsHistoryTable(table)))
         return;
-    AddSqlToQQueu(QStringLiteral("INSERT INTO %1(srczqid,destzqid,time,content,imsgver,itype,istate)"
-                                 "        VALUES(?,?,?,?,?,?,?);")
-                      .arg(table),
-                  {srcId, destId, time, content, imsgver, itype, istate});
-    TrimChatHistory();
+    // The row and the trimming after it go in under one lock.
+    AddSqlAndTask(InsertHistoryStatement(table), {srcId, destId, time, content, imsgver, itype, istate},
+                  &DBSqliteLogin::TrimChatHistoryOn, TrimChatHistoryKey());
 }
 
 void DBSqliteLogin::ClearTable(const QString &table)
@@ -325,26 +335,32 @@ void DBSqliteLogin::UpdateHotKey(int number, const QString &keys)
 // The trims run on the writer, after the writes queued before them: a
 // select on the caller's thread would not see rows still in the queue, and
 // the history would grow past its bound during a burst.
+QString DBSqliteLogin::TrimChatHistoryKey()
+{
+    return QStringLiteral("TrimChatHistory");
+}
+
+void DBSqliteLogin::TrimChatHistoryOn(QSqlDatabase &db)
+{
+    QList<QStringList> rows;
+    // Two sub-selects: SQLite answers a lone min() or max() of the key
+    // from the b-tree's ends, but scans the table for both in one select.
+    if (!SelectOn(
+            db,
+            QStringLiteral("SELECT (SELECT min(id) from ChatHistory), (SELECT max(id) from ChatHistory);"),
+            {}, &rows) ||
+        rows.isEmpty() || rows.first().size() < 2)
+        return;
+    const qint64 minId = rows.first().at(0).toLongLong();
+    const qint64 maxId = rows.first().at(1).toLongLong();
+    if (maxId - kChatHistoryKeep > 0)
+        ExecOn(db, QStringLiteral("DELETE FROM ChatHistory WHERE id >= ? and id <= ?;"),
+               {minId, maxId - kChatHistoryKeep});
+}
+
 void DBSqliteLogin::TrimChatHistory()
 {
-    AddTaskToQueue(
-        [](QSqlDatabase &db) {
-            QList<QStringList> rows;
-            // Two sub-selects: SQLite answers a lone min() or max() of the key
-            // from the b-tree's ends, but scans the table for both in one select.
-            if (!SelectOn(db,
-                          QStringLiteral(
-                              "SELECT (SELECT min(id) from ChatHistory), (SELECT max(id) from ChatHistory);"),
-                          {}, &rows) ||
-                rows.isEmpty() || rows.first().size() < 2)
-                return;
-            const qint64 minId = rows.first().at(0).toLongLong();
-            const qint64 maxId = rows.first().at(1).toLongLong();
-            if (maxId - kChatHistoryKeep > 0)
-                ExecOn(db, QStringLiteral("DELETE FROM ChatHistory WHERE id >= ? and id <= ?;"),
-                       {minId, maxId - kChatHistoryKeep});
-        },
-        QStringLiteral("TrimChatHistory"));
+    AddTaskToQueue(&DBSqliteLogin::TrimChatHistoryOn, TrimChatHistoryKey());
 }
 
 void DBSqliteLogin::TrimNearestSessions()

@@ -146,6 +146,9 @@ public:
 
 private:
     void LoadShieldIds();
+    /** The trimming of TrimChatHistory() on the writer's connection, and its coalesce key. */
+    static void TrimChatHistoryOn(QSqlDatabase &db);
+    static QString TrimChatHistoryKey();
 
     mutable QMutex m_shieldMutex;
     QSet<QString> m_shieldIds;

@@ -8,6 +8,8 @@
 #include "udtroompeer.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLoggingCategory>
 
 #include <benchmark/benchmark.h>
@@ -20,6 +22,8 @@
 #include <chrono>
 #include <cstring>
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <functional>
 #include <vector>
 #include <thread>
@@ -84,9 +88,17 @@ struct RawUdtSocket
     UDTSOCKET s;
 };
 
+// Data packets the socket sent since it was made (retransmissions included).
+double PacketsSent(UDTSOCKET s)
+{
+    UDT::TRACEINFO info;
+    return UDT::perfmon(s, &info, false) == UDT::ERROR ? 0 : double(info.pktSentTotal);
+}
+
 // Seconds for @p count chat frames of @p textSize bytes sent with raw UDT
-// calls on a blocking socket; negative on failure.
-double RawSeconds(int textSize, int count)
+// calls on a blocking socket; negative on failure. Data packets per message
+// in @p packets.
+double RawSeconds(int textSize, int count, double *packets)
 {
     UdtRoomPeer peer;
     peer.SetRecording(false);
@@ -118,12 +130,14 @@ double RawSeconds(int textSize, int count)
     }
     if (!WaitFor([&] { return peer.ReceivedCount() >= count; }, 120000))
         return -1;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    *packets = PacketsSent(s) / count;
+    return seconds;
 }
 
 // Seconds for @p count chat requests of @p textSize bytes through Olvane to
-// a room on the peer; negative on failure.
-double OlvaneSeconds(int textSize, int count)
+// a room on the peer; negative on failure. Data packets per message in @p packets.
+double OlvaneSeconds(int textSize, int count, double *packets)
 {
     UdtRoomPeer peer;
     peer.SetRecording(false);
@@ -160,7 +174,9 @@ double OlvaneSeconds(int textSize, int count)
         olvane.IEntryObjMsgHandler(chat);
     if (!WaitFor([&] { return peer.ReceivedCount() - base >= count; }, 120000))
         return -1;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    *packets = PacketsSent(olvane.GetSendSocket(int(kRoom), 7)) / count;
+    return seconds;
 }
 
 double Median(std::vector<double> values)
@@ -178,9 +194,13 @@ void BM_OlvaneVsRawUdt(benchmark::State &state)
     std::vector<double> ratios;
     std::vector<double> rawRates;
     std::vector<double> olvaneRates;
+    std::vector<double> rawPacketRates;
+    std::vector<double> olvanePacketRates;
     for (auto _ : state) {
-        const double raw = RawSeconds(textSize, count);
-        const double olvane = OlvaneSeconds(textSize, count);
+        double rawPackets = 0;
+        double olvanePackets = 0;
+        const double raw = RawSeconds(textSize, count, &rawPackets);
+        const double olvane = OlvaneSeconds(textSize, count, &olvanePackets);
         if (raw <= 0 || olvane <= 0) {
             state.SkipWithError("a run did not deliver every message");
             return;
@@ -189,13 +209,92 @@ void BM_OlvaneVsRawUdt(benchmark::State &state)
         ratios.push_back(raw / olvane);
         rawRates.push_back(count / raw);
         olvaneRates.push_back(count / olvane);
+        rawPacketRates.push_back(rawPackets);
+        olvanePacketRates.push_back(olvanePackets);
     }
     state.SetItemsProcessed(state.iterations() * count * 2);
     state.counters["raw_msgs_per_s"] = Median(rawRates);
     state.counters["olvane_msgs_per_s"] = Median(olvaneRates);
     state.counters["vs_raw"] = Median(ratios);
+    state.counters["raw_packets_per_msg"] = Median(rawPacketRates);
+    state.counters["olvane_packets_per_msg"] = Median(olvanePacketRates);
     state.counters["vs_raw_min"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["vs_raw_max"] = *std::max_element(ratios.begin(), ratios.end());
+}
+
+// Context switches (voluntary and not) of every thread of this process, by thread id.
+std::map<QString, qint64> ContextSwitches()
+{
+    std::map<QString, qint64> counts;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks.filePath(tid + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        qint64 total = 0;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+                total += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        }
+        counts[tid] = total;
+    }
+    return counts;
+}
+
+// Wake-ups per second of this process while Olvane keeps one idle link to a
+// room server (the peer's own threads included: the same on every build),
+// and those of the busiest threads, which are printed.
+void BM_IdleOneLinkWakeups(benchmark::State &state)
+{
+    for (auto _ : state) {
+        UdtRoomPeer peer;
+        peer.SetRecording(false);
+        peer.Start();
+        OlvaneTimings timings;
+        timings.links.perLinkSleepMs = 1;
+        Olvane olvane(timings);
+        g_connected = 0;
+        olvane.SetCallBack(reinterpret_cast<IMChatSch *>(&g_contextTag), &OnDelivery);
+        const QByteArray roomList = W().u32(0)
+                                        .text("100001", 12)
+                                        .u32(0)
+                                        .u32(1)
+                                        .text("nick", 32)
+                                        .u32(1)
+                                        .u32(0)
+                                        .u32(kRoom)
+                                        .text("127.0.0.1", 16)
+                                        .zeros(4)
+                                        .u16(peer.Port())
+                                        .zeros(330);
+        olvane.IEntryObjMsgHandler(Request(106, roomList));
+        if (!WaitFor([] { return g_connected.load() >= 1; }, 10000)) {
+            state.SkipWithError("no link");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const auto before = ContextSwitches();
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        const auto after = ContextSwitches();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        std::vector<std::pair<double, QString>> rates;
+        double total = 0;
+        for (const auto &entry : after) {
+            const auto it = before.find(entry.first);
+            const double rate = double(entry.second - (it == before.end() ? 0 : it->second)) / seconds;
+            total += rate;
+            rates.emplace_back(rate, entry.first);
+        }
+        std::sort(rates.rbegin(), rates.rend());
+        std::fprintf(stderr, "idle one link: %.1f wake-ups/s; busiest threads:", total);
+        for (size_t i = 0; i < rates.size() && i < 8; ++i)
+            std::fprintf(stderr, " %.1f", rates[i].first);
+        std::fprintf(stderr, "\n");
+        state.counters["wakeups_per_s"] = total;
+    }
 }
 
 } // namespace
@@ -207,6 +306,8 @@ BENCHMARK(BM_OlvaneVsRawUdt)
     ->Iterations(kRepetitions)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_IdleOneLinkWakeups)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 int main(int argc, char **argv)
 {

@@ -30,6 +30,14 @@ public:
         AddSqlToQQueu(QStringLiteral("INSERT INTO note(id, text) VALUES(?, ?);"), {id, text});
     }
     void AddText(const QString &sql) { AddSqlToQQueu(sql); }
+    void AddListed(const QString &sql, const QVariantList &values) { AddSqlToQQueu(sql, values); }
+    /** A note and, under one lock, the interchangeable task of @p key. */
+    void AddWithTask(int id, const QString &text, std::function<void(QSqlDatabase &)> task,
+                     const QString &key)
+    {
+        AddSqlAndTask(QStringLiteral("INSERT INTO note(id, text) VALUES(?, ?);"), {id, text}, std::move(task),
+                      key);
+    }
     /** Queues a task; with a key it is one of the interchangeable ones. */
     void AddTask(std::function<void(QSqlDatabase &)> task, const QString &key = QString())
     {
@@ -189,6 +197,63 @@ private slots:
         QCOMPARE(texts.last(), QStringLiteral("row 9999"));
     }
 
+    void statementsOfEveryShapeKeepTheirOwnValues_data()
+    {
+        QTest::addColumn<bool>("oneTransaction");
+        QTest::newRow("one transaction") << true;
+        QTest::newRow("default timing, several batches") << false;
+    }
+
+    // Statements with two, three and no values and tasks, interleaved: each
+    // row must be written with its own values whatever batch it falls in.
+    void statementsOfEveryShapeKeepTheirOwnValues()
+    {
+        QFETCH(bool, oneTransaction);
+        NoteWriter db(m_schema);
+        if (oneTransaction)
+            db.SetTimings(WaitingTimings());
+        QVERIFY(db.Open(NewPath()));
+        db.AddText(QStringLiteral("CREATE TABLE tag(a INTEGER, b TEXT, c TEXT);"));
+        std::atomic<int> taskRuns{0};
+        std::atomic<int> notesSeen{-1};
+        constexpr int kRows = 3000;
+        for (int i = 0; i < kRows; ++i) {
+            if (i % 5 == 0) {
+                db.AddWithTask(
+                    i, QStringLiteral("n%1").arg(i),
+                    [&](QSqlDatabase &conn) {
+                        ++taskRuns;
+                        QSqlQuery q(QStringLiteral("SELECT COUNT(*) FROM note;"), conn);
+                        notesSeen = q.next() ? q.value(0).toInt() : -2;
+                    },
+                    QStringLiteral("count"));
+            } else {
+                db.Add(i, QStringLiteral("n%1").arg(i));
+            }
+            db.AddListed(QStringLiteral("INSERT INTO tag(a, b, c) VALUES(?, ?, ?);"),
+                         {i, QStringLiteral("b%1").arg(i), QStringLiteral("c%1").arg(i * 2)});
+            if (i % 7 == 0)
+                db.AddText(QStringLiteral("UPDATE note SET text = text || '!' WHERE id = %1;").arg(i));
+        }
+        QVERIFY(db.Flush());
+        QVERIFY(taskRuns.load() >= 1);
+        if (oneTransaction) {
+            QCOMPARE(taskRuns.load(), 1);
+            QCOMPARE(notesSeen.load(), kRows);
+        }
+        const QStringList texts = Texts(db.DatabasePath());
+        QCOMPARE(texts.size(), kRows);
+        QList<QStringList> tags;
+        QVERIFY(db.SelectRows(QStringLiteral("SELECT a, b, c FROM tag ORDER BY a;"), {}, &tags));
+        QCOMPARE(tags.size(), kRows);
+        for (int i = 0; i < kRows; ++i) {
+            QCOMPARE(texts.at(i),
+                     QStringLiteral("n%1").arg(i) + (i % 7 == 0 ? QStringLiteral("!") : QString()));
+            QCOMPARE(tags.at(i), (QStringList{QString::number(i), QStringLiteral("b%1").arg(i),
+                                              QStringLiteral("c%1").arg(i * 2)}));
+        }
+    }
+
     void interchangeableTaskRunsOncePerTransactionAfterTheRows()
     {
         NoteWriter db(m_schema);
@@ -209,6 +274,39 @@ private slots:
         QVERIFY(db.Flush());
         QCOMPARE(runs.load(), 1);
         QCOMPARE(rowsSeen.load(), 1000);
+    }
+
+    // A transaction that reaches its bound while rows are still queued is
+    // committed without the interchangeable tasks: they run after those rows.
+    void interchangeableTaskWaitsForRowsLeftByAFullTransaction()
+    {
+        NoteWriter db(m_schema);
+        DBWriterTimings timings;
+        timings.maxTransactionMs = 0; // every transaction is full after its first batch
+        db.SetTimings(timings);
+        QVERIFY(db.Open(NewPath()));
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        std::atomic<bool> busy{false};
+        db.AddTask([&](QSqlDatabase &) {
+            busy = true;
+            released.wait();
+        });
+        QTRY_VERIFY(busy.load());
+        std::atomic<int> rowsSeen{-1};
+        for (int i = 0; i < 100; ++i) {
+            db.Add(i, QString::number(i));
+            db.AddTask(
+                [&](QSqlDatabase &conn) {
+                    QSqlQuery q(QStringLiteral("SELECT COUNT(*) FROM note;"), conn);
+                    rowsSeen = q.next() ? q.value(0).toInt() : -2;
+                },
+                QStringLiteral("trim"));
+        }
+        release.set_value();
+        QVERIFY(db.Flush());
+        QCOMPARE(rowsSeen.load(), 100);
+        QCOMPARE(db.Count(), 100);
     }
 
     void droppedStatementIsLoggedMasked()

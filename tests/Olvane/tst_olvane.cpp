@@ -77,6 +77,7 @@ private slots:
     void refusedHeads_data();
     void refusedHeads();
     void roomListToChatNoticeAndMultiItemAnswer();
+    void oneServerThenASecondJoining();
     void unansweredConnectIsResent();
     void droppedServerIsReconnectedAndRoomsConnectedAgain();
     void userValuesTravelInEcho();
@@ -187,6 +188,54 @@ void TestOlvane::roomListToChatNoticeAndMultiItemAnswer()
                  QByteArray("line ") + QByteArray::number(i) +
                      QByteArray(8 - 5 - QByteArray::number(i).size(), '\0'));
     }
+}
+
+// With one server the receive thread waits on that link alone; a second
+// server coming up meanwhile must still be heard, and an answer longer than
+// one receive must arrive whole on either way of waiting.
+void TestOlvane::oneServerThenASecondJoining()
+{
+    UdtRoomPeer a, b;
+    QVERIFY(a.Start());
+    QVERIFY(b.Start());
+    Olvane olvane(FastTimings());
+    olvane.SetCallBack(g_rec.Context(), &RoomCallbackRecorder::Record);
+
+    QVERIFY(olvane.IEntryObjMsgHandler(Request(106, RoomList({{11, a.Port()}}))));
+    QTRY_COMPARE_WITH_TIMEOUT(DeliveriesOf(4202).size(), 1, 5000);
+
+    const auto offline = [](quint32 room, int items, const QByteArray &tag) {
+        W w;
+        w.u32(0).text("a", 20).u32(0).text("b", 20).u32(0).u32(room).u32(static_cast<quint32>(items));
+        for (int i = 0; i < items; ++i)
+            w.u32(room)
+                .u32(0)
+                .zeros(4)
+                .text("400004", 12)
+                .text("2026-12-01", 20)
+                .zeros(33)
+                .text(tag + QByteArray::number(i), 1024);
+        return QByteArray(w);
+    };
+    // 20 items of 1101 bytes: more than two receives of the pump's buffer.
+    QVERIFY(a.SendToAll(UdtRoomPeer::Frame(4112, 5, offline(11, 20, "a"))));
+    QTRY_COMPARE_WITH_TIMEOUT(DeliveriesOf(122).size(), 20, 5000);
+    QCOMPARE(DeliveriesOf(122).last().bytes.mid(28 + 44, 3), QByteArray("a19"));
+
+    // A second server while the first is quiet.
+    QVERIFY(olvane.IEntryObjMsgHandler(Request(107, RoomList({{21, b.Port()}}))));
+    QTRY_COMPARE_WITH_TIMEOUT(DeliveriesOf(4202).size(), 2, 5000);
+    QVERIFY(b.SendToAll(UdtRoomPeer::Frame(4112, 6, offline(21, 20, "b"))));
+    QVERIFY(a.SendToAll(UdtRoomPeer::Frame(4112, 7, offline(11, 3, "c"))));
+    QTRY_COMPARE_WITH_TIMEOUT(DeliveriesOf(122).size(), 43, 5000);
+    int fromB = 0;
+    int fromA = 0;
+    for (const Delivery &d : DeliveriesOf(122).mid(20)) {
+        fromB += d.key == 21 ? 1 : 0;
+        fromA += d.key == 11 ? 1 : 0;
+    }
+    QCOMPARE(fromB, 20);
+    QCOMPARE(fromA, 3);
 }
 
 void TestOlvane::unansweredConnectIsResent()
