@@ -655,8 +655,16 @@ void Parvane::upLoadsFileMsg(const STRUCT_TRANSFILES &job)
     _SendFileInfo info;
     fixedfield::Set(info.szSrcZqId, OwnZqId().toUtf8());
     fixedfield::Copy(info.szDstZqId, job.stInfo.szDstZqId);
-    fixedfield::Copy(info.szFileName, job.stInfo.szFileName);
-    fixedfield::Copy(info.szFilePath, job.stInfo.szFilePath);
+    // The client's room upload puts the picture's full path into the name
+    // field: the file server gets the bare name, and the path tells the
+    // reader where the file lies. A bare name keeps the path field as given.
+    const QString nameField = fixedfield::Utf8(job.stInfo.szFileName);
+    const QString name = LastComponent(nameField);
+    fixedfield::Set(info.szFileName, name.toUtf8());
+    if (name != nameField)
+        fixedfield::Copy(info.szFilePath, job.stInfo.szFileName);
+    else
+        fixedfield::Copy(info.szFilePath, job.stInfo.szFilePath);
     std::memcpy(&info.i64FileSize, &job.stInfo.i64FileSize, sizeof info.i64FileSize);
     auto *client = new CFileTransClientMsgHandle(&info, this, CFileTransClientMsgHandle::kDirectionSend,
                                                  CFileTransClientMsgHandle::kModeRoom, m_timing.fileTrans);

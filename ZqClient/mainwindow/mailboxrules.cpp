@@ -12,9 +12,10 @@ namespace {
 // notice (192 + one member id), the room server's notice (164), the online
 // list's fixed part (16), the room-picture answers (the first 317 bytes of
 // the transfer answer), the joined room (352), the connect answer (32) and
-// the picture notice (324 + a closing zero).
+// the picture notice (324 + a closing zero). The file link's notices 28 and
+// 29 and its room-picture answers count the head in their length field.
 constexpr MailboxRule kRules[] = {
-    {21, 1071, false}, {28, 595, false},   {29, 595, false},  {48, 48, false},    {114, 204, false},
+    {21, 1071, false}, {28, 595, true},    {29, 595, true},   {48, 48, false},    {114, 204, false},
     {117, 164, false}, {118, 4, false},    {4101, 16, false}, {4103, 240, false}, {4146, 317, true},
     {4147, 317, true}, {4185, 352, false}, {4202, 32, false}, {4452, 325, false},
 };

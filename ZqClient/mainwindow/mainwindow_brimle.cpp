@@ -26,6 +26,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -347,9 +348,12 @@ void MainWindow::RelayRoomPictureDownload(const QByteArray &body)
     if (!FileAnswerHasStatus(body, "RelayRoomPictureDownload", kDownloadDone))
         return;
     ByteReader reader(body);
-    const QString path = reader.Utf8Field(24, 256);
-    // Only a picture that landed in the user's own picture folders is touched.
     const ChatFolders folders = m_kitOwner.GetChatFolders();
+    // The file link names a downloaded room picture by its bare name: it lies in the Temp folder.
+    QString path = reader.Utf8Field(24, 256);
+    if (!path.isEmpty() && QFileInfo(path).isRelative())
+        path = QDir(folders.tempPath).filePath(path);
+    // Only a picture that landed in the user's own picture folders is touched.
     if (!ChatFolderPaths::IsInsideFolderOnDisk(path, folders.tempPath) &&
         !ChatFolderPaths::IsInsideFolderOnDisk(path, folders.imagesPath)) {
         qWarning().noquote()

@@ -277,28 +277,33 @@ constexpr char kRoomListPassPhrase[] = "1732050807568877";
 
 QStringList DemoBrimleArguments()
 {
-    // ZqBrimle's 21 start arguments: user, room, Brimle server, name, picture,
-    // public note, role (2 member), room type, two spare words, user picture,
-    // nick name, balance, level, online state, room-list server, Flash server, badge.
+    // ZqBrimle's 21 start arguments as ZqClient writes them for demo room
+    // 8001 after the demo login (the demo step that opens the room from the
+    // room page compares them): user, room, Brimle server, name, picture, the
+    // room record's public talk ("欢迎" in the authentication server's room
+    // record), role (2 member), room type (that record carries the picture
+    // there), flag, user number, the user's head picture and nick name from
+    // the login answer (7, "昵称"), "0", level, online state, room-list
+    // server, Flash server (the demo server list has none: empty, 0), badge.
     return {QString::fromLatin1(kDemoId),
             QString::number(kDemoRoom),
             QStringLiteral("127.0.0.1"),
             QString::number(brimlePort),
             QString::fromUtf8(kDemoRoomName),
             QString::number(kDemoRoomPicture),
-            QStringLiteral("欢迎来到Brimle演示群"),
+            QStringLiteral("欢迎"),
             QStringLiteral("2"),
+            QString::number(kDemoRoomPicture),
             QStringLiteral("0"),
             QStringLiteral("0"),
-            QStringLiteral("0"),
-            QStringLiteral("1"),
-            QStringLiteral("演示用户"),
+            QStringLiteral("7"),
+            QStringLiteral("昵称"),
             QStringLiteral("0"),
             QString::number(kDemoRoomLevel),
             QStringLiteral("0"),
             QStringLiteral("127.0.0.1"),
             QString::number(roomListPort),
-            QStringLiteral("127.0.0.1"),
+            QString(),
             QStringLiteral("0"),
             QStringLiteral("0")};
 }

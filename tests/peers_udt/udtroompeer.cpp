@@ -307,3 +307,27 @@ void UdtRoomPeer::Answer(int socket, const Received &msg)
         SendOn(socket, Frame(4113, 0, QByteArray()));
     }
 }
+
+QByteArray UdtRoomPeer::LevelUpNotice(quint32 roomId, const QByteArray &userId, quint32 level,
+                                      const QByteArray &address, quint32 port)
+{
+    return Writer()
+        .u32(roomId)       // 0 room
+        .text(userId, 12)  // 4 user id
+        .u32(level)        // 16 new level
+        .text(address, 16) // 20 address of the room's new server
+        .u32(port)         // 36 its port
+        .text("", 20);     // 40 text
+}
+
+QByteArray UdtRoomPeer::PictureNotice(quint32 roomId, const QByteArray &senderId, const QByteArray &path,
+                                      const QByteArray &md5)
+{
+    return Writer()
+        .u32(roomId)        // 0 room
+        .text(senderId, 12) // 4 sender id
+        .zeros(20)          // 16 text
+        .text(path, 256)    // 36 picture path
+        .text(md5, 32)      // 292 MD5 text
+        .u8(0);             // 324
+}

@@ -97,6 +97,17 @@ public:
     static constexpr quint32 kConnectTime = 1700000000;
     static constexpr quint32 kConnectVersion = 7;
 
+    // Notices the chat-room server sends on its own about the user's rooms: a room moved to
+    // a Brimle server (4119) and a picture sent to a room (4370). Send them with
+    // SendToAll(Frame(type, 0, body)).
+    /** @brief Body of notice 4119, 60 bytes: room, user id, new level, the new server's address and port, a
+     * text. */
+    static QByteArray LevelUpNotice(quint32 roomId, const QByteArray &userId, quint32 level,
+                                    const QByteArray &address, quint32 port);
+    /** @brief Body of notice 4370, 325 bytes: room, sender id, 20 zeros, picture path, MD5 text, a zero. */
+    static QByteArray PictureNotice(quint32 roomId, const QByteArray &senderId, const QByteArray &path,
+                                    const QByteArray &md5);
+
     /** @brief Everything received so far, in arrival order. */
     QList<Received> ReceivedMessages() const;
     QList<Received> ReceivedOfType(quint32 type) const;

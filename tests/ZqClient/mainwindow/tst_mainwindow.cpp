@@ -1013,11 +1013,17 @@ void TestMainWindow::dispatch_eachIdReachesItsSeam()
 
     auto window = MakeRecordingWindow();
     const QByteArray body = Pattern(bodySize);
-    const QByteArray buffer = Buffer(msgId, body);
+    // The file link's notices 28 and 29 count the head in their length field, as it sends them.
+    const bool fileNotice = msgId == 28 || msgId == 29;
+    const QByteArray buffer =
+        fileNotice ? BufferWithLength(msgId, body, quint32(28 + bodySize)) : Buffer(msgId, body);
     m_scheduler->DispatchRecvMsg(8, QString(), buffer);
     window->UIMsgSch();
     QCOMPARE(window->Handlers(), QStringList{handler});
     QCOMPARE(window->received.first(), wholeBuffer ? buffer : body);
+    // Those are read to the end of the buffer, like the room-picture answers.
+    if (fileNotice)
+        return;
 
     // Bytes past the length field are not the body.
     window->calls.clear();
@@ -1044,7 +1050,8 @@ void TestMainWindow::dispatch_badBuffersReachNoSeam_data()
         QTest::addRow("%u length past the bytes", id.id)
             << BufferWithLength(id.id, Pattern(id.size), 0x7fffffff);
         QTest::addRow("%u length one past", id.id) << BufferWithLength(
-            id.id, Pattern(id.size), quint32(id.size + 1 + (id.id >= 4146 && id.id <= 4147 ? 28 : 0)));
+            id.id, Pattern(id.size),
+            quint32(id.size + 1 + (id.id == 28 || id.id == 29 || id.id == 4146 || id.id == 4147 ? 28 : 0)));
         QTest::addRow("%u body one short", id.id) << Buffer(id.id, Pattern(id.size - 1));
         QTest::addRow("%u empty body", id.id) << Buffer(id.id, QByteArray());
     }
