@@ -3,7 +3,6 @@
 // (under the sanitizers: nothing is used after it is freed), the calls that
 // reach open windows, and the recent-session list with its database rows.
 
-#include "mailboxbytes.h"
 #include "chat/chatdialog.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/qtreewidgetown.h"
@@ -16,6 +15,8 @@
 #include "core/imchatsch.h"
 #include "core/loginuserconfig.h"
 #include "core/usergroupitem.h"
+#include "mailboxbytes.h"
+#include "mainwindowfixture.h"
 #include "testscreens.h"
 
 #include <QPushButton>
@@ -27,9 +28,8 @@
 
 namespace {
 
-const char *const kOwnId = "10001";
-
 using MailboxBytes::GetU32;
+using MailboxBytes::kOwnId;
 
 // The main window with the operations of windows still to come recorded.
 class RecordingWindow : public MainWindow
@@ -95,31 +95,25 @@ private slots:
     void lifetime_packReplacesTheRecordOfAnOpenChat();
 
 private:
-    std::unique_ptr<RecordingWindow> MakeWindow();
-    void AddFriends(MainWindow &window, const QStringList &ids, qint16 groupId = 1);
-    void AddRoom(MainWindow &window, int roomId, int level);
-    QList<QByteArray> SentRoomUsers() const;
+    std::unique_ptr<RecordingWindow> MakeWindow()
+    {
+        return m_fx.MakeWindow<RecordingWindow>(MainWindowFixture::FastTiming());
+    }
+    void AddFriends(MainWindow &window, const QStringList &ids);
+    void AddRoom(MainWindow &window, int roomId, int level)
+    {
+        MainWindowFixture::AddRooms(window, {MainWindowFixture::Room(roomId, level)});
+    }
+    QList<QByteArray> SentRoomUsers() const { return m_fx.BodiesOf(81); }
 
-    std::unique_ptr<LoginUserConfig> m_config;
-    std::unique_ptr<IMChatSch> m_scheduler;
+    MainWindowFixture m_fx;
     std::unique_ptr<TestScreens> m_screens;
-    QList<QPair<quint32, QByteArray>> m_sent;
 };
 
 void TestChatRegistry::init()
 {
-    m_config = std::make_unique<LoginUserConfig>();
-    g_LoginUserConfig = m_config.get();
-    UserBascInfo *user = m_config->GetUserBascInfo();
-    user->SetZqId(QString::fromLatin1(kOwnId));
-    user->SetNickName(QStringLiteral("小明"));
-    user->SetStatus(MainWindow::StateOnline);
-    m_scheduler = std::make_unique<IMChatSch>();
-    g_IMChatSch = m_scheduler.get();
-    m_sent.clear();
-    m_scheduler->SetSendSink([this](unsigned, const QByteArray &message) {
-        m_sent.append({GetU32(message, 7), message.mid(28)});
-    });
+    m_fx.SetUp();
+    m_fx.User().SetNickName(QStringLiteral("小明"));
     // The cascade reads the free part of the first screen.
     m_screens = std::make_unique<TestScreens>(
         QList<ScreenArea>{TestScreens::Screen(QRect(0, 0, 1200, 960), QRect(0, 0, 1200, 900))});
@@ -130,64 +124,15 @@ void TestChatRegistry::cleanup()
     // Windows erased with deleteLater go before the next test.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_screens.reset();
-    g_IMChatSch = nullptr;
-    m_scheduler.reset();
-    g_LoginUserConfig = nullptr;
-    m_config.reset();
+    m_fx.TearDown();
 }
 
-std::unique_ptr<RecordingWindow> TestChatRegistry::MakeWindow()
+void TestChatRegistry::AddFriends(MainWindow &window, const QStringList &ids)
 {
-    MainWindowHooks hooks;
-    hooks.startDetached = [](const QString &, const QStringList &) { return true; };
-    hooks.quit = []() {};
-    hooks.systemNotice = [](const QString &) {};
-    hooks.errorNotice = [](int) {};
-    hooks.trayAvailable = []() { return false; };
-    hooks.programPath = []() { return QStringLiteral("/opt/zq/ZqClient"); };
-    MainWindow::Timing timing;
-    timing.mailboxMs = 10;
-    timing.receiver.pollMs = 10;
-    return std::make_unique<RecordingWindow>(nullptr, hooks, timing);
-}
-
-void TestChatRegistry::AddFriends(MainWindow &window, const QStringList &ids, qint16 groupId)
-{
-    QMap<qint16, UserGroupItem *> groups;
-    auto *group = new UserGroupItem;
-    group->SetGroupInfo(groupId, QStringLiteral("好友"));
-    groups.insert(groupId, group);
-    window.HandleSaveGroupListMap(groups);
-    QMap<QString, Friend *> friends;
-    for (const QString &id : ids) {
-        auto *buddy = new Friend;
-        buddy->getBascInfo()->SetZqId(id);
-        buddy->getBascInfo()->SetNickName(QStringLiteral("友%1").arg(id));
-        buddy->getBascInfo()->SetHeadPic(2);
-        buddy->getBascInfo()->SetStatus(0);
-        buddy->setGroupId(groupId);
-        friends.insert(id, buddy);
-    }
-    window.HandleSaveFriendListMap(friends, 4);
-}
-
-void TestChatRegistry::AddRoom(MainWindow &window, int roomId, int level)
-{
-    QMap<int, _STROOMINFOOFUSER_RESP_> rooms = window.GetRoomInfoMap();
-    _STROOMINFOOFUSER_RESP_ room;
-    room.SetValue(roomId, QStringLiteral("127.0.0.1"), 9000, QStringLiteral("群%1").arg(roomId), 0, 1, 1, 1,
-                  QString(), level);
-    rooms.insert(roomId, room);
-    window.HandleSaveTarnelMap(rooms);
-}
-
-QList<QByteArray> TestChatRegistry::SentRoomUsers() const
-{
-    QList<QByteArray> bodies;
-    for (const auto &sent : m_sent)
-        if (sent.first == 81)
-            bodies << sent.second;
-    return bodies;
+    QList<MainWindowFixture::FriendSpec> friends;
+    for (const QString &id : ids)
+        friends.append({id, QStringLiteral("友%1").arg(id), 2, 0});
+    MainWindowFixture::AddFriends(window, friends);
 }
 
 void TestChatRegistry::chat_openedOnceRaisedWhenMinimised()

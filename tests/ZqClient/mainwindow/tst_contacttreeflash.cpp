@@ -19,6 +19,8 @@
 #include "core/usergroupitem.h"
 #include "platform/desktop/screensource.h"
 
+#include "mainwindowfixture.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -27,27 +29,17 @@ namespace {
 
 Friend *MakeFriend(const QString &id, qint16 groupId)
 {
-    auto *buddy = new Friend;
-    buddy->getBascInfo()->SetZqId(id);
-    buddy->getBascInfo()->SetNickName(id);
-    buddy->getBascInfo()->SetStatus(0);
-    buddy->setGroupId(groupId);
-    return buddy;
+    return MainWindowFixture::NewFriend({id, id, {}, 0, groupId});
 }
 
 UserGroupItem *MakeGroup(qint16 id, const QString &name)
 {
-    auto *group = new UserGroupItem;
-    group->SetGroupInfo(id, name);
-    return group;
+    return MainWindowFixture::NewGroup(id, name);
 }
 
 _STROOMINFOOFUSER_RESP_ Room(int id)
 {
-    _STROOMINFOOFUSER_RESP_ room;
-    room.SetValue(id, QStringLiteral("127.0.0.1"), 9000, QStringLiteral("群%1").arg(id), 0, 1, 1, 1,
-                  QString(), 0);
-    return room;
+    return MainWindowFixture::Room(id);
 }
 
 MainWindowTiming FastTiming()
@@ -82,25 +74,16 @@ private:
     HeadPicLabel *Head(const QString &id) const;
     QWidget *GroupWidget(qint16 group) const;
 
-    std::unique_ptr<LoginUserConfig> m_config;
-    std::unique_ptr<IMChatSch> m_scheduler;
+    MainWindowFixture m_fx;
     std::unique_ptr<MainWindow> m_window;
     FakeScreenSource m_screens;
 };
 
 void TestContactTreeFlash::init()
 {
-    m_config = std::make_unique<LoginUserConfig>();
-    g_LoginUserConfig = m_config.get();
-    m_config->GetUserBascInfo()->SetZqId(QStringLiteral("10001"));
-    m_config->GetUserBascInfo()->SetStatus(0);
-    m_scheduler = std::make_unique<IMChatSch>();
-    g_IMChatSch = m_scheduler.get();
+    m_fx.SetUp();
     ScreenSource::SetCurrent(&m_screens);
-    MainWindowHooks hooks = MainWindowHooks::Defaults();
-    hooks.systemNotice = [](const QString &) {};
-    hooks.errorNotice = [](int) {};
-    m_window = std::make_unique<MainWindow>(nullptr, hooks, FastTiming());
+    m_window = m_fx.MakeWindow(FastTiming());
     // Friend rows hold their widgets (and so their heads) only while shown.
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -110,10 +93,7 @@ void TestContactTreeFlash::cleanup()
 {
     m_window.reset();
     ScreenSource::SetCurrent(nullptr);
-    g_IMChatSch = nullptr;
-    m_scheduler.reset();
-    g_LoginUserConfig = nullptr;
-    m_config.reset();
+    m_fx.TearDown();
 }
 
 void TestContactTreeFlash::BuildFriends(const QStringList &ids, qint16 group, qint16 otherGroup)

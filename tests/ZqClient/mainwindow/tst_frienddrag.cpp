@@ -16,11 +16,11 @@
 
 #include "capturedlog.h"
 #include "lereader.h"
+#include "mainwindowfixture.h"
 
 #include <QDrag>
 #include <QLabel>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -28,22 +28,7 @@
 namespace {
 
 using LogScope = CapturedLog::Scope;
-
-struct Sent
-{
-    quint32 msgId;
-    QByteArray body;
-};
-
-Friend *NewFriend(const QString &id, qint16 groupId, int status, const QString &nick)
-{
-    auto *buddy = new Friend;
-    buddy->getBascInfo()->SetZqId(id);
-    buddy->getBascInfo()->SetStatus(status);
-    buddy->getBascInfo()->SetNickName(nick);
-    buddy->setGroupId(groupId);
-    return buddy;
-}
+using Sent = MainWindowFixture::Sent;
 
 // A tree of its own kind 1 over the window, so the drag's exec and the two
 // paths that belong to the friend menus can be observed.
@@ -89,76 +74,39 @@ private slots:
     void rowsGoneDuringTheDrag_nothingDangles();
 
 private:
-    std::unique_ptr<MainWindow> MakeWindow();
+    std::unique_ptr<MainWindow> MakeWindow() { return m_fx.MakeWindow(); }
     /** The window's own friend tree with groups 1, 2 unfolded, friends 20001 (group 1), 20002 (group 2). */
     QTreeWidgetOwn *ShowTree(MainWindow &window);
     void Press(QTreeWidgetOwn *tree, QTreeWidgetItem *row);
     /** Enter, move and drop at the middle of @p row (or @p at when given). */
     void DragTo(QTreeWidgetOwn *tree, QTreeWidgetItem *row);
-    QList<Sent> SentOf(quint32 msgId) const;
     QString StoredGroup(const QString &zqId);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<LoginUserConfig> m_config;
-    std::unique_ptr<DBSqliteLogin> m_db;
-    std::unique_ptr<IMChatSch> m_scheduler;
-    QList<Sent> m_sent;
+    MainWindowFixture m_fx;
     QMimeData m_mime;
 };
 
 void TestFriendDrag::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_config = std::make_unique<LoginUserConfig>();
-    g_LoginUserConfig = m_config.get();
-    m_config->GetUserBascInfo()->SetZqId(QStringLiteral("10001"));
-    m_config->GetUserBascInfo()->SetStatus(0);
-    m_db = std::make_unique<DBSqliteLogin>();
-    m_db->SetConnectName(QStringLiteral("DRAG"));
-    QVERIFY(m_db->DBConnect(m_dir->filePath(QStringLiteral("DBChat.db"))));
-    SetDBSqliteLogin(m_db.get());
-    m_scheduler = std::make_unique<IMChatSch>();
-    g_IMChatSch = m_scheduler.get();
-    m_sent.clear();
-    m_scheduler->SetSendSink([this](unsigned, const QByteArray &message) {
-        m_sent.append({LeReader(message, 7).u32(), message.mid(28)});
-    });
+    m_fx.SetUp();
+    m_fx.OpenDatabase();
     m_mime.setData(QLatin1String(QTreeWidgetOwn::kDragMimeType), QByteArray());
 }
 
 void TestFriendDrag::cleanup()
 {
-    g_IMChatSch = nullptr;
-    m_scheduler.reset();
-    SetDBSqliteLogin(nullptr);
-    m_db->StopAndWait();
-    m_db.reset();
-    g_LoginUserConfig = nullptr;
-    m_config.reset();
-    m_dir.reset();
-}
-
-std::unique_ptr<MainWindow> TestFriendDrag::MakeWindow()
-{
-    MainWindowHooks hooks;
-    hooks.startDetached = [](const QString &, const QStringList &) { return true; };
-    hooks.quit = [] {};
-    hooks.systemNotice = [](const QString &) {};
-    hooks.errorNotice = [](int) {};
-    hooks.trayAvailable = [] { return false; };
-    hooks.programPath = [] { return QStringLiteral("/opt/zq/ZqClient"); };
-    return std::make_unique<MainWindow>(nullptr, hooks);
+    m_fx.TearDown();
 }
 
 QTreeWidgetOwn *TestFriendDrag::ShowTree(MainWindow &window)
 {
-    m_db->InsertFriendGroup(1, QStringLiteral("朋友"));
-    m_db->InsertFriendGroup(2, QStringLiteral("同学"));
-    m_db->InsertFriend(1, QStringLiteral("20001"), QStringLiteral("老王"), QStringLiteral("签名"),
-                       QStringLiteral("7"), QString());
-    m_db->InsertFriend(2, QStringLiteral("20002"), QStringLiteral("小李"), QString(), QStringLiteral("3"),
-                       QString());
-    m_db->Flush();
+    m_fx.Db().InsertFriendGroup(1, QStringLiteral("朋友"));
+    m_fx.Db().InsertFriendGroup(2, QStringLiteral("同学"));
+    m_fx.Db().InsertFriend(1, QStringLiteral("20001"), QStringLiteral("老王"), QStringLiteral("签名"),
+                           QStringLiteral("7"), QString());
+    m_fx.Db().InsertFriend(2, QStringLiteral("20002"), QStringLiteral("小李"), QString(), QStringLiteral("3"),
+                           QString());
+    m_fx.Db().Flush();
     window.LoadContactCache();
     QTreeWidgetOwn *tree = window.FriendTree();
     tree->setParent(nullptr);
@@ -187,34 +135,23 @@ void TestFriendDrag::DragTo(QTreeWidgetOwn *tree, QTreeWidgetItem *row)
     QCoreApplication::sendEvent(tree->viewport(), &drop);
 }
 
-QList<Sent> TestFriendDrag::SentOf(quint32 msgId) const
-{
-    QList<Sent> out;
-    for (const Sent &sent : m_sent)
-        if (sent.msgId == msgId)
-            out << sent;
-    return out;
-}
-
 QString TestFriendDrag::StoredGroup(const QString &zqId)
 {
-    m_db->Flush();
-    QList<QStringList> rows;
-    m_db->Sqlite_select(QStringLiteral("SELECT groupid FROM friendList WHERE zqid = '%1';").arg(zqId), &rows);
-    return rows.isEmpty() || rows.first().isEmpty() ? QString() : rows.first().first();
+    return m_fx.DbColumn(QStringLiteral("SELECT groupid FROM friendList WHERE zqid = '%1';").arg(zqId))
+        .value(0);
 }
 
 void TestFriendDrag::drop_onAnotherGroupMovesTheFriend()
 {
     auto window = MakeWindow();
     QTreeWidgetOwn *tree = ShowTree(*window);
-    const int version = m_config->GetFriendListVer();
+    const int version = m_fx.Config().GetFriendListVer();
     QTreeWidgetItem *row = tree->GetFriendRow(QStringLiteral("20001"));
     Press(tree, row);
     QCOMPARE(tree->DragSource(), row);
 
     DragTo(tree, tree->GetGroupRow(2));
-    const QList<Sent> sent = SentOf(20);
+    const QList<Sent> sent = m_fx.SentOf(20);
     QCOMPARE(sent.size(), 1);
     LeReader body(sent.first().body);
     QCOMPARE(body.text(12), QByteArray("10001"));
@@ -233,7 +170,7 @@ void TestFriendDrag::drop_onAnotherGroupMovesTheFriend()
     QCOMPARE(window->GetGroupListMap().value(2)->memberCount, 2);
     QCOMPARE(window->GetFriendById(QStringLiteral("20001"))->getGroupId(), qint16(2));
     QCOMPARE(StoredGroup(QStringLiteral("20001")), QStringLiteral("2"));
-    QCOMPARE(m_config->GetFriendListVer(), version + 1);
+    QCOMPARE(m_fx.Config().GetFriendListVer(), version + 1);
     QVERIFY(!tree->DragSource());
 }
 
@@ -250,7 +187,7 @@ void TestFriendDrag::drop_ignored()
     QFETCH(QString, onto);
     auto window = MakeWindow();
     QTreeWidgetOwn *tree = ShowTree(*window);
-    const int version = m_config->GetFriendListVer();
+    const int version = m_fx.Config().GetFriendListVer();
     QTreeWidgetItem *row = tree->GetFriendRow(QStringLiteral("20001"));
     Press(tree, row);
     if (onto == QLatin1String("nowhere")) {
@@ -262,9 +199,9 @@ void TestFriendDrag::drop_ignored()
         DragTo(tree, onto == QLatin1String("friend") ? tree->GetFriendRow(QStringLiteral("20002"))
                                                      : tree->GetGroupRow(1));
     }
-    QVERIFY(SentOf(20).isEmpty());
+    QVERIFY(m_fx.SentOf(20).isEmpty());
     QCOMPARE(tree->GetFriendRow(QStringLiteral("20001"))->parent(), tree->GetGroupRow(1));
-    QCOMPARE(m_config->GetFriendListVer(), version);
+    QCOMPARE(m_fx.Config().GetFriendListVer(), version);
     // Nothing moved, so the source stays recorded.
     QCOMPARE(tree->DragSource(), row);
     if (onto == QLatin1String("friend"))
@@ -284,7 +221,7 @@ void TestFriendDrag::drop_strangerStartsTheAddPath()
     const QStringList before = window->SearchDlgCalls();
     DragTo(tree, tree->GetGroupRow(2));
     QCOMPARE(window->SearchDlgCalls().mid(before.size()), QStringList({QStringLiteral("0|30003|0|0|")}));
-    QVERIFY(SentOf(20).isEmpty());
+    QVERIFY(m_fx.SentOf(20).isEmpty());
     QCOMPARE(tree->GetFriendRow(QStringLiteral("30003"))->parent(), row->parent());
 }
 
@@ -299,8 +236,9 @@ void TestFriendDrag::drop_friendOnStrangersStartsTheDelete()
     strangers->SetGroupInfo(kStrangerGroupId, QStringLiteral("陌生人"));
     groups.insert(1, friends);
     groups.insert(kStrangerGroupId, strangers);
-    window->GetFriendListMap().insert(QStringLiteral("20001"),
-                                      NewFriend(QStringLiteral("20001"), 1, 0, QStringLiteral("老王")));
+    window->GetFriendListMap().insert(
+        QStringLiteral("20001"),
+        MainWindowFixture::NewFriend({QStringLiteral("20001"), QStringLiteral("老王"), {}, 0, 1}));
     tree.InitGroupRows(groups);
     tree.InitFriendRows(window->GetFriendListMap(), groups);
     tree.resize(300, 400);
@@ -309,7 +247,7 @@ void TestFriendDrag::drop_friendOnStrangersStartsTheDelete()
     Press(&tree, tree.GetFriendRow(QStringLiteral("20001")));
     DragTo(&tree, tree.GetGroupRow(kStrangerGroupId));
     QCOMPARE(tree.paths, QStringList({QStringLiteral("delete 20001")}));
-    QVERIFY(SentOf(20).isEmpty());
+    QVERIFY(m_fx.SentOf(20).isEmpty());
     QCOMPARE(tree.GetFriendRow(QStringLiteral("20001"))->parent(), tree.GetGroupRow(1));
 }
 
@@ -336,7 +274,7 @@ void TestFriendDrag::pressOnAGroupRowStartsNoDrag()
 void TestFriendDrag::startDrag_foldsAndRestoresGroupsAndRendersTheFriend()
 {
     auto window = MakeWindow();
-    m_db->InsertFriendGroup(3, QStringLiteral("家人"));
+    m_fx.Db().InsertFriendGroup(3, QStringLiteral("家人"));
     QTreeWidgetOwn *treeOfWindow = ShowTree(*window);
     QMap<qint16, UserGroupItem *> &groups = window->GetGroupListMap();
     DragTree tree(window.get(), QTreeWidgetOwn::KindFriends);
@@ -420,7 +358,7 @@ void TestFriendDrag::rowsGoneDuringTheDrag_nothingDangles()
         QCoreApplication::sendEvent(tree.viewport(), &leave);
     };
     tree.startDrag(Qt::MoveAction);
-    QVERIFY(SentOf(20).isEmpty());
+    QVERIFY(m_fx.SentOf(20).isEmpty());
     QVERIFY(tree.GetGroupRow(1)->isExpanded());
     QVERIFY(!tree.GetGroupRow(2));
 }

@@ -20,13 +20,11 @@
 
 #include "capturedlog.h"
 #include "mailboxbytes.h"
+#include "mainwindowfixture.h"
 #include "noticerecorder.h"
 #include "window/dialogwatch.h"
 
 #include <QSettings>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -34,12 +32,6 @@
 using namespace MailboxBytes;
 
 namespace {
-
-struct Sent
-{
-    quint32 msgId;
-    QByteArray body;
-};
 
 // Records what the menus hand to the profile window.
 class MenuWindow : public MainWindow
@@ -109,55 +101,37 @@ private slots:
 
 private:
     std::unique_ptr<MenuWindow> MakeWindow();
-    QList<Sent> SentOf(quint32 msgId) const;
     QStringList RightClick(MenuWindow &window, QTreeWidgetItem *row, bool *menuShown = nullptr);
-    int IniValue(const char *key) const;
-    QStringList DbColumn(const QString &sql);
+    int IniValue(const char *key);
     static QString CountText(MenuWindow &window, qint16 groupId);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<LoginUserConfig> m_config;
-    std::unique_ptr<DBSqliteLogin> m_db;
-    std::unique_ptr<IMChatSch> m_scheduler;
+    MainWindowFixture m_fx;
     std::unique_ptr<NoticeRecorder> m_notices;
-    QList<Sent> m_sent;
 };
 
 void TestFriendMenus::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_config = std::make_unique<LoginUserConfig>();
-    g_LoginUserConfig = m_config.get();
-    m_config->GetUserBascInfo()->SetZqId(QString::fromLatin1(kOwnId));
-    m_config->GetUserBascInfo()->SetStatus(MainWindow::StateOnline);
-    m_config->SetFriendListVer(40);
-    m_config->SetFriendGroupVer(7);
-    QVERIFY(m_config->WriteConfig());
-    m_db = std::make_unique<DBSqliteLogin>();
-    m_db->SetConnectName(QStringLiteral("MENUS"));
-    QVERIFY(m_db->DBConnect(m_dir->filePath(QStringLiteral("DBChat.db"))));
-    SetDBSqliteLogin(m_db.get());
+    m_fx.SetUp();
+    m_fx.Config().SetFriendListVer(40);
+    m_fx.Config().SetFriendGroupVer(7);
+    QVERIFY(m_fx.Config().WriteConfig());
+    m_fx.OpenDatabase();
+    DBSqliteLogin &db = m_fx.Db();
     // Groups 1, 3, 7, 8 and 10; friends 20001 and 20002 in 3, 20003 in 1, 20004 in 10.
-    m_db->InsertFriendGroup(1, QStringLiteral("朋友"));
-    m_db->InsertFriendGroup(3, QStringLiteral("同学"));
-    m_db->InsertFriendGroup(7, QStringLiteral("家人"));
-    m_db->InsertFriendGroup(8, QStringLiteral("同事"));
-    m_db->InsertFriendGroup(10, QStringLiteral("球友"));
-    m_db->InsertFriend(3, QStringLiteral("20001"), QStringLiteral("老王"), QStringLiteral("签名"),
-                       QStringLiteral("7"), QStringLiteral("王"));
-    m_db->InsertFriend(3, QStringLiteral("20002"), QString(), QString(), QStringLiteral("2"),
-                       QStringLiteral("李"));
-    m_db->InsertFriend(1, QStringLiteral("20003"), QString(), QString(), QStringLiteral("1"),
-                       QStringLiteral("张"));
-    m_db->InsertFriend(10, QStringLiteral("20004"), QString(), QString(), QStringLiteral("4"),
-                       QStringLiteral("赵"));
-    QVERIFY(m_db->Flush());
-    m_scheduler = std::make_unique<IMChatSch>();
-    g_IMChatSch = m_scheduler.get();
-    m_scheduler->SetSendSink([this](unsigned, const QByteArray &message) {
-        m_sent.append({GetU32(message, 7), message.mid(28, int(GetU32(message, 24)))});
-    });
-    m_sent.clear();
+    db.InsertFriendGroup(1, QStringLiteral("朋友"));
+    db.InsertFriendGroup(3, QStringLiteral("同学"));
+    db.InsertFriendGroup(7, QStringLiteral("家人"));
+    db.InsertFriendGroup(8, QStringLiteral("同事"));
+    db.InsertFriendGroup(10, QStringLiteral("球友"));
+    db.InsertFriend(3, QStringLiteral("20001"), QStringLiteral("老王"), QStringLiteral("签名"),
+                    QStringLiteral("7"), QStringLiteral("王"));
+    db.InsertFriend(3, QStringLiteral("20002"), QString(), QString(), QStringLiteral("2"),
+                    QStringLiteral("李"));
+    db.InsertFriend(1, QStringLiteral("20003"), QString(), QString(), QStringLiteral("1"),
+                    QStringLiteral("张"));
+    db.InsertFriend(10, QStringLiteral("20004"), QString(), QString(), QStringLiteral("4"),
+                    QStringLiteral("赵"));
+    QVERIFY(db.Flush());
     m_notices = std::make_unique<NoticeRecorder>();
     CapturedLog::Install();
     CapturedLog::Clear();
@@ -167,40 +141,16 @@ void TestFriendMenus::cleanup()
 {
     CapturedLog::Uninstall();
     m_notices.reset();
-    g_IMChatSch = nullptr;
-    m_scheduler.reset();
-    SetDBSqliteLogin(nullptr);
-    m_db->StopAndWait();
-    m_db.reset();
-    QSqlDatabase::removeDatabase(QStringLiteral("MENUS_CHECK"));
-    g_LoginUserConfig = nullptr;
-    m_config.reset();
-    m_dir.reset();
+    m_fx.TearDown();
 }
 
 std::unique_ptr<MenuWindow> TestFriendMenus::MakeWindow()
 {
-    MainWindowHooks hooks;
-    hooks.startDetached = [](const QString &, const QStringList &) { return true; };
-    hooks.quit = [] {};
-    hooks.systemNotice = [](const QString &) {};
-    hooks.errorNotice = [](int) {};
-    hooks.trayAvailable = [] { return false; };
-    hooks.programPath = [] { return QStringLiteral("/opt/zq/ZqClient"); };
-    auto window = std::make_unique<MenuWindow>(nullptr, hooks);
+    auto window = m_fx.MakeWindow<MenuWindow>();
     window->LoadContactCache();
     // Cached friends show offline; the menus need them online only where a test says so.
-    m_sent.clear();
+    m_fx.sent.clear();
     return window;
-}
-
-QList<Sent> TestFriendMenus::SentOf(quint32 msgId) const
-{
-    QList<Sent> out;
-    for (const Sent &sent : m_sent)
-        if (sent.msgId == msgId)
-            out << sent;
-    return out;
 }
 
 QStringList TestFriendMenus::RightClick(MenuWindow &window, QTreeWidgetItem *row, bool *menuShown)
@@ -227,32 +177,11 @@ QStringList TestFriendMenus::RightClick(MenuWindow &window, QTreeWidgetItem *row
     return entries;
 }
 
-int TestFriendMenus::IniValue(const char *key) const
+int TestFriendMenus::IniValue(const char *key)
 {
-    QSettings settings(m_config->GetIniPath(), QSettings::IniFormat);
+    QSettings settings(m_fx.Config().GetIniPath(), QSettings::IniFormat);
     settings.setIniCodec("UTF-8");
     return settings.value(QStringLiteral("LOGINUSER/") + QLatin1String(key), -1).toInt();
-}
-
-QStringList TestFriendMenus::DbColumn(const QString &sql)
-{
-    m_db->Flush();
-    QStringList out;
-    {
-        QSqlDatabase db =
-            QSqlDatabase::contains(QStringLiteral("MENUS_CHECK"))
-                ? QSqlDatabase::database(QStringLiteral("MENUS_CHECK"))
-                : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("MENUS_CHECK"));
-        db.setDatabaseName(m_dir->filePath(QStringLiteral("DBChat.db")));
-        if (!db.open())
-            return {QStringLiteral("<no database>")};
-        QSqlQuery query(db);
-        query.exec(sql);
-        while (query.next())
-            out << query.value(0).toString();
-        db.close();
-    }
-    return out;
 }
 
 QString TestFriendMenus::CountText(MenuWindow &window, qint16 groupId)
@@ -303,14 +232,14 @@ void TestFriendMenus::menu_entriesByRow()
     else if (row == QLatin1String("stranger"))
         item = tree->GetFriendRow(QStringLiteral("30001"));
     QVERIFY(row.isEmpty() || item);
-    m_sent.clear(); // the stranger's look-up by the search window; the menu itself sends nothing
+    m_fx.sent.clear(); // the stranger's look-up by the search window; the menu itself sends nothing
     QSignalSpy created(tree, &QTreeWidgetOwn::creatRMenu);
     bool shown = false;
     QCOMPARE(RightClick(*window, item, &shown), entries);
     QCOMPARE(shown, !entries.isEmpty());
     QCOMPARE(created.size(), signal ? 1 : 0);
     QCOMPARE(tree->CurrentItem(), item);
-    QVERIFY(m_sent.isEmpty());
+    QVERIFY(m_fx.sent.isEmpty());
 }
 
 void TestFriendMenus::menu_keyAloneOpensNothing()
@@ -438,10 +367,10 @@ void TestFriendMenus::offline_eachCommandShowsItsTextAndSendsNothing()
         tree->SetCurrentMenuItem(tree->GetFriendRow(QStringLiteral("20001")));
     else if (row == QLatin1String("stranger"))
         tree->SetCurrentMenuItem(tree->GetFriendRow(QStringLiteral("30001")));
-    m_config->GetUserBascInfo()->SetStatus(MainWindow::StateOffline);
+    m_fx.User().SetStatus(MainWindow::StateOffline);
     const int versions = IniValue("FriendListVer") + IniValue("FriendGroupVer");
     const int searches = window->SearchDlgCalls().size();
-    m_sent.clear();
+    m_fx.sent.clear();
     // No dialog may open; one that did would be closed by the watch and show up as a failure.
     const bool dialog = RunHandlerExec<QDialog>(
         [&] {
@@ -455,7 +384,7 @@ void TestFriendMenus::offline_eachCommandShowsItsTextAndSendsNothing()
         [](QDialog *shown) { shown->reject(); }, 300);
     QVERIFY(!dialog);
     QCOMPARE(m_notices->Texts(), QStringList{text});
-    QVERIFY(m_sent.isEmpty());
+    QVERIFY(m_fx.sent.isEmpty());
     QCOMPARE(IniValue("FriendListVer") + IniValue("FriendGroupVer"), versions);
     QCOMPARE(window->SearchDlgCalls().size(), searches);
 }
@@ -474,7 +403,7 @@ void TestFriendMenus::deleteFriend_sends17AndRemovesEverything()
     QVERIFY(window->GetChatDlg(QStringLiteral("20001")));
     QStringList session{"1", "20001", "老王", "20001", "2026-12-14 09:00:00", "你好", "7", "0"};
     window->UpdateNearestSession(session);
-    m_sent.clear();
+    m_fx.sent.clear();
 
     tree->SetCurrentMenuItem(tree->GetFriendRow(QStringLiteral("20001")));
     QString content;
@@ -485,8 +414,8 @@ void TestFriendMenus::deleteFriend_sends17AndRemovesEverything()
                                                 dialog->accept();
                                             }));
     QCOMPARE(content, QStringLiteral("确定要删除好友:老王(20001)吗？"));
-    QCOMPARE(SentOf(17).size(), 1);
-    const QByteArray body = SentOf(17).first().body;
+    QCOMPARE(m_fx.SentOf(17).size(), 1);
+    const QByteArray body = m_fx.SentOf(17).first().declared;
     QCOMPARE(body.size(), 25);
     QCOMPARE(GetText(body, 0, 12), QByteArray(kOwnId));
     QCOMPARE(GetText(body, 12, 12), QByteArray("20001"));
@@ -499,7 +428,7 @@ void TestFriendMenus::deleteFriend_sends17AndRemovesEverything()
     QVERIFY(window->GetNearestSessionList().isEmpty());
     QCOMPARE(CountText(*window, 3), QStringLiteral("( 0/1 )"));
     QCOMPARE(IniValue("FriendListVer"), 41);
-    QCOMPARE(DbColumn(QStringLiteral("SELECT zqid FROM friendList ORDER BY zqid")),
+    QCOMPARE(m_fx.DbColumn(QStringLiteral("SELECT zqid FROM friendList ORDER BY zqid")),
              (QStringList{"20002", "20003", "20004"}));
 }
 
@@ -510,7 +439,7 @@ void TestFriendMenus::deleteFriend_cancelledChangesNothing()
     tree->SetCurrentMenuItem(tree->GetFriendRow(QStringLiteral("20002")));
     QVERIFY(RunHandlerExec<DelFriendDialog>([&] { tree->RightMenuDelFriend(); },
                                             [](DelFriendDialog *dialog) { dialog->reject(); }));
-    QVERIFY(m_sent.isEmpty());
+    QVERIFY(m_fx.sent.isEmpty());
     QVERIFY(tree->GetFriendRow(QStringLiteral("20002")));
     QVERIFY(window->GetFriendById(QStringLiteral("20002")));
     QCOMPARE(IniValue("FriendListVer"), 40);
@@ -548,12 +477,12 @@ void TestFriendMenus::remark()
     QCOMPARE(mode, 2);
     QCOMPARE(shownName, QStringLiteral("老王"));
     if (sent.isEmpty()) {
-        QVERIFY(m_sent.isEmpty());
+        QVERIFY(m_fx.sent.isEmpty());
         QCOMPARE(IniValue("FriendListVer"), 40);
         return;
     }
-    QCOMPARE(SentOf(19).size(), 1);
-    const QByteArray body = SentOf(19).first().body;
+    QCOMPARE(m_fx.SentOf(19).size(), 1);
+    const QByteArray body = m_fx.SentOf(19).first().declared;
     QCOMPARE(body.size(), 61);
     QCOMPARE(GetText(body, 0, 12), QByteArray(kOwnId));
     QCOMPARE(GetText(body, 12, 12), QByteArray("20001"));
@@ -564,7 +493,7 @@ void TestFriendMenus::remark()
     QCOMPARE(tree->RowWidget(tree->GetFriendRow(QStringLiteral("20001")))->GetNameText(), sent);
     QCOMPARE(window->GetNearestSessionList().first().at(2), sent);
     QCOMPARE(IniValue("FriendListVer"), 41);
-    QCOMPARE(DbColumn(QStringLiteral("SELECT alias FROM friendList WHERE zqid = '20001'")),
+    QCOMPARE(m_fx.DbColumn(QStringLiteral("SELECT alias FROM friendList WHERE zqid = '20001'")),
              QStringList{sent});
 }
 
@@ -586,7 +515,7 @@ void TestFriendMenus::remark_friendGoneDuringTheDialogWritesNothing()
                                                dialog->accept();
                                            }));
     QVERIFY(!window->GetFriendById(QStringLiteral("20001")));
-    QVERIFY(SentOf(19).isEmpty());
+    QVERIFY(m_fx.SentOf(19).isEmpty());
     QCOMPARE(IniValue("FriendListVer"), 40);
     QVERIFY(CapturedLog::Text().contains(QStringLiteral("friend 20001 went meanwhile")));
 }
@@ -614,8 +543,8 @@ void TestFriendMenus::move_sends20AndMovesRowCountsAndDatabase()
                                                        emit sub->triggered(target);
                                        menu->close();
                                    }));
-    QCOMPARE(SentOf(20).size(), 1);
-    const QByteArray body = SentOf(20).first().body;
+    QCOMPARE(m_fx.SentOf(20).size(), 1);
+    const QByteArray body = m_fx.SentOf(20).first().declared;
     QCOMPARE(GetText(body, 12, 12), QByteArray("20001"));
     QCOMPARE(LeReader(body, 24).u16(), quint16(3));
     QCOMPARE(LeReader(body, 26).u16(), quint16(8));
@@ -625,14 +554,14 @@ void TestFriendMenus::move_sends20AndMovesRowCountsAndDatabase()
     QCOMPARE(CountText(*window, 3), QStringLiteral("( 0/1 )"));
     QCOMPARE(CountText(*window, 8), QStringLiteral("( 0/1 )"));
     QCOMPARE(IniValue("FriendListVer"), 41);
-    QCOMPARE(DbColumn(QStringLiteral("SELECT groupid FROM friendList WHERE zqid = '20001'")),
+    QCOMPARE(m_fx.DbColumn(QStringLiteral("SELECT groupid FROM friendList WHERE zqid = '20001'")),
              QStringList{"8"});
     // Triggered after the menu closed, a move action does nothing more.
-    m_sent.clear();
+    m_fx.sent.clear();
     tree->BuildMoveGroupActions(8);
     for (QAction *action : tree->MoveGroupActions())
         action->trigger();
-    QVERIFY(m_sent.isEmpty());
+    QVERIFY(m_fx.sent.isEmpty());
 }
 
 // ---- Groups -----------------------------------------------------------------------
@@ -675,7 +604,7 @@ void TestFriendMenus::newGroup()
     QCOMPARE(tree->topLevelItemCount(), rows + (added ? 1 : 0));
     QCOMPARE(IniValue("FriendGroupVer"), added ? 8 : 7);
     const QStringList stored =
-        DbColumn(QStringLiteral("SELECT GroupName FROM friendGroup WHERE GroupId = 9"));
+        m_fx.DbColumn(QStringLiteral("SELECT GroupName FROM friendGroup WHERE GroupId = 9"));
     if (!added) {
         QVERIFY(stored.isEmpty());
         QCOMPARE(window->GetGroupListMap().value(3)->groupName, QStringLiteral("同学"));
@@ -708,7 +637,7 @@ void TestFriendMenus::renameGroup_writesNameAndVersion()
     QCOMPARE(current, QStringLiteral("家人"));
     QCOMPARE(tree->RowWidget(tree->GetGroupRow(7))->GetNameText(), QStringLiteral("亲人"));
     QCOMPARE(window->GetGroupListMap().value(7)->groupName, QStringLiteral("亲人"));
-    QCOMPARE(DbColumn(QStringLiteral("SELECT GroupName FROM friendGroup WHERE GroupId = 7")),
+    QCOMPARE(m_fx.DbColumn(QStringLiteral("SELECT GroupName FROM friendGroup WHERE GroupId = 7")),
              QStringList{"亲人"});
     QCOMPARE(IniValue("FriendGroupVer"), 8);
 }
@@ -726,7 +655,7 @@ void TestFriendMenus::renameGroup_groupGoneDuringTheDialogWritesNothing()
                                            }));
     QVERIFY(CapturedLog::Text().contains(QStringLiteral("not find group GroupId = 8")));
     QCOMPARE(IniValue("FriendGroupVer"), 7);
-    QCOMPARE(DbColumn(QStringLiteral("SELECT GroupName FROM friendGroup WHERE GroupId = 8")),
+    QCOMPARE(m_fx.DbColumn(QStringLiteral("SELECT GroupName FROM friendGroup WHERE GroupId = 8")),
              QStringList{"同事"});
 }
 
@@ -759,21 +688,21 @@ void TestFriendMenus::deleteGroup()
     QCOMPARE(asked, answer >= 0);
     QCOMPARE(m_notices->Texts(), notice.isEmpty() ? QStringList() : QStringList{notice});
     if (answer != 1) {
-        QVERIFY(m_sent.isEmpty());
+        QVERIFY(m_fx.sent.isEmpty());
         QVERIFY(tree->GetGroupRow(qint16(groupId)));
         QCOMPARE(IniValue("FriendGroupVer"), 7);
         return;
     }
     QCOMPARE(title, QStringLiteral("删除好友分组"));
-    QCOMPARE(SentOf(26).size(), 1);
-    const QByteArray body = SentOf(26).first().body;
+    QCOMPARE(m_fx.SentOf(26).size(), 1);
+    const QByteArray body = m_fx.SentOf(26).first().declared;
     QCOMPARE(body.size(), 34);
     QCOMPARE(GetText(body, 0, 12), QByteArray(kOwnId));
     QCOMPARE(LeReader(body, 12).u16(), quint16(8));
     QCOMPARE(GetText(body, 14, 20), QByteArray());
     QVERIFY(!tree->GetGroupRow(8));
     QVERIFY(!window->GetGroupListMap().contains(8));
-    QVERIFY(DbColumn(QStringLiteral("SELECT GroupName FROM friendGroup WHERE GroupId = 8")).isEmpty());
+    QVERIFY(m_fx.DbColumn(QStringLiteral("SELECT GroupName FROM friendGroup WHERE GroupId = 8")).isEmpty());
     QCOMPARE(IniValue("FriendGroupVer"), 8);
     tree->BuildMoveGroupActions(-1);
     for (QAction *action : tree->MoveGroupActions())
@@ -818,11 +747,11 @@ void TestFriendMenus::friendInfo_sends11AndOpensTheProfile()
     auto window = MakeWindow();
     QTreeWidgetOwn *tree = window->FriendTree();
     // Offline too.
-    m_config->GetUserBascInfo()->SetStatus(MainWindow::StateOffline);
+    m_fx.User().SetStatus(MainWindow::StateOffline);
     tree->SetCurrentMenuItem(tree->GetFriendRow(QStringLiteral("20001")));
     tree->showFriendInfo();
-    QCOMPARE(SentOf(11).size(), 1);
-    const QByteArray body = SentOf(11).first().body;
+    QCOMPARE(m_fx.SentOf(11).size(), 1);
+    const QByteArray body = m_fx.SentOf(11).first().declared;
     QCOMPARE(GetText(body, 0, 12), QByteArray(kOwnId));
     QCOMPARE(GetText(body, 12, 12), QByteArray("20001"));
     QCOMPARE(window->userInfoCalls, QStringList{"20001|1|0|0|老王"});
@@ -838,7 +767,7 @@ void TestFriendMenus::sendMessage_opensTheChatWindow()
     QVERIFY(window->GetChatDlg(QStringLiteral("20002")));
     tree->SetCurrentMenuItem(nullptr);
     tree->SendFriendMsg();
-    QVERIFY(m_sent.isEmpty());
+    QVERIFY(m_fx.sent.isEmpty());
 }
 
 QTEST_MAIN(TestFriendMenus)

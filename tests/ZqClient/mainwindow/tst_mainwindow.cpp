@@ -23,6 +23,8 @@
 
 #include "BaseClass/utility.h"
 #include "capturedlog.h"
+#include "mailboxbytes.h"
+#include "mainwindowfixture.h"
 #include "programfolder.h"
 
 #include <QAction>
@@ -35,8 +37,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
-#include "mailboxbytes.h"
-
 #include <QtTest>
 
 #include <memory>
@@ -157,12 +157,7 @@ private:
     }
 };
 
-struct Sent
-{
-    unsigned link;
-    quint32 msgId;
-    QByteArray body;
-};
+using Sent = MainWindowFixture::Sent;
 
 } // namespace
 
@@ -219,99 +214,42 @@ private:
     std::unique_ptr<RecordingMainWindow> MakeRecordingWindow();
     void AddRoom(MainWindow &window, int roomId, int recvMode);
     void UseSoundFolder(const ProgramFolder &appDir, RecordingPlayer &player);
-    QList<Sent> SentOf(quint32 msgId) const;
-    QList<quint32> SentIds() const;
+    QList<Sent> SentOf(quint32 msgId) const { return m_fx.SentOf(msgId); }
+    QList<quint32> SentIds() const { return m_fx.SentIds(); }
 
-    std::unique_ptr<LoginUserConfig> m_config;
-    std::unique_ptr<IMChatSch> m_scheduler;
-    QList<Sent> m_sent;
-    QStringList m_events; // process calls, in order
-    QStringList m_notices;
-    QList<int> m_errorCodes;
-    std::function<void(int)> m_onErrorNotice;
+    MainWindowFixture m_fx;
 };
 
 void TestMainWindow::init()
 {
-    m_config = std::make_unique<LoginUserConfig>();
-    g_LoginUserConfig = m_config.get();
-    UserBascInfo *user = m_config->GetUserBascInfo();
-    user->SetZqId(QString::fromLatin1(kOwnId));
-    user->SetNickName(QStringLiteral("小明"));
-    user->SetHeadPic(3);
-    user->SetStatus(MainWindow::StateOnline);
-
-    m_scheduler = std::make_unique<IMChatSch>();
-    g_IMChatSch = m_scheduler.get();
-    m_scheduler->SetSendSink([this](unsigned link, const QByteArray &message) {
-        m_sent.append({link, GetU32(message, 7), message.mid(28)});
-    });
-    m_sent.clear();
-    m_events.clear();
-    m_notices.clear();
-    m_errorCodes.clear();
-    m_onErrorNotice = nullptr;
+    m_fx.SetUp();
+    m_fx.User().SetNickName(QStringLiteral("小明"));
+    m_fx.User().SetHeadPic(3);
 }
 
 void TestMainWindow::cleanup()
 {
-    g_IMChatSch = nullptr;
-    m_scheduler.reset();
-    g_LoginUserConfig = nullptr;
-    m_config.reset();
+    m_fx.TearDown();
 }
 
 std::unique_ptr<MainWindow> TestMainWindow::MakeWindow(bool tray)
 {
-    MainWindowHooks hooks;
-    hooks.startDetached = [this](const QString &program, const QStringList &arguments) {
-        m_events << QStringLiteral("start %1 [%2]").arg(program, arguments.join(QLatin1Char(',')));
-        return true;
-    };
-    hooks.quit = [this]() { m_events << QStringLiteral("quit"); };
-    hooks.systemNotice = [this](const QString &text) { m_notices << text; };
-    hooks.errorNotice = [this](int code) {
-        m_errorCodes << code;
-        if (m_onErrorNotice)
-            m_onErrorNotice(code);
-    };
-    hooks.trayAvailable = [tray]() { return tray; };
-    hooks.programPath = []() { return QStringLiteral("/opt/zq/ZqClient"); };
-    MainWindow::Timing timing;
-    timing.mailboxMs = 10;
+    m_fx.trayAvailable = tray;
+    MainWindow::Timing timing = MainWindowFixture::FastTiming();
     timing.keepAliveMs = 20;
     timing.closeDelayMs = 30;
-    timing.receiver.pollMs = 10;
-    auto window = std::make_unique<MainWindow>(nullptr, hooks, timing);
-    return window;
-}
-
-QList<Sent> TestMainWindow::SentOf(quint32 msgId) const
-{
-    QList<Sent> out;
-    for (const Sent &sent : m_sent)
-        if (sent.msgId == msgId)
-            out << sent;
-    return out;
-}
-
-QList<quint32> TestMainWindow::SentIds() const
-{
-    QList<quint32> ids;
-    for (const Sent &sent : m_sent)
-        ids << sent.msgId;
-    return ids;
+    return m_fx.MakeWindow(timing);
 }
 
 void TestMainWindow::construction_startsNothingAndKeepsItsLimits()
 {
-    m_config->GetUserBascInfo()->SetStatus(MainWindow::StateBusy);
+    m_fx.User().SetStatus(MainWindow::StateBusy);
     {
         auto window = MakeWindow();
         QVERIFY(!window->isVisible());
         QVERIFY(!window->MailboxTimer()->isActive());
         QVERIFY(!window->KeepAliveTimer().isActive());
-        QVERIFY(m_sent.isEmpty());
+        QVERIFY(m_fx.sent.isEmpty());
         QVERIFY(!window->TrayIcon());
 
         QCOMPARE(window->windowTitle(), QStringLiteral("Zq彩票管家"));
@@ -375,14 +313,14 @@ void TestMainWindow::stateChoice()
     QFETCH(QList<quint32>, sent);
     QFETCH(int, after);
 
-    m_config->GetUserBascInfo()->SetStatus(current);
+    m_fx.User().SetStatus(current);
     auto window = MakeWindow();
     if (current != MainWindow::StateOffline)
         window->StartKeepAliveTimer();
     window->onlstStateItemClicked(chosen);
 
     QCOMPARE(SentIds(), sent);
-    QCOMPARE(m_config->GetUserBascInfo()->GetStatus(), after);
+    QCOMPARE(m_fx.User().GetStatus(), after);
     QCOMPARE(window->KeepAliveTimer().isActive(), after != MainWindow::StateOffline);
 
     for (const Sent &state : SentOf(7)) {
@@ -433,16 +371,16 @@ void TestMainWindow::loginAnswer()
     QFETCH(QList<quint32>, sent);
     QFETCH(QList<int>, errors);
 
-    m_config->GetUserBascInfo()->SetStatus(MainWindow::StateOffline);
+    m_fx.User().SetStatus(MainWindow::StateOffline);
     auto window = MakeWindow(tray);
     window->CreateTrayIcon();
     QCOMPARE(window->TrayIcon() != nullptr, tray);
 
     window->OnCmdLoginAnswer(answer);
-    QCOMPARE(m_config->GetUserBascInfo()->GetStatus(), after);
+    QCOMPARE(m_fx.User().GetStatus(), after);
     QCOMPARE(window->KeepAliveTimer().isActive(), keepAlive);
     QCOMPARE(SentIds(), sent);
-    QCOMPARE(m_errorCodes, errors);
+    QCOMPARE(m_fx.errorCodes, errors);
 }
 
 void TestMainWindow::lineState_data()
@@ -472,14 +410,15 @@ void TestMainWindow::lineState()
     QFETCH(int, after);
     QFETCH(QList<quint32>, sent);
 
-    m_config->GetUserBascInfo()->SetStatus(current);
+    m_fx.User().SetStatus(current);
     auto window = MakeWindow();
     if (current != MainWindow::StateOffline)
         window->StartKeepAliveTimer();
-    m_scheduler->DispatchRecvMsg(MainWindow::kWindowCode, QString::fromLatin1(kOwnId), Buffer(4103, body));
+    m_fx.Scheduler().DispatchRecvMsg(MainWindow::kWindowCode, QString::fromLatin1(kOwnId),
+                                     Buffer(4103, body));
     window->UIMsgSch();
 
-    QCOMPARE(m_config->GetUserBascInfo()->GetStatus(), after);
+    QCOMPARE(m_fx.User().GetStatus(), after);
     QCOMPARE(SentIds(), sent);
     QCOMPARE(window->KeepAliveTimer().isActive(), after != MainWindow::StateOffline);
 }
@@ -496,7 +435,7 @@ void TestMainWindow::keepAlive_echoesUntilForcedOffline()
 
     window->ForceOffline();
     QVERIFY(!window->KeepAliveTimer().isActive());
-    QCOMPARE(m_config->GetUserBascInfo()->GetStatus(), int(MainWindow::StateOffline));
+    QCOMPARE(m_fx.User().GetStatus(), int(MainWindow::StateOffline));
     const int echoes = SentOf(5).size();
     QTest::qWait(80);
     QCOMPARE(SentOf(5).size(), echoes);
@@ -506,31 +445,31 @@ void TestMainWindow::mailbox_oneBufferPerTickOwnIdFirst()
 {
     auto window = MakeWindow();
     const QString own = QString::fromLatin1(kOwnId);
-    m_scheduler->DispatchRecvMsg(8, QString(), Buffer(118, ErrorBody(7)));
-    m_scheduler->DispatchRecvMsg(8, QString(), Buffer(9999, QByteArray(8, '\0')));
-    m_scheduler->DispatchRecvMsg(8, own, Buffer(118, ErrorBody(9)));
-    m_scheduler->DispatchRecvMsg(8, own, Buffer(118, ErrorBody(0)));
+    m_fx.Scheduler().DispatchRecvMsg(8, QString(), Buffer(118, ErrorBody(7)));
+    m_fx.Scheduler().DispatchRecvMsg(8, QString(), Buffer(9999, QByteArray(8, '\0')));
+    m_fx.Scheduler().DispatchRecvMsg(8, own, Buffer(118, ErrorBody(9)));
+    m_fx.Scheduler().DispatchRecvMsg(8, own, Buffer(118, ErrorBody(0)));
 
     window->UIMsgSch();
-    QCOMPARE(m_errorCodes, QList<int>{9});
+    QCOMPARE(m_fx.errorCodes, QList<int>{9});
     QCOMPARE(window->BacklogSize(), 3);
 
     window->UIMsgSch(); // code 0: no notice
-    QCOMPARE(m_errorCodes, QList<int>{9});
+    QCOMPARE(m_fx.errorCodes, QList<int>{9});
     window->UIMsgSch();
-    QCOMPARE(m_errorCodes, (QList<int>{9, 7}));
+    QCOMPARE(m_fx.errorCodes, (QList<int>{9, 7}));
 
     QTest::ignoreMessage(QtWarningMsg, "default. msgId Error: 9999 ");
     window->UIMsgSch();
     QCOMPARE(window->BacklogSize(), 0);
-    QCOMPARE(m_errorCodes, (QList<int>{9, 7}));
+    QCOMPARE(m_fx.errorCodes, (QList<int>{9, 7}));
 
     // A buffer too short for its head is dropped, and the next tick goes on.
-    m_scheduler->DispatchRecvMsg(8, own, Buffer(118, QByteArray(2, '\0')));
-    m_scheduler->DispatchRecvMsg(8, own, Buffer(118, ErrorBody(4)));
+    m_fx.Scheduler().DispatchRecvMsg(8, own, Buffer(118, QByteArray(2, '\0')));
+    m_fx.Scheduler().DispatchRecvMsg(8, own, Buffer(118, ErrorBody(4)));
     window->UIMsgSch();
     window->UIMsgSch();
-    QCOMPARE(m_errorCodes, (QList<int>{9, 7, 4}));
+    QCOMPARE(m_fx.errorCodes, (QList<int>{9, 7, 4}));
 }
 
 void TestMainWindow::mailbox_modalNoticeIsNotReentered()
@@ -539,7 +478,7 @@ void TestMainWindow::mailbox_modalNoticeIsNotReentered()
     int depth = 0;
     int deepest = 0;
     // Each notice runs its own event loop for many mailbox ticks, as a modal box does.
-    m_onErrorNotice = [&](int) {
+    m_fx.onErrorNotice = [&](int) {
         ++depth;
         deepest = qMax(deepest, depth);
         QEventLoop loop;
@@ -549,10 +488,10 @@ void TestMainWindow::mailbox_modalNoticeIsNotReentered()
     };
     window->InitLoginUserUI();
     QVERIFY(window->MailboxTimer()->isActive());
-    m_scheduler->DispatchRecvMsg(8, QString(), Buffer(118, ErrorBody(11)));
-    m_scheduler->DispatchRecvMsg(8, QString(), Buffer(118, ErrorBody(12)));
+    m_fx.Scheduler().DispatchRecvMsg(8, QString(), Buffer(118, ErrorBody(11)));
+    m_fx.Scheduler().DispatchRecvMsg(8, QString(), Buffer(118, ErrorBody(12)));
 
-    QTRY_COMPARE_WITH_TIMEOUT(m_errorCodes, (QList<int>{11, 12}), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fx.errorCodes, (QList<int>{11, 12}), 3000);
     QTRY_COMPARE(depth, 0);
     QCOMPARE(deepest, 1);
 }
@@ -564,9 +503,9 @@ void TestMainWindow::mailbox_pollSleepsWhileIdle()
     auto window = MakeWindow();
     window->InitLoginUserUI();
     QTRY_VERIFY(!window->MailboxTimer()->isActive());
-    std::thread link([this] { m_scheduler->DispatchRecvMsg(8, QString(), Buffer(118, ErrorBody(21))); });
+    std::thread link([this] { m_fx.Scheduler().DispatchRecvMsg(8, QString(), Buffer(118, ErrorBody(21))); });
     link.join();
-    QTRY_COMPARE(m_errorCodes, QList<int>{21});
+    QTRY_COMPARE(m_fx.errorCodes, QList<int>{21});
     QTRY_VERIFY(!window->MailboxTimer()->isActive());
 
     // An unread chat wakes it too, and the prompt keeps it awake while it blinks.
@@ -576,7 +515,7 @@ void TestMainWindow::mailbox_pollSleepsWhileIdle()
     friends.insert(QStringLiteral("20002"), buddy);
     window->HandleSaveFriendListMap(friends, 4);
     std::thread chat([this] {
-        IMChatSch::RecvMsgCallBack(m_scheduler.get(), WINDOW_CHAT, QStringLiteral("20002"),
+        IMChatSch::RecvMsgCallBack(&m_fx.Scheduler(), WINDOW_CHAT, QStringLiteral("20002"),
                                    ChatMessage("20002"));
     });
     chat.join();
@@ -590,7 +529,7 @@ void TestMainWindow::tray_missingTrayIsReported()
     window->CreateTrayIcon();
     QVERIFY(!window->TrayIcon());
     QVERIFY(!window->TrayMenu());
-    QCOMPARE(m_notices, QStringList{QStringLiteral("该系统不支持托盘图标！")});
+    QCOMPARE(m_fx.notices, QStringList{QStringLiteral("该系统不支持托盘图标！")});
 }
 
 void TestMainWindow::tray_menuAndQuit()
@@ -622,14 +561,14 @@ void TestMainWindow::tray_menuAndQuit()
     QCOMPARE(int(quint8(SentOf(7).at(0).body.at(12))), int(MainWindow::StateOffline));
     QCOMPARE(SentOf(209).at(0).link, 10u);
     QCOMPARE(SentOf(209).at(0).body.left(12), QByteArray(kOwnId).leftJustified(12, '\0'));
-    QVERIFY(m_events.isEmpty()); // the requests get their time first
-    QTRY_COMPARE(m_events, QStringList{QStringLiteral("quit")});
+    QVERIFY(m_fx.processCalls.isEmpty()); // the requests get their time first
+    QTRY_COMPARE(m_fx.processCalls, QStringList{QStringLiteral("quit")});
 
     // A second quit while closing sends nothing more.
     window->closeMainWindow();
     QTest::qWait(60);
-    QCOMPARE(m_sent.size(), 2);
-    QCOMPARE(m_events.size(), 1);
+    QCOMPARE(m_fx.sent.size(), 2);
+    QCOMPARE(m_fx.processCalls.size(), 1);
 }
 
 void TestMainWindow::close_hidesIntoTrayOrIsAccepted()
@@ -645,7 +584,7 @@ void TestMainWindow::close_hidesIntoTrayOrIsAccepted()
     withoutTray->show();
     QVERIFY(withoutTray->close());
     QVERIFY(!withoutTray->isVisible());
-    QVERIFY(m_events.isEmpty());
+    QVERIFY(m_fx.processCalls.isEmpty());
 }
 
 void TestMainWindow::minimise_hidesTheWindow()
@@ -655,7 +594,7 @@ void TestMainWindow::minimise_hidesTheWindow()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     window->setWindowState(Qt::WindowMinimized);
     QTRY_VERIFY(!window->isVisible());
-    QVERIFY(m_events.isEmpty());
+    QVERIFY(m_fx.processCalls.isEmpty());
 }
 
 void TestMainWindow::logOut_restartsWithoutArguments()
@@ -673,21 +612,22 @@ void TestMainWindow::logOut_restartsWithoutArguments()
     QCOMPARE(SentIds(), (QList<quint32>{7, 209}));
     // The window only ends the loop and asks for the restart; main() starts
     // the program once the lock and the databases are given up.
-    QTRY_COMPARE(m_events, QStringList{QStringLiteral("quit")});
+    QTRY_COMPARE(m_fx.processCalls, QStringList{QStringLiteral("quit")});
     QVERIFY(window->RestartRequested());
 }
 
 void TestMainWindow::receiver_loginAnswerPutsTheWindowOnline()
 {
     // The receiver is the window's own from construction and calls back into it.
-    m_config->GetUserBascInfo()->SetStatus(MainWindow::StateOffline);
+    m_fx.User().SetStatus(MainWindow::StateOffline);
     auto window = MakeWindow();
     QVERIFY(window->NotificationReceiver());
     QVERIFY(window->NotificationReceiver()->IsPolling());
     window->CreateTrayIcon();
 
-    m_scheduler->DispatchRecvMsg(CRecvNotifyData::kWindowCode, QString(), Buffer(4354, LoginAnswer(0, 3)));
-    QTRY_COMPARE(m_config->GetUserBascInfo()->GetStatus(), int(MainWindow::StateBusy));
+    m_fx.Scheduler().DispatchRecvMsg(CRecvNotifyData::kWindowCode, QString(),
+                                     Buffer(4354, LoginAnswer(0, 3)));
+    QTRY_COMPARE(m_fx.User().GetStatus(), int(MainWindow::StateBusy));
     QVERIFY(window->KeepAliveTimer().isActive());
     QVERIFY(SentIds().contains(111));
 }
@@ -722,7 +662,7 @@ void TestMainWindow::exitButton_followsTheRememberedChoice()
     window->findChild<QPushButton *>(QStringLiteral("btnExit"))->click();
     QTRY_VERIFY(!window->isVisible());
     QCOMPARE(SentIds(), sent);
-    QTRY_COMPARE(m_events, events);
+    QTRY_COMPARE(m_fx.processCalls, events);
 }
 
 void TestMainWindow::exitButton_promptStoresTheChoice_data()
@@ -774,7 +714,7 @@ void TestMainWindow::exitButton_promptStoresTheChoice()
     window->findChild<QPushButton *>(QStringLiteral("btnExit"))->click();
     QCOMPARE(title, QStringLiteral("系统提示"));
     QTRY_COMPARE(window->isVisible(), visible);
-    QTRY_COMPARE(m_events, events);
+    QTRY_COMPARE(m_fx.processCalls, events);
     if (!accept)
         return;
 
@@ -892,14 +832,14 @@ void TestMainWindow::prompt_roomsByReceiveMode()
     QMap<int, _STROOMINFOOFUSER_RESP_> rooms{{501, room}};
     window->HandleSaveTarnelMap(rooms);
 
-    IMChatSch::RecvChatRoomCallBack(m_scheduler.get(), WINDOW_ROOM_CHAT, 501, RoomMessage(501));
-    IMChatSch::RecvChatRoomCallBack(m_scheduler.get(), WINDOW_ROOM_CHAT, 501, RoomMessage(501));
+    IMChatSch::RecvChatRoomCallBack(&m_fx.Scheduler(), WINDOW_ROOM_CHAT, 501, RoomMessage(501));
+    IMChatSch::RecvChatRoomCallBack(&m_fx.Scheduler(), WINDOW_ROOM_CHAT, 501, RoomMessage(501));
     window->UIMsgSch();
     QCOMPARE(window->PendingPrompts(), pending);
     QCOMPARE(player.played, sounds);
 
     // A room the user is not in is prompted; the tray step drops it once it is first in line.
-    IMChatSch::RecvChatRoomCallBack(m_scheduler.get(), WINDOW_ROOM_CHAT, 777, RoomMessage(777));
+    IMChatSch::RecvChatRoomCallBack(&m_fx.Scheduler(), WINDOW_ROOM_CHAT, 777, RoomMessage(777));
     if (pending.isEmpty())
         QTest::ignoreMessage(QtWarningMsg, "列表中的RoomId = [777]不存在 ");
     window->UIMsgSch();
@@ -926,8 +866,8 @@ void TestMainWindow::prompt_senderOnceAndTrayBlinks()
     window->UIMsgSch();
     QCOMPARE(window->TrayIcon()->icon().cacheKey(), idlePicture);
 
-    IMChatSch::RecvMsgCallBack(m_scheduler.get(), WINDOW_CHAT, QStringLiteral("20002"), ChatMessage("20002"));
-    IMChatSch::RecvMsgCallBack(m_scheduler.get(), WINDOW_CHAT, QStringLiteral("20002"), ChatMessage("20002"));
+    IMChatSch::RecvMsgCallBack(&m_fx.Scheduler(), WINDOW_CHAT, QStringLiteral("20002"), ChatMessage("20002"));
+    IMChatSch::RecvMsgCallBack(&m_fx.Scheduler(), WINDOW_CHAT, QStringLiteral("20002"), ChatMessage("20002"));
     window->UIMsgSch();
     QCOMPARE(window->PendingPrompts(), QStringList{QStringLiteral("20002")});
     QCOMPARE(window->TrayIcon()->toolTip(), QStringLiteral("老李 发来消息"));
@@ -941,34 +881,22 @@ void TestMainWindow::prompt_senderOnceAndTrayBlinks()
     QCOMPARE(window->TrayBlinkPhase(), phase);
 
     // A later message of the same sender adds no second entry.
-    IMChatSch::RecvMsgCallBack(m_scheduler.get(), WINDOW_CHAT, QStringLiteral("20002"), ChatMessage("20002"));
+    IMChatSch::RecvMsgCallBack(&m_fx.Scheduler(), WINDOW_CHAT, QStringLiteral("20002"), ChatMessage("20002"));
     window->UIMsgSch();
     QCOMPARE(window->PendingPrompts(), QStringList{QStringLiteral("20002")});
 }
 
 std::unique_ptr<RecordingMainWindow> TestMainWindow::MakeRecordingWindow()
 {
-    MainWindowHooks hooks;
-    hooks.startDetached = [](const QString &, const QStringList &) { return true; };
-    hooks.quit = []() {};
-    hooks.systemNotice = [this](const QString &text) { m_notices << text; };
-    hooks.errorNotice = [this](int code) { m_errorCodes << code; };
-    hooks.trayAvailable = []() { return true; };
-    hooks.programPath = []() { return QStringLiteral("/opt/zq/ZqClient"); };
-    MainWindow::Timing timing;
-    timing.mailboxMs = 10;
-    timing.receiver.pollMs = 10;
-    return std::make_unique<RecordingMainWindow>(nullptr, hooks, timing);
+    m_fx.trayAvailable = true;
+    return m_fx.MakeWindow<RecordingMainWindow>(MainWindowFixture::FastTiming());
 }
 
 void TestMainWindow::AddRoom(MainWindow &window, int roomId, int recvMode)
 {
-    QMap<int, _STROOMINFOOFUSER_RESP_> rooms = window.GetRoomInfoMap();
-    _STROOMINFOOFUSER_RESP_ room;
-    room.SetValue(roomId, QStringLiteral("127.0.0.1"), 9000, QStringLiteral("群%1").arg(roomId), recvMode, 1,
-                  1, 1, QString(), 0);
-    rooms.insert(roomId, room);
-    window.HandleSaveTarnelMap(rooms);
+    _STROOMINFOOFUSER_RESP_ room = MainWindowFixture::Room(roomId);
+    room.nRecvMode = recvMode;
+    MainWindowFixture::AddRooms(window, {room});
 }
 
 void TestMainWindow::UseSoundFolder(const ProgramFolder &appDir, RecordingPlayer &player)
@@ -976,7 +904,7 @@ void TestMainWindow::UseSoundFolder(const ProgramFolder &appDir, RecordingPlayer
     QVERIFY(appDir.IsValid());
     for (const char *name : {"2.wav", "3.wav"})
         QVERIFY(appDir.WriteFile(QStringLiteral("sound/%1").arg(QLatin1String(name)), QByteArray()));
-    m_config->SetIsOpenLotterySound(true);
+    m_fx.Config().SetIsOpenLotterySound(true);
     SetSystemSoundPlayer(&player);
 }
 
@@ -1017,7 +945,7 @@ void TestMainWindow::dispatch_eachIdReachesItsSeam()
     const bool fileNotice = msgId == 28 || msgId == 29;
     const QByteArray buffer =
         fileNotice ? BufferWithLength(msgId, body, quint32(28 + bodySize)) : Buffer(msgId, body);
-    m_scheduler->DispatchRecvMsg(8, QString(), buffer);
+    m_fx.Scheduler().DispatchRecvMsg(8, QString(), buffer);
     window->UIMsgSch();
     QCOMPARE(window->Handlers(), QStringList{handler});
     QCOMPARE(window->received.first(), wholeBuffer ? buffer : body);
@@ -1028,7 +956,7 @@ void TestMainWindow::dispatch_eachIdReachesItsSeam()
     // Bytes past the length field are not the body.
     window->calls.clear();
     window->received.clear();
-    m_scheduler->DispatchRecvMsg(8, QString(), BufferWithLength(msgId, body + "junk", quint32(bodySize)));
+    m_fx.Scheduler().DispatchRecvMsg(8, QString(), BufferWithLength(msgId, body + "junk", quint32(bodySize)));
     window->UIMsgSch();
     QCOMPARE(window->Handlers(), QStringList{handler});
     QCOMPARE(window->received.first(), wholeBuffer ? buffer : body);
@@ -1064,18 +992,18 @@ void TestMainWindow::dispatch_badBuffersReachNoSeam()
     auto window = MakeRecordingWindow();
     CapturedLog::Install();
     CapturedLog::Clear();
-    m_scheduler->DispatchRecvMsg(8, QString(), buffer);
+    m_fx.Scheduler().DispatchRecvMsg(8, QString(), buffer);
     window->UIMsgSch();
     const QString log = CapturedLog::Text();
     CapturedLog::Uninstall();
     QCOMPARE(window->Handlers(), QStringList{});
-    QVERIFY(m_errorCodes.isEmpty());
+    QVERIFY(m_fx.errorCodes.isEmpty());
     QVERIFY2(log.contains(QStringLiteral("dropped")), qPrintable(log));
 
     // The mailbox goes on with the next buffer.
-    m_scheduler->DispatchRecvMsg(8, QString(), Buffer(118, ErrorBody(5)));
+    m_fx.Scheduler().DispatchRecvMsg(8, QString(), Buffer(118, ErrorBody(5)));
     window->UIMsgSch();
-    QCOMPARE(m_errorCodes, QList<int>{5});
+    QCOMPARE(m_fx.errorCodes, QList<int>{5});
 }
 
 void TestMainWindow::dispatch_roomPictureAnswerLengthCountsTheHead()
@@ -1086,8 +1014,8 @@ void TestMainWindow::dispatch_roomPictureAnswerLengthCountsTheHead()
     const QByteArray body = Pattern(317) + QByteArray(1, '\0');
     const QByteArray upload = BufferWithLength(4146, body, 317 + 28);
     const QByteArray download = BufferWithLength(4147, body, 317 + 28);
-    m_scheduler->DispatchRecvMsg(8, QString(), upload);
-    m_scheduler->DispatchRecvMsg(8, QString(), download);
+    m_fx.Scheduler().DispatchRecvMsg(8, QString(), upload);
+    m_fx.Scheduler().DispatchRecvMsg(8, QString(), download);
     window->UIMsgSch();
     window->UIMsgSch();
     QCOMPARE(window->Handlers(), (QStringList{QStringLiteral("RelayRoomPictureUpload"),
@@ -1145,9 +1073,9 @@ void TestMainWindow::prompt_roomModesAndOpenWindow()
     }
 
     // Two messages on two ticks: the room is handled once per tick.
-    IMChatSch::RecvChatRoomCallBack(m_scheduler.get(), WINDOW_ROOM_CHAT, 501, RoomMessage(501));
+    IMChatSch::RecvChatRoomCallBack(&m_fx.Scheduler(), WINDOW_ROOM_CHAT, 501, RoomMessage(501));
     window->UIMsgSch();
-    IMChatSch::RecvChatRoomCallBack(m_scheduler.get(), WINDOW_ROOM_CHAT, 501, RoomMessage(501));
+    IMChatSch::RecvChatRoomCallBack(&m_fx.Scheduler(), WINDOW_ROOM_CHAT, 501, RoomMessage(501));
     window->UIMsgSch();
 
     QCOMPARE(player.played, sounds);
@@ -1166,7 +1094,7 @@ void TestMainWindow::prompt_roomKeyThatIsNoRoomIsDropped()
     AddRoom(*window, 501, 0);
     // A room that left the map after its message was counted: prompted, then
     // dropped by the tray step once it is first in line.
-    IMChatSch::RecvChatRoomCallBack(m_scheduler.get(), WINDOW_ROOM_CHAT, 502, RoomMessage(502));
+    IMChatSch::RecvChatRoomCallBack(&m_fx.Scheduler(), WINDOW_ROOM_CHAT, 502, RoomMessage(502));
     QTest::ignoreMessage(QtWarningMsg, "列表中的RoomId = [502]不存在 ");
     window->UIMsgSch();
     QCOMPARE(window->PendingPrompts(), QStringList{});
@@ -1183,7 +1111,7 @@ void TestMainWindow::prompt_friendsOncePerSenderNoneWithOpenWindow()
     window->RegisterChatDlg(QStringLiteral("20003"), new ChatDialog(nullptr, window.get(), 0));
 
     for (const char *sender : {"20002", "20002", "20003"})
-        IMChatSch::RecvMsgCallBack(m_scheduler.get(), WINDOW_CHAT, QLatin1String(sender),
+        IMChatSch::RecvMsgCallBack(&m_fx.Scheduler(), WINDOW_CHAT, QLatin1String(sender),
                                    ChatMessage(sender));
     window->UIMsgSch();
     QCOMPARE(player.played, QStringList{QStringLiteral("3.wav")});
@@ -1191,7 +1119,7 @@ void TestMainWindow::prompt_friendsOncePerSenderNoneWithOpenWindow()
     QCOMPARE(window->calls, QStringList{QStringLiteral("StartFriendFlash 20002")});
 
     // A 12-digit id is a text key, not a number.
-    IMChatSch::RecvMsgCallBack(m_scheduler.get(), WINDOW_CHAT, QStringLiteral("123456789012"),
+    IMChatSch::RecvMsgCallBack(&m_fx.Scheduler(), WINDOW_CHAT, QStringLiteral("123456789012"),
                                ChatMessage("123456789012"));
     window->UIMsgSch();
     QCOMPARE(window->calls.last(), QStringLiteral("StartFriendFlash 123456789012"));
@@ -1215,9 +1143,9 @@ void TestMainWindow::prompt_blockedSenderSkipped()
     SetDBSqliteLogin(&db);
     {
         auto window = MakeRecordingWindow();
-        IMChatSch::RecvMsgCallBack(m_scheduler.get(), WINDOW_CHAT, QStringLiteral("20009"),
+        IMChatSch::RecvMsgCallBack(&m_fx.Scheduler(), WINDOW_CHAT, QStringLiteral("20009"),
                                    ChatMessage("20009"));
-        IMChatSch::RecvMsgCallBack(m_scheduler.get(), WINDOW_CHAT, QStringLiteral("20002"),
+        IMChatSch::RecvMsgCallBack(&m_fx.Scheduler(), WINDOW_CHAT, QStringLiteral("20002"),
                                    ChatMessage("20002"));
         window->UIMsgSch();
         QCOMPARE(window->PendingPrompts(), QStringList{QStringLiteral("20002")});

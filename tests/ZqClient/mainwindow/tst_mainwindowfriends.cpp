@@ -14,10 +14,10 @@
 #include "core/usergroupitem.h"
 
 #include "capturedlog.h"
+#include "mainwindowfixture.h"
 #include "noticerecorder.h"
 
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -26,12 +26,8 @@ namespace {
 
 Friend *NewFriend(const QString &id, qint16 groupId, int status, const QString &nick = QString())
 {
-    auto *buddy = new Friend;
-    buddy->getBascInfo()->SetZqId(id);
-    buddy->getBascInfo()->SetStatus(status);
-    buddy->getBascInfo()->SetNickName(nick.isEmpty() ? QStringLiteral("nick") + id : nick);
-    buddy->setGroupId(groupId);
-    return buddy;
+    return MainWindowFixture::NewFriend(
+        {id, nick.isEmpty() ? QStringLiteral("nick") + id : nick, {}, status, groupId});
 }
 
 // A chat window as the chat issue will make it, reduced to what matters here:
@@ -77,29 +73,18 @@ private slots:
     void lifetime_packReplacesTheRecordOfAnOpenWindow();
 
 private:
-    std::unique_ptr<MainWindow> MakeWindow();
+    std::unique_ptr<MainWindow> MakeWindow() { return m_fx.MakeWindow(); }
     void CacheTwoGroupsAndTwoFriends();
     static QString CountText(MainWindow &window, qint16 groupId);
     int StoredFriends();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<LoginUserConfig> m_config;
-    std::unique_ptr<DBSqliteLogin> m_db;
-    QStringList m_hookNotices;
+    MainWindowFixture m_fx;
 };
 
 void TestMainWindowFriends::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_config = std::make_unique<LoginUserConfig>();
-    g_LoginUserConfig = m_config.get();
-    m_config->GetUserBascInfo()->SetZqId(QStringLiteral("10001"));
-    m_config->GetUserBascInfo()->SetStatus(0);
-    m_db = std::make_unique<DBSqliteLogin>();
-    m_db->SetConnectName(QStringLiteral("FRIENDS"));
-    QVERIFY(m_db->DBConnect(m_dir->filePath(QStringLiteral("DBChat.db"))));
-    SetDBSqliteLogin(m_db.get());
-    m_hookNotices.clear();
+    m_fx.SetUp();
+    m_fx.OpenDatabase();
     CapturedLog::Install();
     CapturedLog::Clear();
 }
@@ -107,36 +92,19 @@ void TestMainWindowFriends::init()
 void TestMainWindowFriends::cleanup()
 {
     CapturedLog::Uninstall();
-    SetDBSqliteLogin(nullptr);
-    m_db->StopAndWait();
-    m_db.reset();
-    g_LoginUserConfig = nullptr;
-    m_config.reset();
-    m_dir.reset();
-}
-
-std::unique_ptr<MainWindow> TestMainWindowFriends::MakeWindow()
-{
-    MainWindowHooks hooks;
-    hooks.startDetached = [](const QString &, const QStringList &) { return true; };
-    hooks.quit = [] {};
-    hooks.systemNotice = [this](const QString &text) { m_hookNotices << text; };
-    hooks.errorNotice = [](int) {};
-    hooks.trayAvailable = [] { return false; };
-    hooks.programPath = [] { return QStringLiteral("/opt/zq/ZqClient"); };
-    return std::make_unique<MainWindow>(nullptr, hooks);
+    m_fx.TearDown();
 }
 
 // Groups 1 "朋友" and 2 "同学"; friend 20001 in group 2, 20002 in group 9, which is not cached.
 void TestMainWindowFriends::CacheTwoGroupsAndTwoFriends()
 {
-    m_db->InsertFriendGroup(1, QStringLiteral("朋友"));
-    m_db->InsertFriendGroup(2, QStringLiteral("同学"));
-    m_db->InsertFriend(2, QStringLiteral("20001"), QStringLiteral("老王"), QStringLiteral("签名"),
-                       QStringLiteral("7"), QStringLiteral("王"));
-    m_db->InsertFriend(9, QStringLiteral("20002"), QString(), QString(), QStringLiteral("3"),
-                       QStringLiteral("李"));
-    QVERIFY(m_db->Flush());
+    m_fx.Db().InsertFriendGroup(1, QStringLiteral("朋友"));
+    m_fx.Db().InsertFriendGroup(2, QStringLiteral("同学"));
+    m_fx.Db().InsertFriend(2, QStringLiteral("20001"), QStringLiteral("老王"), QStringLiteral("签名"),
+                           QStringLiteral("7"), QStringLiteral("王"));
+    m_fx.Db().InsertFriend(9, QStringLiteral("20002"), QString(), QString(), QStringLiteral("3"),
+                           QStringLiteral("李"));
+    QVERIFY(m_fx.Db().Flush());
 }
 
 QString TestMainWindowFriends::CountText(MainWindow &window, qint16 groupId)
@@ -148,8 +116,8 @@ QString TestMainWindowFriends::CountText(MainWindow &window, qint16 groupId)
 
 int TestMainWindowFriends::StoredFriends()
 {
-    m_db->Flush();
-    return m_db->CountFriends();
+    m_fx.Db().Flush();
+    return m_fx.Db().CountFriends();
 }
 
 void TestMainWindowFriends::cache_fillsTheTreeOnceAndLeavesFilledMaps()
@@ -171,10 +139,10 @@ void TestMainWindowFriends::cache_fillsTheTreeOnceAndLeavesFilledMaps()
     const QMap<QString, Friend *> friends = window->GetFriendListMap();
     const QMap<qint16, UserGroupItem *> groups = window->GetGroupListMap();
     QTreeWidgetItem *row = tree->GetFriendRow(QStringLiteral("20001"));
-    m_db->InsertFriend(1, QStringLiteral("20003"), QString(), QString(), QStringLiteral("1"),
-                       QStringLiteral("x"));
-    m_db->InsertFriendGroup(3, QStringLiteral("家人"));
-    QVERIFY(m_db->Flush());
+    m_fx.Db().InsertFriend(1, QStringLiteral("20003"), QString(), QString(), QStringLiteral("1"),
+                           QStringLiteral("x"));
+    m_fx.Db().InsertFriendGroup(3, QStringLiteral("家人"));
+    QVERIFY(m_fx.Db().Flush());
     QVERIFY(!window->LoadGroupsFromDb());
     QVERIFY(!window->LoadFriendsFromDb());
     window->LoadContactCache();
@@ -256,7 +224,7 @@ void TestMainWindowFriends::addFriend_countsByStatus()
     CacheTwoGroupsAndTwoFriends();
     auto window = MakeWindow();
     window->LoadContactCache();
-    const int version = m_config->GetFriendListVer();
+    const int version = m_fx.Config().GetFriendListVer();
     const int stored = StoredFriends();
     std::unique_ptr<Friend> buddy(NewFriend(QStringLiteral("30001"), 1, status));
     window->AddFriend(*buddy);
@@ -268,7 +236,7 @@ void TestMainWindowFriends::addFriend_countsByStatus()
     QVERIFY(window->GetFriendById(QStringLiteral("30001")) != buddy.get()); // a copy, owned by the window
     QCOMPARE(window->FriendTree()->GetFriendRow(QStringLiteral("30001"))->parent(),
              window->FriendTree()->GetGroupRow(1));
-    QCOMPARE(m_config->GetFriendListVer(), version + 1);
+    QCOMPARE(m_fx.Config().GetFriendListVer(), version + 1);
     QCOMPARE(StoredFriends(), stored + 1);
 }
 
@@ -292,7 +260,7 @@ void TestMainWindowFriends::addFriend_refusedChangesNothing()
     rowless->SetGroupInfo(5, QStringLiteral("无行"));
     window->InsertGroupItem(5, rowless);
     const QStringList before = window->GetFriendListMap().keys();
-    const int version = m_config->GetFriendListVer();
+    const int version = m_fx.Config().GetFriendListVer();
     const int stored = StoredFriends();
     const int rows = window->FriendTree()->FriendRowCount();
     std::unique_ptr<Friend> buddy(NewFriend(QStringLiteral("30001"), qint16(groupId), 0));
@@ -300,7 +268,7 @@ void TestMainWindowFriends::addFriend_refusedChangesNothing()
     QVERIFY2(CapturedLog::Text().contains(log), qPrintable(CapturedLog::Text()));
     QCOMPARE(window->GetFriendListMap().keys(), before);
     QCOMPARE(window->FriendTree()->FriendRowCount(), rows);
-    QCOMPARE(m_config->GetFriendListVer(), version);
+    QCOMPARE(m_fx.Config().GetFriendListVer(), version);
     QCOMPARE(StoredFriends(), stored);
     QCOMPARE(rowless->memberCount, 0);
 }

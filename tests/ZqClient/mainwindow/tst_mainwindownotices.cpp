@@ -18,11 +18,9 @@
 #include "capturedlog.h"
 #include "lewriter.h"
 #include "mailboxbytes.h"
+#include "mainwindowfixture.h"
 
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -118,7 +116,6 @@ public:
     using MainWindow::RequestRoomPicture;
 
     QStringList flashed;
-    std::shared_ptr<QStringList> notices;
 
 protected:
     void StartFriendFlash(const QString &accountId) override { flashed << accountId; }
@@ -159,94 +156,45 @@ private:
     QList<QByteArray> Refiled(const QByteArray &sender) const;
     QList<QStringList> HistoryRows();
 
-    QString DbPath() const { return m_dir.filePath(QStringLiteral("chat%1.db").arg(m_run)); }
-
-    QTemporaryDir m_dir;
-    int m_run = 0;
-    std::unique_ptr<LoginUserConfig> m_config;
-    std::unique_ptr<IMChatSch> m_scheduler;
-    std::unique_ptr<DBSqliteLogin> m_db;
-    QList<QPair<unsigned, QByteArray>> m_sent;
+    MainWindowFixture m_fx;
 };
 
 void TestMainWindowNotices::init()
 {
-    m_config = std::make_unique<LoginUserConfig>();
-    g_LoginUserConfig = m_config.get();
-    UserBascInfo *user = m_config->GetUserBascInfo();
-    user->SetZqId(QString::fromLatin1(kOwnId));
-    user->SetNickName(QStringLiteral("小明"));
-    user->SetStatus(MainWindow::StateOnline);
-    m_config->SetIsShake(true);
-    m_scheduler = std::make_unique<IMChatSch>();
-    g_IMChatSch = m_scheduler.get();
-    m_sent.clear();
-    m_scheduler->SetSendSink([this](unsigned link, const QByteArray &message) {
-        m_sent.append({link, message});
-    });
-    m_db = std::make_unique<DBSqliteLogin>();
-    ++m_run;
-    m_db->SetConnectName(QStringLiteral("NOTICES_%1").arg(m_run));
-    QVERIFY(m_db->DBConnect(DbPath()));
-    m_db->SaveShieldPerson(QStringLiteral("坏人"), QString::fromLatin1(kBlocked), QStringLiteral("坏人"), 1,
-                           0);
-    SetDBSqliteLogin(m_db.get());
+    m_fx.SetUp();
+    m_fx.User().SetNickName(QStringLiteral("小明"));
+    m_fx.Config().SetIsShake(true);
+    m_fx.OpenDatabase();
+    m_fx.Db().SaveShieldPerson(QStringLiteral("坏人"), QString::fromLatin1(kBlocked), QStringLiteral("坏人"),
+                               1, 0);
 }
 
 void TestMainWindowNotices::cleanup()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetDBSqliteLogin(nullptr);
-    m_db->StopAndWait();
-    m_db.reset();
-    g_IMChatSch = nullptr;
-    m_scheduler.reset();
-    g_LoginUserConfig = nullptr;
-    m_config.reset();
+    m_fx.TearDown();
 }
 
 std::unique_ptr<NoticeWindow> TestMainWindowNotices::MakeWindow()
 {
-    MainWindowHooks hooks;
-    hooks.startDetached = [](const QString &, const QStringList &) { return true; };
-    hooks.quit = []() {};
-    hooks.errorNotice = [](int) {};
-    hooks.trayAvailable = []() { return false; };
-    hooks.programPath = []() { return QStringLiteral("/opt/zq/ZqClient"); };
-    auto notices = std::make_shared<QStringList>();
-    hooks.systemNotice = [notices](const QString &text) { *notices << text; };
-    auto window = std::make_unique<NoticeWindow>(nullptr, hooks);
-    window->notices = notices;
-    return window;
+    return m_fx.MakeWindow<NoticeWindow>();
 }
 
 void TestMainWindowNotices::AddFriends(MainWindow &window)
 {
-    QMap<qint16, UserGroupItem *> groups;
-    auto *group = new UserGroupItem;
-    group->SetGroupInfo(1, QStringLiteral("好友"));
-    groups.insert(1, group);
-    window.HandleSaveGroupListMap(groups);
-    QMap<QString, Friend *> friends;
-    auto *buddy = new Friend;
-    buddy->getBascInfo()->SetZqId(QString::fromLatin1(kFriend));
-    buddy->getBascInfo()->SetNickName(QStringLiteral("<b>x"));
-    buddy->getBascInfo()->SetHeadPic(4);
-    buddy->setGroupId(1);
-    friends.insert(buddy->getBascInfo()->GetZqId(), buddy);
-    window.HandleSaveFriendListMap(friends, 4);
+    MainWindowFixture::AddFriends(window, {{QString::fromLatin1(kFriend), QStringLiteral("<b>x"), 4}});
 }
 
 QList<QByteArray> TestMainWindowNotices::Sent(unsigned link, quint32 msgId) const
 {
+    // The file link's records have no head: they are read whole.
     QList<QByteArray> out;
-    for (const auto &sent : m_sent) {
-        if (sent.first != link)
+    for (const MainWindowFixture::Sent &sent : m_fx.sent) {
+        if (sent.link != link)
             continue;
         if (link == kFileLink)
-            out << sent.second;
-        else if (GetU32(sent.second, 7) == msgId)
-            out << sent.second.mid(28, int(GetU32(sent.second, 24)));
+            out << sent.whole;
+        else if (sent.msgId == msgId)
+            out << sent.declared;
     }
     return out;
 }
@@ -254,32 +202,14 @@ QList<QByteArray> TestMainWindowNotices::Sent(unsigned link, quint32 msgId) cons
 QList<QByteArray> TestMainWindowNotices::Refiled(const QByteArray &sender) const
 {
     QList<QByteArray> out;
-    m_scheduler->TakeWindowMsgs(6, QString::fromLatin1(sender), out);
+    m_fx.Scheduler().TakeWindowMsgs(6, QString::fromLatin1(sender), out);
     return out;
 }
 
 QList<QStringList> TestMainWindowNotices::HistoryRows()
 {
-    [&]() { QVERIFY(m_db->Flush()); }();
-    QList<QStringList> rows;
-    {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("HISTORY_READ"));
-        db.setDatabaseName(DbPath());
-        if (db.open()) {
-            QSqlQuery query(db);
-            query.exec(QStringLiteral("SELECT srczqid, destzqid, time, content, imsgver, itype, istate "
+    return m_fx.DbRows(QStringLiteral("SELECT srczqid, destzqid, time, content, imsgver, itype, istate "
                                       "FROM ChatHistory;"));
-            while (query.next()) {
-                QStringList row;
-                for (int i = 0; i < 7; ++i)
-                    row << query.value(i).toString();
-                rows << row;
-            }
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("HISTORY_READ"));
-    return rows;
 }
 
 // ---- 28 -------------------------------------------------------------------------------
@@ -395,7 +325,7 @@ void TestMainWindowNotices::shake_refusedBySetting()
 {
     auto window = MakeWindow();
     AddFriends(*window);
-    m_config->SetIsShake(false);
+    m_fx.Config().SetIsShake(false);
     LogScope log;
     window->HandleShakeMessage(Shake(kFriend));
     QVERIFY(log.Contains(QStringLiteral("reject shake message.")));
@@ -510,12 +440,12 @@ void TestMainWindowNotices::roomPicture_asksTheFileLink()
 void TestMainWindowNotices::profile_offlineOpensNothing()
 {
     auto window = MakeWindow();
-    m_config->GetUserBascInfo()->SetStatus(MainWindow::StateOffline);
+    m_fx.User().SetStatus(MainWindow::StateOffline);
     UserBascInfo user;
     user.SetZqId(QString::fromLatin1(kFriend));
     window->OpenUserInfoDlg(&user, 1, 0, nullptr);
     window->OpenUserInfoDlg(nullptr, 1, 0, nullptr);
-    QCOMPARE(*window->notices, QStringList{QStringLiteral("请上线后再进行查看资料！")});
+    QCOMPARE(m_fx.notices, QStringList{QStringLiteral("请上线后再进行查看资料！")});
     QVERIFY(!window->HasUserInfoDlg(QString::fromLatin1(kFriend)));
 }
 
@@ -575,7 +505,7 @@ void TestMainWindowNotices::profile_ownAndBrimleProfilesAsk11()
     QCOMPARE(ownWindow->Info().type, 0);
     QCOMPARE(ownWindow->User().GetRemark(), QStringLiteral("小明"));
 
-    m_sent.clear();
+    m_fx.sent.clear();
     window->ShowBrimleFriendInfo(QStringLiteral("8001"), QString::fromLatin1(kOwnId),
                                  QString::fromLatin1(kFriend));
     LeWriter brimle;

@@ -23,6 +23,7 @@
 #include "capturedlog.h"
 #include "lewriter.h"
 #include "mailboxbytes.h"
+#include "mainwindowfixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -38,13 +39,6 @@ using namespace MailboxBytes;
 using LogScope = CapturedLog::Scope;
 
 constexpr unsigned kCmdLink = 2;
-
-class ProfileWindow : public MainWindow
-{
-public:
-    using MainWindow::MainWindow;
-    std::shared_ptr<QStringList> notices;
-};
 
 QByteArray SignatureBody(const QString &signature)
 {
@@ -78,82 +72,44 @@ private slots:
     void mainMenu_threeEntriesInOrder();
 
 private:
-    std::unique_ptr<ProfileWindow> MakeWindow();
+    std::unique_ptr<MainWindow> MakeWindow();
     void AddFriend(MainWindow &window, const QString &id, const QString &nick);
     QList<QByteArray> Sent(quint32 msgId) const;
     void StartEdit(MainWindow &window);
     void FinishEdit(MainWindow &window);
 
-    std::unique_ptr<LoginUserConfig> m_config;
-    std::unique_ptr<IMChatSch> m_scheduler;
-    QList<QPair<unsigned, QByteArray>> m_sent;
+    MainWindowFixture m_fx;
 };
 
 void TestMainWindowProfile::init()
 {
-    m_config = std::make_unique<LoginUserConfig>();
-    g_LoginUserConfig = m_config.get();
-    UserBascInfo *user = m_config->GetUserBascInfo();
-    user->SetZqId(QString::fromLatin1(kOwnId));
-    user->SetNickName(QStringLiteral("小明"));
-    user->SetSignature(QStringLiteral("旧签名"));
-    user->SetStatus(MainWindow::StateOnline);
-    m_scheduler = std::make_unique<IMChatSch>();
-    g_IMChatSch = m_scheduler.get();
-    m_sent.clear();
-    m_scheduler->SetSendSink([this](unsigned link, const QByteArray &message) {
-        m_sent.append({link, message});
-    });
+    m_fx.SetUp();
+    m_fx.User().SetNickName(QStringLiteral("小明"));
+    m_fx.User().SetSignature(QStringLiteral("旧签名"));
 }
 
 void TestMainWindowProfile::cleanup()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    g_IMChatSch = nullptr;
-    m_scheduler.reset();
-    g_LoginUserConfig = nullptr;
-    m_config.reset();
+    m_fx.TearDown();
 }
 
-std::unique_ptr<ProfileWindow> TestMainWindowProfile::MakeWindow()
+std::unique_ptr<MainWindow> TestMainWindowProfile::MakeWindow()
 {
-    MainWindowHooks hooks;
-    hooks.startDetached = [](const QString &, const QStringList &) { return true; };
-    hooks.quit = []() {};
-    hooks.errorNotice = [](int) {};
-    hooks.trayAvailable = []() { return false; };
-    hooks.programPath = []() { return QStringLiteral("/opt/zq/ZqClient"); };
-    auto notices = std::make_shared<QStringList>();
-    hooks.systemNotice = [notices](const QString &text) { *notices << text; };
-    auto window = std::make_unique<ProfileWindow>(nullptr, hooks);
-    window->notices = notices;
+    auto window = m_fx.MakeWindow();
     window->InitLoginUserUI();
     return window;
 }
 
 void TestMainWindowProfile::AddFriend(MainWindow &window, const QString &id, const QString &nick)
 {
-    QMap<qint16, UserGroupItem *> groups;
-    auto *group = new UserGroupItem;
-    group->SetGroupInfo(1, QStringLiteral("好友"));
-    groups.insert(1, group);
-    window.HandleSaveGroupListMap(groups);
-    QMap<QString, Friend *> friends;
-    auto *buddy = new Friend;
-    buddy->getBascInfo()->SetZqId(id);
-    buddy->getBascInfo()->SetNickName(nick);
-    buddy->setGroupId(1);
-    friends.insert(id, buddy);
-    window.HandleSaveFriendListMap(friends, 4);
+    MainWindowFixture::AddFriends(window, {{id, nick}});
 }
 
 QList<QByteArray> TestMainWindowProfile::Sent(quint32 msgId) const
 {
     QList<QByteArray> out;
-    for (const auto &sent : m_sent) {
-        if (sent.first == kCmdLink && GetU32(sent.second, 7) == msgId)
-            out << sent.second.mid(28, int(GetU32(sent.second, 24)));
-    }
+    for (const MainWindowFixture::Sent &sent : m_fx.SentOf(msgId, kCmdLink))
+        out << sent.declared;
     return out;
 }
 
@@ -268,7 +224,7 @@ void TestMainWindowProfile::signature_changeReachesServerRecordAndOwnWindow()
     FinishEdit(*window);
     const QString stored = QStringLiteral("今天 <b>开奖</b>");
     QCOMPARE(Sent(49), QList<QByteArray>{SignatureBody(stored)});
-    QCOMPARE(m_config->GetUserBascInfo()->GetSignature(), stored);
+    QCOMPARE(m_fx.User().GetSignature(), stored);
     QCOMPARE(own->ShownSignature(), stored);
     QCOMPARE(window->findChild<QPushButton *>(QStringLiteral("btnSignal"))->toolTip(),
              stored.toHtmlEscaped());
@@ -286,8 +242,8 @@ void TestMainWindowProfile::profileSaved_nameAndSignatureAdopted()
     UserInformationDialog *own = window->GetUserInfoDlg(QString::fromLatin1(kOwnId));
     QVERIFY(own);
     emit own->UserInfoRepalce(QString(), QStringLiteral("新的签名"), QStringLiteral("大明"));
-    QCOMPARE(m_config->GetUserBascInfo()->GetNickName(), QStringLiteral("大明"));
-    QCOMPARE(m_config->GetUserBascInfo()->GetSignature(), QStringLiteral("新的签名"));
+    QCOMPARE(m_fx.User().GetNickName(), QStringLiteral("大明"));
+    QCOMPARE(m_fx.User().GetSignature(), QStringLiteral("新的签名"));
     QCOMPARE(window->findChild<QLineEdit *>(QStringLiteral("lesdSignature"))->text(),
              QStringLiteral("新的签名"));
     QCOMPARE(window->findChild<QLabel *>(QStringLiteral("lbUserName"))->text(), QStringLiteral("大明"));
@@ -433,11 +389,11 @@ void TestMainWindowProfile::search_offlineButtonOnlyNotifies()
 {
     auto window = MakeWindow();
     auto *button = window->findChild<QPushButton *>(QStringLiteral("btnallCheck"));
-    m_config->GetUserBascInfo()->SetStatus(MainWindow::StateOffline);
+    m_fx.User().SetStatus(MainWindow::StateOffline);
     button->click();
-    QCOMPARE(*window->notices, QStringList{QStringLiteral("请上线后再进行查询！")});
+    QCOMPARE(m_fx.notices, QStringList{QStringLiteral("请上线后再进行查询！")});
     QVERIFY(!window->SearchDlg());
-    m_config->GetUserBascInfo()->SetStatus(MainWindow::StateOnline);
+    m_fx.User().SetStatus(MainWindow::StateOnline);
     button->click();
     QVERIFY(window->SearchDlg());
     QVERIFY(window->SearchDlg()->isVisible());

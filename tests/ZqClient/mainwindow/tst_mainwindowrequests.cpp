@@ -19,6 +19,8 @@
 #include "core/usergroupitem.h"
 
 #include "capturedlog.h"
+#include "mailboxbytes.h"
+#include "mainwindowfixture.h"
 #include "programfolder.h"
 #include "window/dialogwatch.h"
 
@@ -29,8 +31,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include "mailboxbytes.h"
-
 #include <QtTest>
 
 #include <memory>
@@ -118,11 +118,7 @@ protected:
     }
 };
 
-struct Sent
-{
-    quint32 msgId;
-    QByteArray body;
-};
+using Sent = MainWindowFixture::Sent;
 
 } // namespace
 
@@ -153,90 +149,45 @@ private slots:
 private:
     std::unique_ptr<RequestWindow> MakeWindow();
     void AddFriends(RequestWindow &window, const QStringList &ids, const QString &stranger = QString());
-    QList<Sent> SentOf(quint32 msgId) const;
+    QList<Sent> SentOf(quint32 msgId) const { return m_fx.SentOf(msgId); }
     QString RowKey(RequestWindow &window, const QString &id) const;
     QString GroupText(RequestWindow &window) const;
 
-    std::unique_ptr<LoginUserConfig> m_config;
-    std::unique_ptr<IMChatSch> m_scheduler;
-    QList<Sent> m_sent;
+    MainWindowFixture m_fx;
 };
 
 void TestMainWindowRequests::init()
 {
-    m_config = std::make_unique<LoginUserConfig>();
-    g_LoginUserConfig = m_config.get();
-    UserBascInfo *user = m_config->GetUserBascInfo();
-    user->SetZqId(QString::fromLatin1(kOwnId));
-    user->SetNickName(QStringLiteral("小明"));
-    user->SetHeadPic(3);
-    user->SetStatus(MainWindow::StateOnline);
-    m_config->SetServerTime(kServerTime);
-    m_config->SetServerTimeTick(MonoTick::Now());
-    m_scheduler = std::make_unique<IMChatSch>();
-    g_IMChatSch = m_scheduler.get();
-    m_scheduler->SetSendSink([this](unsigned, const QByteArray &message) {
-        m_sent.append({GetU32(message, 7), message.mid(28)});
-    });
-    m_sent.clear();
+    m_fx.SetUp();
+    m_fx.User().SetNickName(QStringLiteral("小明"));
+    m_fx.User().SetHeadPic(3);
+    m_fx.Config().SetServerTime(kServerTime);
+    m_fx.Config().SetServerTimeTick(MonoTick::Now());
+    m_fx.trayAvailable = true;
 }
 
 void TestMainWindowRequests::cleanup()
 {
-    g_IMChatSch = nullptr;
-    m_scheduler.reset();
-    g_LoginUserConfig = nullptr;
-    m_config.reset();
+    m_fx.TearDown();
 }
 
 std::unique_ptr<RequestWindow> TestMainWindowRequests::MakeWindow()
 {
-    MainWindowHooks hooks;
-    hooks.startDetached = [](const QString &, const QStringList &) { return true; };
-    hooks.quit = []() {};
-    hooks.systemNotice = [](const QString &) {};
-    hooks.errorNotice = [](int) {};
-    hooks.trayAvailable = []() { return true; };
-    hooks.programPath = []() { return QStringLiteral("/opt/zq/ZqClient"); };
-    MainWindow::Timing timing;
-    timing.mailboxMs = 10;
-    timing.receiver.pollMs = 10;
-    return std::make_unique<RequestWindow>(nullptr, hooks, timing);
+    return m_fx.MakeWindow<RequestWindow>(MainWindowFixture::FastTiming());
 }
 
 // Friends of group 1 "好友"; @p stranger (if any) in the strangers' group.
 void TestMainWindowRequests::AddFriends(RequestWindow &window, const QStringList &ids,
                                         const QString &stranger)
 {
-    QMap<qint16, UserGroupItem *> groups;
-    for (qint16 id : {qint16(1), kStrangerGroupId}) {
-        auto *group = new UserGroupItem;
-        group->SetGroupInfo(id, id == 1 ? QStringLiteral("好友") : QStringLiteral("陌生人"));
-        groups.insert(id, group);
-    }
-    window.HandleSaveGroupListMap(groups);
-    QMap<QString, Friend *> friends;
-    QStringList all = ids;
+    MainWindowFixture::SaveGroups(
+        window, {{1, QStringLiteral("好友")}, {kStrangerGroupId, QStringLiteral("陌生人")}});
+    QList<MainWindowFixture::FriendSpec> friends;
+    for (const QString &id : ids)
+        friends.append({id, id, {}, MainWindow::StateOffline, 1});
     if (!stranger.isEmpty())
-        all << stranger;
-    for (const QString &id : all) {
-        auto *buddy = new Friend;
-        buddy->getBascInfo()->SetZqId(id);
-        buddy->getBascInfo()->SetNickName(id);
-        buddy->getBascInfo()->SetStatus(MainWindow::StateOffline);
-        buddy->setGroupId(id == stranger ? kStrangerGroupId : qint16(1));
-        friends.insert(id, buddy);
-    }
-    window.HandleSaveFriendListMap(friends, 4);
-}
-
-QList<Sent> TestMainWindowRequests::SentOf(quint32 msgId) const
-{
-    QList<Sent> out;
-    for (const Sent &sent : m_sent)
-        if (sent.msgId == msgId)
-            out << sent;
-    return out;
+        friends.append({stranger, stranger, {}, MainWindow::StateOffline, kStrangerGroupId});
+    MainWindowFixture::SaveFriends(window, friends);
 }
 
 QString TestMainWindowRequests::RowKey(RequestWindow &window, const QString &id) const
@@ -329,7 +280,7 @@ void TestMainWindowRequests::checkRequest_opened()
         QCOMPARE(GetText(sent.first().body, 100, 32), QStringLiteral("同学").toUtf8());
     } else {
         QVERIFY(window->SearchDlgCalls().isEmpty());
-        QVERIFY(m_sent.isEmpty());
+        QVERIFY(m_fx.sent.isEmpty());
     }
     // Opened again, the request has gone: a log line and no dialog.
     LogScope log;
@@ -343,14 +294,14 @@ void TestMainWindowRequests::checkRequest_openedWithoutServerTimeStays()
 {
     auto window = MakeWindow();
     window->HandleCommonNotify(CommonNotice(16, "20009"));
-    m_config->SetServerTime(0);
+    m_fx.Config().SetServerTime(0);
     LogScope log;
     QVERIFY(!RunHandlerExec<AddFriendNotificationDialog>(
         [&] { window->addOtherAsFriend(QStringLiteral("20009"), 1); },
         [](AddFriendNotificationDialog *dialog) { dialog->reject(); }, 300));
     QVERIFY(log.Contains(QStringLiteral("Get CMDTime is null")));
     QVERIFY(log.Contains(QStringLiteral("GetCMDTime Fail")));
-    QVERIFY(m_sent.isEmpty());
+    QVERIFY(m_fx.sent.isEmpty());
     QVERIFY(window->FriendRequests().contains(QStringLiteral("20009")));
 }
 
@@ -444,7 +395,7 @@ void TestMainWindowRequests::otherChildren()
     QCOMPARE(window->SearchDlgCalls(), search);
     QCOMPARE(window->offlineFiles, offline);
     // The handler answers nothing; only the search window's look-up (38, 8) may go out.
-    for (const Sent &sent : qAsConst(m_sent))
+    for (const Sent &sent : qAsConst(m_fx.sent))
         QVERIFY2(sent.msgId == 38 || sent.msgId == 8, qPrintable(QString::number(sent.msgId)));
     if (!logLine.isEmpty())
         QVERIFY(log.Contains(logLine));
@@ -457,7 +408,7 @@ void TestMainWindowRequests::otherChildren()
                                                  dialog->done(1);
                                              }));
         QCOMPARE(content, QStringLiteral("好友添加通知"));
-        QVERIFY(m_sent.isEmpty());
+        QVERIFY(m_fx.sent.isEmpty());
     }
 }
 
@@ -564,7 +515,7 @@ void TestMainWindowRequests::offlineChoice_greysEverything()
     for (QAction *action : window->StateMenu()->actions())
         if (action->text() == QStringLiteral("离线"))
             window->SetStateAction(action);
-    QCOMPARE(m_config->GetUserBascInfo()->GetStatus(), int(MainWindow::StateOffline));
+    QCOMPARE(m_fx.User().GetStatus(), int(MainWindow::StateOffline));
     QVERIFY(window->OnLineFriends().isEmpty());
     QCOMPARE(RowKey(*window, QStringLiteral("20001")), QStringLiteral("D"));
     QCOMPARE(RowKey(*window, QStringLiteral("20002")), QStringLiteral("D"));

@@ -19,12 +19,12 @@
 #include "core/loginuserconfig.h"
 
 #include "capturedlog.h"
+#include "mailboxbytes.h"
+#include "mainwindowfixture.h"
 #include "window/dialogwatch.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
-#include "mailboxbytes.h"
-
 #include <QtTest>
 
 #include <memory>
@@ -37,9 +37,7 @@ using namespace MailboxBytes;
 
 _STROOMINFOOFUSER_RESP_ Room(int roomId, const QString &address, int port, int level)
 {
-    _STROOMINFOOFUSER_RESP_ room;
-    room.SetValue(roomId, address, port, QStringLiteral("群%1").arg(roomId), 0, 1, 1, 1, QString(), level);
-    return room;
+    return MainWindowFixture::Room(roomId, level, 1, address, port);
 }
 
 // Answer 4185: room id 16, Brimle number 20, name 24, address 56, port 72, picture 76,
@@ -119,12 +117,7 @@ protected:
     }
 };
 
-struct Sent
-{
-    unsigned link;
-    quint32 msgId;
-    QByteArray body;
-};
+using Sent = MainWindowFixture::Sent;
 
 } // namespace
 
@@ -160,75 +153,31 @@ private slots:
     void shortBodiesAreDropped();
 
 private:
-    std::unique_ptr<RoomWindow> MakeWindow();
-    void AddRooms(RoomWindow &window, const QList<_STROOMINFOOFUSER_RESP_> &rooms);
-    QList<Sent> SentOf(quint32 msgId) const;
+    std::unique_ptr<RoomWindow> MakeWindow()
+    {
+        return m_fx.MakeWindow<RoomWindow>(MainWindowFixture::FastTiming());
+    }
+    void AddRooms(RoomWindow &window, const QList<_STROOMINFOOFUSER_RESP_> &rooms)
+    {
+        MainWindowFixture::AddRooms(window, rooms);
+        m_fx.sent.clear();
+    }
+    QList<Sent> SentOf(quint32 msgId) const { return m_fx.SentOf(msgId); }
 
-    std::unique_ptr<LoginUserConfig> m_config;
-    std::unique_ptr<IMChatSch> m_scheduler;
-    QList<Sent> m_sent;
-    QStringList m_notices;
-    QList<int> m_errorCodes;
+    MainWindowFixture m_fx;
 };
 
 void TestMainWindowRooms::init()
 {
-    m_config = std::make_unique<LoginUserConfig>();
-    g_LoginUserConfig = m_config.get();
-    UserBascInfo *user = m_config->GetUserBascInfo();
-    user->SetZqId(QString::fromLatin1(kOwnId));
-    user->SetNickName(QStringLiteral("小明"));
-    user->SetHeadPic(3);
-    user->SetStatus(MainWindow::StateOnline);
-    m_scheduler = std::make_unique<IMChatSch>();
-    g_IMChatSch = m_scheduler.get();
-    m_scheduler->SetSendSink([this](unsigned link, const QByteArray &message) {
-        m_sent.append({link, GetU32(message, 7), message.mid(28)});
-    });
-    m_sent.clear();
-    m_notices.clear();
-    m_errorCodes.clear();
+    m_fx.SetUp();
+    m_fx.User().SetNickName(QStringLiteral("小明"));
+    m_fx.User().SetHeadPic(3);
+    m_fx.trayAvailable = true;
 }
 
 void TestMainWindowRooms::cleanup()
 {
-    g_IMChatSch = nullptr;
-    m_scheduler.reset();
-    g_LoginUserConfig = nullptr;
-    m_config.reset();
-}
-
-std::unique_ptr<RoomWindow> TestMainWindowRooms::MakeWindow()
-{
-    MainWindowHooks hooks;
-    hooks.startDetached = [](const QString &, const QStringList &) { return true; };
-    hooks.quit = []() {};
-    hooks.systemNotice = [this](const QString &text) { m_notices << text; };
-    hooks.errorNotice = [this](int code) { m_errorCodes << code; };
-    hooks.trayAvailable = []() { return true; };
-    hooks.programPath = []() { return QStringLiteral("/opt/zq/ZqClient"); };
-    MainWindow::Timing timing;
-    timing.mailboxMs = 10;
-    timing.receiver.pollMs = 10;
-    return std::make_unique<RoomWindow>(nullptr, hooks, timing);
-}
-
-void TestMainWindowRooms::AddRooms(RoomWindow &window, const QList<_STROOMINFOOFUSER_RESP_> &rooms)
-{
-    QMap<int, _STROOMINFOOFUSER_RESP_> map = window.GetRoomInfoMap();
-    for (const _STROOMINFOOFUSER_RESP_ &room : rooms)
-        map.insert(room.nRoomId, room);
-    window.HandleSaveTarnelMap(map);
-    m_sent.clear();
-}
-
-QList<Sent> TestMainWindowRooms::SentOf(quint32 msgId) const
-{
-    QList<Sent> out;
-    for (const Sent &sent : m_sent)
-        if (sent.msgId == msgId)
-            out << sent;
-    return out;
+    m_fx.TearDown();
 }
 
 void TestMainWindowRooms::roomList_rowsAndConnectOfOrdinaryRoomsOnly()
@@ -386,9 +335,9 @@ void TestMainWindowRooms::addRoomAnswer()
     LogScope log;
     window->HandleRespOfAddTheRoom(AddRoomAnswer(12, error, level));
 
-    QCOMPARE(m_notices.size(), notices);
+    QCOMPARE(m_fx.notices.size(), notices);
     if (notices)
-        QVERIFY(m_notices.first().endsWith(QStringLiteral("群ID：12")));
+        QVERIFY(m_fx.notices.first().endsWith(QStringLiteral("群ID：12")));
     if (error)
         QVERIFY(log.Contains(QStringLiteral("Add The Room Fail, iRoomId=12 iErrorId=%1").arg(error)));
     QCOMPARE(window->RoomTree()->GetRoomItem(12) != nullptr, row);
@@ -487,7 +436,7 @@ void TestMainWindowRooms::roomServerNotice()
     LogScope log;
     window->HandleRoomSeverNotify(body);
 
-    QCOMPARE(m_notices, notices);
+    QCOMPARE(m_fx.notices, notices);
     QCOMPARE(window->roomCalls, roomCalls);
     QCOMPARE(window->IsRoomExist(7), roomStays);
     QCOMPARE(window->RoomTree()->GetRoomItem(7) != nullptr, roomStays);
@@ -587,9 +536,9 @@ void TestMainWindowRooms::webNotice()
         RunHandlerExec<NoticeDialog>([&] { window->HandleWebSeverNotify(body); },
                                      [&](NoticeDialog *dialog) { dialog->done(answer); }, 2000);
     QCOMPARE(shown, answer >= 0);
-    QCOMPARE(m_notices, notices);
+    QCOMPARE(m_fx.notices, notices);
     QList<quint32> ids;
-    for (const Sent &s : m_sent)
+    for (const Sent &s : m_fx.sent)
         ids << s.msgId;
     QCOMPARE(ids, sent);
     QCOMPARE(window->IsRoomExist(7), roomStays);
@@ -597,16 +546,16 @@ void TestMainWindowRooms::webNotice()
 
     const QByteArray tag(QTest::currentDataTag());
     if (tag.startsWith("10 ")) {
-        const QByteArray out = m_sent.first().body;
+        const QByteArray out = m_fx.sent.first().body;
         QCOMPARE(GetText(out, 0, 12), QByteArray("10001"));
         QCOMPARE(GetU32(out, 48), 121u);
         QCOMPARE(GetText(out, 56, 128), QByteArray("HandleApplyAddRoomFinish"));
         QCOMPARE(GetU32(out, 184), quint32(answer));
         QCOMPARE(GetText(out, 192, 12), QByteArray("20005"));
     } else if (tag == "121 accepted") {
-        QCOMPARE(GetText(m_sent.at(0).body, 0, 12), QByteArray(kOwnId));
-        QCOMPARE(GetU32(m_sent.at(0).body, 12), 31u);
-        const QByteArray out = m_sent.at(1).body;
+        QCOMPARE(GetText(m_fx.sent.at(0).body, 0, 12), QByteArray(kOwnId));
+        QCOMPARE(GetU32(m_fx.sent.at(0).body, 12), 31u);
+        const QByteArray out = m_fx.sent.at(1).body;
         QCOMPARE(GetU32(out, 48), 91u);
         QCOMPARE(GetText(out, 56, 128), QByteArray("Yes"));
         QCOMPARE(GetText(out, 192, 12), QByteArray("30001"));
@@ -663,7 +612,7 @@ void TestMainWindowRooms::changeRole()
     QVERIFY(window->GetRoomInfoById(7, room));
     QCOMPARE(room.nRole, role);
     QCOMPARE(window->roomCalls, calls);
-    QCOMPARE(m_errorCodes, errors);
+    QCOMPARE(m_fx.errorCodes, errors);
     window->RegisterRoomChatDlg(QStringLiteral("7"), nullptr);
 }
 
@@ -681,7 +630,7 @@ void TestMainWindowRooms::receiveMode_storedSentAndWritten()
         AddRooms(*window, {Room(7, QStringLiteral("10.0.0.88"), 9000, 0)});
         window->SaveReciveMsgState(3, 0);
         window->SaveReciveMsgState(3, 99);
-        QVERIFY(m_sent.isEmpty());
+        QVERIFY(m_fx.sent.isEmpty());
 
         window->SaveReciveMsgState(3, 7);
         QCOMPARE(window->InitReciveMsgState(7), 3);
@@ -719,7 +668,7 @@ void TestMainWindowRooms::removal_eachPathDropsRowFlashAndKey()
              {Room(7, QStringLiteral("10.0.0.88"), 9000, 0), Room(8, QStringLiteral("10.0.0.88"), 9000, 0)});
     window->RoomTree()->GetRoomGroupItem(1)->setExpanded(true);
     // A message of room 7 waits: pending key and flashing row.
-    IMChatSch::RecvChatRoomCallBack(m_scheduler.get(), WINDOW_ROOM_CHAT, 7, [] {
+    IMChatSch::RecvChatRoomCallBack(&m_fx.Scheduler(), WINDOW_ROOM_CHAT, 7, [] {
         QByteArray body(44, '\0');
         PutU32(body, 0, 7);
         PutText(body, 8, "20002");
@@ -791,8 +740,8 @@ void TestMainWindowRooms::shortBodiesAreDropped()
     else
         window->ChangeRoomUserRole(body);
     QVERIFY(log.Contains(QStringLiteral("%1: body of %2 bytes dropped").arg(handler).arg(size)));
-    QVERIFY(m_sent.isEmpty());
-    QVERIFY(m_notices.isEmpty());
+    QVERIFY(m_fx.sent.isEmpty());
+    QVERIFY(m_fx.notices.isEmpty());
     QVERIFY(window->IsRoomExist(7));
 }
 

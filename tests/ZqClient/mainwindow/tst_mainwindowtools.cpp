@@ -15,6 +15,8 @@
 
 #include "capturedlog.h"
 #include "httppeer.h"
+#include "mailboxbytes.h"
+#include "mainwindowfixture.h"
 #include "programfolder.h"
 #include "window/dialogwatch.h"
 
@@ -32,8 +34,8 @@
 namespace {
 
 using LogScope = CapturedLog::Scope;
+using MailboxBytes::kOwnId;
 
-constexpr const char *kOwnId = "10001";
 // "/" and "%" would change the path if they went in raw; the Chinese goes as UTF-8.
 const QString kPassword = QStringLiteral("a/b%c中文");
 const QByteArray kEncodedPassword = "a%2Fb%25c%E4%B8%AD%E6%96%87";
@@ -99,46 +101,34 @@ private:
     QString InstallStub(const QString &name);
     void PointWebLoginAt(const HttpPeer &peer);
 
-    std::unique_ptr<LoginUserConfig> m_config;
+    MainWindowFixture m_fx;
     std::unique_ptr<ProgramFolder> m_folder;
     RecordingDesktopPlatform m_desktop;
-    QStringList m_notices;
 };
 
 void TestMainWindowTools::init()
 {
-    m_config = std::make_unique<LoginUserConfig>();
-    g_LoginUserConfig = m_config.get();
-    m_config->GetUserBascInfo()->SetZqId(QString::fromLatin1(kOwnId));
-    m_config->GetUserBascInfo()->SetStatus(MainWindow::StateOnline);
-    m_config->SetUserPwd(kPassword);
+    m_fx.SetUp();
+    m_fx.trayAvailable = true;
+    m_fx.Config().SetUserPwd(kPassword);
     m_folder = std::make_unique<ProgramFolder>();
     QVERIFY(m_folder->IsValid());
     m_desktop.calls.clear();
     DesktopPlatform::SetCurrent(&m_desktop);
-    m_notices.clear();
 }
 
 void TestMainWindowTools::cleanup()
 {
     DesktopPlatform::SetCurrent(nullptr);
     m_folder.reset();
-    g_LoginUserConfig = nullptr;
-    m_config.reset();
+    m_fx.TearDown();
 }
 
 std::unique_ptr<Window> TestMainWindowTools::MakeWindow()
 {
-    MainWindowHooks hooks;
-    hooks.startDetached = [](const QString &, const QStringList &) { return true; };
-    hooks.quit = []() {};
-    hooks.systemNotice = [this](const QString &text) { m_notices << text; };
-    hooks.errorNotice = [](int) {};
-    hooks.trayAvailable = []() { return true; };
-    hooks.programPath = []() { return QStringLiteral("/opt/zq/ZqClient"); };
     MainWindow::Timing timing;
     timing.closeDelayMs = 1;
-    auto window = std::make_unique<Window>(nullptr, hooks, timing);
+    auto window = m_fx.MakeWindow<Window>(timing);
     MainWindow::ToolsTiming tools;
     tools.webLoginTimeoutMs = 2000;
     tools.toolExitWaitMs = 2000;
@@ -196,7 +186,7 @@ void TestMainWindowTools::toolProgram_idAndEmptyTextOnceEndedWithTheWindow()
     window.reset();
     QVERIFY(!ProcessAlive(pid));
     QVERIFY(!QFile::exists(path + QStringLiteral(".args")));
-    QVERIFY(m_notices.isEmpty());
+    QVERIFY(m_fx.notices.isEmpty());
 }
 
 void TestMainWindowTools::toolProgram_missingShowsTheNotice()
@@ -204,8 +194,8 @@ void TestMainWindowTools::toolProgram_missingShowsTheNotice()
     auto window = MakeWindow();
     ToolButton(*window, "pushButtonMultiple")->click();
     ToolButton(*window, "pushButtonKillNum")->click();
-    QCOMPARE(m_notices, QStringList({QStringLiteral("该功能即将上线，敬请期待！"),
-                                     QStringLiteral("该功能即将上线，敬请期待！")}));
+    QCOMPARE(m_fx.notices, QStringList({QStringLiteral("该功能即将上线，敬请期待！"),
+                                        QStringLiteral("该功能即将上线，敬请期待！")}));
     QVERIFY(!window->DoblixProcess());
     QVERIFY(!window->SievoProcess());
 }
@@ -373,14 +363,14 @@ void TestMainWindowTools::webLogin()
     // The hidden menu entry "个人资料修改" leads here.
     window->MainMenuActions().at(3)->trigger();
     if (opened.isEmpty()) {
-        QTRY_COMPARE_WITH_TIMEOUT(m_notices.size(), 1, 20000);
-        QCOMPARE(m_notices.first(), QStringLiteral("无法打开个人资料页面，请稍后再试！"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_fx.notices.size(), 1, 20000);
+        QCOMPARE(m_fx.notices.first(), QStringLiteral("无法打开个人资料页面，请稍后再试！"));
         QVERIFY(m_desktop.CallsStartingWith(QStringLiteral("open")).isEmpty());
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(m_desktop.CallsStartingWith(QStringLiteral("open")).size(), 1, 20000);
         QCOMPARE(m_desktop.CallsStartingWith(QStringLiteral("open")).first(),
                  QStringLiteral("open ") + opened);
-        QVERIFY(m_notices.isEmpty());
+        QVERIFY(m_fx.notices.isEmpty());
     }
     if (HttpPeer::Mode(mode) != HttpPeer::Mode::Refuse)
         QCOMPARE(peer.Paths(),
@@ -401,7 +391,7 @@ void TestMainWindowTools::webLogin_oneRequestAtATime()
     window->alterOwnData();
     QTRY_COMPARE_WITH_TIMEOUT(peer.Paths().size(), 1, 20000);
     window->alterOwnData();
-    QTRY_COMPARE(m_notices.size(), 1); // the time-out of the first
+    QTRY_COMPARE(m_fx.notices.size(), 1); // the time-out of the first
     QCOMPARE(peer.Paths().size(), 1);
     // Once it ended, the next one goes out.
     MainWindow::ToolsTiming tools;
@@ -425,11 +415,11 @@ void TestMainWindowTools::settingsAndFeedback_offlineOnline()
     window->QFeedBack();
     QCOMPARE(window->settingsRuns, 1);
     QCOMPARE(window->feedbackRuns, 1);
-    QVERIFY(m_notices.isEmpty());
+    QVERIFY(m_fx.notices.isEmpty());
 
-    m_config->GetUserBascInfo()->SetStatus(MainWindow::StateOffline);
+    m_fx.User().SetStatus(MainWindow::StateOffline);
     window->MainMenuActions().at(0)->trigger(); // "系统设置"
-    QCOMPARE(m_notices, QStringList({QStringLiteral("请上线后再进行系统设置！")}));
+    QCOMPARE(m_fx.notices, QStringList({QStringLiteral("请上线后再进行系统设置！")}));
     bool asked = false;
     WhenShown<NewNoticeDlg>([&](NewNoticeDlg *dialog) {
         asked = true;
@@ -450,7 +440,7 @@ void TestMainWindowTools::notOfferedYet()
     window->moreClick();
     window->on_btnmoreFun_clicked();
     window->on_btnVip_clicked();
-    QCOMPARE(m_notices, QVector<QString>(5, QStringLiteral("该功能即将上线，敬请期待！")).toList());
+    QCOMPARE(m_fx.notices, QVector<QString>(5, QStringLiteral("该功能即将上线，敬请期待！")).toList());
     // The hot-key page the main window makes is what the hot-key slots show and hide.
     QVERIFY(window->HotKeyPage());
     window->ShowHotKeyManageUi();

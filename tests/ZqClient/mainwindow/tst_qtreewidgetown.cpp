@@ -15,6 +15,8 @@
 #include "core/usergroupitem.h"
 #include "platform/desktop/recordingdesktopplatform.h"
 
+#include "mainwindowfixture.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -24,19 +26,12 @@ namespace {
 
 Friend *MakeFriend(const QString &id, qint16 groupId, int status, const QString &nick = QString())
 {
-    auto *buddy = new Friend;
-    buddy->getBascInfo()->SetZqId(id);
-    buddy->getBascInfo()->SetNickName(nick.isEmpty() ? id : nick);
-    buddy->getBascInfo()->SetStatus(status);
-    buddy->setGroupId(groupId);
-    return buddy;
+    return MainWindowFixture::NewFriend({id, nick.isEmpty() ? id : nick, {}, status, groupId});
 }
 
 UserGroupItem *MakeGroup(qint16 id, const QString &name)
 {
-    auto *group = new UserGroupItem;
-    group->SetGroupInfo(id, name);
-    return group;
+    return MainWindowFixture::NewGroup(id, name);
 }
 
 QStringList ChildIds(QTreeWidgetItem *groupRow)
@@ -55,9 +50,8 @@ void SetGroupItemExpandedAll(QTreeWidgetOwn *tree)
 
 _STROOMINFOOFUSER_RESP_ Room(int id, int level, int recvMode = 0)
 {
-    _STROOMINFOOFUSER_RESP_ room;
-    room.SetValue(id, QStringLiteral("127.0.0.1"), 9000, QStringLiteral("群%1").arg(id), recvMode, 1, 1, 1,
-                  QString(), level);
+    _STROOMINFOOFUSER_RESP_ room = MainWindowFixture::Room(id, level);
+    room.nRecvMode = recvMode;
     return room;
 }
 
@@ -86,8 +80,7 @@ private slots:
     void friendPage_threeChineseGroups();
 
 private:
-    std::unique_ptr<LoginUserConfig> m_config;
-    std::unique_ptr<IMChatSch> m_scheduler;
+    MainWindowFixture m_fx;
     std::unique_ptr<MainWindow> m_window;
     QMap<qint16, UserGroupItem *> m_groups;
     QMap<QString, Friend *> m_friends;
@@ -95,16 +88,8 @@ private:
 
 void TestQTreeWidgetOwn::init()
 {
-    m_config = std::make_unique<LoginUserConfig>();
-    g_LoginUserConfig = m_config.get();
-    m_config->GetUserBascInfo()->SetZqId(QStringLiteral("10001"));
-    m_config->GetUserBascInfo()->SetStatus(0);
-    m_scheduler = std::make_unique<IMChatSch>();
-    g_IMChatSch = m_scheduler.get();
-    MainWindowHooks hooks = MainWindowHooks::Defaults();
-    hooks.systemNotice = [](const QString &) {};
-    hooks.errorNotice = [](int) {};
-    m_window = std::make_unique<MainWindow>(nullptr, hooks);
+    m_fx.SetUp();
+    m_window = m_fx.MakeWindow();
 }
 
 void TestQTreeWidgetOwn::cleanup()
@@ -114,10 +99,7 @@ void TestQTreeWidgetOwn::cleanup()
     m_friends.clear();
     qDeleteAll(m_groups);
     m_groups.clear();
-    g_IMChatSch = nullptr;
-    m_scheduler.reset();
-    g_LoginUserConfig = nullptr;
-    m_config.reset();
+    m_fx.TearDown();
 }
 
 void TestQTreeWidgetOwn::friendRows_listedByStatus()

@@ -23,12 +23,10 @@
 
 #include "capturedlog.h"
 #include "mailboxbytes.h"
+#include "mainwindowfixture.h"
 #include "noticerecorder.h"
 #include "window/dialogwatch.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -36,13 +34,6 @@
 using namespace MailboxBytes;
 
 namespace {
-
-struct Sent
-{
-    unsigned link;
-    quint32 msgId;
-    QByteArray body;
-};
 
 // Rooms of the fixture: id, role, level.
 struct RoomSpec
@@ -127,39 +118,21 @@ private slots:
 
 private:
     std::unique_ptr<RoomMenuWindow> MakeWindow();
-    QList<Sent> SentOf(quint32 msgId) const;
     QStringList Ids() const;
-    QStringList DbColumn(const QString &sql);
-    void OwnStatus(int status) { m_config->GetUserBascInfo()->SetStatus(status); }
+    void OwnStatus(int status) { m_fx.User().SetStatus(status); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<LoginUserConfig> m_config;
-    std::unique_ptr<DBSqliteLogin> m_db;
-    std::unique_ptr<IMChatSch> m_scheduler;
+    MainWindowFixture m_fx;
     std::unique_ptr<NoticeRecorder> m_notices;
-    QList<Sent> m_sent;
 };
 
 void TestRoomMenus::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_config = std::make_unique<LoginUserConfig>();
-    g_LoginUserConfig = m_config.get();
-    m_config->GetUserBascInfo()->SetZqId(QString::fromLatin1(kOwnId));
-    OwnStatus(MainWindow::StateOnline);
-    m_db = std::make_unique<DBSqliteLogin>();
-    m_db->SetConnectName(QStringLiteral("ROOMMENUS"));
-    QVERIFY(m_db->DBConnect(m_dir->filePath(QStringLiteral("DBChat.db"))));
-    SetDBSqliteLogin(m_db.get());
+    m_fx.SetUp();
+    m_fx.OpenDatabase();
     for (const RoomSpec &spec : kRooms)
-        m_db->InsertRoomRecord(spec.id, 1, spec.role, 0, 1, 9000, QStringLiteral("10.0.0.88"), QString(),
-                               QStringLiteral("群%1").arg(spec.id));
-    QVERIFY(m_db->Flush());
-    m_scheduler = std::make_unique<IMChatSch>();
-    g_IMChatSch = m_scheduler.get();
-    m_scheduler->SetSendSink([this](unsigned link, const QByteArray &message) {
-        m_sent.append({link, GetU32(message, 7), message.mid(28, int(GetU32(message, 24)))});
-    });
+        m_fx.Db().InsertRoomRecord(spec.id, 1, spec.role, 0, 1, 9000, QStringLiteral("10.0.0.88"), QString(),
+                                   QStringLiteral("群%1").arg(spec.id));
+    QVERIFY(m_fx.Db().Flush());
     m_notices = std::make_unique<NoticeRecorder>();
     CapturedLog::Install();
     CapturedLog::Clear();
@@ -169,27 +142,12 @@ void TestRoomMenus::cleanup()
 {
     CapturedLog::Uninstall();
     m_notices.reset();
-    g_IMChatSch = nullptr;
-    m_scheduler.reset();
-    SetDBSqliteLogin(nullptr);
-    m_db->StopAndWait();
-    m_db.reset();
-    QSqlDatabase::removeDatabase(QStringLiteral("ROOMMENUS_CHECK"));
-    g_LoginUserConfig = nullptr;
-    m_config.reset();
-    m_dir.reset();
+    m_fx.TearDown();
 }
 
 std::unique_ptr<RoomMenuWindow> TestRoomMenus::MakeWindow()
 {
-    MainWindowHooks hooks;
-    hooks.startDetached = [](const QString &, const QStringList &) { return true; };
-    hooks.quit = [] {};
-    hooks.systemNotice = [](const QString &) {};
-    hooks.errorNotice = [](int) {};
-    hooks.trayAvailable = [] { return false; };
-    hooks.programPath = [] { return QStringLiteral("/opt/zq/ZqClient"); };
-    auto window = std::make_unique<RoomMenuWindow>(nullptr, hooks);
+    auto window = m_fx.MakeWindow<RoomMenuWindow>();
     QMap<int, _STROOMINFOOFUSER_RESP_> rooms;
     for (const RoomSpec &spec : kRooms) {
         _STROOMINFOOFUSER_RESP_ room;
@@ -200,45 +158,15 @@ std::unique_ptr<RoomMenuWindow> TestRoomMenus::MakeWindow()
         rooms.insert(spec.id, room);
     }
     window->HandleSaveTarnelMap(rooms);
-    m_sent.clear();
+    m_fx.sent.clear();
     return window;
-}
-
-QList<Sent> TestRoomMenus::SentOf(quint32 msgId) const
-{
-    QList<Sent> out;
-    for (const Sent &sent : m_sent)
-        if (sent.msgId == msgId)
-            out << sent;
-    return out;
 }
 
 QStringList TestRoomMenus::Ids() const
 {
     QStringList out;
-    for (const Sent &sent : m_sent)
+    for (const MainWindowFixture::Sent &sent : m_fx.sent)
         out << QStringLiteral("%1:%2").arg(sent.link).arg(sent.msgId);
-    return out;
-}
-
-QStringList TestRoomMenus::DbColumn(const QString &sql)
-{
-    m_db->Flush();
-    QStringList out;
-    {
-        QSqlDatabase db =
-            QSqlDatabase::contains(QStringLiteral("ROOMMENUS_CHECK"))
-                ? QSqlDatabase::database(QStringLiteral("ROOMMENUS_CHECK"))
-                : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ROOMMENUS_CHECK"));
-        db.setDatabaseName(m_dir->filePath(QStringLiteral("DBChat.db")));
-        if (!db.open())
-            return {QStringLiteral("<no database>")};
-        QSqlQuery query(db);
-        query.exec(sql);
-        while (query.next())
-            out << query.value(0).toString();
-        db.close();
-    }
     return out;
 }
 
@@ -294,7 +222,7 @@ void TestRoomMenus::menu_byLevelAndRole()
     QCOMPARE(tree->CurrentRoomId(), roomId);
     QCOMPARE(window->brimleOpened, roomId == 11 ? QList<int>{11} : QList<int>());
     QCOMPARE(CapturedLog::Text().contains(QStringLiteral("RightMenu Role Is Error")), roomId == 10);
-    QVERIFY(m_sent.isEmpty());
+    QVERIFY(m_fx.sent.isEmpty());
 }
 
 void TestRoomMenus::sessionMenu_data()
@@ -372,9 +300,9 @@ void TestRoomMenus::receiveMode_marksOneActionAndSends96()
         QCOMPARE(FindAction(tree, QString::fromUtf8(text))->icon().isNull(),
                  entry != QString::fromUtf8(text));
     QCOMPARE(window->InitReciveMsgState(9), mode);
-    QCOMPARE(SentOf(96).size(), 1);
-    const QByteArray body = SentOf(96).first().body;
-    QCOMPARE(SentOf(96).first().link, 5u);
+    QCOMPARE(m_fx.SentOf(96).size(), 1);
+    const QByteArray body = m_fx.SentOf(96).first().declared;
+    QCOMPARE(m_fx.SentOf(96).first().link, 5u);
     QCOMPARE(GetText(body, 4, 12), QByteArray(kOwnId));
     QCOMPARE(GetU32(body, 16), 9u);
     QCOMPARE(GetU32(body, 20), quint32(mode));
@@ -394,7 +322,7 @@ void TestRoomMenus::receiveMode_offlineSendsNothing()
     OwnStatus(MainWindow::StateOffline);
     tree->shieldGroupMsg();
     QCOMPARE(m_notices->Texts(), QStringList{"请上线后再设置群消息提示类型！"});
-    QVERIFY(m_sent.isEmpty());
+    QVERIFY(m_fx.sent.isEmpty());
     QCOMPARE(window->InitReciveMsgState(9), 0);
 }
 
@@ -408,13 +336,13 @@ void TestRoomMenus::manage_sendsInOrderAndFillsTheManagerOnce()
     tree->ManagerRoom();
     QCOMPARE(Ids(), (QStringList{"5:119", "5:124", "2:40"}));
     for (quint32 id : {119u, 124u}) {
-        const QByteArray body = SentOf(id).first().body;
+        const QByteArray body = m_fx.SentOf(id).first().declared;
         QCOMPARE(GetU32(body, 0), 0u);
         QCOMPARE(GetU32(body, 4), 8u);
         QCOMPARE(GetText(body, 8, 12), QByteArray(kOwnId));
     }
-    QCOMPARE(GetText(SentOf(40).first().body, 0, 12), QByteArray(kOwnId));
-    QCOMPARE(GetU32(SentOf(40).first().body, 12), 8u);
+    QCOMPARE(GetText(m_fx.SentOf(40).first().declared, 0, 12), QByteArray(kOwnId));
+    QCOMPARE(GetU32(m_fx.SentOf(40).first().declared, 12), 8u);
 
     RoomMemManage *manager = tree->MemberManager();
     QVERIFY(manager);
@@ -428,9 +356,9 @@ void TestRoomMenus::manage_sendsInOrderAndFillsTheManagerOnce()
     QCOMPARE(manager->MainWindowOf(), window.get());
 
     // A second only raises it.
-    m_sent.clear();
+    m_fx.sent.clear();
     tree->ManagerRoom();
-    QVERIFY(m_sent.isEmpty());
+    QVERIFY(m_fx.sent.isEmpty());
     QCOMPARE(tree->MemberManager(), manager);
     QCOMPARE(manager->Calls().size(), 3);
 
@@ -448,7 +376,7 @@ void TestRoomMenus::manage_offlineOpensNothing()
     OwnStatus(MainWindow::StateOffline);
     QVERIFY(RunHandlerExec<NewNoticeDlg>([&] { tree->ManagerRoom(); },
                                          [&](NewNoticeDlg *dialog) { dialog->reject(); }));
-    QVERIFY(m_sent.isEmpty());
+    QVERIFY(m_fx.sent.isEmpty());
     QVERIFY(!tree->MemberManager());
 }
 
@@ -492,8 +420,8 @@ void TestRoomMenus::leave_memberConfirmsAndLosesEverything()
     }
     QCOMPARE(title, QStringLiteral("退出群"));
     QCOMPARE(content, QStringLiteral("您真的要退出该群吗？"));
-    QCOMPARE(SentOf(92).size(), 1);
-    const QByteArray body = SentOf(92).first().body;
+    QCOMPARE(m_fx.SentOf(92).size(), 1);
+    const QByteArray body = m_fx.SentOf(92).first().declared;
     QCOMPARE(body.size(), 20);
     QCOMPARE(GetU32(body, 0), 0u);
     QCOMPARE(GetText(body, 4, 12), QByteArray(kOwnId));
@@ -503,7 +431,7 @@ void TestRoomMenus::leave_memberConfirmsAndLosesEverything()
     QCOMPARE(window->GetRoomCount(), roomsBefore - 1);
     QVERIFY(!window->GetRoomChatDlg(QStringLiteral("9")));
     QVERIFY(window->GetNearestSessionList().isEmpty());
-    QVERIFY(DbColumn(QStringLiteral("SELECT roomname FROM Tarnel WHERE roomid = 9")).isEmpty());
+    QVERIFY(m_fx.DbColumn(QStringLiteral("SELECT roomname FROM Tarnel WHERE roomid = 9")).isEmpty());
     QTRY_VERIFY(!chatAlive);
 }
 
@@ -513,14 +441,14 @@ void TestRoomMenus::leave_refusedKeepsTheRoom()
     QTreeWidgetOwn *tree = window->RoomTree();
     QVERIFY(RunHandlerExec<NoticeDialog>([&] { window->ExitRoomByUser(8); },
                                          [](NoticeDialog *dialog) { dialog->done(0); }));
-    QVERIFY(m_sent.isEmpty());
+    QVERIFY(m_fx.sent.isEmpty());
     QVERIFY(tree->GetRoomItem(8));
     QVERIFY(window->IsRoomExist(8));
     // Offline the menu's leave shows its text and asks nothing.
     OwnStatus(MainWindow::StateOffline);
     tree->UserExitRoom();
     QCOMPARE(m_notices->Texts(), QStringList{"请上线后再退出群！"});
-    QVERIFY(m_sent.isEmpty());
+    QVERIFY(m_fx.sent.isEmpty());
 }
 
 void TestRoomMenus::ownerExit_dissolveAsksAndSends102()
@@ -553,7 +481,7 @@ void TestRoomMenus::ownerExit_dissolveAsksAndSends102()
     QCOMPARE(members, 3);
     QCOMPARE(idsWhenShown, (QStringList{"5:105", "5:112"}));
     for (quint32 id : {105u, 112u}) {
-        const QByteArray body = SentOf(id).first().body;
+        const QByteArray body = m_fx.SentOf(id).first().declared;
         QCOMPARE(body.size(), 20);
         QCOMPARE(GetU32(body, 0), 0u);
         QCOMPARE(GetU32(body, 4), 7u);
@@ -561,8 +489,8 @@ void TestRoomMenus::ownerExit_dissolveAsksAndSends102()
     }
     QCOMPARE(title, QStringLiteral("解散群"));
     QCOMPARE(content, QStringLiteral("您确定要解散 \"群7\n（7）\"？"));
-    QCOMPARE(SentOf(102).size(), 1);
-    const QByteArray body = SentOf(102).first().body;
+    QCOMPARE(m_fx.SentOf(102).size(), 1);
+    const QByteArray body = m_fx.SentOf(102).first().declared;
     QCOMPARE(body.size(), 20);
     QCOMPARE(GetU32(body, 0), 0u);
     QCOMPARE(GetText(body, 4, 12), QByteArray(kOwnId));
@@ -570,9 +498,9 @@ void TestRoomMenus::ownerExit_dissolveAsksAndSends102()
     QVERIFY(!tree->GetRoomItem(7));
     QVERIFY(!window->IsRoomExist(7));
     QVERIFY(!window->GetRoomChatDlg(QStringLiteral("7")));
-    QVERIFY(DbColumn(QStringLiteral("SELECT roomname FROM Tarnel WHERE roomid = 7")).isEmpty());
+    QVERIFY(m_fx.DbColumn(QStringLiteral("SELECT roomname FROM Tarnel WHERE roomid = 7")).isEmpty());
     // No 92: the owner does not just leave.
-    QVERIFY(SentOf(92).isEmpty());
+    QVERIFY(m_fx.SentOf(92).isEmpty());
 }
 
 void TestRoomMenus::ownerExit_handOverOpensTheManager()
@@ -587,7 +515,7 @@ void TestRoomMenus::ownerExit_handOverOpensTheManager()
     QCOMPARE(manager->parent(), tree);
     QCOMPARE(manager->Calls(), (QStringList{"InitRoomHomePage 7", "SetUserRole 1,0", "SetRoomIntroduce"}));
     QVERIFY(window->IsRoomExist(7));
-    QVERIFY(SentOf(102).isEmpty());
+    QVERIFY(m_fx.SentOf(102).isEmpty());
 }
 
 // ---- Remark name ------------------------------------------------------------------
@@ -621,11 +549,11 @@ void TestRoomMenus::rename()
     QCOMPARE(mode, 4);
     QCOMPARE(idText, QStringLiteral("9"));
     if (!sent) {
-        QVERIFY(m_sent.isEmpty());
+        QVERIFY(m_fx.sent.isEmpty());
         return;
     }
-    QCOMPARE(SentOf(83).size(), 1);
-    const QByteArray body = SentOf(83).first().body;
+    QCOMPARE(m_fx.SentOf(83).size(), 1);
+    const QByteArray body = m_fx.SentOf(83).first().declared;
     QCOMPARE(body.size(), 52);
     QCOMPARE(GetText(body, 4, 12), QByteArray(kOwnId));
     QCOMPARE(GetU32(body, 16), 9u);
@@ -633,7 +561,8 @@ void TestRoomMenus::rename()
     QCOMPARE(window->GetRoomName(9), entered);
     QCOMPARE(tree->GetRoomItem(9)->data(0, QTreeWidgetOwn::RoleName).toString(), entered);
     QCOMPARE(window->GetNearestSessionList().first().at(2), entered);
-    QCOMPARE(DbColumn(QStringLiteral("SELECT roomname FROM Tarnel WHERE roomid = 9")), QStringList{entered});
+    QCOMPARE(m_fx.DbColumn(QStringLiteral("SELECT roomname FROM Tarnel WHERE roomid = 9")),
+             QStringList{entered});
 }
 
 // ---- Wizard and room groups -------------------------------------------------------

@@ -18,14 +18,13 @@
 #include "core/mailboxkey.h"
 #include "core/picturepath.h"
 #include "core/usergroupitem.h"
+#include "mailboxbytes.h"
+#include "mainwindowfixture.h"
 #include "programfolder.h"
 #include "testscreens.h"
 
 #include <QBuffer>
-
 #include <QSignalSpy>
-#include "mailboxbytes.h"
-
 #include <QtTest>
 
 #include <memory>
@@ -98,27 +97,18 @@ private:
     /** @brief Ticks until the tray shows the item's picture (phase 1), at most four ticks. */
     bool TickUntilShown(MainWindow &window, const QImage &picture);
 
-    std::unique_ptr<LoginUserConfig> m_config;
-    std::unique_ptr<IMChatSch> m_scheduler;
+    MainWindowFixture m_fx;
     std::unique_ptr<TestScreens> m_screens;
     std::unique_ptr<ProgramFolder> m_appDir;
-    QStringList m_balloons;
 };
 
 void TestTrayFlash::init()
 {
-    m_config = std::make_unique<LoginUserConfig>();
-    g_LoginUserConfig = m_config.get();
-    UserBascInfo *user = m_config->GetUserBascInfo();
-    user->SetZqId(QString::fromLatin1(kOwnId));
-    user->SetNickName(QStringLiteral("小明"));
-    user->SetStatus(MainWindow::StateOnline);
-    m_scheduler = std::make_unique<IMChatSch>();
-    g_IMChatSch = m_scheduler.get();
-    m_scheduler->SetSendSink([](unsigned, const QByteArray &) {});
+    m_fx.SetUp();
+    m_fx.User().SetNickName(QStringLiteral("小明"));
+    m_fx.trayAvailable = true;
     m_screens =
         std::make_unique<TestScreens>(QList<ScreenArea>{TestScreens::Screen(QRect(0, 0, 1280, 1024))});
-    m_balloons.clear();
     m_appDir = std::make_unique<ProgramFolder>();
     QVERIFY(m_appDir->WriteFile(QStringLiteral("images/headpic/5.png"), PngOf(Qt::red)));
     QVERIFY(m_appDir->WriteFile(QStringLiteral("images/headpic/6.png"), PngOf(Qt::green)));
@@ -130,60 +120,27 @@ void TestTrayFlash::cleanup()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_appDir.reset();
     m_screens.reset();
-    g_IMChatSch = nullptr;
-    m_scheduler.reset();
-    g_LoginUserConfig = nullptr;
-    m_config.reset();
+    m_fx.TearDown();
 }
 
 std::unique_ptr<RecordingWindow> TestTrayFlash::MakeWindow()
 {
-    MainWindowHooks hooks;
-    hooks.startDetached = [](const QString &, const QStringList &) { return true; };
-    hooks.quit = []() {};
-    hooks.systemNotice = [](const QString &) {};
-    hooks.errorNotice = [](int) {};
-    hooks.trayAvailable = []() { return true; };
-    hooks.trayMessage = [this](const QString &title, const QString &text, int msecs) {
-        m_balloons << QStringLiteral("%1|%2|%3").arg(title, text).arg(msecs);
-    };
-    hooks.programPath = []() { return QStringLiteral("/opt/zq/ZqClient"); };
-    MainWindow::Timing timing;
-    timing.mailboxMs = 10;
-    timing.receiver.pollMs = 10;
-    auto window = std::make_unique<RecordingWindow>(nullptr, hooks, timing);
+    auto window = m_fx.MakeWindow<RecordingWindow>(MainWindowFixture::FastTiming());
     window->CreateTrayIcon();
     return window;
 }
 
 void TestTrayFlash::AddFriend(MainWindow &window, const QString &id, int headPic, int status)
 {
-    if (window.GetGroupListMap().isEmpty()) {
-        QMap<qint16, UserGroupItem *> groups;
-        auto *group = new UserGroupItem;
-        group->SetGroupInfo(1, QStringLiteral("好友"));
-        groups.insert(1, group);
-        window.HandleSaveGroupListMap(groups);
-    }
-    QMap<QString, Friend *> friends;
-    auto *buddy = new Friend;
-    buddy->getBascInfo()->SetZqId(id);
-    buddy->getBascInfo()->SetNickName(QStringLiteral("老李"));
-    buddy->getBascInfo()->SetHeadPic(headPic);
-    buddy->getBascInfo()->SetStatus(status);
-    buddy->setGroupId(1);
-    friends.insert(id, buddy);
-    window.HandleSaveFriendListMap(friends, 3);
+    if (window.GetGroupListMap().isEmpty())
+        MainWindowFixture::SaveGroups(window, {{1, QStringLiteral("好友")}});
+    // The last pack of a list: added to the friends already there.
+    MainWindowFixture::SaveFriends(window, {{id, QStringLiteral("老李"), headPic, status}}, 3);
 }
 
 void TestTrayFlash::AddRoom(MainWindow &window, int roomId, int headPic)
 {
-    QMap<int, _STROOMINFOOFUSER_RESP_> rooms = window.GetRoomInfoMap();
-    _STROOMINFOOFUSER_RESP_ room;
-    room.SetValue(roomId, QStringLiteral("127.0.0.1"), 9000, QStringLiteral("群%1").arg(roomId), 0, headPic,
-                  1, headPic, QString(), 0);
-    rooms.insert(roomId, room);
-    window.HandleSaveTarnelMap(rooms);
+    MainWindowFixture::AddRooms(window, {MainWindowFixture::Room(roomId, 0, headPic)});
 }
 
 bool TestTrayFlash::TickUntilShown(MainWindow &window, const QImage &picture)
@@ -203,8 +160,8 @@ void TestTrayFlash::friendMessages_oneKeyFlashingTheHeadUntilTheChatOpens()
     QVERIFY(qobject_cast<MyMenu *>(window->TrayMenu()));
 
     // Two relayed messages (4118) wait in the mailbox.
-    IMChatSch::RecvMsgCallBack(m_scheduler.get(), WINDOW_CHAT, QStringLiteral("20002"), ChatMessage("20002"));
-    IMChatSch::RecvMsgCallBack(m_scheduler.get(), WINDOW_CHAT, QStringLiteral("20002"), ChatMessage("20002"));
+    IMChatSch::RecvMsgCallBack(&m_fx.Scheduler(), WINDOW_CHAT, QStringLiteral("20002"), ChatMessage("20002"));
+    IMChatSch::RecvMsgCallBack(&m_fx.Scheduler(), WINDOW_CHAT, QStringLiteral("20002"), ChatMessage("20002"));
     window->UIMsgSch();
     QCOMPARE(window->PendingPrompts(), QStringList{QStringLiteral("20002")});
     QVERIFY(window->FlashAnimation().IsFriendPending(QStringLiteral("20002")));
@@ -234,9 +191,9 @@ void TestTrayFlash::friendThenRoom_flashInThatOrder()
     auto window = MakeWindow();
     AddFriend(*window, QStringLiteral("20002"), 5, 3);
     AddRoom(*window, 501, 4);
-    IMChatSch::RecvMsgCallBack(m_scheduler.get(), WINDOW_CHAT, QStringLiteral("20002"), ChatMessage("20002"));
+    IMChatSch::RecvMsgCallBack(&m_fx.Scheduler(), WINDOW_CHAT, QStringLiteral("20002"), ChatMessage("20002"));
     window->UIMsgSch();
-    IMChatSch::RecvChatRoomCallBack(m_scheduler.get(), WINDOW_ROOM_CHAT, 501, RoomMessage(501));
+    IMChatSch::RecvChatRoomCallBack(&m_fx.Scheduler(), WINDOW_ROOM_CHAT, 501, RoomMessage(501));
     window->UIMsgSch();
     QCOMPARE(window->PendingPrompts(), (QStringList{QStringLiteral("20002"), QStringLiteral("ROOM501")}));
 
@@ -261,7 +218,7 @@ void TestTrayFlash::windowOpenedOtherwise_dropsItsKeyAtTheNextStep()
     AddFriend(*window, QStringLiteral("20002"), 5, 0);
     AddFriend(*window, QStringLiteral("20003"), 6, 0);
     for (const char *id : {"20002", "20003"})
-        IMChatSch::RecvMsgCallBack(m_scheduler.get(), WINDOW_CHAT, QLatin1String(id), ChatMessage(id));
+        IMChatSch::RecvMsgCallBack(&m_fx.Scheduler(), WINDOW_CHAT, QLatin1String(id), ChatMessage(id));
     window->UIMsgSch();
     QCOMPARE(window->PendingPrompts(), (QStringList{QStringLiteral("20002"), QStringLiteral("20003")}));
 
@@ -310,7 +267,7 @@ void TestTrayFlash::middleClick_showsTheBalloonForTenSeconds()
     auto window = MakeWindow();
     window->AppendPendingPrompt(QStringLiteral("Zq20005"));
     window->iconActivated(QSystemTrayIcon::MiddleClick);
-    QCOMPARE(m_balloons, QStringList{QStringLiteral("SystemTrayIcon|Hi,I am here ☻！|10000")});
+    QCOMPARE(m_fx.balloons, QStringList{QStringLiteral("SystemTrayIcon|Hi,I am here ☻！|10000")});
     QCOMPARE(window->PendingPrompts(), QStringList{QStringLiteral("Zq20005")});
 }
 
@@ -350,9 +307,9 @@ void TestTrayFlash::offline_lastKeyDroppedLeavesTheGreyIcon()
 {
     auto window = MakeWindow();
     AddFriend(*window, QStringLiteral("20002"), 5, 0);
-    IMChatSch::RecvMsgCallBack(m_scheduler.get(), WINDOW_CHAT, QStringLiteral("20002"), ChatMessage("20002"));
+    IMChatSch::RecvMsgCallBack(&m_fx.Scheduler(), WINDOW_CHAT, QStringLiteral("20002"), ChatMessage("20002"));
     window->UIMsgSch();
-    m_config->GetUserBascInfo()->SetStatus(MainWindow::StateOffline);
+    m_fx.User().SetStatus(MainWindow::StateOffline);
     window->CreateChatDlg(window->GetFriendById(QStringLiteral("20002")), 0);
     window->UIMsgSch();
     QVERIFY(window->PendingPrompts().isEmpty());

@@ -16,6 +16,7 @@
 
 #include "capturedlog.h"
 #include "mailboxbytes.h"
+#include "mainwindowfixture.h"
 #include "window/dialogwatch.h"
 #include "window/noticerecorder.h"
 
@@ -179,34 +180,24 @@ private slots:
     void mainWindow_handsNonEmptyMapsToTheTab();
 
 private:
-    std::unique_ptr<Window> MakeWindow();
+    QList<QByteArray> Bodies40() const { return m_fx.BodiesOf(40); }
 
-    std::unique_ptr<LoginUserConfig> m_config;
-    std::unique_ptr<IMChatSch> m_scheduler;
+    MainWindowFixture m_fx;
     std::unique_ptr<Window> m_window;
     std::unique_ptr<Tab> m_tab;
     PictureLog m_pictures;
     QStringList m_events;
-    QList<QByteArray> m_bodies40;
 };
 
 void TestMyFirstRoomTab::init()
 {
-    m_config = std::make_unique<LoginUserConfig>();
-    g_LoginUserConfig = m_config.get();
-    m_config->GetUserBascInfo()->SetZqId(QString::fromLatin1(kOwnId));
-    m_config->GetUserBascInfo()->SetStatus(MainWindow::StateOnline);
-    m_scheduler = std::make_unique<IMChatSch>();
-    g_IMChatSch = m_scheduler.get();
+    m_fx.SetUp();
+    m_fx.trayAvailable = true;
     m_events.clear();
-    m_bodies40.clear();
-    m_scheduler->SetSendSink([this](unsigned, const QByteArray &message) {
-        const quint32 msgId = GetU32(message, 7);
-        m_events << QStringLiteral("send %1").arg(msgId);
-        if (msgId == 40)
-            m_bodies40 << message.mid(28);
-    });
-    m_window = MakeWindow();
+    m_fx.onSent = [this](const MainWindowFixture::Sent &sent) {
+        m_events << QStringLiteral("send %1").arg(sent.msgId);
+    };
+    m_window = m_fx.MakeWindow<Window>();
     WidgetKit::SetHeadPictures(&m_pictures);
     m_pictures.numbers.clear();
     m_tab = std::make_unique<Tab>(m_window.get());
@@ -218,22 +209,7 @@ void TestMyFirstRoomTab::cleanup()
     m_tab.reset();
     WidgetKit::SetHeadPictures(nullptr);
     m_window.reset();
-    g_IMChatSch = nullptr;
-    m_scheduler.reset();
-    g_LoginUserConfig = nullptr;
-    m_config.reset();
-}
-
-std::unique_ptr<Window> TestMyFirstRoomTab::MakeWindow()
-{
-    MainWindowHooks hooks;
-    hooks.startDetached = [](const QString &, const QStringList &) { return true; };
-    hooks.quit = []() {};
-    hooks.systemNotice = [](const QString &) {};
-    hooks.errorNotice = [](int) {};
-    hooks.trayAvailable = []() { return true; };
-    hooks.programPath = []() { return QStringLiteral("/opt/zq/ZqClient"); };
-    return std::make_unique<Window>(nullptr, hooks);
+    m_fx.TearDown();
 }
 
 void TestMyFirstRoomTab::rows_ascendingPicturesByLevelAndReplaced()
@@ -324,7 +300,7 @@ void TestMyFirstRoomTab::apply_newMapDuringTheDialogWaitsForItsEnd()
 
 void TestMyFirstRoomTab::seeRoomInfo_offlineSendsNothing()
 {
-    m_config->GetUserBascInfo()->SetStatus(MainWindow::StateOffline);
+    m_fx.User().SetStatus(MainWindow::StateOffline);
     m_tab->SetRecommendRooms({{3, Room(3, "三号群", 0, 0, 1)}});
     bool asked = false;
     WhenShown<NewNoticeDlg>([&](NewNoticeDlg *dialog) {
@@ -372,10 +348,10 @@ void TestMyFirstRoomTab::seeRoomInfo_sends40ThenFillsTheManager()
                      QStringLiteral("SetMemberCount 12 200"), QStringLiteral("SetRoomIntroduce 一起聊彩票"),
                      QStringLiteral("SetRoomInfo 5 2"), QStringLiteral("SetUserRole 2 0"),
                      QStringLiteral("Exec"), QStringLiteral("send 40")}));
-    QCOMPARE(m_bodies40.size(), 2);
-    QCOMPARE(GetText(m_bodies40.at(0), 0, 12), QByteArray(kOwnId));
-    QCOMPARE(GetU32(m_bodies40.at(0), 12), 5u);
-    QCOMPARE(GetU32(m_bodies40.at(1), 12), 3u);
+    QCOMPARE(Bodies40().size(), 2);
+    QCOMPARE(GetText(Bodies40().at(0), 0, 12), QByteArray(kOwnId));
+    QCOMPARE(GetU32(Bodies40().at(0), 12), 5u);
+    QCOMPARE(GetU32(Bodies40().at(1), 12), 3u);
     // The map that came during the run is in once the manager closed.
     QCOMPARE(RowIds(list), QList<int>({8}));
 }
