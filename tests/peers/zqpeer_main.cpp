@@ -283,7 +283,7 @@ QStringList DemoBrimleArguments()
     // room record's public talk ("欢迎" in the authentication server's room
     // record), role (2 member), room type (that record carries the picture
     // there), flag, user number, the user's head picture and nick name from
-    // the login answer (7, "昵称"), "0", level, online state, room-list
+    // the login answer (7, the demo nick), "0", level, online state, room-list
     // server, Flash server (the demo server list has none: empty, 0), badge.
     return {QString::fromLatin1(kDemoId),
             QString::number(kDemoRoom),
@@ -297,7 +297,7 @@ QStringList DemoBrimleArguments()
             QStringLiteral("0"),
             QStringLiteral("0"),
             QStringLiteral("7"),
-            QStringLiteral("昵称"),
+            QString::fromUtf8(kDemoNick),
             QStringLiteral("0"),
             QString::number(kDemoRoomLevel),
             QStringLiteral("0"),
