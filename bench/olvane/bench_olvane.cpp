@@ -135,16 +135,16 @@ double RawSeconds(int textSize, int count, double *packets)
     return seconds;
 }
 
-// Seconds for @p count chat requests of @p textSize bytes through Olvane to
-// a room on the peer; negative on failure. Data packets per message in @p packets.
-double OlvaneSeconds(int textSize, int count, double *packets)
+OlvaneTimings BenchTimings()
 {
-    UdtRoomPeer peer;
-    peer.SetRecording(false);
-    peer.Start();
     OlvaneTimings timings;
     timings.links.perLinkSleepMs = 1;
-    Olvane olvane(timings);
+    return timings;
+}
+
+// Hands @p olvane a room list naming one room on @p peer and waits for its link.
+bool ConnectOneRoom(Olvane &olvane, UdtRoomPeer &peer)
+{
     g_connected = 0;
     olvane.SetCallBack(reinterpret_cast<IMChatSch *>(&g_contextTag), &OnDelivery);
     const QByteArray roomList = W().u32(0)
@@ -160,7 +160,18 @@ double OlvaneSeconds(int textSize, int count, double *packets)
                                     .u16(peer.Port())
                                     .zeros(330);
     olvane.IEntryObjMsgHandler(Request(106, roomList));
-    if (!WaitFor([] { return g_connected.load() >= 1; }, 10000))
+    return WaitFor([] { return g_connected.load() >= 1; }, 10000);
+}
+
+// Seconds for @p count chat requests of @p textSize bytes through Olvane to
+// a room on the peer; negative on failure. Data packets per message in @p packets.
+double OlvaneSeconds(int textSize, int count, double *packets)
+{
+    UdtRoomPeer peer;
+    peer.SetRecording(false);
+    peer.Start();
+    Olvane olvane(BenchTimings());
+    if (!ConnectOneRoom(olvane, peer))
         return -1;
     const int base = peer.ReceivedCount(); // the connect message
     const QByteArray chat = Request(98, W().u32(0)
@@ -250,25 +261,8 @@ void BM_IdleOneLinkWakeups(benchmark::State &state)
         UdtRoomPeer peer;
         peer.SetRecording(false);
         peer.Start();
-        OlvaneTimings timings;
-        timings.links.perLinkSleepMs = 1;
-        Olvane olvane(timings);
-        g_connected = 0;
-        olvane.SetCallBack(reinterpret_cast<IMChatSch *>(&g_contextTag), &OnDelivery);
-        const QByteArray roomList = W().u32(0)
-                                        .text("100001", 12)
-                                        .u32(0)
-                                        .u32(1)
-                                        .text("nick", 32)
-                                        .u32(1)
-                                        .u32(0)
-                                        .u32(kRoom)
-                                        .text("127.0.0.1", 16)
-                                        .zeros(4)
-                                        .u16(peer.Port())
-                                        .zeros(330);
-        olvane.IEntryObjMsgHandler(Request(106, roomList));
-        if (!WaitFor([] { return g_connected.load() >= 1; }, 10000)) {
+        Olvane olvane(BenchTimings());
+        if (!ConnectOneRoom(olvane, peer)) {
             state.SkipWithError("no link");
             return;
         }
