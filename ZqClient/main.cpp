@@ -5,18 +5,14 @@
 #include "core/clog.h"
 #include "core/dbsqlitelogin.h"
 #include "core/dbsqlitelottery.h"
-#include "core/imchatsch.h"
-#include "core/linkfactory.h"
 #include "core/loginuserconfig.h"
-#include "core/systemsound.h"
-#include "login/clientheadpictures.h"
+#include "login/clientsession.h"
 #include "login/logindialog.h"
 #include "platform/desktop/singleloginlock.h"
 #include "mainwindow/mainwindow.h"
 
 #include "WidgetKit/widgethelpers.h"
 
-#include "BaseClass/sqliteoper.h"
 #include "BaseClass/utility.h"
 
 #include <QApplication>
@@ -106,28 +102,8 @@ int main(int argc, char *argv[])
     // a second client for the same account is refused.
     SingleLoginLock loginLock;
     if (!ClientStartup::HandOverToUpdater(arguments, Utility::GetAppDirPath())) {
-        std::unique_ptr<SQLiteOper> loginDb =
-            ClientStartup::OpenLoginDatabase(ClientStartup::LoginDatabasePath());
-
-        QtSoundPlayer soundPlayer;
-        SetSystemSoundPlayer(&soundPlayer);
-
-        LinkFactory linkFactory;
-        auto scheduler = std::make_unique<IMChatSch>(&linkFactory);
-        g_IMChatSch = scheduler.get();
-
-        ClientHeadPictures headPictures;
-        WidgetKit::SetHeadPictures(&headPictures);
+        ClientSession session;
         result = RunLoginAndSession(loginLock, restart);
-        WidgetKit::SetHeadPictures(nullptr);
-
-        // The links' threads end before the scheduler they call back goes.
-        scheduler->DeleteLinkObjs();
-        scheduler->DeleteAuthLink();
-        g_IMChatSch = nullptr;
-        scheduler.reset();
-        SetSystemSoundPlayer(nullptr);
-        loginDb.reset();
     }
 
     // Queued statements are written before the writers stop; a log-out's

@@ -23,12 +23,9 @@
 #include "core/clog.h"
 #include "core/dbsqlitelogin.h"
 #include "core/dbsqlitelottery.h"
-#include "core/imchatsch.h"
-#include "core/linkfactory.h"
 #include "core/loginuserconfig.h"
-#include "core/systemsound.h"
 #include "chat/chatdialog.h"
-#include "login/clientheadpictures.h"
+#include "login/clientsession.h"
 #include "login/logindialog.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/qtreewidgetown.h"
@@ -40,7 +37,6 @@
 #include "WidgetKit/facewidget.h"
 #include "WidgetKit/widgethelpers.h"
 
-#include "BaseClass/sqliteoper.h"
 #include "BaseClass/utility.h"
 
 #include <QApplication>
@@ -296,28 +292,11 @@ int main(int argc, char *argv[])
     SingleLoginLock loginLock;
     int result = 0;
     {
-        std::unique_ptr<SQLiteOper> loginDb =
-            ClientStartup::OpenLoginDatabase(ClientStartup::LoginDatabasePath());
-        QtSoundPlayer soundPlayer;
-        SetSystemSoundPlayer(&soundPlayer);
-        LinkFactory linkFactory;
-        auto scheduler = std::make_unique<IMChatSch>(&linkFactory);
-        g_IMChatSch = scheduler.get();
-        ClientHeadPictures headPictures;
-        WidgetKit::SetHeadPictures(&headPictures);
-        {
-            Driver driver(parser.value(accountOption), parser.value(passwordOption), loginLock);
-            QTimer::singleShot(0, &driver, [&driver] { driver.Start(); });
-            result = app.exec();
-            driver.Stop();
-        }
-        WidgetKit::SetHeadPictures(nullptr);
-        scheduler->DeleteLinkObjs();
-        scheduler->DeleteAuthLink();
-        g_IMChatSch = nullptr;
-        scheduler.reset();
-        SetSystemSoundPlayer(nullptr);
-        loginDb.reset();
+        ClientSession session;
+        Driver driver(parser.value(accountOption), parser.value(passwordOption), loginLock);
+        QTimer::singleShot(0, &driver, [&driver] { driver.Start(); });
+        result = app.exec();
+        driver.Stop();
     }
     SetDBSqliteLottery(nullptr);
     SetDBSqliteLogin(nullptr);
