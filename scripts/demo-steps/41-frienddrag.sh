@@ -3,10 +3,11 @@
 # Qt sees the movement pass its start distance and the drag's own event loop
 # gets its motion events; the groups fold while it runs and the pointer
 # rests on the folded third group "家人" before the button goes up. The IM
-# peer logs the move request (20). The third group is opened to show the
-# moved row (friend-drag.png; friend-drag-running.png is the drag on its
-# way); then 张伟 is dragged back the same way onto
-# "我的好友" and the third group is closed again, so the page is as it was.
+# peer logs the move request (20). The first group is folded and the third
+# opened to show the moved row (friend-drag.png; friend-drag-running.png is
+# the drag on its way); then 张伟 is dragged back the same way onto
+# "我的好友", the third group is closed and the first opened again, so the
+# page is as it was.
 win=$(xdotool search --onlyvisible --name '^Zq彩票管家$' | head -1)
 [ -n "$win" ] || { echo "41-frienddrag: no main window" >&2; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$win")"
@@ -52,12 +53,16 @@ click_at 41 122 # the friends' tab
 # groups and the drag's picture of 张伟 over the target.
 drag_row 67 188 72 210 friend-drag-running
 wait_log "friend F0 moved from group 1 to group 3" || exit 1
-# The first group now holds three rows; the third group row lies below them.
-click_at 21 300
+# The first group is folded, so the third group row lies at a place that does
+# not depend on how many friends the first group holds; then it is opened.
+click_at 21 160
+click_at 21 210
 grab_screen friend-drag 800
 # Back: 张伟 is the second row of the opened third group (after the online
 # 杨磊); onto the first group.
-drag_row 67 358 72 160
+drag_row 67 268 72 160
 wait_log "friend F0 moved from group 3 to group 1" || exit 1
-# The third group came back unfolded after the drag; close it again.
-click_at 21 330
+# Groups come back as they were before the drag: close the third group and
+# open the first again, so the page is as it was.
+click_at 21 210
+click_at 21 160
