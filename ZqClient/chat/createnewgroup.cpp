@@ -1,4 +1,5 @@
 #include "createnewgroup.h"
+#include "okcancelrow.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -25,14 +26,7 @@ void CreateNewGroup::Build()
     setObjectName(QStringLiteral("CreateNewGroup"));
     setWindowTitle(QString::fromUtf8(m_mode == 2 || m_mode == 4 ? "修改备注" : "分组名称"));
     m_nameEdit = new QLineEdit(m_currentName, this);
-    auto *ok = new QPushButton(QString::fromUtf8("确定"), this);
-    auto *cancel = new QPushButton(QString::fromUtf8("取消"), this);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout *buttons = OkCancelRow(this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_nameEdit);
     layout->addLayout(buttons);

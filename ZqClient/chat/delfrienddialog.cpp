@@ -1,4 +1,5 @@
 #include "delfrienddialog.h"
+#include "okcancelrow.h"
 
 #include "widgetplacement.h"
 
@@ -15,14 +16,7 @@ DelFriendDialog::DelFriendDialog(QWidget *parent) : QDialog(parent)
     m_content = new QLabel(this);
     m_content->setWordWrap(true);
     m_check = new QCheckBox(QString::fromUtf8("同时将我从对方的好友列表中删除"), this);
-    auto *ok = new QPushButton(QString::fromUtf8("确定"), this);
-    auto *cancel = new QPushButton(QString::fromUtf8("取消"), this);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout *buttons = OkCancelRow(this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_content);
     layout->addWidget(m_check);
