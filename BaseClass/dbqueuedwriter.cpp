@@ -481,13 +481,13 @@ QStringList DBQueuedWriter::ReadSchemaStatements(const QString &resource, bool *
     QString script = QString::fromUtf8(file.readAll());
     if (script.startsWith(QChar(0xFEFF)))
         script.remove(0, 1);
-    QStringList chunks = script.split(QLatin1Char(';'));
-    chunks.removeLast(); // the text after the last ";"
-    for (QString &chunk : chunks)
-        chunk += QLatin1Char(';');
+    QStringList statements;
+    for (const QString &chunk : script.split(QLatin1Char(';')))
+        if (!IsBlankStatement(chunk)) // comments between statements and the text after the last ";"
+            statements << chunk + QLatin1Char(';');
     if (ok)
         *ok = true;
-    return chunks;
+    return statements;
 }
 
 bool DBQueuedWriter::RunSchemaScript(const QString &resource)

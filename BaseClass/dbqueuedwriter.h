@@ -78,6 +78,13 @@ struct DBWriterTimings
 class DBQueuedWriter : public CBaseThread
 {
 public:
+    /**
+     * @brief The statements of the ";"-separated script @p resource, each with
+     * its ";"; chunks of only comments and blanks (the text after the last ";"
+     * among them) are left out. False in @p ok when the resource is missing.
+     */
+    static QStringList ReadSchemaStatements(const QString &resource, bool *ok = nullptr);
+
     /** @brief Longest a destructor or a stop waits for the queue to drain. */
     static constexpr int kDrainTimeoutMs = 10000;
     /** @brief Default bound of Flush(). */
@@ -174,12 +181,6 @@ protected:
     bool OpenDatabase(const QString &path, const QStringList &schemaStatements, const QString &openFailText);
     /** @brief RunSchemaScript with the statements given. */
     bool RunSchemaStatements(const QStringList &statements);
-    /**
-     * @brief The statements of the ";"-separated script @p resource, each with
-     * its ";" (the text after the last one left out); false in @p ok when the
-     * resource is missing.
-     */
-    static QStringList ReadSchemaStatements(const QString &resource, bool *ok = nullptr);
 
     /** @brief Queues a task for the writer's connection (see QueuedSql::coalesceKey). */
     void AddTaskToQueue(std::function<void(QSqlDatabase &)> task, const QString &coalesceKey = QString());

@@ -1,5 +1,6 @@
 #include "sqliteoper.h"
 
+#include "dbqueuedwriter.h"
 #include "sqllogmask.h"
 
 #include <QDateTime>
@@ -223,18 +224,7 @@ SQLiteOper::Schema SQLiteOper::SchemaOfStatements(const QStringList &statements)
 
 SQLiteOper::Schema SQLiteOper::SchemaOfScript(const QString &scriptPath)
 {
-    QFile file(scriptPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "Schema script missing:" << scriptPath;
-        return Schema();
-    }
-    QString script = QString::fromUtf8(file.readAll());
-    if (script.startsWith(QChar(0xFEFF)))
-        script.remove(0, 1);
-    QStringList statements;
-    for (const QString &chunk : script.split(QLatin1Char(';')))
-        statements << chunk + QLatin1Char(';');
-    return SchemaOfStatements(statements);
+    return SchemaOfStatements(DBQueuedWriter::ReadSchemaStatements(scriptPath));
 }
 
 // A damaged or foreign file would otherwise fail every statement for good:

@@ -298,6 +298,16 @@ private slots:
         QCOMPARE(QDir(folder).entryList({QStringLiteral("*.broken-*")}).size(), 0);
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/absent.db")));
     }
+
+    // The scripts end in a comment after their last ";": reading their tables
+    // runs no empty statement, which logged a failure at every opening.
+    void schemaScriptsReadWithoutFailures()
+    {
+        CapturedLog::Scope log;
+        QVERIFY(ExpectedSchema(Kind::Chat).contains(QStringLiteral("HotKeySet")));
+        QVERIFY(!ExpectedSchema(Kind::Lottery).isEmpty());
+        QVERIFY2(!log.Contains(QStringLiteral("Error")), qPrintable(CapturedLog::Text()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCorruptDatabases)
