@@ -1,7 +1,11 @@
 #include "chandledbchat.h"
 
+#include "sqllogmask.h"
+
 #include <QDebug>
 #include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <atomic>
 #include <mutex>
@@ -19,6 +23,13 @@ const QString kUserTableInScript = QStringLiteral("ZqBrimleUserList");
 const QString kHistoryTableInScript = QStringLiteral("ZqBrimleHistory");
 
 std::atomic<CHandleDBChat *> g_handleDBChat{nullptr};
+
+// As the writer logs a failed statement: the text masked, the bound values left out.
+void LogExecFailure(const QString &sql, const QSqlError &error)
+{
+    qWarning().noquote() << "Exec Error: SQl=" + MaskSqlLiterals(sql);
+    qWarning().noquote() << int(error.type()) << MaskSqlLiterals(error.databaseText());
+}
 
 void InitBrimleSqlResources()
 {
@@ -48,7 +59,19 @@ CHandleDBChat::~CHandleDBChat()
     if (GetHandleDBChat() == this)
         SetHandleDBChat(nullptr);
     // Rows queued at exit (a cleared member table before the program ends) are written.
+    StopAndWait();
+}
+
+void CHandleDBChat::StopAndWait()
+{
+    QueueStagedUsers();
     StopWriter();
+}
+
+bool CHandleDBChat::Flush(int timeoutMs)
+{
+    QueueStagedUsers();
+    return DBQueuedWriter::Flush(timeoutMs);
 }
 
 QString CHandleDBChat::DatabasePathFor(const QString &userFilesPath)
@@ -131,6 +154,7 @@ CHandleDBChat::MakeStatements(quint32 roomId, const QString &userTable, const QS
 
 bool CHandleDBChat::DBConnect(const QString &path, quint32 roomId)
 {
+    QueueStagedUsers(); // they belong to the room open so far
     QString userTable;
     QString historyTable;
     const QStringList statements = RoomSchemaStatements(roomId, &userTable, &historyTable);
@@ -198,6 +222,17 @@ void CHandleDBChat::AddSqlToQQueu(const QString &sql, const QVariantList &values
         qWarning().noquote() << "SQL To Write is Empty()";
         return;
     }
+    QueueStagedUsers();
+    DBQueuedWriter::AddSqlToQQueu(sql, values);
+}
+
+void CHandleDBChat::AddSqlToQQueu(const QString &sql, std::initializer_list<QVariant> values)
+{
+    if (sql.isEmpty()) {
+        qWarning().noquote() << "SQL To Write is Empty()";
+        return;
+    }
+    QueueStagedUsers();
     DBQueuedWriter::AddSqlToQQueu(sql, values);
 }
 
@@ -213,6 +248,71 @@ void CHandleDBChat::DBInsertBrimleUserInfo(const QString &zqid, const QString &n
     if (const auto st = Statements())
         AddSqlToQQueu(st->insertMember, {qint64(st->roomId), zqid, usercard, nickname, liveness, role,
                                          iheadpic, isex, modcard, qint64(versions), lasttime, iflag, iflag1});
+}
+
+void CHandleDBChat::StageBrimleUserInfo(const QString &zqid, const QString &nickname, const QString &usercard,
+                                        const QString &liveness, int role, int iheadpic, int isex,
+                                        int modcard, unsigned versions, const QString &lasttime, int iflag,
+                                        const QString &iflag1)
+{
+    if (zqid.isEmpty() || usercard.isEmpty()) {
+        qWarning().noquote() << "RoomUserInfo Error ";
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_stageMutex);
+    if (m_staged.empty()) {
+        m_stagedFor = Statements();
+        if (!m_stagedFor)
+            return;
+    }
+    m_staged.push_back({zqid, nickname, usercard, liveness, lasttime, iflag1, role, iheadpic, isex, modcard,
+                        versions, iflag});
+    m_hasStaged.store(true, std::memory_order_release);
+}
+
+void CHandleDBChat::QueueStagedUsers()
+{
+    if (!m_hasStaged.load(std::memory_order_acquire))
+        return;
+    // Held while queueing, so no write of another thread gets between the
+    // rows taken here and their place in the queue.
+    std::lock_guard<std::mutex> lock(m_stageMutex);
+    m_hasStaged.store(false, std::memory_order_relaxed);
+    if (m_staged.empty())
+        return;
+    auto rows = std::make_shared<std::vector<StagedMember>>();
+    rows->swap(m_staged);
+    const std::shared_ptr<const RoomStatements> st = std::move(m_stagedFor);
+    m_stagedFor.reset();
+    AddTaskToQueue([st, rows](QSqlDatabase &db) {
+        // One prepared statement for the whole batch; the values and their
+        // types are those DBInsertBrimleUserInfo binds.
+        QSqlQuery query(db);
+        if (!query.prepare(st->insertMember)) {
+            LogExecFailure(st->insertMember, query.lastError());
+            return;
+        }
+        const QVariant room = qint64(st->roomId);
+        for (const StagedMember &row : *rows) {
+            int i = 0;
+            query.bindValue(i++, room);
+            query.bindValue(i++, row.zqid);
+            query.bindValue(i++, row.usercard);
+            query.bindValue(i++, row.nickname);
+            query.bindValue(i++, row.liveness);
+            query.bindValue(i++, row.role);
+            query.bindValue(i++, row.iheadpic);
+            query.bindValue(i++, row.isex);
+            query.bindValue(i++, row.modcard);
+            query.bindValue(i++, qint64(row.versions));
+            query.bindValue(i++, row.lasttime);
+            query.bindValue(i++, row.iflag);
+            query.bindValue(i++, row.iflag1);
+            // A failed row fails alone, as a queued one would.
+            if (!query.exec())
+                LogExecFailure(st->insertMember, query.lastError());
+        }
+    });
 }
 
 void CHandleDBChat::DBUpdateUserRole(const QString &zqid, int role)
@@ -265,6 +365,7 @@ void CHandleDBChat::TrimHistory()
 {
     if (!Statements())
         return;
+    QueueStagedUsers();
     // The task reads the texts when it runs: capturing only the object keeps
     // queueing it free of allocations, and after a switch of room the room
     // then open is the one trimmed.

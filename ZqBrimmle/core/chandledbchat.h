@@ -6,8 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 /**
  * @brief ZqBrimle's database of the user ("DBBrimle.db" in the user's data
@@ -33,8 +35,11 @@ public:
     CHandleDBChat();
     ~CHandleDBChat() override;
 
-    /** @brief Drains the queue (bounded) and stops the writer thread; idempotent. */
-    void StopAndWait() { StopWriter(); }
+    /** @brief Drains the queue (bounded, staged members first) and stops the writer thread; idempotent. */
+    void StopAndWait();
+
+    /** @brief DBQueuedWriter::Flush, the staged members queued first. */
+    bool Flush(int timeoutMs = kFlushTimeoutMs);
 
     /**
      * @brief Opens @p path ("CHandleDBChat Open fail;" when that fails) and
@@ -66,6 +71,8 @@ public:
     void AddSqlToQQueu(const QString &sql);
     /** @brief As above, with @p values bound to its "?" in order. */
     void AddSqlToQQueu(const QString &sql, const QVariantList &values);
+    /** @brief The same for values written in place, which go to the queue without a list of their own. */
+    void AddSqlToQQueu(const QString &sql, std::initializer_list<QVariant> values);
 
     /**
      * @brief Writes (REPLACE) one member row. @p nickname goes to the column
@@ -75,6 +82,20 @@ public:
     void DBInsertBrimleUserInfo(const QString &zqid, const QString &nickname, const QString &usercard,
                                 const QString &liveness, int role, int iheadpic, int isex, int modcard,
                                 unsigned versions, const QString &lasttime, int iflag, const QString &iflag1);
+    /**
+     * @brief DBInsertBrimleUserInfo for many members at a time: the row is
+     * checked and kept here, and the rows kept are queued together as one
+     * write by QueueStagedUsers(), which the holder calls at the end of its
+     * event-loop turn. Every other write, Flush(), a new DBConnect and the
+     * destructor queue them first, so they keep their place among the writes
+     * and are never left behind; the stored rows are those of
+     * DBInsertBrimleUserInfo.
+     */
+    void StageBrimleUserInfo(const QString &zqid, const QString &nickname, const QString &usercard,
+                             const QString &liveness, int role, int iheadpic, int isex, int modcard,
+                             unsigned versions, const QString &lasttime, int iflag, const QString &iflag1);
+    /** @brief Queues the staged member rows as one write; nothing when none is staged. */
+    void QueueStagedUsers();
     void DBUpdateUserRole(const QString &zqid, int role);
     void DBUpdateUserCard(const QString &zqid, const QString &card, const QString &version);
     void DBUpdateUserHeadPic(const QString &zqid, int picture);
@@ -141,8 +162,32 @@ private:
     std::shared_ptr<const RoomStatements> Statements() const;
     bool SelectRoom(QString RoomStatements::*sql, QList<QStringList> &rows);
 
+    /** A member row kept by StageBrimleUserInfo: only its own values, no statement and no value list. */
+    struct StagedMember
+    {
+        QString zqid;
+        QString nickname;
+        QString usercard;
+        QString liveness;
+        QString lasttime;
+        QString iflag1;
+        int role;
+        int iheadpic;
+        int isex;
+        int modcard;
+        unsigned versions;
+        int iflag;
+    };
+
     mutable std::mutex m_tableMutex;
     std::shared_ptr<const RoomStatements> m_statements;
+
+    // Taken before m_tableMutex and the queue's lock, never after them.
+    std::mutex m_stageMutex;
+    std::vector<StagedMember> m_staged;
+    std::shared_ptr<const RoomStatements> m_stagedFor; // the room the staged rows belong to
+    // Set with the first staged row: the writes of a database with none staged take no extra lock.
+    std::atomic<bool> m_hasStaged{false};
 };
 
 /** @brief The process's room database, set by whoever owns it (main); null outside that span. */

@@ -9,6 +9,7 @@
 #include "roommsgbinding.h"
 
 #include <QDebug>
+#include <QMap>
 
 namespace {
 
@@ -112,32 +113,59 @@ QStringList MainwindowBll::GetUnconfirmedIds() const
 
 void MainwindowBll::StoreUser(const CRoomUserBaseInfo &user)
 {
+    if (!m_db)
+        return;
+    // A member list arrives one entry per call: its rows are staged and queued
+    // as one write at the end of this turn of the event loop. The database
+    // queues them before any later write of its own, at a flush and when it
+    // closes, so none is lost or overtaken.
+    m_db->StageBrimleUserInfo(user.userId, user.nickName, user.roomCard, user.liveness, user.role,
+                              user.headPic, user.sex, user.cardModCond, user.version, user.lastSpeakTime,
+                              user.spareNumber, user.spareText);
+    if (!m_storeScheduled) {
+        m_storeScheduled = true;
+        QMetaObject::invokeMethod(this, &MainwindowBll::QueueStoredUsers, Qt::QueuedConnection);
+    }
+}
+
+void MainwindowBll::QueueStoredUsers()
+{
+    m_storeScheduled = false;
     if (m_db)
-        m_db->DBInsertBrimleUserInfo(user.userId, user.nickName, user.roomCard, user.liveness, user.role,
-                                     user.headPic, user.sex, user.cardModCond, user.version,
-                                     user.lastSpeakTime, user.spareNumber, user.spareText);
+        m_db->QueueStagedUsers();
 }
 
 bool MainwindowBll::AddOrUpdateRoomUser(const QString &id, const CRoomUserBaseInfo &record, bool replace)
 {
+    bool replaced = false;
+    TakeInUser(id, record, replace, &replaced);
+    return replaced;
+}
+
+QHash<QString, CRoomUserBaseInfo>::iterator
+MainwindowBll::TakeInUser(const QString &id, const CRoomUserBaseInfo &record, bool replace, bool *replaced)
+{
+    *replaced = false;
     m_unconfirmedLeft.remove(id);
     auto it = m_users.find(id);
     if (it == m_users.end()) {
-        CRoomUserBaseInfo user = record;
-        if (user.roomCard.isEmpty())
-            user.roomCard = user.nickName.isEmpty() ? user.userId : user.nickName;
-        m_users.insert(id, user);
-        m_versions.insert(id, int(user.version));
+        // The record goes into the hash once and is completed there.
+        it = m_users.insert(id, record);
+        if (it->roomCard.isEmpty())
+            it->roomCard = it->nickName.isEmpty() ? it->userId : it->nickName;
+        // Without stored members every member is asked for (GetNeedUpdateUserIds): no versions to keep.
+        if (!m_noLocalMembers)
+            m_versions.insert(id, int(it->version));
         ++m_allCount;
-        StoreUser(user);
-        return false;
+        StoreUser(*it);
+        return it;
     }
     if (!replace) {
         it->onlineState = record.onlineState;
         it->cardModCond = record.cardModCond;
         if (m_db)
             m_db->DBUpdateUserVersion(id, int(record.version));
-        return false;
+        return it;
     }
     // Merge: non-empty texts and the descriptive numbers; condition, role, state and version stay.
     for (auto field : {&CRoomUserBaseInfo::nickName, &CRoomUserBaseInfo::alias, &CRoomUserBaseInfo::userId,
@@ -152,19 +180,19 @@ bool MainwindowBll::AddOrUpdateRoomUser(const QString &id, const CRoomUserBaseIn
     it->spareNumber2 = record.spareNumber2;
     it->headPic = record.headPic;
     StoreUser(*it);
-    return true;
+    *replaced = true;
+    return it;
 }
 
 void MainwindowBll::AddRoomUserFromIdList(const CRoomUserBaseInfo &record, const bool &replace)
 {
     const QString id = record.userId;
-    const bool held = m_users.contains(id);
-    const int before = held ? m_users.value(id).onlineState : 2;
-    const bool replaced = AddOrUpdateRoomUser(id, record, replace);
+    const auto held = m_users.constFind(id);
+    const bool wasPresent = held != m_users.cend() && CRoomUserBaseInfo::IsPresentState(held->onlineState);
+    bool replaced = false;
+    const auto it = TakeInUser(id, record, replace, &replaced);
     // The online count follows the held state's class, so a list asked for again counts nobody twice.
-    const int after = m_users.value(id).onlineState;
-    const bool wasPresent = held && CRoomUserBaseInfo::IsPresentState(before);
-    const bool isPresent = CRoomUserBaseInfo::IsPresentState(after);
+    const bool isPresent = CRoomUserBaseInfo::IsPresentState(it->onlineState);
     if (isPresent && !wasPresent)
         ++m_onlineCount;
     else if (!isPresent && wasPresent)
@@ -251,7 +279,12 @@ CRoomUserBaseInfo MainwindowBll::GetRoomUser(const QString &id) const
 
 void MainwindowBll::GetNeedUpdateUserIds(QStringList &ids) const
 {
-    ids = m_noLocalMembers ? m_users.keys() : m_versions.keys();
+    if (m_noLocalMembers) {
+        ids = m_users.keys();
+        return;
+    }
+    ids = m_versions.keys();
+    ids.sort(); // in id order, as asked for before
 }
 
 void MainwindowBll::SendExitRoomReq()

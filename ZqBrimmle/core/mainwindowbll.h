@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <QMap>
 #include <QStringList>
 
 class CHandleDBChat;
@@ -75,7 +74,6 @@ public:
     int GetOnlineUserNum() const { return m_onlineCount; }
     int GetAllUserNum() const { return m_allCount; }
     bool HasNoLocalMembers() const { return m_noLocalMembers; }
-    QMap<QString, int> VersionMap() const { return m_versions; }
 
 signals:
     /** @brief The user left or was removed: the window closes and the program ends. */
@@ -88,7 +86,11 @@ protected:
 private:
     void InitRoomUserlstMapData();
     void HandelMsgExitRoomResp(const QByteArray &message);
+    /** AddOrUpdateRoomUser, giving the held record. */
+    QHash<QString, CRoomUserBaseInfo>::iterator TakeInUser(const QString &id, const CRoomUserBaseInfo &record,
+                                                           bool replace, bool *replaced);
     void StoreUser(const CRoomUserBaseInfo &user);
+    void QueueStoredUsers();
     void ChangeManagerCount(int delta);
     bool IsOwn(const QString &id) const;
 
@@ -103,6 +105,9 @@ private:
     // taking in a member list of n entries stays linear.
     QStringList m_unconfirmed;
     QSet<QString> m_unconfirmedLeft;
-    QMap<QString, int> m_versions;
+    // When members were stored: those whose details are still to be asked for, with their version (a
+    // hash: a sorted map cost a tree walk of string compares per member taken in).
+    QHash<QString, int> m_versions;
     bool m_noLocalMembers = true;
+    bool m_storeScheduled = false; // the staged member rows are queued at the end of this turn
 };

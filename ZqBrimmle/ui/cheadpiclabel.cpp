@@ -78,6 +78,7 @@ QPixmap CHeadPicLabel::RoomHeadPicPixmap(int number, int width, int height, cons
 void CHeadPicLabel::SetPicPath(const QString &path)
 {
     m_path = path;
+    m_composedCurrent = false;
 }
 
 void CHeadPicLabel::SetUserHeadPicPath(int number)
@@ -94,6 +95,7 @@ void CHeadPicLabel::SetUserHeadPic(int number, int width, int height, const QCol
     setFixedSize(m_wanted);
     m_borderColour = borderColour;
     m_borderWidth = borderWidth;
+    m_composedCurrent = false;
 }
 
 void CHeadPicLabel::SetRoomHeadPic(int number, int width, int height, const QColor &borderColour,
@@ -104,6 +106,7 @@ void CHeadPicLabel::SetRoomHeadPic(int number, int width, int height, const QCol
     setFixedSize(m_wanted);
     m_borderColour = borderColour;
     m_borderWidth = borderWidth;
+    m_composedCurrent = false;
 }
 
 const QPixmap &CHeadPicLabel::Picture()
@@ -131,6 +134,9 @@ const QPixmap &CHeadPicLabel::Picture()
 
 const QPixmap &CHeadPicLabel::Composed()
 {
+    if (m_composedCurrent)
+        return m_composed;
+    m_composedCurrent = true;
     const QPixmap &picture = Picture();
     const QString mark = m_shape == kShapeCircle ? QString()
                          : m_banSpeak            ? BanSpeakMark()

@@ -55,11 +55,23 @@ public:
     /** @brief A room's picture @p number at @p width x @p height with its border; the state stays. */
     void SetRoomHeadPic(int number, int width, int height, const QColor &borderColour, int borderWidth);
     /** @brief The online state (0 online, 1 hidden, 2 offline, 3 busy); callers repaint. */
-    void SetPicState(int state) { m_state = state; }
+    void SetPicState(int state)
+    {
+        m_state = state;
+        m_composedCurrent = false;
+    }
     /** @brief The silenced mark (rectangle shape only); callers repaint. */
-    void SetBanSpeak(bool on) { m_banSpeak = on; }
+    void SetBanSpeak(bool on)
+    {
+        m_banSpeak = on;
+        m_composedCurrent = false;
+    }
     /** @brief The shield mark (rectangle shape only, under the silenced mark); callers repaint. */
-    void SetShield(bool on) { m_shield = on; }
+    void SetShield(bool on)
+    {
+        m_shield = on;
+        m_composedCurrent = false;
+    }
     /** @brief A pointing hand while the mouse is over the label. */
     void SetHandCursor(bool on) { m_handCursor = on; }
 
@@ -117,4 +129,6 @@ private:
     QColor m_composedBorderColour;
     int m_composedBorderWidth = -1;
     QString m_composedMark;
+    // No setter was called since the drawing was checked: a repaint copies it without looking again.
+    bool m_composedCurrent = false;
 };

@@ -1,7 +1,9 @@
 // Taking in the room's member id list through the main window's logic (each
 // new member queued for the room database) against filling a plain QHash
 // with the same records in the same run, for 2,000 and 10,000 members. The
-// logic should stay linear and within ten times the plain fill.
+// logic should stay linear and within ten times the plain fill. The logic
+// queues a list's rows at the end of the event-loop turn, so that turn's end
+// is timed too; the rows written are counted afterwards, untimed.
 
 #include "core/chandledbchat.h"
 #include "core/mainwindowbll.h"
@@ -9,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -29,27 +33,50 @@ QList<CRoomUserBaseInfo> Members(int count)
     return out;
 }
 
+int CountRows(const QString &path)
+{
+    int count = -1;
+    {
+        QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("count"));
+        file.setDatabaseName(path);
+        if (file.open()) {
+            QSqlQuery query(file);
+            if (query.exec(QStringLiteral("SELECT COUNT(*) FROM BrimleUserList_8001")) && query.next())
+                count = query.value(0).toInt();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("count"));
+    return count;
+}
+
 void BM_AddRoomUserFromIdList(benchmark::State &state)
 {
     const QList<CRoomUserBaseInfo> members = Members(int(state.range(0)));
     QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DBBrimle.db"));
     for (auto _ : state) {
         state.PauseTiming();
         ZqRoomBaseInfo info;
         info.SetUserZqId(QStringLiteral("100000"));
         info.SetRoomId(8001);
         auto db = std::make_unique<CHandleDBChat>();
-        db->DBConnect(dir.filePath(QStringLiteral("DBBrimle.db")), 8001);
+        db->DBConnect(path, 8001);
         db->DBClearUserList();
         db->Flush();
         MainwindowBll bll(info, db.get(), nullptr);
         state.ResumeTiming();
         for (const CRoomUserBaseInfo &user : members)
             bll.AddRoomUserFromIdList(user, true);
+        QCoreApplication::sendPostedEvents(&bll); // the end of the turn: the rows are queued
         benchmark::DoNotOptimize(bll.GetOnlineUserNum());
         state.PauseTiming();
         db.reset(); // the queued writes land outside the measured time
+        const bool complete = CountRows(path) == members.size();
         state.ResumeTiming();
+        if (!complete) {
+            state.SkipWithError("not every member reached the file");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -155,6 +155,9 @@ private slots:
     void lastSpeakersTakeEachSendersLatestTime();
     void newestVersionByTimeThenVersion();
     void rowsQueuedAtExitAreInTheFile();
+    void aStagedMemberIsStoredAsAQueuedOne();
+    void stagedMembersKeepTheirPlace_data();
+    void stagedMembersKeepTheirPlace();
     void readsDuringWritesAreClean();
     void databasePathIsMadeInTheDataFolder();
 
@@ -480,6 +483,85 @@ void TestCHandleDBChat::rowsQueuedAtExitAreInTheFile()
     QCOMPARE(file.Number("SELECT COUNT(*) FROM BrimleHistory_1001"), 1000);
     QCOMPARE(file.Number("SELECT max(imsgver) FROM BrimleHistory_1001"), 999);
     QCOMPARE(file.Rows("SELECT zqid FROM BrimleUserList_1001"), QList<QVariantList>({{"last"}}));
+}
+
+void TestCHandleDBChat::aStagedMemberIsStoredAsAQueuedOne()
+{
+    const QString text = QStringLiteral("it's %1 群聊");
+    {
+        auto db = Open(1001);
+        QVERIFY(db);
+        db->DBInsertBrimleUserInfo("queued", text, text + "c", "9", 1, 8, 1, 0, 4000000000u, "t2", 3, text);
+        db->StageBrimleUserInfo("staged", text, text + "c", "9", 1, 8, 1, 0, 4000000000u, "t2", 3, text);
+        db->StageBrimleUserInfo("staged2", "", "c", "", 2, 0, 0, 1, 0, "", 0, "");
+        db->QueueStagedUsers();
+        QVERIFY(db->Flush());
+    }
+    RawFile file(m_path);
+    // Every column but the key and the id, with the type SQLite stored.
+    const QString columns =
+        QStringLiteral("roomid, usercard, roomname, liveness, role, iheadpic, isex, modcard, "
+                       "versions, lasttime, iflag, iflag1");
+    QString typed;
+    for (const QString &column : columns.split(QStringLiteral(", ")))
+        typed += QStringLiteral(", %1, typeof(%1)").arg(column);
+    const auto row = [&](const char *zqid) {
+        return file.Rows(QStringLiteral("SELECT %1 FROM BrimleUserList_1001 WHERE zqid='%2'")
+                             .arg(typed.mid(2), QLatin1String(zqid)));
+    };
+    QCOMPARE(row("staged").size(), 1);
+    QCOMPARE(row("staged"), row("queued"));
+    QCOMPARE(row("staged").first().at(16).toLongLong(), 4000000000LL);
+    QCOMPARE(row("staged2").size(), 1);
+}
+
+void TestCHandleDBChat::stagedMembersKeepTheirPlace_data()
+{
+    // Steps on room 1001, and the members then in its file.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("members");
+    QTest::newRow("cleared after") << QStringList{"stage a", "clear"} << QStringList{};
+    QTest::newRow("cleared before") << QStringList{"clear", "stage a"} << QStringList{"a"};
+    QTest::newRow("deleted after") << QStringList{"stage a", "stage b", "delete a"} << QStringList{"b"};
+    QTest::newRow("role after") << QStringList{"stage a", "role a"} << QStringList{"a:1"};
+    QTest::newRow("closed right after") << QStringList{"stage a", "close"} << QStringList{"a"};
+    QTest::newRow("another room opened")
+        << QStringList{"stage a", "room 1002", "stage b"} << QStringList{"a"};
+    QTest::newRow("incomplete") << QStringList{"stage ", "stage a"} << QStringList{"a"};
+}
+
+void TestCHandleDBChat::stagedMembersKeepTheirPlace()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, members);
+    {
+        auto db = Open(1001);
+        QVERIFY(db);
+        for (const QString &step : steps) {
+            const QString arg = step.section(QLatin1Char(' '), 1);
+            if (step.startsWith("stage"))
+                db->StageBrimleUserInfo(arg, "n", "c", "1", 2, 5, 0, 0, 1, "", 0, "");
+            else if (step == "clear")
+                db->DBClearUserList();
+            else if (step.startsWith("delete"))
+                db->DBDeleteUser(arg);
+            else if (step.startsWith("role"))
+                db->DBUpdateUserRole(arg, 1);
+            else if (step.startsWith("room"))
+                QVERIFY(db->DBConnect(m_path, arg.toUInt()));
+            else if (step == "close")
+                db.reset();
+        }
+        // No QueueStagedUsers(): the other writes, a flush or the end of the object queue them.
+        if (db)
+            QVERIFY(db->Flush());
+    }
+    RawFile file(m_path);
+    QStringList stored;
+    for (const QVariantList &row : file.Rows("SELECT zqid, role FROM BrimleUserList_1001 ORDER BY zqid"))
+        stored << (row.at(1).toInt() == 2 ? row.at(0).toString()
+                                          : row.at(0).toString() + ':' + row.at(1).toString());
+    QCOMPARE(stored, members);
 }
 
 void TestCHandleDBChat::readsDuringWritesAreClean()

@@ -159,6 +159,30 @@ private slots:
         QCOMPARE(need, (QStringList{"1", "2", "3"}));
     }
 
+    void aListsMembersReachTheFile_data()
+    {
+        QTest::addColumn<bool>("closeAtOnce");
+        QTest::newRow("at the end of the turn") << false;
+        QTest::newRow("window and program end right after") << true;
+    }
+    void aListsMembersReachTheFile()
+    {
+        QFETCH(bool, closeAtOnce);
+        Fixture f;
+        f.Load();
+        const QString table = f.db->UserTableName();
+        for (const QString &id : QStringList{"1", "2", "3"})
+            f.bll->AddRoomUserFromIdList(Member(id, 0), true);
+        if (closeAtOnce) {
+            f.bll.reset();
+            f.db.reset();
+            QCOMPARE(CountRows(f.path, table), 3);
+        } else {
+            // Nothing else is written or flushed: the turn's end queues them.
+            QTRY_COMPARE_WITH_TIMEOUT(CountRows(f.path, table), 3, 5000);
+        }
+    }
+
     // ---- merging and counting ----
 
     void aNewMemberIsStoredAndAHeldOneMerged()
