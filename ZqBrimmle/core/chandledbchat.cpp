@@ -280,7 +280,7 @@ void CHandleDBChat::QueueStagedUsers()
     m_hasStaged.store(false, std::memory_order_relaxed);
     if (m_staged.empty())
         return;
-    auto rows = std::make_shared<std::vector<StagedMember>>();
+    auto rows = std::make_shared<std::deque<StagedMember>>();
     rows->swap(m_staged);
     const std::shared_ptr<const RoomStatements> st = std::move(m_stagedFor);
     m_stagedFor.reset();

@@ -9,7 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <vector>
+#include <deque>
 
 /**
  * @brief ZqBrimle's database of the user ("DBBrimle.db" in the user's data
@@ -184,7 +184,9 @@ private:
 
     // Taken before m_tableMutex and the queue's lock, never after them.
     std::mutex m_stageMutex;
-    std::vector<StagedMember> m_staged;
+    // In small blocks: one block grown to a whole list is fresh memory for every list, and
+    // its page faults cost more than the rows themselves.
+    std::deque<StagedMember> m_staged;
     std::shared_ptr<const RoomStatements> m_stagedFor; // the room the staged rows belong to
     // Set with the first staged row: the writes of a database with none staged take no extra lock.
     std::atomic<bool> m_hasStaged{false};
