@@ -2,6 +2,8 @@
 
 #include "fileoper.h"
 
+#include "udtlink/udtownport.h"
+
 #include "BaseClass/bytereader.h"
 
 #include <QDebug>
@@ -239,6 +241,8 @@ bool CRecvFile::BindToSharedPort(int sock) const
     UDT::setsockopt(sock, 0, UDT_RENDEZVOUS, &rendezvous, sizeof rendezvous);
     UDT::setsockopt(sock, 0, UDT_REUSEADDR, &reuse, sizeof reuse);
     UDT::setsockopt(sock, 0, UDT_MSS, &mss, sizeof mss);
+    if (m_recvPort == 0) // the first socket (the listener) takes the port on a UDP socket of our own
+        return BindUdtToOwnPort(sock, m_lan.address, 0);
     sockaddr_in addr;
     std::memset(&addr, 0, sizeof addr);
     addr.sin_family = AF_INET;

@@ -37,9 +37,11 @@
  * waits on the socket itself while it watches one (the server link while no
  * file moves) and on a UDT epoll set while it watches several.
  *
- * All shared-port sockets are bound with UDT::bind to the same address and
- * port with address reuse and one segment size, so they share one UDT
- * multiplexer (one receive worker for the port).
+ * All shared-port sockets are bound to the same address and port with
+ * address reuse and one segment size, so they share one UDT multiplexer
+ * (one receive worker for the port). The first, the listener, takes the port
+ * on a UDP socket of our own (BindUdtToOwnPort()), so that worker does not
+ * wake every few milliseconds.
  *
  * The object starts UDT and cleans it up once its threads are joined and
  * its sockets closed. Senders (CSendFile) of this endpoint must be deleted

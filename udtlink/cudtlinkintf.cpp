@@ -1,4 +1,5 @@
 #include "cudtlinkintf.h"
+#include "udtownport.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -301,13 +302,12 @@ int CUdtLinkIntf::BindAnchorLocked()
         return -1;
     bool reuse = true;
     UDT::setsockopt(anchor, 0, UDT_REUSEADDR, &reuse, sizeof reuse);
+    // On a UDP socket of our own, so that the port's UDT receive thread does
+    // not wake every few milliseconds (see BindUdtToOwnPort()).
     sockaddr_in addr;
     std::memset(&addr, 0, sizeof addr);
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_ANY);
-    addr.sin_port = 0; // the system chooses
     int length = sizeof addr;
-    if (UDT::bind(anchor, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == UDT::ERROR ||
+    if (!BindUdtToOwnPort(anchor, htonl(INADDR_ANY), 0) ||
         UDT::getsockname(anchor, reinterpret_cast<sockaddr *>(&addr), &length) == UDT::ERROR) {
         qWarning() << "UDT shared port cannot be bound:" << UDT::getlasterror().getErrorMessage();
         UDT::close(anchor);
