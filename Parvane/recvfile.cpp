@@ -232,7 +232,7 @@ void CRecvFile::CloseWhenSent(int sock)
     WakeRecvThread();
 }
 
-bool CRecvFile::BindToSharedPort(int sock) const
+bool CRecvFile::BindToSharedPort(int sock)
 {
     // One multiplexer for the port: same address and port, reuse on, one segment size.
     bool rendezvous = false;
@@ -242,7 +242,7 @@ bool CRecvFile::BindToSharedPort(int sock) const
     UDT::setsockopt(sock, 0, UDT_REUSEADDR, &reuse, sizeof reuse);
     UDT::setsockopt(sock, 0, UDT_MSS, &mss, sizeof mss);
     if (m_recvPort == 0) // the first socket (the listener) takes the port on a UDP socket of our own
-        return BindUdtToOwnPort(sock, m_lan.address, 0);
+        return BindUdtToOwnPort(sock, m_lan.address, 0, &m_portUdp);
     sockaddr_in addr;
     std::memset(&addr, 0, sizeof addr);
     addr.sin_family = AF_INET;
@@ -492,6 +492,7 @@ void CRecvFile::RecvThread(CP2PThread &self)
     std::vector<char> buffer(kReadSize);
     while (!self.IsStopping() && !m_quit) {
         bool idle = false;
+        bool portIdle = true;
         int single = -1;
         {
             std::lock_guard<std::mutex> lock(m_watchLock);
@@ -513,8 +514,19 @@ void CRecvFile::RecvThread(CP2PThread &self)
             idle = m_watched.empty() && m_lingering.empty() && m_parked.empty();
             if (m_watched.size() == 1)
                 single = *m_watched.begin();
+            const int server = m_serverLink.load();
+            portIdle = m_lingering.empty() && m_parked.empty() &&
+                       (m_watched.empty() || (m_watched.size() == 1 && single == server));
         }
         CloseParked(false);
+        // While a file moves on the port (a link besides the server link, or
+        // one being closed), libudt's receive thread keeps its own short
+        // time-out, so its timers run exactly as libudt times them; idle, it
+        // sleeps longer.
+        if (portIdle != m_portIdle && !m_quit) {
+            m_portIdle = portIdle;
+            SetUdtPortIdle(m_portUdp, portIdle);
+        }
         if (idle) {
             // Nothing to read or close: sleep until a link is watched, a socket
             // is left to close, or the stop (UDT's epoll wait would look every 10 ms).

@@ -41,7 +41,8 @@
  * address reuse and one segment size, so they share one UDT multiplexer
  * (one receive worker for the port). The first, the listener, takes the port
  * on a UDP socket of our own (BindUdtToOwnPort()), so that worker does not
- * wake every few milliseconds.
+ * wake every few milliseconds while at most the server link is watched;
+ * with more (a file moving) it keeps libudt's own timing.
  *
  * The object starts UDT and cleans it up once its threads are joined and
  * its sockets closed. Senders (CSendFile) of this endpoint must be deleted
@@ -72,7 +73,7 @@ public:
     /** @brief The adapter address (network order) and the shared port. */
     void GetRecvServerAddr(quint32 &address, quint16 &port) const;
     /** @brief Binds @p sock to the shared port (segment size and address reuse set first). */
-    bool BindToSharedPort(int sock) const;
+    bool BindToSharedPort(int sock);
     void SetKeepLinkOnDelete() { m_keepLink = true; }
     const P2PTimings &Timings() const { return m_timings; }
 
@@ -180,6 +181,8 @@ private:
 
     int m_epoll = -1;
     int m_listener = -1;
+    int m_portUdp = -1;     // the shared port's UDP socket (libudt owns it), -1 when libudt made it
+    bool m_portIdle = true; // receive thread: the port's UDT thread sleeps long between packets
     quint16 m_recvPort = 40000;
     std::atomic<int> m_serverLink{-1};
     std::atomic<quint32> m_serverAddress{0}; // host order

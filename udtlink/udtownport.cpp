@@ -11,7 +11,18 @@
 
 #include <cstring>
 
-bool BindUdtToOwnPort(int udtSocket, quint32 address, quint16 port)
+void SetUdtPortIdle(int udpSocket, bool idle)
+{
+    if (udpSocket < 0)
+        return;
+    timeval wait;
+    wait.tv_sec = idle ? kUdtPortWaitMs / 1000 : 0;
+    wait.tv_usec = idle ? (kUdtPortWaitMs % 1000) * 1000 : 100; // libudt's value
+    if (::setsockopt(udpSocket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) != 0)
+        qWarning() << "UDT port receive time-out not changed:" << std::strerror(errno);
+}
+
+bool BindUdtToOwnPort(int udtSocket, quint32 address, quint16 port, int *udpSocket)
 {
     const int udp = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (udp < 0) {
@@ -34,10 +45,8 @@ bool BindUdtToOwnPort(int udtSocket, quint32 address, quint16 port)
     }
     // From here on libudt owns the UDP socket (it closes it with the port).
     // Its own receive time-out was set by bind2, so ours is set after it.
-    timeval wait;
-    wait.tv_sec = kUdtPortWaitMs / 1000;
-    wait.tv_usec = (kUdtPortWaitMs % 1000) * 1000;
-    if (::setsockopt(udp, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) != 0)
-        qWarning() << "UDT port keeps libudt's receive time-out:" << std::strerror(errno);
+    SetUdtPortIdle(udp, true);
+    if (udpSocket)
+        *udpSocket = udp;
     return true;
 }

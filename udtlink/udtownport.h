@@ -20,9 +20,17 @@
  *
  * Other UDT sockets that bind the same port with address reuse (and the same
  * segment size) share the thread. Returns false, with @p udtSocket unbound,
- * when the port cannot be had.
+ * when the port cannot be had. @p udpSocket, when given, receives the UDP
+ * socket (owned by libudt, valid while a UDT socket holds the port).
  */
-bool BindUdtToOwnPort(int udtSocket, quint32 address, quint16 port);
+bool BindUdtToOwnPort(int udtSocket, quint32 address, quint16 port, int *udpSocket = nullptr);
+
+/**
+ * @brief Sets the receive time-out of a port bound by BindUdtToOwnPort():
+ * kUdtPortWaitMs when @p idle, else libudt's own (one kernel tick), for an
+ * owner that wants libudt's timing unchanged while data moves.
+ */
+void SetUdtPortIdle(int udpSocket, bool idle);
 
 /** @brief Receive time-out of the UDP socket under a UDT port bound by BindUdtToOwnPort(). */
 constexpr int kUdtPortWaitMs = 110;
