@@ -25,10 +25,16 @@ constexpr int kMaxQueuedFrames = 4096;
 
 void CloseWithoutLinger(int socket)
 {
-    linger off;
-    off.l_onoff = 0;
-    off.l_linger = 0;
-    UDT::setsockopt(socket, 0, UDT_LINGER, &off, sizeof off);
+    // The link manager makes its sockets without linger; setting the option
+    // again would wait for a receive under way on the socket.
+    linger current;
+    int size = sizeof current;
+    if (UDT::getsockopt(socket, 0, UDT_LINGER, &current, &size) == UDT::ERROR || current.l_onoff != 0) {
+        linger off;
+        off.l_onoff = 0;
+        off.l_linger = 0;
+        UDT::setsockopt(socket, 0, UDT_LINGER, &off, sizeof off);
+    }
     UDT::close(socket);
 }
 
@@ -203,35 +209,95 @@ void ChatRoomMsgIntf::RecvMsgFromCRoomServers()
             if (CUdtLinkIntf *links = m_owner ? m_owner->GetLinkManager() : nullptr)
                 links->GetLiveSockets();
         }
-        std::set<UDTSOCKET> readable;
-        // A bounded wait, so that the destructor's stop is seen on a quiet link.
-        const int result = UDT::epoll_wait(m_epoll, &readable, nullptr, m_timings.epollWaitMs);
-        quiet = result == UDT::ERROR || readable.empty();
-        if (result != UDT::ERROR) {
-            for (UDTSOCKET s : readable) {
-                if (s < 1)
-                    continue;
-                const UDTSTATUS state = UDT::getsockstate(s);
-                if (state == BROKEN || state == CLOSING || state == CLOSED || state == NONEXIST) {
-                    UDT::epoll_remove_usock(m_epoll, s);
-                    CUdtLinkIntf *links = m_owner ? m_owner->GetLinkManager() : nullptr;
-                    if (links)
-                        links->HandleSocketBroken(s);
-                    else
-                        DeleteRecvCache(s);
-                    continue;
-                }
-                for (;;) {
-                    const int n = UDT::recv(s, buffer.data(), kRecvBufferBytes, 0);
-                    if (n <= 0)
-                        break;
-                    HandleInstReqEntry(s, buffer.data(), n);
+        // With one link up (the usual case) the thread waits on that socket
+        // alone: UDT's epoll wait looks at its sets every 10 ms and is woken
+        // by every event of the library, while a receive on one socket wakes
+        // only for that socket's data. Both waits are bounded the same, so
+        // that a stop is seen.
+        const int single = SingleLinkSocket();
+        if (single != UDT::INVALID_SOCK) {
+            quiet = !ReceiveFrom(single, buffer);
+        } else {
+            std::set<UDTSOCKET> readable;
+            const int result = UDT::epoll_wait(m_epoll, &readable, nullptr, m_timings.epollWaitMs);
+            quiet = true;
+            if (result != UDT::ERROR) {
+                for (UDTSOCKET s : readable) {
+                    if (s >= 1 && ReceiveFrom(s, buffer))
+                        quiet = false;
                 }
             }
         }
         if (m_running && m_timings.recvPauseMs > 0)
             CBaseThread::Sleep(unsigned(m_timings.recvPauseMs));
     }
+}
+
+int ChatRoomMsgIntf::SingleLinkSocket()
+{
+    CUdtLinkIntf *links = m_owner ? m_owner->GetLinkManager() : nullptr;
+    if (!links)
+        return UDT::INVALID_SOCK;
+    const QList<int> sockets = links->ConnectedSockets();
+    if (sockets.size() != 1 || sockets.first() < 1)
+        return UDT::INVALID_SOCK;
+    const int socket = sockets.first();
+    if (socket != m_waitSocket) {
+        // Receiving blocks, bounded by the wait of the epoll path; a socket
+        // read after an epoll report is only read for what it holds.
+        const bool blocking = true;
+        const int timeout = qMax(1, m_timings.epollWaitMs);
+        if (UDT::setsockopt(socket, 0, UDT_RCVSYN, &blocking, sizeof blocking) == UDT::ERROR ||
+            UDT::setsockopt(socket, 0, UDT_RCVTIMEO, &timeout, sizeof timeout) == UDT::ERROR)
+            return UDT::INVALID_SOCK; // closed meanwhile: the epoll path reports it
+        m_waitSocket = socket;
+    }
+    return socket;
+}
+
+void ChatRoomMsgIntf::HandleClosedSocket(int socket)
+{
+    UDT::epoll_remove_usock(m_epoll, socket);
+    if (socket == m_waitSocket)
+        m_waitSocket = -1;
+    CUdtLinkIntf *links = m_owner ? m_owner->GetLinkManager() : nullptr;
+    if (links)
+        links->HandleSocketBroken(socket);
+    else
+        DeleteRecvCache(socket);
+}
+
+bool ChatRoomMsgIntf::ReceiveFrom(int socket, std::vector<char> &buffer)
+{
+    const auto closed = [socket] {
+        const UDTSTATUS state = UDT::getsockstate(socket);
+        return state == BROKEN || state == CLOSING || state == CLOSED || state == NONEXIST;
+    };
+    if (closed()) {
+        HandleClosedSocket(socket);
+        return false;
+    }
+    // The first receive waits for data on the one link's blocking socket; a
+    // socket the epoll set reported holds data, so it returns at once.
+    int n = UDT::recv(socket, buffer.data(), kRecvBufferBytes, 0);
+    if (n <= 0) {
+        // A time-out on a quiet link, or the link went.
+        if (closed())
+            HandleClosedSocket(socket);
+        return false;
+    }
+    for (;;) {
+        HandleInstReqEntry(socket, buffer.data(), n);
+        // Read what is there without waiting for more, whether the socket blocks or not.
+        int available = 0;
+        int size = sizeof available;
+        if (UDT::getsockopt(socket, 0, UDT_RCVDATA, &available, &size) == UDT::ERROR || available <= 0)
+            break;
+        n = UDT::recv(socket, buffer.data(), kRecvBufferBytes, 0);
+        if (n <= 0)
+            break;
+    }
+    return true;
 }
 
 void ChatRoomMsgIntf::DeleteRecvCache(int socket)

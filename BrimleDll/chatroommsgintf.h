@@ -18,10 +18,12 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 /**
  * @brief The Brimle link's message pump: a send queue of whole frames with
- * its thread, a receive thread on one UDT epoll set, per-socket reassembly of
+ * its thread, a receive thread (on the socket of the one link up, else on a
+ * UDT epoll set), per-socket reassembly of
  * frames, and the answers turned into room messages for the callback.
  *
  * Answers are delivered on the receive thread. Every reassembly buffer is
@@ -78,6 +80,15 @@ private:
     void RecvMsgFromCRoomServers();
     /** @brief Receive thread: sleeps while no link is up; false once the pump stops. */
     bool WaitForLinks(bool quietRound);
+    /** @brief Receive thread: the socket of the only link up, or UDT::INVALID_SOCK with none or several. */
+    int SingleLinkSocket();
+    /**
+     * @brief Receive thread: reads what @p socket holds (a blocking socket is
+     * first waited on up to its receive time-out); a closed or broken link is
+     * handed to the link manager. False when nothing came.
+     */
+    bool ReceiveFrom(int socket, std::vector<char> &buffer);
+    void HandleClosedSocket(int socket);
     void SendFrame(const QByteArray &frame);
     bool SendAll(int socket, const char *data, int length);
     void CallBackRespMsg(const _STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodyLength);
@@ -104,4 +115,5 @@ private:
     std::condition_variable m_recvWakeCond;
     bool m_recvWake = false; // kept until the receive thread looks
     bool m_linksUp = false;  // receive thread: a link may be up, so the epoll set is waited on
+    int m_waitSocket = -1;   // receive thread: the socket last set up for a blocking receive
 };

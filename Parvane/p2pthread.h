@@ -25,6 +25,12 @@ public:
             WaitForWork(ms);
         return !IsStopping();
     }
+    /** @brief Sleeps until NotifyWork() or a stop; false once a stop was requested. */
+    bool NapUntilWoken()
+    {
+        WaitForWork(kWaitForever);
+        return !IsStopping();
+    }
     /** @brief True once the function has returned. */
     bool Finished() const { return m_finished.load(); }
 

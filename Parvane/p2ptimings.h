@@ -4,7 +4,6 @@
 struct P2PTimings
 {
     int linkCheckMs = 10000;     ///< the P2P server link is checked this often
-    int linkPollMs = 100;        ///< one pass of the link-check thread
     int waitMs = 100;            ///< longest epoll wait of the accept and receive loops
     int connectTimeoutMs = 3000; ///< longest wait for one UDT connect
     int sendTimeoutMs = 1000;    ///< one blocking send waits this long before it looks at the stop flag

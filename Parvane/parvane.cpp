@@ -52,6 +52,7 @@ Parvane::~Parvane()
         m_mapSendFile.clear();
         m_closeDeadline.clear();
         m_closedSenders.clear();
+        m_draining.clear();
     }
     for (CSendFile *sender : senders) {
         if (sender == nullptr)
@@ -450,6 +451,7 @@ void Parvane::SendP2P(const STRUCT_TRANSFILES &job, const QString &peer, const Q
         m_mapSendFile.insert(TransferKey(peer, name), sender);
         m_closeDeadline.remove(replaced);
         m_closedSenders.remove(replaced);
+        m_draining.remove(replaced);
     }
     if (replaced != nullptr) {
         // The earlier send of the same file to the same peer ends here: its
@@ -565,6 +567,21 @@ void Parvane::CloseWhenSent(CSendFile *sender)
     std::lock_guard<std::recursive_mutex> lock(m_sendLock);
     if (!m_closeDeadline.contains(sender))
         m_closeDeadline.insert(sender, m_clock.elapsed() + m_timing.closeLingerMs);
+}
+
+bool Parvane::SentDataDelivered(CSendFile *sender)
+{
+    // The last packet is out of the file once UDT has it, not once the peer
+    // has it. Wait while the peer keeps acknowledging; give up after a linger
+    // period without progress (a peer that went away).
+    const int pending = sender->PendingSendBytes();
+    if (pending <= 0)
+        return true;
+    const qint64 now = m_clock.elapsed();
+    auto it = m_draining.find(sender);
+    if (it == m_draining.end() || pending < it->first)
+        it = m_draining.insert(sender, qMakePair(pending, now + m_timing.closeLingerMs));
+    return now >= it->second;
 }
 
 bool Parvane::DeleteClientSendTCPInfo(const QString &peer, const QString &fileName)
@@ -942,6 +959,9 @@ void Parvane::getSendFileInfo(std::vector<Notice> &out)
             case TransState::P2PNoLink:
                 if (!sender->ThreadsEnded())
                     break;
+                if (info.ucTransState == TransState::SendEnded && !SentDataDelivered(sender))
+                    break; // UDT still holds bytes for the peer: closing now (without linger) drops them
+                m_draining.remove(sender);
                 if (info.ucTransState == TransState::P2PNoLink) {
                     out.push_back(notice);
                     P2PtransToOfflineTransNotify(info);

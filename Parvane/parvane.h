@@ -173,6 +173,8 @@ private:
     static STRUCT_TRANSFILES_INFO ClosedRow(const STRUCT_TRANSFILES &job);
 
     void CloseWhenSent(CSendFile *sender);
+    /** @brief Poll: true once an ended sender's link holds no unacknowledged bytes (or stopped draining). */
+    bool SentDataDelivered(CSendFile *sender);
     void getSendFileInfo(std::vector<Notice> &out);
     void getRecvFileInfo(std::vector<Notice> &out);
     void getOfflineFileInfo(bool send, std::vector<Notice> &out);
@@ -203,6 +205,8 @@ private:
     QMap<QString, CSendFile *> m_mapSendFile;
     QMap<CSendFile *, qint64> m_closeDeadline; // stopped senders whose link closes once its last message left
     QSet<CSendFile *> m_closedSenders; // stopped by the user and closed: removed once their threads end
+    QMap<CSendFile *, QPair<int, qint64>>
+        m_draining; // ended senders: bytes UDT still held, and until when to wait
     QElapsedTimer m_clock;
     mutable std::recursive_mutex m_offlineSendLock;
     QMap<QString, FileServerEntry> m_mapOfflineSend;

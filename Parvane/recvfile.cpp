@@ -2,6 +2,8 @@
 
 #include "fileoper.h"
 
+#include "udtlink/udtownport.h"
+
 #include "BaseClass/bytereader.h"
 
 #include <QDebug>
@@ -24,6 +26,7 @@
 namespace {
 
 constexpr int kConnectPollMs = 5;
+constexpr int kDefaultSendTimeoutMs = 1000;
 // libudt gives a connect request 3 s (30 s for rendezvous, not used here);
 // the margin covers its worker noticing the deadline.
 constexpr qint64 kUdtConnectDeadlineMs = 3000 + 250;
@@ -35,6 +38,36 @@ QString Dotted(quint32 hostOrder)
         .arg((hostOrder >> 16) & 0xFF)
         .arg((hostOrder >> 8) & 0xFF)
         .arg(hostOrder & 0xFF);
+}
+
+// Lets receives on @p sock block up to @p timeoutMs. Options are only set when
+// they differ, as setting one waits for any send under way on the socket.
+bool MakeBlockingFor(int sock, int timeoutMs)
+{
+    const int timeout = qMax(1, timeoutMs);
+    bool blocking = false;
+    int current = 0;
+    int size = sizeof blocking;
+    if (UDT::getsockopt(sock, 0, UDT_RCVSYN, &blocking, &size) == UDT::ERROR)
+        return false;
+    size = sizeof current;
+    if (UDT::getsockopt(sock, 0, UDT_RCVTIMEO, &current, &size) == UDT::ERROR)
+        return false;
+    if (!blocking) {
+        blocking = true;
+        if (UDT::setsockopt(sock, 0, UDT_RCVSYN, &blocking, sizeof blocking) == UDT::ERROR)
+            return false;
+    }
+    if (current != timeout && UDT::setsockopt(sock, 0, UDT_RCVTIMEO, &timeout, sizeof timeout) == UDT::ERROR)
+        return false;
+    return true;
+}
+
+QElapsedTimer Started()
+{
+    QElapsedTimer clock;
+    clock.start();
+    return clock;
 }
 
 bool IsDead(int sock)
@@ -56,13 +89,17 @@ CRecvFile::CRecvFile(IP2PRecvOwner *owner, const ILanAddressSource &lan, const P
     if (!m_lan.IsValid())
         qWarning() << "P2P: no LAN adapter is up, the receive server binds to any address";
     m_epoll = UDT::epoll_create();
-    m_acceptEpoll = UDT::epoll_create();
     m_ready = CreateRecvServer();
 }
 
 CRecvFile::~CRecvFile()
 {
     m_quit = true;
+    // The accept loop blocks in accept(); closing the listener is what ends that wait.
+    if (m_listener != -1) {
+        CloseSocket(m_listener);
+        m_listener = -1;
+    }
     StopAndWait(); // the accept loop
     std::unique_ptr<CP2PThread> recvThread, linkThread;
     std::list<std::unique_ptr<CP2PThread>> reverse;
@@ -74,6 +111,17 @@ CRecvFile::~CRecvFile()
     }
     reverse.clear(); // each joins; their connects give up at the quit flag
     linkThread.reset();
+    {
+        // The receive thread may be waiting on the socket of its one link:
+        // closing the watched links (closed below in any case) ends that wait.
+        std::set<int> watched;
+        {
+            std::lock_guard<std::mutex> lock(m_watchLock);
+            watched = m_watched;
+        }
+        for (int s : watched)
+            ReleaseSocket(s);
+    }
     recvThread.reset();
 
     std::set<int> sockets;
@@ -97,15 +145,11 @@ CRecvFile::~CRecvFile()
     const int serverLink = m_serverLink.exchange(-1);
     if (serverLink != -1)
         sockets.insert(serverLink);
-    if (m_listener != -1)
-        sockets.insert(m_listener);
     for (int s : sockets)
         ReleaseSocket(s);
     CloseParked(true); // bounded by UDT's connect deadline
     if (m_epoll != -1)
         UDT::epoll_release(m_epoll);
-    if (m_acceptEpoll != -1)
-        UDT::epoll_release(m_acceptEpoll);
     UDT::cleanup();
 }
 
@@ -114,10 +158,16 @@ void CRecvFile::CloseSocket(int sock)
     if (sock < 0)
         return;
     // UDT's default linger keeps close() waiting for a peer that may be gone.
-    linger off;
-    off.l_onoff = 0;
-    off.l_linger = 0;
-    UDT::setsockopt(sock, 0, UDT_LINGER, &off, sizeof off);
+    // Watched links have it off already: setting an option waits for a
+    // receive under way on the socket, while close() ends that receive.
+    linger current;
+    int size = sizeof current;
+    if (UDT::getsockopt(sock, 0, UDT_LINGER, &current, &size) == UDT::ERROR || current.l_onoff != 0) {
+        linger off;
+        off.l_onoff = 0;
+        off.l_linger = 0;
+        UDT::setsockopt(sock, 0, UDT_LINGER, &off, sizeof off);
+    }
     UDT::close(sock);
 }
 
@@ -132,8 +182,11 @@ void CRecvFile::ReleaseSocket(int sock)
     // libudt completes a handshake on its own receive thread and ends the
     // process (an exception out of a no-throw function) when the socket was
     // closed under it. Past UDT's connect deadline it no longer tries.
-    std::lock_guard<std::mutex> lock(m_watchLock);
-    m_parked.emplace(sock, m_clock.elapsed() + kUdtConnectDeadlineMs);
+    {
+        std::lock_guard<std::mutex> lock(m_watchLock);
+        m_parked.emplace(sock, m_clock.elapsed() + kUdtConnectDeadlineMs);
+    }
+    WakeRecvThread(); // it closes parked sockets, and sleeps without a time-out when it has none
 }
 
 void CRecvFile::CloseParked(bool wait)
@@ -172,11 +225,14 @@ void CRecvFile::CloseWhenSent(int sock)
         ReleaseSocket(sock);
         return;
     }
-    std::lock_guard<std::mutex> lock(m_watchLock);
-    m_lingering.emplace(sock, m_clock.elapsed() + m_timings.closeLingerMs);
+    {
+        std::lock_guard<std::mutex> lock(m_watchLock);
+        m_lingering.emplace(sock, m_clock.elapsed() + m_timings.closeLingerMs);
+    }
+    WakeRecvThread();
 }
 
-bool CRecvFile::BindToSharedPort(int sock) const
+bool CRecvFile::BindToSharedPort(int sock)
 {
     // One multiplexer for the port: same address and port, reuse on, one segment size.
     bool rendezvous = false;
@@ -185,6 +241,8 @@ bool CRecvFile::BindToSharedPort(int sock) const
     UDT::setsockopt(sock, 0, UDT_RENDEZVOUS, &rendezvous, sizeof rendezvous);
     UDT::setsockopt(sock, 0, UDT_REUSEADDR, &reuse, sizeof reuse);
     UDT::setsockopt(sock, 0, UDT_MSS, &mss, sizeof mss);
+    if (m_recvPort == 0) // the first socket (the listener) takes the port on a UDP socket of our own
+        return BindUdtToOwnPort(sock, m_lan.address, 0, &m_portUdp);
     sockaddr_in addr;
     std::memset(&addr, 0, sizeof addr);
     addr.sin_family = AF_INET;
@@ -208,13 +266,14 @@ bool CRecvFile::CreateRecvServer()
         return false;
     }
     m_recvPort = ntohs(bound.sin_port);
-    bool blocking = false;
+    // The accept loop blocks in accept() (UDT's epoll wait would look every
+    // 10 ms while nobody connects); closing the listener ends that wait.
+    bool blocking = true;
     UDT::setsockopt(m_listener, 0, UDT_RCVSYN, &blocking, sizeof blocking);
     if (UDT::listen(m_listener, 100) == UDT::ERROR) {
         qWarning() << "P2P receive server cannot listen:" << UDT::getlasterror().getErrorMessage();
         return false;
     }
-    UDT::epoll_add_usock(m_acceptEpoll, m_listener);
     if (!Start()) {
         qWarning() << "start recv thread failed.";
         return false;
@@ -293,12 +352,32 @@ void CRecvFile::WatchSocket(int sock)
 {
     if (sock < 0)
         return;
-    bool blocking = false;
-    UDT::setsockopt(sock, 0, UDT_RCVSYN, &blocking, sizeof blocking);
-    std::lock_guard<std::mutex> lock(m_watchLock);
-    m_forget.erase(sock);
-    if (m_watched.insert(sock).second)
+    {
+        std::lock_guard<std::mutex> lock(m_watchLock);
+        m_forget.erase(sock);
+        if (m_watched.count(sock) > 0)
+            return;
+        // Every option a link needs is set now, before the receive thread may
+        // wait on it: setting one later would wait for that receive to end.
+        bool blocking = false;
+        const int sendTimeout = qMax(1, m_timings.sendTimeoutMs);
+        linger off;
+        off.l_onoff = 0;
+        off.l_linger = 0;
+        UDT::setsockopt(sock, 0, UDT_RCVSYN, &blocking, sizeof blocking);
+        UDT::setsockopt(sock, 0, UDT_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
+        UDT::setsockopt(sock, 0, UDT_LINGER, &off, sizeof off);
+        m_watched.insert(sock);
         UDT::epoll_add_usock(m_epoll, sock);
+    }
+    WakeRecvThread();
+}
+
+void CRecvFile::WakeRecvThread()
+{
+    std::lock_guard<std::mutex> lock(m_threadLock);
+    if (m_recvThread)
+        m_recvThread->NotifyWork();
 }
 
 void CRecvFile::UnwatchSocket(int sock)
@@ -338,12 +417,18 @@ bool CRecvFile::ConnectBounded(int sock, quint32 address, quint16 port, const st
     }
 }
 
-bool CRecvFile::SendAll(int sock, const QByteArray &bytes, const std::atomic<bool> *abort, int timeoutMs)
+bool CRecvFile::SendAll(int sock, const QByteArray &bytes, const std::atomic<bool> *abort)
 {
     if (sock < 0 || bytes.isEmpty())
         return false;
-    const int timeout = timeoutMs;
-    UDT::setsockopt(sock, 0, UDT_SNDTIMEO, &timeout, sizeof timeout);
+    // Each blocking send is bounded by the socket's send time-out, set when it
+    // was watched; it is not set here, as that would wait for the receive thread.
+    int timeout = -1;
+    int size = sizeof timeout;
+    if (UDT::getsockopt(sock, 0, UDT_SNDTIMEO, &timeout, &size) != UDT::ERROR && timeout < 0) {
+        timeout = kDefaultSendTimeoutMs; // a socket nobody watched: never block without a bound
+        UDT::setsockopt(sock, 0, UDT_SNDTIMEO, &timeout, sizeof timeout);
+    }
     int sent = 0;
     while (sent < bytes.size()) {
         const int n = UDT::send(sock, bytes.constData() + sent, bytes.size() - sent, 0);
@@ -362,31 +447,53 @@ bool CRecvFile::SendAll(int sock, const QByteArray &bytes, const std::atomic<boo
 
 int CRecvFile::Run()
 {
+    const int listener = m_listener; // set before the thread starts; closed to end the wait
     while (!IsStopping()) {
-        std::set<UDTSOCKET> readable;
-        if (UDT::epoll_wait(m_acceptEpoll, &readable, nullptr, m_timings.waitMs) < 0) {
-            if (UDT::getlasterror_code() != CUDTException::ETIMEOUT)
-                WaitForWork(m_timings.waitMs);
+        sockaddr_in peer;
+        int length = sizeof peer;
+        const UDTSOCKET s = UDT::accept(listener, reinterpret_cast<sockaddr *>(&peer), &length);
+        if (s == UDT::INVALID_SOCK) {
+            // The listener was closed (the stop follows at once) or failed: no busy loop.
+            WaitForWork(m_timings.waitMs);
             continue;
         }
-        for (;;) {
-            sockaddr_in peer;
-            int length = sizeof peer;
-            const UDTSOCKET s = UDT::accept(m_listener, reinterpret_cast<sockaddr *>(&peer), &length);
-            if (s == UDT::INVALID_SOCK)
-                break;
-            AddRecvSocket(s); // before reading starts, so an offer finds its record
-            WatchSocket(s);
-            qInfo() << "Accept New Recv Socket: " << s;
-        }
+        AddRecvSocket(s); // before reading starts, so an offer finds its record
+        WatchSocket(s);
+        qInfo() << "Accept New Recv Socket: " << s;
     }
     return 0;
+}
+
+bool CRecvFile::ReadLink(CP2PThread &self, int sock, std::vector<char> &buffer)
+{
+    // The first receive waits (a blocking socket up to its receive time-out);
+    // the rest reads only what is there, whether the socket blocks or not.
+    int n = UDT::recv(sock, buffer.data(), kReadSize, 0);
+    const bool got = n > 0;
+    while (n > 0) {
+        HandleInstReqEntry(sock, buffer.data(), n);
+        if (self.IsStopping())
+            return got;
+        int available = 0;
+        int size = sizeof available;
+        if (UDT::getsockopt(sock, 0, UDT_RCVDATA, &available, &size) == UDT::ERROR || available <= 0)
+            break;
+        n = UDT::recv(sock, buffer.data(), kReadSize, 0);
+    }
+    if (IsDead(sock)) {
+        // A dead link stays readable for ever: stop watching it.
+        UnwatchSocket(sock);
+    }
+    return got;
 }
 
 void CRecvFile::RecvThread(CP2PThread &self)
 {
     std::vector<char> buffer(kReadSize);
     while (!self.IsStopping() && !m_quit) {
+        bool idle = false;
+        bool portIdle = true;
+        int single = -1;
         {
             std::lock_guard<std::mutex> lock(m_watchLock);
             for (int s : m_forget)
@@ -404,8 +511,41 @@ void CRecvFile::RecvThread(CP2PThread &self)
                 CloseSocket(it->first); // connected: nothing of UDT's connect is left on it
                 it = m_lingering.erase(it);
             }
+            idle = m_watched.empty() && m_lingering.empty() && m_parked.empty();
+            if (m_watched.size() == 1)
+                single = *m_watched.begin();
+            const int server = m_serverLink.load();
+            portIdle = m_lingering.empty() && m_parked.empty() &&
+                       (m_watched.empty() || (m_watched.size() == 1 && single == server));
         }
         CloseParked(false);
+        // While a file moves on the port (a link besides the server link, or
+        // one being closed), libudt's receive thread keeps its own short
+        // time-out, so its timers run exactly as libudt times them; idle, it
+        // sleeps longer.
+        if (portIdle != m_portIdle && !m_quit) {
+            m_portIdle = portIdle;
+            SetUdtPortIdle(m_portUdp, portIdle);
+        }
+        if (idle) {
+            // Nothing to read or close: sleep until a link is watched, a socket
+            // is left to close, or the stop (UDT's epoll wait would look every 10 ms).
+            self.NapUntilWoken();
+            continue;
+        }
+        if (single >= 0) {
+            // One link (the server link while no file moves): wait on that socket
+            // alone, bounded by the epoll wait's time-out so that a stop, a second
+            // link and the sockets left to close are seen.
+            if (!MakeBlockingFor(single, m_timings.waitMs)) {
+                UnwatchSocket(single); // closed meanwhile
+                continue;
+            }
+            const QElapsedTimer waited = Started();
+            if (!ReadLink(self, single, buffer) && !IsDead(single) && waited.elapsed() < m_timings.waitMs / 2)
+                self.Nap(m_timings.waitMs); // a receive that fails at once must not spin
+            continue;
+        }
         std::set<UDTSOCKET> readable;
         if (UDT::epoll_wait(m_epoll, &readable, nullptr, m_timings.waitMs) < 0) {
             if (UDT::getlasterror_code() != CUDTException::ETIMEOUT)
@@ -413,19 +553,9 @@ void CRecvFile::RecvThread(CP2PThread &self)
             continue;
         }
         for (UDTSOCKET s : readable) {
-            // Drain the socket: the bytes are the same, the rate is not capped by a sleep per read.
-            for (;;) {
-                if (self.IsStopping())
-                    return;
-                const int n = UDT::recv(s, buffer.data(), kReadSize, 0);
-                if (n <= 0)
-                    break;
-                HandleInstReqEntry(s, buffer.data(), n);
-            }
-            if (IsDead(s)) {
-                // A dead link stays readable for ever: stop watching it.
-                UnwatchSocket(s);
-            }
+            if (self.IsStopping())
+                return;
+            ReadLink(self, s, buffer);
         }
     }
 }
@@ -811,11 +941,9 @@ bool CRecvFile::SendOnServerLink(const QByteArray &bytes)
 
 void CRecvFile::LinkCheckThread(CP2PThread &self)
 {
-    int counter = m_timings.linkCheckMs;
+    // The link is checked at once, then once per period; the stop ends the pause at once.
     while (!self.IsStopping() && !m_quit) {
-        if (counter < m_timings.linkCheckMs) {
-            counter += m_timings.linkPollMs;
-        } else {
+        {
             const int current = m_serverLink.load();
             if (!(m_linkFlag && current >= 0 && UDT::getsockstate(current) == CONNECTED)) {
                 m_linkFlag = false;
@@ -835,9 +963,8 @@ void CRecvFile::LinkCheckThread(CP2PThread &self)
                     ReleaseSocket(sock);
                 }
             }
-            counter = 0;
         }
-        self.Nap(m_timings.linkPollMs);
+        self.Nap(m_timings.linkCheckMs);
     }
 }
 

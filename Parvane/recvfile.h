@@ -23,18 +23,26 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <vector>
 
 /**
  * @brief The peer-to-peer endpoint of the file link: one shared UDP port for
  * every UDT socket of the path (its receive server, its link to the P2P
  * server, senders' public attempts and reverse connects), the accept loop,
- * one receive thread reading every link through one UDT epoll set, the link
- * to the P2P server with its 10 s check, the peer address cache and the
- * writing of received files.
+ * one receive thread reading every link, the link to the P2P server with its
+ * 10 s check, the peer address cache and the writing of received files.
  *
- * All shared-port sockets are bound with UDT::bind to the same address and
- * port with address reuse and one segment size, so they share one UDT
- * multiplexer (one receive worker for the port).
+ * Idle threads wait without polling: the accept loop blocks in accept() until
+ * the listener closes; the receive thread sleeps while it watches no link,
+ * waits on the socket itself while it watches one (the server link while no
+ * file moves) and on a UDT epoll set while it watches several.
+ *
+ * All shared-port sockets are bound to the same address and port with
+ * address reuse and one segment size, so they share one UDT multiplexer
+ * (one receive worker for the port). The first, the listener, takes the port
+ * on a UDP socket of our own (BindUdtToOwnPort()), so that worker does not
+ * wake every few milliseconds while at most the server link is watched;
+ * with more (a file moving) it keeps libudt's own timing.
  *
  * The object starts UDT and cleans it up once its threads are joined and
  * its sockets closed. Senders (CSendFile) of this endpoint must be deleted
@@ -65,19 +73,24 @@ public:
     /** @brief The adapter address (network order) and the shared port. */
     void GetRecvServerAddr(quint32 &address, quint16 &port) const;
     /** @brief Binds @p sock to the shared port (segment size and address reuse set first). */
-    bool BindToSharedPort(int sock) const;
+    bool BindToSharedPort(int sock);
     void SetKeepLinkOnDelete() { m_keepLink = true; }
     const P2PTimings &Timings() const { return m_timings; }
 
-    /** @brief Makes @p sock read by the receive thread (non-blocking receive). */
+    /**
+     * @brief Makes @p sock read by the receive thread; sets its options first
+     * (non-blocking receive, send time-out, no linger). Nothing for a watched socket.
+     */
     void WatchSocket(int sock);
     /** @brief The reverse of WatchSocket(); the receive thread forgets the link's bytes. */
     void UnwatchSocket(int sock);
     /** @brief Connects @p sock to @p address (host order) and @p port within the time-out; false on stop. */
     bool ConnectBounded(int sock, quint32 address, quint16 port, const std::atomic<bool> *abort = nullptr);
-    /** @brief Sends all of @p bytes; bounded waits, false on an error or once @p abort is set. */
-    static bool SendAll(int sock, const QByteArray &bytes, const std::atomic<bool> *abort = nullptr,
-                        int timeoutMs = 1000);
+    /**
+     * @brief Sends all of @p bytes; each wait is bounded by the socket's send
+     * time-out (set by WatchSocket()), false on an error or once @p abort is set.
+     */
+    static bool SendAll(int sock, const QByteArray &bytes, const std::atomic<bool> *abort = nullptr);
     /** @brief Closes a UDT socket without UDT's linger, at once. */
     static void CloseSocket(int sock);
     /**
@@ -135,6 +148,12 @@ private:
 
     bool CreateRecvServer();
     void RecvThread(CP2PThread &self);
+    /** @brief Receive thread: reads what @p sock holds (a blocking socket is waited on first); true when
+     * bytes came. */
+    bool ReadLink(CP2PThread &self, int sock, std::vector<char> &buffer);
+    /** @brief Wakes the receive thread, which sleeps without a time-out while it has nothing to read or
+     * close. */
+    void WakeRecvThread();
     void LinkCheckThread(CP2PThread &self);
     void CreateHoleThread(CP2PThread &self, _PEERUSERINFO peer);
     void Process(int sock, const char *msg, int len);
@@ -161,8 +180,9 @@ private:
     QString m_userFolder;
 
     int m_epoll = -1;
-    int m_acceptEpoll = -1;
     int m_listener = -1;
+    int m_portUdp = -1;     // the shared port's UDP socket (libudt owns it), -1 when libudt made it
+    bool m_portIdle = true; // receive thread: the port's UDT thread sleeps long between packets
     quint16 m_recvPort = 40000;
     std::atomic<int> m_serverLink{-1};
     std::atomic<quint32> m_serverAddress{0}; // host order

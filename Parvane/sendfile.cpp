@@ -336,7 +336,6 @@ int CSendFile::SendPackFileReq()
     const qint64 size = info.i64FileSize;
     const quint32 senderId = P2PIdNumber(fixedfield::Bytes(info.szSrcZqId));
     const QByteArray name = fixedfield::Bytes(info.szFileName);
-    const int sendTimeout = m_endpoint->Timings().sendTimeoutMs;
     std::vector<char> data(kP2PDataMax);
     qint64 total = 0;
     qint64 n = 0;
@@ -359,7 +358,7 @@ int CSendFile::SendPackFileReq()
         bool sent = false;
         if (sock >= 0 && UDT::getsockstate(sock) == CONNECTED) {
             std::lock_guard<std::mutex> lock(m_sendLock);
-            sent = CRecvFile::SendAll(sock, packet, &m_stop, sendTimeout);
+            sent = CRecvFile::SendAll(sock, packet, &m_stop);
         }
         if (!sent || m_stop)
             break;

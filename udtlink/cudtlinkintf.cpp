@@ -1,4 +1,5 @@
 #include "cudtlinkintf.h"
+#include "udtownport.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -72,6 +73,11 @@ CUdtLinkIntf::~CUdtLinkIntf()
     }
     for (int s : qAsConst(sockets))
         CloseSocket(s);
+    {
+        QMutexLocker lock(&m_portLock);
+        CloseSocket(m_anchor);
+        m_anchor = UDT::INVALID_SOCK;
+    }
     // Pairs the startup in the constructor. The last user to leave stops the library's
     // garbage-collector thread (and its queue threads) here, while the
     // library's globals still exist; left running, that thread walks them
@@ -96,10 +102,16 @@ void CUdtLinkIntf::CloseSocket(int socket)
         return;
     // UDT's default linger keeps close() waiting up to minutes for unsent
     // data to a peer that may never take it; a dropped link has nothing worth that.
-    linger off;
-    off.l_onoff = 0;
-    off.l_linger = 0;
-    UDT::setsockopt(socket, 0, UDT_LINGER, &off, sizeof off);
+    // Links are made with it off: setting an option waits for a receive under
+    // way on the socket (the pump's), while close() ends that receive at once.
+    linger current;
+    int size = sizeof current;
+    if (UDT::getsockopt(socket, 0, UDT_LINGER, &current, &size) == UDT::ERROR || current.l_onoff != 0) {
+        linger off;
+        off.l_onoff = 0;
+        off.l_linger = 0;
+        UDT::setsockopt(socket, 0, UDT_LINGER, &off, sizeof off);
+    }
     UDT::close(socket);
 }
 
@@ -281,9 +293,47 @@ quint16 CUdtLinkIntf::GetFreeLocalPort()
     return port;
 }
 
+int CUdtLinkIntf::BindAnchorLocked()
+{
+    // An unconnected socket that holds the shared port (and its UDT multiplexer)
+    // for the manager's life: it sends nothing, so peers see only the port.
+    const UDTSOCKET anchor = UDT::socket(AF_INET, SOCK_STREAM, 0);
+    if (anchor == UDT::INVALID_SOCK)
+        return -1;
+    bool reuse = true;
+    UDT::setsockopt(anchor, 0, UDT_REUSEADDR, &reuse, sizeof reuse);
+    // On a UDP socket of our own, so that the port's UDT receive thread does
+    // not wake every few milliseconds (see BindUdtToOwnPort()).
+    sockaddr_in addr;
+    std::memset(&addr, 0, sizeof addr);
+    int length = sizeof addr;
+    if (!BindUdtToOwnPort(anchor, htonl(INADDR_ANY), 0) ||
+        UDT::getsockname(anchor, reinterpret_cast<sockaddr *>(&addr), &length) == UDT::ERROR) {
+        qWarning() << "UDT shared port cannot be bound:" << UDT::getlasterror().getErrorMessage();
+        UDT::close(anchor);
+        return -1;
+    }
+    m_anchor = anchor;
+    m_sharedPort = ntohs(addr.sin_port);
+    return anchor;
+}
+
+quint16 CUdtLinkIntf::SharedPort()
+{
+    QMutexLocker lock(&m_portLock);
+    if (m_anchor == UDT::INVALID_SOCK)
+        BindAnchorLocked();
+    return m_anchor == UDT::INVALID_SOCK ? 0 : m_sharedPort;
+}
+
 int CUdtLinkIntf::CreateUDTSocket()
 {
-    const quint16 port = GetFreeLocalPort();
+    // Every link of this manager leaves from one local port: UDT runs one
+    // receive thread per local port, and that thread wakes on its own timer
+    // whether the links are busy or not. Peers still see one UDP source port
+    // and one UDT socket per link, as before.
+    const quint16 shared = SharedPort();
+    const quint16 port = shared != 0 ? shared : GetFreeLocalPort();
     AddrInfoPtr local = Resolve(nullptr, port);
     if (!local) {
         qWarning() << "illegal port number or port is busy.\n";
@@ -296,6 +346,12 @@ int CUdtLinkIntf::CreateUDTSocket()
     }
     bool rendezvous = false;
     UDT::setsockopt(s, 0, UDT_RENDEZVOUS, &rendezvous, sizeof rendezvous);
+    bool reuse = true; // joins the multiplexer of the shared port
+    UDT::setsockopt(s, 0, UDT_REUSEADDR, &reuse, sizeof reuse);
+    linger off; // see CloseSocket()
+    off.l_onoff = 0;
+    off.l_linger = 0;
+    UDT::setsockopt(s, 0, UDT_LINGER, &off, sizeof off);
     if (UDT::bind(s, local->ai_addr, static_cast<int>(local->ai_addrlen)) == UDT::ERROR) {
         qWarning() << "bind: " << UDT::getlasterror().getErrorMessage();
         UDT::close(s); // not left behind half made

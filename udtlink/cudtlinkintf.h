@@ -40,6 +40,8 @@ struct UdtLinkTimings
  * a dead server does not hold up the others, and a stop request is honoured
  * within one poll. Sockets are handed out connected, with non-blocking
  * receive (the owner reads what its epoll set reports) and a bounded send.
+ * All links leave from one shared local port, so UDT runs one receive thread
+ * for them instead of one per link.
  */
 class CUdtLinkIntf : public CBaseThread
 {
@@ -67,8 +69,13 @@ public:
     /** @brief true stops the connect thread (and waits for it); false starts it again. */
     void SetReLinkState(bool stop);
 
-    /** @brief A new UDT socket bound to a free local port, or -1. */
+    /** @brief A new UDT socket bound to the manager's shared local port, or -1. */
     int CreateUDTSocket();
+    /**
+     * @brief The local UDP port every link of this manager leaves from (0 when
+     * it cannot be bound: each link then takes a free port of its own).
+     */
+    quint16 SharedPort();
     /** @brief A free local port from the system, 65535 when the probe fails. */
     static quint16 GetFreeLocalPort();
 
@@ -99,6 +106,7 @@ private:
     void ResetBrokenLinks(const QList<QPair<QString, int>> &broken);
     void StartThread();
     static void CloseSocket(int socket);
+    int BindAnchorLocked();
 
     IUdtLinkOwner *const m_owner;
     const UdtLinkTimings m_timings;
@@ -111,4 +119,7 @@ private:
     QMap<QString, STRUCT_UDTCONNECTINFO_> BusinessLinks;
     QMutex m_relinkLock; // one switch of the connect thread at a time
     std::atomic<int> m_startedAttempts{0};
+    QMutex m_portLock; // guards the shared port and its holder
+    int m_anchor = -1; // unconnected socket holding the shared port, -1 until the first link
+    quint16 m_sharedPort = 0;
 };

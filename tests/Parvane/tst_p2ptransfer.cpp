@@ -26,7 +26,6 @@ P2PTimings Fast()
 {
     P2PTimings t;
     t.linkCheckMs = 200;
-    t.linkPollMs = 20;
     t.waitMs = 20;
     t.connectTimeoutMs = 2000; // a live loopback peer answers long before, even on a loaded machine
     t.sendTimeoutMs = 100;
@@ -99,6 +98,8 @@ private slots:
     void agreedPeerCannotSendMoreThanOffered();
     void stopMidTransferIsCleanAndLeavesNoUdtThread();
     void givenUpConnectIsClosedOnlyAfterUdtsDeadline();
+    void idleEndpointHearsAtOnceAndStopsAtOnce_data();
+    void idleEndpointHearsAtOnceAndStopsAtOnce();
 
 private:
     void StartPair(bool connectA = true, bool connectB = true, const P2PTimings &timings = Fast());
@@ -533,6 +534,49 @@ void TestP2PTransfer::givenUpConnectIsClosedOnlyAfterUdtsDeadline()
     endpoint.CloseParked(true);
     const UDTSTATUS after = UDT::getsockstate(sock);
     QVERIFY2(after == CLOSED || after == NONEXIST, qPrintable(QString::number(after)));
+}
+
+void TestP2PTransfer::idleEndpointHearsAtOnceAndStopsAtOnce_data()
+{
+    QTest::addColumn<bool>("serverLink");
+    QTest::newRow("no link: asleep until a peer connects") << false;
+    QTest::newRow("server link only: waiting on its socket") << true;
+}
+
+// Idle, the endpoint's threads wait without a time-out of their own (the
+// bounded waits here are a minute long): a message that comes in during the
+// wait is read at once, and a stop ends every wait at once.
+void TestP2PTransfer::idleEndpointHearsAtOnceAndStopsAtOnce()
+{
+    QFETCH(bool, serverLink);
+    P2PTimings slow = Fast();
+    slow.waitMs = 60000;
+    StartPair(serverLink, serverLink, slow);
+    std::unique_ptr<RawClient> client;
+    if (serverLink) {
+        QVERIFY(m_a->recv.GetUserInfoFromServer(kB));
+        _PEERUSERINFO peer;
+        QTRY_VERIFY_WITH_TIMEOUT(m_a->recv.GetUserInfoFromCache(kB, peer), 5000);
+    } else {
+        m_b->SetAutoAgree(false);
+        quint32 address = 0;
+        quint16 port = 0;
+        m_b->recv.GetRecvServerAddr(address, port);
+        client.reset(new RawClient);
+        QVERIFY(client->Connect(port));
+        P2PServerPeer::JobFields f;
+        f.dst = QByteArray::number(kA);
+        f.name = "ok.txt";
+        f.path = "ok.txt";
+        f.size = 5;
+        QVERIFY(client->Send(P2PServerPeer::Job(P2PMsg::FileSendReq, f)));
+        QTRY_COMPARE_WITH_TIMEOUT(m_b->Offers(), 1, 5000);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    m_b.reset();
+    m_a.reset();
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(TestP2PTransfer)

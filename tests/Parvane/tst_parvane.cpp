@@ -101,7 +101,6 @@ ParvaneTiming Fast()
     t.pollMs = 10;
     P2PTimings &p = t.p2p;
     p.linkCheckMs = 200;
-    p.linkPollMs = 20;
     p.waitMs = 20;
     p.connectTimeoutMs = 2000;
     p.sendTimeoutMs = 100;

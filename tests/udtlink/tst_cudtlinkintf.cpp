@@ -79,6 +79,7 @@ private slots:
     void linkKey();
     void addConnectRules();
     void connectsEachServerOnceAndTellsOwner();
+    void linksShareOneLocalPort();
     void deadServerDoesNotHoldUpOthers();
     void echoDropsKilledServerAndReconnects();
     void brokenSocketReportIsReconnected();
@@ -147,6 +148,50 @@ void TestUdtLinkIntf::connectsEachServerOnceAndTellsOwner()
     // No second call for a server that stays up.
     QTest::qWait(100);
     QCOMPARE(owner.UpCount(), 2);
+}
+
+// All links leave from one local port (one UDT receive thread for them), and a
+// link made again after a removal leaves from it too.
+void TestUdtLinkIntf::linksShareOneLocalPort()
+{
+    UdtRoomPeer a, b;
+    QVERIFY(a.Start());
+    QVERIFY(b.Start());
+    RecordingOwner owner;
+    CUdtLinkIntf link(&owner, FastTimings());
+    QVERIFY(link.AddConnect(kLoopback, a.Port(), 0));
+    QVERIFY(link.AddConnect(kLoopback, b.Port(), 0));
+    QTRY_COMPARE_WITH_TIMEOUT(link.ConnectedCount(), 2, 5000);
+    const auto localPort = [](int socket) {
+        sockaddr_in addr;
+        int length = sizeof addr;
+        if (UDT::getsockname(socket, reinterpret_cast<sockaddr *>(&addr), &length) == UDT::ERROR)
+            return 0;
+        return int(ntohs(addr.sin_port));
+    };
+    const int shared = link.SharedPort();
+    QVERIFY(shared != 0);
+    QCOMPARE(localPort(link.GetSocket(CUdtLinkIntf::LinkKey(kLoopback, a.Port()))), shared);
+    QCOMPARE(localPort(link.GetSocket(CUdtLinkIntf::LinkKey(kLoopback, b.Port()))), shared);
+
+    link.RemoveConnect(kLoopback, a.Port());
+    QTRY_COMPARE_WITH_TIMEOUT(a.ConnectionCount(), 0, 5000);
+    QVERIFY(link.AddConnect(kLoopback, a.Port(), 0));
+    QTRY_COMPARE_WITH_TIMEOUT(link.ConnectedCount(), 2, 5000);
+    QCOMPARE(a.AcceptedCount(), 2);
+    QCOMPARE(localPort(link.GetSocket(CUdtLinkIntf::LinkKey(kLoopback, a.Port()))), shared);
+    // Both servers still hear their own link.
+    QVERIFY(a.SendToAll(UdtRoomPeer::Frame(50, 0, QByteArray(8, 'x'))));
+    QVERIFY(b.SendToAll(UdtRoomPeer::Frame(50, 0, QByteArray(8, 'y'))));
+    std::set<UDTSOCKET> seen;
+    QElapsedTimer clock;
+    clock.start();
+    while (seen.size() < 2 && clock.elapsed() < 5000) {
+        std::set<UDTSOCKET> readable;
+        UDT::epoll_wait(owner.epoll, &readable, nullptr, 50);
+        seen.insert(readable.begin(), readable.end());
+    }
+    QCOMPARE(int(seen.size()), 2);
 }
 
 void TestUdtLinkIntf::deadServerDoesNotHoldUpOthers()
