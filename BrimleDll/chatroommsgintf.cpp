@@ -3,6 +3,7 @@
 #include "severmsghandle.h"
 
 #include "BaseClass/bytereader.h"
+#include "udtlink/udtsocket.h"
 #include "BrimleServerMsg.pro.pb.h"
 #include "udtlink/cudtlinkintf.h"
 
@@ -22,21 +23,6 @@ constexpr quint32 kConnectAnswer = 4144;
 constexpr quint32 kEchoAnswer = 4145;
 /** Frames waiting to be sent; beyond this a request is refused rather than memory grown without end. */
 constexpr int kMaxQueuedFrames = 4096;
-
-void CloseWithoutLinger(int socket)
-{
-    // The link manager makes its sockets without linger; setting the option
-    // again would wait for a receive under way on the socket.
-    linger current;
-    int size = sizeof current;
-    if (UDT::getsockopt(socket, 0, UDT_LINGER, &current, &size) == UDT::ERROR || current.l_onoff != 0) {
-        linger off;
-        off.l_onoff = 0;
-        off.l_linger = 0;
-        UDT::setsockopt(socket, 0, UDT_LINGER, &off, sizeof off);
-    }
-    UDT::close(socket);
-}
 
 } // namespace
 
@@ -157,7 +143,7 @@ void ChatRoomMsgIntf::SendFrame(const QByteArray &frame)
     // Part of a frame may be out: the stream cannot be trusted any more, so the
     // link is dropped and made anew by the link manager.
     UDT::epoll_remove_usock(m_epoll, socket);
-    CloseWithoutLinger(socket);
+    UdtSocket::CloseWithoutLinger(socket);
     if (CUdtLinkIntf *links = m_owner->GetLinkManager())
         links->HandleSocketBroken(socket);
     else
@@ -235,24 +221,8 @@ void ChatRoomMsgIntf::RecvMsgFromCRoomServers()
 
 int ChatRoomMsgIntf::SingleLinkSocket()
 {
-    CUdtLinkIntf *links = m_owner ? m_owner->GetLinkManager() : nullptr;
-    if (!links)
-        return UDT::INVALID_SOCK;
-    const QList<int> sockets = links->ConnectedSockets();
-    if (sockets.size() != 1 || sockets.first() < 1)
-        return UDT::INVALID_SOCK;
-    const int socket = sockets.first();
-    if (socket != m_waitSocket) {
-        // Receiving blocks, bounded by the wait of the epoll path; a socket
-        // read after an epoll report is only read for what it holds.
-        const bool blocking = true;
-        const int timeout = qMax(1, m_timings.epollWaitMs);
-        if (UDT::setsockopt(socket, 0, UDT_RCVSYN, &blocking, sizeof blocking) == UDT::ERROR ||
-            UDT::setsockopt(socket, 0, UDT_RCVTIMEO, &timeout, sizeof timeout) == UDT::ERROR)
-            return UDT::INVALID_SOCK; // closed meanwhile: the epoll path reports it
-        m_waitSocket = socket;
-    }
-    return socket;
+    return UdtSocket::SingleLinkForWaiting(m_owner ? m_owner->GetLinkManager() : nullptr, &m_waitSocket,
+                                           m_timings.epollWaitMs);
 }
 
 void ChatRoomMsgIntf::HandleClosedSocket(int socket)
@@ -269,35 +239,13 @@ void ChatRoomMsgIntf::HandleClosedSocket(int socket)
 
 bool ChatRoomMsgIntf::ReceiveFrom(int socket, std::vector<char> &buffer)
 {
-    const auto closed = [socket] {
-        const UDTSTATUS state = UDT::getsockstate(socket);
-        return state == BROKEN || state == CLOSING || state == CLOSED || state == NONEXIST;
-    };
-    if (closed()) {
+    const UdtSocket::ReadResult result =
+        UdtSocket::ReadAvailable(socket, buffer, [this, socket](const char *data, int size) {
+            HandleInstReqEntry(socket, data, size);
+        });
+    if (result == UdtSocket::ReadResult::Gone)
         HandleClosedSocket(socket);
-        return false;
-    }
-    // The first receive waits for data on the one link's blocking socket; a
-    // socket the epoll set reported holds data, so it returns at once.
-    int n = UDT::recv(socket, buffer.data(), kRecvBufferBytes, 0);
-    if (n <= 0) {
-        // A time-out on a quiet link, or the link went.
-        if (closed())
-            HandleClosedSocket(socket);
-        return false;
-    }
-    for (;;) {
-        HandleInstReqEntry(socket, buffer.data(), n);
-        // Read what is there without waiting for more, whether the socket blocks or not.
-        int available = 0;
-        int size = sizeof available;
-        if (UDT::getsockopt(socket, 0, UDT_RCVDATA, &available, &size) == UDT::ERROR || available <= 0)
-            break;
-        n = UDT::recv(socket, buffer.data(), kRecvBufferBytes, 0);
-        if (n <= 0)
-            break;
-    }
-    return true;
+    return result == UdtSocket::ReadResult::Data;
 }
 
 void ChatRoomMsgIntf::DeleteRecvCache(int socket)

@@ -2,6 +2,7 @@
 #include "roomreplies.h"
 
 #include "BaseClass/bytereader.h"
+#include "udtlink/udtsocket.h"
 #include "BaseClass/messagehead.h"
 #include "udtlink/cudtlinkintf.h"
 
@@ -290,24 +291,8 @@ void ChatRoomMsgIntf::RecvNormalRoomServer()
 
 int ChatRoomMsgIntf::SingleLinkSocket()
 {
-    CUdtLinkIntf *links = m_owner ? m_owner->GetLinkManager() : nullptr;
-    if (!links)
-        return UDT::INVALID_SOCK;
-    const QList<int> sockets = links->ConnectedSockets();
-    if (sockets.size() != 1 || sockets.first() < 1)
-        return UDT::INVALID_SOCK;
-    const int socket = sockets.first();
-    if (socket != m_waitSocket) {
-        // Receiving blocks, bounded by the wait of the epoll path; a socket
-        // read after an epoll report is only read for what it holds.
-        const bool blocking = true;
-        const int timeout = qMax(1, m_timings.epollWaitMs);
-        if (UDT::setsockopt(socket, 0, UDT_RCVSYN, &blocking, sizeof blocking) == UDT::ERROR ||
-            UDT::setsockopt(socket, 0, UDT_RCVTIMEO, &timeout, sizeof timeout) == UDT::ERROR)
-            return UDT::INVALID_SOCK; // closed meanwhile: the epoll path reports it
-        m_waitSocket = socket;
-    }
-    return socket;
+    return UdtSocket::SingleLinkForWaiting(m_owner ? m_owner->GetLinkManager() : nullptr, &m_waitSocket,
+                                           m_timings.epollWaitMs);
 }
 
 void ChatRoomMsgIntf::HandleClosedSocket(int socket)
@@ -324,35 +309,13 @@ void ChatRoomMsgIntf::HandleClosedSocket(int socket)
 
 bool ChatRoomMsgIntf::ReceiveFrom(int socket, std::vector<char> &buffer)
 {
-    const auto closed = [socket] {
-        const UDTSTATUS state = UDT::getsockstate(socket);
-        return state == BROKEN || state == CLOSING || state == CLOSED || state == NONEXIST;
-    };
-    if (closed()) {
+    const UdtSocket::ReadResult result =
+        UdtSocket::ReadAvailable(socket, buffer, [this, socket](const char *data, int size) {
+            HandleInstReqEntry(socket, data, static_cast<quint32>(size));
+        });
+    if (result == UdtSocket::ReadResult::Gone)
         HandleClosedSocket(socket);
-        return false;
-    }
-    // The first receive waits for data on the one link's blocking socket; a
-    // socket the epoll set reported holds data, so it returns at once.
-    int n = UDT::recv(socket, buffer.data(), kRecvBufferBytes, 0);
-    if (n <= 0) {
-        // A time-out on a quiet link, or the link went.
-        if (closed())
-            HandleClosedSocket(socket);
-        return false;
-    }
-    for (;;) {
-        HandleInstReqEntry(socket, buffer.data(), static_cast<quint32>(n));
-        // Read what is there without waiting for more, whether the socket blocks or not.
-        int available = 0;
-        int size = sizeof available;
-        if (UDT::getsockopt(socket, 0, UDT_RCVDATA, &available, &size) == UDT::ERROR || available <= 0)
-            break;
-        n = UDT::recv(socket, buffer.data(), kRecvBufferBytes, 0);
-        if (n <= 0)
-            break;
-    }
-    return true;
+    return result == UdtSocket::ReadResult::Data;
 }
 
 ChatRoomMsgIntf::RecvStream *ChatRoomMsgIntf::GetStream(int socket)

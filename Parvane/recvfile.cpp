@@ -3,6 +3,7 @@
 #include "fileoper.h"
 
 #include "udtlink/udtownport.h"
+#include "udtlink/udtsocket.h"
 
 #include "BaseClass/bytereader.h"
 
@@ -155,20 +156,7 @@ CRecvFile::~CRecvFile()
 
 void CRecvFile::CloseSocket(int sock)
 {
-    if (sock < 0)
-        return;
-    // UDT's default linger keeps close() waiting for a peer that may be gone.
-    // Watched links have it off already: setting an option waits for a
-    // receive under way on the socket, while close() ends that receive.
-    linger current;
-    int size = sizeof current;
-    if (UDT::getsockopt(sock, 0, UDT_LINGER, &current, &size) == UDT::ERROR || current.l_onoff != 0) {
-        linger off;
-        off.l_onoff = 0;
-        off.l_linger = 0;
-        UDT::setsockopt(sock, 0, UDT_LINGER, &off, sizeof off);
-    }
-    UDT::close(sock);
+    UdtSocket::CloseWithoutLinger(sock);
 }
 
 void CRecvFile::ReleaseSocket(int sock)

@@ -1,5 +1,6 @@
 #include "cudtlinkintf.h"
 #include "udtownport.h"
+#include "udtsocket.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -98,21 +99,8 @@ void CUdtLinkIntf::StartThread()
 
 void CUdtLinkIntf::CloseSocket(int socket)
 {
-    if (socket == UDT::INVALID_SOCK)
-        return;
-    // UDT's default linger keeps close() waiting up to minutes for unsent
-    // data to a peer that may never take it; a dropped link has nothing worth that.
-    // Links are made with it off: setting an option waits for a receive under
-    // way on the socket (the pump's), while close() ends that receive at once.
-    linger current;
-    int size = sizeof current;
-    if (UDT::getsockopt(socket, 0, UDT_LINGER, &current, &size) == UDT::ERROR || current.l_onoff != 0) {
-        linger off;
-        off.l_onoff = 0;
-        off.l_linger = 0;
-        UDT::setsockopt(socket, 0, UDT_LINGER, &off, sizeof off);
-    }
-    UDT::close(socket);
+    // A dropped link has nothing worth waiting for in close().
+    UdtSocket::CloseWithoutLinger(socket);
 }
 
 bool CUdtLinkIntf::AddConnect(quint32 address, quint16 port, int echoExempt)

@@ -1,0 +1,71 @@
+#include "udtsocket.h"
+
+#include "cudtlinkintf.h"
+
+#include <udt/udt.h>
+
+namespace UdtSocket {
+
+void CloseWithoutLinger(int socket)
+{
+    if (socket < 0)
+        return;
+    linger current;
+    int size = sizeof current;
+    if (UDT::getsockopt(socket, 0, UDT_LINGER, &current, &size) == UDT::ERROR || current.l_onoff != 0) {
+        linger off;
+        off.l_onoff = 0;
+        off.l_linger = 0;
+        UDT::setsockopt(socket, 0, UDT_LINGER, &off, sizeof off);
+    }
+    UDT::close(socket);
+}
+
+bool IsGone(int socket)
+{
+    const UDTSTATUS state = UDT::getsockstate(socket);
+    return state == BROKEN || state == CLOSING || state == CLOSED || state == NONEXIST;
+}
+
+int SingleLinkForWaiting(CUdtLinkIntf *links, int *waitSocket, int timeoutMs)
+{
+    if (!links)
+        return UDT::INVALID_SOCK;
+    const QList<int> sockets = links->ConnectedSockets();
+    if (sockets.size() != 1 || sockets.first() < 1)
+        return UDT::INVALID_SOCK;
+    const int socket = sockets.first();
+    if (socket != *waitSocket) {
+        const bool blocking = true;
+        const int timeout = timeoutMs > 0 ? timeoutMs : 1;
+        if (UDT::setsockopt(socket, 0, UDT_RCVSYN, &blocking, sizeof blocking) == UDT::ERROR ||
+            UDT::setsockopt(socket, 0, UDT_RCVTIMEO, &timeout, sizeof timeout) == UDT::ERROR)
+            return UDT::INVALID_SOCK; // closed meanwhile: the epoll path reports it
+        *waitSocket = socket;
+    }
+    return socket;
+}
+
+ReadResult ReadAvailable(int socket, std::vector<char> &buffer,
+                         const std::function<void(const char *data, int size)> &handle)
+{
+    if (IsGone(socket))
+        return ReadResult::Gone;
+    const int capacity = int(buffer.size());
+    int n = UDT::recv(socket, buffer.data(), capacity, 0);
+    if (n <= 0) // a time-out on a quiet link, or the link went
+        return IsGone(socket) ? ReadResult::Gone : ReadResult::Nothing;
+    for (;;) {
+        handle(buffer.data(), n);
+        int available = 0;
+        int size = sizeof available;
+        if (UDT::getsockopt(socket, 0, UDT_RCVDATA, &available, &size) == UDT::ERROR || available <= 0)
+            break;
+        n = UDT::recv(socket, buffer.data(), capacity, 0);
+        if (n <= 0)
+            break;
+    }
+    return ReadResult::Data;
+}
+
+} // namespace UdtSocket

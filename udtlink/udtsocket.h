@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+class CUdtLinkIntf;
+
+/** @brief What the room pumps and the file endpoint do alike with one UDT socket. */
+namespace UdtSocket {
+
+/**
+ * @brief Closes @p socket at once. UDT's default linger keeps close() waiting
+ * for a peer that may be gone; links are made with it off, and it is set only
+ * when still on, since setting an option waits for a receive under way on the
+ * socket while close() ends that receive.
+ */
+void CloseWithoutLinger(int socket);
+
+/** @brief True when @p socket is broken, closing, closed or unknown. */
+bool IsGone(int socket);
+
+/**
+ * @brief The socket of the only link @p links holds up, or UDT::INVALID_SOCK
+ * with none, several or no manager. The first time a socket is handed out
+ * (remembered in @p waitSocket) it is made blocking with a receive time-out
+ * of @p timeoutMs, so that the caller's thread sleeps on that socket alone
+ * and still sees a stop: UDT's epoll wait looks at its sets every 10 ms.
+ */
+int SingleLinkForWaiting(CUdtLinkIntf *links, int *waitSocket, int timeoutMs);
+
+enum class ReadResult
+{
+    Data,
+    Nothing,
+    Gone
+};
+
+/**
+ * @brief Reads what @p socket holds into @p buffer, handing each piece to
+ * @p handle; on a blocking socket the first receive waits up to its time-out,
+ * the rest only take what is there. Gone when the socket closed or broke.
+ */
+ReadResult ReadAvailable(int socket, std::vector<char> &buffer,
+                         const std::function<void(const char *data, int size)> &handle);
+
+} // namespace UdtSocket
