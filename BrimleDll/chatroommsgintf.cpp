@@ -195,34 +195,12 @@ void ChatRoomMsgIntf::RecvMsgFromCRoomServers()
             if (CUdtLinkIntf *links = m_owner ? m_owner->GetLinkManager() : nullptr)
                 links->GetLiveSockets();
         }
-        // With one link up (the usual case) the thread waits on that socket
-        // alone: UDT's epoll wait looks at its sets every 10 ms and is woken
-        // by every event of the library, while a receive on one socket wakes
-        // only for that socket's data. Both waits are bounded the same, so
-        // that a stop is seen.
-        const int single = SingleLinkSocket();
-        if (single != UDT::INVALID_SOCK) {
-            quiet = !ReceiveFrom(single, buffer);
-        } else {
-            std::set<UDTSOCKET> readable;
-            const int result = UDT::epoll_wait(m_epoll, &readable, nullptr, m_timings.epollWaitMs);
-            quiet = true;
-            if (result != UDT::ERROR) {
-                for (UDTSOCKET s : readable) {
-                    if (s >= 1 && ReceiveFrom(s, buffer))
-                        quiet = false;
-                }
-            }
-        }
+        quiet = !UdtSocket::ReceiveRound(m_owner ? m_owner->GetLinkManager() : nullptr, &m_waitSocket,
+                                         m_epoll, m_timings.epollWaitMs,
+                                         [this, &buffer](int socket) { return ReceiveFrom(socket, buffer); });
         if (m_running && m_timings.recvPauseMs > 0)
             CBaseThread::Sleep(unsigned(m_timings.recvPauseMs));
     }
-}
-
-int ChatRoomMsgIntf::SingleLinkSocket()
-{
-    return UdtSocket::SingleLinkForWaiting(m_owner ? m_owner->GetLinkManager() : nullptr, &m_waitSocket,
-                                           m_timings.epollWaitMs);
 }
 
 void ChatRoomMsgIntf::HandleClosedSocket(int socket)

@@ -80,8 +80,6 @@ private:
     void RecvMsgFromCRoomServers();
     /** @brief Receive thread: sleeps while no link is up; false once the pump stops. */
     bool WaitForLinks(bool quietRound);
-    /** @brief Receive thread: the socket of the only link up, or UDT::INVALID_SOCK with none or several. */
-    int SingleLinkSocket();
     /**
      * @brief Receive thread: reads what @p socket holds (a blocking socket is
      * first waited on up to its receive time-out); a closed or broken link is

@@ -4,6 +4,8 @@
 
 #include <udt/udt.h>
 
+#include <set>
+
 namespace UdtSocket {
 
 void CloseWithoutLinger(int socket)
@@ -66,6 +68,23 @@ ReadResult ReadAvailable(int socket, std::vector<char> &buffer,
             break;
     }
     return ReadResult::Data;
+}
+
+bool ReceiveRound(CUdtLinkIntf *links, int *waitSocket, int epoll, int timeoutMs,
+                  const std::function<bool(int socket)> &read)
+{
+    const int single = SingleLinkForWaiting(links, waitSocket, timeoutMs);
+    if (single != UDT::INVALID_SOCK)
+        return read(single);
+    std::set<UDTSOCKET> readable;
+    if (UDT::epoll_wait(epoll, &readable, nullptr, timeoutMs) == UDT::ERROR)
+        return false;
+    bool got = false;
+    for (UDTSOCKET s : readable) {
+        if (s >= 1 && read(s))
+            got = true;
+    }
+    return got;
 }
 
 } // namespace UdtSocket

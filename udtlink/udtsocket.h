@@ -43,4 +43,17 @@ enum class ReadResult
 ReadResult ReadAvailable(int socket, std::vector<char> &buffer,
                          const std::function<void(const char *data, int size)> &handle);
 
+/**
+ * @brief One round of a room pump's receive thread. With one link up (the
+ * usual case) it waits on that socket alone (SingleLinkForWaiting): UDT's
+ * epoll wait is woken by every event of the library and polls every 10 ms
+ * besides, which costs every UDT link of the process throughput and keeps an
+ * idle process awake, while a receive on one socket wakes only for its data.
+ * With none or several it waits on @p epoll. Both waits are bounded by
+ * @p timeoutMs, so that a stop is seen. @p read reads one socket and is true
+ * when data came; the result is true when any came.
+ */
+bool ReceiveRound(CUdtLinkIntf *links, int *waitSocket, int epoll, int timeoutMs,
+                  const std::function<bool(int socket)> &read);
+
 } // namespace UdtSocket
