@@ -86,16 +86,20 @@ void MainWindowForm::setupUi(QDialog *MainWindow)
 
     // Period settings with the help button at the right.
     widgetIssue = Named(new QWidget(MainWindow), "widgetIssue");
+    // The rows below take 712 of the form's 742 pixels when the plan shows,
+    // so this row keeps to its 30 and starts its content 8 down.
     widgetIssue->setMinimumSize(767, 30);
+    widgetIssue->setMaximumHeight(30);
     horizontalLayout_3 = Named(new QHBoxLayout(widgetIssue), "horizontalLayout_3");
     horizontalLayout_3->setContentsMargins(0, 0, 0, 0);
     horizontalLayout_2 = Named(new QHBoxLayout(), "horizontalLayout_2");
-    horizontalLayout_2->setContentsMargins(50, 16, 17, 0);
+    horizontalLayout_2->setContentsMargins(50, 8, 17, 0);
     labelNumSeting = Named(new QLabel(widgetIssue), "labelNumSeting");
     labelNumSeting->setFixedHeight(22);
     horizontalLayout_2->addWidget(labelNumSeting);
     horizontalLayout_2->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     verticalLayout = Named(new QVBoxLayout(), "verticalLayout");
+    verticalLayout->setSpacing(0);
     verticalLayout->addItem(new QSpacerItem(20, 4, QSizePolicy::Minimum, QSizePolicy::Expanding));
     pushButtonInstructions = Named(new QPushButton(widgetIssue), "pushButtonInstructions");
     pushButtonInstructions->setFlat(true);
@@ -115,6 +119,7 @@ void MainWindowForm::setupUi(QDialog *MainWindow)
     // The five main inputs, a caption over each field.
     widgetCondition = Named(new QWidget(MainWindow), "widgetCondition");
     widgetCondition->setMinimumSize(767, 69);
+    widgetCondition->setMaximumHeight(69);
     horizontalLayout_4 = Named(new QHBoxLayout(widgetCondition), "horizontalLayout_4");
     horizontalLayout_4->setSpacing(42);
     horizontalLayout_4->setContentsMargins(50, 0, 50, 0);
@@ -138,13 +143,17 @@ void MainWindowForm::setupUi(QDialog *MainWindow)
         {&verticalLayout_6, "verticalLayout_6", &labelBonus, "labelBonus", &lineEditBonus, "lineEditBonus"},
     };
     for (const Column &c : columns) {
+        // Caption and field read as one box, centred in the row.
         *c.layout = Named(new QVBoxLayout(), c.layoutName);
+        (*c.layout)->setSpacing(0);
+        (*c.layout)->addStretch();
         *c.label = FixedLabel(widgetCondition, c.labelName, 101, 25);
         (*c.label)->setAlignment(Qt::AlignCenter);
         *c.edit = NumberEdit(widgetCondition, c.editName, 101, 26);
         (*c.edit)->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         (*c.layout)->addWidget(*c.label);
         (*c.layout)->addWidget(*c.edit);
+        (*c.layout)->addStretch();
         horizontalLayout_4->addLayout(*c.layout);
     }
     verticalLayout_8->addWidget(widgetCondition);

@@ -421,6 +421,17 @@ private slots:
         QVERIFY(!Label("labelInstructions")->isVisible());
     }
 
+    void missingHelpPageIsReported()
+    {
+        MyViewTable table;
+        QWebView view;
+        const Shown shown =
+            Prompted([&] { table.LoadExplain(&view, QStringLiteral(":/no/such/page.html")); });
+        QCOMPARE(shown.kind, 0);
+        QCOMPARE(shown.lines, QStringList{"使用说明加载失败！"});
+        QVERIFY(view.page()->mainFrame()->toPlainText().isEmpty());
+    }
+
     void tableBandsAndSelection()
     {
         EnterWorkedPlan();
