@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QStandardItem>
 #include <QStandardItemModel>
@@ -60,12 +61,23 @@ void MyViewTable::SetTableData(const BetPlan &plan, QStandardItemModel *model, Q
 {
     if (plan.isEmpty() || !model)
         return;
+    // A view that watches the model reacts to every new cell, which makes a
+    // long plan slow to show; it is detached while the rows go in and then
+    // set up again with the table's look.
+    const bool attached = view && view->model() == model;
+    if (attached) {
+        QItemSelectionModel *selection = view->selectionModel();
+        view->setModel(nullptr);
+        delete selection;
+    }
     model->removeRows(0, model->rowCount());
     for (auto row = plan.constBegin(); row != plan.constEnd(); ++row) {
         const QStringList &cells = row.value();
         for (int column = 0; column < cells.size(); ++column)
             SetItem(row.key(), column, cells.at(column), model, view);
     }
+    if (attached)
+        SetHeader(model, view);
 }
 
 void MyViewTable::SetItem(int row, int column, const QString &text, QStandardItemModel *model,

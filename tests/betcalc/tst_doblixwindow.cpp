@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -149,6 +150,15 @@ private slots:
             QCOMPARE(window->TableView()->rowHeight(row.key()), 23);
         }
         QCOMPARE(window->Model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("收益率%"));
+        // The table keeps its fixed look once it holds rows.
+        QTableView *view = window->TableView();
+        QList<int> widths;
+        for (int column = 0; column < 7; ++column)
+            widths << view->columnWidth(column);
+        QCOMPARE(widths, QList<int>({103, 93, 93, 93, 94, 95, 96}));
+        QCOMPARE(view->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+        QCOMPARE(view->width(), 667);
+        QVERIFY(qobject_cast<TableViewDelegate *>(view->itemDelegate()));
     }
 
     void mainInputChecks_data()
