@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QTranslator>
 
 namespace {
@@ -19,6 +20,9 @@ const char *const kSingleInstanceKey = "VeCgvkLrcarw";
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Doblix keeps no log, and the main client never reads its output: the
+    // widget kit's trace lines stay off unless QT_LOGGING_RULES turns them on.
+    QLoggingCategory::setFilterRules(QStringLiteral("zq.*.debug=false"));
     QCoreApplication::addLibraryPath(QDir::currentPath() + QStringLiteral("/plugins"));
 
     QTranslator translator;
