@@ -104,6 +104,7 @@ private slots:
     void drag_movesTheChooser();
     void pageAddress_fillsTheTemplate_data();
     void pageAddress_fillsTheTemplate();
+    void scriptAddress_isNotLoaded();
 };
 
 void TestLotteryWindows::initTestCase()
@@ -440,6 +441,19 @@ void TestLotteryWindows::pageAddress_fillsTheTemplate()
     QFETCH(int, lottery);
     QFETCH(QString, address);
     QCOMPARE(LotteryDialog::PageAddress(pageTemplate, lottery), address);
+}
+
+void TestLotteryWindows::scriptAddress_isNotLoaded()
+{
+    // The template comes from a file another program writes: only web pages open.
+    QVERIFY(MakeDb({{103, QStringLiteral("星河码")}}, {{6, QStringLiteral("javascript:load(%1)")}}));
+    CapturedLog::Scope log;
+    LotteryManageDlg chooser(kId, 2, LotteryProgram::Mervix);
+    chooser.LotteryShowLeaveoutNum(103);
+    QVERIFY(chooser.TrendWindow());
+    QVERIFY(chooser.TrendWindow()->LoadedUrl().isEmpty());
+    QCOMPARE(chooser.TrendWindow()->TrendView()->url(), QUrl(QStringLiteral("about:blank")));
+    QVERIFY(log.Contains(QStringLiteral("lottery page address refused")));
 }
 
 QTEST_MAIN(TestLotteryWindows)
