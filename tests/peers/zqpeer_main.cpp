@@ -7,6 +7,9 @@
 //   zqpeer --remember-demo DB [--account ID] stores a demo account (100200300, or the second
 //                                  one, 100200301) in the client's login database as a
 //                                  remembered account with automatic login
+//   zqpeer --lottery-db DB [--pages DIR] writes the lottery database the demo client keeps
+//                                  (the lottery peer's kinds, the followed ones and the
+//                                  page addresses), with --pages local pages behind them
 //   zqpeer --brimle-args [--port-offset N] the 21 start arguments of ZqBrimle for the demo
 //                                  Brimle room, one a line
 //   zqpeer --grab FILE [--delay MS] saves a picture of the whole screen (e.g. under Xvfb)
@@ -23,6 +26,7 @@
 #include "imloginpeer.h"
 #include "lereader.h"
 #include "loopbackpeer.h"
+#include "lotterydemodb.h"
 #include "lotterypeer.h"
 #include "p2pserverpeer.h"
 #include "udtroompeer.h"
@@ -637,14 +641,21 @@ int main(int argc, char **argv)
     QCommandLineOption portOffsetOption("port-offset", "Added to every demo port.", "n", "0");
     QCommandLineOption accountOption("account", "The demo account --remember-demo stores.", "id", kDemoId);
     QCommandLineOption brimleArgsOption("brimle-args", "Print ZqBrimle's start arguments for the demo room.");
+    QCommandLineOption lotteryDbOption("lottery-db", "Write the demo's lottery database to this file.", "db");
+    QCommandLineOption pagesOption("pages", "With --lottery-db: write local lottery pages here.", "dir");
     parser.addOptions({portOption, echoOption, demoOption, rememberOption, grabOption, delayOption,
-                       portOffsetOption, brimleArgsOption, accountOption});
+                       portOffsetOption, brimleArgsOption, accountOption, lotteryDbOption, pagesOption});
     parser.process(*app);
 
     if (parser.isSet(grabOption))
         return Grab(parser.value(grabOption), parser.value(delayOption).toInt());
     if (parser.isSet(rememberOption))
         return RememberDemo(parser.value(rememberOption), parser.value(accountOption));
+    if (parser.isSet(lotteryDbOption))
+        return LotteryDemoDb::Write(parser.value(lotteryDbOption), LotteryPeer::DemoLotteryData(),
+                                    parser.value(pagesOption))
+                   ? 0
+                   : 1;
     if (parser.isSet(brimleArgsOption)) {
         bool offsetOk = false;
         if (!ShiftDemoPorts(parser.value(portOffsetOption).toInt(&offsetOk)) || !offsetOk)

@@ -8,8 +8,8 @@
 
 #include "WidgetKit/newnoticedlg.h"
 #include "core/loginuserconfig.h"
-#include "lottery/lotterydialog.h"
-#include "lottery/lotterymanagedlg.h"
+#include "lottery/windows/lotterydialog.h"
+#include "lottery/windows/lotterymanagedlg.h"
 #include "platform/desktop/idesktopplatform.h"
 #include "platform/desktop/recordingdesktopplatform.h"
 
@@ -227,8 +227,10 @@ void TestMainWindowTools::chooser_secondClickRaisesCloseDeletes()
     QPointer<LotteryManageDlg> chooser = window->HistoryChooser();
     QVERIFY(chooser);
     QCOMPARE(chooser->Type(), 1);
-    QCOMPARE(chooser->Calls(),
-             QStringList({QStringLiteral("SetLotteryClassMap 0"), QStringLiteral("ShowLotteryTypes")}));
+    // The tree's kinds (none here) are laid out as tiles.
+    QCOMPARE(chooser->LotteryClassMap().size(), 0);
+    QCOMPARE(chooser->Tiles().size(), 0);
+    QCOMPARE(chooser->windowTitle(), QStringLiteral("历史奖号"));
     QVERIFY(chooser->isVisible());
 
     // Minimised, a second click brings the same chooser back.
@@ -260,9 +262,10 @@ void TestMainWindowTools::selLottery_opensThePageByType()
     QVERIFY(page);
     QCOMPARE(page->Type(), 4);
     QCOMPARE(page->Mode(), 0);
-    QCOMPARE(page->Calls(),
-             QStringList({QStringLiteral("SetGroupAndLottery 1 23"), QStringLiteral("SetLotteryMaps 0 0"),
-                          QStringLiteral("ShowHistoryPage")}));
+    QCOMPARE(page->Group(), 1);
+    QCOMPARE(page->Lottery(), 23);
+    QCOMPARE(page->CurrentPage(), 1);
+    QCOMPARE(page->windowTitle(), QStringLiteral("历史奖号"));
     int openType = -1, lottery = -1;
     window->GetHistoryLottery(&openType, &lottery);
     QCOMPARE(openType, 0);
@@ -270,7 +273,8 @@ void TestMainWindowTools::selLottery_opensThePageByType()
 
     window->showSelLotteryDlg(2, 31);
     QVERIFY(window->TrendPage());
-    QCOMPARE(window->TrendPage()->Calls().last(), QStringLiteral("ShowTrendPage"));
+    QCOMPARE(window->TrendPage()->CurrentPage(), 0);
+    QCOMPARE(window->TrendPage()->Lottery(), 31);
     window->GetTrendLottery(&openType, &lottery);
     QCOMPARE(lottery, 31);
 
@@ -291,9 +295,9 @@ void TestMainWindowTools::pages_secondOpenReusesCloseForgets()
     page->showMinimized();
     window->showHistoryNum(3, 6, 2);
     QCOMPARE(window->HistoryPage(), page.data());
-    QCOMPARE(page->Calls().mid(3),
-             QStringList({QStringLiteral("SetGroupAndLottery 3 6"), QStringLiteral("SetLotteryMaps 0 0"),
-                          QStringLiteral("ShowHistoryPage"), QStringLiteral("EnableSelect")}));
+    QCOMPARE(page->Group(), 3);
+    QCOMPARE(page->Lottery(), 6);
+    QCOMPARE(page->CurrentPage(), 1);
     QVERIFY(!page->isMinimized());
     int openType = -1, lottery = -1;
     window->GetHistoryLottery(&openType, &lottery);
