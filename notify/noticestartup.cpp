@@ -1,18 +1,23 @@
 #include "noticestartup.h"
 
+#include <QStringList>
+
 namespace Notice {
 
 namespace {
-// Every gap between two tags of the page is nine blanks.
-#define GAP "         "
-const char kTemplate[] =
-    "<html>" GAP "<body>" GAP "<div style=\"text-align:center; font: 15px '微软雅黑'; padding:20px 0px 22px "
-                              "0px; \">Brimle升级成功</div>" GAP
-    "<div style=\"text-align:left; font-size: 12px; color: #606366; padding-left: 31px;\">亲爱的  "
-    "%1:</div>" GAP
-    "<div style=\"text-indent:2em; line-height:20px; padding-left: 31px; padding-top:5px;padding-right:52px; "
-    "font-size: 12px; color: #606366;\">您的群 %2 已成功升级为Brimle。</div>" GAP "</body>" GAP "</html>";
-#undef GAP
+// The page's tags, in order; every gap between two of them is nine blanks.
+// clang-format off
+const char *const kTemplateTags[] = {
+    "<html>",
+    "<body>",
+    "<div style=\"text-align:center; font: 15px '微软雅黑'; padding:20px 0px 22px 0px; \">Brimle升级成功</div>",
+    "<div style=\"text-align:left; font-size: 12px; color: #606366; padding-left: 31px;\">亲爱的  %1:</div>",
+    "<div style=\"text-indent:2em; line-height:20px; padding-left: 31px; padding-top:5px;padding-right:52px; font-size: 12px; color: #606366;\">您的群 %2 已成功升级为Brimle。</div>",
+    "</body>",
+    "</html>",
+};
+// clang-format on
+constexpr int kGapBlanks = 9;
 } // namespace
 
 bool ReadArguments(int argc, const char *const *argv, Texts *texts)
@@ -30,7 +35,10 @@ bool ReadArguments(int argc, const char *const *argv, Texts *texts)
 
 QString PageTemplate()
 {
-    return QString::fromUtf8(kTemplate);
+    QStringList tags;
+    for (const char *tag : kTemplateTags)
+        tags.append(QString::fromUtf8(tag));
+    return tags.join(QString(kGapBlanks, QLatin1Char(' ')));
 }
 
 QString PageHtml(const QString &userName, const QString &groupText)
