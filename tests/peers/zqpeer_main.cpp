@@ -13,6 +13,8 @@
 //   zqpeer --brimle-args [--port-offset N] the 21 start arguments of ZqBrimle for the demo
 //                                  Brimle room, one a line
 //   zqpeer --grab FILE [--delay MS] saves a picture of the whole screen (e.g. under Xvfb)
+//   zqpeer --advert-page [--port-offset N] a web server with the demo's advertisement page for
+//                                  the pop-up (Glimmet); prints the page's address
 //   zqpeer --tray                  claims the X screen's system-tray selection, so that a
 //                                  bare Xvfb display counts as having a tray (icons are
 //                                  accepted and never drawn)
@@ -23,6 +25,7 @@
 #include "advertpeer.h"
 #include "authpeer.h"
 #include "fileserverpeer.h"
+#include "httppeer.h"
 #include "imloginpeer.h"
 #include "lereader.h"
 #include "loopbackpeer.h"
@@ -77,16 +80,17 @@ quint16 imPort = 18080;
 quint16 lotteryPort = 18090;
 quint16 advertPort = 18100;
 quint16 fileServerPort = 18110;
-quint16 p2pServerPort = 18120; // UDP (UDT)
-quint16 brimlePort = 18140;    // UDP (UDT), the Brimle room server
-quint16 roomListPort = 18150;  // the room-list server
+quint16 p2pServerPort = 18120;  // UDP (UDT)
+quint16 brimlePort = 18140;     // UDP (UDT), the Brimle room server
+quint16 roomListPort = 18150;   // the room-list server
+quint16 advertPagePort = 18105; // the advertisement pages (HTTP)
 
 bool ShiftDemoPorts(int offset)
 {
     if (offset < 0 || offset > 40000)
         return false;
     for (quint16 *port : {&authPort, &imPort, &lotteryPort, &advertPort, &fileServerPort, &p2pServerPort,
-                          &brimlePort, &roomListPort})
+                          &brimlePort, &roomListPort, &advertPagePort})
         *port = quint16(*port + offset);
     return true;
 }
@@ -549,6 +553,39 @@ int RememberDemo(const QString &dbPath, const QString &account)
     return 0;
 }
 
+// ---- Advertisement page: what the advertising server's pop-up address leads to,
+// a 252 x 172 page that the pop-up shows as it stands.
+const char kAdvertPage[] = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>demo advert</title></head>
+<body style="margin:0; width:252px; height:172px; overflow:hidden; font-family:'WenQuanYi Micro Hei',sans-serif;
+             background:linear-gradient(160deg,#d9322b 0%,#f0703a 100%); color:#fff;">
+<div style="padding:16px 14px 0 14px;">
+  <div style="font-size:13px; opacity:0.85;">双色球 第2026145期</div>
+  <div style="font-size:24px; font-weight:bold; margin-top:6px;">奖池 12.6 亿</div>
+  <div style="font-size:12px; margin-top:6px; line-height:18px;">今晚21:15开奖，机选一注仅需2元</div>
+  <a href="/ad/pop?id=1&amp;more=1" style="display:inline-block; margin-top:12px; padding:5px 16px;
+     background:#ffe066; color:#b3261e; border-radius:12px; font-size:13px; text-decoration:none;">立即查看</a>
+</div>
+</body></html>
+)";
+
+int RunAdvertPage()
+{
+    HttpPeer pages;
+    pages.SetContentType("text/html; charset=utf-8");
+    pages.SetBody(QByteArray(kAdvertPage));
+    if (!pages.Start(advertPagePort)) {
+        qCritical() << "zqpeer: the advertisement page port is taken:" << advertPagePort;
+        return 1;
+    }
+    QObject::connect(&pages, &HttpPeer::requestReceived, [](const QByteArray &path) {
+        qInfo().noquote() << "zqpeer: advertisement page requested:" << QString::fromLatin1(path);
+    });
+    qInfo().noquote() << "zqpeer: advertisement page on"
+                      << QString::fromLatin1(pages.BaseUrl() + "/ad/pop?id=1");
+    return QCoreApplication::exec();
+}
+
 int Grab(const QString &path, int delayMs)
 {
     QTimer::singleShot(delayMs, [path] {
@@ -643,8 +680,10 @@ int main(int argc, char **argv)
     QCommandLineOption brimleArgsOption("brimle-args", "Print ZqBrimle's start arguments for the demo room.");
     QCommandLineOption lotteryDbOption("lottery-db", "Write the demo's lottery database to this file.", "db");
     QCommandLineOption pagesOption("pages", "With --lottery-db: write local lottery pages here.", "dir");
+    QCommandLineOption advertPageOption("advert-page", "Serve the demo's advertisement page for the pop-up.");
     parser.addOptions({portOption, echoOption, demoOption, rememberOption, grabOption, delayOption,
-                       portOffsetOption, brimleArgsOption, accountOption, lotteryDbOption, pagesOption});
+                       portOffsetOption, brimleArgsOption, accountOption, lotteryDbOption, pagesOption,
+                       advertPageOption});
     parser.process(*app);
 
     if (parser.isSet(grabOption))
@@ -672,6 +711,15 @@ int main(int argc, char **argv)
             return 1;
         }
         return RunDemo(*app);
+    }
+    if (parser.isSet(advertPageOption)) {
+        bool offsetOk = false;
+        const int offset = parser.value(portOffsetOption).toInt(&offsetOk);
+        if (!offsetOk || !ShiftDemoPorts(offset)) {
+            qCritical() << "zqpeer: --port-offset must be 0 to 40000";
+            return 1;
+        }
+        return RunAdvertPage();
     }
 
     LoopbackPeer peer;

@@ -21,8 +21,9 @@ HttpPeer::~HttpPeer()
             socket->abort();
 }
 
-bool HttpPeer::Start()
+bool HttpPeer::Start(quint16 port)
 {
+    m_port = port;
     if (!m_server->listen(QHostAddress::LocalHost, m_port))
         return false;
     m_port = m_server->serverPort();
@@ -73,8 +74,9 @@ void HttpPeer::OnReadyRead(QTcpSocket *socket)
     QByteArray answer;
     switch (m_mode) {
     case Mode::Ok:
-        answer = "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
-                 QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body;
+        answer = "HTTP/1.1 200 OK\r\nContent-Type: " + m_contentType +
+                 "\r\nContent-Length: " + QByteArray::number(m_body.size()) +
+                 "\r\nConnection: close\r\n\r\n" + m_body;
         break;
     case Mode::Error: {
         const QByteArray body = "internal error";

@@ -31,8 +31,8 @@ public:
     explicit HttpPeer(QObject *parent = nullptr);
     ~HttpPeer() override;
 
-    /** @brief Listens on a free loopback port; false when that failed. */
-    bool Start();
+    /** @brief Listens on @p port of the loopback address (0 picks a free one); false when that failed. */
+    bool Start(quint16 port = 0);
     quint16 Port() const { return m_port; }
     /** @brief "http://127.0.0.1:<port>". */
     QByteArray BaseUrl() const;
@@ -40,6 +40,8 @@ public:
     /** @brief Refuse closes the listening socket (the port stays reserved for a later mode). */
     void SetMode(Mode mode);
     void SetBody(const QByteArray &body) { m_body = body; }
+    /** @brief Content type of the 200 answers ("text/plain; charset=utf-8" unless set). */
+    void SetContentType(const QByteArray &type) { m_contentType = type; }
     QList<QByteArray> Paths() const { return m_paths; }
 
 signals:
@@ -53,6 +55,7 @@ private:
     quint16 m_port = 0;
     Mode m_mode = Mode::Ok;
     QByteArray m_body;
+    QByteArray m_contentType = "text/plain; charset=utf-8";
     QList<QByteArray> m_paths;
     QList<QPointer<QTcpSocket>> m_silent;
 };
