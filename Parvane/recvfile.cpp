@@ -231,7 +231,7 @@ bool CRecvFile::BindToSharedPort(int sock)
     UDT::setsockopt(sock, 0, UDT_REUSEADDR, &reuse, sizeof reuse);
     UDT::setsockopt(sock, 0, UDT_MSS, &mss, sizeof mss);
     // A socket whose packets could not wake the receive thread would go unread while it sleeps.
-    if (!WatchUdtArrivals(sock, m_arrivals))
+    if (!WakeOnArrivals(sock))
         return false;
     if (m_recvPort == 0) // the first socket (the listener) takes the port on a UDP socket of our own
         return BindUdtToOwnPort(sock, m_lan.address, 0, &m_portUdp);

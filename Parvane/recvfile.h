@@ -80,6 +80,13 @@ public:
      * the receive thread.
      */
     bool BindToSharedPort(int sock);
+    /**
+     * @brief Lets the data packets of the unconnected @p sock (and of the
+     * sockets it accepts) wake the receive thread, which sleeps while they do
+     * not come: every socket given to WatchSocket() needs it. False when UDT
+     * refuses it.
+     */
+    bool WakeOnArrivals(int sock) { return WatchUdtArrivals(sock, m_arrivals); }
     void SetKeepLinkOnDelete() { m_keepLink = true; }
     const P2PTimings &Timings() const { return m_timings; }
 
