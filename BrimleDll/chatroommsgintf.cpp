@@ -161,8 +161,11 @@ void ChatRoomMsgIntf::RecvMsgFromCRoomServers()
     QElapsedTimer sinceCheck;
     sinceCheck.start();
     bool got = false;
+    // The owner makes its link manager after this pump: it is looked at only
+    // once something woke the thread, which happens after a link came up.
+    bool woken = false;
     while (m_running) {
-        CUdtLinkIntf *links = m_owner ? m_owner->GetLinkManager() : nullptr;
+        CUdtLinkIntf *links = woken && m_owner ? m_owner->GetLinkManager() : nullptr;
         // A link the server closed does not always show in the epoll set, and
         // the Brimle link sends no echo that would find it: look at the links
         // now and then, so that a lost one is reconnected.
@@ -179,6 +182,7 @@ void ChatRoomMsgIntf::RecvMsgFromCRoomServers()
             const bool linksUp = links && links->ConnectedCount() > 0;
             m_arrivals->Sleep(linksUp ? int(qMax<qint64>(0, m_timings.linkCheckMs - sinceCheck.elapsed()))
                                       : -1);
+            woken = true;
             continue;
         }
         got = UdtSocket::ReceiveRound(links, &m_waitSocket, m_epoll, m_timings.epollWaitMs,

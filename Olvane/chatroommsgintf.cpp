@@ -322,7 +322,9 @@ void ChatRoomMsgIntf::FreeMarkedStreams()
 
 int ChatRoomMsgIntf::StreamCount(int socket)
 {
-    RecvStream *stream = GetStream(socket);
+    // Read under the lock: the receive thread may free the stream meanwhile.
+    QMutexLocker lock(&m_streamLock);
+    const RecvStream *stream = m_streams.value(socket, nullptr);
     return stream ? static_cast<int>(stream->count) : -1;
 }
 
