@@ -226,6 +226,11 @@ int BrimleDll::GetEpoll()
     return m_pump ? m_pump->GetEpoll() : -1;
 }
 
+std::shared_ptr<UdtArrivalWaiter> BrimleDll::ArrivalWaiter()
+{
+    return m_pump ? m_pump->ArrivalWaiter() : nullptr;
+}
+
 void BrimleDll::DeleteUDTSOCKETCacheStream(int socket)
 {
     if (m_pump)

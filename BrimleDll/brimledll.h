@@ -78,6 +78,7 @@ public:
     int GetEpoll() override;
     int HandleUDTBusinessLink(quint32 address, quint16 port) override;
     void DeleteUDTSOCKETCacheStream(int socket) override;
+    std::shared_ptr<UdtArrivalWaiter> ArrivalWaiter() override;
 
     // IBrimlePumpOwner
     CUdtLinkIntf *GetLinkManager() override { return m_links.get(); }

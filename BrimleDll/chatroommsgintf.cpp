@@ -152,30 +152,7 @@ void ChatRoomMsgIntf::SendFrame(const QByteArray &frame)
 
 void ChatRoomMsgIntf::WakeReceiver()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_recvWakeMutex);
-        m_recvWake = true;
-    }
-    m_recvWakeCond.notify_all();
-}
-
-bool ChatRoomMsgIntf::WaitForLinks(bool quietRound)
-{
-    std::unique_lock<std::mutex> lock(m_recvWakeMutex);
-    if (quietRound && !m_recvWake) {
-        // Nothing came in: with no link up there is nothing to wait on (nor to
-        // check), so the thread sleeps until a link comes up.
-        CUdtLinkIntf *links = m_owner ? m_owner->GetLinkManager() : nullptr;
-        if (!links || links->ConnectedCount() == 0)
-            m_linksUp = false;
-    }
-    // A wake-up given between the count and the wait is kept in the flag.
-    while (m_running && !m_linksUp && !m_recvWake)
-        m_recvWakeCond.wait(lock);
-    if (m_recvWake)
-        m_linksUp = true;
-    m_recvWake = false;
-    return m_running;
+    m_arrivals->Wake();
 }
 
 void ChatRoomMsgIntf::RecvMsgFromCRoomServers()
@@ -183,21 +160,33 @@ void ChatRoomMsgIntf::RecvMsgFromCRoomServers()
     std::vector<char> buffer(kRecvBufferBytes);
     QElapsedTimer sinceCheck;
     sinceCheck.start();
-    bool quiet = false;
+    bool got = false;
+    // The owner makes its link manager after this pump: it is looked at only
+    // once something woke the thread, which happens after a link came up.
+    bool woken = false;
     while (m_running) {
-        if (!WaitForLinks(quiet))
-            break;
+        CUdtLinkIntf *links = woken && m_owner ? m_owner->GetLinkManager() : nullptr;
         // A link the server closed does not always show in the epoll set, and
         // the Brimle link sends no echo that would find it: look at the links
         // now and then, so that a lost one is reconnected.
         if (sinceCheck.elapsed() >= m_timings.linkCheckMs) {
             sinceCheck.restart();
-            if (CUdtLinkIntf *links = m_owner ? m_owner->GetLinkManager() : nullptr)
+            if (links)
                 links->GetLiveSockets();
         }
-        quiet = !UdtSocket::ReceiveRound(m_owner ? m_owner->GetLinkManager() : nullptr, &m_waitSocket,
-                                         m_epoll, m_timings.epollWaitMs,
-                                         [this, &buffer](int socket) { return ReceiveFrom(socket, buffer); });
+        // Reading runs in bounded rounds only after data packets arrived; else
+        // the thread sleeps until one arrives, a stop or a link coming up, and
+        // while links are up no longer than until their next check.
+        if (m_arrivals->Settled(got)) {
+            got = false;
+            const bool linksUp = links && links->ConnectedCount() > 0;
+            m_arrivals->Sleep(linksUp ? int(qMax<qint64>(0, m_timings.linkCheckMs - sinceCheck.elapsed()))
+                                      : -1);
+            woken = true;
+            continue;
+        }
+        got = UdtSocket::ReceiveRound(links, &m_waitSocket, m_epoll, m_timings.epollWaitMs,
+                                      [this, &buffer](int socket) { return ReceiveFrom(socket, buffer); });
         if (m_running && m_timings.recvPauseMs > 0)
             CBaseThread::Sleep(unsigned(m_timings.recvPauseMs));
     }

@@ -8,13 +8,14 @@
 #include "cbasedll.h"
 #include "roommessagehead.h"
 
+#include "udtlink/udtarrivals.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QMutex>
 
 #include <atomic>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -46,11 +47,12 @@ public:
     /** @brief Appends one whole frame (wire head + body); any thread. */
     void AddMsgToQueue(const QByteArray &frame);
     /**
-     * @brief Wakes the receive thread, which sleeps without a time-out while
-     * no server link is up (UDT's own epoll wait looks at its sets every few
-     * milliseconds, so it is only entered with a link to wait on).
+     * @brief Wakes the receive thread, which sleeps while no data packet
+     * arrives, to look at its flags (a stop, a link up).
      */
     void WakeReceiver();
+    /** @brief The receive thread's waiter, which every link socket tells of its data packets. */
+    std::shared_ptr<UdtArrivalWaiter> ArrivalWaiter() const { return m_arrivals; }
     /** @brief Replaces the reply callback pair. */
     void SetCallBack(void *context, PFN_ROOMLINK_CALLBACK callback);
     int GetEpoll() const { return m_epoll; }
@@ -78,8 +80,6 @@ private:
     };
 
     void RecvMsgFromCRoomServers();
-    /** @brief Receive thread: sleeps while no link is up; false once the pump stops. */
-    bool WaitForLinks(bool quietRound);
     /**
      * @brief Receive thread: reads what @p socket holds (a blocking socket is
      * first waited on up to its receive time-out); a closed or broken link is
@@ -109,9 +109,6 @@ private:
 
     std::atomic<bool> m_running{true};
     std::thread m_recvThread;
-    std::mutex m_recvWakeMutex;
-    std::condition_variable m_recvWakeCond;
-    bool m_recvWake = false; // kept until the receive thread looks
-    bool m_linksUp = false;  // receive thread: a link may be up, so the epoll set is waited on
-    int m_waitSocket = -1;   // receive thread: the socket last set up for a blocking receive
+    const std::shared_ptr<UdtArrivalWaiter> m_arrivals = std::make_shared<UdtArrivalWaiter>();
+    int m_waitSocket = -1; // receive thread: the socket last set up for a blocking receive
 };

@@ -226,46 +226,27 @@ void ChatRoomMsgIntf::GetTimeOutDataFromMyIOBuffer()
 
 void ChatRoomMsgIntf::WakeReceiver()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_recvWakeMutex);
-        m_recvWake = true;
-    }
-    m_recvWakeCond.notify_all();
-}
-
-bool ChatRoomMsgIntf::WaitForLinks(bool quietRound)
-{
-    std::unique_lock<std::mutex> lock(m_recvWakeMutex);
-    if (quietRound && !m_recvWake) {
-        // Nothing came in: with no link up there is nothing to wait on, so
-        // the thread sleeps until a link comes up (WakeReceiver()). The owner
-        // has made its link manager by the time any link was up.
-        CUdtLinkIntf *links = m_owner ? m_owner->GetLinkManager() : nullptr;
-        if (!links || links->ConnectedCount() == 0)
-            m_linksUp = false;
-    }
-    // A wake-up given between the count and the wait is kept in the flag.
-    while (m_recvRunning && !m_linksUp && !m_recvWake)
-        m_recvWakeCond.wait(lock);
-    if (m_recvWake)
-        m_linksUp = true;
-    m_recvWake = false;
-    return m_recvRunning;
+    m_arrivals->Wake();
 }
 
 void ChatRoomMsgIntf::RecvNormalRoomServer()
 {
     m_recvThreadId = std::this_thread::get_id();
     std::vector<char> buffer(kRecvBufferBytes);
-    bool quiet = false;
+    bool got = false;
     while (m_recvRunning) {
         FreeMarkedStreams();
-        if (!WaitForLinks(quiet))
-            break;
-        FreeMarkedStreams();
-        quiet = !UdtSocket::ReceiveRound(m_owner ? m_owner->GetLinkManager() : nullptr, &m_waitSocket,
-                                         m_epoll, m_timings.epollWaitMs,
-                                         [this, &buffer](int socket) { return ReceiveFrom(socket, buffer); });
+        // Idle links cost nothing: the thread reads in bounded rounds only
+        // after data packets arrived, and sleeps otherwise until one arrives,
+        // a stop, a link coming up or going, or a stream to free.
+        if (m_arrivals->Settled(got)) {
+            got = false;
+            m_arrivals->Sleep();
+            continue;
+        }
+        got = UdtSocket::ReceiveRound(m_owner ? m_owner->GetLinkManager() : nullptr, &m_waitSocket, m_epoll,
+                                      m_timings.epollWaitMs,
+                                      [this, &buffer](int socket) { return ReceiveFrom(socket, buffer); });
         if (m_timings.recvPauseMs > 0)
             CBaseThread::Sleep(static_cast<unsigned>(m_timings.recvPauseMs));
     }
@@ -341,7 +322,9 @@ void ChatRoomMsgIntf::FreeMarkedStreams()
 
 int ChatRoomMsgIntf::StreamCount(int socket)
 {
-    RecvStream *stream = GetStream(socket);
+    // Read under the lock: the receive thread may free the stream meanwhile.
+    QMutexLocker lock(&m_streamLock);
+    const RecvStream *stream = m_streams.value(socket, nullptr);
     return stream ? static_cast<int>(stream->count) : -1;
 }
 

@@ -7,6 +7,7 @@
 #include "BaseClass/cbasethread.h"
 #include "BaseClass/requestcache.h"
 #include "linkcore/iimmsg.h"
+#include "udtlink/udtarrivals.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,7 +18,6 @@
 #include <QTimer>
 
 #include <atomic>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -30,7 +30,7 @@ struct RoomPumpTimings
 {
     int sendIdleMs = -1;     ///< send thread's wait on an empty queue; negative: until an item or the stop
     int recvPauseMs = 0;     ///< receive thread's pause after each wait (0: none)
-    int epollWaitMs = 100;   ///< longest single epoll wait while links are up, so that a stop is seen
+    int epollWaitMs = 100;   ///< longest single wait of a round that reads after packets arrived
     int resendScanMs = 5000; ///< period of the scan for unanswered connects and applies
     int resendAgeMs = 5000;  ///< age past which such a request is sent again
 };
@@ -67,10 +67,11 @@ public:
     void EnqueueRequest(const QByteArray &item) override;
     /**
      * @brief Wakes the receive thread, which sleeps without a time-out while
-     * no room server link is up (UDT's own epoll wait looks at its sets every
-     * few milliseconds, so it is only entered with a link to wait on).
+     * no data packet arrives, to look at its flags (a stop, a link up or gone).
      */
     void WakeReceiver();
+    /** @brief The receive thread's waiter, which every link socket tells of its data packets. */
+    std::shared_ptr<UdtArrivalWaiter> ArrivalWaiter() const { return m_arrivals; }
 
     /** @brief Frees the socket's reassembly buffer (from another thread: at the receive thread's next turn).
      */
@@ -110,8 +111,6 @@ private:
      */
     bool ReceiveFrom(int socket, std::vector<char> &buffer);
     void HandleClosedSocket(int socket);
-    /** @brief Receive thread: sleeps while no link is up; false once the pump stops. */
-    bool WaitForLinks(bool quietRound);
     void SendEchoMsg(const char *wire, int length);
     bool SendAll(int socket, const char *data, int length);
     void FreeMarkedStreams();
@@ -150,11 +149,8 @@ private:
     QList<int> m_streamsToFree; // marked by other threads, freed by the receive thread
     std::atomic<std::thread::id> m_recvThreadId{};
     std::atomic<bool> m_recvRunning{true};
-    std::mutex m_recvWakeMutex;
-    std::condition_variable m_recvWakeCond;
-    bool m_recvWake = false; // kept until the receive thread looks
-    bool m_linksUp = false;  // receive thread: a link may be up, so the epoll set is waited on
-    int m_waitSocket = -1;   // receive thread: the socket last set up for a blocking receive
+    const std::shared_ptr<UdtArrivalWaiter> m_arrivals = std::make_shared<UdtArrivalWaiter>();
+    int m_waitSocket = -1; // receive thread: the socket last set up for a blocking receive
     std::thread m_recvThread;
     RequestCache m_cache{64};
     QTimer m_timeoutTimer;

@@ -323,6 +323,11 @@ int Olvane::HandleUDTBusinessLink(quint32 address, quint16 port)
     return 1;
 }
 
+std::shared_ptr<UdtArrivalWaiter> Olvane::ArrivalWaiter()
+{
+    return m_pump->ArrivalWaiter();
+}
+
 void Olvane::DeleteUDTSOCKETCacheStream(int socket)
 {
     m_pump->DeleteStream(socket);

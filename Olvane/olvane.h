@@ -63,6 +63,7 @@ public:
     int GetEpoll() override;
     int HandleUDTBusinessLink(quint32 address, quint16 port) override;
     void DeleteUDTSOCKETCacheStream(int socket) override;
+    std::shared_ptr<UdtArrivalWaiter> ArrivalWaiter() override;
 
     // IChatRoomPumpOwner
     int GetSendSocket(int roomId, quint32 msgType) override;

@@ -123,6 +123,7 @@ CRecvFile::~CRecvFile()
         for (int s : watched)
             ReleaseSocket(s);
     }
+    m_arrivals->Wake(); // it sleeps while its links are quiet, and sees the quit flag
     recvThread.reset();
 
     std::set<int> sockets;
@@ -229,6 +230,9 @@ bool CRecvFile::BindToSharedPort(int sock)
     UDT::setsockopt(sock, 0, UDT_RENDEZVOUS, &rendezvous, sizeof rendezvous);
     UDT::setsockopt(sock, 0, UDT_REUSEADDR, &reuse, sizeof reuse);
     UDT::setsockopt(sock, 0, UDT_MSS, &mss, sizeof mss);
+    // A socket whose packets could not wake the receive thread would go unread while it sleeps.
+    if (!WakeOnArrivals(sock))
+        return false;
     if (m_recvPort == 0) // the first socket (the listener) takes the port on a UDP socket of our own
         return BindUdtToOwnPort(sock, m_lan.address, 0, &m_portUdp);
     sockaddr_in addr;
@@ -363,6 +367,7 @@ void CRecvFile::WatchSocket(int sock)
 
 void CRecvFile::WakeRecvThread()
 {
+    m_arrivals->Wake();
     std::lock_guard<std::mutex> lock(m_threadLock);
     if (m_recvThread)
         m_recvThread->NotifyWork();
@@ -370,11 +375,14 @@ void CRecvFile::WakeRecvThread()
 
 void CRecvFile::UnwatchSocket(int sock)
 {
-    std::lock_guard<std::mutex> lock(m_watchLock);
-    if (m_watched.erase(sock) > 0) {
+    {
+        std::lock_guard<std::mutex> lock(m_watchLock);
+        if (m_watched.erase(sock) == 0)
+            return;
         UDT::epoll_remove_usock(m_epoll, sock);
         m_forget.insert(sock); // its bytes are dropped on the receive thread
     }
+    m_arrivals->Wake(); // which may be asleep
 }
 
 bool CRecvFile::ConnectBounded(int sock, quint32 address, quint16 port, const std::atomic<bool> *abort)
@@ -478,8 +486,10 @@ bool CRecvFile::ReadLink(CP2PThread &self, int sock, std::vector<char> &buffer)
 void CRecvFile::RecvThread(CP2PThread &self)
 {
     std::vector<char> buffer(kReadSize);
+    bool got = false;
     while (!self.IsStopping() && !m_quit) {
         bool idle = false;
+        bool closing = false;
         bool portIdle = true;
         int single = -1;
         {
@@ -499,7 +509,8 @@ void CRecvFile::RecvThread(CP2PThread &self)
                 CloseSocket(it->first); // connected: nothing of UDT's connect is left on it
                 it = m_lingering.erase(it);
             }
-            idle = m_watched.empty() && m_lingering.empty() && m_parked.empty();
+            closing = !m_lingering.empty() || !m_parked.empty();
+            idle = m_watched.empty() && !closing;
             if (m_watched.size() == 1)
                 single = *m_watched.begin();
             const int server = m_serverLink.load();
@@ -515,22 +526,28 @@ void CRecvFile::RecvThread(CP2PThread &self)
             m_portIdle = portIdle;
             SetUdtPortIdle(m_portUdp, portIdle);
         }
-        if (idle) {
-            // Nothing to read or close: sleep until a link is watched, a socket
-            // is left to close, or the stop (UDT's epoll wait would look every 10 ms).
-            self.NapUntilWoken();
+        // Nothing to read or close, or links that had no data packet for a
+        // while and no socket left to close: sleep until a packet arrives, a
+        // link is watched or forgotten, a socket is left to close, or the
+        // stop (UDT's epoll wait would look every 10 ms, and a receive on one
+        // socket cannot be ended by anything but its data or its end).
+        const bool settled = m_arrivals->Settled(got);
+        got = false;
+        if (idle || (settled && !closing)) {
+            m_arrivals->Sleep();
             continue;
         }
         if (single >= 0) {
             // One link (the server link while no file moves): wait on that socket
-            // alone, bounded by the epoll wait's time-out so that a stop, a second
-            // link and the sockets left to close are seen.
+            // alone, bounded by the round's time-out so that the settling, a
+            // second link and the sockets left to close are seen.
             if (!MakeBlockingFor(single, m_timings.waitMs)) {
                 UnwatchSocket(single); // closed meanwhile
                 continue;
             }
             const QElapsedTimer waited = Started();
-            if (!ReadLink(self, single, buffer) && !IsDead(single) && waited.elapsed() < m_timings.waitMs / 2)
+            got = ReadLink(self, single, buffer);
+            if (!got && !IsDead(single) && waited.elapsed() < m_timings.waitMs / 2)
                 self.Nap(m_timings.waitMs); // a receive that fails at once must not spin
             continue;
         }
@@ -543,7 +560,8 @@ void CRecvFile::RecvThread(CP2PThread &self)
         for (UDTSOCKET s : readable) {
             if (self.IsStopping())
                 return;
-            ReadLink(self, s, buffer);
+            if (ReadLink(self, s, buffer))
+                got = true;
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "parvanerecords.h"
 
 #include "platform/lanaddress/lanaddress.h"
+#include "udtlink/udtarrivals.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -33,9 +34,10 @@
  * 10 s check, the peer address cache and the writing of received files.
  *
  * Idle threads wait without polling: the accept loop blocks in accept() until
- * the listener closes; the receive thread sleeps while it watches no link,
- * waits on the socket itself while it watches one (the server link while no
- * file moves) and on a UDT epoll set while it watches several.
+ * the listener closes; the receive thread sleeps while no data packet arrives
+ * on its links (every socket of the port tells it of its packets), and after
+ * one reads in bounded rounds: on the socket itself while it watches one (the
+ * server link while no file moves), on a UDT epoll set while it watches several.
  *
  * All shared-port sockets are bound to the same address and port with
  * address reuse and one segment size, so they share one UDT multiplexer
@@ -72,8 +74,19 @@ public:
     void StartP2PThread();
     /** @brief The adapter address (network order) and the shared port. */
     void GetRecvServerAddr(quint32 &address, quint16 &port) const;
-    /** @brief Binds @p sock to the shared port (segment size and address reuse set first). */
+    /**
+     * @brief Binds @p sock to the shared port (segment size and address reuse
+     * set first); its data packets, and those of the sockets it accepts, wake
+     * the receive thread.
+     */
     bool BindToSharedPort(int sock);
+    /**
+     * @brief Lets the data packets of the unconnected @p sock (and of the
+     * sockets it accepts) wake the receive thread, which sleeps while they do
+     * not come: every socket given to WatchSocket() needs it. False when UDT
+     * refuses it.
+     */
+    bool WakeOnArrivals(int sock) { return WatchUdtArrivals(sock, m_arrivals); }
     void SetKeepLinkOnDelete() { m_keepLink = true; }
     const P2PTimings &Timings() const { return m_timings; }
 
@@ -179,6 +192,7 @@ private:
     QString m_strZqId;
     QString m_userFolder;
 
+    const std::shared_ptr<UdtArrivalWaiter> m_arrivals = std::make_shared<UdtArrivalWaiter>();
     int m_epoll = -1;
     int m_listener = -1;
     int m_portUdp = -1;     // the shared port's UDP socket (libudt owns it), -1 when libudt made it

@@ -248,6 +248,10 @@ int CSendFile::CreateUDTSocket()
     int mss = CRecvFile::kUdtMss;
     UDT::setsockopt(sock, 0, UDT_RENDEZVOUS, &rendezvous, sizeof rendezvous);
     UDT::setsockopt(sock, 0, UDT_MSS, &mss, sizeof mss);
+    if (!m_endpoint->WakeOnArrivals(sock)) { // the endpoint's receive thread reads it
+        m_endpoint->ReleaseSocket(sock);
+        return -1;
+    }
     sockaddr_in addr;
     std::memset(&addr, 0, sizeof addr);
     addr.sin_family = AF_INET;

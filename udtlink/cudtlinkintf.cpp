@@ -1,4 +1,5 @@
 #include "cudtlinkintf.h"
+#include "udtarrivals.h"
 #include "udtownport.h"
 #include "udtsocket.h"
 
@@ -343,6 +344,14 @@ int CUdtLinkIntf::CreateUDTSocket()
     if (UDT::bind(s, local->ai_addr, static_cast<int>(local->ai_addrlen)) == UDT::ERROR) {
         qWarning() << "bind: " << UDT::getlasterror().getErrorMessage();
         UDT::close(s); // not left behind half made
+        return -1;
+    }
+    // The owner's receive thread sleeps while its links are quiet and is
+    // woken by the data packets that arrive on them: a socket that could not
+    // wake it would go unread, so it is not used.
+    const std::shared_ptr<UdtArrivalWaiter> waiter = m_owner ? m_owner->ArrivalWaiter() : nullptr;
+    if (waiter && !WatchUdtArrivals(s, waiter)) {
+        UDT::close(s);
         return -1;
     }
     return s;

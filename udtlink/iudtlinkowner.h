@@ -2,6 +2,10 @@
 
 #include <QtGlobal>
 
+#include <memory>
+
+class UdtArrivalWaiter;
+
 /**
  * @brief What the UDT link manager needs of the library that owns it: the
  * epoll set that receives on the connected sockets, the word that a server's
@@ -19,6 +23,11 @@ public:
     virtual int HandleUDTBusinessLink(quint32 address, quint16 port) = 0;
     /** @brief @p socket was dropped; free whatever was kept for it. */
     virtual void DeleteUDTSOCKETCacheStream(int socket) = 0;
+    /**
+     * @brief The waiter of the thread that reads the links, told of every data
+     * packet that arrives on them (WatchUdtArrivals()); null: none is told.
+     */
+    virtual std::shared_ptr<UdtArrivalWaiter> ArrivalWaiter() { return nullptr; }
 
 protected:
     ~IUdtLinkOwner() = default;

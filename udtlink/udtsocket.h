@@ -50,8 +50,10 @@ ReadResult ReadAvailable(int socket, std::vector<char> &buffer,
  * besides, which costs every UDT link of the process throughput and keeps an
  * idle process awake, while a receive on one socket wakes only for its data.
  * With none or several it waits on @p epoll. Both waits are bounded by
- * @p timeoutMs, so that a stop is seen. @p read reads one socket and is true
- * when data came; the result is true when any came.
+ * @p timeoutMs: a pump runs these rounds only after data packets arrived
+ * (UdtArrivalWaiter) and sleeps otherwise, and the bound lets it see that the
+ * packets stopped. @p read reads one socket and is true when data came; the
+ * result is true when any came.
  */
 bool ReceiveRound(CUdtLinkIntf *links, int *waitSocket, int epoll, int timeoutMs,
                   const std::function<bool(int socket)> &read);

@@ -437,7 +437,9 @@ void TestChatRoomMsgIntf::streamFreedByReceiveThread()
     pump->HandleInstReqEntry(kSocket, part.constData(), static_cast<quint32>(part.size()));
     QCOMPARE(pump->StreamCount(kSocket), 20);
     // Asked from another thread (the link manager's), the stream goes at the
-    // receive thread's next turn rather than under its feet.
+    // receive thread's next turn rather than under its feet; that thread,
+    // asleep with no packet arriving, is woken for it.
+    QTRY_VERIFY_WITH_TIMEOUT(pump->ArrivalWaiter()->IsAsleep(), 60000);
     pump->DeleteStream(kSocket);
     QTRY_COMPARE_WITH_TIMEOUT(pump->StreamCount(kSocket), -1, 5000);
     pump->DeleteStream(kSocket); // a second time changes nothing

@@ -222,7 +222,9 @@ void TestOlvane::oneServerThenASecondJoining()
     QTRY_COMPARE_WITH_TIMEOUT(DeliveriesOf(122).size(), 20, 5000);
     QCOMPARE(DeliveriesOf(122).last().bytes.mid(28 + 44, 3), QByteArray("a19"));
 
-    // A second server while the first is quiet.
+    // A second server while the first is quiet and the receive thread sleeps:
+    // its link coming up and its data wake the thread.
+    QTRY_VERIFY_WITH_TIMEOUT(olvane.ArrivalWaiter()->IsAsleep(), 60000);
     QVERIFY(olvane.IEntryObjMsgHandler(Request(107, RoomList({{21, b.Port()}}))));
     QTRY_COMPARE_WITH_TIMEOUT(DeliveriesOf(4202).size(), 2, 5000);
     QVERIFY(b.SendToAll(UdtRoomPeer::Frame(4112, 6, offline(21, 20, "b"))));

@@ -1,0 +1,99 @@
+#include "udtarrivals.h"
+#include "udtdefaultcc.h"
+
+#include <udt/udt.h>
+
+#include <QDebug>
+
+void UdtArrivalWaiter::NoteArrival()
+{
+    // Both sides use sequentially consistent operations: either the sleeper
+    // sees the new count before it waits, or this sees it asleep and wakes it.
+    m_arrivals.fetch_add(1);
+    if (m_asleep.load()) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_cond.notify_all();
+    }
+}
+
+void UdtArrivalWaiter::Wake()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_woken = true;
+    }
+    m_cond.notify_all();
+}
+
+bool UdtArrivalWaiter::Settled(bool gotData)
+{
+    const Clock::time_point now = Clock::now();
+    const quint64 arrivals = m_arrivals.load();
+    if (arrivals != m_seen) {
+        // Seen now, so it arrived no later: a conservative start of the settle time.
+        m_seen = arrivals;
+        m_lastArrival = now;
+        m_settling = true;
+    }
+    // A round that began after the settle time found readable all that had
+    // arrived, so nothing read there means nothing is left.
+    const bool settled = !gotData && (!m_settling || m_roundStart - m_lastArrival >= m_settle);
+    if (settled)
+        m_settling = false;
+    else
+        m_roundStart = now;
+    return settled;
+}
+
+void UdtArrivalWaiter::Sleep(int limitMs)
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    m_asleep.store(true);
+    const auto due = [this] { return m_woken || m_arrivals.load() != m_seen; };
+    if (limitMs < 0)
+        m_cond.wait(lock, due);
+    else
+        m_cond.wait_for(lock, std::chrono::milliseconds(limitMs), due);
+    m_asleep.store(false);
+    m_woken = false;
+}
+
+namespace {
+
+/** UDT's default congestion control that also tells a waiter of every data packet. */
+class ArrivalCC : public UdtDefaultCC
+{
+public:
+    explicit ArrivalCC(std::shared_ptr<UdtArrivalWaiter> waiter) : m_waiter(std::move(waiter)) {}
+    void onPktReceived(const CPacket *) override { m_waiter->NoteArrival(); }
+
+private:
+    const std::shared_ptr<UdtArrivalWaiter> m_waiter;
+};
+
+class ArrivalCCFactory : public CCCVirtualFactory
+{
+public:
+    explicit ArrivalCCFactory(std::shared_ptr<UdtArrivalWaiter> waiter) : m_waiter(std::move(waiter)) {}
+    CCC *create() override { return new ArrivalCC(m_waiter); }
+    CCCVirtualFactory *clone() override { return new ArrivalCCFactory(m_waiter); }
+
+private:
+    const std::shared_ptr<UdtArrivalWaiter> m_waiter;
+};
+
+} // namespace
+
+bool WatchUdtArrivals(int socket, const std::shared_ptr<UdtArrivalWaiter> &waiter)
+{
+    if (!waiter)
+        return false;
+    // UDT keeps a clone of the factory; this one goes when the call returns.
+    std::unique_ptr<ArrivalCCFactory> factory(new ArrivalCCFactory(waiter));
+    if (UDT::setsockopt(socket, 0, UDT_CC, factory.get(), sizeof *factory) == UDT::ERROR) {
+        qWarning() << "UDT socket" << socket
+                   << "refuses its congestion control:" << UDT::getlasterror().getErrorMessage();
+        return false;
+    }
+    return true;
+}
