@@ -65,7 +65,14 @@ class ArrivalCC : public UdtDefaultCC
 {
 public:
     explicit ArrivalCC(std::shared_ptr<UdtArrivalWaiter> waiter) : m_waiter(std::move(waiter)) {}
+    // A link that ends is something for the receive thread to look at as
+    // well: a peer's close or a broken link comes as control packets, which
+    // wake nobody, but libudt closes the control when it reaps such a socket
+    // (about a second or two later) or when we close it, so a round then
+    // finds the socket gone and its owner hears of it.
+    ~ArrivalCC() override { m_waiter->NoteArrival(); }
     void onPktReceived(const CPacket *) override { m_waiter->NoteArrival(); }
+    void close() override { m_waiter->NoteArrival(); }
 
 private:
     const std::shared_ptr<UdtArrivalWaiter> m_waiter;

@@ -56,6 +56,7 @@ private slots:
     void sleeperWakesFor();
     void nothingWakesAQuietSleeper();
     void dataFromAPeerWakesTheSleeper();
+    void aLinkThePeerDropsWakesTheSleeper();
     void refusedOnConnectedSocketOrWithoutWaiter();
 };
 
@@ -181,6 +182,34 @@ void TestUdtArrivals::dataFromAPeerWakesTheSleeper()
     // The control inside libudt holds the waiter until the socket is gone;
     // the waiter stays usable whoever lets go of it last.
     waiter->Wake();
+}
+
+void TestUdtArrivals::aLinkThePeerDropsWakesTheSleeper()
+{
+    UdtRoomPeer peer;
+    QVERIFY(peer.Start());
+    auto waiter = std::make_shared<UdtArrivalWaiter>();
+    const int s = UDT::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(s != UDT::INVALID_SOCK);
+    QVERIFY(WatchUdtArrivals(s, waiter));
+    sockaddr_in addr;
+    std::memset(&addr, 0, sizeof addr);
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(peer.Port());
+    QVERIFY(UDT::connect(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != UDT::ERROR);
+    QTRY_COMPARE_WITH_TIMEOUT(peer.AcceptedCount(), 1, kMinute);
+    {
+        Sleeper sleeper(*waiter);
+        QTRY_VERIFY_WITH_TIMEOUT(waiter->IsAsleep(), kMinute);
+        // No data comes: only the peer's close, a control packet.
+        peer.DropConnections();
+        QTRY_VERIFY_WITH_TIMEOUT(sleeper.Done(), kMinute);
+        QVERIFY(waiter->Arrivals() >= 1);
+    }
+    const UDTSTATUS state = UDT::getsockstate(s);
+    QVERIFY(state == BROKEN || state == CLOSING || state == CLOSED || state == NONEXIST);
+    UDT::close(s);
 }
 
 void TestUdtArrivals::refusedOnConnectedSocketOrWithoutWaiter()
