@@ -1,5 +1,6 @@
 #include "falshanimation.h"
 
+#include "frametimeline.h"
 #include "widgetanimation.h"
 
 #include "platform/desktop/screensource.h"
@@ -11,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QSystemTrayIcon>
-#include <QTimeLine>
 #include <QTimer>
 #include <QWindow>
 
@@ -50,11 +50,10 @@ FalshAnimation::FalshAnimation(QWidget *parent, Timing timing) : QWidget(parent)
 {
     static const bool resources = (InitFalshAnimationResourceFile(), true);
     Q_UNUSED(resources)
-    m_trayTimeLine = new QTimeLine(std::max(1, m_timing.trayCycleMs), this);
-    m_trayTimeLine->setFrameRange(1, kTrayFrames);
-    m_trayTimeLine->setLoopCount(0);
-    m_trayTimeLine->setUpdateInterval(std::clamp(m_timing.trayCycleMs / (2 * kTrayFrames), 1, 40));
-    connect(m_trayTimeLine, &QTimeLine::frameChanged, this, &FalshAnimation::trayIconAnimation);
+    // Woken only when the frame changes, not at the time line's 25 Hz.
+    m_trayTimeLine = new FrameTimeLine(m_timing.trayCycleMs, this);
+    m_trayTimeLine->SetFrameRange(1, kTrayFrames);
+    connect(m_trayTimeLine, &FrameTimeLine::frameChanged, this, &FalshAnimation::trayIconAnimation);
 }
 
 FalshAnimation::~FalshAnimation()
@@ -62,7 +61,7 @@ FalshAnimation::~FalshAnimation()
     if (m_watchedWindow)
         m_watchedWindow->removeEventFilter(this);
     DropGeometryAnimation();
-    m_trayTimeLine->stop();
+    m_trayTimeLine->Stop();
     StopAllFlashes();
 }
 
@@ -81,20 +80,20 @@ void FalshAnimation::StartTrayIconFlash(QSystemTrayIcon *tray, bool messageFrame
         return;
     m_messageFrames = messageFrames;
     m_trayIcon = tray;
-    if (m_trayTimeLine->state() != QTimeLine::Running)
-        m_trayTimeLine->start();
+    if (!m_trayTimeLine->IsRunning())
+        m_trayTimeLine->Start();
 }
 
 void FalshAnimation::StopTrayIconFlash()
 {
-    m_trayTimeLine->stop();
+    m_trayTimeLine->Stop();
     if (m_trayIcon)
         trayIconAnimation(1);
 }
 
 bool FalshAnimation::IsTrayFlashing() const
 {
-    return m_trayTimeLine->state() == QTimeLine::Running;
+    return m_trayTimeLine->IsRunning();
 }
 
 void FalshAnimation::trayIconAnimation(int frame)

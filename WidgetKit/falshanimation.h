@@ -12,7 +12,7 @@
 
 class QPropertyAnimation;
 class QSystemTrayIcon;
-class QTimeLine;
+class FrameTimeLine;
 class WidgetAnimation;
 
 /** @brief The periods of the flash animation; the defaults are the client's. */
@@ -199,7 +199,7 @@ private:
     QRect m_dockArea;
     FlashBook m_friends;
     FlashBook m_rooms;
-    QTimeLine *m_trayTimeLine = nullptr;
+    FrameTimeLine *m_trayTimeLine = nullptr;
     bool m_messageFrames = true;
     QPointer<QSystemTrayIcon> m_trayIcon;
     QPointer<QWidget> m_dockedWindow;

@@ -210,6 +210,12 @@ void LotteryTicketLabel::BuildLotteryRow()
     m_winMovie->setCacheMode(QMovie::CacheNone);
     m_labelContent->setMovie(m_winMovie);
     m_winMovie->start();
+    // The movie plays while it can be seen: a row on a hidden page or in a
+    // window hidden to the tray would wake the thread five times a second
+    // for frames nobody sees.
+    m_labelContent->installEventFilter(this);
+    if (!m_labelContent->isVisible())
+        PauseWinMovie(true);
     auto *overlay = new QGridLayout;
     overlay->setContentsMargins(0, 0, 0, 0);
     overlay->addWidget(m_labelContent, 0, 0);
@@ -634,8 +640,29 @@ void LotteryTicketLabel::DeleteLottery()
         m_owner->DeleteLotteryNow(m_ticketId);
 }
 
+void LotteryTicketLabel::PauseWinMovie(bool pause)
+{
+    if (!m_winMovie)
+        return;
+    // Only a movie this row paused is resumed; a stopped one stays stopped.
+    if (pause && m_winMovie->state() == QMovie::Running) {
+        m_winMovie->setPaused(true);
+        m_winMoviePausedHidden = true;
+    } else if (!pause && m_winMoviePausedHidden) {
+        m_winMoviePausedHidden = false;
+        if (m_winMovie->state() == QMovie::Paused)
+            m_winMovie->setPaused(false);
+    }
+}
+
 bool LotteryTicketLabel::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_labelContent) {
+        if (event->type() == QEvent::Show)
+            PauseWinMovie(false);
+        else if (event->type() == QEvent::Hide)
+            PauseWinMovie(true);
+    }
     if (watched == m_btnAddLottery) {
         if (event->type() == QEvent::Enter)
             setCursor(Qt::PointingHandCursor);

@@ -103,6 +103,7 @@ private:
     void ClearDrawLine();
     QLabel *NewBall(const QString &text, bool special);
     void AddSpecialBalls(QBoxLayout *layout, const QStringList &specials);
+    void PauseWinMovie(bool pause);
 
     QHBoxLayout *m_outer = nullptr;
     QVBoxLayout *m_iconColumn = nullptr;
@@ -136,4 +137,5 @@ private:
     int m_kind = 0;
     QString m_lotteryIdText;
     QMovie *m_winMovie = nullptr;
+    bool m_winMoviePausedHidden = false;
 };

@@ -1,13 +1,10 @@
 #include "widgetanimation.h"
 
-#include <QTimeLine>
-
-#include <algorithm>
+#include "frametimeline.h"
 
 namespace {
 
 constexpr int kLastFrame = 2;
-constexpr int kQtDefaultUpdateMs = 40;
 
 } // namespace
 
@@ -17,17 +14,15 @@ WidgetAnimation::WidgetAnimation(QWidget *target, QWidget *parent, int periodMs)
     Q_ASSERT(target);
     if (target)
         m_keptGeometry = target->geometry();
-    m_timeLine = new QTimeLine(std::max(1, periodMs), this);
-    m_timeLine->setFrameRange(0, kLastFrame);
-    m_timeLine->setLoopCount(0);
-    // Short test periods still pass through every frame.
-    m_timeLine->setUpdateInterval(std::clamp(periodMs / 6, 1, kQtDefaultUpdateMs));
+    // The frame changes twice a cycle; the thread wakes for those alone, not at 25 Hz.
+    m_timeLine = new FrameTimeLine(periodMs, this);
+    m_timeLine->SetFrameRange(0, kLastFrame);
 }
 
 WidgetAnimation::~WidgetAnimation()
 {
     if (m_timeLine)
-        m_timeLine->stop();
+        m_timeLine->Stop();
     delete m_timeLine;
     m_timeLine = nullptr;
 }
@@ -36,14 +31,14 @@ void WidgetAnimation::Start(int mode)
 {
     if (!m_timeLine)
         return;
-    m_timeLine->stop();
-    disconnect(m_timeLine, &QTimeLine::frameChanged, this, nullptr);
+    m_timeLine->Stop();
+    disconnect(m_timeLine, &FrameTimeLine::frameChanged, this, nullptr);
     m_mode = mode;
     if (mode == ModeBlink)
-        connect(m_timeLine, &QTimeLine::frameChanged, this, &WidgetAnimation::WidAnimation);
+        connect(m_timeLine, &FrameTimeLine::frameChanged, this, &WidgetAnimation::WidAnimation);
     else
-        connect(m_timeLine, &QTimeLine::frameChanged, this, &WidgetAnimation::WidItemAnimation);
-    m_timeLine->start();
+        connect(m_timeLine, &FrameTimeLine::frameChanged, this, &WidgetAnimation::WidItemAnimation);
+    m_timeLine->Start();
 }
 
 void WidgetAnimation::startWidAnimation()
@@ -59,7 +54,7 @@ void WidgetAnimation::startWidItemAnimation()
 void WidgetAnimation::WidAnimation(int frame)
 {
     if (!m_target) {
-        m_timeLine->stop();
+        m_timeLine->Stop();
         return;
     }
     m_target->setVisible(frame != 0);
@@ -68,7 +63,7 @@ void WidgetAnimation::WidAnimation(int frame)
 void WidgetAnimation::WidItemAnimation(int frame)
 {
     if (!m_target) {
-        m_timeLine->stop();
+        m_timeLine->Stop();
         return;
     }
     m_target->move(m_keptGeometry.topLeft() + QPoint(frame, frame));
@@ -78,7 +73,7 @@ void WidgetAnimation::stopWidAnimation()
 {
     if (!m_timeLine)
         return;
-    m_timeLine->stop();
+    m_timeLine->Stop();
     if (!m_target)
         return;
     // A blinking row ends visible, a jiggling head in its place.
@@ -90,11 +85,11 @@ void WidgetAnimation::stopWidAnimation()
 
 bool WidgetAnimation::getAnimationIsRuning()
 {
-    return m_timeLine && m_timeLine->state() == QTimeLine::Running;
+    return m_timeLine && m_timeLine->IsRunning();
 }
 
 void WidgetAnimation::continueAnimation()
 {
     if (m_timeLine)
-        m_timeLine->resume();
+        m_timeLine->Resume();
 }

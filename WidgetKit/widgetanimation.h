@@ -4,7 +4,7 @@
 #include <QRect>
 #include <QWidget>
 
-class QTimeLine;
+class FrameTimeLine;
 
 /**
  * @brief The animation of one widget: a blink (the widget hidden and shown)
@@ -52,7 +52,7 @@ private:
     void Start(int mode);
 
     QPointer<QWidget> m_target;
-    QTimeLine *m_timeLine = nullptr;
+    FrameTimeLine *m_timeLine = nullptr;
     QRect m_keptGeometry;
     int m_mode = ModeBlink;
 };

@@ -183,13 +183,39 @@ void ChatDialog::InitChatWindow()
 
 void ChatDialog::StartPolls()
 {
+    // The first ticks take what waits already; after that each poll sleeps
+    // until the scheduler files a message under its code.
+    m_pollsOn = true;
     m_chatTimer.start();
     m_fileTimer.start();
     m_progressTimer.start();
+    WatchMailbox();
+}
+
+void ChatDialog::WatchMailbox()
+{
+    if (m_pollsOn && g_IMChatSch && m_watchedScheduler != g_IMChatSch) {
+        m_watchedScheduler = g_IMChatSch;
+        m_watchedScheduler->AddMailboxWatcher(this, {WINDOW_CHAT}, [this] { WakePoll(m_chatTimer); });
+        m_watchedScheduler->AddMailboxWatcher(this, {WINDOW_CHAT_FILE_OFFER},
+                                              [this] { WakePoll(m_fileTimer); });
+        m_watchedScheduler->AddMailboxWatcher(this, {WINDOW_CHAT_FILE_RECORD},
+                                              [this] { WakePoll(m_progressTimer); });
+    }
+}
+
+void ChatDialog::WakePoll(QTimer &timer)
+{
+    if (m_pollsOn && !timer.isActive())
+        timer.start();
 }
 
 void ChatDialog::StopPolls()
 {
+    m_pollsOn = false;
+    if (m_watchedScheduler && m_watchedScheduler == g_IMChatSch)
+        m_watchedScheduler->RemoveMailboxWatcher(this);
+    m_watchedScheduler = nullptr;
     m_chatTimer.stop();
     m_fileTimer.stop();
     m_progressTimer.stop();
@@ -558,11 +584,15 @@ bool ChatDialog::IsPeerBlocked() const
 void ChatDialog::GetChatMsgContent()
 {
     ASSERT_GUI_THREAD();
+    WatchMailbox();
     if (m_chatQueue.isEmpty() && g_IMChatSch)
         g_IMChatSch->TakeWindowMsgs(WINDOW_CHAT, PeerId(), m_chatQueue);
-    if (m_chatQueue.isEmpty())
+    if (m_chatQueue.isEmpty()) {
+        m_chatTimer.stop();
         return;
-    // A blocked peer's messages wait here until the block is lifted.
+    }
+    // A blocked peer's messages wait here until the block is lifted (the
+    // poll keeps looking meanwhile).
     if (IsPeerBlocked())
         return;
     // The batch that made the user open the window arrives silently.
@@ -591,10 +621,13 @@ void ChatDialog::GetChatMsgContent()
 void ChatDialog::HandleFiletransMsg()
 {
     ASSERT_GUI_THREAD();
+    WatchMailbox();
     if (m_fileQueue.isEmpty() && g_IMChatSch)
         g_IMChatSch->TakeWindowMsgs(WINDOW_CHAT_FILE_OFFER, PeerId(), m_fileQueue);
-    if (m_fileQueue.isEmpty())
+    if (m_fileQueue.isEmpty()) {
+        m_fileTimer.stop();
         return;
+    }
     const QByteArray buffer = m_fileQueue.takeFirst();
     ByteReader reader(buffer);
     if (!reader.Has(0, kHeadBytes)) {
@@ -618,10 +651,13 @@ void ChatDialog::HandleFiletransMsg()
 void ChatDialog::GetFilesInfo()
 {
     ASSERT_GUI_THREAD();
+    WatchMailbox();
     QList<QByteArray> records;
     if (g_IMChatSch)
         g_IMChatSch->TakeWindowMsgs(WINDOW_CHAT_FILE_RECORD, PeerId(), records);
-    if (!records.isEmpty())
+    if (records.isEmpty())
+        m_progressTimer.stop();
+    else
         qInfo().noquote()
             << QStringLiteral("GetFilesInfo: %1 progress records wait for the file rows").arg(records.size());
 }

@@ -35,6 +35,7 @@ class QPushButton;
 class QSplitter;
 class QWidget;
 class TextGif;
+class IMChatSch;
 struct STRUCT_MESSAGE_COMMOM_NOTIFY;
 
 /** @brief Periods of the chat window; the defaults are the client's. */
@@ -100,6 +101,11 @@ public:
     QString SignatureText() const;
     /** @brief The plain text of the chat view. */
     QString ViewText() const;
+    /** @brief The mailbox polls (chat text, file offers, progress); each runs while its mailbox holds
+     * something. */
+    const QTimer &ChatPollTimer() const { return m_chatTimer; }
+    const QTimer &FilePollTimer() const { return m_fileTimer; }
+    const QTimer &ProgressPollTimer() const { return m_progressTimer; }
     /** @brief The HTML of the chat view. */
     QString ViewHtml() const;
     QList<QUrl> AdvertiseUrls() const { return m_advertiseUrls; }
@@ -252,6 +258,8 @@ private:
     void ShowPrompt(const QString &text, int ms);
     void StartPolls();
     void StopPolls();
+    void WakePoll(QTimer &timer);
+    void WatchMailbox();
     void StartClose();
     void FinishClose();
     ChatFolders Folders() const;
@@ -281,6 +289,9 @@ private:
     QTimer m_promptTimer;
     QList<QByteArray> m_chatQueue;
     QList<QByteArray> m_fileQueue;
+    // The polls run while something waits; the scheduler's watcher starts them.
+    bool m_pollsOn = false;
+    IMChatSch *m_watchedScheduler = nullptr;
 
     bool m_maximized = false;
     bool m_mousePressed = false;

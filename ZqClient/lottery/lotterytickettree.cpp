@@ -63,11 +63,16 @@ LotteryTicketTree::LotteryTicketTree(MainWindow *mainWindow, QWidget *parent, Lo
     connect(this, &QTreeWidget::itemDoubleClicked, this, &LotteryTicketTree::onDoubleClicked);
     setAcceptDrops(false);
     setDragDropMode(QAbstractItemView::NoDragDrop);
+    // The first tick takes what waits already; after that the timer sleeps
+    // until the scheduler reports a message.
     m_pollTimer.start(m_timing.pollMs);
+    WatchMailbox();
 }
 
 LotteryTicketTree::~LotteryTicketTree()
 {
+    if (m_watchedScheduler && m_watchedScheduler == g_IMChatSch)
+        m_watchedScheduler->RemoveMailboxWatcher(this);
     m_pollTimer.stop();
     qDeleteAll(m_actions);
     m_actions.clear();
@@ -436,15 +441,31 @@ void LotteryTicketTree::ClearLotteryRows()
 
 // ---- Mailbox -----------------------------------------------------------------
 
+void LotteryTicketTree::WatchMailbox()
+{
+    if (!g_IMChatSch || m_watchedScheduler == g_IMChatSch)
+        return;
+    m_watchedScheduler = g_IMChatSch;
+    m_watchedScheduler->AddMailboxWatcher(this, {kWindowCode}, [this] {
+        if (!m_pollTimer.isActive())
+            m_pollTimer.start(m_timing.pollMs);
+    });
+}
+
 void LotteryTicketTree::HandleRecvMsg()
 {
+    WatchMailbox();
     if (m_pendingMsgs.isEmpty() && g_IMChatSch) {
         QList<QByteArray> taken;
         g_IMChatSch->TakeWindowMsgs(kWindowCode, AccountId(), taken);
         m_pendingMsgs.append(taken);
     }
-    if (m_pendingMsgs.isEmpty())
+    if (m_pendingMsgs.isEmpty()) {
+        // Nothing waits: a message filed after the take above wakes the
+        // timer through the watcher.
+        m_pollTimer.stop();
         return;
+    }
     HandleMessage(m_pendingMsgs.takeFirst());
 }
 

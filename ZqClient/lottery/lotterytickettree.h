@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTimer>
 
+class IMChatSch;
 class LotteryTicketLeaveOut;
 class QAction;
 
@@ -31,7 +32,7 @@ struct LotteryTreeTiming
  * page: one ticket-group row and under it one row per followed kind with its
  * latest issue and draw. It keeps the group, the followed kinds and the list
  * of all kinds in step with the lottery server (its mailbox, window code 13,
- * one message per tick) and with the cache "DBLottery.db"; three versions in
+ * one message per tick while messages wait) and with the cache "DBLottery.db"; three versions in
  * "LoginUser.ini" decide which lists it asks for after connecting. Pushed
  * draws update the rows, ring and pop up a win prompt; double-click and
  * hover open the omitted-numbers panels.
@@ -115,6 +116,8 @@ public:
     LotteryWinPrompt *WinPrompt(int lotteryId) const { return m_prompts.value(lotteryId); }
     int PendingHoverId() const { return m_pendingHoverId; }
     int PendingMessageCount() const { return m_pendingMsgs.size(); }
+    /** @brief Runs while messages wait; an arriving message starts it. */
+    const QTimer &PollTimer() const { return m_pollTimer; }
 
 signals:
     void managerUI();
@@ -149,6 +152,7 @@ protected:
 
 private:
     void CreateActions();
+    void WatchMailbox();
     void ShowTree(bool show);
     void WriteVersion(int which, int value);
     QString AccountId() const;
@@ -184,6 +188,7 @@ private:
     int m_serverListVer = 0;
     int m_serverClassVer = 0;
     QTimer m_pollTimer;
+    IMChatSch *m_watchedScheduler = nullptr; // wakes the timer when a message arrives
     QList<QByteArray> m_pendingMsgs;
     int m_hoverFlag = 0;
     QMap<int, LotteryTicketLeaveOut *> m_panels;

@@ -8,6 +8,7 @@
 #include "iwidgetkitowner.h"
 
 #include <QBoxLayout>
+#include <QMovie>
 #include <QtTest>
 
 namespace {
@@ -44,6 +45,7 @@ private slots:
     void draw_notANumberGivesTheEmptyState();
     void draw_twentyTwoNumbersInTwoRows();
     void draw_card601IsSuit6RankA();
+    void winMovie_playsOnlyWhileSeen();
 };
 
 void TestLotteryTicketLabel::contactRow_nameFitsOrNot_data()
@@ -254,6 +256,39 @@ void TestLotteryTicketLabel::draw_card601IsSuit6RankA()
     QVERIFY(row.Balls().at(1)->styleSheet().contains(QLatin1String("#ff0000")));
     QVERIFY(row.Balls().at(2)->styleSheet().contains(QLatin1String("spade.png")));
     QCOMPARE(row.Balls().at(3)->text(), QStringLiteral("K"));
+}
+
+// The win movie plays only while its label can be seen: a row on a hidden
+// page or in a hidden window does not wake the thread for its frames.
+void TestLotteryTicketLabel::winMovie_playsOnlyWhileSeen()
+{
+    QWidget window;
+    auto *row = new LotteryTicketLabel(1, &window);
+    QLabel *content = row->findChild<QLabel *>(QStringLiteral("labelContent"));
+    QVERIFY(content && content->movie());
+    QMovie *movie = content->movie();
+    QVERIFY(movie->isValid());
+    QCOMPARE(movie->state(), QMovie::Paused);
+
+    window.show();
+    QVERIFY(content->isVisible());
+    QCOMPARE(movie->state(), QMovie::Running);
+    window.hide();
+    QCOMPARE(movie->state(), QMovie::Paused);
+    window.show();
+    QCOMPARE(movie->state(), QMovie::Running);
+
+    // Hidden by the row itself while the numbers load, and back with the empty draw.
+    row->ShowNumbersLoading();
+    QCOMPARE(movie->state(), QMovie::Paused);
+    row->ShowNoNumbers();
+    QCOMPARE(movie->state(), QMovie::Running);
+
+    // A movie stopped by someone else is not started by a show.
+    window.hide();
+    movie->stop();
+    window.show();
+    QCOMPARE(movie->state(), QMovie::NotRunning);
 }
 
 QTEST_MAIN(TestLotteryTicketLabel)

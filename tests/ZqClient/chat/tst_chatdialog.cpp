@@ -39,6 +39,7 @@ private slots:
     void cleanup() { TearDown(); }
 
     void polls_eachWindowTakesOnlyItsPeersMessages();
+    void polls_sleepUntilTheirMailboxGetsAMessage();
     void sound_firstBatchSilentThenSoundThree();
     void title_brandNameShowsTheNick_data();
     void title_brandNameShowsTheNick();
@@ -81,6 +82,24 @@ void TestChatDialog::polls_eachWindowTakesOnlyItsPeersMessages()
     QVERIFY(second.ViewText().indexOf(QStringLiteral("给老李的话")) <
             second.ViewText().indexOf(QStringLiteral("第二句")));
     QVERIFY(!second.ViewText().contains(QStringLiteral("给老王的话")));
+}
+
+// With nothing filed for the window its polls stop; a chat message filed
+// for the peer wakes the chat poll, which sleeps again once it is shown.
+void TestChatDialog::polls_sleepUntilTheirMailboxGetsAMessage()
+{
+    Friend peer;
+    FillPeer(peer, QString::fromLatin1(kPeerId), QStringLiteral("老王"));
+    ChatDialog window(&peer, nullptr, 0);
+    window.SetTiming(Fast());
+    QTRY_VERIFY(!window.ChatPollTimer().isActive());
+    QTRY_VERIFY(!window.FilePollTimer().isActive());
+    QTRY_VERIFY(!window.ProgressPollTimer().isActive());
+
+    Deliver(QString::fromLatin1(kPeerId), QByteArray("醒醒"));
+    QTRY_VERIFY(window.ViewText().contains(QStringLiteral("醒醒")));
+    QTRY_VERIFY(!window.ChatPollTimer().isActive());
+    QVERIFY(!window.FilePollTimer().isActive());
 }
 
 void TestChatDialog::sound_firstBatchSilentThenSoundThree()

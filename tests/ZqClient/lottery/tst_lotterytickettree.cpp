@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <thread>
+
 using namespace lotterytest;
 
 namespace {
@@ -72,6 +74,7 @@ private slots:
     void managerAnswerSkipsUnknownKinds();
     void kindListAndVersion();
     void mailboxOneMessagePerTick();
+    void mailboxPollRunsOnlyWhileMessagesWait();
     void rowsOfSpecialKinds();
     void emptyIssueShowsLoading();
     void pushNewIssueRingsOnce();
@@ -457,6 +460,38 @@ void TestLotteryTicketTree::mailboxOneMessagePerTick()
     QCOMPARE(tree->PendingMessageCount(), 0);
     tree->HandleRecvMsg();
     QCOMPARE(m_world->sent.size(), 3);
+}
+
+// An empty tick stops the poll; a message filed by a link thread starts it
+// again, and it stops once a tick finds nothing more. A tree that is gone is
+// no longer woken.
+void TestLotteryTicketTree::mailboxPollRunsOnlyWhileMessagesWait()
+{
+    auto tree = MakeTree();
+    QVERIFY(tree->PollTimer().isActive()); // takes what waited before the tree
+    tree->HandleRecvMsg();
+    QVERIFY(!tree->PollTimer().isActive());
+
+    std::thread link([this] {
+        m_world->scheduler->DispatchRecvMsg(13, QString::fromLatin1(kOwnId), Message(4256, ConnectBody(0)));
+    });
+    link.join();
+    QTRY_VERIFY(tree->PollTimer().isActive());
+    tree->HandleRecvMsg();
+    QCOMPARE(Ids(m_world->SentIds()), QStringList({"161", "162", "173"}));
+    tree->HandleRecvMsg();
+    QVERIFY(!tree->PollTimer().isActive());
+
+    // Another user's message wakes it for one empty tick.
+    m_world->scheduler->DispatchRecvMsg(13, QStringLiteral("999"), Message(4256, ConnectBody(0)));
+    QTRY_VERIFY(tree->PollTimer().isActive());
+    tree->HandleRecvMsg();
+    QVERIFY(!tree->PollTimer().isActive());
+    QCOMPARE(m_world->sent.size(), 3);
+
+    tree.reset();
+    m_world->scheduler->DispatchRecvMsg(13, QString::fromLatin1(kOwnId), Message(4256, ConnectBody(0)));
+    QCoreApplication::processEvents();
 }
 
 // ---- Rows ------------------------------------------------------------------------------
