@@ -87,11 +87,7 @@ ChatRoomMsgIntf::ChatRoomMsgIntf(IChatRoomPumpOwner *owner, const RoomPumpTiming
 ChatRoomMsgIntf::~ChatRoomMsgIntf()
 {
     m_timeoutTimer.stop();
-    StopAndWait();
-    m_recvRunning = false;
-    WakeReceiver();
-    if (m_recvThread.joinable())
-        m_recvThread.join();
+    StopThreads();
     UDT::epoll_release(m_epoll);
     // Pairs the startup in the constructor, once both threads are joined and
     // the epoll id is gone: the last user stops the library's own threads.
@@ -99,6 +95,15 @@ ChatRoomMsgIntf::~ChatRoomMsgIntf()
     QMutexLocker lock(&m_streamLock);
     qDeleteAll(m_streams);
     m_streams.clear();
+}
+
+void ChatRoomMsgIntf::StopThreads()
+{
+    StopAndWait();
+    m_recvRunning = false;
+    WakeReceiver();
+    if (m_recvThread.joinable())
+        m_recvThread.join();
 }
 
 void ChatRoomMsgIntf::SetCallBack(IMChatSch *context, PFN_ROOM_RECV_CALLBACK callback)

@@ -55,6 +55,9 @@ public:
     explicit ChatRoomMsgIntf(IChatRoomPumpOwner *owner, const RoomPumpTimings &timings = RoomPumpTimings());
     /** @brief Stops the timer, then the send and receive threads, then releases the epoll set. */
     ~ChatRoomMsgIntf() override;
+    /** @brief Stops and joins both threads; the owner calls it while the pump is still reachable through it.
+     */
+    void StopThreads();
 
     /** @brief Keeps the first non-null context and the first non-null function ever given. */
     void SetCallBack(IMChatSch *context, PFN_ROOM_RECV_CALLBACK callback);

@@ -36,6 +36,9 @@ Olvane::~Olvane()
     if (m_echoTimerId != 0)
         killTimer(m_echoTimerId);
     m_builder.SetSink(nullptr);
+    // Stopped while still reachable: its receive thread may report a link
+    // that ended to this object until it is joined.
+    m_pump->StopThreads();
     m_pump.reset();
     m_links.reset();
 }

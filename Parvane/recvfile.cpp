@@ -96,6 +96,11 @@ CRecvFile::CRecvFile(IP2PRecvOwner *owner, const ILanAddressSource &lan, const P
 CRecvFile::~CRecvFile()
 {
     m_quit = true;
+    {
+        // Not paced any more before libudt may close the port's UDP socket and its number is reused.
+        std::lock_guard<std::mutex> lock(m_paceLock);
+        m_arrivals->UnpacePort(m_portUdp);
+    }
     // The accept loop blocks in accept(); closing the listener is what ends that wait.
     if (m_listener != -1) {
         CloseSocket(m_listener);
@@ -234,7 +239,13 @@ bool CRecvFile::BindToSharedPort(int sock)
     if (!WakeOnArrivals(sock))
         return false;
     if (m_recvPort == 0) // the first socket (the listener) takes the port on a UDP socket of our own
-        return BindUdtToOwnPort(sock, m_lan.address, 0, &m_portUdp);
+    {
+        if (!BindUdtToOwnPort(sock, m_lan.address, 0, &m_portUdp))
+            return false;
+        // Every socket of the port counts its data packets into m_arrivals.
+        m_arrivals->PacePort(m_portUdp);
+        return true;
+    }
     sockaddr_in addr;
     std::memset(&addr, 0, sizeof addr);
     addr.sin_family = AF_INET;
@@ -522,9 +533,17 @@ void CRecvFile::RecvThread(CP2PThread &self)
         // one being closed), libudt's receive thread keeps its own short
         // time-out, so its timers run exactly as libudt times them; idle, it
         // sleeps longer.
-        if (portIdle != m_portIdle && !m_quit) {
-            m_portIdle = portIdle;
-            SetUdtPortIdle(m_portUdp, portIdle);
+        if (portIdle != m_portIdle) {
+            std::lock_guard<std::mutex> lock(m_paceLock);
+            if (!m_quit) {
+                m_portIdle = portIdle;
+                // While a file moves the port keeps libudt's own beat, asleep or not.
+                if (portIdle)
+                    m_arrivals->PacePort(m_portUdp);
+                else
+                    m_arrivals->UnpacePort(m_portUdp);
+                SetUdtPortIdle(m_portUdp, portIdle);
+            }
         }
         // Nothing to read or close, or links that had no data packet for a
         // while and no socket left to close: sleep until a packet arrives, a

@@ -196,6 +196,7 @@ private:
     int m_epoll = -1;
     int m_listener = -1;
     int m_portUdp = -1;     // the shared port's UDP socket (libudt owns it), -1 when libudt made it
+    std::mutex m_paceLock;  // the port's pacing against the quit flag
     bool m_portIdle = true; // receive thread: the port's UDT thread sleeps long between packets
     quint16 m_recvPort = 40000;
     std::atomic<int> m_serverLink{-1};

@@ -77,6 +77,11 @@ CUdtLinkIntf::~CUdtLinkIntf()
         CloseSocket(s);
     {
         QMutexLocker lock(&m_portLock);
+        // Not paced any more before libudt may close the UDP socket and its number is reused.
+        if (m_pacer)
+            m_pacer->UnpacePort(m_anchorUdp);
+        m_pacer.reset();
+        m_anchorUdp = -1;
         CloseSocket(m_anchor);
         m_anchor = UDT::INVALID_SOCK;
     }
@@ -296,7 +301,8 @@ int CUdtLinkIntf::BindAnchorLocked()
     sockaddr_in addr;
     std::memset(&addr, 0, sizeof addr);
     int length = sizeof addr;
-    if (!BindUdtToOwnPort(anchor, htonl(INADDR_ANY), 0) ||
+    int udp = -1;
+    if (!BindUdtToOwnPort(anchor, htonl(INADDR_ANY), 0, &udp) ||
         UDT::getsockname(anchor, reinterpret_cast<sockaddr *>(&addr), &length) == UDT::ERROR) {
         qWarning() << "UDT shared port cannot be bound:" << UDT::getlasterror().getErrorMessage();
         UDT::close(anchor);
@@ -304,6 +310,12 @@ int CUdtLinkIntf::BindAnchorLocked()
     }
     m_anchor = anchor;
     m_sharedPort = ntohs(addr.sin_port);
+    // Every link of the port counts its data packets into the owner's waiter,
+    // so the port may sleep longer while that waiter's thread sleeps.
+    m_anchorUdp = udp;
+    m_pacer = m_owner ? m_owner->ArrivalWaiter() : nullptr;
+    if (m_pacer)
+        m_pacer->PacePort(udp);
     return anchor;
 }
 

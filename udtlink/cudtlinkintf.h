@@ -122,4 +122,6 @@ private:
     QMutex m_portLock; // guards the shared port and its holder
     int m_anchor = -1; // unconnected socket holding the shared port, -1 until the first link
     quint16 m_sharedPort = 0;
+    int m_anchorUdp = -1; // the shared port's UDP socket (libudt owns it), -1 when libudt made it
+    std::shared_ptr<UdtArrivalWaiter> m_pacer; // the waiter that paces that port (its links count into it)
 };

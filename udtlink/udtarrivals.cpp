@@ -1,15 +1,22 @@
 #include "udtarrivals.h"
 #include "udtdefaultcc.h"
+#include "udtownport.h"
 
 #include <udt/udt.h>
 
 #include <QDebug>
+
+#include <algorithm>
 
 void UdtArrivalWaiter::NoteArrival()
 {
     // Both sides use sequentially consistent operations: either the sleeper
     // sees the new count before it waits, or this sees it asleep and wakes it.
     m_arrivals.fetch_add(1);
+    // libudt's receive thread calls this before it acknowledges the packet,
+    // so its port is back on the usual beat before the data becomes readable.
+    if (m_portsAsleep.load())
+        WakePorts();
     if (m_asleep.load()) {
         std::lock_guard<std::mutex> lock(m_lock);
         m_cond.notify_all();
@@ -47,15 +54,61 @@ bool UdtArrivalWaiter::Settled(bool gotData)
 
 void UdtArrivalWaiter::Sleep(int limitMs)
 {
-    std::unique_lock<std::mutex> lock(m_lock);
-    m_asleep.store(true);
-    const auto due = [this] { return m_woken || m_arrivals.load() != m_seen; };
-    if (limitMs < 0)
-        m_cond.wait(lock, due);
-    else
-        m_cond.wait_for(lock, std::chrono::milliseconds(limitMs), due);
-    m_asleep.store(false);
-    m_woken = false;
+    // The ports sleep first: an arrival after this wakes them itself, and one
+    // before it is seen by the wait below, which then returns at once.
+    SleepPorts();
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_asleep.store(true);
+        const auto due = [this] { return m_woken || m_arrivals.load() != m_seen; };
+        if (limitMs < 0)
+            m_cond.wait(lock, due);
+        else
+            m_cond.wait_for(lock, std::chrono::milliseconds(limitMs), due);
+        m_asleep.store(false);
+        m_woken = false;
+    }
+    WakePorts();
+}
+
+void UdtArrivalWaiter::PacePort(int udpSocket)
+{
+    if (udpSocket < 0)
+        return;
+    std::lock_guard<std::mutex> lock(m_portLock);
+    if (std::find(m_ports.begin(), m_ports.end(), udpSocket) == m_ports.end())
+        m_ports.push_back(udpSocket);
+}
+
+void UdtArrivalWaiter::UnpacePort(int udpSocket)
+{
+    std::lock_guard<std::mutex> lock(m_portLock);
+    const auto it = std::find(m_ports.begin(), m_ports.end(), udpSocket);
+    if (it == m_ports.end())
+        return;
+    if (m_portsAsleep.load())
+        SetUdtPortIdle(udpSocket, true);
+    m_ports.erase(it);
+}
+
+void UdtArrivalWaiter::SleepPorts()
+{
+    std::lock_guard<std::mutex> lock(m_portLock);
+    if (m_ports.empty() || m_portsAsleep.load())
+        return;
+    m_portsAsleep.store(true);
+    for (int udp : m_ports)
+        SetUdtPortAsleep(udp);
+}
+
+void UdtArrivalWaiter::WakePorts()
+{
+    std::lock_guard<std::mutex> lock(m_portLock);
+    if (!m_portsAsleep.load())
+        return;
+    m_portsAsleep.store(false);
+    for (int udp : m_ports)
+        SetUdtPortIdle(udp, true);
 }
 
 namespace {

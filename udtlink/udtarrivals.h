@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 /**
  * @brief Lets a receive thread sleep without a time-out while its UDT links
@@ -64,6 +65,20 @@ public:
     /** @brief Test view: the receive thread sleeps in Sleep(). */
     bool IsAsleep() const { return m_asleep.load(); }
 
+    /**
+     * @brief Lets the UDT port whose UDP socket (BindUdtToOwnPort()) is
+     * @p udpSocket sleep longer (SetUdtPortAsleep()) while this waiter's
+     * thread sleeps; the first arrival or wake-up sets its usual time-out
+     * again. For ports whose data packets all count into this waiter.
+     */
+    void PacePort(int udpSocket);
+    /**
+     * @brief Stops pacing @p udpSocket and leaves it at its usual time-out;
+     * called before the port goes (its number could be reused) or when its
+     * owner times it itself.
+     */
+    void UnpacePort(int udpSocket);
+
 private:
     using Clock = std::chrono::steady_clock;
 
@@ -73,6 +88,12 @@ private:
     std::mutex m_lock;
     std::condition_variable m_cond;
     bool m_woken = false; // guarded by m_lock
+
+    void SleepPorts();
+    void WakePorts();
+    std::mutex m_portLock;
+    std::vector<int> m_ports;               // guarded by m_portLock
+    std::atomic<bool> m_portsAsleep{false}; // written under m_portLock
 
     // Receive thread only.
     quint64 m_seen = 0;

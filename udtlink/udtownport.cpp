@@ -11,15 +11,32 @@
 
 #include <cstring>
 
-void SetUdtPortIdle(int udpSocket, bool idle)
+namespace {
+
+void SetPortWait(int udpSocket, int seconds, int microseconds)
 {
     if (udpSocket < 0)
         return;
     timeval wait;
-    wait.tv_sec = idle ? kUdtPortWaitMs / 1000 : 0;
-    wait.tv_usec = idle ? (kUdtPortWaitMs % 1000) * 1000 : 100; // libudt's value
+    wait.tv_sec = seconds;
+    wait.tv_usec = microseconds;
     if (::setsockopt(udpSocket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) != 0)
         qWarning() << "UDT port receive time-out not changed:" << std::strerror(errno);
+}
+
+} // namespace
+
+void SetUdtPortIdle(int udpSocket, bool idle)
+{
+    if (idle)
+        SetPortWait(udpSocket, kUdtPortWaitMs / 1000, (kUdtPortWaitMs % 1000) * 1000);
+    else
+        SetPortWait(udpSocket, 0, 100); // libudt's value
+}
+
+void SetUdtPortAsleep(int udpSocket)
+{
+    SetPortWait(udpSocket, kUdtPortSleepMs / 1000, (kUdtPortSleepMs % 1000) * 1000);
 }
 
 bool BindUdtToOwnPort(int udtSocket, quint32 address, quint16 port, int *udpSocket)

@@ -32,5 +32,18 @@ bool BindUdtToOwnPort(int udtSocket, quint32 address, quint16 port, int *udpSock
  */
 void SetUdtPortIdle(int udpSocket, bool idle);
 
+/**
+ * @brief Sets the receive time-out of a port bound by BindUdtToOwnPort() to
+ * kUdtPortSleepMs, for the time its owner's receive thread sleeps because no
+ * data packet arrived for a while (UdtArrivalWaiter). Then only keep-alives
+ * and the broken-link check need the port's timers, and both run on a
+ * period of a second or more; the peer's keep-alives wake the thread anyway.
+ * The first data packet that arrives sets kUdtPortWaitMs again before libudt
+ * acknowledges it, so data is still made readable on the usual beat.
+ */
+void SetUdtPortAsleep(int udpSocket);
+
 /** @brief Receive time-out of the UDP socket under a UDT port bound by BindUdtToOwnPort(). */
 constexpr int kUdtPortWaitMs = 110;
+/** @brief The same while the owner's receive thread sleeps (SetUdtPortAsleep()). */
+constexpr int kUdtPortSleepMs = 1000;

@@ -1,4 +1,5 @@
 #include "udtarrivals.h"
+#include "udtownport.h"
 #include "udtroompeer.h"
 
 #include <QtTest>
@@ -6,6 +7,8 @@
 #include <udt/udt.h>
 
 #include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstring>
@@ -15,6 +18,16 @@
 namespace {
 
 constexpr int kMinute = 60000;
+
+/** The receive time-out of a socket, in milliseconds, to the nearest 10 (the kernel keeps it in ticks). */
+int ReceiveWaitMs(int socket)
+{
+    timeval wait{};
+    socklen_t size = sizeof wait;
+    if (::getsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, &size) != 0)
+        return -1;
+    return int((wait.tv_sec * 1000 + wait.tv_usec / 1000 + 5) / 10 * 10);
+}
 
 /** Runs Settled(false) then Sleep() on a thread of its own, as a receive thread does. */
 class Sleeper
@@ -57,6 +70,8 @@ private slots:
     void nothingWakesAQuietSleeper();
     void dataFromAPeerWakesTheSleeper();
     void aLinkThePeerDropsWakesTheSleeper();
+    void aPacedPortSleepsWithItsThread_data();
+    void aPacedPortSleepsWithItsThread();
     void refusedOnConnectedSocketOrWithoutWaiter();
 };
 
@@ -210,6 +225,51 @@ void TestUdtArrivals::aLinkThePeerDropsWakesTheSleeper()
     const UDTSTATUS state = UDT::getsockstate(s);
     QVERIFY(state == BROKEN || state == CLOSING || state == CLOSED || state == NONEXIST);
     UDT::close(s);
+}
+
+void TestUdtArrivals::aPacedPortSleepsWithItsThread_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::newRow("arrival") << "arrival";
+    QTest::newRow("wake") << "wake";
+    QTest::newRow("unpaced while asleep") << "unpace";
+}
+
+void TestUdtArrivals::aPacedPortSleepsWithItsThread()
+{
+    QFETCH(QString, event);
+    // A UDP socket stands in for the port's; only its time-out is looked at.
+    const int port = ::socket(AF_INET, SOCK_DGRAM, 0);
+    QVERIFY(port >= 0);
+    const int other = ::socket(AF_INET, SOCK_DGRAM, 0);
+    QVERIFY(other >= 0);
+    SetUdtPortIdle(port, true);
+    SetUdtPortIdle(other, true);
+    UdtArrivalWaiter waiter;
+    waiter.PacePort(port);
+    {
+        Sleeper sleeper(waiter);
+        QTRY_VERIFY_WITH_TIMEOUT(waiter.IsAsleep(), kMinute);
+        QCOMPARE(ReceiveWaitMs(port), kUdtPortSleepMs);
+        QCOMPARE(ReceiveWaitMs(other), kUdtPortWaitMs); // not paced: untouched
+        if (event == "arrival") {
+            // Back on the usual beat by the time the arrival is noted, not only once the thread runs.
+            waiter.NoteArrival();
+            QCOMPARE(ReceiveWaitMs(port), kUdtPortWaitMs);
+        } else if (event == "wake") {
+            waiter.Wake();
+        } else {
+            waiter.UnpacePort(port);
+            QCOMPARE(ReceiveWaitMs(port), kUdtPortWaitMs);
+            // Its owner times it itself from now on; the waiter's waking leaves it alone.
+            SetUdtPortIdle(port, false);
+            waiter.Wake();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(sleeper.Done(), kMinute);
+        QCOMPARE(ReceiveWaitMs(port), event == "unpace" ? 0 : kUdtPortWaitMs);
+    }
+    ::close(port);
+    ::close(other);
 }
 
 void TestUdtArrivals::refusedOnConnectedSocketOrWithoutWaiter()
