@@ -15,13 +15,11 @@
 #include <QWebSettings>
 
 namespace {
-// The pop-up keeps this far from the right edge of the available area.
-constexpr int kRightGap = 15;
 const QColor kFrameColour(0x2e, 0x81, 0xc1);
 } // namespace
 
 MainWindow::MainWindow(const QSize &size, QWidget *parent, std::function<QRect()> availableArea)
-    : QMainWindow(parent), m_form(new Ui::MainWindow), m_availableArea(std::move(availableArea))
+    : QMainWindow(parent), m_form(new Ui::MainWindow), m_place(std::move(availableArea))
 {
     m_form->setupUi(this);
     setFixedSize(size);
@@ -35,38 +33,19 @@ MainWindow::~MainWindow()
     delete m_form;
 }
 
-void MainWindow::EndEventLoop()
-{
-    if (m_quit)
-        m_quit();
-    else
-        QCoreApplication::quit();
-}
-
-QRect MainWindow::AvailableArea() const
-{
-    if (m_availableArea)
-        return m_availableArea();
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
-}
-
 QPoint MainWindow::StartPosition() const
 {
-    const QRect a = AvailableArea();
-    return QPoint(a.x() + a.width() - width() - kRightGap, a.y() + a.height() - 1);
+    return m_place.Start(size());
 }
 
 QPoint MainWindow::ShownPosition() const
 {
-    const QRect a = AvailableArea();
-    return QPoint(a.x() + a.width() - width() - kRightGap, a.y() + a.height() - height() - 1);
+    return m_place.Shown(size());
 }
 
 QPoint MainWindow::GonePosition() const
 {
-    const QRect a = AvailableArea();
-    return QPoint(a.x() + a.width() - width() - kRightGap, a.y() + a.height());
+    return m_place.Gone(size());
 }
 
 void MainWindow::initWindow()
@@ -155,7 +134,7 @@ void MainWindow::clearAll()
         m_released.reset(m_animation);
         m_animation = nullptr;
     }
-    EndEventLoop();
+    m_place.EndEventLoop();
 }
 
 void MainWindow::paintEvent(QPaintEvent *event)

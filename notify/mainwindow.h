@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cornerpopupplace.h"
+
 #include <QMainWindow>
 #include <QRect>
 #include <QSize>
@@ -60,7 +62,7 @@ public:
      * @brief What ends the event loop (by default QCoreApplication::quit);
      * tests count the ends with their own.
      */
-    void SetQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }
+    void SetQuitHandler(std::function<void()> quit) { m_place.SetQuitHandler(std::move(quit)); }
 
 public slots:
     void closeAnimation();
@@ -72,12 +74,9 @@ protected:
 
 private:
     void initWindow();
-    QRect AvailableArea() const;
-    void EndEventLoop();
 
     Ui::MainWindow *m_form;
-    std::function<QRect()> m_availableArea;
-    std::function<void()> m_quit;
+    CornerPopupPlace m_place;
     QPropertyAnimation *m_animation = nullptr;
     QTimer *m_timer = nullptr;
     // A released slide is kept here until the window goes, because clearAll
