@@ -29,6 +29,25 @@ int ReceiveWaitMs(int socket)
     return int((wait.tv_sec * 1000 + wait.tv_usec / 1000 + 5) / 10 * 10);
 }
 
+/** A UDT socket counting into @p waiter, connected to @p peer; UDT::INVALID_SOCK when that fails. */
+int ConnectWatched(UdtRoomPeer &peer, const std::shared_ptr<UdtArrivalWaiter> &waiter)
+{
+    const int s = UDT::socket(AF_INET, SOCK_STREAM, 0);
+    if (s == UDT::INVALID_SOCK)
+        return s;
+    sockaddr_in addr;
+    std::memset(&addr, 0, sizeof addr);
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(peer.Port());
+    if (!WatchUdtArrivals(s, waiter) ||
+        UDT::connect(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == UDT::ERROR) {
+        UDT::close(s);
+        return UDT::INVALID_SOCK;
+    }
+    return s;
+}
+
 /** Runs Settled(false) then Sleep() on a thread of its own, as a receive thread does. */
 class Sleeper
 {
@@ -162,15 +181,8 @@ void TestUdtArrivals::dataFromAPeerWakesTheSleeper()
     UdtRoomPeer peer;
     QVERIFY(peer.Start());
     auto waiter = std::make_shared<UdtArrivalWaiter>();
-    const int s = UDT::socket(AF_INET, SOCK_STREAM, 0);
+    const int s = ConnectWatched(peer, waiter);
     QVERIFY(s != UDT::INVALID_SOCK);
-    QVERIFY(WatchUdtArrivals(s, waiter));
-    sockaddr_in addr;
-    std::memset(&addr, 0, sizeof addr);
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(peer.Port());
-    QVERIFY(UDT::connect(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != UDT::ERROR);
     QTRY_COMPARE_WITH_TIMEOUT(peer.AcceptedCount(), 1, kMinute);
     // The handshake and the peer's control packets are not data.
     QCOMPARE(waiter->Arrivals(), quint64(0));
@@ -204,15 +216,8 @@ void TestUdtArrivals::aLinkThePeerDropsWakesTheSleeper()
     UdtRoomPeer peer;
     QVERIFY(peer.Start());
     auto waiter = std::make_shared<UdtArrivalWaiter>();
-    const int s = UDT::socket(AF_INET, SOCK_STREAM, 0);
+    const int s = ConnectWatched(peer, waiter);
     QVERIFY(s != UDT::INVALID_SOCK);
-    QVERIFY(WatchUdtArrivals(s, waiter));
-    sockaddr_in addr;
-    std::memset(&addr, 0, sizeof addr);
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(peer.Port());
-    QVERIFY(UDT::connect(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != UDT::ERROR);
     QTRY_COMPARE_WITH_TIMEOUT(peer.AcceptedCount(), 1, kMinute);
     {
         Sleeper sleeper(*waiter);
