@@ -23,8 +23,9 @@ bool IsGone(int socket);
  * @brief The socket of the only link @p links holds up, or UDT::INVALID_SOCK
  * with none, several or no manager. The first time a socket is handed out
  * (remembered in @p waitSocket) it is made blocking with a receive time-out
- * of @p timeoutMs, so that the caller's thread sleeps on that socket alone
- * and still sees a stop: UDT's epoll wait looks at its sets every 10 ms.
+ * of @p timeoutMs, so that the caller's thread waits on that socket alone
+ * (UDT's epoll wait looks at its sets every 10 ms) and a round still ends
+ * once the data stops.
  */
 int SingleLinkForWaiting(CUdtLinkIntf *links, int *waitSocket, int timeoutMs);
 
