@@ -238,8 +238,8 @@ bool CRecvFile::BindToSharedPort(int sock)
     // A socket whose packets could not wake the receive thread would go unread while it sleeps.
     if (!WakeOnArrivals(sock))
         return false;
-    if (m_recvPort == 0) // the first socket (the listener) takes the port on a UDP socket of our own
-    {
+    if (m_recvPort == 0) {
+        // The first socket (the listener) takes the port on a UDP socket of our own.
         if (!BindUdtToOwnPort(sock, m_lan.address, 0, &m_portUdp))
             return false;
         // Every socket of the port counts its data packets into m_arrivals.
