@@ -3,6 +3,7 @@
 #include "chatfoldertokens.h"
 
 #include <QDebug>
+#include <QSet>
 #include <QVector>
 
 #include <cmath>
@@ -140,55 +141,83 @@ Tag ParseTag(const QString &html, int at, int limit)
     return tag;
 }
 
-bool IsOneOf(const QString &name, std::initializer_list<const char *> names)
+using NameSet = QSet<QString>;
+
+NameSet Names(std::initializer_list<const char *> names)
 {
-    for (const char *candidate : names) {
-        if (name == QLatin1String(candidate))
-            return true;
-    }
-    return false;
+    NameSet set;
+    for (const char *name : names)
+        set.insert(QLatin1String(name));
+    return set;
 }
 
 // Elements of chat markup and of the rich-text writer's output.
 bool IsAllowedElement(const QString &name)
 {
-    return IsOneOf(name, {"body",  "p",     "span",   "br", "img",  "a",   "b",          "i",
-                          "u",     "s",     "strong", "em", "font", "div", "sub",        "sup",
-                          "big",   "small", "hr",     "ul", "ol",   "li",  "table",      "thead",
-                          "tbody", "tfoot", "tr",     "td", "th",   "pre", "code",       "tt",
-                          "h1",    "h2",    "h3",     "h4", "h5",   "h6",  "blockquote", "center"});
+    static const NameSet kAllowed =
+        Names({"body",   "p",  "span",  "br",    "img",   "a",     "b",   "i",     "u",          "s",
+               "strong", "em", "font",  "div",   "sub",   "sup",   "big", "small", "hr",         "ul",
+               "ol",     "li", "table", "thead", "tbody", "tfoot", "tr",  "td",    "th",         "pre",
+               "code",   "tt", "h1",    "h2",    "h3",    "h4",    "h5",  "h6",    "blockquote", "center"});
+    return kAllowed.contains(name);
 }
 
 // Elements whose whole content goes with them.
 bool DropsContent(const QString &name)
 {
-    return IsOneOf(name, {"script", "style", "head", "title", "textarea", "object", "embed", "applet",
-                          "iframe", "frameset", "noscript", "template", "svg", "math"});
+    static const NameSet kWithContent =
+        Names({"script", "style", "head", "title", "textarea", "object", "embed", "applet", "iframe",
+               "frameset", "noscript", "template", "svg", "math"});
+    return kWithContent.contains(name);
 }
 
 // Elements that never hold content, with or without "/>".
 bool IsVoid(const QString &name)
 {
-    return IsOneOf(name, {"br", "img", "hr"});
+    static const NameSet kVoid = Names({"br", "img", "hr"});
+    return kVoid.contains(name);
 }
 
-// Elements that start a block (or a line) of the layout.
+// Elements that start a block of the layout (a line break only starts a line).
 bool IsBlock(const QString &name)
 {
-    return IsOneOf(name, {"p", "div", "br", "hr", "ul", "ol", "li", "table", "tr", "td", "th", "pre", "h1", "h2",
-                          "h3", "h4", "h5", "h6", "blockquote", "center"});
+    static const NameSet kBlocks = Names({"p", "div", "hr", "ul", "ol", "li", "table", "tr", "td", "th",
+                                          "pre", "h1", "h2", "h3", "h4", "h5", "h6", "blockquote", "center"});
+    return kBlocks.contains(name);
+}
+
+// What a flattened element leaves in its place, so that its lines and
+// words stay apart: a line break for a line of its own, a space for a cell.
+QLatin1String FlattenedText(const QString &name)
+{
+    static const NameSet kOwnLine = Names(
+        {"br", "p", "div", "li", "tr", "pre", "h1", "h2", "h3", "h4", "h5", "h6", "blockquote", "center"});
+    static const NameSet kCells = Names({"td", "th"});
+    if (kOwnLine.contains(name))
+        return QLatin1String("<br />");
+    if (kCells.contains(name))
+        return QLatin1String(" ");
+    return QLatin1String("");
+}
+
+// Blocks whose line feeds the display keeps.
+bool IsWrappedAsWritten(const QString &name)
+{
+    return name == QLatin1String("p") || name == QLatin1String("li") || name == QLatin1String("pre");
 }
 
 bool IsTablePart(const QString &name)
 {
-    return IsOneOf(name, {"thead", "tbody", "tfoot", "tr", "td", "th"});
+    static const NameSet kTableParts = Names({"thead", "tbody", "tfoot", "tr", "td", "th"});
+    return kTableParts.contains(name);
 }
 
 bool IsGeneralAttribute(const QString &name)
 {
-    return IsOneOf(name,
-                   {"style", "align", "dir", "valign", "colspan", "rowspan", "cellspacing", "cellpadding",
-                    "border", "width", "bgcolor", "color", "face", "size", "start", "type", "value"});
+    static const NameSet kGeneral =
+        Names({"style", "align", "dir", "valign", "colspan", "rowspan", "cellspacing", "cellpadding",
+               "border", "width", "bgcolor", "color", "face", "size", "start", "type", "value"});
+    return kGeneral.contains(name);
 }
 
 bool IsSafeStyle(const QString &style)
@@ -217,8 +246,8 @@ double PixelsPer(const QString &unit)
     {
         const char *unit;
         double px;
-    } kUnits[] = {{"px", 1},    {"pt", 4.0 / 3}, {"pc", 16}, {"in", 96}, {"cm", 37.8}, {"mm", 3.78},
-                  {"q", 0.945}, {"em", 16},      {"rem", 16}, {"ex", 8}, {"ch", 8}};
+    } kUnits[] = {{"px", 1},    {"pt", 4.0 / 3}, {"pc", 16},  {"in", 96}, {"cm", 37.8}, {"mm", 3.78},
+                  {"q", 0.945}, {"em", 16},      {"rem", 16}, {"ex", 8},  {"ch", 8}};
     for (const auto &u : kUnits) {
         if (unit == QLatin1String(u.unit))
             return u.px;
@@ -289,13 +318,15 @@ QString BoundStyle(const QString &style, int *bounded)
                     ++j;
                     continue;
                 }
-                const bool signedNumber = (c == QLatin1Char('-') || c == QLatin1Char('+')) && j + 1 < declEnd &&
+                const bool signedNumber = (c == QLatin1Char('-') || c == QLatin1Char('+')) &&
+                                          j + 1 < declEnd &&
                                           (IsDigit(style.at(j + 1)) || style.at(j + 1) == QLatin1Char('.'));
                 const bool number = signedNumber || IsDigit(c) ||
                                     (c == QLatin1Char('.') && j + 1 < declEnd && IsDigit(style.at(j + 1)));
                 if (!number) {
                     // Names, colours (#hex) and words go whole, digits and all.
-                    if (IsNameStart(c) || c == QLatin1Char('#') || c == QLatin1Char('-') || c == QLatin1Char('_')) {
+                    if (IsNameStart(c) || c == QLatin1Char('#') || c == QLatin1Char('-') ||
+                        c == QLatin1Char('_')) {
                         ++j;
                         while (j < declEnd && (IsNameChar(style.at(j)) || style.at(j) == QLatin1Char('-') ||
                                                style.at(j) == QLatin1Char('_')))
@@ -373,12 +404,15 @@ bool ParseAttributeNumber(const QString &value, bool percent, qint64 *number, QS
 // attribute goes. @p bounded counts a value that was held to its range.
 bool BoundAttribute(const QString &name, QString *value, int *bounded)
 {
+    static const NameSet kSpacings = Names({"cellpadding", "cellspacing", "border"});
+    static const NameSet kSpans = Names({"colspan", "rowspan"});
+    static const NameSet kListNumbers = Names({"start", "value"});
     qint64 low = 0;
     qint64 high = 0;
     bool percent = false;
-    if (IsOneOf(name, {"cellpadding", "cellspacing", "border"})) {
+    if (kSpacings.contains(name)) {
         high = kMaxCellSpacing;
-    } else if (IsOneOf(name, {"colspan", "rowspan"})) {
+    } else if (kSpans.contains(name)) {
         low = 1;
         high = kMaxSpan;
     } else if (name == QLatin1String("width")) {
@@ -387,7 +421,7 @@ bool BoundAttribute(const QString &name, QString *value, int *bounded)
     } else if (name == QLatin1String("size")) {
         low = -kMaxFontSizeStep;
         high = kMaxFontSizeStep;
-    } else if (IsOneOf(name, {"start", "value"})) {
+    } else if (kListNumbers.contains(name)) {
         low = -kMaxListNumber;
         high = kMaxListNumber;
     } else {
@@ -435,7 +469,8 @@ bool IsNameInFolder(const QString &src, const QString &folder)
 
 bool IsHexLetter(QChar c)
 {
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('f')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
 
 // Length of the well-formed entity at @p at (up to its ';'), 0 when the '&'
@@ -474,11 +509,12 @@ int EntityLength(const QString &html, int at, int limit)
     return j + 1 - at;
 }
 
-// Where text may break a line.
+// Where text may break a line. Line feeds and returns are not counted on:
+// the rich-text import may drop them.
 bool IsBreakOpportunity(QChar c)
 {
-    return c == kZeroWidthSpace ||
-           (c.isSpace() && c != QChar(0x00A0) && c != QChar(0x2007) && c != QChar(0x202F));
+    return c == kZeroWidthSpace || (c.isSpace() && c != QChar(0x00A0) && c != QChar(0x2007) &&
+                                    c != QChar(0x202F) && c != QLatin1Char('\n') && c != QLatin1Char('\r'));
 }
 
 } // namespace
@@ -506,12 +542,13 @@ private:
         bool kept;
     };
 
-    void Drop(const char *what, const QString &detail);
+    void Drop(const char *what, const QStringRef &detail);
     void Text(const QString &html, int from, int to);
     void Element(const Tag &tag, const QString &html, int at);
     void Closing(const Tag &tag);
     bool KeepAttribute(const Tag &tag, Attribute *attr);
     bool InsideKeptTable() const;
+    bool IsLineFeed(QChar c) const;
     void Flatten(const QString &name, bool isVoid);
 
     const ChatFolders &m_folders;
@@ -519,7 +556,7 @@ private:
     QVector<Open> m_open;
     int m_keptDepth = 0;
     int m_keptTables = 0;
-    int m_blocks = 0;
+    int m_lines = 0;
     int m_pictures = 0;
     int m_textChars = 0;
     int m_run = 0;
@@ -535,7 +572,7 @@ private:
     QString m_firstDropped;
 };
 
-void Cleaner::Drop(const char *what, const QString &detail)
+void Cleaner::Drop(const char *what, const QStringRef &detail)
 {
     if (m_dropped == 0)
         m_firstDropped = QLatin1String(what) + QLatin1Char(' ') + detail.left(200);
@@ -584,7 +621,17 @@ void Cleaner::Text(const QString &html, int from, int to)
                 length = 1;
             }
         }
-        if (IsBreakOpportunity(c)) {
+        if (IsLineFeed(c)) {
+            if (m_lines >= kMaxLines) {
+                m_run = 0;
+                ++m_flattened;
+                m_out += QLatin1Char(' ');
+                ++m_textChars;
+                ++i;
+                continue;
+            }
+            ++m_lines;
+        } else if (IsBreakOpportunity(c)) {
             m_run = 0;
         } else if (!c.isLowSurrogate()) {
             if (m_run >= kMaxUnbrokenChars) {
@@ -603,6 +650,22 @@ void Cleaner::Text(const QString &html, int from, int to)
     }
 }
 
+// A character that starts a line of its own: a line feed inside the
+// paragraphs and items the display wraps as written, or a separator.
+bool Cleaner::IsLineFeed(QChar c) const
+{
+    if (c == QChar(QChar::LineSeparator) || c == QChar(QChar::ParagraphSeparator))
+        return true;
+    if (c != QLatin1Char('\n'))
+        return false;
+    for (int k = m_open.size() - 1; k >= 0; --k) {
+        const Open &open = m_open.at(k);
+        if (open.kept && IsBlock(open.name))
+            return IsWrappedAsWritten(open.name);
+    }
+    return false;
+}
+
 bool Cleaner::InsideKeptTable() const
 {
     for (int k = m_open.size() - 1; k >= 0; --k) {
@@ -614,6 +677,8 @@ bool Cleaner::InsideKeptTable() const
 
 bool Cleaner::KeepAttribute(const Tag &tag, Attribute *attr)
 {
+    static const NameSet kPictureAttributes = Names({"title", "alt", "align"});
+    static const NameSet kLinkAttributes = Names({"name", "style"});
     bool keep = false;
     if (tag.name == QLatin1String("img")) {
         if (attr->name == QLatin1String("src"))
@@ -621,12 +686,12 @@ bool Cleaner::KeepAttribute(const Tag &tag, Attribute *attr)
         else if (attr->name == QLatin1String("width") || attr->name == QLatin1String("height"))
             keep = IsSmallNumber(attr->value);
         else
-            keep = IsOneOf(attr->name, {"title", "alt", "align"});
+            keep = kPictureAttributes.contains(attr->name);
     } else if (tag.name == QLatin1String("a")) {
         if (attr->name == QLatin1String("href"))
             keep = IsAcceptedLink(attr->value, m_folders);
         else
-            keep = IsOneOf(attr->name, {"name", "style"}) &&
+            keep = kLinkAttributes.contains(attr->name) &&
                    (attr->name != QLatin1String("style") || IsSafeStyle(attr->value));
     } else if (attr->name == QLatin1String("style")) {
         keep = IsSafeStyle(attr->value);
@@ -645,9 +710,17 @@ void Cleaner::Flatten(const QString &name, bool isVoid)
     ++m_flattened;
     if (!isVoid && m_open.size() < kMaxOpenRemembered)
         m_open.append(Open{name, false});
-    // The words on both sides stay apart.
-    if (IsBlock(name))
+    const QLatin1String text = FlattenedText(name);
+    if (text.isEmpty())
+        return;
+    if (text.size() > 1 && m_lines < kMaxLines) {
+        ++m_lines;
+        m_out += text;
+    } else if (m_textChars < kMaxTextChars) {
+        ++m_textChars;
         m_out += QLatin1Char(' ');
+    }
+    m_run = 0;
 }
 
 void Cleaner::Closing(const Tag &tag)
@@ -656,7 +729,7 @@ void Cleaner::Closing(const Tag &tag)
     while (k >= 0 && m_open.at(k).name != tag.name)
         --k;
     if (k < 0) {
-        Drop("closing tag without its element", tag.name);
+        Drop("closing tag without its element", QStringRef(&tag.name));
         return;
     }
     // Elements left open inside it end with it.
@@ -671,20 +744,18 @@ void Cleaner::Closing(const Tag &tag)
     }
     if (kept)
         m_out += QLatin1String("</") + tag.name + QLatin1Char('>');
-    else if (IsBlock(tag.name))
-        m_out += QLatin1Char(' ');
 }
 
 void Cleaner::Element(const Tag &tag, const QString &html, int at)
 {
     if (!IsAllowedElement(tag.name)) {
-        Drop("element", html.mid(at, tag.end - at));
+        Drop("element", html.midRef(at, tag.end - at));
         return;
     }
     const bool isVoid = IsVoid(tag.name);
     if (tag.closing) {
         if (isVoid)
-            Drop("closing tag of an empty element", tag.name);
+            Drop("closing tag of an empty element", QStringRef(&tag.name));
         else
             Closing(tag);
         return;
@@ -699,7 +770,8 @@ void Cleaner::Element(const Tag &tag, const QString &html, int at)
             kept.append(attr);
         } else {
             changed = true;
-            Drop("attribute", tag.name + QLatin1Char(' ') + attr.name + QLatin1Char('=') + attr.value);
+            const QString detail = tag.name + QLatin1Char(' ') + attr.name + QLatin1Char('=') + attr.value;
+            Drop("attribute", QStringRef(&detail));
         }
     }
     if (tag.name == QLatin1String("img")) {
@@ -721,15 +793,15 @@ void Cleaner::Element(const Tag &tag, const QString &html, int at)
         ++m_pictures;
     }
 
-    const bool block = IsBlock(tag.name);
+    const bool line = IsBlock(tag.name) || tag.name == QLatin1String("br");
     if ((!isVoid && m_keptDepth >= kMaxNesting) ||
         (tag.name == QLatin1String("table") && m_keptTables >= kMaxTableNesting) ||
-        (IsTablePart(tag.name) && !InsideKeptTable()) || (block && m_blocks >= kMaxBlocks)) {
+        (IsTablePart(tag.name) && !InsideKeptTable()) || (line && m_lines >= kMaxLines)) {
         Flatten(tag.name, isVoid || tag.selfClosing);
         return;
     }
-    if (block)
-        ++m_blocks;
+    if (line)
+        ++m_lines;
 
     // An element written as "<span/>" ends where it starts: no level stays open.
     const bool opens = !isVoid && !tag.selfClosing;
@@ -787,13 +859,13 @@ QString Cleaner::Run(const QString &input)
 
         if (html.midRef(i, 4) == QLatin1String("<!--")) {
             const int close = html.indexOf(QLatin1String("-->"), i + 4);
-            Drop("comment", QString());
+            Drop("comment", QStringRef());
             i = close < 0 ? n : close + 3;
             continue;
         }
         if (i + 1 < n && (html.at(i + 1) == QLatin1Char('!') || html.at(i + 1) == QLatin1Char('?'))) {
             const int close = html.indexOf(QLatin1Char('>'), i);
-            Drop("declaration", html.mid(i, close < 0 ? 40 : close + 1 - i));
+            Drop("declaration", html.midRef(i, close < 0 ? 40 : close + 1 - i));
             i = close < 0 ? n : close + 1;
             continue;
         }
@@ -812,7 +884,7 @@ QString Cleaner::Run(const QString &input)
         const int at = i;
         i = tag.end;
         if (DropsContent(tag.name)) {
-            Drop("element with its content", html.mid(at, tag.end - at));
+            Drop("element with its content", html.midRef(at, tag.end - at));
             if (!tag.closing && !tag.selfClosing) {
                 const int close = html.indexOf(QLatin1String("</") + tag.name, i, Qt::CaseInsensitive);
                 const int gt = close < 0 ? -1 : html.indexOf(QLatin1Char('>'), close);

@@ -26,9 +26,12 @@ namespace ChatMarkupSanitizer {
 /** @brief Characters of received markup looked at; the rest of a message is dropped. */
 constexpr int kMaxMarkupChars = 64 * 1024;
 /** @brief Characters of text kept (a message this client sends has at most 5,120). */
-constexpr int kMaxTextChars = 8 * 1024;
-/** @brief Block elements (paragraphs, cells, items, line breaks) kept; later ones are flattened. */
-constexpr int kMaxBlocks = 1024;
+constexpr int kMaxTextChars = 16 * 1024;
+/**
+ * @brief Lines the layout is given: blocks (paragraphs, cells, items), line
+ * breaks and line feeds of wrapped text. Later ones become spaces.
+ */
+constexpr int kMaxLines = 256;
 /** @brief Elements open at once; deeper ones are flattened. */
 constexpr int kMaxNesting = 16;
 /** @brief Tables inside tables (Qt's table layout grows fast with the depth); deeper ones are flattened. */

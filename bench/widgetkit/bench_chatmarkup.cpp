@@ -50,9 +50,13 @@ const QVector<Shape> &Shapes()
     static const QVector<Shape> shapes = {
         {"line_height", [] { return QStringLiteral("<p style=\"line-height:100000000%\">A<br/>B</p>"); }},
         {"cellpadding",
-         [] { return QStringLiteral("<table cellpadding=\"40000000\"><tr><td>x</td><td>y</td></tr></table>"); }},
+         [] {
+             return QStringLiteral("<table cellpadding=\"40000000\"><tr><td>x</td><td>y</td></tr></table>");
+         }},
         {"cellspacing",
-         [] { return QStringLiteral("<table cellspacing=\"40000000\"><tr><td>x</td><td>y</td></tr></table>"); }},
+         [] {
+             return QStringLiteral("<table cellspacing=\"40000000\"><tr><td>x</td><td>y</td></tr></table>");
+         }},
         {"margins",
          [] {
              return QStringLiteral("<p style=\"margin-bottom:10000000px\">a</p><p "
@@ -75,19 +79,34 @@ const QVector<Shape> &Shapes()
          }},
         {"open_tags_100KB", [] { return Repeat(QStringLiteral("<a x "), 20000); }},
         {"line_1MB", [] { return Repeat(QStringLiteral("a"), 1024 * 1024); }},
-        {"pre_line_100KB", [] { return QStringLiteral("<pre>") + Repeat(QStringLiteral("a"), 100 * 1024) + QStringLiteral("</pre>"); }},
+        {"pre_line_100KB",
+         [] {
+             return QStringLiteral("<pre>") + Repeat(QStringLiteral("a"), 100 * 1024) +
+                    QStringLiteral("</pre>");
+         }},
         {"faces_10000",
          [] {
-             return Repeat(QStringLiteral("<img src=\"%1/1.gif\" />").arg(QLatin1String(ChatFolderTokens::kFaceFolder)),
-                           10000);
+             return Repeat(
+                 QStringLiteral("<img src=\"%1/1.gif\" />").arg(QLatin1String(ChatFolderTokens::kFaceFolder)),
+                 10000);
          }},
         {"rtl_120KB", [] { return Repeat(QStringLiteral("שלום עולם مرحبا بالعالم "), 5000); }},
-        {"entities_335KB", [] { return Repeat(QStringLiteral("&#99999999;&#x110000;&aaaaaaaa&#0;"), 10000); }},
+        {"entities_335KB",
+         [] { return Repeat(QStringLiteral("&#99999999;&#x110000;&aaaaaaaa&#0;"), 10000); }},
         {"unknown_tags_150KB", [] { return Repeat(QStringLiteral("<x>"), 50000); }},
         {"paragraphs_64KB", [] { return Repeat(QStringLiteral("<p>a</p>"), 8192); }},
-        {"colspan", [] { return QStringLiteral("<table><tr><td colspan=\"100000000\">x</td></tr></table>"); }},
+        {"breaks_64KB", [] { return Repeat(QStringLiteral("a<br />"), 9000); }},
+        {"line_feeds_64KB",
+         [] {
+             return QStringLiteral("<p>") + Repeat(QStringLiteral("a\n"), 30000) + QStringLiteral("</p>");
+         }},
+        {"colspan",
+         [] { return QStringLiteral("<table><tr><td colspan=\"100000000\">x</td></tr></table>"); }},
         {"font_size",
-         [] { return QStringLiteral("<p style=\"font-size:100000000pt\">A</p><font size=\"+1000000\">B</font>"); }},
+         [] {
+             return QStringLiteral(
+                 "<p style=\"font-size:100000000pt\">A</p><font size=\"+1000000\">B</font>");
+         }},
     };
     return shapes;
 }
@@ -121,8 +140,8 @@ public:
 void ShowReceived(TextGif &box, const ChatFolders &folders, const QString &text)
 {
     box.clear();
-    const QString html = ChatTextConvert::MakeDisplayDocument(
-        ChatTextConvert::ResolveFolderTokens(ChatMarkupSanitizer::SanitizeReceivedHtml(text, folders), folders));
+    const QString html = ChatTextConvert::MakeDisplayDocument(ChatTextConvert::ResolveFolderTokens(
+        ChatMarkupSanitizer::SanitizeReceivedHtml(text, folders), folders));
     box.AppendChatHtml(html, false);
     benchmark::DoNotOptimize(box.document()->documentLayout()->documentSize());
 }
@@ -145,7 +164,8 @@ void CraftedMarkup(benchmark::State &state)
     owner.folders.imagesPath = QStringLiteral("/home/u/Images");
     WidgetKit::SetOwner(&owner);
     // Each message's summary line would drown the figures.
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     TextGif box;
     box.SetBrowserType(TextGif::KindChatDisplay);
     box.setReadOnly(true);
@@ -157,6 +177,11 @@ void CraftedMarkup(benchmark::State &state)
         ShowReceived(box, owner.folders, crafted);
     const double craftedMs = MillisecondsOf(box, owner.folders, crafted, 5);
     const double plainMs = MillisecondsOf(box, owner.folders, plain, 5);
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 5; ++i)
+        benchmark::DoNotOptimize(ChatMarkupSanitizer::SanitizeReceivedHtml(crafted, owner.folders));
+    state.counters["sanitize_ms"] = double(clock.nsecsElapsed()) / 1e6 / 5;
     state.counters["bytes"] = crafted.size() * 2;
     state.counters["crafted_ms"] = craftedMs;
     state.counters["plain_ms"] = plainMs;
@@ -166,7 +191,7 @@ void CraftedMarkup(benchmark::State &state)
     qInstallMessageHandler(previous);
     WidgetKit::SetOwner(nullptr);
 }
-BENCHMARK(CraftedMarkup)->DenseRange(0, 16)->Unit(benchmark::kMillisecond);
+BENCHMARK(CraftedMarkup)->DenseRange(0, 18)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

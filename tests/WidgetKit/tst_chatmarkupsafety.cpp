@@ -63,6 +63,7 @@ struct LaidOut
     qreal fontPoints = 0;
     int pictures = 0;
     int longestRun = 0;
+    int lines = 0; // blocks and line breaks
     QString text;
 };
 
@@ -108,12 +109,14 @@ void Walk(QTextFrame *frame, int tableDepth, LaidOut *out)
                 continue;
             }
             for (const QChar c : fragment.text()) {
-                const bool breaks = c == QChar(0x200B) || (c.isSpace() && c != QChar(0xA0));
+                const bool breaks = c == QChar(0x200B) || c == QChar(QChar::LineSeparator) ||
+                                    (c.isSpace() && c != QChar(0xA0));
                 run = breaks ? 0 : run + 1;
                 out->longestRun = qMax(out->longestRun, run);
             }
         }
         out->text += block.text() + QLatin1Char('\n');
+        out->lines += 1 + block.text().count(QChar(QChar::LineSeparator));
     }
 }
 
@@ -223,9 +226,10 @@ private slots:
                                             << "a &lt;img src=\"x";
         QTest::newRow("line height") << "<p style=\"line-height:100000000%\">A<br/>B</p>"
                                      << "<p style=\"line-height:400%\">A<br/>B</p>";
-        QTest::newRow("margins, sign kept, units")
-            << "<p style=\" margin-top:0px; margin-bottom:10000000px; margin-left:-9e99px; text-indent:2in;\">a</p>"
-            << "<p style=\" margin-top:0px; margin-bottom:800px; margin-left:-800px; text-indent:2in;\">a</p>";
+        QTest::newRow("margins, sign kept, units") << "<p style=\" margin-top:0px; margin-bottom:10000000px; "
+                                                      "margin-left:-9e99px; text-indent:2in;\">a</p>"
+                                                   << "<p style=\" margin-top:0px; margin-bottom:800px; "
+                                                      "margin-left:-800px; text-indent:2in;\">a</p>";
         QTest::newRow("font size and indent levels")
             << "<p style=\"-qt-block-indent:99999; font-size:100000pt; color:#123456\">a</p>"
             << "<p style=\"-qt-block-indent:10; font-size:96pt; color:#123456\">a</p>";
@@ -234,17 +238,19 @@ private slots:
                "colspan=\"100000000\" width=\"20\">x</td></tr></table>"
             << "<table cellpadding=\"100\" cellspacing=\"100\" border=\"7\" width=\"400%\"><tr><td "
                "colspan=\"64\" width=\"20\">x</td></tr></table>";
-        QTest::newRow("numbers that are none") << "<table cellpadding=\"4&#48;000\" border=\"1e9\"><tr><td>x</td></tr></table>"
-                                               << "<table><tr><td>x</td></tr></table>";
+        QTest::newRow("numbers that are none")
+            << "<table cellpadding=\"4&#48;000\" border=\"1e9\"><tr><td>x</td></tr></table>"
+            << "<table><tr><td>x</td></tr></table>";
         QTest::newRow("font size step") << "<font size=\"+1000000\" color=\"red\">B</font>"
                                         << "<font size=\"+7\" color=\"red\">B</font>";
         QTest::newRow("tables flattened below three")
-            << "<table><tr><td><table><tr><td><table><tr><td><table><tr><td>x</td></tr></table></td></tr></table>"
+            << "<table><tr><td><table><tr><td><table><tr><td><table><tr><td>x</td></tr></table></td></tr></"
+               "table>"
                "</td></tr></table></td></tr></table>"
-            << "<table><tr><td><table><tr><td><table><tr><td>   x   </td></tr></table></td></tr></table>"
+            << "<table><tr><td><table><tr><td><table><tr><td><br /> x</td></tr></table></td></tr></table>"
                "</td></tr></table>";
         QTest::newRow("stray closing tag and stray ampersand") << "a</b> &amp; & &#0; &nbsp;"
-                                                              << "a &amp; &amp; &amp;#0; &nbsp;";
+                                                               << "a &amp; &amp; &amp;#0; &nbsp;";
     }
     void cleaning()
     {
@@ -271,32 +277,42 @@ private slots:
                                      << "A";
         QTest::newRow("fixed line height") << "<p style=\"line-height:100000000px\">A<br/>B</p>"
                                            << "B";
-        QTest::newRow("cell padding") << "<table cellpadding=\"40000000\"><tr><td>x</td><td>y</td></tr></table>"
-                                      << "y";
+        QTest::newRow("cell padding")
+            << "<table cellpadding=\"40000000\"><tr><td>x</td><td>y</td></tr></table>"
+            << "y";
         QTest::newRow("cell spacing") << "<table cellspacing=\"40000000\"><tr><td>x</td></tr></table>"
                                       << "x";
-        QTest::newRow("margins") << "<p style=\"margin-bottom:10000000px\">a</p><p style=\"margin-bottom:10000000px\">b</p>"
-                                 << "b";
+        QTest::newRow("margins")
+            << "<p style=\"margin-bottom:10000000px\">a</p><p style=\"margin-bottom:10000000px\">b</p>"
+            << "b";
         QTest::newRow("column span") << "<table><tr><td colspan=\"100000000\">x</td></tr></table>"
                                      << "x";
-        QTest::newRow("tables 30 deep") << Repeat("<table><tr><td>", 30) + "deep" + Repeat("</td></tr></table>", 30)
-                                        << "deep";
+        QTest::newRow("tables 30 deep")
+            << Repeat("<table><tr><td>", 30) + "deep" + Repeat("</td></tr></table>", 30) << "deep";
         QTest::newRow("tables 30 deep, never closed") << Repeat("<table><tr><td>", 30) + "deep"
                                                       << "deep";
-        QTest::newRow("lists 1000 deep") << Repeat("<ul><li>", 1000) + "deep" + Repeat("</li></ul>", 1000)
-                                         << "deep";
+        QTest::newRow("lists 1000 deep")
+            << Repeat("<ul><li>", 1000) + "deep" + Repeat("</li></ul>", 1000) << "deep";
         QTest::newRow("spans 10000 deep") << Repeat("<span>", 10000) + "deep"
                                           << "deep";
         QTest::newRow("open tags") << Repeat("<a x ", 20000) << "<a x";
         QTest::newRow("1 MB line") << Repeat("a", 1024 * 1024) << "aaaa";
-        QTest::newRow("10000 faces") << "faces" + Repeat(face, 10000) << QString::fromUtf8(ChatMarkupSanitizer::kPictureText);
-        QTest::newRow("right-to-left text") << Repeat(QStringLiteral("שלום עולם مرحبا بالعالم "), 5000)
-                                            << QStringLiteral("שלום");
-        QTest::newRow("malformed entities") << Repeat("&#99999999;&#x110000;&aaaaaaaa&#0;", 10000)
-                                            << "&#99999999;";
-        QTest::newRow("unknown tags") << Repeat("<x>", 20000) + "end" << "end";
-        QTest::newRow("huge font") << "<p style=\"font-size:100000000pt\">A</p><font size=\"+1000000\">B</font>"
-                                   << "B";
+        QTest::newRow("10000 faces") << "faces" + Repeat(face, 10000)
+                                     << QString::fromUtf8(ChatMarkupSanitizer::kPictureText);
+        QTest::newRow("right-to-left text")
+            << Repeat(QStringLiteral("שלום עולם مرحبا بالعالم "), 5000) << QStringLiteral("שלום");
+        QTest::newRow("malformed entities")
+            << Repeat("&#99999999;&#x110000;&aaaaaaaa&#0;", 10000) << "&#99999999;";
+        QTest::newRow("unknown tags") << Repeat("<x>", 20000) + "end"
+                                      << "end";
+        QTest::newRow("paragraphs") << Repeat("<p>a</p>", 7000) + "<p>end</p>"
+                                    << "end";
+        QTest::newRow("line breaks") << Repeat("a<br />", 9000) << "a a";
+        QTest::newRow("line feeds as written") << "<p>" + Repeat("a\n", 8000) + "</p>"
+                                               << "a a";
+        QTest::newRow("huge font")
+            << "<p style=\"font-size:100000000pt\">A</p><font size=\"+1000000\">B</font>"
+            << "B";
     }
     void craftedShapesLayOut()
     {
@@ -333,7 +349,9 @@ private slots:
         QVERIFY(out.span <= 64);
         QVERIFY(out.fontPoints <= 96);
         QVERIFY(out.pictures <= ChatMarkupSanitizer::kMaxPictures);
-        QVERIFY2(out.longestRun <= ChatMarkupSanitizer::kMaxUnbrokenChars, qPrintable(QString::number(out.longestRun)));
+        QVERIFY2(out.lines <= ChatMarkupSanitizer::kMaxLines + 2, qPrintable(QString::number(out.lines)));
+        QVERIFY2(out.longestRun <= ChatMarkupSanitizer::kMaxUnbrokenChars,
+                 qPrintable(QString::number(out.longestRun)));
         QVERIFY(out.text.size() <= 2 * ChatMarkupSanitizer::kMaxTextChars);
         QVERIFY(clean.size() <= 4 * ChatMarkupSanitizer::kMaxMarkupChars);
     }
@@ -348,7 +366,8 @@ private slots:
         const QStringList sources = Captures(clean, "src=\"([^\"]*)\"");
         QCOMPARE(sources.size(), ChatMarkupSanitizer::kMaxPictures);
         QCOMPARE(sources.first(), Pic() + "/p0.png");
-        QCOMPARE(sources.last(), Pic() + QStringLiteral("/p%1.png").arg(ChatMarkupSanitizer::kMaxPictures - 1));
+        QCOMPARE(sources.last(),
+                 Pic() + QStringLiteral("/p%1.png").arg(ChatMarkupSanitizer::kMaxPictures - 1));
         QVERIFY(clean.endsWith(Repeat(QString::fromUtf8(ChatMarkupSanitizer::kPictureText), 3)));
     }
 
