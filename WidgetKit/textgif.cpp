@@ -5,6 +5,7 @@
 #include "ipictureopener.h"
 #include "iwidgetkitowner.h"
 #include "mymenu.h"
+#include "picturefile.h"
 #include "widgethelpers.h"
 
 #include <QAction>
@@ -197,16 +198,18 @@ bool TextGif::addAnimation(const QUrl &url, const QString &path)
         qDebug() << "The PicFile is not a gif Picture";
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (m_animatedUrls.contains(url))
+        return false;
+    std::unique_ptr<QFile> file = PictureFile::Open(path);
+    if (!file) {
         qDebug() << "picture is not exists" << path;
         return false;
     }
-    if (m_animatedUrls.contains(url))
-        return false;
     m_animatedUrls.append(url);
     auto *movie = new QMovie(this);
-    movie->setFileName(path);
+    QFile *device = file.release();
+    device->setParent(movie);
+    movie->setDevice(device);
     movie->setCacheMode(QMovie::CacheAll);
     m_movies.append(movie);
     m_movieUrls.insert(movie, url);
@@ -659,7 +662,20 @@ void TextGif::leaveEvent(QEvent *event)
 
 QVariant TextGif::loadResource(int type, const QUrl &name)
 {
-    QVariant resource = QTextBrowser::loadResource(type, name);
+    QVariant resource;
+    // Local files as the browser itself would find them, opened only when
+    // they are regular files within the bound.
+    const QString scheme = name.scheme().toLower();
+    if (scheme == QLatin1String("qrc")) {
+        resource = QTextBrowser::loadResource(type, name);
+    } else if (scheme.isEmpty() || scheme == QLatin1String("file")) {
+        const QString path = scheme.isEmpty() ? name.path() : name.toLocalFile();
+        QByteArray bytes;
+        if (path.startsWith(QLatin1Char(':')))
+            resource = QTextBrowser::loadResource(type, name);
+        else if (PictureFile::Read(path, &bytes))
+            resource = bytes;
+    }
     if (type == QTextDocument::ImageResource && !resource.isValid()) {
         static const QImage placeholder(QString::fromLatin1(kErrorPicture));
         return placeholder;

@@ -9,6 +9,7 @@
 #include "WidgetKit/chatmarkupsanitizer.h"
 #include "WidgetKit/chattextconvert.h"
 #include "WidgetKit/facewidget.h"
+#include "WidgetKit/picturefile.h"
 #include "WidgetKit/screenshot.h"
 #include "WidgetKit/textgif.h"
 #include "WidgetKit/widgethelpers.h"
@@ -339,19 +340,34 @@ void ChatDialog::onbtnIamgeClicked()
     const QString suffix = QFileInfo(path).suffix().toLower();
     const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('.') + suffix;
     const QString tempFile = ChatFolderPaths::JoinFileName(folders.tempPath, name);
-    if (tempFile.isEmpty() || !QFile::copy(path, tempFile)) {
-        qWarning() << "onbtnIamgeClicked: the picture could not be copied to the temp folder";
+    const QString shown = ChatFolderPaths::JoinFileName(folders.imagesPath, name);
+    // Only a regular picture file within the bound is taken; a large one is
+    // copied off the GUI thread and goes into the input once it is there.
+    const auto placed = [this, tempFile, shown, name, suffix, folders](bool ok) {
+        if (!ok) {
+            qWarning() << "onbtnIamgeClicked: the picture could not be copied to the temp folder";
+            return;
+        }
+        if (suffix.contains(QLatin1String("gif"))) {
+            const auto animate = [this, shown](bool copied) {
+                if (copied)
+                    m_input->addAnimation(QUrl(shown), shown);
+            };
+            if (PictureFile::Copy(tempFile, shown, this, animate) == PictureFile::CopyResult::Copied)
+                animate(true);
+        } else {
+            MakePictrueThumbnail(name, folders);
+        }
+        m_input->textCursor().insertHtml(
+            QStringLiteral("<img src= \"%1\" title=\"%2\"/>").arg(shown, QString::fromUtf8(kPictrueTitle)));
+    };
+    if (tempFile.isEmpty()) {
+        placed(false);
         return;
     }
-    const QString shown = ChatFolderPaths::JoinFileName(folders.imagesPath, name);
-    if (suffix.contains(QLatin1String("gif"))) {
-        QFile::copy(path, shown);
-        m_input->addAnimation(QUrl(shown), shown);
-    } else {
-        MakePictrueThumbnail(name, folders);
-    }
-    m_input->textCursor().insertHtml(
-        QStringLiteral("<img src= \"%1\" title=\"%2\"/>").arg(shown, QString::fromUtf8(kPictrueTitle)));
+    const PictureFile::CopyResult copy = PictureFile::Copy(path, tempFile, this, placed);
+    if (copy != PictureFile::CopyResult::Pending)
+        placed(copy == PictureFile::CopyResult::Copied);
 }
 
 bool ChatDialog::RunScreenShot()
