@@ -4,7 +4,6 @@
 
 #include "chatdialog.h"
 
-#include "BaseClass/bytereader.h"
 #include "WidgetKit/chatfoldertokens.h"
 #include "WidgetKit/chatmarkupsanitizer.h"
 #include "WidgetKit/chattextconvert.h"
@@ -14,6 +13,7 @@
 #include "WidgetKit/textgif.h"
 #include "WidgetKit/widgethelpers.h"
 #include "core/cbuildmessage.h"
+#include "core/chattextmessage.h"
 #include "core/dbsqlitelogin.h"
 #include "core/friend.h"
 #include "core/loginuserconfig.h"
@@ -41,9 +41,6 @@
 namespace {
 
 constexpr int kHeadBytes = 28;
-constexpr int kTimeOffset = 24;
-constexpr int kTimeWidth = 20;
-constexpr int kLengthOffset = 44;
 constexpr int kStatusOffline = 2;
 const char *const kOwnColour = "#61b501";
 const char *const kPeerColour = "#0dafef";
@@ -240,26 +237,17 @@ bool ChatDialog::MakeImageHtml(unsigned char mode, QString &html)
 
 void ChatDialog::HandleChatBuffer(const QByteArray &buffer)
 {
-    const QByteArray body = buffer.mid(kHeadBytes);
-    if (body.size() < kChatRecvFixed) {
-        qWarning() << "ChatDialog: chat text of" << body.size()
+    ChatTextMessage message;
+    if (!ChatTextMessage::Read(buffer.mid(kHeadBytes), &message)) {
+        qWarning() << "ChatDialog: chat text of" << qMax(0, buffer.size() - kHeadBytes)
                    << "bytes is shorter than its fixed part, dropped";
         return;
     }
-    ByteReader reader(body);
-    const QString time = reader.Utf8Field(kTimeOffset, kTimeWidth);
-    const quint32 length = reader.U32(kLengthOffset);
-    const int present = body.size() - kChatRecvFixed;
-    int take = present;
-    if (length > quint32(present))
-        qWarning() << "ChatDialog: chat text length" << length << "beyond the" << present
-                   << "bytes present, cut";
-    else
-        take = int(length);
-    QByteArray bytes = reader.Bytes(kChatRecvFixed, take);
-    while (bytes.endsWith('\0'))
-        bytes.chop(1);
-    const QString text = QString::fromUtf8(bytes);
+    if (message.cut)
+        qWarning() << "ChatDialog: chat text length" << message.statedLength << "beyond the"
+                   << message.presentLength << "bytes present, cut";
+    const QString &time = message.time;
+    const QString &text = message.text;
 
     m_view->AppendChatHtml(MakeTitleHtml(m_title, time, QLatin1String(kPeerColour),
                                          QLatin1String(kTimeColour), QLatin1String(kHeadFamily), 11, 10),
