@@ -34,6 +34,17 @@ const char *const kErrorPicture = ":/images/face/error.gif";
 const char *const kSendFileSuffix = "SEND_FILE";
 const char *const kOpenFileMark = "OPEN*FILE";
 
+// Marks the first block of a message's head line. Block data, unlike a
+// block's user state, cannot be written by markup.
+class MessageStart : public QTextBlockUserData
+{
+};
+
+bool IsMessageStart(const QTextBlock &block)
+{
+    return dynamic_cast<MessageStart *>(block.userData()) != nullptr;
+}
+
 bool IsInputKind(char kind)
 {
     return kind == TextGif::KindChatInput || kind == TextGif::KindRoomInput;
@@ -298,12 +309,19 @@ void TextGif::AppendHtmlBlock(const QString &html)
 void TextGif::AppendChatHtml(QString html, bool head)
 {
     if (head) {
+        const int first = document()->isEmpty() ? 0 : document()->blockCount();
         AppendHtmlBlock(html);
         QTextCursor cursor = textCursor();
         QTextBlockFormat format = cursor.blockFormat();
         format.setLeftMargin(0);
         cursor.setBlockFormat(format);
         setTextCursor(cursor);
+        QTextBlock start = document()->findBlockByNumber(first);
+        if (start.isValid()) {
+            start.setUserData(new MessageStart);
+            ++m_messages;
+            TrimToMessageLimit();
+        }
         return;
     }
     const int before = document()->blockCount();
@@ -327,6 +345,49 @@ void TextGif::AppendChatHtml(QString html, bool head)
     cursor.clearSelection();
     cursor.movePosition(QTextCursor::End);
     setTextCursor(cursor);
+}
+
+void TextGif::SetMessageLimit(int messages)
+{
+    m_messageLimit = qMax(0, messages);
+    // What leaves the box leaves memory too, not an undo stack.
+    if (m_messageLimit > 0)
+        document()->setUndoRedoEnabled(false);
+    TrimToMessageLimit();
+}
+
+void TextGif::TrimToMessageLimit()
+{
+    if (m_messageLimit <= 0 || m_messages <= m_messageLimit)
+        return;
+    const int excess = m_messages - m_messageLimit;
+    // The first message kept; the count heals itself when the box was cleared.
+    int seen = 0;
+    QTextBlock keep;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (!IsMessageStart(block))
+            continue;
+        if (seen == excess) {
+            keep = block;
+            break;
+        }
+        ++seen;
+    }
+    if (!keep.isValid()) {
+        m_messages = seen;
+        return;
+    }
+    // The blocks before it go; the first block left takes its format and mark back.
+    const QTextBlockFormat format = keep.blockFormat();
+    QTextCursor cut(document());
+    cut.beginEditBlock();
+    cut.setPosition(0);
+    cut.setPosition(keep.position(), QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+    cut.setBlockFormat(format);
+    cut.endEditBlock();
+    document()->begin().setUserData(new MessageStart);
+    m_messages -= excess;
 }
 
 void TextGif::PrependChatHtml(QString html)
