@@ -17,6 +17,8 @@
 //   zqpeer --grab FILE [--delay MS] [--window X,Y,W,H] saves a picture of the whole screen (e.g.
 //                                  under Xvfb); with --window only when that area (the window
 //                                  the picture is named after) is not blank
+//   zqpeer --rows X,Y,W,H [--file PNG] prints "FIRST LAST" for each run of screen rows of the area
+//                                  that holds more than its background colour (the rows of a list)
 //   zqpeer --colours X,Y,W,H [--top N] [--file PNG] prints the distinct colours of a screen area
 //                                  (or of a picture file's) as "colours N" and its N most
 //                                  frequent ones ("#rrggbb count"), for a step's check
@@ -683,19 +685,39 @@ int Grab(const QString &path, int delayMs, const QRect &window)
 }
 
 // The colours of @p area of the screen, or of the picture file @p file when given.
+// The screen, or the picture file @p file when given; a null image when neither can be read.
+QImage ScreenOrFile(const QString &file)
+{
+    if (!file.isEmpty())
+        return QImage(file);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->grabWindow(0).toImage() : QImage();
+}
+
 int PrintColours(const QRect &area, int top, const QString &file)
 {
-    QScreen *screen = QGuiApplication::primaryScreen();
-    if (!area.isValid() || (file.isEmpty() && !screen))
-        return 1;
-    const QImage picture = file.isEmpty() ? screen->grabWindow(0).toImage() : QImage(file);
-    if (picture.isNull()) {
-        qCritical().noquote() << "zqpeer: no picture in" << file;
+    const QImage picture = ScreenOrFile(file);
+    if (!area.isValid() || picture.isNull()) {
+        qCritical().noquote() << "zqpeer: no area or no picture" << file;
         return 1;
     }
     std::printf("colours %d\n", ScreenPicture::DistinctColours(picture, area, 1 << 24));
     for (const QPair<QRgb, int> &colour : ScreenPicture::CommonColours(picture, area, top))
         std::printf("%s %d\n", qPrintable(QColor(colour.first).name()), colour.second);
+    std::fflush(stdout);
+    return 0;
+}
+
+int PrintRows(const QRect &area, const QString &file)
+{
+    const QImage picture = ScreenOrFile(file);
+    if (!area.isValid() || picture.isNull()) {
+        qCritical().noquote() << "zqpeer: no area or no picture" << file;
+        return 1;
+    }
+    for (const QPair<int, int> &run : ScreenPicture::FilledRows(picture, area))
+        std::printf("%d %d\n", run.first, run.second);
+    std::fflush(stdout);
     return 0;
 }
 
@@ -759,7 +781,8 @@ int main(int argc, char **argv)
         return RunTrayStandIn();
 
     std::unique_ptr<QCoreApplication> app;
-    if (HasArgument(argc, argv, "--grab") || HasArgument(argc, argv, "--colours"))
+    if (HasArgument(argc, argv, "--grab") || HasArgument(argc, argv, "--colours") ||
+        HasArgument(argc, argv, "--rows"))
         app = std::make_unique<QGuiApplication>(argc, argv);
     else
         app = std::make_unique<QCoreApplication>(argc, argv);
@@ -778,7 +801,9 @@ int main(int argc, char **argv)
                                     "x,y,w,h");
     QCommandLineOption coloursOption("colours", "Print the colours of this screen area.", "x,y,w,h");
     QCommandLineOption topOption("top", "With --colours: how many frequent colours to print.", "n", "8");
-    QCommandLineOption fileOption("file", "With --colours: read this picture instead of the screen.", "png");
+    QCommandLineOption fileOption("file", "With --colours, --rows: read this picture instead of the screen.",
+                                  "png");
+    QCommandLineOption rowsOption("rows", "Print the filled rows of this screen area.", "x,y,w,h");
     QCommandLineOption portOffsetOption("port-offset", "Added to every demo port.", "n", "0");
     QCommandLineOption accountOption("account", "The demo account --remember-demo stores.", "id", kDemoId);
     QCommandLineOption brimleArgsOption("brimle-args", "Print ZqBrimle's start arguments for the demo room.");
@@ -788,7 +813,8 @@ int main(int argc, char **argv)
     QCommandLineOption advertPageOption("advert-page", "Serve the demo's advertisement page for the pop-up.");
     parser.addOptions({portOption, echoOption, demoOption, rememberOption, grabOption, delayOption,
                        portOffsetOption, brimleArgsOption, accountOption, lotteryDbOption, pagesOption,
-                       advertPageOption, windowOption, coloursOption, topOption, stateOption, fileOption});
+                       advertPageOption, windowOption, coloursOption, topOption, stateOption, fileOption,
+                       rowsOption});
     parser.process(*app);
 
     if (parser.isSet(grabOption)) {
@@ -799,6 +825,8 @@ int main(int argc, char **argv)
         }
         return Grab(parser.value(grabOption), parser.value(delayOption).toInt(), window);
     }
+    if (parser.isSet(rowsOption))
+        return PrintRows(ScreenPicture::ParseArea(parser.value(rowsOption)), parser.value(fileOption));
     if (parser.isSet(coloursOption))
         return PrintColours(ScreenPicture::ParseArea(parser.value(coloursOption)),
                             parser.value(topOption).toInt(), parser.value(fileOption));

@@ -59,4 +59,27 @@ QList<QPair<QRgb, int>> CommonColours(const QImage &image, const QRect &area, in
     return colours.mid(0, qMax(0, limit));
 }
 
+QList<QPair<int, int>> FilledRows(const QImage &image, const QRect &area)
+{
+    QList<QPair<int, int>> runs;
+    const QList<QPair<QRgb, int>> common = CommonColours(image, area, 1);
+    if (common.isEmpty())
+        return runs;
+    const QRgb background = common.first().first;
+    const QRect cut = area.intersected(image.rect());
+    int start = -1;
+    for (int y = cut.top(); y <= cut.bottom() + 1; ++y) {
+        bool filled = false;
+        for (int x = cut.left(); y <= cut.bottom() && x <= cut.right() && !filled; ++x)
+            filled = (image.pixel(x, y) & 0xFFFFFFu) != background;
+        if (filled && start < 0)
+            start = y;
+        if (!filled && start >= 0) {
+            runs.append({start, y - 1});
+            start = -1;
+        }
+    }
+    return runs;
+}
+
 } // namespace ScreenPicture

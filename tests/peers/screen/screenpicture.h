@@ -29,4 +29,11 @@ bool IsBlank(const QImage &image, const QRect &area);
 /** @brief The colours of @p area with their pixel counts, the most frequent first, at most @p limit. */
 QList<QPair<QRgb, int>> CommonColours(const QImage &image, const QRect &area, int limit);
 
+/**
+ * @brief The rows of @p area (cut to the image) that hold something besides
+ * the area's most frequent colour, as runs [first, last] of image rows: where
+ * the rows of a list are, whatever their content.
+ */
+QList<QPair<int, int>> FilledRows(const QImage &image, const QRect &area);
+
 } // namespace ScreenPicture
