@@ -38,7 +38,7 @@ drag_to_group() {
     echo "41-frienddrag: the drag did not start" >&2
     return 1
   fi
-  target=$(row_at "$2" "$(group_rows "$main")") || { xdotool mouseup 1; echo "41-frienddrag: no group row $2" >&2; return 1; }
+  target=$(row_at "$2" "$(group_rows "$main" keep)") || { xdotool mouseup 1; echo "41-frienddrag: no group row $2" >&2; return 1; }
   for i in 5 4 3 2 1 0; do
     xdotool mousemove $((X + 72)) $((Y + target + i))
     sleep 0.05

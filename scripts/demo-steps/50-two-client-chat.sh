@@ -17,6 +17,8 @@
 #   button 23 px from the right and 21 px from the top.
 [ -n "${second_pid:-}" ] || { echo "50-two-client-chat: a two-client step, skipped"; exit 0; }
 
+# The chat window above its input, which holds a blinking cursor.
+chat_view() { area_of "$1" 0 0 "$(window_area "$1" | cut -d, -f3)" 380; }
 messages_seen() { [ "$(log_count "$peer_log" "zqpeer: chat message from")" -ge "$1" ]; }
 close_window() { at "$1" $(($(window_area "$1" | cut -d, -f3) - 23)) 21; window_gone 5 "$1"; }
 # Pastes $2 into the chat window $1 and sends it with Return.
@@ -55,13 +57,13 @@ done
 
 chat_a=$(open_chat "$main_a" "$client_pid" '李小红') || { echo "50-two-client-chat: no chat window of 李小红" >&2; exit 1; }
 xdotool windowmove "$chat_a" 0 0
-settled "$(window_area "$chat_a")" || exit 1
+settled "$(chat_view "$chat_a")" || exit 1
 paste_and_send "$chat_a" '你好，明天见！'
 wait_for 15 messages_seen 1 || { echo "50-two-client-chat: the first message did not reach the server" >&2; exit 1; }
 
 chat_b=$(open_chat "$main_b" "$second_pid" '演示用户') || { echo "50-two-client-chat: no chat window of 演示用户" >&2; exit 1; }
 xdotool windowmove "$chat_b" 640 0
-settled "$(window_area "$chat_b")" || exit 1
+settled "$(chat_view "$chat_b")" || exit 1
 # The face picker: a new window of the second client at the chat window's left edge.
 quiet_for 10 || exit 1
 before=$(windows_of "$second_pid")
@@ -74,13 +76,13 @@ before=$(look "$input")
 # A face in the table's upper left quarter, clear of its edges.
 at "$picker" $((pw / 4)) $((ph * 2 / 5))
 window_gone 5 "$picker" || { echo "50-two-client-chat: the face picker did not close on a pick" >&2; exit 1; }
-changed_settled "$input" "$before" || { echo "50-two-client-chat: the picked face is not in the input" >&2; exit 1; }
+changed "$input" "$before" || { echo "50-two-client-chat: the picked face is not in the input" >&2; exit 1; }
 grab_window 50-face-picked "$chat_b" || exit 1
 paste_and_send "$chat_b" '好的，明天见！不见不散'
 wait_for 15 messages_seen 2 || { echo "50-two-client-chat: the answer did not reach the server" >&2; exit 1; }
 # Both windows show the answer once they stand still.
-settled "$(window_area "$chat_a")" || exit 1
-settled "$(window_area "$chat_b")" || exit 1
+settled "$(chat_view "$chat_a")" || exit 1
+settled "$(chat_view "$chat_b")" || exit 1
 grab_window 50-chat-both-ways "$chat_a" || exit 1
 
 # The chat windows close; the session pages of both list the partner on top.

@@ -248,19 +248,26 @@ changed() {
 
 # ---- Rows of the main window's lists -----------------------------------------
 
-# list_rows WINDOW DX W: the rows of the main window's list (from 145 px
-# below its top to 75 px above its bottom) that hold something in the column
-# DX..DX+W from its left, as the window-relative y of each row's middle, one
-# a line, top first.
+# list_rows WINDOW DX W [keep]: the rows of the main window's list (from 145
+# px below its top to 75 px above its bottom) that hold something in the
+# column DX..DX+W from its left, as the window-relative y of each row's
+# middle, one a line, top first. The pointer first leaves the window to its
+# right, so that no row is lit up under it (with "keep" it stays, as during a
+# drag).
 list_rows() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$1")" || return 1
+  if [ "${4:-}" != keep ]; then
+    xdotool mousemove --sync $((X + WIDTH + 8)) $((Y + HEIGHT / 2))
+    sleep 0.2
+  fi
   "$peer" --rows "$((X + $2)),$((Y + 145)),$3,$((HEIGHT - 220))" 2>/dev/null | awk -v top="$Y" '{ print int(($1 + $2) / 2) - top }'
 }
-# group_rows WINDOW: the friend page's group rows (their fold arrows, 14 px
-# in); friend_rows WINDOW: its friend rows (their head pictures, 26 px in).
-group_rows() { list_rows "$1" 14 8; }
-friend_rows() { list_rows "$1" 26 8; }
+# group_rows WINDOW [keep]: the friend page's group rows (their fold arrows,
+# 14 px in); friend_rows WINDOW [keep]: its friend rows (their head
+# pictures, 26 px in).
+group_rows() { list_rows "$1" 14 8 "${2:-}"; }
+friend_rows() { list_rows "$1" 26 8 "${2:-}"; }
 # row_at N LIST: the Nth (1-based) line of LIST; fails when there is none.
 row_at() { local y; y=$(sed -n "${1}p" <<<"$2"); [ -n "$y" ] && echo "$y"; }
 
