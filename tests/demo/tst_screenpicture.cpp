@@ -56,6 +56,24 @@ private slots:
         QVERIFY(!ScreenPicture::IsBlank(screen, QRect(-100, -100, 1000, 1000)));
     }
 
+    // Rows of a list: pictures and text fill their rows, a light band under
+    // a current row does not, and runs end at the area's edges.
+    void filledRowsOfAList()
+    {
+        QImage list(100, 120, QImage::Format_RGB32);
+        list.fill(Qt::white);
+        QPainter painter(&list);
+        painter.fillRect(0, 30, 100, 30, QColor(0xf0, 0xf0, 0xf0)); // the current row's band
+        painter.fillRect(10, 10, 20, 12, QColor(0xe8, 0x4c, 0x3d)); // a head picture
+        painter.fillRect(10, 34, 20, 20, QColor(0x90, 0x90, 0x90)); // a grey one on the band
+        painter.fillRect(10, 110, 20, 10, Qt::black);               // cut by the bottom edge
+        painter.end();
+        using Runs = QList<QPair<int, int>>;
+        QCOMPARE(ScreenPicture::FilledRows(list, list.rect()), (Runs{{10, 21}, {34, 53}, {110, 119}}));
+        QCOMPARE(ScreenPicture::FilledRows(list, QRect(0, 0, 100, 25)), (Runs{{10, 21}}));
+        QCOMPARE(ScreenPicture::FilledRows(list, QRect(50, 0, 50, 120)), Runs{});
+    }
+
     void commonColoursComeMostFrequentFirst()
     {
         QImage image(10, 10, QImage::Format_RGB32);

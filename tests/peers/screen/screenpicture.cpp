@@ -59,6 +59,19 @@ QList<QPair<QRgb, int>> CommonColours(const QImage &image, const QRect &area, in
     return colours.mid(0, qMax(0, limit));
 }
 
+namespace {
+// A light band under a hovered or current row is still background: only
+// colours clearly apart from it (pictures, text, arrows) fill a row.
+constexpr int kFillDistance = 40;
+
+bool Differs(QRgb colour, QRgb background)
+{
+    return qAbs(qRed(colour) - qRed(background)) > kFillDistance ||
+           qAbs(qGreen(colour) - qGreen(background)) > kFillDistance ||
+           qAbs(qBlue(colour) - qBlue(background)) > kFillDistance;
+}
+} // namespace
+
 QList<QPair<int, int>> FilledRows(const QImage &image, const QRect &area)
 {
     QList<QPair<int, int>> runs;
@@ -71,7 +84,7 @@ QList<QPair<int, int>> FilledRows(const QImage &image, const QRect &area)
     for (int y = cut.top(); y <= cut.bottom() + 1; ++y) {
         bool filled = false;
         for (int x = cut.left(); y <= cut.bottom() && x <= cut.right() && !filled; ++x)
-            filled = (image.pixel(x, y) & 0xFFFFFFu) != background;
+            filled = Differs(image.pixel(x, y), background);
         if (filled && start < 0)
             start = y;
         if (!filled && start >= 0) {

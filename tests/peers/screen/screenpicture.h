@@ -30,9 +30,10 @@ bool IsBlank(const QImage &image, const QRect &area);
 QList<QPair<QRgb, int>> CommonColours(const QImage &image, const QRect &area, int limit);
 
 /**
- * @brief The rows of @p area (cut to the image) that hold something besides
- * the area's most frequent colour, as runs [first, last] of image rows: where
- * the rows of a list are, whatever their content.
+ * @brief The rows of @p area (cut to the image) that hold a colour clearly
+ * apart from the area's most frequent one (a light band under a current row
+ * does not count), as runs [first, last] of image rows: where the rows of a
+ * list are, whatever their content.
  */
 QList<QPair<int, int>> FilledRows(const QImage &image, const QRect &area);
 
