@@ -17,8 +17,6 @@
 #   button 23 px from the right and 21 px from the top.
 [ -n "${second_pid:-}" ] || { echo "50-two-client-chat: a two-client step, skipped"; exit 0; }
 
-# The chat window above its input, which holds a blinking cursor.
-chat_view() { area_of "$1" 0 0 "$(window_area "$1" | cut -d, -f3)" 380; }
 messages_seen() { [ "$(log_count "$peer_log" "zqpeer: chat message from")" -ge "$1" ]; }
 close_window() { at "$1" $(($(window_area "$1" | cut -d, -f3) - 23)) 21; window_gone 5 "$1"; }
 # Pastes $2 into the chat window $1 and sends it with Return.

@@ -299,3 +299,7 @@ close_strays() {
   done
   return 1
 }
+
+# chat_view WINDOW: the area of a chat window above its input, which holds a
+# blinking cursor once focused (the whole window never stands still).
+chat_view() { area_of "$1" 0 0 "$(window_area "$1" | cut -d, -f3)" 380; }
