@@ -244,7 +244,7 @@ private slots:
         QTRY_VERIFY2(CapturedLog::Text().contains(logged), qPrintable(CapturedLog::Text()));
         // The link keeps working: an answer that follows is taken whole.
         dialog->OnBtnSearchRoom();
-        dialog->SearchRoomByKeyword(QStringLiteral("快三"));
+        dialog->SearchRoomByKeyword(QStringLiteral("晨光球"));
         QTRY_COMPARE(dialog->FindRooms().size(), 1);
         QCOMPARE(dialog->FindFriends().size(), people);
         QVERIFY(dialog->AddDialogs().isEmpty());

@@ -171,7 +171,10 @@ void ImLoginPeer::OnNewConnection()
         m_clients.append(c);
         connect(socket, &QTcpSocket::readyRead, this, [this, index] { OnReadyRead(index); });
         connect(socket, &QTcpSocket::disconnected, this, [this, index] {
+            const QString gone = QString::fromUtf8(m_clients.at(index).loggedInId);
             m_clients[index].loggedInId.clear();
+            if (!gone.isEmpty())
+                PushOnlineListsAbout(gone);
             emit clientDisconnected(index);
         });
     }
@@ -286,6 +289,7 @@ void ImLoginPeer::HandleConnect(int client, const Message &message)
     if (m_connectResult == 0) {
         m_clients[client].loggedInId = IdText(login.id);
         m_clients[client].status = login.status;
+        PushOnlineListsAbout(QString::fromUtf8(IdText(login.id)));
         emit loggedIn(QString::fromUtf8(IdText(login.id)));
     }
     if (mode == LoginMode::DropAfterAnswer) {
