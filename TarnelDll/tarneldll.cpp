@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QSettings>
+#include <QThread>
 #include <QTimerEvent>
 
 #include <arpa/inet.h>
@@ -90,7 +91,7 @@ void TarnelDll::RegisterMsgFilter(void *context, PFN_ROOMLINK_CALLBACK callback)
 
 bool TarnelDll::IsLineUp() const
 {
-    return m_transport && m_transport->GetSocketState() == QAbstractSocket::ConnectedState;
+    return m_transport && m_lineUp;
 }
 
 void TarnelDll::ConnectTcp()
@@ -459,6 +460,7 @@ void TarnelDll::KillReconnectTimer()
 
 void TarnelDll::timerEvent(QTimerEvent *event)
 {
+    Q_ASSERT(QThread::currentThread() == thread());
     const int id = event->timerId();
     if (id == m_echoTimerId && id != 0)
         OnEchoTick();
@@ -511,6 +513,8 @@ void TarnelDll::OnRefusedTick()
 
 void TarnelDll::SocketStateChanged(QAbstractSocket::SocketState state)
 {
+    Q_ASSERT(QThread::currentThread() == thread());
+    m_lineUp = state == QAbstractSocket::ConnectedState;
     if (state == QAbstractSocket::ConnectedState) {
         {
             QMutexLocker lock(&m_recvMutex);

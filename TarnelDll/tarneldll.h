@@ -167,6 +167,10 @@ private:
     int m_refusedTimerId = 0;
     bool m_connectedOnce = false;
     int m_echoCount = 0;
+    // The line as the transport's state signal last told it, on this
+    // object's thread: the reconnect, echo and refusal decisions read only
+    // this, never the transport's word that its sender thread also reads.
+    bool m_lineUp = false;
 
     QMutex m_queueMutex;
     QWaitCondition m_queueCond;
