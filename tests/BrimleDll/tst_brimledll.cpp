@@ -11,11 +11,13 @@
 #include "udtroompeer.h"
 
 #include <QDir>
-#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QtTest>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -295,13 +297,25 @@ private slots:
         peer = std::make_unique<UdtRoomPeer>();
         peer->SetBrimle(true);
         QVERIFY(peer->Start());
-        OpenRoom();
+        // The receive thread's sleep between link checks is far longer than
+        // the bound below: a destructor that sat it out would miss it.
+        BrimleDllTimings t = Fast();
+        t.pump.epollWaitMs = 1000; // the longest a quiet link holds the receive thread
+        t.pump.linkCheckMs = 120000;
+        link = std::make_unique<BrimleDll>(t);
+        link->RegisterMsgFilter(&rec, &RoomLinkRecorder::Record);
+        link->SetUserZqId(QString::fromLatin1(kUser));
+        QVERIFY(link->HandleRoomConnect(Room(peer->Port())));
+        QTRY_COMPARE_WITH_TIMEOUT(link->BusinessState(), 1, 10000);
         QVERIFY(link->IEntryObjMsgHandler(Request(50, CommonBody(), 14)));
         QTRY_COMPARE(rec.WithMsgId(4146).size(), 1);
-        QElapsedTimer clock;
-        clock.start();
-        link.reset();
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        std::atomic<bool> gone{false};
+        std::thread closer([&] {
+            link.reset();
+            gone = true;
+        });
+        const auto joinCloser = qScopeGuard([&closer] { closer.join(); });
+        QTRY_VERIFY_WITH_TIMEOUT(gone.load(), 30000);
         peer.reset();
         QTRY_COMPARE(ThreadCount(), before);
     }

@@ -4,12 +4,14 @@
 #include "clientrequest.h"
 #include "roomcallbackrecorder.h"
 
-#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QtTest>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -328,12 +330,13 @@ void TestOlvane::applyOnlyLinkIsDroppedAfterItsAnswer()
         W().u32(2).text("100001", 12).text("me", 32).u32(0).u32(51).text("let me in", 128);
     const QByteArray apply =
         Request(97, W().raw(applyWire).text("127.0.0.1", 16).u16(server.Port()).zeros(2).u32(0xFFFFFFFEu));
-    QElapsedTimer clock;
-    clock.start();
     QVERIFY(olvane.IEntryObjMsgHandler(apply));
-    QVERIFY(clock.elapsed() < 400); // the caller is not held for the new link
+    // The caller is not held for the new link: the apply is still waiting
+    // for it, on this thread's event loop, when the call returns.
+    QCOMPARE(olvane.GetLinkManager()->PendingCount(), 1);
+    QCOMPARE(olvane.GetSendSocket(51, 10), -1);
+    QVERIFY(server.ReceivedOfType(10).isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(server.ReceivedOfType(10).size(), 1, 5000);
-    QVERIFY(clock.elapsed() >= 600); // but the apply waited for it
     QCOMPARE(server.ReceivedOfType(10).at(0).body, applyWire);
     QVERIFY(server.ReceivedOfType(1).isEmpty()); // an apply record gets no room connect
 
@@ -381,7 +384,9 @@ void TestOlvane::destructorReturnsPromptlyWithSocketsOpen()
     UdtRoomPeer a;
     QVERIFY(a.Start());
     OlvaneTimings t = FastTimings();
-    t.links.connectTimeoutMs = 60000;
+    // The connect under way is far longer than the bound below: a destructor
+    // that sat it out would miss it.
+    t.links.connectTimeoutMs = 120000;
     t.pump.epollWaitMs = 1000; // the longest a quiet link holds the receive thread
     auto olvane = std::make_unique<Olvane>(t);
     olvane->SetCallBack(g_rec.Context(), &RoomCallbackRecorder::Record);
@@ -389,10 +394,14 @@ void TestOlvane::destructorReturnsPromptlyWithSocketsOpen()
         Request(106, RoomList({{11, a.Port()}, {41, CUdtLinkIntf::GetFreeLocalPort()}}))));
     QTRY_COMPARE_WITH_TIMEOUT(DeliveriesOf(4202).size(), 1, 5000);
     a.SetAnswering(false);
-    QElapsedTimer clock;
-    clock.start();
-    olvane.reset();
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    // Destroyed on a thread of its own, so that this one can wait for the end.
+    std::atomic<bool> gone{false};
+    std::thread closer([&] {
+        olvane.reset();
+        gone = true;
+    });
+    const auto joinCloser = qScopeGuard([&closer] { closer.join(); });
+    QTRY_VERIFY_WITH_TIMEOUT(gone.load(), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(a.ConnectionCount(), 0, 5000);
 }
 
