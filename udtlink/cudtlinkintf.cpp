@@ -548,13 +548,37 @@ int CUdtLinkIntf::Run()
             WaitForWork(static_cast<int>(qBound<qint64>(1, retryDelay, m_timings.idleSleepMs)));
     }
     // Stopped: attempts still under way are given up; the next start retries them.
+    QList<int> underWay;
+    for (const Attempt &a : qAsConst(active))
+        underWay << a.info.socket;
+    CloseConnecting(underWay);
     for (Attempt &a : active) {
-        CloseSocket(a.info.socket);
         a.info.socket = UDT::INVALID_SOCK;
         a.ok = false;
         CommitAttempt(a);
     }
     return 0;
+}
+
+void CUdtLinkIntf::CloseConnecting(const QList<int> &sockets)
+{
+    // libudt completes a connect on its own receive thread, and throws from
+    // there, ending the process, when the socket was closed while it was
+    // completing it. So a connect is closed once it has settled, connected
+    // or failed; one whose server sends nothing is closed after a bound.
+    QElapsedTimer waited;
+    waited.start();
+    const int bound = qMin(kConnectSettleMs, m_timings.connectTimeoutMs);
+    const auto settling = [&sockets] {
+        for (int s : sockets)
+            if (UDT::getsockstate(s) == CONNECTING)
+                return true;
+        return false;
+    };
+    while (waited.elapsed() < bound && settling())
+        CBaseThread::Sleep(unsigned(qMax(1, m_timings.connectPollMs)));
+    for (int s : sockets)
+        CloseSocket(s);
 }
 
 int CUdtLinkIntf::PendingCount() const

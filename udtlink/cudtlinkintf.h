@@ -46,6 +46,9 @@ struct UdtLinkTimings
 class CUdtLinkIntf : public CBaseThread
 {
 public:
+    /** @brief Longest wait at a stop for a connect under way to settle before its socket is closed. */
+    static constexpr int kConnectSettleMs = 1000;
+
     /** @brief Starts UDT and the connect thread. */
     explicit CUdtLinkIntf(IUdtLinkOwner *owner, const UdtLinkTimings &timings = UdtLinkTimings());
     /** @brief Stops and joins the thread, closes every socket without lingering, then lets go of UDT. */
@@ -106,6 +109,8 @@ private:
     void ResetBrokenLinks(const QList<QPair<QString, int>> &broken);
     void StartThread();
     static void CloseSocket(int socket);
+    /** @brief Closes sockets whose connect may be under way, once each has settled or after a bound. */
+    void CloseConnecting(const QList<int> &sockets);
     int BindAnchorLocked();
 
     IUdtLinkOwner *const m_owner;

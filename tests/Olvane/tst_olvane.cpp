@@ -86,6 +86,7 @@ private slots:
     void applyOnlyLinkIsDroppedAfterItsAnswer();
     void userPathGetsDataFolder();
     void destructorReturnsPromptlyWithSocketsOpen();
+    void closeAtEveryStageOfTheLinks();
     void lastUserStopsUdtThreads();
 };
 
@@ -403,6 +404,36 @@ void TestOlvane::destructorReturnsPromptlyWithSocketsOpen()
     const auto joinCloser = qScopeGuard([&closer] { closer.join(); });
     QTRY_VERIFY_WITH_TIMEOUT(gone.load(), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(a.ConnectionCount(), 0, 5000);
+}
+
+void TestOlvane::closeAtEveryStageOfTheLinks()
+{
+    // The link closed a few hundred times: before its connect starts, while
+    // it is under way, and once the room is connected and answered. A libudt
+    // exception that escapes (libudt ends the process when a connect it is
+    // completing loses its socket), or a thread that outlives the object,
+    // aborts the run. Closing beside a server that never answers is the
+    // destructor test above.
+    UdtRoomPeer server;
+    QVERIFY(server.Start());
+    constexpr int kRounds = 300;
+    int answered = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        g_rec.Clear();
+        auto olvane = std::make_unique<Olvane>(FastTimings());
+        olvane->SetCallBack(g_rec.Context(), &RoomCallbackRecorder::Record);
+        QVERIFY(olvane->IEntryObjMsgHandler(Request(106, RoomList({{11, server.Port()}}))));
+        if (round % 3 == 1) {
+            QVERIFY(QTest::qWaitFor([&] { return olvane->GetLinkManager()->StartedAttempts() > 0; }, 5000));
+        } else if (round % 3 == 2) {
+            QVERIFY2(QTest::qWaitFor([] { return !DeliveriesOf(4202).isEmpty(); }, 10000),
+                     qPrintable(QStringLiteral("round %1: the room was not connected").arg(round)));
+            ++answered;
+        }
+        olvane.reset();
+    }
+    QCOMPARE(answered, kRounds / 3);
+    QVERIFY(server.ReceivedOfType(1).size() >= answered);
 }
 
 void TestOlvane::lastUserStopsUdtThreads()
