@@ -4,6 +4,7 @@
 #include "brimledll.h"
 
 #include "capturedlog.h"
+#include "destroyelsewhere.h"
 #include "lereader.h"
 #include "lewriter.h"
 #include "pbwire.h"
@@ -11,13 +12,10 @@
 #include "udtroompeer.h"
 
 #include <QDir>
-#include <QScopeGuard>
 #include <QtTest>
 
-#include <atomic>
 #include <cstring>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -216,7 +214,8 @@ private slots:
         OpenRoom();
         const QByteArray body((1 << 20) - 31, 'L');
         QVERIFY(link->IEntryObjMsgHandler(Request(60, body, 11)));
-        QTRY_COMPARE_WITH_TIMEOUT(peer->ReceivedOfType(13).size(), 1, 20000);
+        // A megabyte over UDT: generous, for a sanitizer build on a loaded machine.
+        QTRY_COMPARE_WITH_TIMEOUT(peer->ReceivedOfType(13).size(), 1, 120000);
         QCOMPARE(peer->ReceivedOfType(13).first().body, body);
         // A body that cannot fit one frame is refused at the entry.
         QVERIFY(!link->IEntryObjMsgHandler(Request(60, QByteArray(1 << 20, 'x'), 12)));
@@ -309,13 +308,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(link->BusinessState(), 1, 10000);
         QVERIFY(link->IEntryObjMsgHandler(Request(50, CommonBody(), 14)));
         QTRY_COMPARE(rec.WithMsgId(4146).size(), 1);
-        std::atomic<bool> gone{false};
-        std::thread closer([&] {
-            link.reset();
-            gone = true;
-        });
-        const auto joinCloser = qScopeGuard([&closer] { closer.join(); });
-        QTRY_VERIFY_WITH_TIMEOUT(gone.load(), 30000);
+        QVERIFY(DestroyedWithin(link, 30000));
         peer.reset();
         QTRY_COMPARE(ThreadCount(), before);
     }

@@ -2,16 +2,14 @@
 #include "udtroompeer.h"
 
 #include "clientrequest.h"
+#include "destroyelsewhere.h"
 #include "roomcallbackrecorder.h"
 
-#include <QScopeGuard>
 #include <QtTest>
 
-#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -396,13 +394,7 @@ void TestOlvane::destructorReturnsPromptlyWithSocketsOpen()
     QTRY_COMPARE_WITH_TIMEOUT(DeliveriesOf(4202).size(), 1, 5000);
     a.SetAnswering(false);
     // Destroyed on a thread of its own, so that this one can wait for the end.
-    std::atomic<bool> gone{false};
-    std::thread closer([&] {
-        olvane.reset();
-        gone = true;
-    });
-    const auto joinCloser = qScopeGuard([&closer] { closer.join(); });
-    QTRY_VERIFY_WITH_TIMEOUT(gone.load(), 30000);
+    QVERIFY(DestroyedWithin(olvane, 30000));
     QTRY_COMPARE_WITH_TIMEOUT(a.ConnectionCount(), 0, 5000);
 }
 

@@ -290,7 +290,8 @@ private slots:
                 peer->Link().CloseClientsAfterWrites();
             // Each new line logs in again with the library's own connect request.
             while (peer->RequestsOf(1).size() < round + 1)
-                QVERIFY2(asked.wait(10000), qPrintable(QStringLiteral("no reconnect after close %1").arg(round)));
+                QVERIFY2(asked.wait(10000),
+                         qPrintable(QStringLiteral("no reconnect after close %1").arg(round)));
         }
         QCOMPARE(peer->Link().ConnectionCount(), kRounds + 1);
         QTRY_COMPARE(rec.WithMsgId(4097).size(), kRounds + 1);
