@@ -4,7 +4,7 @@
 #include "brimledll.h"
 
 #include "capturedlog.h"
-#include "destroyelsewhere.h"
+#include "destroyedwithin.h"
 #include "lereader.h"
 #include "lewriter.h"
 #include "pbwire.h"

@@ -2,7 +2,7 @@
 #include "udtroompeer.h"
 
 #include "clientrequest.h"
-#include "destroyelsewhere.h"
+#include "destroyedwithin.h"
 #include "roomcallbackrecorder.h"
 
 #include <QtTest>
@@ -393,7 +393,6 @@ void TestOlvane::destructorReturnsPromptlyWithSocketsOpen()
         Request(106, RoomList({{11, a.Port()}, {41, CUdtLinkIntf::GetFreeLocalPort()}}))));
     QTRY_COMPARE_WITH_TIMEOUT(DeliveriesOf(4202).size(), 1, 5000);
     a.SetAnswering(false);
-    // Destroyed on a thread of its own, so that this one can wait for the end.
     QVERIFY(DestroyedWithin(olvane, 30000));
     QTRY_COMPARE_WITH_TIMEOUT(a.ConnectionCount(), 0, 5000);
 }
