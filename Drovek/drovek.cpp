@@ -280,7 +280,7 @@ void Drovek::OnSocketStateChanged(QAbstractSocket::SocketState state)
             QList<QByteArray> queued;
             if (m_pTcpNetwork)
                 queued = m_pTcpNetwork->TakePendingWrites();
-            QMutexLocker lock(&m_mutexReqMsg);
+            std::unique_lock<std::mutex> lock(m_mutexReqMsg);
             queued.append(m_lstReqMsg);
             m_lstReqMsg.clear();
             lock.unlock();

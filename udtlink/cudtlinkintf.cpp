@@ -67,7 +67,7 @@ CUdtLinkIntf::~CUdtLinkIntf()
     StopAndWait();
     QList<int> sockets;
     {
-        QMutexLocker lock(&m_pendingLock);
+        const std::lock_guard<std::mutex> lock(m_pendingLock);
         for (const STRUCT_UDTCONNECTINFO_ &info : qAsConst(PendingLinks))
             if (info.socket != UDT::INVALID_SOCK)
                 sockets << info.socket;
@@ -76,7 +76,7 @@ CUdtLinkIntf::~CUdtLinkIntf()
     for (int s : qAsConst(sockets))
         CloseSocket(s);
     {
-        QMutexLocker lock(&m_portLock);
+        const std::lock_guard<std::mutex> lock(m_portLock);
         // Not paced any more before libudt may close the UDP socket and its number is reused.
         if (m_pacer)
             m_pacer->UnpacePort(m_anchorUdp);
@@ -115,7 +115,7 @@ bool CUdtLinkIntf::AddConnect(quint32 address, quint16 port, int echoExempt)
         return false;
     const QString key = LinkKey(address, port);
     {
-        QMutexLocker lock(&m_pendingLock);
+        const std::lock_guard<std::mutex> lock(m_pendingLock);
         if (PendingLinks.contains(key))
             return false;
         STRUCT_UDTCONNECTINFO_ info;
@@ -132,7 +132,7 @@ bool CUdtLinkIntf::AddConnect(quint32 address, quint16 port, int echoExempt)
 
 int CUdtLinkIntf::GetSocket(const QString &linkKey) const
 {
-    QMutexLocker lock(&m_businessLock);
+    const std::lock_guard<std::mutex> lock(m_businessLock);
     const auto it = BusinessLinks.constFind(linkKey);
     return it == BusinessLinks.constEnd() ? int(UDT::INVALID_SOCK) : it->socket;
 }
@@ -142,7 +142,7 @@ QList<int> CUdtLinkIntf::GetLiveSockets()
     QList<int> live;
     QList<QPair<QString, int>> broken;
     {
-        QMutexLocker lock(&m_businessLock);
+        const std::lock_guard<std::mutex> lock(m_businessLock);
         for (auto it = BusinessLinks.begin(); it != BusinessLinks.end();) {
             if (it->echoExempt) {
                 ++it;
@@ -165,7 +165,7 @@ void CUdtLinkIntf::ResetBrokenLinks(const QList<QPair<QString, int>> &broken)
 {
     for (const auto &entry : broken) {
         {
-            QMutexLocker lock(&m_pendingLock);
+            const std::lock_guard<std::mutex> lock(m_pendingLock);
             auto it = PendingLinks.find(entry.first);
             if (it != PendingLinks.end() && it->socket == entry.second) {
                 it->connected = 0;
@@ -173,7 +173,7 @@ void CUdtLinkIntf::ResetBrokenLinks(const QList<QPair<QString, int>> &broken)
             }
         }
         {
-            QMutexLocker lock(&m_socketLock);
+            const std::lock_guard<std::mutex> lock(m_socketLock);
             SocketLinks.remove(entry.second);
         }
         qWarning() << "UDT link lost, reconnecting, key[" << entry.first << "] socket[" << entry.second
@@ -191,11 +191,11 @@ void CUdtLinkIntf::RemoveConnect(quint32 address, quint16 port)
     const QString key = LinkKey(address, port);
     int socket = UDT::INVALID_SOCK;
     {
-        QMutexLocker lock(&m_pendingLock);
+        const std::lock_guard<std::mutex> lock(m_pendingLock);
         PendingLinks.remove(key);
     }
     {
-        QMutexLocker lock(&m_businessLock);
+        const std::lock_guard<std::mutex> lock(m_businessLock);
         const auto it = BusinessLinks.find(key);
         if (it != BusinessLinks.end()) {
             socket = it->socket;
@@ -205,7 +205,7 @@ void CUdtLinkIntf::RemoveConnect(quint32 address, quint16 port)
     if (socket == UDT::INVALID_SOCK)
         return;
     {
-        QMutexLocker lock(&m_socketLock);
+        const std::lock_guard<std::mutex> lock(m_socketLock);
         SocketLinks.remove(socket);
     }
     CloseSocket(socket);
@@ -224,7 +224,7 @@ void CUdtLinkIntf::HandleSocketBroken(int socket)
     bool found = false;
     STRUCT_UDTCONNECTINFO_ info;
     {
-        QMutexLocker lock(&m_socketLock);
+        const std::lock_guard<std::mutex> lock(m_socketLock);
         const auto it = SocketLinks.find(socket);
         if (it != SocketLinks.end()) {
             info = *it;
@@ -236,13 +236,13 @@ void CUdtLinkIntf::HandleSocketBroken(int socket)
         return;
     const QString key = LinkKey(info.address, info.port);
     {
-        QMutexLocker lock(&m_businessLock);
+        const std::lock_guard<std::mutex> lock(m_businessLock);
         const auto it = BusinessLinks.find(key);
         if (it != BusinessLinks.end() && it->socket == socket)
             BusinessLinks.erase(it);
     }
     {
-        QMutexLocker lock(&m_pendingLock);
+        const std::lock_guard<std::mutex> lock(m_pendingLock);
         auto it = PendingLinks.find(key);
         if (it != PendingLinks.end() && it->socket == socket)
             it->connected = 0;
@@ -253,7 +253,7 @@ void CUdtLinkIntf::HandleSocketBroken(int socket)
 
 void CUdtLinkIntf::SetReLinkState(bool stop)
 {
-    QMutexLocker lock(&m_relinkLock);
+    const std::lock_guard<std::mutex> lock(m_relinkLock);
     const int state = GetState();
     const bool running = state == StateRunOnce || state == StateIdle;
     if (running) {
@@ -321,7 +321,7 @@ int CUdtLinkIntf::BindAnchorLocked()
 
 quint16 CUdtLinkIntf::SharedPort()
 {
-    QMutexLocker lock(&m_portLock);
+    const std::lock_guard<std::mutex> lock(m_portLock);
     if (m_anchor == UDT::INVALID_SOCK)
         BindAnchorLocked();
     return m_anchor == UDT::INVALID_SOCK ? 0 : m_sharedPort;
@@ -418,7 +418,7 @@ void CUdtLinkIntf::CommitAttempt(Attempt &a)
     bool up = false;
     bool close = false;
     {
-        QMutexLocker lock(&m_pendingLock);
+        const std::lock_guard<std::mutex> lock(m_pendingLock);
         auto it = PendingLinks.find(a.key);
         if (it == PendingLinks.end() || IsStopping()) {
             // Forgotten meanwhile, or the loop is being stopped before anybody
@@ -461,11 +461,11 @@ void CUdtLinkIntf::OnLinksConnected(const QList<Attempt> &connected)
 {
     for (const Attempt &a : connected) {
         {
-            QMutexLocker lock(&m_socketLock);
+            const std::lock_guard<std::mutex> lock(m_socketLock);
             SocketLinks.insert(a.info.socket, a.info);
         }
         {
-            QMutexLocker lock(&m_businessLock);
+            const std::lock_guard<std::mutex> lock(m_businessLock);
             BusinessLinks.insert(a.key, a.info);
         }
         if (m_owner)
@@ -488,7 +488,7 @@ int CUdtLinkIntf::Run()
         int pendingCount = 0;
         QSet<QString> unconnected;
         {
-            QMutexLocker lock(&m_pendingLock);
+            const std::lock_guard<std::mutex> lock(m_pendingLock);
             pendingCount = PendingLinks.size();
             for (auto it = PendingLinks.constBegin(); it != PendingLinks.constEnd(); ++it) {
                 if (it->connected)
@@ -548,8 +548,11 @@ int CUdtLinkIntf::Run()
             WaitForWork(static_cast<int>(qBound<qint64>(1, retryDelay, m_timings.idleSleepMs)));
     }
     // Stopped: attempts still under way are given up; the next start retries them.
+    QList<int> underWay;
+    for (const Attempt &a : qAsConst(active))
+        underWay << a.info.socket;
+    CloseConnecting(underWay);
     for (Attempt &a : active) {
-        CloseSocket(a.info.socket);
         a.info.socket = UDT::INVALID_SOCK;
         a.ok = false;
         CommitAttempt(a);
@@ -557,16 +560,37 @@ int CUdtLinkIntf::Run()
     return 0;
 }
 
+void CUdtLinkIntf::CloseConnecting(const QList<int> &sockets)
+{
+    // libudt completes a connect on its own receive thread, and throws from
+    // there, ending the process, when the socket was closed while it was
+    // completing it. So a connect is closed once it has settled, connected
+    // or failed; one whose server sends nothing is closed after a bound.
+    QElapsedTimer waited;
+    waited.start();
+    const int bound = qMin(kConnectSettleMs, m_timings.connectTimeoutMs);
+    const auto settling = [&sockets] {
+        for (int s : sockets)
+            if (UDT::getsockstate(s) == CONNECTING)
+                return true;
+        return false;
+    };
+    while (waited.elapsed() < bound && settling())
+        CBaseThread::Sleep(unsigned(qMax(1, m_timings.connectPollMs)));
+    for (int s : sockets)
+        CloseSocket(s);
+}
+
 int CUdtLinkIntf::PendingCount() const
 {
-    QMutexLocker lock(&m_pendingLock);
+    const std::lock_guard<std::mutex> lock(m_pendingLock);
     return PendingLinks.size();
 }
 
 QList<int> CUdtLinkIntf::ConnectedSockets() const
 {
     QList<int> sockets;
-    QMutexLocker lock(&m_businessLock);
+    const std::lock_guard<std::mutex> lock(m_businessLock);
     for (const STRUCT_UDTCONNECTINFO_ &info : BusinessLinks)
         sockets << info.socket;
     return sockets;
@@ -574,6 +598,6 @@ QList<int> CUdtLinkIntf::ConnectedSockets() const
 
 int CUdtLinkIntf::ConnectedCount() const
 {
-    QMutexLocker lock(&m_businessLock);
+    const std::lock_guard<std::mutex> lock(m_businessLock);
     return BusinessLinks.size();
 }
