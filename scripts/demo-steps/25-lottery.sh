@@ -10,11 +10,7 @@
 # friend page, the prompt is a window of the client that comes with a draw,
 # the panel is the window titled "晨光球".
 main=$main_win
-page=$(area_of "$main" 10 140 260 300)
-quiet_for 5 || exit 1
-before=$(look "$page")
-at "$main" 181 122
-changed_settled "$page" "$before" || { echo "25-lottery: the lottery page did not show" >&2; exit 1; }
+open_tab "$main" 181 || { echo "25-lottery: the lottery page did not show" >&2; exit 1; }
 grab_window 25-lottery-page "$main" || exit 1
 
 # The next timed draw brings a new prompt; it slides in from below and is
@@ -38,6 +34,4 @@ grab_window 27-lottery-omitted-numbers "$panel" || exit 1
 at "$panel" $(($(window_area "$panel" | cut -d, -f3) - 22)) 30
 window_gone 5 "$panel" || { echo "25-lottery: the omitted-numbers panel did not close" >&2; exit 1; }
 # Back to the friend page (the first tab), where the main window started.
-lottery=$(look "$page")
-at "$main" 41 122
-changed "$page" "$lottery" || { echo "25-lottery: the friend page did not come back" >&2; exit 1; }
+back_to_friends_tab "$main" || { echo "25-lottery: the friend page did not come back" >&2; exit 1; }

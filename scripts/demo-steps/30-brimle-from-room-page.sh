@@ -19,11 +19,7 @@ ours() {
 # The client opens one ZqBrimle per user: an earlier one must be gone.
 wait_for 10 eval '[ -z "$(ours)" ]' || { echo "step 30: a ZqBrimle of this run is already running" >&2; exit 1; }
 before_joined=$(log_count "$peer_log" "members joined")
-page=$(area_of "$main" 10 140 260 300)
-quiet_for 5 || exit 1
-before=$(look "$page")
-at "$main" 111 122
-changed_settled "$page" "$before" || { echo "step 30: the room page did not show" >&2; exit 1; }
+open_tab "$main" 111 || { echo "step 30: the room page did not show" >&2; exit 1; }
 brimle_pid=""
 for row in 0 1 2; do
   quiet_for 8 || exit 1
@@ -36,10 +32,7 @@ for row in 0 1 2; do
   window_gone 5 "$other" || { echo "step 30: a room window did not close" >&2; exit 1; }
 done
 back_to_friends() {
-  local rooms
-  rooms=$(look "$page")
-  at "$main" 41 122
-  changed "$page" "$rooms" || { echo "step 30: the friend page did not come back" >&2; return 1; }
+  back_to_friends_tab "$main" || { echo "step 30: the friend page did not come back" >&2; return 1; }
 }
 if [ -z "$brimle_pid" ]; then
   back_to_friends

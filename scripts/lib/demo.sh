@@ -303,3 +303,32 @@ close_strays() {
 # chat_view WINDOW: the area of a chat window above its input, which holds a
 # blinking cursor once focused (the whole window never stands still).
 chat_view() { area_of "$1" 0 0 "$(window_area "$1" | cut -d, -f3)" 380; }
+
+# ---- The main window's tabs -------------------------------------------------
+# The tab row lies 122 px below the window's top (its 6-pixel shadow included);
+# the friends' tab is the first (41 px from the left), the rooms' tab the
+# second (111 px), the lottery tab the third (181 px). The page they switch
+# lies below the row.
+
+tab_page() { area_of "$1" 10 140 260 300; }
+
+# open_tab WINDOW DX: the tab at DX clicked once the window has been quiet,
+# and the page checked to have replaced what it showed and to stand still.
+open_tab() {
+  local page before
+  page=$(tab_page "$1") || return 1
+  quiet_for 5 || return 1
+  before=$(look "$page")
+  at "$1" "$2" 122
+  changed_settled "$page" "$before"
+}
+
+# back_to_friends_tab WINDOW: the friends' tab clicked and its page checked
+# to have replaced the one shown.
+back_to_friends_tab() {
+  local page shown
+  page=$(tab_page "$1") || return 1
+  shown=$(look "$page")
+  at "$1" 41 122
+  changed "$page" "$shown"
+}
