@@ -5,6 +5,11 @@
 // file's; the goal is at least 0.8. Every line differs from the last eight,
 // so each one is looked for among all of them before it is written.
 //
+// cpu_ratio compares the CPU time the process spends on each, writer and
+// logging thread together: on a machine with more runnable threads than
+// cores the two threads of the writer often cannot run side by side, and
+// cpu_ratio shows the work apart from that.
+//
 // BM_RunningWriter is the writer of a running program: one writer for the
 // whole run, whose clock moves a day ahead at each iteration, so that every
 // iteration writes a fresh day's file as the reference writes a fresh file.
@@ -27,6 +32,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -40,6 +46,14 @@ using Clock = std::chrono::steady_clock;
 double MillisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// CPU time of the whole process, every thread together.
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1.0e6;
 }
 
 const QStringList &Lines()
@@ -92,11 +106,14 @@ struct Totals
     double referenceMs = 0;
     double writerMs = 0;
     double addMs = 0;
+    double referenceCpuMs = 0;
+    double writerCpuMs = 0;
 
     void Report(benchmark::State &state) const
     {
         const double iterations = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
         state.counters["open_file_ratio"] = writerMs > 0 ? referenceMs / writerMs : 0;
+        state.counters["cpu_ratio"] = writerCpuMs > 0 ? referenceCpuMs / writerCpuMs : 0;
         state.counters["reference_ms"] = referenceMs / iterations;
         state.counters["add_ms"] = addMs / iterations;
         state.counters["wait_ms"] = (writerMs - addMs) / iterations;
@@ -113,8 +130,21 @@ bool MeasureBoth(benchmark::State &state, Totals &totals, bool writerFirst, Writ
     double reference = 0;
     double writer = 0;
     double add = 0;
-    const bool ok = writerFirst ? writerRun(writer, add) && WriteToOneOpenFile(referencePath, reference)
-                                : WriteToOneOpenFile(referencePath, reference) && writerRun(writer, add);
+    double referenceCpu = 0;
+    double writerCpu = 0;
+    const auto runReference = [&] {
+        const double cpu = ProcessCpuMs();
+        const bool done = WriteToOneOpenFile(referencePath, reference);
+        referenceCpu = ProcessCpuMs() - cpu;
+        return done;
+    };
+    const auto runWriter = [&] {
+        const double cpu = ProcessCpuMs();
+        const bool done = writerRun(writer, add);
+        writerCpu = ProcessCpuMs() - cpu;
+        return done;
+    };
+    const bool ok = writerFirst ? runWriter() && runReference() : runReference() && runWriter();
     if (!ok) {
         state.SkipWithError("a file could not be written");
         return false;
@@ -123,6 +153,8 @@ bool MeasureBoth(benchmark::State &state, Totals &totals, bool writerFirst, Writ
     totals.referenceMs += reference;
     totals.writerMs += writer;
     totals.addMs += add;
+    totals.referenceCpuMs += referenceCpu;
+    totals.writerCpuMs += writerCpu;
     return true;
 }
 
