@@ -216,18 +216,18 @@ double Max(const std::vector<double> &values)
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
-BENCHMARK(BM_RunningWriter)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Repetitions(kRepetitions)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max);
-BENCHMARK(BM_NewWriter)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Repetitions(kRepetitions)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max);
+// Median, min and max over the repetitions, in milliseconds of the writer's time.
+void OverRepetitions(benchmark::internal::Benchmark *run)
+{
+    run->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Repetitions(kRepetitions)
+        ->ComputeStatistics("min", Min)
+        ->ComputeStatistics("max", Max);
+}
+
+BENCHMARK(BM_RunningWriter)->Apply(OverRepetitions);
+BENCHMARK(BM_NewWriter)->Apply(OverRepetitions);
 
 } // namespace
 

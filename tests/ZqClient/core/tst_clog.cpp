@@ -510,7 +510,8 @@ private slots:
 
     // A server floods the advertising link with frames of unknown ids: the
     // log holds each line once with its count, then stops at the day's bound,
-    // and the link still delivers the push that follows the flood.
+    // every line in the log's format, and the link still delivers the push
+    // that follows the flood.
     void loopbackFloodKeepsTheLogBounded()
     {
         const QString folder = NewLogFolder();
@@ -555,6 +556,7 @@ private slots:
         QVERIFY(QFileInfo(path).size() < sentBytes / 10);
         QVERIFY(!lines.filter(QStringLiteral("more times)")).isEmpty());
         QCOMPARE(lines.filter(QStringLiteral("daily bound")).size(), 1);
+        QCOMPARE(LinesOutOfFormat(path), QStringList());
     }
 
     void destroyedLogWithdrawsItself()
