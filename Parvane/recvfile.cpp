@@ -529,6 +529,7 @@ void CRecvFile::RecvThread(CP2PThread &self)
                        (m_watched.empty() || (m_watched.size() == 1 && single == server));
         }
         CloseParked(false);
+        const int reapDueMs = ReapLinks();
         // While a file moves on the port (a link besides the server link, or
         // one being closed), libudt's receive thread keeps its own short
         // time-out, so its timers run exactly as libudt times them; idle, it
@@ -553,7 +554,7 @@ void CRecvFile::RecvThread(CP2PThread &self)
         const bool settled = m_arrivals->Settled(got);
         got = false;
         if (idle || (settled && !closing)) {
-            m_arrivals->Sleep();
+            m_arrivals->Sleep(reapDueMs); // a link waiting for its offer runs out of time meanwhile
             continue;
         }
         if (single >= 0) {
@@ -705,6 +706,7 @@ void CRecvFile::HandleSendFileReq(const char *msg, int len, int sock)
         qWarning() << "HandleSendFileReq: offer on a link without a receive record ignored";
         return;
     }
+    record->offered = true;
     record->agreed = false; // a new offer needs its own agreement
     record->agreedName.clear();
     std::memcpy(&record->offeredSize, &job.stInfo.i64FileSize, sizeof record->offeredSize);
@@ -870,9 +872,7 @@ void CRecvFile::WriteFile(int sock, const char *msg, int len)
         }
         const QByteArray fullPath = (folder + QLatin1Char('/')).toUtf8() + packet.fileName;
         fixedfield::Set(info.szFilePath, fullPath.left(255));
-        if (record->file)
-            record->file->close();
-        record->file.reset(new QFile);
+        record->file.reset(new CPartialFile);
         record->openFailed = false;
         if (folder.isEmpty() || fullPath.size() > 255 ||
             !OpenRecvFile(*record->file, folder, packet.fileName)) {
@@ -884,7 +884,7 @@ void CRecvFile::WriteFile(int sock, const char *msg, int len)
             return;
         }
     }
-    if (!record->file || !record->file->isOpen()) {
+    if (!record->file || !record->file->IsOpen()) {
         qWarning() << "保存文件失败,filename:" << fixedfield::Bytes(info.szFilePath);
         return;
     }
@@ -892,7 +892,7 @@ void CRecvFile::WriteFile(int sock, const char *msg, int len)
     if (info.i64TransSize + packet.dataLen > record->offeredSize) {
         {
             std::lock_guard<std::mutex> fileLock(m_fileWriteLock);
-            record->file->close();
+            record->file.reset();
         }
         record->agreed = false;
         info.ucTransState = TransState::P2POverflow;
@@ -903,25 +903,10 @@ void CRecvFile::WriteFile(int sock, const char *msg, int len)
     UpdateRecvFile(*record, packet.data, packet.dataLen, packet.flag);
 }
 
-bool CRecvFile::OpenRecvFile(QFile &file, const QString &folder, const QByteArray &name)
+bool CRecvFile::OpenRecvFile(CPartialFile &file, const QString &folder, const QByteArray &name)
 {
-    const QString path = folder + QLatin1Char('/') + QString::fromUtf8(name);
-    qInfo() << "ready recvice filename:" << path;
-    QDir().mkpath(folder);
-    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
-    if (canonicalFolder.isEmpty())
-        return false;
-    // The file must land inside its folder, also through a link of the same name.
-    const QFileInfo existing(path);
-    if (existing.exists() || existing.isSymLink()) {
-        const QString target = existing.canonicalFilePath();
-        if (target.isEmpty() || QFileInfo(target).absolutePath() != canonicalFolder) {
-            qWarning() << "OpenRecvFile: the path leads out of its folder, refused";
-            return false;
-        }
-    }
-    file.setFileName(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    qInfo() << "ready recvice filename:" << folder + QLatin1Char('/') + QString::fromUtf8(name);
+    return file.Open(folder, name);
 }
 
 bool CRecvFile::UpdateRecvFile(RecvRecord &record, const char *data, int len, quint8 flag)
@@ -930,19 +915,19 @@ bool CRecvFile::UpdateRecvFile(RecvRecord &record, const char *data, int len, qu
         return false;
     std::lock_guard<std::mutex> lock(m_fileWriteLock);
     _RecvFileInfo &info = record.info;
-    const qint64 written = len > 0 ? record.file->write(data, len) : 0;
+    const qint64 written = len > 0 ? record.file->Write(data, len) : 0;
     if (written > 0)
         info.i64TransSize += written;
     if (flag == P2PPackFlag::First || flag == P2PPackFlag::Middle) {
         info.ucTransState = TransState::Receiving;
     } else if (flag == P2PPackFlag::Last || flag == P2PPackFlag::LastAlt) {
-        record.file->flush();
         record.agreed = false; // the agreement covers one file: later packets cannot rewrite it
         if (info.i64TransSize < info.i64FileSize) {
             info.ucTransState = TransState::RecvFailed;
             qWarning() << "文件接收少了，请检查";
         } else if (info.i64TransSize == info.i64FileSize) {
-            info.ucTransState = TransState::RecvComplete;
+            // Whole: only now does the file take its own name.
+            info.ucTransState = record.file->Commit() ? TransState::RecvComplete : TransState::RecvFailed;
             qInfo() << "文件正常关闭";
             qInfo() << "本次收到：" << len << "字节数";
             qInfo() << "文件本身大小：" << info.i64FileSize;
@@ -951,6 +936,7 @@ bool CRecvFile::UpdateRecvFile(RecvRecord &record, const char *data, int len, qu
             info.ucTransState = TransState::P2POverflow;
             qWarning() << "文件居然还收多了，请检查";
         }
+        record.file.reset(); // a file not committed goes with its temporary name
     }
     return false;
 }
@@ -1094,13 +1080,12 @@ bool CRecvFile::DeleteServerUDTInfo(const QString &senderId, const QString &file
             continue;
         if (!name.isEmpty() && fixedfield::Bytes(record->info.szFileName) != name)
             continue;
-        if (!m_keepLink.exchange(false))
+        record->keepLink = m_keepLink.exchange(false);
+        if (!record->keepLink)
             CloseWhenSent(it.key()); // a refusal or stop just sent on it must still arrive
         if (record->file) {
             std::lock_guard<std::mutex> fileLock(m_fileWriteLock);
-            record->file->flush();
-            record->file->close();
-            record->file.reset();
+            record->file.reset(); // stopped before its end: no file under its name
         }
         record->agreed = false;
         qInfo() << "Recvice Disconnect,DeleteServerUDTSocket," << fixedfield::Utf8(record->info.szFileName)
@@ -1134,8 +1119,75 @@ bool CRecvFile::AddRecvSocket(int sock)
     std::lock_guard<std::recursive_mutex> lock(m_recordsLock);
     if (m_records.contains(sock))
         return false;
-    m_records.insert(sock, new RecvRecord);
+    auto *record = new RecvRecord;
+    record->since = m_clock.elapsed();
+    m_records.insert(sock, record);
+    CapNamelessLinks();
     return true;
+}
+
+void CRecvFile::CapNamelessLinks()
+{
+    int nameless = 0;
+    for (const RecvRecord *record : qAsConst(m_records))
+        nameless += Nameless(*record) ? 1 : 0;
+    while (nameless > m_timings.maxNamelessLinks) {
+        int oldest = -1;
+        qint64 since = 0;
+        for (auto it = m_records.constBegin(); it != m_records.constEnd(); ++it) {
+            if (Nameless(*it.value()) && (oldest < 0 || it.value()->since < since)) {
+                oldest = it.key();
+                since = it.value()->since;
+            }
+        }
+        DropNamelessLink(oldest, "more links without an offer than are kept");
+        --nameless;
+    }
+}
+
+void CRecvFile::DropNamelessLink(int sock, const char *why)
+{
+    delete m_records.take(sock);
+    qWarning().noquote() << QStringLiteral("P2P: link %1 closed, %2").arg(sock).arg(QLatin1String(why));
+    UnwatchSocket(sock);
+    ReleaseSocket(sock);
+}
+
+int CRecvFile::ReapLinks()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_recordsLock);
+    const qint64 now = m_clock.elapsed();
+    const qint64 bound = qint64(m_timings.namelessLinkSeconds) * 1000;
+    qint64 next = -1;
+    QList<int> ended, late;
+    for (auto it = m_records.begin(); it != m_records.end(); ++it) {
+        RecvRecord &record = *it.value();
+        if (IsDead(it.key())) {
+            if (record.info.szFileName[0] == '\0') {
+                ended << it.key(); // no file was started: there is nothing to report
+            } else if (record.info.ucTransState == TransState::RecvCreated ||
+                       record.info.ucTransState == TransState::Receiving) {
+                record.file.reset(); // what came so far is not the file
+                record.agreed = false;
+                record.info.ucTransState = TransState::RecvFailed;
+                qWarning() << "P2P: the link of" << fixedfield::Utf8(record.info.szFileName)
+                           << "ended before the file was whole";
+            }
+            continue;
+        }
+        if (!Nameless(record))
+            continue;
+        const qint64 left = record.since + bound - now;
+        if (left <= 0)
+            late << it.key();
+        else if (next < 0 || left < next)
+            next = left;
+    }
+    for (int sock : qAsConst(ended))
+        DropNamelessLink(sock, "it ended before a file came");
+    for (int sock : qAsConst(late))
+        DropNamelessLink(sock, "it offered no file in time");
+    return int(next);
 }
 
 bool CRecvFile::GetRecvRecord(int sock, _RecvFileInfo &out) const
@@ -1173,11 +1225,13 @@ bool CRecvFile::RemoveRecvRecord(int sock)
     RecvRecord *record = m_records.take(sock);
     if (record == nullptr)
         return false;
-    if (record->file) {
+    const bool keepLink = record->keepLink;
+    {
         std::lock_guard<std::mutex> fileLock(m_fileWriteLock);
-        record->file->close();
+        delete record; // a file not complete by now is dropped
     }
-    delete record;
+    if (!keepLink)
+        CloseWhenSent(sock); // one link carries one file: it has served
     return true;
 }
 

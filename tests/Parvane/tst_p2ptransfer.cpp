@@ -96,6 +96,11 @@ private slots:
     void unsafeInputIsDropped();
     void agreementCoversOneFile();
     void agreedPeerCannotSendMoreThanOffered();
+    void brokenReceiveLeavesNoFile_data();
+    void brokenReceiveLeavesNoFile();
+    void hostileLinksLeaveNoRecords();
+    void linksWithoutAnOfferAreBounded_data();
+    void linksWithoutAnOfferAreBounded();
     void stopMidTransferIsCleanAndLeavesNoUdtThread();
     void givenUpConnectIsClosedOnlyAfterUdtsDeadline();
     void idleEndpointHearsAtOnceAndStopsAtOnce_data();
@@ -483,9 +488,131 @@ void TestP2PTransfer::agreedPeerCannotSendMoreThanOffered()
                              5000);
     QCOMPARE(record.i64TransSize, qint64(8));
     QTRY_VERIFY_WITH_TIMEOUT(CapturedLog::Text().contains(QStringLiteral("no agreed offer")), 5000);
-    QFile got(m_root->path() + QStringLiteral("/B/RecvFiles/ten.bin"));
-    QVERIFY(got.open(QIODevice::ReadOnly));
-    QCOMPARE(got.readAll(), QByteArray("12345678"));
+    // What came within the offer is not the file: nothing is left under its name.
+    QVERIFY(!QFile::exists(m_root->path() + QStringLiteral("/B/RecvFiles/ten.bin")));
+    QVERIFY(QDir(m_root->path() + QStringLiteral("/B/RecvFiles")).isEmpty());
+}
+
+void TestP2PTransfer::brokenReceiveLeavesNoFile_data()
+{
+    QTest::addColumn<bool>("closeMidway"); // else a last packet that leaves the file short
+    QTest::newRow("the link ends midway") << true;
+    QTest::newRow("the last packet comes short") << false;
+}
+
+// A receive that breaks off leaves no file under the name the user will
+// open, and no temporary one beside it; the record ends as failed.
+void TestP2PTransfer::brokenReceiveLeavesNoFile()
+{
+    QFETCH(bool, closeMidway);
+    StartPair(false, false);
+    quint32 address = 0;
+    quint16 port = 0;
+    m_b->recv.GetRecvServerAddr(address, port);
+    std::unique_ptr<RawClient> client(new RawClient);
+    QVERIFY(client->Connect(port));
+    P2PServerPeer::JobFields f;
+    f.dst = QByteArray::number(kA);
+    f.name = "cut.bin";
+    f.path = "cut.bin";
+    f.size = 20000;
+    QVERIFY(client->Send(P2PServerPeer::Job(P2PMsg::FileSendReq, f)));
+    QTRY_COMPARE_WITH_TIMEOUT(m_b->Offers(), 1, 5000);
+    QVERIFY(client->Send(P2PServerPeer::DataPacket(kA, 1, 20000, 8192, "cut.bin", 0, Pattern(8192))));
+    _RecvFileInfo record;
+    QTRY_VERIFY_WITH_TIMEOUT(m_b->FirstFileRecord(record) && record.i64TransSize == 8192, 5000);
+    if (closeMidway)
+        client.reset();
+    else
+        QVERIFY(client->Send(P2PServerPeer::DataPacket(kA, 3, 20000, 100, "cut.bin", 0, Pattern(100))));
+    QTRY_VERIFY_WITH_TIMEOUT(m_b->FirstFileRecord(record) && record.ucTransState == TransState::RecvFailed,
+                             10000);
+    QVERIFY(!QFile::exists(m_root->path() + QStringLiteral("/B/RecvFiles/cut.bin")));
+    const QStringList left = QDir(m_root->path() + QStringLiteral("/B/RecvFiles"))
+                                 .entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+}
+
+// Links that connect to the shared port and end, silent or after bytes that
+// are no message (or half of one), leave no receive record behind.
+void TestP2PTransfer::hostileLinksLeaveNoRecords()
+{
+    StartPair(false, false);
+    quint32 address = 0;
+    quint16 port = 0;
+    m_b->recv.GetRecvServerAddr(address, port);
+    QCOMPARE(m_b->recv.RecvRecords().size(), 0);
+    P2PServerPeer::JobFields f;
+    f.dst = QByteArray::number(kA);
+    f.name = "x.bin";
+    const QByteArray halfJob = P2PServerPeer::Job(P2PMsg::FileSendReq, f).left(300);
+    int connected = 0;
+    for (int i = 0; i < 300; ++i) {
+        RawClient client;
+        if (!client.Connect(port))
+            continue;
+        ++connected;
+        if (i % 3 == 1)
+            client.Send("these bytes are no message");
+        else if (i % 3 == 2)
+            client.Send(halfJob);
+    }
+    QVERIFY2(connected >= 290, qPrintable(QString::number(connected)));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        CapturedLog::Text().count(QStringLiteral("it ended before a file came")) >= connected, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_b->recv.RecvRecords().size(), 0, 10000);
+    QVERIFY(CapturedLog::Text().contains(QStringLiteral("收到非法消息")));
+}
+
+void TestP2PTransfer::linksWithoutAnOfferAreBounded_data()
+{
+    QTest::addColumn<int>("seconds");   // time an accepted link has to offer a file
+    QTest::addColumn<int>("cap");       // links without an offer kept at once
+    QTest::addColumn<int>("silent");    // silent links opened after one that offers a file
+    QTest::addColumn<int>("survivors"); // of the silent ones, the newest this many stay
+    QTest::newRow("no offer in time") << 1 << 32 << 3 << 0;
+    QTest::newRow("more than the cap") << 600 << 4 << 10 << 4;
+}
+
+// A link that offers nothing is closed once its time is up; of those that
+// offer nothing the newest are kept up to the cap. A link that offered a
+// file stays while this user decides.
+void TestP2PTransfer::linksWithoutAnOfferAreBounded()
+{
+    QFETCH(int, seconds);
+    QFETCH(int, cap);
+    QFETCH(int, silent);
+    QFETCH(int, survivors);
+    P2PTimings t = Fast();
+    t.namelessLinkSeconds = seconds;
+    t.maxNamelessLinks = cap;
+    StartPair(false, false, t);
+    m_b->SetAutoAgree(false);
+    quint32 address = 0;
+    quint16 port = 0;
+    m_b->recv.GetRecvServerAddr(address, port);
+    RawClient offering;
+    QVERIFY(offering.Connect(port));
+    P2PServerPeer::JobFields f;
+    f.dst = QByteArray::number(kA);
+    f.name = "wanted.bin";
+    f.path = "wanted.bin";
+    f.size = 10;
+    QVERIFY(offering.Send(P2PServerPeer::Job(P2PMsg::FileSendReq, f)));
+    QTRY_COMPARE_WITH_TIMEOUT(m_b->Offers(), 1, 5000);
+    std::vector<std::unique_ptr<RawClient>> links;
+    for (int i = 0; i < silent; ++i) {
+        links.emplace_back(new RawClient);
+        QVERIFY(links.back()->Connect(port));
+    }
+    // The receiver closes the oldest silent links: the client sees them end.
+    const auto ended = [&links](int i) { return UDT::getsockstate(links[size_t(i)]->s) != CONNECTED; };
+    for (int i = 0; i < silent - survivors; ++i)
+        QTRY_VERIFY_WITH_TIMEOUT(ended(i), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_b->recv.RecvRecords().size(), 1 + survivors, 15000);
+    for (int i = silent - survivors; i < silent; ++i)
+        QVERIFY2(!ended(i), qPrintable(QString::number(i)));
+    QCOMPARE(UDT::getsockstate(offering.s), CONNECTED);
 }
 
 void TestP2PTransfer::stopMidTransferIsCleanAndLeavesNoUdtThread()
