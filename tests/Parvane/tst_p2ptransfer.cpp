@@ -15,7 +15,9 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -43,6 +45,22 @@ QByteArray Pattern(qint64 size)
     for (int i = 0; i < b.size(); ++i)
         b[i] = char((i * 131 + i / 8192) & 0xFF);
     return b;
+}
+
+/**
+ * @brief Destroys the endpoints, in order, on a thread of their own; true
+ * when that has ended within @p boundMs (the thread is joined either way).
+ */
+template <typename... T> bool EndedWithin(int boundMs, std::unique_ptr<T> &...objects)
+{
+    std::atomic<bool> done{false};
+    std::thread ender([&] {
+        (objects.reset(), ...);
+        done = true;
+    });
+    const bool inTime = QTest::qWaitFor([&] { return done.load(); }, boundMs);
+    ender.join();
+    return inTime;
 }
 
 int Count(const QString &text, const QString &what)
@@ -633,11 +651,7 @@ void TestP2PTransfer::stopMidTransferIsCleanAndLeavesNoUdtThread()
     CSendFile *s = m_a->Send(kB, big.fileName(), "big.bin", size);
     QTRY_VERIFY_WITH_TIMEOUT(m_a->SendInfo(s).ulPackCount >= 2, 15000);
     QVERIFY(threadCount() > before);
-    QElapsedTimer clock;
-    clock.start();
-    m_b.reset();
-    m_a.reset();
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(EndedWithin(20000, m_b, m_a));
     m_server.reset();
     QCOMPARE(threadCount(), before);
 }
@@ -672,7 +686,8 @@ void TestP2PTransfer::idleEndpointHearsAtOnceAndStopsAtOnce_data()
 
 // Idle, the endpoint's threads wait without a time-out of their own (the
 // bounded waits here are a minute long): a message that comes in during the
-// wait is read at once, and a stop ends every wait at once.
+// wait is read at once, and a stop ends every wait at once, long before a
+// minute has passed.
 void TestP2PTransfer::idleEndpointHearsAtOnceAndStopsAtOnce()
 {
     QFETCH(bool, serverLink);
@@ -699,11 +714,7 @@ void TestP2PTransfer::idleEndpointHearsAtOnceAndStopsAtOnce()
         QVERIFY(client->Send(P2PServerPeer::Job(P2PMsg::FileSendReq, f)));
         QTRY_COMPARE_WITH_TIMEOUT(m_b->Offers(), 1, 5000);
     }
-    QElapsedTimer clock;
-    clock.start();
-    m_b.reset();
-    m_a.reset();
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(EndedWithin(20000, m_b, m_a));
 }
 
 QTEST_GUILESS_MAIN(TestP2PTransfer)

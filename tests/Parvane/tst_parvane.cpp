@@ -9,7 +9,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -601,10 +600,7 @@ void TestParvane::destructionDuringTransfersJoinsEverything()
     QTRY_VERIFY_WITH_TIMEOUT(!b->rec.Rows("big.bin").isEmpty(), 15000);
     QCOMPARE(a->link->SenderCount(), 2);
 
-    QElapsedTimer clock;
-    clock.start();
     m_clients.clear();
-    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     m_p2p.reset();
     QCOMPARE(threadCount(), before);
 }

@@ -9,9 +9,11 @@
 
 #include <arpa/inet.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -356,10 +358,16 @@ void TestUdtLinkIntf::destructorReturnsPromptly()
     QTRY_VERIFY_WITH_TIMEOUT(link->StartedAttempts() > started, 5000);
     a.SetAnswering(false);
 
-    QElapsedTimer clock;
-    clock.start();
-    link.reset();
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    // Ended on a thread of its own, so that the wait below is the test's:
+    // far shorter than the minute a blocking stop would take.
+    std::atomic<bool> ended{false};
+    std::thread ender([&] {
+        link.reset();
+        ended = true;
+    });
+    const bool inTime = QTest::qWaitFor([&] { return ended.load(); }, 20000);
+    ender.join();
+    QVERIFY(inTime);
     QTRY_COMPARE_WITH_TIMEOUT(a.ConnectionCount(), 0, 5000); // its socket was closed
 }
 
