@@ -19,6 +19,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -1110,8 +1111,32 @@ bool CRecvFile::GetUserInfoFromCache(quint32 peerId, _PEERUSERINFO &out) const
 
 void CRecvFile::SetUserInfoToCache(const _PEERUSERINFO &info)
 {
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_peerLock);
+        m_peers[info.ulPeerId] = info;
+        m_peerStamps[info.ulPeerId] = ++m_peerStamp;
+    }
+    // A sender waiting for these addresses goes on at once.
+    std::lock_guard<std::mutex> lock(m_peerWaitLock);
+    for (CP2PThread *thread : m_peerWaiters)
+        thread->NotifyWork();
+}
+
+quint64 CRecvFile::PeerInfoStamp(quint32 peerId) const
+{
     std::lock_guard<std::recursive_mutex> lock(m_peerLock);
-    m_peers[info.ulPeerId] = info;
+    const auto it = m_peerStamps.find(peerId);
+    return it == m_peerStamps.end() ? 0 : it->second;
+}
+
+void CRecvFile::WakeOnPeerInfo(CP2PThread *thread, bool on)
+{
+    std::lock_guard<std::mutex> lock(m_peerWaitLock);
+    const auto it = std::find(m_peerWaiters.begin(), m_peerWaiters.end(), thread);
+    if (on && it == m_peerWaiters.end())
+        m_peerWaiters.push_back(thread);
+    else if (!on && it != m_peerWaiters.end())
+        m_peerWaiters.erase(it);
 }
 
 bool CRecvFile::AddRecvSocket(int sock)

@@ -132,7 +132,12 @@ public:
     bool DeleteServerUDTInfo(const QString &senderId, const QString &fileName);
 
     bool GetUserInfoFromCache(quint32 peerId, _PEERUSERINFO &out) const;
+    /** @brief Stores what is known of a peer and wakes the threads that wait for it. */
     void SetUserInfoToCache(const _PEERUSERINFO &info);
+    /** @brief Grows with every store of @p peerId's entry; 0 while there is none. */
+    quint64 PeerInfoStamp(quint32 peerId) const;
+    /** @brief While registered, @p thread is woken (NotifyWork()) by every store into the peer cache. */
+    void WakeOnPeerInfo(CP2PThread *thread, bool on);
 
     bool AddRecvSocket(int sock);
     bool GetRecvRecord(int sock, _RecvFileInfo &out) const;
@@ -238,6 +243,10 @@ private:
     std::mutex m_fileWriteLock;
     mutable std::recursive_mutex m_peerLock;
     std::map<quint32, _PEERUSERINFO> m_peers;
+    std::map<quint32, quint64> m_peerStamps; // guarded by m_peerLock
+    quint64 m_peerStamp = 0;                 // guarded by m_peerLock
+    std::mutex m_peerWaitLock;
+    std::vector<CP2PThread *> m_peerWaiters; // guarded by m_peerWaitLock
 
     // Sockets the receive thread reads; their bytes live on that thread only.
     std::mutex m_watchLock;

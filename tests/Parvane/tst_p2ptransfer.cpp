@@ -106,6 +106,8 @@ private slots:
     void emptyAndUnreadableFilesEndFailed();
     void publicPathWhenLanIsHidden();
     void reversePathUsesTheSocketItBrought();
+    void waitsEndWhenTheAnswerComes_data();
+    void waitsEndWhenTheAnswerComes();
     void senderGivesUpAfterRoundTen();
     void noServerLinkAndNoAddressEndsInRoundZero();
     void silentServerEndsWithStatusSeven();
@@ -299,6 +301,39 @@ void TestP2PTransfer::reversePathUsesTheSocketItBrought()
     QCOMPARE(peer.ulLanIp, 0x7F000001u);
     QFile got(m_root->path() + QStringLiteral("/B/RecvFiles/r.bin"));
     QTRY_VERIFY(got.size() == bytes.size());
+    QVERIFY(got.open(QIODevice::ReadOnly));
+    QCOMPARE(got.readAll(), bytes);
+}
+
+void TestP2PTransfer::waitsEndWhenTheAnswerComes_data()
+{
+    QTest::addColumn<bool>("hidden"); // the server gives addresses that lead nowhere
+    QTest::newRow("the addresses come") << false;
+    QTest::newRow("the reverse link comes") << true;
+}
+
+// The sender's waits for an answer (the peer's addresses, their refresh, a
+// reverse link) are a minute long here: each ends when its answer comes, so
+// the first transfer of a new pair goes through long before.
+void TestP2PTransfer::waitsEndWhenTheAnswerComes()
+{
+    QFETCH(bool, hidden);
+    m_server->SetHideLan(hidden);
+    m_server->SetHideWan(hidden);
+    P2PTimings t = Fast();
+    t.firstQueryWaitMs = 60000;
+    t.queryPollMs = 60000;
+    t.refreshWaitMs = 60000;
+    t.holeWaitMs = 60000;
+    StartPair(true, true, t);
+    const QByteArray bytes = Pattern(30000);
+    CSendFile *s = m_a->Send(kB, WriteFile(QStringLiteral("w.bin"), bytes), "w.bin", bytes.size());
+    QVERIFY(WaitStatus(*m_a, s, TransState::SendEnded, 20000));
+    const QString log = CapturedLog::Text();
+    QVERIFY(log.contains(hidden ? QStringLiteral("P2PCrossThread::reverse connect success")
+                                : QStringLiteral("P2PCrossThread::connect wlan B success")));
+    QFile got(m_root->path() + QStringLiteral("/B/RecvFiles/w.bin"));
+    QTRY_VERIFY(got.exists());
     QVERIFY(got.open(QIODevice::ReadOnly));
     QCOMPARE(got.readAll(), bytes);
 }
