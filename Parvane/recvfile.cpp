@@ -330,6 +330,10 @@ void CRecvFile::SetP2PServerIpPort(const QString &ip, int port)
     }
     m_serverAddress = ntohl(a.s_addr);
     m_serverPort = quint16(port);
+    // A link check that found no address yet tries again now, not a period later.
+    std::lock_guard<std::mutex> lock(m_threadLock);
+    if (m_linkThread)
+        m_linkThread->NotifyWork();
 }
 
 void CRecvFile::StartP2PThread()

@@ -101,6 +101,7 @@ private slots:
     void cleanup();
 
     void loginCarriesTheInjectedLanAddress();
+    void serverAddressGivenLateIsUsedAtOnce();
     void directTransfer_data();
     void directTransfer();
     void emptyAndUnreadableFilesEndFailed();
@@ -207,6 +208,19 @@ void TestP2PTransfer::loginCarriesTheInjectedLanAddress()
     // The server link leaves from the shared port: the public pair is the same port.
     QCOMPARE(a.wanPort, port);
     QCOMPARE(m_server->ReceivedOfId(P2PMsg::Login).first().bytes.size(), 16);
+}
+
+// The link check started before the P2P server's address was known tries
+// again as soon as it is given, not a check period (here a minute) later.
+void TestP2PTransfer::serverAddressGivenLateIsUsedAtOnce()
+{
+    P2PTimings t = Fast();
+    t.linkCheckMs = 60000;
+    StartPair(false, false, t);
+    m_a->recv.StartP2PThread();
+    QTRY_VERIFY_WITH_TIMEOUT(CapturedLog::Text().contains(QStringLiteral("getaddrinfo failed")), 5000);
+    m_a->recv.SetP2PServerIpPort(QStringLiteral("127.0.0.1"), m_server->Port());
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->HasAccount(kA), 20000);
 }
 
 void TestP2PTransfer::directTransfer_data()
