@@ -10,6 +10,7 @@
 
 #include "platform/lanaddress/lanaddress.h"
 #include "udtlink/udtarrivals.h"
+#include "udtlink/udtsocket.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -254,8 +255,7 @@ private:
     std::set<int> m_forget; // links whose bytes the receive thread drops
     std::map<int, P2PReassembly> m_streams;
     std::map<int, qint64> m_lingering; // links closed by the receive thread once their last answer left
-    std::map<int, qint64>
-        m_parked; // given-up connects, closed once UDT cannot finish them (see ReleaseSocket)
+    UdtClosingSockets m_givenUp;       // given-up connects, closed once libudt cannot finish them
     QElapsedTimer m_clock;
 
     std::mutex m_threadLock; // guards the thread members below

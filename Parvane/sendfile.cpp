@@ -3,6 +3,7 @@
 #include "recvfile.h"
 
 #include "udtlink/cudtlinkintf.h"
+#include "udtlink/udtcall.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -71,7 +72,7 @@ int CSendFile::PendingSendBytes() const
         return 0;
     int bytes = 0;
     int size = sizeof bytes;
-    if (UDT::getsockopt(sock, 0, UDT_SNDDATA, &bytes, &size) == UDT::ERROR)
+    if (UdtCall::getsockopt(sock, 0, UDT_SNDDATA, &bytes, &size) == UDT::ERROR)
         return 0;
     return bytes;
 }
@@ -138,7 +139,7 @@ void CSendFile::P2PCrossThread(CP2PThread &self)
     } unregister{m_endpoint, &self};
     const auto reverseLink = [this] {
         const int link = m_udtSocket.load();
-        return link >= 0 && UDT::getsockstate(link) == CONNECTED;
+        return link >= 0 && UdtCall::getsockstate(link) == CONNECTED;
     };
     _PEERUSERINFO peer;
     bool tryLan = true;
@@ -252,7 +253,7 @@ bool CSendFile::Connect2B(const _PEERUSERINFO &peer)
 {
     const QString where =
         QStringLiteral("%1IP:%2PORT:%3").arg(peer.ulPeerId).arg(Dotted(peer.ulWanIp)).arg(peer.usWanPort);
-    const int sock = UDT::socket(AF_INET, SOCK_STREAM, 0);
+    const int sock = UdtCall::socket(AF_INET, SOCK_STREAM, 0);
     if (sock == UDT::INVALID_SOCK)
         return false;
     m_lastPublic = sock;
@@ -277,13 +278,13 @@ int CSendFile::CreateUDTSocket()
         std::fputs("illegal port number or port is busy.\n", stdout);
         return -1;
     }
-    const int sock = UDT::socket(AF_INET, SOCK_STREAM, 0);
+    const int sock = UdtCall::socket(AF_INET, SOCK_STREAM, 0);
     if (sock == UDT::INVALID_SOCK)
         return -1;
     bool rendezvous = false;
     int mss = CRecvFile::kUdtMss;
-    UDT::setsockopt(sock, 0, UDT_RENDEZVOUS, &rendezvous, sizeof rendezvous);
-    UDT::setsockopt(sock, 0, UDT_MSS, &mss, sizeof mss);
+    UdtCall::setsockopt(sock, 0, UDT_RENDEZVOUS, &rendezvous, sizeof rendezvous);
+    UdtCall::setsockopt(sock, 0, UDT_MSS, &mss, sizeof mss);
     if (!m_endpoint->WakeOnArrivals(sock)) { // the endpoint's receive thread reads it
         m_endpoint->ReleaseSocket(sock);
         return -1;
@@ -293,8 +294,8 @@ int CSendFile::CreateUDTSocket()
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_ANY);
     addr.sin_port = htons(port);
-    if (UDT::bind(sock, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == UDT::ERROR) {
-        std::fprintf(stdout, "bind: %s\n", UDT::getlasterror().getErrorMessage());
+    if (UdtCall::bind(sock, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == UDT::ERROR) {
+        std::fprintf(stdout, "bind: %s\n", UdtCall::getlasterror_message());
         m_endpoint->ReleaseSocket(sock);
         return -1;
     }
@@ -401,7 +402,7 @@ int CSendFile::SendPackFileReq()
             BuildDataPacket(senderId, flag, size, data.data(), int(n), name, info.ucFileType);
         const int sock = m_udtSocket.load();
         bool sent = false;
-        if (sock >= 0 && UDT::getsockstate(sock) == CONNECTED) {
+        if (sock >= 0 && UdtCall::getsockstate(sock) == CONNECTED) {
             std::lock_guard<std::mutex> lock(m_sendLock);
             sent = CRecvFile::SendAll(sock, packet, &m_stop);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "iudtlinkowner.h"
+#include "udtsocket.h"
 
 #include "BaseClass/cbasethread.h"
 
@@ -124,4 +125,5 @@ private:
     quint16 m_sharedPort = 0;
     int m_anchorUdp = -1; // the shared port's UDP socket (libudt owns it), -1 when libudt made it
     std::shared_ptr<UdtArrivalWaiter> m_pacer; // the waiter that paces that port (its links count into it)
+    UdtClosingSockets m_givenUp;               // connects given up, closed once libudt is done with them
 };

@@ -15,6 +15,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -124,6 +125,7 @@ private slots:
     void linksWithoutAnOfferAreBounded();
     void stopMidTransferIsCleanAndLeavesNoUdtThread();
     void givenUpConnectIsClosedOnlyAfterUdtsDeadline();
+    void reverseConnectGivenUpAtTeardownUnderStress();
     void idleEndpointHearsAtOnceAndStopsAtOnce_data();
     void idleEndpointHearsAtOnceAndStopsAtOnce();
 
@@ -724,6 +726,60 @@ void TestP2PTransfer::givenUpConnectIsClosedOnlyAfterUdtsDeadline()
     endpoint.CloseParked(true);
     const UDTSTATUS after = UDT::getsockstate(sock);
     QVERIFY2(after == CLOSED || after == NONEXIST, qPrintable(QString::number(after)));
+}
+
+// A receiver told to connect back (155) is destroyed while its reverse
+// connect is under way and the sender's side answers it: round after round
+// the connect is given up and its socket closed without ending the process
+// (libudt completes a handshake on its own thread, and throws out of it when
+// the socket was closed under it).
+void TestP2PTransfer::reverseConnectGivenUpAtTeardownUnderStress()
+{
+    StartPair(true, false);
+    const int rounds = 300;
+    const int receivers = 5;   // at a time
+    const int perReceiver = 6; // reverse connects each is told to make (at most 8 run at once)
+    const QString told = QStringLiteral("CreateHoleThread Sucess:");
+    int started = 0;
+    quint32 nextId = kB + 1;
+    for (int done = 0; done < rounds; done += receivers * perReceiver) {
+        std::vector<std::unique_ptr<P2PTestEndpoint>> batch;
+        std::vector<quint32> ids;
+        for (int i = 0; i < receivers; ++i) {
+            ids.push_back(nextId++);
+            batch.emplace_back(
+                new P2PTestEndpoint(ids.back(), m_root->path() + QStringLiteral("/B"), Fast()));
+            batch.back()->ConnectServer(m_server->Port());
+        }
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return std::all_of(ids.begin(), ids.end(),
+                                   [&](quint32 id) { return m_server->HasAccount(id); });
+            },
+            10000));
+        const int before = Count(CapturedLog::Text(), told);
+        for (int n = 0; n < perReceiver; ++n)
+            for (quint32 id : ids)
+                QVERIFY(m_a->recv.SendCreateHoleReqToServer(id));
+        // Counted below: a round that never started fails the test there.
+        (void)QTest::qWaitFor(
+            [&] { return Count(CapturedLog::Text(), told) >= before + receivers * perReceiver; }, 5000);
+        started += Count(CapturedLog::Text(), told) - before;
+        // Each gives its reverse connects up, wherever they are, all at once.
+        std::vector<std::thread> enders;
+        for (auto &receiver : batch)
+            enders.emplace_back([&receiver] { receiver.reset(); });
+        for (std::thread &t : enders)
+            t.join();
+    }
+    QCOMPARE(started, rounds);
+    // The sender's side is still whole: it sends to a new receiver.
+    m_b.reset(new P2PTestEndpoint(kB, m_root->path() + QStringLiteral("/B"), Fast()));
+    m_b->ConnectServer(m_server->Port());
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->HasAccount(kB), 5000);
+    const QByteArray bytes = Pattern(10000);
+    CSendFile *s = m_a->Send(kB, WriteFile(QStringLiteral("after.bin"), bytes), "after.bin", bytes.size());
+    QVERIFY(WaitStatus(*m_a, s, TransState::SendEnded, 15000));
 }
 
 void TestP2PTransfer::idleEndpointHearsAtOnceAndStopsAtOnce_data()
