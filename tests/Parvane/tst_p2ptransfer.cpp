@@ -69,6 +69,17 @@ int Count(const QString &text, const QString &what)
     return text.count(what);
 }
 
+/** @brief kA's offer of @p name (its path the same) of @p size bytes, as a raw link sends it. */
+QByteArray Offer(const QByteArray &name, qint64 size)
+{
+    P2PServerPeer::JobFields f;
+    f.dst = QByteArray::number(kA);
+    f.name = name;
+    f.path = name;
+    f.size = size;
+    return P2PServerPeer::Job(P2PMsg::FileSendReq, f);
+}
+
 /** @brief A UDT client of the test's own that speaks to an endpoint with the peer's bytes. */
 struct RawClient
 {
@@ -470,12 +481,7 @@ void TestP2PTransfer::unsafeInputIsDropped()
     RawClient client;
     QVERIFY(client.Connect(port));
     if (!offerName.isEmpty()) {
-        P2PServerPeer::JobFields f;
-        f.dst = QByteArray::number(kA);
-        f.name = offerName;
-        f.path = offerName;
-        f.size = 5;
-        QVERIFY(client.Send(P2PServerPeer::Job(P2PMsg::FileSendReq, f)));
+        QVERIFY(client.Send(Offer(offerName, 5)));
         if (!agreeName.isEmpty()) {
             QTRY_COMPARE_WITH_TIMEOUT(m_b->Offers(), 1, 5000);
             STRUCT_TRANSFILES job;
@@ -510,12 +516,7 @@ void TestP2PTransfer::agreementCoversOneFile()
     m_b->recv.GetRecvServerAddr(address, port);
     RawClient client;
     QVERIFY(client.Connect(port));
-    P2PServerPeer::JobFields f;
-    f.dst = QByteArray::number(kA);
-    f.name = "one.txt";
-    f.path = "one.txt";
-    f.size = 5;
-    QVERIFY(client.Send(P2PServerPeer::Job(P2PMsg::FileSendReq, f)));
+    QVERIFY(client.Send(Offer("one.txt", 5)));
     QTRY_COMPARE_WITH_TIMEOUT(m_b->Offers(), 1, 5000);
     QVERIFY(client.Send(P2PServerPeer::DataPacket(kA, 3, 5, 5, "one.txt", 0, "first")));
     _RecvFileInfo record;
@@ -537,12 +538,7 @@ void TestP2PTransfer::agreedPeerCannotSendMoreThanOffered()
     m_b->recv.GetRecvServerAddr(address, port);
     RawClient client;
     QVERIFY(client.Connect(port));
-    P2PServerPeer::JobFields f;
-    f.dst = QByteArray::number(kA);
-    f.name = "ten.bin";
-    f.path = "ten.bin";
-    f.size = 10;
-    QVERIFY(client.Send(P2PServerPeer::Job(P2PMsg::FileSendReq, f)));
+    QVERIFY(client.Send(Offer("ten.bin", 10)));
     QTRY_COMPARE_WITH_TIMEOUT(m_b->Offers(), 1, 5000);
     // A size other than the offered one is not taken at all.
     QVERIFY(client.Send(P2PServerPeer::DataPacket(kA, 1, 1 << 30, 8, "ten.bin", 0, "AAAAAAAA")));
@@ -580,12 +576,7 @@ void TestP2PTransfer::brokenReceiveLeavesNoFile()
     m_b->recv.GetRecvServerAddr(address, port);
     std::unique_ptr<RawClient> client(new RawClient);
     QVERIFY(client->Connect(port));
-    P2PServerPeer::JobFields f;
-    f.dst = QByteArray::number(kA);
-    f.name = "cut.bin";
-    f.path = "cut.bin";
-    f.size = 20000;
-    QVERIFY(client->Send(P2PServerPeer::Job(P2PMsg::FileSendReq, f)));
+    QVERIFY(client->Send(Offer("cut.bin", 20000)));
     QTRY_COMPARE_WITH_TIMEOUT(m_b->Offers(), 1, 5000);
     QVERIFY(client->Send(P2PServerPeer::DataPacket(kA, 1, 20000, 8192, "cut.bin", 0, Pattern(8192))));
     _RecvFileInfo record;
@@ -662,12 +653,7 @@ void TestP2PTransfer::linksWithoutAnOfferAreBounded()
     m_b->recv.GetRecvServerAddr(address, port);
     RawClient offering;
     QVERIFY(offering.Connect(port));
-    P2PServerPeer::JobFields f;
-    f.dst = QByteArray::number(kA);
-    f.name = "wanted.bin";
-    f.path = "wanted.bin";
-    f.size = 10;
-    QVERIFY(offering.Send(P2PServerPeer::Job(P2PMsg::FileSendReq, f)));
+    QVERIFY(offering.Send(Offer("wanted.bin", 10)));
     QTRY_COMPARE_WITH_TIMEOUT(m_b->Offers(), 1, 5000);
     std::vector<std::unique_ptr<RawClient>> links;
     for (int i = 0; i < silent; ++i) {
@@ -811,12 +797,7 @@ void TestP2PTransfer::idleEndpointHearsAtOnceAndStopsAtOnce()
         m_b->recv.GetRecvServerAddr(address, port);
         client.reset(new RawClient);
         QVERIFY(client->Connect(port));
-        P2PServerPeer::JobFields f;
-        f.dst = QByteArray::number(kA);
-        f.name = "ok.txt";
-        f.path = "ok.txt";
-        f.size = 5;
-        QVERIFY(client->Send(P2PServerPeer::Job(P2PMsg::FileSendReq, f)));
+        QVERIFY(client->Send(Offer("ok.txt", 5)));
         QTRY_COMPARE_WITH_TIMEOUT(m_b->Offers(), 1, 5000);
     }
     QVERIFY(EndedWithin(20000, m_b, m_a));
