@@ -8,7 +8,6 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QHostAddress>
-#include <QMutexLocker>
 #include <QSettings>
 #include <QTimer>
 

@@ -169,6 +169,8 @@ protected:
     IMChatSch *m_pParentObj = nullptr;
     PFN_RECV_CALLBACK m_pfnRecvCallBack = nullptr;
 
+    // The hand-over to the sender thread is the standard library's, which
+    // ThreadSanitizer sees (it cannot see into an uninstrumented Qt).
     QList<QByteArray> m_lstReqMsg;
     std::mutex m_mutexReqMsg;
     std::condition_variable m_condReqMsg;

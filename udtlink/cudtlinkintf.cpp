@@ -2,6 +2,7 @@
 #include "udtarrivals.h"
 #include "udtownport.h"
 #include "udtsocket.h"
+#include "udtcall.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -58,7 +59,7 @@ QString DottedAddress(quint32 address)
 CUdtLinkIntf::CUdtLinkIntf(IUdtLinkOwner *owner, const UdtLinkTimings &timings)
     : m_owner(owner), m_timings(timings)
 {
-    UDT::startup();
+    UdtCall::startup();
     StartThread();
 }
 
@@ -74,7 +75,8 @@ CUdtLinkIntf::~CUdtLinkIntf()
         PendingLinks.clear();
     }
     for (int s : qAsConst(sockets))
-        CloseSocket(s);
+        m_givenUp.Release(s);
+    m_givenUp.CloseDue(true); // bounded by libudt's connect deadline
     {
         const std::lock_guard<std::mutex> lock(m_portLock);
         // Not paced any more before libudt may close the UDP socket and its number is reused.
@@ -89,7 +91,7 @@ CUdtLinkIntf::~CUdtLinkIntf()
     // garbage-collector thread (and its queue threads) here, while the
     // library's globals still exist; left running, that thread walks them
     // as they are destroyed at exit or on unload.
-    UDT::cleanup();
+    UdtCall::cleanup();
 }
 
 QString CUdtLinkIntf::LinkKey(quint32 address, quint16 port)
@@ -148,7 +150,7 @@ QList<int> CUdtLinkIntf::GetLiveSockets()
                 ++it;
                 continue;
             }
-            if (UDT::getsockstate(it->socket) == CONNECTED) {
+            if (UdtCall::getsockstate(it->socket) == CONNECTED) {
                 live << it->socket;
                 ++it;
             } else {
@@ -217,7 +219,7 @@ void CUdtLinkIntf::HandleSocketBroken(int socket)
 {
     if (socket == UDT::INVALID_SOCK)
         return;
-    if (UDT::getsockstate(socket) == BROKEN)
+    if (UdtCall::getsockstate(socket) == BROKEN)
         CloseSocket(socket);
     if (m_owner)
         m_owner->DeleteUDTSOCKETCacheStream(socket);
@@ -291,11 +293,11 @@ int CUdtLinkIntf::BindAnchorLocked()
 {
     // An unconnected socket that holds the shared port (and its UDT multiplexer)
     // for the manager's life: it sends nothing, so peers see only the port.
-    const UDTSOCKET anchor = UDT::socket(AF_INET, SOCK_STREAM, 0);
+    const UDTSOCKET anchor = UdtCall::socket(AF_INET, SOCK_STREAM, 0);
     if (anchor == UDT::INVALID_SOCK)
         return -1;
     bool reuse = true;
-    UDT::setsockopt(anchor, 0, UDT_REUSEADDR, &reuse, sizeof reuse);
+    UdtCall::setsockopt(anchor, 0, UDT_REUSEADDR, &reuse, sizeof reuse);
     // On a UDP socket of our own, so that the port's UDT receive thread does
     // not wake every few milliseconds (see BindUdtToOwnPort()).
     sockaddr_in addr;
@@ -303,9 +305,9 @@ int CUdtLinkIntf::BindAnchorLocked()
     int length = sizeof addr;
     int udp = -1;
     if (!BindUdtToOwnPort(anchor, htonl(INADDR_ANY), 0, &udp) ||
-        UDT::getsockname(anchor, reinterpret_cast<sockaddr *>(&addr), &length) == UDT::ERROR) {
-        qWarning() << "UDT shared port cannot be bound:" << UDT::getlasterror().getErrorMessage();
-        UDT::close(anchor);
+        UdtCall::getsockname(anchor, reinterpret_cast<sockaddr *>(&addr), &length) == UDT::ERROR) {
+        qWarning() << "UDT shared port cannot be bound:" << UdtCall::getlasterror_message();
+        UdtCall::close(anchor);
         return -1;
     }
     m_anchor = anchor;
@@ -340,22 +342,22 @@ int CUdtLinkIntf::CreateUDTSocket()
         qWarning() << "illegal port number or port is busy.\n";
         return -1;
     }
-    const UDTSOCKET s = UDT::socket(local->ai_family, local->ai_socktype, local->ai_protocol);
+    const UDTSOCKET s = UdtCall::socket(local->ai_family, local->ai_socktype, local->ai_protocol);
     if (s == UDT::INVALID_SOCK) {
-        qWarning() << "socket: " << UDT::getlasterror().getErrorMessage();
+        qWarning() << "socket: " << UdtCall::getlasterror_message();
         return -1;
     }
     bool rendezvous = false;
-    UDT::setsockopt(s, 0, UDT_RENDEZVOUS, &rendezvous, sizeof rendezvous);
+    UdtCall::setsockopt(s, 0, UDT_RENDEZVOUS, &rendezvous, sizeof rendezvous);
     bool reuse = true; // joins the multiplexer of the shared port
-    UDT::setsockopt(s, 0, UDT_REUSEADDR, &reuse, sizeof reuse);
+    UdtCall::setsockopt(s, 0, UDT_REUSEADDR, &reuse, sizeof reuse);
     linger off; // see CloseSocket()
     off.l_onoff = 0;
     off.l_linger = 0;
-    UDT::setsockopt(s, 0, UDT_LINGER, &off, sizeof off);
-    if (UDT::bind(s, local->ai_addr, static_cast<int>(local->ai_addrlen)) == UDT::ERROR) {
-        qWarning() << "bind: " << UDT::getlasterror().getErrorMessage();
-        UDT::close(s); // not left behind half made
+    UdtCall::setsockopt(s, 0, UDT_LINGER, &off, sizeof off);
+    if (UdtCall::bind(s, local->ai_addr, static_cast<int>(local->ai_addrlen)) == UDT::ERROR) {
+        qWarning() << "bind: " << UdtCall::getlasterror_message();
+        UdtCall::close(s); // not left behind half made
         return -1;
     }
     // The owner's receive thread sleeps while its links are quiet and is
@@ -363,7 +365,7 @@ int CUdtLinkIntf::CreateUDTSocket()
     // wake it would go unread, so it is not used.
     const std::shared_ptr<UdtArrivalWaiter> waiter = m_owner ? m_owner->ArrivalWaiter() : nullptr;
     if (waiter && !WatchUdtArrivals(s, waiter)) {
-        UDT::close(s);
+        UdtCall::close(s);
         return -1;
     }
     return s;
@@ -373,9 +375,9 @@ bool CUdtLinkIntf::StartConnect(Attempt &attempt)
 {
     STRUCT_UDTCONNECTINFO_ &info = attempt.info;
     if (info.socket != UDT::INVALID_SOCK) {
-        const UDTSTATUS state = UDT::getsockstate(info.socket);
+        const UDTSTATUS state = UdtCall::getsockstate(info.socket);
         if (state != INIT && state != OPENED) {
-            CloseSocket(info.socket);
+            m_givenUp.Release(info.socket);
             info.socket = UDT::INVALID_SOCK;
         }
     }
@@ -398,12 +400,12 @@ bool CUdtLinkIntf::StartConnect(Attempt &attempt)
     // so that no caller waits on a server that does not answer. Receiving
     // stays non-blocking as well: the pump reads only what its epoll reported.
     bool blocking = false;
-    UDT::setsockopt(info.socket, 0, UDT_RCVSYN, &blocking, sizeof blocking);
+    UdtCall::setsockopt(info.socket, 0, UDT_RCVSYN, &blocking, sizeof blocking);
     const int sendTimeout = m_timings.sendTimeoutMs;
-    UDT::setsockopt(info.socket, 0, UDT_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
-    if (UDT::connect(info.socket, peer->ai_addr, static_cast<int>(peer->ai_addrlen)) == UDT::ERROR) {
+    UdtCall::setsockopt(info.socket, 0, UDT_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
+    if (UdtCall::connect(info.socket, peer->ai_addr, static_cast<int>(peer->ai_addrlen)) == UDT::ERROR) {
         qWarning() << "UDT connect fail ip[" << dotted << "] port[" << info.port
-                   << "]:" << UDT::getlasterror().getErrorMessage();
+                   << "]:" << UdtCall::getlasterror_message();
         CloseSocket(info.socket);
         info.socket = UDT::INVALID_SOCK;
         return false;
@@ -448,8 +450,8 @@ bool CUdtLinkIntf::FinishConnect(Attempt &attempt)
     // The owner's set only ever waits to read: watching for "writable" as
     // well would make every acknowledgement of a send touch the set.
     const int events = UDT_EPOLL_IN | UDT_EPOLL_ERR;
-    if (m_owner && UDT::epoll_add_usock(m_owner->GetEpoll(), s, &events) == UDT::ERROR) {
-        qWarning() << "UDT epoll add fail, Socket[" << s << "]:" << UDT::getlasterror().getErrorMessage();
+    if (m_owner && UdtCall::epoll_add_usock(m_owner->GetEpoll(), s, &events) == UDT::ERROR) {
+        qWarning() << "UDT epoll add fail, Socket[" << s << "]:" << UdtCall::getlasterror_message();
         CloseSocket(s);
         attempt.info.socket = UDT::INVALID_SOCK;
         return false;
@@ -522,7 +524,7 @@ int CUdtLinkIntf::Run()
         }
         for (int i = 0; i < active.size();) {
             Attempt &a = active[i];
-            const UDTSTATUS state = UDT::getsockstate(a.info.socket);
+            const UDTSTATUS state = UdtCall::getsockstate(a.info.socket);
             if (state == CONNECTING && clock.elapsed() - a.startedMs < m_timings.connectTimeoutMs) {
                 ++i;
                 continue;
@@ -532,7 +534,7 @@ int CUdtLinkIntf::Run()
                 a.ok = FinishConnect(a);
             } else {
                 // Failed, or still connecting after the time-out: retried later.
-                CloseSocket(a.info.socket);
+                m_givenUp.Release(a.info.socket);
                 a.info.socket = UDT::INVALID_SOCK;
             }
             if (!a.ok)
@@ -540,45 +542,24 @@ int CUdtLinkIntf::Run()
             CommitAttempt(a);
             active.removeAt(i);
         }
+        const bool closing = m_givenUp.CloseDue(false);
         if (!active.isEmpty())
             WaitForWork(m_timings.connectPollMs);
+        else if (closing)
+            WaitForWork(qMax(m_timings.connectPollMs, m_timings.idleSleepMs));
         else if (retryAt.isEmpty())
             WaitForWork(kWaitForever); // nothing to connect: a new or broken link wakes the loop
         else
             WaitForWork(static_cast<int>(qBound<qint64>(1, retryDelay, m_timings.idleSleepMs)));
     }
     // Stopped: attempts still under way are given up; the next start retries them.
-    QList<int> underWay;
-    for (const Attempt &a : qAsConst(active))
-        underWay << a.info.socket;
-    CloseConnecting(underWay);
     for (Attempt &a : active) {
+        m_givenUp.Release(a.info.socket);
         a.info.socket = UDT::INVALID_SOCK;
         a.ok = false;
         CommitAttempt(a);
     }
     return 0;
-}
-
-void CUdtLinkIntf::CloseConnecting(const QList<int> &sockets)
-{
-    // libudt completes a connect on its own receive thread, and throws from
-    // there, ending the process, when the socket was closed while it was
-    // completing it. So a connect is closed once it has settled, connected
-    // or failed; one whose server sends nothing is closed after a bound.
-    QElapsedTimer waited;
-    waited.start();
-    const int bound = qMin(kConnectSettleMs, m_timings.connectTimeoutMs);
-    const auto settling = [&sockets] {
-        for (int s : sockets)
-            if (UDT::getsockstate(s) == CONNECTING)
-                return true;
-        return false;
-    };
-    while (waited.elapsed() < bound && settling())
-        CBaseThread::Sleep(unsigned(qMax(1, m_timings.connectPollMs)));
-    for (int s : sockets)
-        CloseSocket(s);
 }
 
 int CUdtLinkIntf::PendingCount() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "iudtlinkowner.h"
+#include "udtsocket.h"
 
 #include "BaseClass/cbasethread.h"
 
@@ -46,9 +47,6 @@ struct UdtLinkTimings
 class CUdtLinkIntf : public CBaseThread
 {
 public:
-    /** @brief Longest wait at a stop for a connect under way to settle before its socket is closed. */
-    static constexpr int kConnectSettleMs = 1000;
-
     /** @brief Starts UDT and the connect thread. */
     explicit CUdtLinkIntf(IUdtLinkOwner *owner, const UdtLinkTimings &timings = UdtLinkTimings());
     /** @brief Stops and joins the thread, closes every socket without lingering, then lets go of UDT. */
@@ -109,8 +107,6 @@ private:
     void ResetBrokenLinks(const QList<QPair<QString, int>> &broken);
     void StartThread();
     static void CloseSocket(int socket);
-    /** @brief Closes sockets whose connect may be under way, once each has settled or after a bound. */
-    void CloseConnecting(const QList<int> &sockets);
     int BindAnchorLocked();
 
     IUdtLinkOwner *const m_owner;
@@ -129,4 +125,5 @@ private:
     quint16 m_sharedPort = 0;
     int m_anchorUdp = -1; // the shared port's UDP socket (libudt owns it), -1 when libudt made it
     std::shared_ptr<UdtArrivalWaiter> m_pacer; // the waiter that paces that port (its links count into it)
+    UdtClosingSockets m_givenUp;               // connects given up, closed once libudt is done with them
 };

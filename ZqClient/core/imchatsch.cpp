@@ -8,7 +8,6 @@
 
 #include <QDebug>
 #include <QMetaObject>
-#include <QMutexLocker>
 #include <QObject>
 #include <QThread>
 
@@ -384,7 +383,7 @@ void IMChatSch::RecvMsgCallBack(IMChatSch *context, unsigned windowCode, QString
     if (!chat)
         return;
 
-    QMutexLocker lock(&context->m_unreadFriendsMutex);
+    std::unique_lock<std::mutex> lock(context->m_unreadFriendsMutex);
     const QString sender = FieldText(body, kChatSrcOffset, kIdWidth);
     if (!sender.isEmpty() && !context->m_unreadFriends.contains(sender))
         context->m_unreadFriends.append(sender);
@@ -428,7 +427,7 @@ void IMChatSch::RecvChatRoomCallBack(IMChatSch *context, unsigned windowCode, in
     if (!chat)
         return;
 
-    QMutexLocker lock(&context->m_unreadRoomsMutex);
+    std::unique_lock<std::mutex> lock(context->m_unreadRoomsMutex);
     const QString room = QStringLiteral("ROOM") + key;
     if (!context->m_unreadRooms.contains(room))
         context->m_unreadRooms.append(room);
@@ -492,7 +491,7 @@ void IMChatSch::PutWindowMsg(unsigned code, const QString &key, const QByteArray
     }
     const MailboxKey mailboxKey = MakeMailboxKey(code, key);
     {
-        QMutexLocker lock(&m_mailboxMutex);
+        std::unique_lock<std::mutex> lock(m_mailboxMutex);
         auto entry = m_mailbox.find(mailboxKey);
         if (entry == m_mailbox.end())
             entry = m_mailbox.insert(mailboxKey, QList<QByteArray>{message});
@@ -509,13 +508,13 @@ void IMChatSch::AddMailboxWatcher(QObject *receiver, const QList<unsigned> &code
 {
     if (!receiver || !wake)
         return;
-    QMutexLocker lock(&m_watchMutex);
+    std::unique_lock<std::mutex> lock(m_watchMutex);
     m_watchers.append({receiver, codes, std::move(wake), std::make_shared<std::atomic<bool>>(false)});
 }
 
 void IMChatSch::RemoveMailboxWatcher(QObject *receiver)
 {
-    QMutexLocker lock(&m_watchMutex);
+    std::unique_lock<std::mutex> lock(m_watchMutex);
     for (int i = m_watchers.size() - 1; i >= 0; --i) {
         if (m_watchers.at(i).receiver == receiver)
             m_watchers.removeAt(i);
@@ -526,7 +525,7 @@ void IMChatSch::WakeWatchers(unsigned code)
 {
     // Runs on any link thread. The call is queued to the receiver's thread;
     // the lock keeps a receiver that removes itself from going meanwhile.
-    QMutexLocker lock(&m_watchMutex);
+    std::unique_lock<std::mutex> lock(m_watchMutex);
     for (const MailboxWatcher &watcher : qAsConst(m_watchers)) {
         if (!watcher.codes.contains(code) || watcher.posted->exchange(true))
             continue;
@@ -563,7 +562,7 @@ void IMChatSch::BoundMailbox(const MailboxKey &mailboxKey, QList<QByteArray> &qu
 
 int IMChatSch::WaitingCount(unsigned code, const QString &key)
 {
-    QMutexLocker lock(&m_mailboxMutex);
+    std::unique_lock<std::mutex> lock(m_mailboxMutex);
     return m_mailbox.value(MakeMailboxKey(code, key)).size();
 }
 
@@ -610,7 +609,7 @@ void IMChatSch::AddRoomHistory(const QByteArray &body)
 void IMChatSch::TakeWindowMsgs(unsigned code, const QString &key, QList<QByteArray> &out)
 {
     const MailboxKey mailboxKey = MakeMailboxKey(code, key);
-    QMutexLocker lock(&m_mailboxMutex);
+    std::unique_lock<std::mutex> lock(m_mailboxMutex);
     auto entry = m_mailbox.find(mailboxKey);
     if (entry == m_mailbox.end())
         return;
@@ -625,7 +624,7 @@ void IMChatSch::DeleteFileTransRecvMessage(unsigned code, const QString &key, co
     if (code == WINDOW_CHAT_FILE_RECORD) {
         const QByteArray wanted = fileKey.toUtf8();
         const MailboxKey mailboxKey = MakeMailboxKey(code, key);
-        QMutexLocker lock(&m_mailboxMutex);
+        std::unique_lock<std::mutex> lock(m_mailboxMutex);
         auto entry = m_mailbox.find(mailboxKey);
         if (entry != m_mailbox.end()) {
             QList<QByteArray> &records = entry.value();
@@ -643,7 +642,7 @@ void IMChatSch::DeleteFileTransRecvMessage(unsigned code, const QString &key, co
 
 bool IMChatSch::TakeUnreadFriends(QStringList &out)
 {
-    QMutexLocker lock(&m_unreadFriendsMutex);
+    std::unique_lock<std::mutex> lock(m_unreadFriendsMutex);
     if (m_unreadFriends.isEmpty())
         return false;
     out.append(m_unreadFriends);
@@ -653,7 +652,7 @@ bool IMChatSch::TakeUnreadFriends(QStringList &out)
 
 bool IMChatSch::TakeUnreadRooms(QStringList &out)
 {
-    QMutexLocker lock(&m_unreadRoomsMutex);
+    std::unique_lock<std::mutex> lock(m_unreadRoomsMutex);
     if (m_unreadRooms.isEmpty())
         return false;
     out.append(m_unreadRooms);

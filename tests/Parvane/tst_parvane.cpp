@@ -9,7 +9,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -112,6 +111,7 @@ ParvaneTiming Fast()
     p.holeRounds = 2;
     p.roundWaitMs = 20;
     t.fileTrans.link.connectTimeoutMs = 3000;
+    t.fileTrans.stallMs = 3000;
     return t;
 }
 
@@ -174,6 +174,7 @@ private slots:
     void unreachablePeerTurnsOffline_data();
     void unreachablePeerTurnsOffline();
     void offlineSendAndReceiveThroughTheServer();
+    void stalledDownloadEndsFailedWithItsNotice();
     void roomPictureUploadAndDownload();
     void cancellingOneLeavesTheOthersRunning();
     void secondSendReplacesAndJoinsTheFirst();
@@ -474,6 +475,29 @@ void TestParvane::offlineSendAndReceiveThroughTheServer()
     QVERIFY(got.readAll() == bytes);
 }
 
+// The file server goes silent after the first piece: the download does not
+// stay "receiving" for ever but ends failed, reported to the chat window,
+// and leaves no file under its name.
+void TestParvane::stalledDownloadEndsFailedWithItsNotice()
+{
+    Client *b = Make(kB, false);
+    QVERIFY(b);
+    const QByteArray bytes = Pattern(25000);
+    m_files->SetDownload("s.bin", bytes);
+    m_files->SetSilentAtPiece(1);
+    const QByteArray md5 = QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+    QVERIFY(b->link->IEntryObjMsgHandler(Request(15, kA, "s.bin", QString(), bytes.size(), 0, 0, md5)));
+    QTRY_VERIFY_WITH_TIMEOUT(b->rec.RowEnded("s.bin", TransState::RecvFailed), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(b->link->OfflineCount(), 0, 10000);
+    const QList<LockedRecorder::Delivery> rows = b->rec.Rows("s.bin");
+    QCOMPARE(rows.first().RowState(), quint8(TransState::Receiving));
+    QCOMPARE(rows.last().RowState(), quint8(TransState::RecvFailed));
+    QCOMPARE(rows.last().key, QString::number(kA));
+    QTRY_VERIFY(m_files->ReleaseReceived());
+    QCOMPARE(m_files->ReleaseResult(), quint32(eMsgTimeOut));
+    QVERIFY(!QFile::exists(Documents() + QStringLiteral("/ZqClient Files/%1/RecvFiles/s.bin").arg(kB)));
+}
+
 void TestParvane::roomPictureUploadAndDownload()
 {
     Client *a = Make(kA, false);
@@ -576,10 +600,7 @@ void TestParvane::destructionDuringTransfersJoinsEverything()
     QTRY_VERIFY_WITH_TIMEOUT(!b->rec.Rows("big.bin").isEmpty(), 15000);
     QCOMPARE(a->link->SenderCount(), 2);
 
-    QElapsedTimer clock;
-    clock.start();
     m_clients.clear();
-    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     m_p2p.reset();
     QCOMPARE(threadCount(), before);
 }

@@ -155,6 +155,8 @@ void FileServerPeer::OnFrame(const QByteArray &payload)
             StorePiece(position, data);
         if (index == m_releaseAtPiece) {
             m_peer.SendFrame(Head(3, 0) + LeWriter().bytes(Field(receiver, 12)).u32(15).data());
+        } else if (index == m_silentAtPiece) {
+            // no acknowledgement: the client waits
         } else if (index == m_closeAtPiece) {
             m_peer.CloseClients();
         } else {
@@ -211,13 +213,19 @@ void FileServerPeer::SendPiece(quint32 sequence, quint32 position)
         m_peer.SendFrame(Head(3, 0) + LeWriter().bytes(Field(m_receiver, 12)).u32(15).data());
         return;
     }
+    if (index >= m_silentAtPiece && m_silentAtPiece >= 0)
+        return;
+    if (index == m_repeatPiece && position >= quint32(kPiece))
+        position -= kPiece;
     QByteArray data = m_downloadData.mid(int(position), kPiece);
     const QByteArray digest = QCryptographicHash::hash(data, QCryptographicHash::Md5);
     if (index == m_corruptPiece && !data.isEmpty())
         data[0] = char(data.at(0) ^ 0x5A);
     QByteArray area = data;
     area.append(QByteArray(kPiece - area.size(), '\0'));
-    m_peer.SendFrame(Head(7, sequence) +
-                     Body(m_sender, m_receiver, m_downloadName, digest, position, quint32(data.size())) +
-                     area);
+    QByteArray body =
+        Body(m_sender, m_receiver, m_downloadName, digest, position, quint32(data.size())) + area;
+    if (index == m_shortPiece)
+        body.truncate(200);
+    m_peer.SendFrame(Head(7, sequence) + body);
 }

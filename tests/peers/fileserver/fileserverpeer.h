@@ -64,6 +64,12 @@ public:
     void SetNoticeSize(qint64 size) { m_noticeSize = size; }
     /** @brief Flip one byte of download piece @p piece after its digest was taken. */
     void SetCorruptPiece(int piece) { m_corruptPiece = piece; }
+    /** @brief Send the piece before download piece @p piece again in its place. */
+    void SetRepeatPiece(int piece) { m_repeatPiece = piece; }
+    /** @brief Send download piece @p piece with only the first 200 bytes of its body. */
+    void SetShortPiece(int piece) { m_shortPiece = piece; }
+    /** @brief Send nothing more from download piece @p piece on (uploads: no acknowledgement of it). */
+    void SetSilentAtPiece(int piece) { m_silentAtPiece = piece; }
 
     QList<Message> Messages() const { return m_messages; }
     QList<quint32> Commands() const;
@@ -102,6 +108,9 @@ private:
     int m_releaseAtPiece = -1;
     int m_closeAtPiece = -1;
     int m_corruptPiece = -1;
+    int m_repeatPiece = -1;
+    int m_shortPiece = -1;
+    int m_silentAtPiece = -1;
     qint64 m_noticeSize = -1;
     QByteArray m_echoId;
     QByteArray m_sender, m_receiver;
