@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
-"""Draws the pictures of the main window's four lottery tool buttons (trend
-chart, past winning numbers, the multiple-bet calculator, the number filter).
-Shapes are sampled 4 x 4 per pixel, so edges are smooth. Run once; the
-results are checked in."""
+"""Draws the main window's pictures of our own: its four lottery tool buttons
+(trend chart, past winning numbers, the multiple-bet calculator, the number
+filter), and the About box's title mark (white on its blue title strip) and
+middle picture (the Zq mark beside three lottery balls). Shapes are sampled
+4 x 4 per pixel, so edges are smooth. Run once; the results are checked in."""
 import math
 import struct
 import zlib
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent / "images" / "mainimage"
+ABOUT = Path(__file__).resolve().parents[2] / "about" / "resources" / "images"
 SIZE = 24
 SAMPLES = 4
 
@@ -54,14 +56,14 @@ class Canvas:
                     p[i] = c * a + p[i] * (1 - a)
                 p[3] = a + p[3] * (1 - a)
 
-    def save(self, name):
+    def save(self, path):
         out = []
         for r, g, b, a in self.px:
             if a <= 0:
                 out.append((0, 0, 0, 0))
             else:
                 out.append((round(r / a * 255), round(g / a * 255), round(b / a * 255), round(a * 255)))
-        png(HERE / name, self.w, self.h, out)
+        png(path, self.w, self.h, out)
 
 
 def disc(cx, cy, r):
@@ -122,7 +124,7 @@ def trend():
     for x, y in points[:-1]:
         c.fill(disc(x, y, 1.8), BLUE)
     c.fill(disc(19, 6, 2.6), RED)
-    c.save("toolTrend.png")
+    c.save(HERE / "toolTrend.png")
 
 
 def history():
@@ -133,7 +135,7 @@ def history():
     ball(c, 5, 9, 3.6, RED)
     ball(c, 12, 9, 3.6, RED)
     ball(c, 19, 9, 3.6, BLUE)
-    c.save("toolHistory.png")
+    c.save(HERE / "toolHistory.png")
 
 
 def calculator():
@@ -148,7 +150,7 @@ def calculator():
             y = 10.5 + row * 3.8
             colour = "#ffd24a" if (row, col) == (2, 2) else "#ffffff"
             c.fill(box(x, y, x + 3, y + 2.6, 0.6), colour)
-    c.save("toolMultiple.png")
+    c.save(HERE / "toolMultiple.png")
 
 
 def filter_tool():
@@ -158,7 +160,42 @@ def filter_tool():
     c.fill(box(3.5, 4.2, 15.5, 5.4, 0.5), LIGHT)
     c.fill(segment(15, 13, 21, 19, 2.2), RED)
     c.fill(segment(21, 13, 15, 19, 2.2), RED)
-    c.save("toolKillNum.png")
+    c.save(HERE / "toolKillNum.png")
+
+
+def zq_mark(c, x, top, height, stroke, colour):
+    """The letters Z and q; the q's tail goes below the base line by a third."""
+    zw = height * 0.72
+    bottom = top + height
+    c.fill(segment(x, top, x + zw, top, stroke), colour)
+    c.fill(segment(x + zw, top, x, bottom, stroke), colour)
+    c.fill(segment(x, bottom, x + zw, bottom, stroke), colour)
+    r = height * 0.34
+    qx = x + zw + height * 0.22 + r + stroke / 2
+    qy = bottom - r
+    c.fill(ring(qx, qy, r, stroke), colour)
+    c.fill(segment(qx + r, qy - r, qx + r, bottom + height * 0.34, stroke), colour)
+
+
+def numbered_ball(c, cx, cy, r, colour, number_stroke):
+    ball(c, cx, cy, r, colour)
+    c.fill(ring(cx, cy, r * 0.55, number_stroke), "#ffffff", 0.85)
+
+
+def about_picture():
+    c = Canvas(182, 71)
+    numbered_ball(c, 42, 42, 17, RED, 2.2)
+    numbered_ball(c, 68, 24, 13, "#f5b822", 1.8)
+    numbered_ball(c, 74, 52, 11, BLUE, 1.6)
+    zq_mark(c, 100, 17, 30, 6.5, BLUE)
+    c.save(ABOUT / "about.png")
+
+
+def about_title():
+    c = Canvas(63, 14)
+    ball(c, 6, 7, 5.2, "#f5b822")
+    zq_mark(c, 16, 2.5, 7.5, 1.8, "#ffffff")
+    c.save(ABOUT / "topleftPic.png")
 
 
 if __name__ == "__main__":
@@ -166,3 +203,5 @@ if __name__ == "__main__":
     history()
     calculator()
     filter_tool()
+    about_picture()
+    about_title()
