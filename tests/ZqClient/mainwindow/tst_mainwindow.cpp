@@ -346,6 +346,9 @@ void TestMainWindow::stateMenu_drawnInTheKitsColours()
     menu->setActiveAction(menu->actions().at(1));
     const QImage drawn = menu->grab().toImage();
     menu->hide();
+    const QString shots = qEnvironmentVariable("ZQ_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        QVERIFY(drawn.save(shots + QStringLiteral("/state-menu.png")));
 
     // The texts stand right of the 24-pixel icon column (and its 11-pixel gap).
     const QRgb kitBlue = QColor(QStringLiteral("#0dafef")).rgb();
