@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/lotteryrecords.h"
 #include "lotterydialog.h"
 #include "lotteryprogram.h"
-#include "lotterywindowframe.h"
 
-#include <QDialog>
+#include "BaseClass/lotterykindrecords.h"
+#include "WidgetKit/basedialog.h"
+
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -29,7 +29,7 @@ class SQLiteOper;
  * reads the kinds from the lottery database of the account itself and opens
  * its own page window on a click.
  */
-class LotteryManageDlg : public QDialog
+class LotteryManageDlg : public BaseDialog
 {
     Q_OBJECT
 
@@ -72,16 +72,11 @@ public slots:
     void on_btnOK_clicked();
     void onBtnClose();
     void showClickedLotteryType(int iType, int iLotteryId);
-    void dlgShowMin();
     void LotteryShowHistoryNum(int lotteryId);
     void LotteryShowLeaveoutNum(int lotteryId);
     void deleteTottleDlg(int type);
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -106,7 +101,6 @@ private:
     QList<LotteryTypeWidget *> m_tiles;
     QPointer<LotteryDialog> m_trendWindow;
     QPointer<LotteryDialog> m_historyWindow;
-    LotteryWindowFrame::DragMover m_drag;
 
     QWidget *m_secondWid = nullptr;
     QWidget *m_bottomWid = nullptr;

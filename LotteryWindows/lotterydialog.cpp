@@ -11,7 +11,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMovie>
@@ -74,24 +73,22 @@ QWebView *PageWebView(QWidget *parent, const char *name)
 } // namespace
 
 LotteryDialog::LotteryDialog(int mode, int type, QWidget *parent)
-    : QDialog(parent), m_mode(mode), m_type(type)
+    : BaseDialog(LotteryPrograms::FrameOptions(LotteryProgram::ZqClient), parent), m_mode(mode), m_type(type)
 {
     SetupForm();
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
-    setAttribute(Qt::WA_TranslucentBackground);
     setMinimumSize(961, 694);
-    LotteryWindowFrame::SetDialogStyle(this, QStringLiteral(":/qss/lotterydialog.qss"));
+    SetDialogStyle(QStringLiteral(":/qss/lotterydialog.qss"));
     InitUI();
     ConnectSignals();
+    SetBorderResizeEnabled(true);
 }
 
 LotteryDialog::LotteryDialog(const QString &zqId, int type, LotteryProgram program, QWidget *parent)
-    : QDialog(parent), m_program(program), m_type(type), m_zqId(zqId)
+    : BaseDialog(LotteryPrograms::FrameOptions(program), parent), m_program(program), m_type(type),
+      m_zqId(zqId)
 {
     SetupForm();
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    LotteryWindowFrame::SetDialogStyle(this, QStringLiteral(":/qss/lotterydialog.qss"));
+    SetDialogStyle(QStringLiteral(":/qss/lotterydialog.qss"));
     InitUI();
     ConnectSignals();
     setMinimumSize(961, 694);
@@ -236,8 +233,7 @@ void LotteryDialog::InitUI()
     m_comBoxClass->setView(m_strLstClassWid);
     m_gAndcWid->hide();
     m_loading->hide();
-    layout()->setContentsMargins(LotteryWindowFrame::kRim, LotteryWindowFrame::kRim, LotteryWindowFrame::kRim,
-                                 LotteryWindowFrame::kRim);
+    layout()->setContentsMargins(kShadowWidth, kShadowWidth, kShadowWidth, kShadowWidth);
 }
 
 void LotteryDialog::ConnectSignals()
@@ -415,7 +411,7 @@ void LotteryDialog::showMaxDlg()
 
 void LotteryDialog::showMinDlg()
 {
-    showMinimized();
+    dlgShowMin();
 }
 
 void LotteryDialog::closeDlg()
@@ -425,7 +421,7 @@ void LotteryDialog::closeDlg()
 
 void LotteryDialog::closeEvent(QCloseEvent *event)
 {
-    QDialog::closeEvent(event);
+    BaseDialog::closeEvent(event);
     if (event->isAccepted())
         emit sendCloseDlg(m_type);
 }
@@ -453,32 +449,8 @@ void LotteryDialog::mouseDoubleClickEvent(QMouseEvent *event)
         showMaxDlg();
 }
 
-void LotteryDialog::mousePressEvent(QMouseEvent *event)
+void LotteryDialog::paintEvent(QPaintEvent *event)
 {
-    m_drag.Press(event);
-    QDialog::mousePressEvent(event);
-}
-
-void LotteryDialog::mouseMoveEvent(QMouseEvent *event)
-{
-    m_drag.Move(this, event);
-    QDialog::mouseMoveEvent(event);
-}
-
-void LotteryDialog::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_drag.Release(event);
-    QDialog::mouseReleaseEvent(event);
-}
-
-void LotteryDialog::keyPressEvent(QKeyEvent *event)
-{
-    if (LotteryWindowFrame::SwallowsKey(event, m_program == LotteryProgram::Mervix))
-        return;
-    QDialog::keyPressEvent(event);
-}
-
-void LotteryDialog::paintEvent(QPaintEvent *)
-{
-    LotteryWindowFrame::PaintShadowFrame(this, m_program != LotteryProgram::ZqClient);
+    BaseDialog::paintEvent(event);
+    LotteryPrograms::PaintWindowFace(this, m_program);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/lotteryrecords.h"
 #include "lotteryprogram.h"
-#include "lotterywindowframe.h"
 
-#include <QDialog>
+#include "BaseClass/lotterykindrecords.h"
+#include "WidgetKit/basedialog.h"
+
 #include <QMap>
 #include <QRect>
 #include <QUrl>
@@ -25,7 +25,9 @@ class QWidget;
  * @brief The lottery web page of one lottery kind: its trend chart (page 0,
  * view "webViewMap") or its past winning numbers (page 1, view "webViewHis").
  * The page address is a template of the lottery database filled with the
- * lottery id. A frameless window with its own title bar and painted shadow.
+ * lottery id. A window of the widget kit's frame (shadow, drag, swallowed
+ * Escape and Return) with its own title bar; the client's can be resized
+ * from its edges.
  *
  * In the client the type picks the address and the view (3 trend chart, any
  * other past numbers) and the addresses come through Utility. In the lottery
@@ -33,7 +35,7 @@ class QWidget;
  * database of the account on every page it shows, and loads it into that
  * program's view whatever the type.
  */
-class LotteryDialog : public QDialog
+class LotteryDialog : public BaseDialog
 {
     Q_OBJECT
 
@@ -83,10 +85,6 @@ public slots:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -112,7 +110,6 @@ private:
     QMap<int, LotteryGroupItem> m_groups;
     QMap<int, LotteryMapEntry> m_lotteries;
     std::unique_ptr<CDBLotteryOper> m_pageLink;
-    LotteryWindowFrame::DragMover m_drag;
 
     QLabel *m_labIcon = nullptr;
     QLabel *m_labTitle = nullptr;

@@ -2,24 +2,28 @@
 // kinds read from the account's lottery database, the page address built
 // from the program's template row, and a bad or missing database logged.
 #include "capturedlog.h"
-#include "cdblotteryoper.h"
 #include "lotterydbfixture.h"
-#include "lotterydialog.h"
-#include "lotterymanagedlg.h"
-#include "lotterytypewidget.h"
 
 #include "BaseClass/utility.h"
+#include "LotteryWindows/cdblotteryoper.h"
+#include "LotteryWindows/lotterydialog.h"
+#include "LotteryWindows/lotterymanagedlg.h"
+#include "LotteryWindows/lotterytypewidget.h"
+#include "recordingdesktopplatform.h"
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QWebView>
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
 
 Q_DECLARE_METATYPE(LotteryProgram)
 
@@ -102,6 +106,8 @@ private slots:
     void keys_escapeAndReturnDoNotClose_data();
     void keys_escapeAndReturnDoNotClose();
     void drag_movesTheChooser();
+    void frame_theKitsFrameAsEachProgramTakesIt_data();
+    void frame_theKitsFrameAsEachProgramTakesIt();
     void pageAddress_fillsTheTemplate_data();
     void pageAddress_fillsTheTemplate();
     void scriptAddress_isNotLoaded();
@@ -422,6 +428,74 @@ void TestLotteryWindows::drag_movesTheChooser()
     // Without the button held the window stays.
     SendMouse(&chooser, QEvent::MouseMove, grip + QPoint(90, 90), Qt::NoButton);
     QCOMPARE(chooser.pos(), start + QPoint(45, 50));
+}
+
+void TestLotteryWindows::frame_theKitsFrameAsEachProgramTakesIt_data()
+{
+    QTest::addColumn<LotteryProgram>("program");
+    QTest::addColumn<bool>("resizes");   // the client's page window, from its edges
+    QTest::addColumn<bool>("snapsBack"); // dropped off the desktop
+    QTest::addColumn<bool>("dropsBackspace");
+    QTest::addColumn<bool>("quitsWithLastWindow");
+    QTest::newRow("client") << LotteryProgram::ZqClient << true << true << false << false;
+    QTest::newRow("trend charts") << LotteryProgram::Mervix << false << false << true << true;
+    QTest::newRow("past numbers") << LotteryProgram::Nolvex << false << false << false << true;
+}
+
+void TestLotteryWindows::frame_theKitsFrameAsEachProgramTakesIt()
+{
+    QFETCH(LotteryProgram, program);
+    QFETCH(bool, resizes);
+    QFETCH(bool, snapsBack);
+    QFETCH(bool, dropsBackspace);
+    QFETCH(bool, quitsWithLastWindow);
+    QVERIFY(MakeDb({{103, QStringLiteral("星河码")}}, BothTemplates()));
+    const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+    QApplication::setQuitOnLastWindowClosed(!quitsWithLastWindow);
+    std::unique_ptr<LotteryDialog> page = program == LotteryProgram::ZqClient
+                                              ? std::make_unique<LotteryDialog>(0, 3)
+                                              : std::make_unique<LotteryDialog>(kId, 3, program);
+    QCOMPARE(QApplication::quitOnLastWindowClosed(), quitsWithLastWindow);
+    page->move(desk.topLeft() + QPoint(20, 20));
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+
+    // The right edge, 1 pixel in, pulled 40 pixels outwards.
+    const QRect start = page->geometry();
+    const QPoint edge = page->mapToGlobal(QPoint(page->width() - 2, page->height() / 2));
+    SendMouse(page.get(), QEvent::MouseButtonPress, edge, Qt::LeftButton);
+    SendMouse(page.get(), QEvent::MouseMove, edge + QPoint(40, 0), Qt::LeftButton);
+    SendMouse(page.get(), QEvent::MouseButtonRelease, edge + QPoint(40, 0), Qt::NoButton);
+    if (resizes) {
+        QCOMPARE(page->geometry(), start.adjusted(0, 0, 40, 0));
+    } else {
+        QCOMPARE(page->size(), start.size());
+        page->move(start.topLeft());
+    }
+
+    // Dragged by its title bar until it hangs off the desktop's right side.
+    const QRect before = page->geometry();
+    const QPoint grip = page->mapToGlobal(QPoint(200, 15));
+    const QPoint far(desk.right() - 5 - (before.left() - 0), 0);
+    SendMouse(page.get(), QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    SendMouse(page.get(), QEvent::MouseMove, grip + far, Qt::LeftButton);
+    SendMouse(page.get(), QEvent::MouseButtonRelease, grip + far, Qt::NoButton);
+    QCOMPARE(page->geometry(), snapsBack ? before : before.translated(far));
+
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(page.get(), &backspace);
+    QCOMPARE(backspace.isAccepted(), dropsBackspace);
+
+    // Without a compositor the rim paints opaque, as every window of the kit's frame does.
+    RecordingDesktopPlatform desktop;
+    for (bool compositing : {true, false}) {
+        desktop.compositing = compositing;
+        DesktopPlatform::SetCurrent(&desktop);
+        const QImage drawn = page->grab().toImage();
+        const int alpha = qAlpha(drawn.pixel(2, drawn.height() / 2));
+        DesktopPlatform::SetCurrent(nullptr);
+        QVERIFY2(compositing ? alpha < 255 : alpha == 255, qPrintable(QString::number(alpha)));
+    }
 }
 
 void TestLotteryWindows::pageAddress_fillsTheTemplate_data()

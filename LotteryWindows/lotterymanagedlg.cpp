@@ -11,7 +11,6 @@
 #include <QDebug>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -39,13 +38,15 @@ QPushButton *Button(QWidget *parent, const char *name)
 
 } // namespace
 
-LotteryManageDlg::LotteryManageDlg(int type, QWidget *parent) : QDialog(parent), m_type(type)
+LotteryManageDlg::LotteryManageDlg(int type, QWidget *parent)
+    : BaseDialog(LotteryPrograms::FrameOptions(LotteryProgram::ZqClient), parent), m_type(type)
 {
     Construct();
 }
 
 LotteryManageDlg::LotteryManageDlg(const QString &zqId, int type, LotteryProgram program, QWidget *parent)
-    : QDialog(parent), m_program(program), m_type(type), m_zqId(zqId)
+    : BaseDialog(LotteryPrograms::FrameOptions(program), parent), m_program(program), m_type(type),
+      m_zqId(zqId)
 {
     Construct();
 }
@@ -64,17 +65,14 @@ void LotteryManageDlg::Construct()
 {
     InitLotteryWindowResources();
     SetupForm();
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    LotteryWindowFrame::SetDialogStyle(this, QStringLiteral(":/qss/lotteryManagerdlg.qss"));
+    SetDialogStyle(QStringLiteral(":/qss/lotteryManagerdlg.qss"));
     ResetState();
     if (m_program != LotteryProgram::ZqClient)
         InitDBLink();
     InitLayout();
     ConnectSignals();
-    setFixedSize(width() + 2 * LotteryWindowFrame::kRim, height() + 2 * LotteryWindowFrame::kRim);
-    setContentsMargins(LotteryWindowFrame::kRim, LotteryWindowFrame::kRim, LotteryWindowFrame::kRim,
-                       LotteryWindowFrame::kRim);
+    setFixedSize(width() + 2 * kShadowWidth, height() + 2 * kShadowWidth);
+    setContentsMargins(kShadowWidth, kShadowWidth, kShadowWidth, kShadowWidth);
 }
 
 void LotteryManageDlg::SetupForm()
@@ -392,15 +390,10 @@ void LotteryManageDlg::onBtnClose()
 
 void LotteryManageDlg::closeEvent(QCloseEvent *event)
 {
-    QDialog::closeEvent(event);
+    BaseDialog::closeEvent(event);
     // The client's main window deletes its chooser once it hears of the close.
     if (event->isAccepted() && m_program == LotteryProgram::ZqClient)
         emit sendCloseDlg(m_type);
-}
-
-void LotteryManageDlg::dlgShowMin()
-{
-    showMinimized();
 }
 
 void LotteryManageDlg::on_btnOK_clicked()
@@ -417,32 +410,8 @@ void LotteryManageDlg::on_btnHTottle_clicked()
 
 void LotteryManageDlg::on_btnLTottle_clicked() {}
 
-void LotteryManageDlg::mousePressEvent(QMouseEvent *event)
+void LotteryManageDlg::paintEvent(QPaintEvent *event)
 {
-    m_drag.Press(event);
-    QDialog::mousePressEvent(event);
-}
-
-void LotteryManageDlg::mouseMoveEvent(QMouseEvent *event)
-{
-    m_drag.Move(this, event);
-    QDialog::mouseMoveEvent(event);
-}
-
-void LotteryManageDlg::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_drag.Release(event);
-    QDialog::mouseReleaseEvent(event);
-}
-
-void LotteryManageDlg::keyPressEvent(QKeyEvent *event)
-{
-    if (LotteryWindowFrame::SwallowsKey(event, m_program == LotteryProgram::Mervix))
-        return;
-    QDialog::keyPressEvent(event);
-}
-
-void LotteryManageDlg::paintEvent(QPaintEvent *)
-{
-    LotteryWindowFrame::PaintShadowFrame(this, true);
+    BaseDialog::paintEvent(event);
+    LotteryPrograms::PaintWindowFace(this, m_program);
 }
