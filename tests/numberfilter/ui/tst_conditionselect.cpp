@@ -1153,7 +1153,8 @@ private slots:
         const QList<QComboBox *> boxes = panel.findChildren<QComboBox *>();
         QCOMPARE(boxes.size(), 4 + 20 + 7);
         for (QComboBox *box : boxes) {
-            QVERIFY2(qobject_cast<FouceDelegate *>(box->itemDelegate()), qPrintable(box->objectName()));
+            QVERIFY2(qobject_cast<Sievo::FouceDelegate *>(box->itemDelegate()),
+                     qPrintable(box->objectName()));
             delegates << box->itemDelegate();
         }
         QCOMPARE(delegates.size(), boxes.size());
