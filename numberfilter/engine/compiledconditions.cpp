@@ -789,7 +789,8 @@ void CompiledConditions::compileFastPath()
                 const QString text = QStringLiteral("%1").arg(n, fastLen_, 10, QLatin1Char('0'));
                 Cand c;
                 decode(text.constData(), text.size(), play_, false, c);
-                for (INDEX_TYPE kind : {INDEX_POS_KILL, INDEX_POS_KILL_TWO, INDEX_POS_FORMULA, INDEX_POS_SIZE})
+                for (INDEX_TYPE kind :
+                     {INDEX_POS_KILL, INDEX_POS_KILL_TWO, INDEX_POS_FORMULA, INDEX_POS_SIZE})
                     excluded = excluded || kindExcludes(kind, c);
             }
             numberVerdict_[size_t(n)] = excluded;

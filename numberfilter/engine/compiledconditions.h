@@ -136,11 +136,12 @@ private:
         const std::vector<char> *table = nullptr;
         std::array<std::array<int, 10>, 5> weight{}; // symbol of digit d at position i, times its place value
     };
-    int fastLen_ = 0;                  // 3 or 5; 0 when the play has no short path
-    std::vector<char> maskVerdict_;    // kinds read from the set of digits alone, by digit-presence mask
+    int fastLen_ = 0;                   // 3 or 5; 0 when the play has no short path
+    std::vector<char> maskVerdict_;     // kinds read from the set of digits alone, by digit-presence mask
     std::array<char, 46> sumVerdict_{}; // sum kinds by digit sum
     std::vector<PatternCheck> patternChecks_;
-    std::vector<char> numberVerdict_; // kinds read from the whole number, by its value; empty when none is active
+    std::vector<char>
+        numberVerdict_; // kinds read from the whole number, by its value; empty when none is active
     bool fastRubbish_ = false;
 
     // Answers for the play's own candidates, by value: they depend on this set

@@ -251,8 +251,8 @@ private slots:
         const QString rewrite = QStringLiteral("document.body.innerHTML='SCRIPT-RAN'");
         QTest::newRow("image error handler")
             << QStringLiteral("<img id=\"bad\" src=x onerror=\"%1\">(7)").arg(rewrite) << "img#bad";
-        QTest::newRow("script element") << QStringLiteral("<span id=\"bad\">x</span><script>%1</script>(7)").arg(rewrite)
-                                        << "span#bad";
+        QTest::newRow("script element")
+            << QStringLiteral("<span id=\"bad\">x</span><script>%1</script>(7)").arg(rewrite) << "span#bad";
         QTest::newRow("picture load handler")
             << QStringLiteral("<svg id=\"bad\" onload=\"%1\"></svg>(7)").arg(rewrite) << "svg#bad";
     }

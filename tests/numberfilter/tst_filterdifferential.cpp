@@ -310,7 +310,10 @@ void TestFilterDifferential::conditionChangesBetweenRuns()
                 engine.AddCondition(kind, text);
                 oracle.AddCondition(kind, text);
             }
-            history += QStringLiteral("step %1 [%2] %3\n").arg(step).arg(int(kind)).arg(engine.GetConditionText(kind));
+            history += QStringLiteral("step %1 [%2] %3\n")
+                           .arg(step)
+                           .arg(int(kind))
+                           .arg(engine.GetConditionText(kind));
             const QString got = play == 1 ? engine.EnumerateFive(p[0], p[1], p[2], p[3], p[4])
                                           : engine.EnumerateThree(p[0], p[1], p[2]);
             const QString expected = play == 1 ? oracle.EnumerateFive(p[0], p[1], p[2], p[3], p[4])
