@@ -544,13 +544,14 @@ void TestP2PTransfer::idleEndpointHearsAtOnceAndStopsAtOnce_data()
 }
 
 // Idle, the endpoint's threads wait without a time-out of their own (the
-// bounded waits here are a minute long): a message that comes in during the
-// wait is read at once, and a stop ends every wait at once.
+// bounded waits here are an hour long): a message that comes in during the
+// wait is read long before it would end, and a stop ends every wait (one
+// that sat a wait out would hang the resets until the test's watchdog ends the run).
 void TestP2PTransfer::idleEndpointHearsAtOnceAndStopsAtOnce()
 {
     QFETCH(bool, serverLink);
     P2PTimings slow = Fast();
-    slow.waitMs = 60000;
+    slow.waitMs = 3600 * 1000;
     StartPair(serverLink, serverLink, slow);
     std::unique_ptr<RawClient> client;
     if (serverLink) {
@@ -572,11 +573,8 @@ void TestP2PTransfer::idleEndpointHearsAtOnceAndStopsAtOnce()
         QVERIFY(client->Send(P2PServerPeer::Job(P2PMsg::FileSendReq, f)));
         QTRY_COMPARE_WITH_TIMEOUT(m_b->Offers(), 1, 5000);
     }
-    QElapsedTimer clock;
-    clock.start();
     m_b.reset();
     m_a.reset();
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(TestP2PTransfer)

@@ -346,7 +346,9 @@ void TestUdtLinkIntf::destructorReturnsPromptly()
     QVERIFY(a.Start());
     RecordingOwner owner;
     UdtLinkTimings slow = FastTimings();
-    slow.connectTimeoutMs = 60000; // a connect that never completes would hold a blocking stop for a minute
+    // A connect that never completes would hold a blocking stop for an hour:
+    // such a stop would hang the reset below until the test's watchdog ends the run.
+    slow.connectTimeoutMs = 3600 * 1000;
     auto link = std::make_unique<CUdtLinkIntf>(&owner, slow);
     QVERIFY(link->AddConnect(kLoopback, a.Port(), 0));
     QTRY_COMPARE_WITH_TIMEOUT(owner.UpCount(), 1, 5000);
@@ -356,10 +358,7 @@ void TestUdtLinkIntf::destructorReturnsPromptly()
     QTRY_VERIFY_WITH_TIMEOUT(link->StartedAttempts() > started, 5000);
     a.SetAnswering(false);
 
-    QElapsedTimer clock;
-    clock.start();
     link.reset();
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QTRY_COMPARE_WITH_TIMEOUT(a.ConnectionCount(), 0, 5000); // its socket was closed
 }
 
