@@ -100,6 +100,18 @@ void apply(const std::vector<Condition> &set, FilterEngine &engine, LiteralFilte
     }
 }
 
+// The literal filter over the first @p sample five-digit numbers: how many it keeps.
+int literalPass(const LiteralFilter &oracle, int sample)
+{
+    int kept = 0;
+    for (int v = 0; v < sample; ++v) {
+        const QString number = QStringLiteral("%1").arg(v, 5, 10, QLatin1Char('0'));
+        if (!oracle.IsExcluded(LiteralFilter::CandidateOf(number)))
+            ++kept;
+    }
+    return kept;
+}
+
 // The literal filter's time for all 100,000 five-digit numbers under @p set,
 // measured once per set in this process: the reference of the engine's runs.
 double literalSecondsPerFullRun(const std::vector<Condition> &set, int sample)
@@ -110,13 +122,7 @@ double literalSecondsPerFullRun(const std::vector<Condition> &set, int sample)
     apply(set, unused, oracle);
     QElapsedTimer clock;
     clock.start();
-    int kept = 0;
-    for (int v = 0; v < sample; ++v) {
-        const QString number = QStringLiteral("%1").arg(v, 5, 10, QLatin1Char('0'));
-        if (!oracle.IsExcluded(LiteralFilter::CandidateOf(number)))
-            ++kept;
-    }
-    benchmark::DoNotOptimize(kept);
+    benchmark::DoNotOptimize(literalPass(oracle, sample));
     return double(clock.nsecsElapsed()) / 1e9 * (100000.0 / sample);
 }
 
@@ -171,13 +177,7 @@ void oracleFiveStar(benchmark::State &state, const std::vector<Condition> &set, 
     oracle.play = 1;
     apply(set, unused, oracle);
     for (auto _ : state) {
-        int kept = 0;
-        for (int v = 0; v < sample; ++v) {
-            const QString number = QStringLiteral("%1").arg(v, 5, 10, QLatin1Char('0'));
-            if (!oracle.IsExcluded(LiteralFilter::CandidateOf(number)))
-                ++kept;
-        }
-        benchmark::DoNotOptimize(kept);
+        benchmark::DoNotOptimize(literalPass(oracle, sample));
     }
     state.SetItemsProcessed(state.iterations() * sample);
 }
