@@ -319,12 +319,12 @@ void ChatDialog::initChatUI()
     m_fontStyles = new QComboBox(m_fontRow);
     m_fontStyles->setObjectName(QStringLiteral("cbbFontStyles"));
     m_fontStyles->setFixedSize(120, 22);
-    m_fontStyles->setItemDelegate(new FouceDelegate(m_fontStyles));
+    m_fontStyles->setItemDelegate(new ZqClient::FouceDelegate(m_fontStyles));
     m_fontStyles->addItems(QFontDatabase().families());
     m_fontSizes = new QComboBox(m_fontRow);
     m_fontSizes->setObjectName(QStringLiteral("cbbFontSizes"));
     m_fontSizes->setFixedSize(50, 22);
-    m_fontSizes->setItemDelegate(new FouceDelegate(m_fontSizes));
+    m_fontSizes->setItemDelegate(new ZqClient::FouceDelegate(m_fontSizes));
     for (int size : QFontDatabase::standardSizes())
         m_fontSizes->addItem(QString::number(size));
     fontLayout->addWidget(m_fontStyles);

@@ -185,6 +185,8 @@ private:
     QString WriteFile(const QString &name, const QByteArray &bytes);
 
     std::unique_ptr<QTemporaryDir> m_root;
+    const QByteArray m_home = qgetenv("HOME");
+    const QByteArray m_configHome = qgetenv("XDG_CONFIG_HOME");
     std::unique_ptr<P2PServerPeer> m_p2p;
     std::unique_ptr<FileServerPeer> m_files;
     std::list<std::unique_ptr<Client>> m_clients;
@@ -196,6 +198,14 @@ void TestParvane::init()
     m_root.reset(new QTemporaryDir);
     QVERIFY(m_root->isValid());
     QDir(m_root->path()).mkpath(QStringLiteral("files"));
+    // A home of the test's own: received files land in its Documents folder,
+    // apart from those of any other copy of this test running at the same time.
+    const QString home = m_root->path() + QStringLiteral("/home");
+    QVERIFY(QDir().mkpath(home + QStringLiteral("/Documents")));
+    QVERIFY(QDir().mkpath(m_root->path() + QStringLiteral("/config")));
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root->path() + QStringLiteral("/config")));
+    QCOMPARE(Documents(), home + QStringLiteral("/Documents"));
     m_p2p.reset(new P2PServerPeer);
     QVERIFY(m_p2p->Start());
     m_files.reset(new FileServerPeer);
@@ -208,6 +218,13 @@ void TestParvane::cleanup()
     m_files.reset();
     m_p2p.reset();
     m_root.reset();
+    for (const auto &[name, value] : {std::pair<const char *, QByteArray>{"HOME", m_home},
+                                      std::pair<const char *, QByteArray>{"XDG_CONFIG_HOME", m_configHome}}) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
 }
 
 Client *TestParvane::Make(quint32 id, bool login)

@@ -24,6 +24,7 @@
 #include "mailboxbytes.h"
 #include "mainwindowfixture.h"
 #include "programfolder.h"
+#include "testclock.h"
 #include "window/dialogwatch.h"
 
 #include <QAction>
@@ -230,6 +231,11 @@ QString TestMainWindowRequests::GroupText(RequestWindow &window) const
 
 void TestMainWindowRequests::checkRequest_fromFriendAnsweredAtOnce()
 {
+    // The connect answer's time, then 2.5 s on the process clock: the stamp is
+    // the server's time two whole seconds on.
+    TestClock clock;
+    m_fx.Config().SetServerTimeTick(clock.Now());
+    clock.Advance(2500);
     auto window = MakeWindow();
     AddFriends(*window, {QStringLiteral("20002")});
     window->HandleCommonNotify(CommonNotice(16, "20002"));
@@ -238,11 +244,8 @@ void TestMainWindowRequests::checkRequest_fromFriendAnsweredAtOnce()
     const QByteArray body = sent.first().body;
     QCOMPARE(GetText(body, 0, 12), QByteArray(kOwnId));
     QCOMPARE(GetText(body, 12, 12), QByteArray("20002"));
-    // The server's time as text, a second or two after the connect answer's.
-    const QDateTime stamp =
-        QDateTime::fromString(QString::fromUtf8(GetText(body, 24, 20)), "yyyy-MM-dd hh:mm:ss");
-    QVERIFY(stamp.isValid());
-    QVERIFY(stamp.toSecsSinceEpoch() - qint64(kServerTime) <= 2);
+    QCOMPARE(GetText(body, 24, 20),
+             QDateTime::fromSecsSinceEpoch(qint64(kServerTime) + 2).toString("yyyy-MM-dd hh:mm:ss").toUtf8());
     QCOMPARE(GetU32(body, 44), 4112u);
     QCOMPARE(GetU32(body, 48), 3u); // group id echoed
     QCOMPARE(GetU32(body, 52), 3u); // own picture
