@@ -776,15 +776,9 @@ void TestP2PTransfer::idleEndpointHearsAtOnceAndStopsAtOnce_data()
 }
 
 // Idle, the endpoint's threads wait without a time-out of their own (the
-<<<<<<< HEAD
-// bounded waits here are a minute long): a message that comes in during the
-// wait is read at once, and a stop ends every wait at once, long before a
-// minute has passed.
-=======
 // bounded waits here are an hour long): a message that comes in during the
-// wait is read long before it would end, and a stop ends every wait (one
-// that sat a wait out would hang the resets until the test's watchdog ends the run).
->>>>>>> sievo
+// wait is read long before it would end, and a stop ends every wait, well
+// within the bound below.
 void TestP2PTransfer::idleEndpointHearsAtOnceAndStopsAtOnce()
 {
     QFETCH(bool, serverLink);
@@ -806,12 +800,7 @@ void TestP2PTransfer::idleEndpointHearsAtOnceAndStopsAtOnce()
         QVERIFY(client->Send(Offer("ok.txt", 5)));
         QTRY_COMPARE_WITH_TIMEOUT(m_b->Offers(), 1, 5000);
     }
-<<<<<<< HEAD
     QVERIFY(EndedWithin(20000, m_b, m_a));
-=======
-    m_b.reset();
-    m_a.reset();
->>>>>>> sievo
 }
 
 QTEST_GUILESS_MAIN(TestP2PTransfer)
