@@ -4,6 +4,7 @@
 #include "severmsghandle.h"
 
 #include "BaseClass/bytereader.h"
+#include "BaseClass/utility.h"
 #include "udtlink/udtsocket.h"
 #include "BrimleServerMsg.pro.pb.h"
 #include "roommsgbinding.h"
@@ -11,10 +12,9 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QTimerEvent>
+#include <QtEndian>
 
 #include <udt/udt.h>
-
-#include <arpa/inet.h>
 
 #include <chrono>
 #include <thread>
@@ -111,11 +111,10 @@ void BrimleDll::RegisterMsgFilter(void *context, PFN_ROOMLINK_CALLBACK callback)
 quint32 BrimleDll::AddressValue(const char *text, int width)
 {
     ByteReader in(text, width);
-    const QByteArray dotted = in.FieldBytes(0, width);
-    in_addr a;
-    if (inet_pton(AF_INET, dotted.constData(), &a) != 1)
+    quint32 address = 0;
+    if (!Utility::ParseIPv4Address(QString::fromLatin1(in.FieldBytes(0, width)), &address))
         return 0;
-    return a.s_addr;
+    return qToBigEndian(address); // as the socket layer keeps it
 }
 
 bool BrimleDll::HandleRoomConnect(_BRIMLE_INFO_ info)
