@@ -33,7 +33,7 @@ BrimleDll::BrimleDll(const BrimleDllTimings &timings) : QObject(nullptr), m_timi
 
 namespace {
 
-/** Bytes of @p sockets that UDT holds in its send buffers: sent or not, the server has not acknowledged them. */
+/** Bytes UDT still holds for @p sockets: sent or not, the server has not acknowledged them. */
 qint64 UnacknowledgedBytes(const QList<int> &sockets)
 {
     qint64 total = 0;
@@ -83,7 +83,8 @@ void BrimleDll::DestroyedResource()
         while (UnacknowledgedBytes(sockets) > 0 && waited.elapsed() < m_timings.drainMs)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         if (const qint64 left = UnacknowledgedBytes(sockets))
-            qWarning() << "BrimleDll:" << left << "bytes not acknowledged by the server before the link closed";
+            qWarning() << "BrimleDll:" << left
+                       << "bytes not acknowledged by the server before the link closed";
     }
     m_pump.reset();
     m_links.reset();

@@ -23,7 +23,7 @@ class ChatRoomMsgIntf;
 /** @brief Timing of the Brimle link; tests shorten it. */
 struct BrimleDllTimings
 {
-    int echoMs = 100;  ///< echo period while the (normally unused) echo timer runs
+    int echoMs = 100; ///< echo period while the (normally unused) echo timer runs
     /// longest wait at destruction for queued frames (the exit's state request) to leave, and again for the
     /// server to acknowledge them
     int drainMs = 500;

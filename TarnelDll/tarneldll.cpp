@@ -13,7 +13,6 @@
 #include <QSettings>
 #include <QTimerEvent>
 
-
 namespace {
 
 constexpr quint32 kConnectAnswer = 4097;

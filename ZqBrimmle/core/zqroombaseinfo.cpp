@@ -152,7 +152,8 @@ void ZqRoomBaseInfo::MakeUserPath()
 void ZqRoomBaseInfo::MakeIniPath()
 {
     MakeUserPath();
-    m_iniPath = m_userPath.isEmpty() ? QString() : m_userPath + QLatin1Char('/') + QLatin1String(kIniFileName);
+    m_iniPath =
+        m_userPath.isEmpty() ? QString() : m_userPath + QLatin1Char('/') + QLatin1String(kIniFileName);
 }
 
 void ZqRoomBaseInfo::ReadFontConfig()

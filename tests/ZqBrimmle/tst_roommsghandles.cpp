@@ -392,14 +392,22 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("port");
-        QTest::newRow("16 characters") << "127.100.100.1009" << "9000";
-        QTest::newRow("empty") << "" << "9000";
-        QTest::newRow("host name") << "localhost" << "9000";
-        QTest::newRow("trailing space") << "10.0.0.5 " << "9000";
-        QTest::newRow("part over 255") << "10.0.0.256" << "9000";
-        QTest::newRow("line end inside") << "10.0.0.5\n10.0.0.6" << "9000";
-        QTest::newRow("port 0") << "10.0.0.5" << "0";
-        QTest::newRow("port over 65535") << "10.0.0.5" << "65536";
+        QTest::newRow("16 characters") << "127.100.100.1009"
+                                       << "9000";
+        QTest::newRow("empty") << ""
+                               << "9000";
+        QTest::newRow("host name") << "localhost"
+                                   << "9000";
+        QTest::newRow("trailing space") << "10.0.0.5 "
+                                        << "9000";
+        QTest::newRow("part over 255") << "10.0.0.256"
+                                       << "9000";
+        QTest::newRow("line end inside") << "10.0.0.5\n10.0.0.6"
+                                         << "9000";
+        QTest::newRow("port 0") << "10.0.0.5"
+                                << "0";
+        QTest::newRow("port over 65535") << "10.0.0.5"
+                                         << "65536";
     }
     void unusableServerAddressConnectsNothing()
     {
