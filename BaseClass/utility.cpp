@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTextCodec>
 #include <QTimer>
+#include <QVector>
 
 #include <chrono>
 #include <climits>
@@ -329,6 +330,30 @@ QTextCodec *GbkCodec()
     return codec;
 }
 } // namespace
+
+bool Utility::ParseIPv4Address(const QString &text, quint32 *address)
+{
+    const QVector<QStringRef> parts = text.splitRef(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return false;
+    quint32 value = 0;
+    for (const QStringRef &part : parts) {
+        if (part.isEmpty() || part.size() > 3 || (part.size() > 1 && part.at(0) == QLatin1Char('0')))
+            return false;
+        int number = 0;
+        for (const QChar c : part) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+            number = number * 10 + (c.unicode() - '0');
+        }
+        if (number > 255)
+            return false;
+        value = (value << 8) | quint32(number);
+    }
+    if (address)
+        *address = value;
+    return true;
+}
 
 QByteArray Utility::ToGbk(const QString &text)
 {

@@ -176,6 +176,17 @@ public:
      */
     static bool WriteLineToFile(const QString &path, const QByteArray &data, bool append);
 
+    // ---- Server addresses ----------------------------------------------------
+
+    /**
+     * @brief Reads @p text as a dotted IPv4 address, whole: four decimal
+     * parts of one to three ASCII digits, each 0 to 255 and without a
+     * leading zero, and nothing else. The address goes to @p address in host
+     * order when given. A server address from outside is checked here before
+     * any connect, so that no part of it is cut off or read as another host.
+     */
+    static bool ParseIPv4Address(const QString &text, quint32 *address = nullptr);
+
     // ---- GBK ---------------------------------------------------------------
 
     /**

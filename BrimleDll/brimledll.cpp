@@ -4,16 +4,17 @@
 #include "severmsghandle.h"
 
 #include "BaseClass/bytereader.h"
+#include "BaseClass/utility.h"
+#include "udtlink/udtsocket.h"
 #include "BrimleServerMsg.pro.pb.h"
 #include "roommsgbinding.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QTimerEvent>
+#include <QtEndian>
 
 #include <udt/udt.h>
-
-#include <arpa/inet.h>
 
 #include <chrono>
 #include <thread>
@@ -29,6 +30,24 @@ BrimleDll::BrimleDll(const BrimleDllTimings &timings) : QObject(nullptr), m_timi
     connect(this, &BrimleDll::StartBrimleEcho, this, &BrimleDll::StartEchoTimer);
     connect(this, &BrimleDll::StopBrimleEcho, this, &BrimleDll::StopEchoTimer);
 }
+
+namespace {
+
+/** Bytes UDT still holds for @p sockets: sent or not, the server has not acknowledged them. */
+qint64 UnacknowledgedBytes(const QList<int> &sockets)
+{
+    qint64 total = 0;
+    for (int socket : sockets) {
+        int bytes = 0;
+        int size = sizeof bytes;
+        if (UDT::getsockopt(socket, 0, UDT_SNDDATA, &bytes, &size) != UDT::ERROR && bytes > 0 &&
+            !UdtSocket::IsGone(socket))
+            total += bytes;
+    }
+    return total;
+}
+
+} // namespace
 
 BrimleDll::~BrimleDll()
 {
@@ -52,8 +71,21 @@ void BrimleDll::DestroyedResource()
     if (m_links)
         m_links->SetReLinkState(true);
     // The pump's threads call back into this object: they end before the pointer changes.
+    // A frame the send thread holds is in UDT's hands once it has ended.
     if (m_pump)
         m_pump->StopThreads();
+    // The links close without linger, which throws away what UDT still holds:
+    // the server first acknowledges the last frames, within the same bound.
+    if (m_links) {
+        const QList<int> sockets = m_links->ConnectedSockets();
+        QElapsedTimer waited;
+        waited.start();
+        while (UnacknowledgedBytes(sockets) > 0 && waited.elapsed() < m_timings.drainMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (const qint64 left = UnacknowledgedBytes(sockets))
+            qWarning() << "BrimleDll:" << left
+                       << "bytes not acknowledged by the server before the link closed";
+    }
     m_pump.reset();
     m_links.reset();
 }
@@ -80,11 +112,10 @@ void BrimleDll::RegisterMsgFilter(void *context, PFN_ROOMLINK_CALLBACK callback)
 quint32 BrimleDll::AddressValue(const char *text, int width)
 {
     ByteReader in(text, width);
-    const QByteArray dotted = in.FieldBytes(0, width);
-    in_addr a;
-    if (inet_pton(AF_INET, dotted.constData(), &a) != 1)
+    quint32 address = 0;
+    if (!Utility::ParseIPv4Address(QString::fromLatin1(in.FieldBytes(0, width)), &address))
         return 0;
-    return a.s_addr;
+    return qToBigEndian(address); // as the socket layer keeps it
 }
 
 bool BrimleDll::HandleRoomConnect(_BRIMLE_INFO_ info)

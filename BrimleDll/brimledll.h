@@ -23,8 +23,10 @@ class ChatRoomMsgIntf;
 /** @brief Timing of the Brimle link; tests shorten it. */
 struct BrimleDllTimings
 {
-    int echoMs = 100;  ///< echo period while the (normally unused) echo timer runs
-    int drainMs = 500; ///< longest wait at destruction for queued frames (the exit's state request) to leave
+    int echoMs = 100; ///< echo period while the (normally unused) echo timer runs
+    /// longest wait at destruction for queued frames (the exit's state request) to leave, and again for the
+    /// server to acknowledge them
+    int drainMs = 500;
     BrimlePumpTimings pump;
     UdtLinkTimings links;
 };
@@ -48,7 +50,11 @@ class ROOMLINK_EXPORT BrimleDll : public QObject,
     Q_OBJECT
 public:
     explicit BrimleDll(const BrimleDllTimings &timings = BrimleDllTimings());
-    /** @brief Kills the echo timer, stops the connect thread, then the pump, then closes the links. */
+    /**
+     * @brief Kills the echo timer, lets queued frames leave, stops the connect
+     * thread, then the pump, waits for the server to acknowledge what was
+     * sent (each wait bounded by drainMs), then closes the links.
+     */
     ~BrimleDll() override;
     /** @brief The destructor's steps, leaving the object alive and inert. */
     void DestroyedResource();

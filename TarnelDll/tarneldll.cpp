@@ -1,6 +1,7 @@
 #include "tarneldll.h"
 
 #include "BaseClass/bytereader.h"
+#include "BaseClass/utility.h"
 #include "BrimleListMsg.pro.pb.h"
 #include "linkcore/tcpnetwork.h"
 #include "roommsgbinding.h"
@@ -12,8 +13,6 @@
 #include <QSettings>
 #include <QThread>
 #include <QTimerEvent>
-
-#include <arpa/inet.h>
 
 #include <chrono>
 
@@ -103,9 +102,8 @@ void TarnelDll::ConnectTcp()
             StartReconnectTimer();
         return;
     }
-    in_addr a;
-    const QByteArray dotted = m_serverAddress.toLatin1();
-    if (inet_pton(AF_INET, dotted.constData(), &a) != 1 || m_serverPort <= 0 || m_serverPort > 65535) {
+    quint32 address = 0;
+    if (!Utility::ParseIPv4Address(m_serverAddress, &address) || m_serverPort <= 0 || m_serverPort > 65535) {
         qWarning() << "TarnelSever address refused, IP=" << m_serverAddress << ",port=" << m_serverPort;
         return;
     }
@@ -116,7 +114,7 @@ void TarnelDll::ConnectTcp()
     connect(m_transport.get(), &TcpNetwork::tcpConnectFailed, this, &TarnelDll::OnConnectFailed);
     m_transport->start();
     // The attempt completes on the event loop; a failure starts the reconnect timer.
-    m_transport->Connect(QHostAddress(ntohl(a.s_addr)), quint16(m_serverPort));
+    m_transport->Connect(QHostAddress(address), quint16(m_serverPort));
 }
 
 void TarnelDll::OnConnectFailed()

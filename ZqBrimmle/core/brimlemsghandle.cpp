@@ -5,6 +5,7 @@
 #include "zqroombaseinfo.h"
 
 #include "BaseClass/bytereader.h"
+#include "BaseClass/utility.h"
 #include "BrimleDll/brimledll.h"
 #include "BrimleServerMsg.pro.pb.h"
 #include "roommsgbinding.h"
@@ -87,8 +88,10 @@ bool BrimleMsgHandle::ConnectBrimleSever()
 {
     const QString address = m_info.GetRoomIP();
     const int port = m_info.GetRoomPort();
-    if (address.isEmpty() || port <= 0 || port > 0xFFFF) {
-        qWarning().noquote() << "IP Or Port Error, IP=" << address << ", Port=" << port;
+    // The record holds 15 characters: an address is checked whole before it is put there, so that a
+    // longer text never becomes the address of another host.
+    if (!Utility::ParseIPv4Address(address) || port <= 0 || port > 0xFFFF) {
+        qWarning() << "IP Or Port Error, IP=" << address << ", Port=" << port;
         return false;
     }
     if (!m_link)

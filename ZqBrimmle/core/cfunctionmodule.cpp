@@ -8,12 +8,13 @@
 CFunctionModule::CFunctionModule(_FUNCTION_MODULE_ID_ module, void *owner,
                                  const QList<CModuleRouter *> &routers, const FunctionModuleTimings &timings,
                                  QObject *parent)
-    : QObject(parent), m_module(module), m_owner(owner)
+    : QObject(parent), m_module(module), m_owner(owner), m_tickMs(timings.queueTickMs), m_queueTimer(this)
 {
     for (CModuleRouter *router : routers)
         RegisterWith(router);
+    m_queueTimer.setObjectName(QStringLiteral("queueTick"));
     connect(&m_queueTimer, &QTimer::timeout, this, &CFunctionModule::OnQueueTick);
-    m_queueTimer.start(timings.queueTickMs);
+    m_queueTimer.start(m_tickMs);
 }
 
 CFunctionModule::~CFunctionModule()
@@ -47,8 +48,25 @@ void CFunctionModule::HandleBllEvent(const QByteArray &message)
 {
     if (message.isEmpty())
         return;
-    QMutexLocker lock(&m_queueLock);
-    m_queue.append(message);
+    bool firstDropped = false;
+    int droppedBefore = 0;
+    {
+        QMutexLocker lock(&m_queueLock);
+        if (m_queue.size() >= kMaxQueuedMessages) {
+            firstDropped = m_dropped++ == 0;
+        } else {
+            m_queue.append(message);
+            droppedBefore = m_dropped;
+            m_dropped = 0;
+        }
+    }
+    // One line when the dropping begins and one when it ends, however long the flood.
+    if (firstDropped)
+        qWarning().noquote() << "module" << m_module << "queue holds" << kMaxQueuedMessages
+                             << "messages: dropping what arrives until it drains";
+    if (droppedBefore > 0)
+        qWarning().noquote() << "module" << m_module << "queue takes messages again after dropping"
+                             << droppedBefore;
 }
 
 int CFunctionModule::QueuedCount() const
@@ -57,29 +75,47 @@ int CFunctionModule::QueuedCount() const
     return m_queue.size();
 }
 
+void CFunctionModule::SetTickPeriod(int ms)
+{
+    if (m_queueTimer.interval() != ms)
+        m_queueTimer.start(ms);
+}
+
 void CFunctionModule::OnQueueTick()
 {
     // A handler still running (a modal prompt) keeps the rest of the queue waiting.
     if (m_dispatching)
         return;
-    QByteArray message;
-    {
-        QMutexLocker lock(&m_queueLock);
-        if (m_queue.isEmpty())
+    for (int handled = 0; handled < kMaxMessagesPerTick; ++handled) {
+        QByteArray message;
+        {
+            QMutexLocker lock(&m_queueLock);
+            if (m_queue.isEmpty())
+                break;
+            message = m_queue.takeFirst();
+        }
+        if (!DispatchOne(message))
             return;
-        message = m_queue.takeFirst();
     }
+    // A backlog is taken on at the next turn of the event loop, so the
+    // window's own events still come between two ticks.
+    SetTickPeriod(QueuedCount() > 0 ? 0 : m_tickMs);
+}
+
+bool CFunctionModule::DispatchOne(const QByteArray &message)
+{
     RoomMessageCheck::Head head;
     if (!RoomMessageCheck::Check(message, &head, "CFunctionModule"))
-        return;
+        return true;
     qInfo().noquote() << RecvLogWords() << head.msgId;
     m_dispatching = true;
     QPointer<CFunctionModule> alive(this);
     const bool handled = DispatchModuleMsg(head.msgId, message);
     // A handler may end its own module (a dialog closing).
     if (!alive)
-        return;
+        return false;
     m_dispatching = false;
     if (!handled)
         qWarning().noquote() << UnknownIdLogWords() << head.msgId;
+    return true;
 }

@@ -13,14 +13,22 @@
 /** @brief Timing of a feature module; tests shorten it. */
 struct FunctionModuleTimings
 {
-    int queueTickMs = 100; ///< one queued message is handled per tick
+    int queueTickMs = 100; ///< period of the queue tick while no backlog waits
 };
 
 /**
  * @brief The base of every feature module (the logic objects whose names end
  * in Bll): it registers with the handles its answers come through, queues
- * every message it receives and handles one per tick on the GUI thread,
- * dispatching by message id to the derived module.
+ * every message it receives and handles them on its queue tick on the GUI
+ * thread, dispatching by message id to the derived module.
+ *
+ * A tick hands the module the messages waiting, up to kMaxMessagesPerTick,
+ * so that each tick stays a short slice of the GUI thread; while more wait,
+ * the next tick follows at once, after the events queued meanwhile, so a
+ * room that sends faster than one message per period never falls behind for
+ * good. The queue holds at most kMaxQueuedMessages: a message arriving at a
+ * full queue is dropped, the first with a log line and the count when the
+ * queue takes messages again.
  *
  * The queue may be filled from any thread; the tick runs on the thread the
  * module lives on. At destruction the module withdraws its own slots, so a
@@ -32,6 +40,11 @@ class CFunctionModule : public QObject
     Q_OBJECT
 
 public:
+    /** @brief Most messages one tick hands to the module. */
+    static constexpr int kMaxMessagesPerTick = 50;
+    /** @brief Most messages waiting in a module's queue. */
+    static constexpr int kMaxQueuedMessages = 10000;
+
     /**
      * @param module the module number the module registers and sends under
      * @param owner the module's window (not owned; may be null)
@@ -45,7 +58,10 @@ public:
     /** @brief The receive callback registered with each handle; a null context does nothing. */
     static void ReceiveMsgCallback(void *context, QByteArray message);
 
-    /** @brief Appends @p message to the queue unless it is empty or null. Any thread. */
+    /**
+     * @brief Appends @p message to the queue unless it is empty or null, or
+     * the queue is full (then it is dropped). Any thread.
+     */
     void HandleBllEvent(const QByteArray &message);
 
     /** @brief Registers with @p router (again), replacing its slot of this module number. */
@@ -57,7 +73,10 @@ public:
     bool IsDispatching() const { return m_dispatching; }
 
 public slots:
-    /** @brief One tick: takes and dispatches at most one queued message. */
+    /**
+     * @brief One tick: dispatches the queued messages in order, at most
+     * kMaxMessagesPerTick; with more waiting, the next tick follows at once.
+     */
     void OnQueueTick();
 
 protected:
@@ -72,11 +91,17 @@ protected:
     virtual const char *UnknownIdLogWords() const { return "RespMsgId Error,MsgId="; }
 
 private:
+    /** Checks and dispatches one message; false when a handler ended the module. */
+    bool DispatchOne(const QByteArray &message);
+    void SetTickPeriod(int ms);
+
     const _FUNCTION_MODULE_ID_ m_module;
     void *const m_owner;
+    const int m_tickMs;
     QList<QPointer<CModuleRouter>> m_routers;
     mutable QMutex m_queueLock;
-    QList<QByteArray> m_queue;
+    QList<QByteArray> m_queue; // guarded by m_queueLock
+    int m_dropped = 0;         // messages dropped since the queue was last full; guarded by m_queueLock
     QTimer m_queueTimer;
     bool m_dispatching = false;
 };

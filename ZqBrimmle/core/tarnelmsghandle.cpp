@@ -3,6 +3,7 @@
 #include "roommessagecheck.h"
 #include "zqroombaseinfo.h"
 
+#include "BaseClass/utility.h"
 #include "TarnelDll/tarneldll.h"
 #include "roommsgbinding.h"
 
@@ -65,11 +66,11 @@ void TarnelMsgHandle::CreateDllObject(const TarnelLinkFactory &factory)
     m_link->SetUserZqId(m_info.GetUserZqId());
     const QString address = m_info.GetTarnelIP();
     const int port = m_info.GetTarnelPort();
-    if (!address.isEmpty() && port > 0) {
+    if (Utility::ParseIPv4Address(address) && port > 0 && port <= 0xFFFF) {
         m_link->SetSeverIPAndPort(address, port);
         m_link->ConnectTcp();
     } else {
-        qWarning().noquote() << "Connect Tarnel Error, IP =" << address << " Port=" << port;
+        qWarning() << "Connect Tarnel Error, IP =" << address << " Port=" << port;
     }
 }
 

@@ -77,6 +77,12 @@ bool ZqRoomBaseInfo::FillFromArguments(const QStringList &a)
         qWarning() << "start arguments: expected" << kArgumentCount << "got" << a.size();
         return false;
     }
+    // The id becomes a folder name: anything but an account number could lead out of "ZqClient Files".
+    if (!IsPlainAccountId(a.at(0))) {
+        qWarning() << "start arguments: the user id of" << a.at(0).size()
+                   << "characters is not an account number; refused";
+        return false;
+    }
     m_userZqId = a.at(0);
     m_room.roomId = Number(a.at(1));
     m_room.roomIp = a.at(2);
@@ -121,8 +127,20 @@ quint32 ZqRoomBaseInfo::GetCurrentServerTime() const
     return m_room.serverTime + MonoTick::ElapsedSince(m_room.serverTimeTick) / 1000u;
 }
 
+bool ZqRoomBaseInfo::IsPlainAccountId(const QString &id)
+{
+    if (id.isEmpty() || id.size() > kAccountIdMaxDigits)
+        return false;
+    for (const QChar c : id)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
 QString ZqRoomBaseInfo::GetUserFilesPath() const
 {
+    if (!IsPlainAccountId(m_userZqId))
+        return QString();
     return Utility::GetUserDocLocPath() + QStringLiteral("/ZqClient Files/%1").arg(m_userZqId);
 }
 
@@ -134,21 +152,14 @@ void ZqRoomBaseInfo::MakeUserPath()
 void ZqRoomBaseInfo::MakeIniPath()
 {
     MakeUserPath();
-    m_iniPath = m_userPath + QLatin1Char('/') + QLatin1String(kIniFileName);
-}
-
-// The id comes from the command line; one that would name another folder
-// ("", ".", "..", or with a separator) gets no settings file, as in ZqClient.
-bool ZqRoomBaseInfo::UserIdNamesAFolder() const
-{
-    return !m_userZqId.isEmpty() && m_userZqId != QLatin1String(".") && m_userZqId != QLatin1String("..") &&
-           !m_userZqId.contains(QLatin1Char('/')) && !m_userZqId.contains(QLatin1Char('\\'));
+    m_iniPath =
+        m_userPath.isEmpty() ? QString() : m_userPath + QLatin1Char('/') + QLatin1String(kIniFileName);
 }
 
 void ZqRoomBaseInfo::ReadFontConfig()
 {
     MakeIniPath();
-    if (!UserIdNamesAFolder())
+    if (m_userPath.isEmpty())
         return;
     QSettings s(m_iniPath, QSettings::IniFormat);
     s.setIniCodec("UTF-8");
@@ -182,8 +193,8 @@ void ZqRoomBaseInfo::ReadFontConfig()
 bool ZqRoomBaseInfo::WriteFontConfig()
 {
     MakeIniPath();
-    if (!UserIdNamesAFolder()) {
-        qWarning() << "WriteFontConfig: no user folder for the id" << m_userZqId;
+    if (m_userPath.isEmpty()) {
+        qWarning() << "WriteFontConfig: no user folder for a user id of" << m_userZqId.size() << "characters";
         return false;
     }
     QSettings s(m_iniPath, QSettings::IniFormat);

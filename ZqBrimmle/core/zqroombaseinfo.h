@@ -34,6 +34,8 @@ class ZqRoomBaseInfo
 public:
     /** @brief The number of start arguments ZqClient hands over. */
     static constexpr int kArgumentCount = 21;
+    /** @brief Most digits of an account id: the width of the id fields ZqClient reads. */
+    static constexpr int kAccountIdMaxDigits = 12;
     /** @brief Room introduction until the server sends one. */
     static constexpr const char *kDefaultRoomIntro = "暂无简介";
     static constexpr const char *kDefaultFontStyle = "微软雅黑";
@@ -55,9 +57,16 @@ public:
      */
     static QString DecodeQuotes(const QString &text);
     /**
+     * @brief True when @p id is a plain account number: 1 to
+     * kAccountIdMaxDigits ASCII digits. The id names the per-user folder, so
+     * nothing else may become one.
+     */
+    static bool IsPlainAccountId(const QString &id);
+    /**
      * @brief Stores the 21 start arguments in their table order; then room
      * introduction "暂无简介", server time 0 and server time tick = now.
-     * Any other count changes nothing and gives false.
+     * Any other count, or a user id (argument 0) that is not a plain account
+     * number, is logged, changes nothing and gives false.
      */
     bool FillFromArguments(const QStringList &arguments);
 
@@ -159,7 +168,10 @@ public:
     int GetSendMsgPattern() const { return m_font.sendMsgPattern; }
 
     // ---- paths and the shared settings file ----
-    /** @brief Documents folder + "/ZqClient Files/" + user id; no folder is created. */
+    /**
+     * @brief Documents folder + "/ZqClient Files/" + user id; no folder is
+     * created. Empty when the user id is not a plain account number.
+     */
     QString GetUserFilesPath() const;
     /** @brief Stores the user folder (GetUserFilesPath). */
     void MakeUserPath();
@@ -216,7 +228,6 @@ private:
 
     static FontSettings DefaultFont();
     void ResetRoomPart();
-    bool UserIdNamesAFolder() const;
 
     Clock m_clock;
 

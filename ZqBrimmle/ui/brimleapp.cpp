@@ -34,21 +34,9 @@ void CentreOnScreen(QWidget *window)
 
 namespace {
 
-int RunRoom(QApplication &app, const QStringList &arguments)
+/** The room database and the room window until the window closes. */
+int RunWindow(const QStringList &arguments)
 {
-    const QString appDir = Utility::GetAppDirPath();
-    if (!BrimleStartup::InstallCrashHandler(appDir, QCoreApplication::applicationFilePath()))
-        qWarning() << "the crash handler could not be installed";
-    InitBrimleResources();
-    QCoreApplication::addLibraryPath(appDir + QDir::separator() + QStringLiteral("plugins"));
-    QTranslator translator;
-    if (translator.load(QStringLiteral("qt_zh_CN.qm")))
-        app.installTranslator(&translator);
-
-    // The writer from here on; it goes after the windows, and the handler before it.
-    auto log = std::make_unique<ZqBrimle::CLog>();
-    ZqBrimle::SetLog(log.get());
-
     // The room database outlives the windows: rows they queue at exit still reach the file.
     auto roomDb = std::make_unique<CHandleDBChat>();
     SetHandleDBChat(roomDb.get());
@@ -68,6 +56,33 @@ int RunRoom(QApplication &app, const QStringList &arguments)
 
     SetHandleDBChat(nullptr);
     roomDb.reset(); // drains its queue
+    return result;
+}
+
+int RunRoom(QApplication &app, const QStringList &arguments)
+{
+    const QString appDir = Utility::GetAppDirPath();
+    if (!BrimleStartup::InstallCrashHandler(appDir, QCoreApplication::applicationFilePath()))
+        qWarning() << "the crash handler could not be installed";
+    InitBrimleResources();
+    QCoreApplication::addLibraryPath(appDir + QDir::separator() + QStringLiteral("plugins"));
+    QTranslator translator;
+    if (translator.load(QStringLiteral("qt_zh_CN.qm")))
+        app.installTranslator(&translator);
+
+    // The writer from here on; it goes after the windows, and the handler before it.
+    auto log = std::make_unique<ZqBrimle::CLog>();
+    ZqBrimle::SetLog(log.get());
+
+    int result = 0;
+    // The user id names the per-user folder: an id that is not an account
+    // number ends the program before any path is made from it.
+    if (ZqRoomBaseInfo::IsPlainAccountId(arguments.first()))
+        result = RunWindow(arguments);
+    else
+        qWarning() << "Parameter PassOn By ZqCLient is Error: the user id of" << arguments.first().size()
+                   << "characters is not an account number";
+
     ZqBrimle::RemoveLogMessageHandler();
     ZqBrimle::SetLog(nullptr);
     log.reset();

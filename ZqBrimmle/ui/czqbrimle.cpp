@@ -57,9 +57,10 @@ void CZqBrimle::InitAllVariable(const QStringList &arguments, const BrimleBllLin
     const bool started = m_bll->SetZqRoomBaseInfo(arguments);
     // Without a user there is no user folder to hold the room database.
     CHandleDBChat *db = GetHandleDBChat();
-    if (db && started && !m_info.GetUserZqId().isEmpty()) {
+    const QString userFolder = m_info.GetUserFilesPath();
+    if (db && started && !userFolder.isEmpty()) {
         db->SetConnectName(QLatin1String(CHandleDBChat::kConnectName));
-        const QString path = CHandleDBChat::DatabasePathFor(m_info.GetUserFilesPath());
+        const QString path = CHandleDBChat::DatabasePathFor(userFolder);
         if (path.isEmpty() || !db->DBConnect(path, static_cast<quint32>(m_info.GetRoomId())))
             qWarning() << "the room database is not open";
         m_bll->SetRoomDb(RoomDbPort::Of(db));

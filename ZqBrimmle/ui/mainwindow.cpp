@@ -690,8 +690,8 @@ void MainWindow::PubTalkSaveMsg(const QStringList &talks)
 
 QString MainWindow::HelpMarkerPath() const
 {
-    return Utility::GetUserDocLocPath() + QStringLiteral("/ZqClient Files/") + m_info.GetUserZqId() +
-           QStringLiteral("/RoomHelp.txt");
+    const QString folder = m_info.GetUserFilesPath();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/RoomHelp.txt");
 }
 
 QString MainWindow::HelpUrl()
@@ -718,7 +718,7 @@ void MainWindow::HideLabHelp()
 {
     m_labHelp->hide();
     const QString path = HelpMarkerPath();
-    if (!QFile::exists(path)) {
+    if (!path.isEmpty() && !QFile::exists(path)) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
             return;

@@ -448,6 +448,45 @@ private slots:
             !Utility::WriteLineToFile(m_appDir->path() + QStringLiteral("/missing/dir/x.txt"), "x", true));
     }
 
+    // ---- server addresses ----
+
+    void ipv4Addresses_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<quint32>("address");
+        QTest::newRow("loopback") << "127.0.0.1" << true << 0x7F000001u;
+        QTest::newRow("widest") << "255.255.255.255" << true << 0xFFFFFFFFu;
+        QTest::newRow("zeros") << "0.0.0.0" << true << 0u;
+        QTest::newRow("three-digit parts") << "127.100.100.100" << true << 0x7F646464u;
+        // A cut to 15 characters would make this 127.100.100.100.
+        QTest::newRow("16 characters") << "127.100.100.1009" << false << 0u;
+        QTest::newRow("part over 255") << "256.1.1.1" << false << 0u;
+        QTest::newRow("three parts") << "10.0.1" << false << 0u;
+        QTest::newRow("five parts") << "1.2.3.4.5" << false << 0u;
+        QTest::newRow("empty part") << "1..3.4" << false << 0u;
+        QTest::newRow("trailing dot") << "1.2.3.4." << false << 0u;
+        QTest::newRow("leading zero") << "010.0.0.1" << false << 0u;
+        QTest::newRow("sign") << "+1.2.3.4" << false << 0u;
+        QTest::newRow("space") << " 1.2.3.4" << false << 0u;
+        QTest::newRow("line end") << "1.2.3.4\n" << false << 0u;
+        QTest::newRow("NUL inside") << QString::fromLatin1("1.2.3.4\0.9", 11) << false << 0u;
+        QTest::newRow("full-width digit") << QStringLiteral("1.2.3.４") << false << 0u;
+        QTest::newRow("host name") << "localhost" << false << 0u;
+        QTest::newRow("hex") << "0x7f.0.0.1" << false << 0u;
+        QTest::newRow("empty") << "" << false << 0u;
+    }
+    void ipv4Addresses()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(quint32, address);
+        quint32 parsed = 0xDEADBEEF;
+        QCOMPARE(Utility::ParseIPv4Address(text, &parsed), valid);
+        QCOMPARE(parsed, valid ? address : 0xDEADBEEFu);
+        QCOMPARE(Utility::ParseIPv4Address(text), valid);
+    }
+
     // ---- GBK ----
 
     void gbk_data()

@@ -221,6 +221,28 @@ private slots:
         QVERIFY(!link->IEntryObjMsgHandler(Request(60, QByteArray(1 << 20, 'x'), 12)));
     }
 
+    // The last request before the link goes (the exit's state request) is
+    // acknowledged by the server before the link closes: closing without
+    // linger would throw away what UDT still holds.
+    void lastFrameBeforeTheLinkGoesArrivesWhole_data()
+    {
+        QTest::addColumn<int>("bodySize");
+        QTest::newRow("a state request") << int(CommonBody().size());
+        QTest::newRow("600 KiB") << 600 * 1024;
+    }
+    void lastFrameBeforeTheLinkGoesArrivesWhole()
+    {
+        QFETCH(int, bodySize);
+        OpenRoom();
+        const QByteArray body = bodySize == CommonBody().size() ? CommonBody() : QByteArray(bodySize, 'L');
+        QVERIFY(link->IEntryObjMsgHandler(Request(60, body, 11)));
+        link.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(peer->ReceivedOfType(13).size(), 1, 20000);
+        QCOMPARE(peer->ReceivedOfType(13).first().body, body);
+        QVERIFY2(!CapturedLog::Text().contains(QStringLiteral("before the link closed")),
+                 qPrintable(CapturedLog::Text()));
+    }
+
     void reconnectsAndConnectsAgain()
     {
         OpenRoom();

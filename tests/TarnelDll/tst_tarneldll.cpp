@@ -365,8 +365,22 @@ private slots:
         QVERIFY(!link->IEntryObjMsgHandler(Request(9, CommonBody()).left(24)));
         QVERIFY(!link->IEntryObjMsgHandler(Request(1, "\xff\xff not protobuf")));
         QCOMPARE(link->QueuedCount(), 0);
-        // An address that is not a dotted IPv4 text connects nothing.
-        link->SetSeverIPAndPort(QStringLiteral("localhost"), peer->Port());
+    }
+
+    // An address is read whole or refused: no part of it becomes another host.
+    void unusableAddressConnectsNothing_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("host name") << "localhost";
+        QTest::newRow("16 characters") << "127.100.100.1009";
+        QTest::newRow("NUL after an address") << QString::fromLatin1("127.0.0.1\0.5", 13);
+        QTest::newRow("leading zero") << "127.0.0.01";
+    }
+    void unusableAddressConnectsNothing()
+    {
+        QFETCH(QString, address);
+        StartLink();
+        link->SetSeverIPAndPort(address, peer->Port());
         link->ConnectTcp();
         QVERIFY(!link->Transport());
         QVERIFY(CapturedLog::Text().contains(QStringLiteral("TarnelSever address refused")));

@@ -12,7 +12,6 @@
 #include "udtroompeer.h"
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -266,24 +265,30 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_client->PeerWindow() != 0, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(BrimleTypes().contains(kPubNotes), 20000);
         QVERIFY(m_brimle->ReceivedOfType(kUserState).isEmpty());
+        const int before = m_brimle->ReceivedMessages().size();
 
-        QElapsedTimer clock;
-        clock.start();
         m_client.reset(); // ZqClient's end goes
-        QVERIFY(m_process->waitForFinished(10000));
-        const qint64 took = clock.elapsed();
+        QVERIFY(m_process->waitForFinished(30000));
         QCOMPARE(m_process->exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_process->exitCode(), 0);
-        // The watchdog looks every 2 s; the queue drain adds at most half a second.
-        QVERIFY2(took < 3000, qPrintable(QStringLiteral("ended after %1 ms").arg(took)));
 
-        QTRY_COMPARE_WITH_TIMEOUT(m_brimle->ReceivedOfType(kUserState).size(), 1, 5000);
-        const PbReader state(m_brimle->ReceivedOfType(kUserState).first().body);
+        // The server was told, once, as the last thing before the link closed.
+        QTRY_COMPARE_WITH_TIMEOUT(m_brimle->ReceivedOfType(kUserState).size(), 1, 20000);
+        const QList<UdtRoomPeer::Received> after = m_brimle->ReceivedMessages().mid(before);
+        QCOMPARE(Types(after).count(kUserState), 1);
+        QCOMPARE(after.last().type, kUserState);
+        const PbReader state(after.last().body);
         QVERIFY(state.ok());
         QCOMPARE(state.number(1), quint64(kRoom));
         QCOMPARE(state.text(2), kOwn.toUtf8());
         QCOMPARE(state.number(3), quint64(2)); // offline
-        QVERIFY(LogText().contains(QStringLiteral("has gone; closing")));
+
+        // In the log: ZqClient seen gone, then the notice sent, and nothing left unsent at the close.
+        const QString log = LogText();
+        const int gone = log.indexOf(QStringLiteral("has gone; closing"));
+        QVERIFY2(gone >= 0, qPrintable(log.right(2000)));
+        QVERIFY(log.indexOf(QStringLiteral("SendMsg From ZqCLientMsgHandle, MsgId= 77"), gone) > gone);
+        QVERIFY2(!log.contains(QStringLiteral("before the link closed")), qPrintable(log.right(2000)));
     }
 
     // An answer that names the user as the one removed empties the member

@@ -1,6 +1,7 @@
 #include "core/brimlestartup.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -87,6 +88,67 @@ private slots:
         QVERIFY(process.waitForFinished(30000));
         QVERIFY(QString::fromUtf8(ReadAll(log))
                     .contains(QStringLiteral("room window shown \"测试房间\" 1100 x 760")));
+    }
+
+    // The user id names the per-user folder. Only an account number does: any
+    // other id ends the program with a log line before a path is made from
+    // it; with an account number every file lands in "ZqClient Files/<id>".
+    void userIdNeverLeadsOutOfTheUserFolder_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("account number") << "100200300" << true;
+        QTest::newRow("up and across") << "../../x/y" << false;
+        QTest::newRow("parent") << ".." << false;
+        QTest::newRow("number, then up") << "100200300/../../.." << false;
+        QTest::newRow("full-width digits") << QStringLiteral("１００２００") << false;
+        QTest::newRow("13 digits") << "1002003004005" << false;
+    }
+    void userIdNeverLeadsOutOfTheUserFolder()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, accepted);
+        // The home lies two levels down, so that a way up out of it stays in view.
+        QTemporaryDir root;
+        QTemporaryDir elsewhere; // what the desktop keeps for itself (caches, settings)
+        const QString home = root.filePath(QStringLiteral("a/b/home"));
+        QVERIFY(QDir().mkpath(home));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home);
+        env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+        for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            env.insert(QLatin1String(name), elsewhere.filePath(QLatin1String(name)));
+        QStringList args = DemoArguments(21);
+        args[0] = id;
+        const QString log = m_appDir->filePath(QStringLiteral("Log/ZqBrimle_%1.log"))
+                                .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        const QString userFolder = home + QStringLiteral("/Documents/ZqClient Files/") + id;
+
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(m_program, args);
+        QVERIFY(process.waitForStarted());
+        if (accepted) {
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(userFolder + QStringLiteral("/data/DBBrimle.db")), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(ReadAll(log).contains("room window shown"), 30000);
+            process.terminate();
+            QVERIFY(process.waitForFinished(30000));
+        } else {
+            QVERIFY(process.waitForFinished(30000));
+            QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(process.exitCode(), 0);
+            QVERIFY2(ReadAll(log).contains("is not an account number"), ReadAll(log).constData());
+            QVERIFY(!ReadAll(log).contains("room window shown"));
+        }
+
+        QStringList made;
+        QDirIterator it(root.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (!accepted || !path.startsWith(userFolder + QLatin1Char('/')))
+                made << path;
+        }
+        QVERIFY2(made.isEmpty(), qPrintable(made.join(QLatin1Char('\n'))));
     }
 
     void crashLeavesADumpAndStartsThePrompt()

@@ -1,4 +1,5 @@
-// The feature-module queue: one message per tick in arrival order, nothing
+// The feature-module queue: the messages waiting in arrival order, a bounded
+// number per tick with a backlog taken on at once, a bounded queue, nothing
 // empty queued, no re-entry while a handler waits in a prompt, and slots
 // withdrawn by their own module only.
 #include "core/tarnelmsghandle.h"
@@ -9,8 +10,13 @@
 #include "recordingroomlink.h"
 
 #include <QEventLoop>
+#include <QMap>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
+
+#include <chrono>
+#include <thread>
 
 class TestCFunctionModule : public QObject
 {
@@ -24,7 +30,7 @@ private slots:
     void cleanupTestCase() { CapturedLog::Uninstall(); }
     void init() { CapturedLog::Clear(); }
 
-    void oneMessagePerTickInArrivalOrder()
+    void aTickHandlesWhatWaitsInArrivalOrder()
     {
         RecordingModule module(E_MODULE_ROOMCHAT, {}, {4156, 4170});
         // Two answers within one tick.
@@ -33,12 +39,96 @@ private slots:
         QCOMPARE(module.QueuedCount(), 2);
 
         module.OnQueueTick();
-        QCOMPARE(module.HandledSeqs(), QList<quint32>({7}));
-        module.OnQueueTick();
         QCOMPARE(module.HandledSeqs(), QList<quint32>({7, 8}));
+        QCOMPARE(module.QueuedCount(), 0);
         module.OnQueueTick();
         QCOMPARE(module.handled.size(), 2);
         QVERIFY(CapturedLog::Text().contains("ZqBrimleRecvMsg MsgId= 4170"));
+    }
+
+    // A tick takes at most its bound; the rest follows at once, not a period
+    // later (the period here is an hour), and then the period is back.
+    void aBacklogIsTakenOnTickAfterTickAtOnce()
+    {
+        RecordingModule module(E_MODULE_ROOMCHAT, {}, {4170});
+        QTimer *tick = module.findChild<QTimer *>(QStringLiteral("queueTick"));
+        QVERIFY(tick);
+        const int period = tick->interval();
+        const int count = 3 * CFunctionModule::kMaxMessagesPerTick + 5;
+        for (int seq = 1; seq <= count; ++seq)
+            module.HandleBllEvent(RoomAnswer(4170, quint32(seq), QByteArray()));
+
+        module.OnQueueTick();
+        QCOMPARE(module.handled.size(), CFunctionModule::kMaxMessagesPerTick);
+        QTRY_COMPARE_WITH_TIMEOUT(module.handled.size(), count, 20000);
+        QList<quint32> inOrder;
+        for (int seq = 1; seq <= count; ++seq)
+            inOrder << quint32(seq);
+        QCOMPARE(module.HandledSeqs(), inOrder);
+        QCOMPARE(tick->interval(), period);
+    }
+
+    // 2,000 messages filed from another thread within one second, with the
+    // system's period: handled in order, no tick takes more than its bound,
+    // and only a bounded number of ticks does the work (one at a time it
+    // would be 2,000 ticks, 200 seconds).
+    void twoThousandInOneSecondDrainInBoundedTicks()
+    {
+        RecordingModule module(E_MODULE_ROOMUSERS, {}, {4152}, FunctionModuleTimings().queueTickMs);
+        QTimer *tick = module.findChild<QTimer *>(QStringLiteral("queueTick"));
+        QVERIFY(tick);
+        QSignalSpy ticks(tick, &QTimer::timeout); // connected after the module: counts finished ticks
+        QList<int> tickOf;                        // the tick each message was handled in
+        module.onHandle = [&](const QByteArray &) { tickOf << ticks.count(); };
+
+        constexpr int kRounds = 20, kPerRound = 100, kTotal = kRounds * kPerRound;
+        std::thread room([&module] {
+            quint32 seq = 0;
+            for (int round = 0; round < kRounds; ++round) {
+                for (int i = 0; i < kPerRound; ++i)
+                    module.HandleBllEvent(RoomAnswer(4152, ++seq, QByteArray()));
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(module.handled.size(), kTotal, 60000);
+        room.join();
+
+        QList<quint32> inOrder;
+        for (int seq = 1; seq <= kTotal; ++seq)
+            inOrder << quint32(seq);
+        QCOMPARE(module.HandledSeqs(), inOrder);
+        QMap<int, int> perTick;
+        for (int t : qAsConst(tickOf))
+            ++perTick[t];
+        int most = 0;
+        for (int n : qAsConst(perTick))
+            most = qMax(most, n);
+        QVERIFY(most <= CFunctionModule::kMaxMessagesPerTick);
+        // Full ticks, plus at most one short tick each time the queue ran empty between two rounds.
+        const int bound = kTotal / CFunctionModule::kMaxMessagesPerTick + kRounds + 1;
+        QVERIFY2(perTick.size() <= bound,
+                 qPrintable(QStringLiteral("%1 ticks, bound %2").arg(perTick.size()).arg(bound)));
+    }
+
+    // A full queue drops what arrives with one line, keeps what it holds in
+    // order, and says how many it dropped once it takes messages again.
+    void aFullQueueDropsWithOneLine()
+    {
+        RecordingModule module(E_MODULE_ROOMCHAT, {}, {4170});
+        const int cap = CFunctionModule::kMaxQueuedMessages;
+        for (int seq = 1; seq <= cap + 30; ++seq)
+            module.HandleBllEvent(RoomAnswer(4170, quint32(seq), QByteArray()));
+        QCOMPARE(module.QueuedCount(), cap);
+        QCOMPARE(CapturedLog::Text().count(QStringLiteral("dropping what arrives")), 1);
+
+        module.OnQueueTick(); // the backlog takes the ticks after it at once
+        QTRY_COMPARE_WITH_TIMEOUT(module.QueuedCount(), 0, 60000);
+        QCOMPARE(module.handled.size(), cap);
+        QCOMPARE(module.HandledSeqs().first(), 1u);
+        QCOMPARE(module.HandledSeqs().last(), quint32(cap));
+        module.HandleBllEvent(RoomAnswer(4170, quint32(cap + 31), QByteArray()));
+        QCOMPARE(module.QueuedCount(), 1);
+        QVERIFY(CapturedLog::Text().contains(QStringLiteral("queue takes messages again after dropping 30")));
     }
 
     void theTimerDrainsTheQueue()
@@ -66,8 +156,6 @@ private slots:
         module.HandleBllEvent(RoomAnswer(4146, 2, QByteArray()));
         module.OnQueueTick();
         QVERIFY(CapturedLog::Text().contains("RespMsgId Error,MsgId= 9999"));
-        QVERIFY(module.handled.isEmpty());
-        module.OnQueueTick();
         QCOMPARE(module.HandledSeqs(), QList<quint32>({2}));
     }
 

@@ -64,15 +64,31 @@ bool WaitFor(const std::function<bool()> &done, int timeoutMs = 3000)
     return true;
 }
 
-/** Records the time of every request it gets. */
-template <typename Base> class Timed : public Base
+/**
+ * Writes every request it gets into a shared order list as "<name> <k>" (k
+ * counts from 0). After request k it starts a timer of pauseAfter(k) ms that
+ * writes "<name> pause <k>" there. Timers fire in the order they fall due, and
+ * of two falling due together the one started first: so the marker, started
+ * before the logic's own pause timer of the same length, comes before the next
+ * request exactly when that request waited for its pause.
+ */
+template <typename Base> class Paced : public Base
 {
 public:
-    QList<qint64> times;
-    QElapsedTimer *clock = nullptr;
+    QString name;
+    QStringList *order = nullptr;
+    QObject *markerContext = nullptr;
+    std::function<int(int)> pauseAfter;
     bool IEntryObjMsgHandler(const QByteArray &message) override
     {
-        times << (clock ? clock->elapsed() : 0);
+        const int k = this->Requests().size();
+        if (order)
+            *order << QStringLiteral("%1 %2").arg(name).arg(k);
+        const int pause = pauseAfter ? pauseAfter(k) : 0;
+        if (order && pause > 0)
+            QTimer::singleShot(pause, Qt::PreciseTimer, markerContext, [o = order, n = name, k] {
+                *o << QStringLiteral("%1 pause %2").arg(n).arg(k);
+            });
         return Base::IEntryObjMsgHandler(message);
     }
     QList<quint32> Ids() const
@@ -83,8 +99,16 @@ public:
         return ids;
     }
 };
-using TimedTarnel = Timed<RecordingTarnelLink>;
-using TimedBrimle = Timed<RecordingBrimleLink>;
+using TimedTarnel = Paced<RecordingTarnelLink>;
+using TimedBrimle = Paced<RecordingBrimleLink>;
+
+/** True when @p first stands in @p order, and before @p then (or @p then never came). */
+bool Before(const QStringList &order, const QString &first, const QString &then)
+{
+    const int a = order.indexOf(first);
+    const int b = order.indexOf(then);
+    return a >= 0 && (b < 0 || a < b);
+}
 
 /** An endpoint whose ZqClient is there. */
 class ClientEndpoint : public RecordingWinMsgEndpoint
@@ -178,17 +202,21 @@ public:
     {
         calls << QStringLiteral("UpdateUserState %1 %2").arg(id).arg(state);
     }
+    std::function<void()> onAddRoomUser;
     void AddRoomUser(const CRoomUserBaseInfo &u) override
     {
         calls << QStringLiteral("AddRoomUser %1 %2").arg(u.userId).arg(u.version);
+        if (onAddRoomUser)
+            onAddRoomUser();
     }
     void CloseBrimle() override { calls << "CloseBrimle"; }
 };
 
-/** The room logic over recording links, its clock started at creation. */
+/** The room logic over recording links; their requests and pause markers go into one order list. */
 struct Fixture
 {
-    QElapsedTimer clock;
+    QStringList order; // requests and pause markers as they came
+    QObject markerContext;
     ZqRoomBaseInfo info;
     RecordingView view;
     ClientEndpoint endpoint;
@@ -199,20 +227,23 @@ struct Fixture
 
     explicit Fixture(BrimleBllTimings timings = Fast(), bool clientThere = true)
     {
-        clock.start();
         if (clientThere)
             endpoint.SetAccountAlive(kOwn);
         BrimleBllLinks links;
         links.tarnel = [this]() -> std::unique_ptr<ITarnelLinkPort> {
             auto link = std::make_unique<TimedTarnel>();
-            link->clock = &clock;
+            link->name = QStringLiteral("tarnel");
+            link->order = &order;
+            link->markerContext = &markerContext;
             tarnel = link.get();
             events << QStringLiteral("tarnel created, greeted %1").arg(endpoint.SentMessages().size());
             return std::make_unique<TarnelLinkAdapter<TimedTarnel>>(std::move(link));
         };
         links.brimle = [this]() -> std::unique_ptr<IBrimleLinkPort> {
             auto link = std::make_unique<TimedBrimle>();
-            link->clock = &clock;
+            link->name = QStringLiteral("brimle");
+            link->order = &order;
+            link->markerContext = &markerContext;
             brimle = link.get();
             events << QStringLiteral("brimle created, room-list requests %1, greeted %2")
                           .arg(tarnel ? tarnel->Requests().size() : -1)
@@ -375,6 +406,7 @@ private slots:
         QFETCH(QString, log);
         Fixture f;
         f.Start();
+        f.tarnel->pauseAfter = [](int k) { return k == 1 || k == 2 ? 10 : 0; };
         TN_ConnectResp_PRO_MSG answer;
         answer.set_result(eOPERRESULT_PRO(result));
         answer.set_zqid(id.toStdString());
@@ -390,8 +422,9 @@ private slots:
             QCOMPARE(f.bll->Tarnel()->MappedModule(sent.at(1).SeqId()), 4);
             QCOMPARE(f.bll->Tarnel()->MappedModule(sent.at(2).SeqId()), 7);
             QCOMPARE(f.bll->Tarnel()->MappedModule(sent.at(3).SeqId()), 4);
-            QVERIFY(f.tarnel->times.at(2) - f.tarnel->times.at(1) >= 10);
-            QVERIFY(f.tarnel->times.at(3) - f.tarnel->times.at(2) >= 10);
+            // 10 ms between the three.
+            QVERIFY2(Before(f.order, "tarnel pause 1", "tarnel 2"), qPrintable(f.order.join(", ")));
+            QVERIFY2(Before(f.order, "tarnel pause 2", "tarnel 3"), qPrintable(f.order.join(", ")));
         }
     }
 
@@ -410,6 +443,7 @@ private slots:
         QFETCH(QList<int>, gapsMs);
         Fixture f;
         f.Start(role);
+        f.brimle->pauseAfter = [gapsMs](int k) { return k < gapsMs.size() ? gapsMs.at(k) : 0; };
         f.FromBrimle(4144, ConnectAnswer(0, kRoom, kOwn, 1700000123));
         QVERIFY(WaitFor([&] { return f.brimle->Ids().size() >= requests.size(); }));
         QTest::qWait(30);
@@ -417,8 +451,9 @@ private slots:
         QCOMPARE(f.view.calls.first(), QStringLiteral("RefreshMemberPanels"));
         QCOMPARE(f.info.GetServerTime(), 1700000123u);
         for (int i = 0; i < gapsMs.size(); ++i)
-            QVERIFY2(f.brimle->times.at(i + 1) - f.brimle->times.at(i) >= gapsMs.at(i),
-                     qPrintable(QString::number(i)));
+            QVERIFY2(Before(f.order, QStringLiteral("brimle pause %1").arg(i),
+                            QStringLiteral("brimle %1").arg(i + 1)),
+                     qPrintable(f.order.join(", ")));
         // Modules: 50, 63, 58 under 1; 56 under 9; 52 under 10.
         QCOMPARE(f.bll->Brimle()->MappedModule(f.brimle->Requests().at(1).SeqId()), 9);
         QCOMPARE(f.bll->Brimle()->MappedModule(f.brimle->Requests().at(2).SeqId()), 10);
@@ -468,6 +503,7 @@ private slots:
         t.stepPauseMs = 30;
         Fixture f(t);
         f.Start(1);
+        f.tarnel->pauseAfter = [](int k) { return k == 3 ? 30 : 0; };
         TN_ConnectResp_PRO_MSG listAnswer;
         listAnswer.set_result(E_OPER_SUCCESS_PRO);
         listAnswer.set_zqid(kOwn.toStdString());
@@ -475,18 +511,24 @@ private slots:
         f.FromBrimle(4144, ConnectAnswer(0, kRoom, kOwn));
         QVERIFY(WaitFor([&] { return f.brimle->Ids().size() >= 5; }));
         // The Brimle sequence began only after the room list's last request and its pause.
-        QVERIFY(f.brimle->times.first() - f.tarnel->times.last() >= 30);
+        QVERIFY2(Before(f.order, "tarnel 3", "brimle 0"), qPrintable(f.order.join(", ")));
+        QVERIFY2(Before(f.order, "tarnel pause 3", "brimle 0"), qPrintable(f.order.join(", ")));
         QCOMPARE(f.tarnel->Ids(), (QList<quint32>{1, 9, 13, 11}));
     }
 
     void joinsAreBatched()
     {
         BrimleBllTimings t = Fixture::Fast();
-        t.joinBatchMs = 300;
+        t.joinBatchMs = 1000; // far longer than the five joins take to come
         Fixture f(t);
         f.Start();
-        QElapsedTimer clock;
-        clock.start();
+        // The window opens with the first join: a marker of its length, started then, falls due first.
+        f.view.onAddRoomUser = [&f, ms = t.joinBatchMs] {
+            if (f.order.contains("join"))
+                return;
+            f.order << "join";
+            QTimer::singleShot(ms, Qt::PreciseTimer, &f.markerContext, [&f] { f.order << "join window"; });
+        };
         for (int i = 1; i <= 5; ++i) {
             BMQ_JoinBrimleNotify_PRO_MSG join;
             join.set_roomid(kRoom);
@@ -495,13 +537,13 @@ private slots:
             f.FromBrimle(69707, Bytes(join));
             QTest::qWait(20);
         }
-        QVERIFY(WaitFor([&] { return f.brimle->Ids().contains(78); }));
-        QVERIFY(clock.elapsed() >= 300);
-        WaitFor([&] { return clock.elapsed() >= 450; });
+        QVERIFY(WaitFor([&] { return f.brimle->Ids().contains(78); }, 20000));
+        QVERIFY2(Before(f.order, "join window", "brimle 0"), qPrintable(f.order.join(", ")));
+        // A join after the request opens the next window.
         BMQ_JoinBrimleNotify_PRO_MSG sixth;
         sixth.set_zqid("706");
         f.FromBrimle(69707, Bytes(sixth));
-        QVERIFY(WaitFor([&] { return f.brimle->Ids().count(78) == 2; }));
+        QVERIFY(WaitFor([&] { return f.brimle->Ids().count(78) == 2; }, 20000));
         QList<QStringList> batches;
         for (const RoomMessageView &r : f.brimle->Requests()) {
             BMQ_GetBrimleUserInfoReq_PRO_MSG body;

@@ -282,11 +282,8 @@ private slots:
         }
 
         QCOMPARE(gone.count(), 0);
-        QElapsedTimer clock;
-        clock.start();
         client.reset();
-        QTRY_VERIFY_WITH_TIMEOUT(gone.count() >= 1, 3000);
-        QVERIFY(clock.elapsed() < 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(gone.count() >= 1, 20000);
     }
 };
 

@@ -357,15 +357,6 @@ private slots:
         QCOMPARE(TarnelMsgHandle::Instance(), nullptr);
     }
 
-    void tarnelWithoutServerStaysUnconnected()
-    {
-        ZqRoomBaseInfo info;
-        QVERIFY(info.FillFromArguments(StartArguments("", "9100")));
-        TarnelMsgHandle tarnel(info, RecordingTarnelLink::Factory(&m_tarnelLink));
-        QCOMPARE(m_tarnelLink->ConnectCount(), 0);
-        QVERIFY(CapturedLog::Text().contains("Connect Tarnel Error, IP ="));
-    }
-
     void failedLinkCreationDropsRequests()
     {
         TarnelMsgHandle tarnel(m_info, []() { return std::unique_ptr<ITarnelLinkPort>(); });
@@ -395,14 +386,54 @@ private slots:
         QCOMPARE(LeReader(record, 78).u32(), 0u);
     }
 
-    void brimleConnectNeedsAddressAndPort()
+    // A server address is used whole or not at all: cut to the connect
+    // record's 15 characters, "127.100.100.1009" would reach 127.100.100.100.
+    void unusableServerAddressConnectsNothing_data()
     {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("port");
+        QTest::newRow("16 characters") << "127.100.100.1009"
+                                       << "9000";
+        QTest::newRow("empty") << ""
+                               << "9000";
+        QTest::newRow("host name") << "localhost"
+                                   << "9000";
+        QTest::newRow("trailing space") << "10.0.0.5 "
+                                        << "9000";
+        QTest::newRow("part over 255") << "10.0.0.256"
+                                       << "9000";
+        QTest::newRow("line end inside") << "10.0.0.5\n10.0.0.6"
+                                         << "9000";
+        QTest::newRow("port 0") << "10.0.0.5"
+                                << "0";
+        QTest::newRow("port over 65535") << "10.0.0.5"
+                                         << "65536";
+    }
+    void unusableServerAddressConnectsNothing()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, port);
+        QStringList args = StartArguments(address, port, port);
+        args[2] = address; // the Brimle server's
         ZqRoomBaseInfo info;
-        QVERIFY(info.FillFromArguments(StartArguments("10.0.0.6", "9100", "0")));
+        QVERIFY(info.FillFromArguments(args));
+
+        TarnelMsgHandle tarnel(info, RecordingTarnelLink::Factory(&m_tarnelLink));
+        QCOMPARE(m_tarnelLink->ConnectCount(), 0);
+        QCOMPARE(m_tarnelLink->Address(), QString());
         BrimleMsgHandle brimle(info, RecordingBrimleLink::Factory(&m_brimleLink));
         QVERIFY(!brimle.ConnectBrimleSever());
         QVERIFY(m_brimleLink->RoomConnects().isEmpty());
-        QVERIFY(CapturedLog::Text().contains("IP Or Port Error, IP= 10.0.0.5 , Port= 0"));
+
+        // Both logged, the address with its control characters escaped.
+        QString quoted;
+        QDebug(&quoted).nospace() << address;
+        QVERIFY2(CapturedLog::Text().contains(QStringLiteral("Connect Tarnel Error, IP = ") + quoted),
+                 qPrintable(CapturedLog::Text()));
+        QVERIFY2(CapturedLog::Text().contains(QStringLiteral("IP Or Port Error, IP= ") + quoted +
+                                              QStringLiteral(" , Port= ") + port),
+                 qPrintable(CapturedLog::Text()));
+        QVERIFY(!CapturedLog::Text().contains(QLatin1Char('\n') + QStringLiteral("10.0.0.6")));
     }
 
     // Unanswered cached requests are reported once, and stay for a late answer.

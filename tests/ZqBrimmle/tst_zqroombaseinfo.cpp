@@ -300,25 +300,51 @@ private slots:
         QCOMPARE(reread.GetFontStyle(), QStringLiteral("宋体"));
     }
 
-    void idThatNamesAnotherFolderWritesNothing_data()
+    // Only an account number names a user folder: any other id is refused by
+    // the arguments, gives no folder and writes no settings file.
+    void userIdNamesAFolderOnlyAsAnAccountNumber_data()
     {
         QTest::addColumn<QString>("id");
-        QTest::newRow("empty") << QString();
-        QTest::newRow("parent") << "..";
-        QTest::newRow("slash") << "../evil";
-        QTest::newRow("backslash") << "a\\b";
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("one digit") << "7" << true;
+        QTest::newRow("12 digits") << "000123456789" << true;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("parent") << ".." << false;
+        QTest::newRow("up and across") << "../../x/y" << false;
+        QTest::newRow("backslash") << "a\\b" << false;
+        QTest::newRow("number, then up") << "100200300/.." << false;
+        QTest::newRow("letters") << "abc" << false;
+        QTest::newRow("sign") << "-1" << false;
+        QTest::newRow("space") << " 123" << false;
+        QTest::newRow("line end") << "123\n" << false;
+        QTest::newRow("full-width digits") << QStringLiteral("１２３") << false;
+        QTest::newRow("13 digits") << "1234567890123" << false;
     }
-    void idThatNamesAnotherFolderWritesNothing()
+    void userIdNamesAFolderOnlyAsAnAccountNumber()
     {
         QFETCH(QString, id);
+        QFETCH(bool, plain);
+        QStringList args = StartArguments();
+        args[0] = id;
         ZqRoomBaseInfo info;
+        if (!plain)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is not an account number; refused$"));
+        QCOMPARE(info.FillFromArguments(args), plain);
+        QCOMPARE(info.GetUserZqId(), plain ? id : QString());
+        QCOMPARE(info.GetRoomId(), plain ? 8001 : 0);
+
         info.SetUserZqId(id);
         info.SetFontSize(30);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("WriteFontConfig: no user folder"));
-        QVERIFY(!info.WriteFontConfig());
-        QVERIFY(
-            QDir(m_docs->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
-        QVERIFY(!QFile::exists(m_docs->path() + QStringLiteral("/evil")));
+        if (!plain)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("WriteFontConfig: no user folder"));
+        QCOMPARE(info.WriteFontConfig(), plain);
+        const QString folder = m_docs->path() + QStringLiteral("/ZqClient Files/") + id;
+        QCOMPARE(info.GetUserFilesPath(), plain ? folder : QString());
+        const QStringList made =
+            QDir(m_docs->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QCOMPARE(made, plain ? QStringList{"ZqClient Files"} : QStringList());
+        QCOMPARE(QFile::exists(UserIni(id)), plain);
+        QVERIFY(!QFile::exists(m_docs->path() + QStringLiteral("/../x/y")));
     }
 };
 

@@ -163,7 +163,7 @@ void UdtPeerLoop::Loop()
 {
     std::vector<char> buffer(64 * 1024);
     while (m_running) {
-        ReapClosed();
+        ReapClosed(buffer);
         OnTick();
         std::set<UDTSOCKET> readable;
         // A wait that times out reports an error too; either way look again.
@@ -190,42 +190,49 @@ void UdtPeerLoop::Loop()
             }
             const UDTSTATUS state = UDT::getsockstate(s);
             if (state == BROKEN || state == CLOSED || state == NONEXIST) {
-                UDT::epoll_remove_usock(m_epoll, s);
-                {
-                    std::lock_guard<std::mutex> lock(m_mutex);
-                    m_buffers.erase(s);
-                }
-                UDT::close(s);
+                Reap(s, buffer);
                 continue;
             }
-            for (;;) {
-                const int n = UDT::recv(s, buffer.data(), static_cast<int>(buffer.size()), 0);
-                if (n <= 0)
-                    break;
-                OnData(s, buffer.data(), n);
-            }
+            ReadOut(s, buffer);
         }
     }
 }
 
-void UdtPeerLoop::ReapClosed()
+void UdtPeerLoop::ReadOut(int socket, std::vector<char> &buffer)
+{
+    for (;;) {
+        const int n = UDT::recv(socket, buffer.data(), static_cast<int>(buffer.size()), 0);
+        if (n <= 0)
+            break;
+        OnData(socket, buffer.data(), n);
+    }
+}
+
+void UdtPeerLoop::Reap(int socket, std::vector<char> &buffer)
+{
+    // What the client sent before it closed is still there to be read, as a
+    // server reads it.
+    ReadOut(socket, buffer);
+    UDT::epoll_remove_usock(m_epoll, socket);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_buffers.erase(socket);
+    }
+    UDT::close(socket);
+}
+
+void UdtPeerLoop::ReapClosed(std::vector<char> &buffer)
 {
     // A closed connection does not always show in the read set; look at each.
     std::vector<int> gone;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (auto it = m_buffers.begin(); it != m_buffers.end();) {
-            const UDTSTATUS state = UDT::getsockstate(it->first);
-            if (state == BROKEN || state == CLOSING || state == CLOSED || state == NONEXIST) {
-                gone.push_back(it->first);
-                it = m_buffers.erase(it);
-            } else {
-                ++it;
-            }
+        for (const auto &entry : m_buffers) {
+            const UDTSTATUS state = UDT::getsockstate(entry.first);
+            if (state == BROKEN || state == CLOSING || state == CLOSED || state == NONEXIST)
+                gone.push_back(entry.first);
         }
     }
-    for (int s : gone) {
-        UDT::epoll_remove_usock(m_epoll, s);
-        UDT::close(s);
-    }
+    for (int s : gone)
+        Reap(s, buffer);
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 /**
  * @brief The server side of a loopback peer over real UDT: a listener on
@@ -90,7 +91,11 @@ protected:
 private:
     void Loop();
     void StopLoop();
-    void ReapClosed();
+    /** Hands what @p socket still holds to OnData(). */
+    void ReadOut(int socket, std::vector<char> &buffer);
+    /** Reads out a connection the client closed, then forgets and closes it. */
+    void Reap(int socket, std::vector<char> &buffer);
+    void ReapClosed(std::vector<char> &buffer);
 
     std::thread m_thread;
     std::atomic<bool> m_running{false};
