@@ -162,6 +162,7 @@ void ScriptedFtpPeer::OpenDataServer(QTcpSocket *control)
         QTcpSocket *data = s.dataServer->nextPendingConnection();
         if (!data)
             return;
+        data->setParent(this); // outlives a data server replaced by the next transfer
         if (s.data)
             s.data->deleteLater();
         s.data = data;
@@ -229,9 +230,10 @@ void ScriptedFtpPeer::DropSession(QTcpSocket *control)
     if (!m_sessions.contains(control))
         return;
     Session session = m_sessions.take(control);
-    delete session.dataServer;
     if (session.data)
         session.data->deleteLater();
+    if (session.dataServer)
+        session.dataServer->deleteLater();
     control->disconnect(this);
     control->deleteLater();
 }
