@@ -29,7 +29,8 @@ FtpFileDownLoad::~FtpFileDownLoad()
         m_wake.wakeAll();
     }
     if (!wait(kStopBoundMs)) {
-        qWarning().noquote() << "FtpFileDownLoad: queue thread still busy after" << kStopBoundMs << "ms; waiting";
+        qWarning().noquote() << "FtpFileDownLoad: queue thread still busy after" << kStopBoundMs
+                             << "ms; waiting";
         wait();
     }
     delete m_manager; // joins its progress thread
@@ -162,7 +163,8 @@ void FtpFileDownLoad::run()
             m_inFlight = fileId;
             // The manager and its client belong to the owner thread; the start runs there.
             QMetaObject::invokeMethod(
-                this, [this, fileId, remoteUrl] { StartOnOwnerThread(fileId, remoteUrl); }, Qt::QueuedConnection);
+                this, [this, fileId, remoteUrl] { StartOnOwnerThread(fileId, remoteUrl); },
+                Qt::QueuedConnection);
         }
         if (m_running)
             m_wake.wait(&m_mutex, kLoopMs);

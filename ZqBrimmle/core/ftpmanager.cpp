@@ -26,7 +26,8 @@ FtpManager::~FtpManager()
         m_wake.wakeAll();
     }
     if (!wait(kStopBoundMs)) {
-        qWarning().noquote() << "FtpManager: progress thread still busy after" << kStopBoundMs << "ms; waiting";
+        qWarning().noquote() << "FtpManager: progress thread still busy after" << kStopBoundMs
+                             << "ms; waiting";
         wait();
     }
     m_ftp->Abort();
@@ -127,9 +128,7 @@ void FtpManager::FtpDataTransferProgress(qint64 done, qint64 total)
     m_total = total;
 }
 
-void FtpManager::FtpDone(bool)
-{
-}
+void FtpManager::FtpDone(bool) {}
 
 void FtpManager::EndFetch(bool ok)
 {

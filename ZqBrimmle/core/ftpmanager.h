@@ -43,7 +43,8 @@ public:
      * @p url's path. False for an empty url or port 0 (logged "MemberVariable
      * point or Value is null") and for a url that is not ftp.
      */
-    bool FtpLoginManager(const QString &url, unsigned short port, const QString &user, const QString &password);
+    bool FtpLoginManager(const QString &url, unsigned short port, const QString &user,
+                         const QString &password);
     /** @brief The text as GBK bytes, one character per byte, as they go on the wire. */
     static QString DownLoadSpecialEncoding(const QString &text);
     /** @brief The client, for tests that shorten its time-outs. */
@@ -55,7 +56,8 @@ public slots:
      * @p result is FileGetStarted, or FileGetRefused while a fetch runs or when
      * the local file cannot be created.
      */
-    void FtpDownLoadFile(int fileId, const QString &remoteUrl, const QString &localPath, FileGetResult &result);
+    void FtpDownLoadFile(int fileId, const QString &remoteUrl, const QString &localPath,
+                         FileGetResult &result);
     void FtpCommandFinished(int id, bool error);
     void FtpDataTransferProgress(qint64 done, qint64 total);
     void FtpDone(bool error);

@@ -147,8 +147,8 @@ void MyFtpNetWork::MyFtpCommandFinished(int id, bool error)
         FTP_RESULT result = FTP_READY;
         if (error) {
             result = command == FtpClient::Command::ConnectToHost ? FTP_CONNECT_FAIL
-                     : command == FtpClient::Command::Login        ? FTP_LOGIN_FAIL
-                                                                   : FTP_CD_FAIL;
+                     : command == FtpClient::Command::Login       ? FTP_LOGIN_FAIL
+                                                                  : FTP_CD_FAIL;
             m_state = result;
         }
         emit InitFtpSever(result);

@@ -29,8 +29,10 @@ quint32 ParseFlashListXml(const QString &file, QMap<QString, FlashFileRecord> &r
         Utf8Text::PutField(record.path, int(sizeof record.path),
                            element.attribute(QStringLiteral("path")).mid(kFlashListPathPrefix),
                            int(sizeof record.path) - 1);
-        Utf8Text::PutField(record.checksum, int(sizeof record.checksum), element.attribute(QStringLiteral("checksum")));
-        Utf8Text::PutField(record.version, int(sizeof record.version), element.attribute(QStringLiteral("version")));
+        Utf8Text::PutField(record.checksum, int(sizeof record.checksum),
+                           element.attribute(QStringLiteral("checksum")));
+        Utf8Text::PutField(record.version, int(sizeof record.version),
+                           element.attribute(QStringLiteral("version")));
         Utf8Text::PutField(record.time, int(sizeof record.time), element.attribute(QStringLiteral("time")));
         // The decimal value cut to 32 bits, as the manifest's writers expect.
         record.size = quint32(element.attribute(QStringLiteral("size")).trimmed().toULongLong());

@@ -28,7 +28,8 @@ int ParseEpsvPort(const QString &text)
     if (open < 0 || open + 5 > text.size())
         return 0;
     const QChar delim = text.at(open + 1);
-    if (delim.unicode() < 33 || delim.unicode() > 126 || text.at(open + 2) != delim || text.at(open + 3) != delim)
+    if (delim.unicode() < 33 || delim.unicode() > 126 || text.at(open + 2) != delim ||
+        text.at(open + 3) != delim)
         return 0;
     const int close = text.indexOf(delim, open + 4);
     if (close < 0)
@@ -251,7 +252,8 @@ bool FtpClient::SendText(const QByteArray &verb, const QString &argument, Step s
 {
     const QByteArray bytes = LowBytes(argument);
     if (HoldsLineBreakOrNul(bytes)) {
-        Fail(QStringLiteral("%1 refused: the text holds a line end or NUL").arg(QString::fromLatin1(verb)), false);
+        Fail(QStringLiteral("%1 refused: the text holds a line end or NUL").arg(QString::fromLatin1(verb)),
+             false);
         return false;
     }
     SendCommand(verb + ' ' + bytes, step);
@@ -276,8 +278,8 @@ void FtpClient::OnControlReadyRead()
             const int end = m_lineBuffer.indexOf('\n');
             if (end < 0) {
                 if (m_lineBuffer.size() > kMaxReplyLineBytes + 1) {
-                    qWarning().noquote() << "FtpClient: a reply line of the server runs past"
-                                         << kMaxReplyLineBytes << "bytes";
+                    qWarning().noquote()
+                        << "FtpClient: a reply line of the server runs past" << kMaxReplyLineBytes << "bytes";
                     return Fail(QStringLiteral("Reply line too long"), true);
                 }
                 break;
@@ -296,8 +298,8 @@ void FtpClient::OnControlReadyRead()
             const char after = line.size() > 3 ? line[3] : ' ';
             if (m_inMultiLine) {
                 if (++m_replyLines > kMaxReplyLines) {
-                    qWarning().noquote() << "FtpClient: a reply of the server runs past" << kMaxReplyLines
-                                         << "lines";
+                    qWarning().noquote()
+                        << "FtpClient: a reply of the server runs past" << kMaxReplyLines << "lines";
                     return Fail(QStringLiteral("Reply too long"), true);
                 }
                 if (!coded || code != m_replyCode || after != ' ')
@@ -450,8 +452,8 @@ void FtpClient::OnDataReadyRead()
         return;
     m_received += bytes.size();
     if (m_received > kMaxFileBytes || (m_size >= 0 && m_received > m_size)) {
-        qWarning().noquote() << "FtpClient: the server sends more than the" << (m_size >= 0 ? m_size : kMaxFileBytes)
-                             << "bytes of the file";
+        qWarning().noquote() << "FtpClient: the server sends more than the"
+                             << (m_size >= 0 ? m_size : kMaxFileBytes) << "bytes of the file";
         return Fail(QStringLiteral("More data than the file holds"), false);
     }
     if (m_current.device.isNull() || m_current.device->write(bytes) != bytes.size())
@@ -489,7 +491,8 @@ void FtpClient::TryFinishTransfer()
     if (!m_dataClosed || !m_finalReplyOk)
         return;
     if (m_size >= 0 && m_received != m_size)
-        return Fail(QStringLiteral("Transfer cut short at %1 of %2 bytes").arg(m_received).arg(m_size), false);
+        return Fail(QStringLiteral("Transfer cut short at %1 of %2 bytes").arg(m_received).arg(m_size),
+                    false);
     const QPointer<FtpClient> self(this);
     const int id = m_current.id;
     emit dataTransferProgress(m_received, m_size >= 0 ? m_size : m_received);

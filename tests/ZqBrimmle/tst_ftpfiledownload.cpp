@@ -117,7 +117,11 @@ void TestFtpFileDownLoad::queueFetchesInIdOrderOnce()
 
     // The slow file keeps the queue busy while the others are added out of order.
     down.AddDownloadFile(10, "slow.zip", Md5("not it"));
-    QTRY_VERIFY2_WITH_TIMEOUT(!progress.isEmpty(), qPrintable(QStringLiteral("finished %1, retrs %2").arg(finished.count()).arg(m_server->Retrs().join(','))), kWaitMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        !progress.isEmpty(),
+        qPrintable(
+            QStringLiteral("finished %1, retrs %2").arg(finished.count()).arg(m_server->Retrs().join(','))),
+        kWaitMs);
     down.AddDownloadFile(13, "c.zip", Md5(m_files.value("c.zip")));
     down.AddDownloadFile(11, "a.zip", QString());
     down.AddDownloadFile(12, "sub/b.zip", Md5(m_files.value("sub/b.zip")));
@@ -136,9 +140,9 @@ void TestFtpFileDownLoad::queueFetchesInIdOrderOnce()
         order << finished.at(i).at(0).toInt() << finished.at(i).at(1).toBool();
     QCOMPARE(order, (QList<QVariant>{10, true, 11, true, 12, true, 13, true, 14, false, 16, true}));
     QCOMPARE(m_server->Retrs(),
-             (QStringList{"/update/ApplyTool/slow.zip", "/update/ApplyTool/a.zip", "/update/ApplyTool/sub/b.zip",
-                          "/update/ApplyTool/c.zip", "/update/ApplyTool/missing.zip",
-                          "/update/ApplyTool/current.zip"}));
+             (QStringList{"/update/ApplyTool/slow.zip", "/update/ApplyTool/a.zip",
+                          "/update/ApplyTool/sub/b.zip", "/update/ApplyTool/c.zip",
+                          "/update/ApplyTool/missing.zip", "/update/ApplyTool/current.zip"}));
     for (const QString &name : {"slow.zip", "a.zip", "sub/b.zip", "c.zip"})
         QCOMPARE(ReadAll(m_local + "/" + name.section('/', -1)), m_files.value(name));
     QVERIFY(!QFileInfo::exists(m_local + "/missing.zip"));

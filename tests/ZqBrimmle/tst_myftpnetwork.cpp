@@ -201,8 +201,8 @@ void TestMyFtpNetWork::batchAddsUpAndLandsBelowResource()
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, kWaitMs);
     QCOMPARE(all.count(), 2);
     QCOMPARE(all.at(1).at(0).value<ulong>(), ulong(progress.first().at(0).toLongLong()));
-    QCOMPARE(server.Retrs(), (QStringList{"/update/resource/a/b.swf", "/update/resource/c.swf",
-                                          "/update/resource/c.swf"}));
+    QCOMPARE(server.Retrs(),
+             (QStringList{"/update/resource/a/b.swf", "/update/resource/c.swf", "/update/resource/c.swf"}));
 }
 
 void TestMyFtpNetWork::chineseNameGoesAsGbk()
@@ -250,7 +250,8 @@ void TestMyFtpNetWork::secondStartReplacesTheFirst()
     QCOMPARE(ftp.StartFileDown(QString(), QStringLiteral("a/b.swf"), 1), FTP_DOWN_START);
     QTest::ignoreMessage(QtWarningMsg, "Current File is Down");
     QCOMPARE(ftp.StartFileDown(QString(), QStringLiteral("c.swf"), 1), FTP_DOWN_START);
-    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() && finished.last().at(0) == QStringLiteral("c.swf"), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() && finished.last().at(0) == QStringLiteral("c.swf"),
+                             kWaitMs);
     QCOMPARE(finished.last().at(1).toBool(), false);
     QCOMPARE(ReadAll(m_program + "/resource/c.swf"), QByteArray("second"));
     QVERIFY(!QFileInfo::exists(m_program + "/resource/a/b.swf")); // the replaced fetch left nothing
@@ -274,12 +275,24 @@ void TestMyFtpNetWork::failedFetchLeavesNoFile()
     QVERIFY(peer.Listen());
     peer.SetFile("f.swf", Bytes(3000, 'f'));
     switch (mode) {
-    case 0: peer.SetReply("RETR", "550 No such file.\r\n"); break;
-    case 1: peer.SetDataMode(ScriptedFtpPeer::DataMode::CutMidway); break;
-    case 2: peer.SetDataMode(ScriptedFtpPeer::DataMode::Excess); break;
-    case 3: peer.SetReply("SIZE", "213 " + QByteArray(5000, '1') + "\r\n"); break;
-    case 4: peer.SetEndlessReply("RETR"); break;
-    case 5: peer.SetReply("RETR", QByteArray()); break;
+    case 0:
+        peer.SetReply("RETR", "550 No such file.\r\n");
+        break;
+    case 1:
+        peer.SetDataMode(ScriptedFtpPeer::DataMode::CutMidway);
+        break;
+    case 2:
+        peer.SetDataMode(ScriptedFtpPeer::DataMode::Excess);
+        break;
+    case 3:
+        peer.SetReply("SIZE", "213 " + QByteArray(5000, '1') + "\r\n");
+        break;
+    case 4:
+        peer.SetEndlessReply("RETR");
+        break;
+    case 5:
+        peer.SetReply("RETR", QByteArray());
+        break;
     }
     MyFtpNetWork ftp;
     ftp.Client()->SetTimeouts(1500, 1500);

@@ -139,8 +139,8 @@ void TestFtpClient::commandsGoInOrder_data()
     QTest::newRow("EPSV") << true << QByteArray() << QList<QByteArray>{"EPSV"};
     QTest::newRow("PASV after a refused EPSV") << false << QByteArray() << QList<QByteArray>{"EPSV", "PASV"};
     // The answer names another host; data must still come from the server the client talks to.
-    QTest::newRow("PASV naming 127.0.0.2") << false << QByteArray("127,0,0,2")
-                                           << QList<QByteArray>{"EPSV", "PASV"};
+    QTest::newRow("PASV naming 127.0.0.2")
+        << false << QByteArray("127,0,0,2") << QList<QByteArray>{"EPSV", "PASV"};
 }
 
 void TestFtpClient::commandsGoInOrder()

@@ -6,7 +6,8 @@
 #include <QFileInfo>
 #include <QThread>
 
-FtpPeerProcess::FtpPeerProcess(const QString &root, const QStringList &options) : m_root(root), m_options(options)
+FtpPeerProcess::FtpPeerProcess(const QString &root, const QStringList &options)
+    : m_root(root), m_options(options)
 {
     m_process.setProcessChannelMode(QProcess::MergedChannels);
 }
