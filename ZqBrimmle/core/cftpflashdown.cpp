@@ -1,0 +1,340 @@
+#include "cftpflashdown.h"
+
+#include "resourcefile.h"
+
+#include "BaseClass/bytereader.h"
+#include "BaseClass/utility.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QUrl>
+
+namespace {
+
+void LookupHost(const QString &name, QObject *context, std::function<void(const QStringList &, bool)> answer)
+{
+    QHostInfo::lookupHost(name, context, [answer](const QHostInfo &info) {
+        QStringList addresses;
+        for (const QHostAddress &address : info.addresses())
+            addresses << address.toString();
+        answer(addresses, info.error() == QHostInfo::NoError);
+    });
+}
+
+} // namespace
+
+CFtpFlashDown::CFtpFlashDown(QObject *parent) : QObject(parent), m_resolver(&LookupHost)
+{
+    qRegisterMetaType<FTP_RESULT>("FTP_RESULT");
+    m_ftp = new MyFtpNetWork(nullptr);
+    connect(m_ftp, &MyFtpNetWork::FileDownFinish, this, &CFtpFlashDown::CurFileDownFinish);
+    connect(m_ftp, &MyFtpNetWork::InitFtpSever, this, &CFtpFlashDown::GetInitFtpSeverState);
+    connect(m_ftp, &MyFtpNetWork::CurFileSize, this, &CFtpFlashDown::CurHadDownSize);
+    connect(m_ftp, &MyFtpNetWork::AllFileFinish, this, &CFtpFlashDown::HasFinishedSize);
+    if (Start())
+        Resume();
+}
+
+CFtpFlashDown::~CFtpFlashDown()
+{
+    StopAndWait();
+    m_ftp->disconnect(this);
+    delete m_ftp;
+}
+
+QString CFtpFlashDown::ManifestPath(int flashId) const
+{
+    return Utility::GetAppDirPath() + QStringLiteral("/Flash%1.xml").arg(flashId);
+}
+
+bool CFtpFlashDown::GetFtpSeverInfo()
+{
+    if (!QFileInfo::exists(Utility::GetLoginMsgIniPath())) {
+        qWarning().noquote() << "Get FtpSever Info Fail";
+        return false;
+    }
+    const int fus = Utility::GetIniValue(QLatin1String(kFusKey), 0).toInt();
+    m_folder = Utility::GetIniValue(QLatin1String(kFolderKey), QLatin1String(kDefaultFolder)).toString();
+    bool portOk = false;
+    const uint port = Utility::GetIniValue(QLatin1String(kPortKey), kDefaultPort).toUInt(&portOk);
+    if (!portOk || port < 1 || port > 65535) {
+        qWarning().noquote() << "UPDATESERVER/port is no port; using" << kDefaultPort;
+        m_port = kDefaultPort;
+    } else {
+        m_port = int(port);
+    }
+    const QString host = Utility::GetIniValue(QLatin1String(kHostKey), QString()).toString();
+    m_addresses = QStringList{host};
+    if (fus == 1)
+        return HandleAnalysisFtpSeverIP();
+    m_address = host;
+    return true;
+}
+
+bool CFtpFlashDown::HandleAnalysisFtpSeverIP()
+{
+    if (m_addresses.isEmpty()) {
+        qWarning().noquote() << "IPList is Empty";
+        return false;
+    }
+    const QString name = m_addresses.first();
+    m_addresses.clear();
+    m_lookupPending = true;
+    const QPointer<CFtpFlashDown> self(this);
+    m_resolver(name, this, [self](const QStringList &addresses, bool ok) {
+        if (self)
+            self->OnLookup(addresses, ok);
+    });
+    return true;
+}
+
+void CFtpFlashDown::OnLookup(const QStringList &addresses, bool ok)
+{
+    m_lookupPending = false;
+    const bool loginWanted = m_loginWanted;
+    m_loginWanted = false;
+    if (!ok)
+        return;
+    for (const QString &address : addresses) {
+        if (!address.isEmpty())
+            m_addresses << address;
+    }
+    if (m_addresses.isEmpty()) {
+        qWarning().noquote() << "IP Analysis Fail";
+        return;
+    }
+    m_address = m_addresses.first();
+    if (loginWanted)
+        LoginFtp();
+}
+
+bool CFtpFlashDown::LoginFtp()
+{
+    if (m_lookupPending) {
+        m_loginWanted = true;
+        return true;
+    }
+    QUrl url;
+    url.setScheme(QStringLiteral("ftp"));
+    url.setHost(m_address);
+    url.setPort(m_port);
+    url.setUserName(QStringLiteral("anonymous"));
+    url.setPassword(QString());
+    url.setPath(QLatin1Char('/') + m_folder + QStringLiteral("/resource/"));
+    return m_ftp && m_ftp->LoginFtpSever(url);
+}
+
+void CFtpFlashDown::GetInitFtpSeverState(FTP_RESULT result)
+{
+    switch (result) {
+    case FTP_CONNECT_FAIL:
+    case FTP_CD_FAIL: {
+        QMutexLocker lock(&m_mutex);
+        m_state = FTP_NOT_READY;
+        lock.unlock();
+        AbandonPackage();
+        return;
+    }
+    case FTP_LOGIN_FAIL:
+        if (!m_addresses.isEmpty())
+            m_addresses.removeFirst();
+        if (m_addresses.isEmpty()) {
+            {
+                QMutexLocker lock(&m_mutex);
+                m_state = FTP_NOT_READY;
+            }
+            const QPointer<CFtpFlashDown> self(this);
+            emit FileDownError(FTP_NOT_READY);
+            if (self)
+                AbandonPackage();
+            return;
+        }
+        m_address = m_addresses.first();
+        LoginFtp();
+        return;
+    default:
+        return;
+    }
+}
+
+bool CFtpFlashDown::CheckFlashFiles(int flashId)
+{
+    m_checkList.clear();
+    ParseFlashListXml(ManifestPath(flashId), m_checkList);
+    m_currentId = flashId;
+    return CompareFiles(m_checkList);
+}
+
+bool CFtpFlashDown::CompareFiles(const QMap<QString, FlashFileRecord> &files) const
+{
+    const QString folder = Utility::GetAppDirPath() + QStringLiteral("/resource/");
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        // A name that would leave the folder is a difference; nothing outside is opened.
+        if (!ResourceFile::IsSafeRelativeName(it.key()))
+            return false;
+        const QString hash = ResourceFile::Md5Hex(folder + it.key());
+        const QString expected = fixedfield::Utf8(it.value().checksum).simplified();
+        if (hash.isEmpty() || hash != expected)
+            return false;
+    }
+    return true;
+}
+
+bool CFtpFlashDown::SetDownFlashId(int flashId)
+{
+    if (m_underWay || flashId != m_currentId)
+        return false;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_queue.isEmpty()) {
+            qWarning().noquote() << "Has File Loadwing";
+            return false;
+        }
+    }
+    if (!m_ftp) {
+        qWarning().noquote() << "DownLoad File Fail, Ftp Pointer is NULL";
+        return false;
+    }
+    m_downList.clear();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_inFlight = false;
+    }
+    m_total = 0;
+    m_allBytes = false;
+    m_packageFailed = false;
+    m_ftp->ResetDownLoad();
+
+    const quint32 total = ParseFlashListXml(ManifestPath(flashId), m_downList);
+    if (total == 0 || m_downList.isEmpty())
+        return false;
+    m_total = total;
+    m_underWay = true;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_queue = m_downList.keys();
+        m_state = FTP_READY;
+    }
+    m_ftp->SetDownFlag(int(total));
+    m_currentId = flashId;
+    NotifyWork();
+    return true;
+}
+
+int CFtpFlashDown::Run()
+{
+    while (!IsStopping()) {
+        QString path;
+        bool empty = false;
+        {
+            QMutexLocker lock(&m_mutex);
+            empty = m_queue.isEmpty();
+            if (!empty && !m_inFlight && m_state == FTP_READY) {
+                path = m_queue.first(); // stays queued until its transfer ends
+                m_inFlight = true;
+            }
+        }
+        if (!path.isEmpty()) {
+            // The FTP client belongs to the GUI thread; the start runs there.
+            QMetaObject::invokeMethod(
+                this, [this, path] { StartOnOwnerThread(path); }, Qt::QueuedConnection);
+        }
+        WaitForWork(empty ? kIdleMs : kBusyMs);
+    }
+    return 0;
+}
+
+void CFtpFlashDown::StartOnOwnerThread(const QString &path)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_inFlight || m_queue.isEmpty() || m_queue.first() != path)
+            return; // the package ended meanwhile
+    }
+    const FTP_RESULT result = m_ftp->StartFileDown(QString(), path, m_currentId);
+    if (result == FTP_DOWN_START)
+        return;
+    qWarning().noquote() << "Flash file" << path << "of package" << m_currentId
+                         << "cannot start:" << int(result);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_queue.clear();
+        m_inFlight = false;
+    }
+    m_packageFailed = true;
+    const QPointer<CFtpFlashDown> self(this);
+    emit FileDownError(result);
+    if (self)
+        EndPackageIfDone();
+}
+
+void CFtpFlashDown::CurFileDownFinish(const QString &path, bool error)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_queue.isEmpty()) {
+            if (m_queue.first() == path)
+                m_queue.removeFirst();
+            else
+                m_queue.removeOne(path);
+        }
+        m_inFlight = false;
+    }
+    if (error) {
+        qWarning().noquote() << "File Down Fail, FilePath=" + path;
+        m_packageFailed = true;
+    }
+    NotifyWork();
+    EndPackageIfDone();
+}
+
+void CFtpFlashDown::HasFinishedSize(ulong bytes)
+{
+    if (bytes >= m_total)
+        m_allBytes = true;
+}
+
+void CFtpFlashDown::CurHadDownSize(ulong bytes)
+{
+    if (m_total == 0)
+        return; // no package: nothing to measure against
+    const float share = float(double(bytes) / double(m_total) * 100.0);
+    emit FileDownCurSize(share >= 101.0f ? 99 : int(share));
+}
+
+void CFtpFlashDown::AbandonPackage()
+{
+    if (!m_underWay)
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_queue.clear();
+    }
+    m_packageFailed = true;
+    EndPackageIfDone();
+}
+
+void CFtpFlashDown::EndPackageIfDone()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_queue.isEmpty() || m_inFlight)
+            return;
+    }
+    if (!m_underWay)
+        return;
+    const bool complete = m_allBytes && !m_packageFailed;
+    m_allBytes = false;
+    m_underWay = false;
+    m_packageFailed = false;
+    if (complete) {
+        emit FileDownFinish();
+        return;
+    }
+    qWarning().noquote() << "Flash package" << m_currentId
+                         << "ended incomplete; a later check fetches it again";
+}

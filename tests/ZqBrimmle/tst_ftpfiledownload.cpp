@@ -1,0 +1,171 @@
+#include "core/ftpfiledownload.h"
+#include "core/ftpmanager.h"
+
+#include "BaseClass/utility.h"
+#include "ftppeerprocess.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWaitMs = 30000;
+const char kWord[] = "appWord7x";
+
+QStringList g_log;
+QMutex g_logMutex;
+QtMessageHandler g_previous = nullptr;
+
+void Capture(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    {
+        QMutexLocker lock(&g_logMutex);
+        g_log << text;
+    }
+    if (g_previous)
+        g_previous(type, context, text);
+}
+
+QByteArray Bytes(int size, char seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(seed + i * 13);
+    return bytes;
+}
+
+QString Md5(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestFtpFileDownLoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void queueFetchesInIdOrderOnce();
+    void destructionMidTransferJoinsAndCleansUp();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_local;
+    QMap<QString, QByteArray> m_files;
+    std::unique_ptr<FtpPeerProcess> m_server;
+};
+
+void TestFtpFileDownLoad::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    const QString program = m_dir.filePath("program");
+    m_local = m_dir.filePath("apps");
+    QVERIFY(QDir().mkpath(program) && QDir().mkpath(m_local));
+    Utility::SetAppDirPathForTest(program);
+    QSettings ini(program + "/loginMsg.ini", QSettings::IniFormat);
+    ini.setValue(FtpFileDownLoad::kLoginKey, kWord);
+    ini.sync();
+
+    m_files.insert("slow.zip", Bytes(4 << 20, 's'));
+    m_files.insert("a.zip", Bytes(1000, 'a'));
+    m_files.insert("sub/b.zip", Bytes(2000, 'b'));
+    m_files.insert("c.zip", Bytes(3000, 'c'));
+    m_files.insert("current.zip", Bytes(500, 'd'));
+    const QString root = m_dir.filePath("site");
+    for (auto it = m_files.cbegin(); it != m_files.cend(); ++it)
+        QVERIFY(FtpPeerProcess::PutFile(root, "update/ApplyTool/" + it.key(), it.value()));
+    m_server = std::make_unique<FtpPeerProcess>(
+        root, QStringList{"--app-login", kWord, "--throttle", QString::number(512 * 1024)});
+    QVERIFY2(m_server->Start(), qPrintable(m_server->Output()));
+    g_previous = qInstallMessageHandler(Capture);
+}
+
+void TestFtpFileDownLoad::cleanupTestCase()
+{
+    qInstallMessageHandler(g_previous);
+    m_server.reset();
+    Utility::SetAppDirPathForTest(QString());
+    QMutexLocker lock(&g_logMutex);
+    for (const QString &line : qAsConst(g_log))
+        QVERIFY2(!line.contains(kWord), qPrintable(line));
+}
+
+void TestFtpFileDownLoad::queueFetchesInIdOrderOnce()
+{
+    QVERIFY(FtpPeerProcess::PutFile(m_local, "current.zip", m_files.value("current.zip")));
+    QVERIFY(FtpPeerProcess::PutFile(m_local, "c.zip", "an old copy"));
+    const QString address = QStringLiteral("ftp://127.0.0.1:%1/update/ApplyTool").arg(m_server->Port());
+    FtpFileDownLoad down(m_local, address);
+    QSignalSpy finished(&down, &FtpFileDownLoad::FtpFileDownLoadFinish);
+    QSignalSpy progress(&down, &FtpFileDownLoad::FtpDownLoadDataTransferProgress);
+
+    // The slow file keeps the queue busy while the others are added out of order.
+    down.AddDownloadFile(10, "slow.zip", Md5("not it"));
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        !progress.isEmpty(),
+        qPrintable(
+            QStringLiteral("finished %1, retrs %2").arg(finished.count()).arg(m_server->Retrs().join(','))),
+        kWaitMs);
+    down.AddDownloadFile(13, "c.zip", Md5(m_files.value("c.zip")));
+    down.AddDownloadFile(11, "a.zip", QString());
+    down.AddDownloadFile(12, "sub/b.zip", Md5(m_files.value("sub/b.zip")));
+    down.AddDownloadFile(11, "a.zip", QString()); // already queued
+    down.AddDownloadFile(14, "missing.zip", QString());
+    down.AddDownloadFile(15, "current.zip", Md5(m_files.value("current.zip")));
+    down.AddDownloadFile(16, "current.zip", Md5(m_files.value("current.zip")).toUpper()); // case counts
+    down.AddDownloadFile(17, "dir/..", QString());
+    QCOMPARE(finished.count(), 2); // the current copy and the bad name, at once
+    QCOMPARE(finished.at(0), (QList<QVariant>{15, true}));
+    QCOMPARE(finished.at(1), (QList<QVariant>{17, false}));
+
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 8, kWaitMs);
+    QList<QVariant> order;
+    for (int i = 2; i < finished.count(); ++i)
+        order << finished.at(i).at(0).toInt() << finished.at(i).at(1).toBool();
+    QCOMPARE(order, (QList<QVariant>{10, true, 11, true, 12, true, 13, true, 14, false, 16, true}));
+    QCOMPARE(m_server->Retrs(),
+             (QStringList{"/update/ApplyTool/slow.zip", "/update/ApplyTool/a.zip",
+                          "/update/ApplyTool/sub/b.zip", "/update/ApplyTool/c.zip",
+                          "/update/ApplyTool/missing.zip", "/update/ApplyTool/current.zip"}));
+    for (const QString &name : {"slow.zip", "a.zip", "sub/b.zip", "c.zip"})
+        QCOMPARE(ReadAll(m_local + "/" + name.section('/', -1)), m_files.value(name));
+    QVERIFY(!QFileInfo::exists(m_local + "/missing.zip"));
+    for (const QList<QVariant> &args : progress)
+        QVERIFY(args.at(1).toLongLong() <= args.at(2).toLongLong());
+}
+
+void TestFtpFileDownLoad::destructionMidTransferJoinsAndCleansUp()
+{
+    QFile::remove(m_local + "/slow.zip");
+    const QString address = QStringLiteral("ftp://127.0.0.1:%1/update/ApplyTool").arg(m_server->Port());
+    auto down = std::make_unique<FtpFileDownLoad>(m_local, address);
+    QSignalSpy queueEnded(down.get(), &QThread::finished);
+    QSignalSpy progressEnded(down->Manager(), &QThread::finished);
+    QSignalSpy progress(down.get(), &FtpFileDownLoad::FtpDownLoadDataTransferProgress);
+    down->AddDownloadFile(20, "slow.zip", QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty(), kWaitMs);
+    QVERIFY(progress.last().at(1).toLongLong() < m_files.value("slow.zip").size());
+    down.reset();
+    QCOMPARE(queueEnded.count(), 1);
+    QCOMPARE(progressEnded.count(), 1);
+    QVERIFY(!QFileInfo::exists(m_local + "/slow.zip"));
+}
+
+QTEST_GUILESS_MAIN(TestFtpFileDownLoad)
+#include "tst_ftpfiledownload.moc"

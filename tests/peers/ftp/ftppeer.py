@@ -1,0 +1,113 @@
+#!/usr/bin/python3
+"""The update server's FTP site on loopback, on Debian's pyftpdlib.
+
+Serves the folder ROOT read-only to two users: "anonymous" (any password),
+who fetches the Flash resources under "update/resource/...", and the
+application account (--app-login, the same word as user name and password),
+who fetches the application packages under "update/ApplyTool/...". Commands
+are decoded as GBK, as a Chinese Windows server would: a file whose name is
+Chinese is found only when the client sends its GBK bytes.
+
+  ftppeer.py --root ROOT [--host 127.0.0.1] [--port 0] [--port-file FILE]
+             [--retr-log FILE] [--throttle BYTES_PER_SECOND] [--refuse-login]
+
+--port 0 takes a free port; the port in use is written to --port-file (and
+printed) once the server listens. Every RETR is appended to --retr-log as
+"RETR <path>" (the decoded path, UTF-8). --refuse-login answers every log-in
+with 530. The server stops on SIGTERM or SIGINT.
+"""
+
+import argparse
+import logging
+import os
+import signal
+import sys
+import warnings
+
+warnings.filterwarnings("ignore", category=DeprecationWarning)
+
+from pyftpdlib.handlers import asynchat  # noqa: E402
+from pyftpdlib.authorizers import AuthenticationFailed, DummyAuthorizer  # noqa: E402
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler  # noqa: E402
+from pyftpdlib.servers import FTPServer  # noqa: E402
+
+
+class RefusingAuthorizer(DummyAuthorizer):
+    def validate_authentication(self, username, password, handler):
+        raise AuthenticationFailed("log-in refused by the test server")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--host", default="127.0.0.1")
+    parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--port-file")
+    parser.add_argument("--retr-log")
+    parser.add_argument("--throttle", type=int, default=0)
+    parser.add_argument("--refuse-login", action="store_true")
+    parser.add_argument("--app-login", default="qorvTemu")
+    args = parser.parse_args()
+
+    # Only trouble on stderr; the fetches go to --retr-log.
+    quiet = logging.StreamHandler(sys.stderr)
+    quiet.setLevel(logging.WARNING)
+    logging.getLogger("pyftpdlib").addHandler(quiet)
+    logging.getLogger("pyftpdlib").setLevel(logging.WARNING)
+
+    root = os.path.abspath(args.root)
+    authorizer = RefusingAuthorizer() if args.refuse_login else DummyAuthorizer()
+    # Read-only: change folder, list, fetch.
+    authorizer.add_anonymous(root, perm="elr")
+    authorizer.add_user(args.app_login, args.app_login, root, perm="elr")
+
+    retr_log = args.retr_log
+
+    class Handler(FTPHandler):
+        # The library reads and writes UTF-8 on the control connection;
+        # this server speaks GBK both ways.
+        def decode(self, data):
+            return data.decode("gbk", self.unicode_errors)
+
+        def push(self, s):
+            asynchat.async_chat.push(self, s.encode("gbk", "replace"))
+
+        def ftp_RETR(self, file):
+            if retr_log:
+                shown = self.fs.fs2ftp(file)
+                with open(retr_log, "a", encoding="utf-8", errors="replace") as log:
+                    log.write("RETR %s\n" % shown)
+            return FTPHandler.ftp_RETR(self, file)
+
+    Handler.authorizer = authorizer
+    Handler.banner = "ftppeer ready"
+    Handler.permit_foreign_addresses = False
+    Handler.passive_ports = None
+    if args.throttle > 0:
+        dtp = ThrottledDTPHandler
+        dtp.read_limit = 0
+        dtp.write_limit = args.throttle
+        Handler.dtp_handler = dtp
+
+    server = FTPServer((args.host, args.port), Handler)
+    server.max_cons = 64
+    port = server.socket.getsockname()[1]
+
+    def stop(signum, frame):
+        server.close_all()
+        sys.exit(0)
+
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
+
+    if args.port_file:
+        tmp = args.port_file + ".tmp"
+        with open(tmp, "w") as out:
+            out.write("%d\n" % port)
+        os.replace(tmp, args.port_file)
+    print("ftppeer: listening on %s:%d" % (args.host, port), flush=True)
+    server.serve_forever(timeout=0.5, blocking=True, handle_exit=True)
+
+
+if __name__ == "__main__":
+    main()
