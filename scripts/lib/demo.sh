@@ -186,14 +186,19 @@ prompts() {
 }
 
 # close_prompts: closes every visible win prompt by its close button (the
-# top right corner) and waits until they are gone.
+# top right corner) and waits until they are gone. A prompt still sliding
+# up may move away from under the click, so the clicks are repeated until
+# none is left (within 15 s).
 close_prompts() {
-  local prompt
-  # Its close button: 22 px from its right, 30 px from its top.
-  for prompt in $(prompts); do
-    at "$prompt" "$(($(window_area "$prompt" | cut -d, -f3) - 22))" 30 2>/dev/null || true
+  local prompt deadline=$((SECONDS + 15))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    [ -z "$(prompts)" ] && return 0
+    # Its close button: 22 px from its right, 30 px from its top.
+    for prompt in $(prompts); do
+      at "$prompt" "$(($(window_area "$prompt" | cut -d, -f3) - 22))" 30 2>/dev/null || true
+    done
+    wait_for 2 eval '[ -z "$(prompts)" ]' && return 0
   done
-  wait_for 5 eval '[ -z "$(prompts)" ]' && return 0
   echo "a win prompt did not close" >&2
   return 1
 }
