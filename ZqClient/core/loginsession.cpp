@@ -147,7 +147,27 @@ LoginSession::LoginSession(QObject *parent, Timing timing)
     connect(m_stepTimer, &QTimer::timeout, this, &LoginSession::RunNextStep);
 }
 
-LoginSession::~LoginSession() = default;
+LoginSession::~LoginSession()
+{
+    UnwatchMailbox();
+}
+
+void LoginSession::WatchMailbox()
+{
+    if (!g_IMChatSch || m_watchedScheduler == g_IMChatSch)
+        return;
+    UnwatchMailbox();
+    m_watchedScheduler = g_IMChatSch;
+    m_watchedScheduler->AddMailboxWatcher(this, {kWindowCode}, [this] { HandleArrivedAnswers(); });
+}
+
+void LoginSession::UnwatchMailbox()
+{
+    // Only the scheduler that still runs is told; one that went took its watchers along.
+    if (m_watchedScheduler && m_watchedScheduler == g_IMChatSch)
+        m_watchedScheduler->RemoveMailboxWatcher(this);
+    m_watchedScheduler = nullptr;
+}
 
 void LoginSession::SetSingleLoginLock(SingleLoginLock *lock)
 {
@@ -245,6 +265,8 @@ void LoginSession::Start(const Attempt &attempt)
         if (!stale.isEmpty())
             qDebug() << stale.size() << "login answers of an earlier attempt dropped";
     }
+    // An answer is handled when it arrives; the poll only counts the time-out.
+    WatchMailbox();
     CBuildMessage::BuildAuthConnect();
     m_pollTimer->start(m_timing.pollMs);
 }
@@ -277,6 +299,7 @@ void LoginSession::Abort()
 
 void LoginSession::Stop()
 {
+    UnwatchMailbox();
     m_pollTimer->stop();
     m_stepTimer->stop();
     m_ticks = 0;
@@ -305,11 +328,23 @@ void LoginSession::HandleRecvData()
         Fail(QString::fromUtf8(kTimeoutText));
         return;
     }
-    if (m_received.isEmpty() && g_IMChatSch)
-        g_IMChatSch->TakeWindowMsgs(kWindowCode, QString(), m_received);
-    if (m_received.isEmpty())
-        return;
-    const QByteArray message = m_received.takeFirst();
+    HandleArrivedAnswers();
+}
+
+void LoginSession::HandleArrivedAnswers()
+{
+    // From the connect request until the login answer, in arrival order.
+    while (m_running && !m_loginAnswered) {
+        if (m_received.isEmpty() && g_IMChatSch)
+            g_IMChatSch->TakeWindowMsgs(kWindowCode, QString(), m_received);
+        if (m_received.isEmpty())
+            return;
+        HandleAnswer(m_received.takeFirst());
+    }
+}
+
+void LoginSession::HandleAnswer(const QByteArray &message)
+{
     if (message.isEmpty()) {
         qDebug() << "login reply is NULL data";
         return;
@@ -435,6 +470,8 @@ void LoginSession::HandleAuthLoginResp(const QByteArray &body)
     m_friendVer = friendVer;
     CBuildMessage::BuildGetServerList(id);
     ScheduleStep(StepFriendGroups, true);
+    // Last: whoever shows the main window now may take its time.
+    emit answerAccepted();
 }
 
 // ---- The paced requests -----------------------------------------------------------------

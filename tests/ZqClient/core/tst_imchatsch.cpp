@@ -248,6 +248,7 @@ private:
     TestLink *Link(QObject *object) { return AsTest(object); }
 
     // The links a completed server list leaves, with callbacks registered.
+    // Every link up, the login line logged in (its login answer came).
     void ConnectAll()
     {
         m_sch->InitLoginLinks();
@@ -255,6 +256,8 @@ private:
         m_sch->InitDll(SEVER_TYPE_LOTTERY, QStringLiteral("10.0.0.4"), 8004);
         m_sch->InitDll(SEVER_TYPE_ADVERTISE, QStringLiteral("10.0.0.7"), 8007);
         m_sch->InitDll(SEVER_TYPE_FILETRANS, QStringLiteral("10.0.0.8"), 8008);
+        IMChatSch::RecvMsgCallBack(m_sch.get(), WINDOW_NOTIFY, QString(), Message(4354, QByteArray(24, '\0')));
+        Take(WINDOW_NOTIFY, QString());
     }
 
 private slots:
