@@ -337,6 +337,8 @@ void IMChatSch::MsgDataEnterHander(unsigned link, QByteArray message)
         qDebug().noquote() << QStringLiteral("ERR 该消息发送需要的模块编号不存在 ModuleId=[%1]").arg(link);
         return;
     }
+    if (m_sendSink)
+        m_sendSink(link, message);
     if (link != MSG_LINK_CMD && link != MSG_LINK_CMD_ALT) {
         SendToLink(link, message);
         return;
@@ -393,8 +395,6 @@ void IMChatSch::SendToLink(unsigned link, const QByteArray &message)
     default:
         return;
     }
-    if (m_sendSink)
-        m_sendSink(link, message);
     // Whether the link queued it does not matter here: nothing waits for it.
     if (IIMMsg *iface = AsLink(target))
         iface->IEntryObjMsgHandler(message);

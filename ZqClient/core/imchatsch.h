@@ -144,7 +144,7 @@ public:
      */
     void MsgDataEnterHander(unsigned link, QByteArray message);
 
-    /** @brief Also hands every accepted outgoing message to @p sink (empty: none) as it goes to its link. */
+    /** @brief Also hands every accepted outgoing message to @p sink (empty: none), as it is accepted. */
     void SetSendSink(SendSink sink);
 
     /**
@@ -219,7 +219,7 @@ private:
                           PFN_RECV_CALLBACK callback, const char *failText);
     static void DeleteLink(QObject *&link);
     void ReturnToCmdLink(const QByteArray &message);
-    /** @brief Hands @p message to the link that @p link names (and to the sink); absent: dropped. */
+    /** @brief Hands @p message to the link that @p link names; absent: dropped. */
     void SendToLink(unsigned link, const QByteArray &message);
     /** @brief The login line's login was answered: what waited for it goes out, in order. */
     void CmdLoginAnswered();

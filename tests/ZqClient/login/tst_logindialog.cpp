@@ -156,6 +156,8 @@ private slots:
     void loginStoresAccount();
     void existingRowIsUpdatedAndLosesRecency();
     void followUpRequestsInOrder();
+    void answersAreTakenAsTheyArrive();
+    void acceptedAnswerIsAnnouncedBeforeThePacedRequests();
     void failedAnswersEndTheAttempt_data();
     void failedAnswersEndTheAttempt();
     void noServerMakesTheNextAttemptCreateLinks();
@@ -578,6 +580,32 @@ void TestLoginDialog::existingRowIsUpdatedAndLosesRecency()
     QVERIFY(!rows.at(0).at(9).isEmpty());
     QCOMPARE(rows.at(1).at(0), QString("555"));
     QCOMPARE(rows.at(1).at(9), QString()); // only the newest login keeps a login time
+}
+
+// The mailbox's poll waited up to a period for answers that were there
+// already: with a poll of an hour the login still runs, answer by answer.
+void TestLoginDialog::answersAreTakenAsTheyArrive()
+{
+    auto dlg = NewDialog({{3600 * 1000, 2000, 1}, 20});
+    QSignalSpy ticks(dlg->Session(), &LoginSession::polled);
+    TypeAndLogin(*dlg, kId, kPassword, false);
+    LoginThrough(*dlg, kId);
+    QCOMPARE(ticks.count(), 0);
+}
+
+// The main window may show at the accepted answer: the session's paced
+// requests follow it, and succeeded() comes after the last.
+void TestLoginDialog::acceptedAnswerIsAnnouncedBeforeThePacedRequests()
+{
+    auto dlg = NewDialog({{5, 2000, 20}, 20});
+    QList<quint32> sentAtAnswer;
+    connect(dlg->Session(), &LoginSession::answerAccepted, this, [&] { sentAtAnswer = SentIds(1); });
+    QSignalSpy succeeded(dlg->Session(), &LoginSession::succeeded);
+    TypeAndLogin(*dlg, kId, kPassword, false);
+    LoginThrough(*dlg, kId);
+    QCOMPARE(sentAtAnswer, (QList<quint32>{144, 145, 149}));
+    QCOMPARE(succeeded.count(), 1);
+    QCOMPARE(SentIds(2), (QList<quint32>{42, 58}));
 }
 
 void TestLoginDialog::followUpRequestsInOrder()
