@@ -54,14 +54,14 @@ int RunLoginAndSession(SingleLoginLock &loginLock, bool &restart)
         bool loggedIn = false;
         QObject::connect(loginDialog->Session(), &LoginSession::answerAccepted, loginDialog.get(), [&] {
             loggedIn = true;
+            loginDialog->HideTrayIcon();
+            loginDialog->hide();
             mainWindow->move(loginDialog->geometry().topLeft());
             mainWindow->CreateTrayIcon();
             mainWindow->InitLoginUserUI();
             mainWindow->show();
             SetTaskbarTab(mainWindow.get(), true);
             qInfo() << "Main window shown after the login answer";
-            loginDialog->HideTrayIcon();
-            loginDialog->hide();
         });
         // Its requests out, the login window goes (not from inside its own signal).
         QObject::connect(loginDialog.get(), &QDialog::accepted, mainWindow.get(),

@@ -279,15 +279,14 @@ void CRecvNotifyData::TakeMailbox()
     }
     if (cut.dropped + cut.keptDropped > 0) {
         m_pendingDropped += quint64(cut.dropped + cut.keptDropped);
-        qWarning().noquote() << QStringLiteral(
-                                    "Notification queue holds %1 messages: %2 oldest dropped (%3 so far)%4")
-                                    .arg(qMax(1, m_timing.maxPending))
-                                    .arg(cut.dropped + cut.keptDropped)
-                                    .arg(m_pendingDropped)
-                                    .arg(cut.keptDropped > 0
-                                             ? QStringLiteral(", %1 of them answers the login needed")
-                                                   .arg(cut.keptDropped)
-                                             : QString());
+        qWarning().noquote()
+            << QStringLiteral("Notification queue holds %1 messages: %2 oldest dropped (%3 so far)%4")
+                   .arg(qMax(1, m_timing.maxPending))
+                   .arg(cut.dropped + cut.keptDropped)
+                   .arg(m_pendingDropped)
+                   .arg(cut.keptDropped > 0
+                            ? QStringLiteral(", %1 of them answers the login needed").arg(cut.keptDropped)
+                            : QString());
     }
 }
 
@@ -389,7 +388,7 @@ void CRecvNotifyData::HandleRecvData(const QByteArray &message)
         HandleAdvertiseNotify(body);
         break;
     default:
-        qDebug().noquote() << QStringLiteral("MsgId from OtherNotify is ERROR : %1").arg(head.MsgId);
+        m_unknownIds.Note(head.MsgId);
     }
     if (alive)
         m_handling = false;

@@ -6,6 +6,8 @@
 #include "iusernotice.h"
 #include "messagebacklog.h"
 
+#include "BaseClass/unknownidlog.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -168,7 +170,8 @@ private:
     void WakeUp();
     /** @brief Moves the mailbox into the queue, logging what the queue's bound replaced or dropped. */
     void TakeMailbox();
-    /** @brief Starts the next tick: at once for a backlog, a period later for the link to close, else none. */
+    /** @brief Starts the next tick: at once for a backlog, a period later for the link to close, else none.
+     */
     void ScheduleNextTick();
     void CloseAuthLinkIfDue();
     void ShowNotice(const QString &text, const QString &title, bool modal);
@@ -190,6 +193,7 @@ private:
     MessageBacklog m_pending;
     quint64 m_pendingDropped = 0;
     quint64 m_pendingReplaced = 0;
+    UnknownIdLog m_unknownIds{QStringLiteral("MsgId from OtherNotify is ERROR : %1")};
     bool m_closeAuthPending = false;
     // A notice runs its own event loop while the poll timer keeps firing: no
     // tick may start another handler before the one showing it returns.

@@ -467,7 +467,8 @@ private slots:
         File(Message(4242, ListBody(0, 1, GroupEntry(1, QStringLiteral("newest")))));
         File(Message(4245, ListBody(0, 1, SeverEntry(2, QStringLiteral("10.0.0.2"), 8000))));
         QCOMPARE(m_sch->WaitingCount(9, QString()), 2);
-        QVERIFY(Logged(QStringLiteral("Mailbox 009: a newer list took the place of a waiting one (1 so far)")));
+        QVERIFY(
+            Logged(QStringLiteral("Mailbox 009: a newer list took the place of a waiting one (1 so far)")));
         QVERIFY(Logged(QStringLiteral("(1000 so far)")));
         recv.RecvNotifyData();
         QVERIFY(recv.SeverListReceived());
@@ -494,9 +495,11 @@ private slots:
             File(online);
         File(Message(4245, ListBody(0, 1, SeverEntry(2, QStringLiteral("10.0.0.2"), 8000))));
         recv.RecvNotifyData();
-        QVERIFY(Logged(QStringLiteral("Notification queue holds 100 messages: 402 oldest dropped (402 so far)")));
+        QVERIFY(
+            Logged(QStringLiteral("Notification queue holds 100 messages: 402 oldest dropped (402 so far)")));
         // The login server's answer first, then the server list, then the newest pushes.
-        QCOMPARE(m_main->calls.mid(0, 2), (QStringList{QStringLiteral("login:22"), QStringLiteral("keepalive")}));
+        QCOMPARE(m_main->calls.mid(0, 2),
+                 (QStringList{QStringLiteral("login:22"), QStringLiteral("keepalive")}));
         recv.RecvNotifyData();
         QVERIFY(recv.SeverListReceived());
         QCOMPARE(recv.PendingCount(), 98);

@@ -265,7 +265,8 @@ private:
         m_sch->InitDll(SEVER_TYPE_LOTTERY, QStringLiteral("10.0.0.4"), 8004);
         m_sch->InitDll(SEVER_TYPE_ADVERTISE, QStringLiteral("10.0.0.7"), 8007);
         m_sch->InitDll(SEVER_TYPE_FILETRANS, QStringLiteral("10.0.0.8"), 8008);
-        IMChatSch::RecvMsgCallBack(m_sch.get(), WINDOW_NOTIFY, QString(), Message(4354, QByteArray(24, '\0')));
+        IMChatSch::RecvMsgCallBack(m_sch.get(), WINDOW_NOTIFY, QString(),
+                                   Message(4354, QByteArray(24, '\0')));
         Take(WINDOW_NOTIFY, QString());
     }
 
@@ -703,7 +704,8 @@ private slots:
         QCOMPARE(m_sch->HeldCmdRequestCount(), 2);
 
         // The login line answers on the GUI thread.
-        IMChatSch::RecvMsgCallBack(m_sch.get(), WINDOW_NOTIFY, QString(), Message(4354, QByteArray(24, '\0')));
+        IMChatSch::RecvMsgCallBack(m_sch.get(), WINDOW_NOTIFY, QString(),
+                                   Message(4354, QByteArray(24, '\0')));
         QCOMPARE(cmd->Requests(), (QList<QByteArray>{login, urls, levels}));
         QCOMPARE(m_sch->HeldCmdRequestCount(), 0);
         // The answer is still the receiver's; from now on requests go at once.
@@ -752,8 +754,8 @@ private slots:
             m_sch->MsgDataEnterHander(MSG_LINK_CMD, Message(42, QByteArray::number(i)));
         CapturedLog::Uninstall();
         QCOMPARE(m_sch->HeldCmdRequestCount(), IMChatSch::kMaxHeldCmdRequests);
-        QVERIFY(CapturedLog::Text().contains(
-            QStringLiteral("1000 requests wait for the login server's answer: the oldest was dropped (1 so far)")));
+        QVERIFY(CapturedLog::Text().contains(QStringLiteral(
+            "1000 requests wait for the login server's answer: the oldest was dropped (1 so far)")));
         // An answer from another thread lets the requests go on the GUI thread.
         cmd->Deliver(WINDOW_NOTIFY, QString(), Message(4354, QByteArray(24, '\0')));
         QTRY_COMPARE(cmd->Requests().size(), IMChatSch::kMaxHeldCmdRequests);
@@ -773,13 +775,15 @@ private slots:
     {
         constexpr int kKeep = 20;
         m_sch->SetLimits({kKeep, 100});
-        m_sch->SetMailboxRule(WINDOW_NOTIFY, {[](quint32 id) { return id == 4354; },
-                                              [](quint32 id) { return id == 4242; }});
+        m_sch->SetMailboxRule(WINDOW_NOTIFY,
+                              {[](quint32 id) { return id == 4354; }, [](quint32 id) { return id == 4242; }});
         CapturedLog::Install();
         const QByteArray answer = Message(4354, QByteArray(24, '\0'));
         for (int i = 0; i < 500; ++i) {
-            IMChatSch::RecvMsgCallBack(m_sch.get(), WINDOW_NOTIFY, QString(), Message(4101, QByteArray::number(i)));
-            IMChatSch::RecvMsgCallBack(m_sch.get(), WINDOW_NOTIFY, QString(), Message(4242, QByteArray::number(i)));
+            IMChatSch::RecvMsgCallBack(m_sch.get(), WINDOW_NOTIFY, QString(),
+                                       Message(4101, QByteArray::number(i)));
+            IMChatSch::RecvMsgCallBack(m_sch.get(), WINDOW_NOTIFY, QString(),
+                                       Message(4242, QByteArray::number(i)));
             if (i == 10)
                 IMChatSch::RecvMsgCallBack(m_sch.get(), WINDOW_NOTIFY, QString(), answer);
             QVERIFY(m_sch->WaitingCount(WINDOW_NOTIFY, QString()) <= kKeep);
@@ -792,14 +796,19 @@ private slots:
         QCOMPARE(taken.count(Message(4242, QByteArray("499"))), 1);
         QCOMPARE(taken.last(), Message(4101, QByteArray("499")));
         const QString log = CapturedLog::Text();
-        QVERIFY(log.contains(QStringLiteral("Mailbox 009: a newer list took the place of a waiting one (1 so far)")));
-        QVERIFY(log.contains(QStringLiteral("Mailbox 009 holds 20 waiting messages: the oldest push left memory "
-                                            "(1 so far)")));
+        QVERIFY(log.contains(
+            QStringLiteral("Mailbox 009: a newer list took the place of a waiting one (1 so far)")));
+        QVERIFY(
+            log.contains(QStringLiteral("Mailbox 009 holds 20 waiting messages: the oldest push left memory "
+                                        "(1 so far)")));
         // The file records keep their own replacement by file key.
         m_sch->SetMailboxRule(WINDOW_CHAT_FILE_RECORD, {nullptr, [](quint32) { return true; }});
-        IMChatSch::RecvMsgCallBack(m_sch.get(), WINDOW_CHAT_FILE_RECORD, QStringLiteral("10001"), FileRecord("a", 'x'));
-        IMChatSch::RecvMsgCallBack(m_sch.get(), WINDOW_CHAT_FILE_RECORD, QStringLiteral("10001"), FileRecord("a", 'y'));
-        QCOMPARE(Take(WINDOW_CHAT_FILE_RECORD, QStringLiteral("10001")), QList<QByteArray>{FileRecord("a", 'y')});
+        IMChatSch::RecvMsgCallBack(m_sch.get(), WINDOW_CHAT_FILE_RECORD, QStringLiteral("10001"),
+                                   FileRecord("a", 'x'));
+        IMChatSch::RecvMsgCallBack(m_sch.get(), WINDOW_CHAT_FILE_RECORD, QStringLiteral("10001"),
+                                   FileRecord("a", 'y'));
+        QCOMPARE(Take(WINDOW_CHAT_FILE_RECORD, QStringLiteral("10001")),
+                 QList<QByteArray>{FileRecord("a", 'y')});
     }
 
     // ---- Creating and configuring links ---------------------------------------

@@ -62,7 +62,8 @@ private slots:
     {
         // Each test logs in as a first login: lists and versions of an
         // earlier one would spare requests the test looks for.
-        QVERIFY(QDir(Utility::GetClientFilesPath() + QLatin1Char('/') + QLatin1String(kId)).removeRecursively());
+        QVERIFY(
+            QDir(Utility::GetClientFilesPath() + QLatin1Char('/') + QLatin1String(kId)).removeRecursively());
         Init();
     }
     void cleanup() { Cleanup(); }
@@ -107,9 +108,10 @@ void TestLoginFlood::groupFloodDuringLogin()
 
     // Nothing the login needs was lost: all friends, in the newest group list.
     QTRY_COMPARE_WITH_TIMEOUT(mainWindow->Contacts().Friends().size(), kFriends, kAfterFloodMs);
-    QTRY_COMPARE_WITH_TIMEOUT(GroupNames(*mainWindow),
-                              (QStringList{QStringLiteral("friends"), QString::fromLatin1(AuthPeer::kNewestGroupName)}),
-                              kAfterFloodMs);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        GroupNames(*mainWindow),
+        (QStringList{QStringLiteral("friends"), QString::fromLatin1(AuthPeer::kNewestGroupName)}),
+        kAfterFloodMs);
     QCOMPARE(m_im->Logins().size(), 1);
     const QList<quint32> commands = ImCommands(*m_im);
     QCOMPARE(commands.first(), kImLogin);

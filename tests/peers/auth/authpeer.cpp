@@ -390,7 +390,7 @@ QByteArray AuthPeer::GroupAnswer(bool enc, const QString &lastName) const
     const Account *account = CurrentAccount();
     const QString own = account ? account->id : m_accountId;
     QList<GroupEntry> groups =
-        account ? account->groups
+        account              ? account->groups
         : m_groups.isEmpty() ? QList<GroupEntry>{{1, QStringLiteral("朋友")}, {2, QStringLiteral("family")}}
                              : m_groups;
     if (!lastName.isEmpty() && !groups.isEmpty())
