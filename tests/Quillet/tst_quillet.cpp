@@ -299,7 +299,7 @@ private slots:
         for (int i = 0; i < kFlood; ++i)
             m_link->HandleFrame(Payload(quint32(60000 + i), QByteArray(8, '\0')));
         QCOMPARE(m_rec.got.size(), 0);
-        QCOMPARE(log.Text().count(QStringLiteral("MsgId error")), 1);
+        QCOMPARE(CapturedLog::Text().count(QStringLiteral("MsgId error")), 1);
         QVERIFY(log.Contains(QStringLiteral("MsgId error: 60000")));
     }
 
