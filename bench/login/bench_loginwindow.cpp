@@ -5,7 +5,9 @@
 // with automatic login, so every run is a first login) and reads, from the
 // client's log as it is written, when the automatic login starts and when
 // the main window shows. Goal: the window within 300 ms of the automatic
-// login's start.
+// login's start. Run it under a display (xvfb-run): it starts the peer's
+// tray stand-in, since without a tray the client waits on a notice before
+// its main window shows.
 //
 //   bench_loginwindow [--client PATH] [--peer PATH] [--runs N] [--port-offset N]
 
@@ -144,13 +146,17 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString peerLog = serverHome.path() + "/zqpeer.log";
+    const QProcessEnvironment serverEnv = democlient::MakeHome(serverHome.path());
     QProcess servers;
-    if (!democlient::StartServers(servers, peer, democlient::MakeHome(serverHome.path()), peerLog,
-                                  portOffset)) {
+    if (!democlient::StartServers(servers, peer, serverEnv, peerLog, portOffset)) {
         out << "bench_loginwindow: the demo servers did not start (ports in use?)\n"
             << democlient::ReadFile(peerLog);
         return 1;
     }
+    QProcess tray;
+    democlient::StartTray(tray, peer, serverEnv, serverHome.path() + "/tray.log");
+    if (serverEnv.value("DISPLAY").isEmpty())
+        out << "bench_loginwindow: no display: the client waits on its no-tray notice (run under xvfb-run)\n";
 
     QList<qint64> autoLogin, window, afterAutoLogin;
     out << QStringLiteral("%1 %2 %3 %4\n")
@@ -161,6 +167,7 @@ int main(int argc, char **argv)
     for (int i = 1; i <= runs; ++i) {
         const Run run = StartClientOnce(client, peer, out);
         if (run.autoLoginMs < 0 || run.windowMs < 0) {
+            democlient::Stop(tray);
             democlient::Stop(servers);
             return 1;
         }
@@ -174,6 +181,7 @@ int main(int argc, char **argv)
                    .arg(run.windowMs - run.autoLoginMs, 22);
         out.flush();
     }
+    democlient::Stop(tray);
     democlient::Stop(servers);
 
     const QByteArray load = democlient::ReadFile("/proc/loadavg").trimmed();
