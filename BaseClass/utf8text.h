@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <climits>
+#include <cstring>
+
 namespace Utf8Text {
 
 /**
@@ -26,6 +29,20 @@ inline QByteArray Prefix(QByteArray bytes, int maxBytes)
 inline QByteArray Prefix(const QString &text, int maxBytes)
 {
     return Prefix(text.toUtf8(), maxBytes);
+}
+
+/**
+ * @brief Writes @p text as UTF-8 into the field of @p width bytes at @p field:
+ * the field is zeroed, then at most @p maxBytes (and never more than the
+ * width) are copied, cut without splitting a character.
+ */
+inline void PutField(char *field, int width, const QString &text, int maxBytes = INT_MAX)
+{
+    if (width <= 0)
+        return;
+    std::memset(field, 0, size_t(width));
+    const QByteArray cut = Prefix(text.toUtf8(), qMin(width, maxBytes));
+    std::memcpy(field, cut.constData(), size_t(cut.size()));
 }
 
 } // namespace Utf8Text

@@ -65,7 +65,7 @@ int BrimleDll::QueuedFrames() const
 
 void BrimleDll::SetUserZqId(const QString &userId)
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     m_userId = userId;
 }
 
@@ -90,7 +90,7 @@ quint32 BrimleDll::AddressValue(const char *text, int width)
 bool BrimleDll::HandleRoomConnect(_BRIMLE_INFO_ info)
 {
     {
-        QMutexLocker lock(&m_mutex);
+        const std::lock_guard<std::mutex> lock(m_mutex);
         m_info = info;
     }
     m_businessState = int(info.BusinessState);
@@ -165,7 +165,7 @@ bool BrimleDll::ApplyConnectReq(unsigned long, unsigned short)
 {
     BMQ_ConnectReq_PRO_MSG request;
     {
-        QMutexLocker lock(&m_mutex);
+        const std::lock_guard<std::mutex> lock(m_mutex);
         request.set_roomid(m_info.RoomId);
         request.set_zqid(m_userId.toUtf8().toStdString());
         if (eONLINESTATUS_PRO_IsValid(int(m_info.OnlineState)))
@@ -189,7 +189,7 @@ void BrimleDll::ChangeRoomBusinessState(int roomId, int state)
 {
     quint32 recorded = 0;
     {
-        QMutexLocker lock(&m_mutex);
+        const std::lock_guard<std::mutex> lock(m_mutex);
         recorded = m_info.RoomId;
     }
     if (quint32(roomId) != recorded)
@@ -207,7 +207,7 @@ int BrimleDll::GetSendSocket(int command)
     quint32 address = 0;
     quint16 port = 0;
     {
-        QMutexLocker lock(&m_mutex);
+        const std::lock_guard<std::mutex> lock(m_mutex);
         address = AddressValue(m_info.ServerAddress, int(sizeof m_info.ServerAddress));
         port = m_info.ServerPort;
     }
@@ -263,7 +263,7 @@ void BrimleDll::BuildEchoMsgReq()
 {
     BMQ_CommonReq_PRO_MSG request;
     {
-        QMutexLocker lock(&m_mutex);
+        const std::lock_guard<std::mutex> lock(m_mutex);
         request.set_roomid(m_info.RoomId);
         request.set_zqid(m_userId.toUtf8().toStdString());
     }

@@ -10,12 +10,12 @@
 #include "udtlink/iudtlinkowner.h"
 
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 // The pump stays inside the library; its name is also the chat-room link's.
 class ChatRoomMsgIntf;
@@ -107,7 +107,7 @@ private:
     std::unique_ptr<ChatRoomMsgIntf> m_pump;
     std::unique_ptr<CUdtLinkIntf> m_links;
 
-    QMutex m_mutex; // guards the texts and the room record
+    std::mutex m_mutex; // guards the texts and the room record
     QString m_userId;
     QString m_reserved;
     _BRIMLE_INFO_ m_info;

@@ -47,7 +47,7 @@ ChatRoomMsgIntf::~ChatRoomMsgIntf()
     UDT::epoll_release(m_epoll);
     // Pairs the startup of the constructor once both threads are gone.
     UDT::cleanup();
-    QMutexLocker lock(&m_cacheLock);
+    const std::lock_guard<std::mutex> lock(m_cacheLock);
     qDeleteAll(m_caches);
     m_caches.clear();
 }
@@ -64,7 +64,7 @@ void ChatRoomMsgIntf::StopThreads()
 void ChatRoomMsgIntf::AddMsgToQueue(const QByteArray &frame)
 {
     {
-        QMutexLocker lock(&m_queueLock);
+        const std::lock_guard<std::mutex> lock(m_queueLock);
         if (m_sendQueue.size() >= kMaxQueuedFrames) {
             qWarning() << "Brimle send queue full, frame dropped, frames queued=" << m_sendQueue.size();
             return;
@@ -76,13 +76,13 @@ void ChatRoomMsgIntf::AddMsgToQueue(const QByteArray &frame)
 
 int ChatRoomMsgIntf::QueuedCount()
 {
-    QMutexLocker lock(&m_queueLock);
+    const std::lock_guard<std::mutex> lock(m_queueLock);
     return m_sendQueue.size();
 }
 
 void ChatRoomMsgIntf::SetCallBack(void *context, PFN_ROOMLINK_CALLBACK callback)
 {
-    QMutexLocker lock(&m_callbackLock);
+    const std::lock_guard<std::mutex> lock(m_callbackLock);
     m_context = context;
     m_callback = callback;
 }
@@ -92,7 +92,7 @@ int ChatRoomMsgIntf::Run()
     while (!IsStopping()) {
         QByteArray frame;
         {
-            QMutexLocker lock(&m_queueLock);
+            const std::lock_guard<std::mutex> lock(m_queueLock);
             if (!m_sendQueue.isEmpty())
                 frame = m_sendQueue.takeFirst();
         }
@@ -217,7 +217,7 @@ bool ChatRoomMsgIntf::ReceiveFrom(int socket, std::vector<char> &buffer)
 
 void ChatRoomMsgIntf::DeleteRecvCache(int socket)
 {
-    QMutexLocker lock(&m_cacheLock);
+    const std::lock_guard<std::mutex> lock(m_cacheLock);
     auto it = m_caches.find(socket);
     if (it == m_caches.end())
         return;
@@ -227,7 +227,7 @@ void ChatRoomMsgIntf::DeleteRecvCache(int socket)
 
 int ChatRoomMsgIntf::BufferedCount(int socket)
 {
-    QMutexLocker lock(&m_cacheLock);
+    const std::lock_guard<std::mutex> lock(m_cacheLock);
     const RecvCache *cache = m_caches.value(socket, nullptr);
     return cache ? int(cache->count) : -1;
 }
@@ -252,7 +252,7 @@ void ChatRoomMsgIntf::HandleInstReqEntry(int socket, const char *data, int lengt
         return;
     QList<QByteArray> frames;
     {
-        QMutexLocker lock(&m_cacheLock);
+        const std::lock_guard<std::mutex> lock(m_cacheLock);
         RecvCache *cache = m_caches.value(socket, nullptr);
         const char *rest = data;
         quint32 restLength = quint32(length);
@@ -361,7 +361,7 @@ void ChatRoomMsgIntf::CallBackRespMsg(const _STRUCT_UIMESSAGE_HEAD_ &head, const
     void *context = nullptr;
     PFN_ROOMLINK_CALLBACK callback = nullptr;
     {
-        QMutexLocker lock(&m_callbackLock);
+        const std::lock_guard<std::mutex> lock(m_callbackLock);
         context = m_context;
         callback = m_callback;
     }

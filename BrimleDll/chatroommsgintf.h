@@ -13,7 +13,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
-#include <QMutex>
 
 #include <atomic>
 #include <memory>
@@ -96,15 +95,15 @@ private:
     IBrimlePumpOwner *const m_owner;
     const BrimlePumpTimings m_timings;
 
-    QMutex m_queueLock;
+    std::mutex m_queueLock;
     QList<QByteArray> m_sendQueue;
     int m_epoll = -1;
 
-    QMutex m_callbackLock;
+    std::mutex m_callbackLock;
     void *m_context = nullptr;
     PFN_ROOMLINK_CALLBACK m_callback = nullptr;
 
-    QMutex m_cacheLock;
+    std::mutex m_cacheLock;
     QMap<int, RecvCache *> m_caches;
 
     std::atomic<bool> m_running{true};

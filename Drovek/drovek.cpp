@@ -8,7 +8,6 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QHostAddress>
-#include <QMutexLocker>
 #include <QSettings>
 #include <QTimer>
 
@@ -280,7 +279,7 @@ void Drovek::OnSocketStateChanged(QAbstractSocket::SocketState state)
             QList<QByteArray> queued;
             if (m_pTcpNetwork)
                 queued = m_pTcpNetwork->TakePendingWrites();
-            QMutexLocker lock(&m_mutexReqMsg);
+            std::unique_lock<std::mutex> lock(m_mutexReqMsg);
             queued.append(m_lstReqMsg);
             m_lstReqMsg.clear();
             lock.unlock();

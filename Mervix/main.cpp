@@ -2,8 +2,8 @@
 // They list the lottery kinds of that account's lottery database and open a
 // kind's web page on a click: Mervix its trend chart, Nolvex (built from this
 // file with ZQ_LOTTERY_PROGRAM_NOLVEX) its past winning numbers.
-#include "lotterymanagedlg.h"
-#include "lotteryprogram.h"
+#include "LotteryWindows/lotterymanagedlg.h"
+#include "LotteryWindows/lotteryprogram.h"
 
 #include <QApplication>
 #include <QDebug>

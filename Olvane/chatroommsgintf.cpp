@@ -92,7 +92,7 @@ ChatRoomMsgIntf::~ChatRoomMsgIntf()
     // Pairs the startup in the constructor, once both threads are joined and
     // the epoll id is gone: the last user stops the library's own threads.
     UDT::cleanup();
-    QMutexLocker lock(&m_streamLock);
+    const std::lock_guard<std::mutex> lock(m_streamLock);
     qDeleteAll(m_streams);
     m_streams.clear();
 }
@@ -118,13 +118,13 @@ void ChatRoomMsgIntf::SetCallBack(IMChatSch *context, PFN_ROOM_RECV_CALLBACK cal
 
 void ChatRoomMsgIntf::SetLoginUserId(const QString &userId)
 {
-    QMutexLocker lock(&m_userLock);
+    const std::lock_guard<std::mutex> lock(m_userLock);
     m_userId = userId;
 }
 
 void ChatRoomMsgIntf::SetLoginUserPath(const QString &userPath)
 {
-    QMutexLocker lock(&m_userLock);
+    const std::lock_guard<std::mutex> lock(m_userLock);
     m_userPath = userPath;
     if (!userPath.isEmpty())
         QDir().mkpath(userPath + QStringLiteral("/data"));
@@ -133,7 +133,7 @@ void ChatRoomMsgIntf::SetLoginUserPath(const QString &userPath)
 void ChatRoomMsgIntf::EnqueueRequest(const QByteArray &item)
 {
     {
-        QMutexLocker lock(&m_queueLock);
+        const std::lock_guard<std::mutex> lock(m_queueLock);
         m_sendQueue.append(item);
     }
     NotifyWork();
@@ -144,7 +144,7 @@ int ChatRoomMsgIntf::Run()
     while (!IsStopping()) {
         QByteArray item;
         {
-            QMutexLocker lock(&m_queueLock);
+            const std::lock_guard<std::mutex> lock(m_queueLock);
             if (!m_sendQueue.isEmpty())
                 item = m_sendQueue.takeFirst();
         }
@@ -282,20 +282,20 @@ bool ChatRoomMsgIntf::ReceiveFrom(int socket, std::vector<char> &buffer)
 
 ChatRoomMsgIntf::RecvStream *ChatRoomMsgIntf::GetStream(int socket)
 {
-    QMutexLocker lock(&m_streamLock);
+    const std::lock_guard<std::mutex> lock(m_streamLock);
     return m_streams.value(socket, nullptr);
 }
 
 void ChatRoomMsgIntf::AddStream(int socket, RecvStream *stream)
 {
-    QMutexLocker lock(&m_streamLock);
+    const std::lock_guard<std::mutex> lock(m_streamLock);
     delete m_streams.value(socket, nullptr);
     m_streams.insert(socket, stream);
 }
 
 void ChatRoomMsgIntf::DeleteStream(int socket)
 {
-    QMutexLocker lock(&m_streamLock);
+    std::unique_lock<std::mutex> lock(m_streamLock);
     // Streams are used by the receive thread without the lock; another thread
     // only marks a stream, and the receive thread frees it between receives.
     // That thread may be asleep with no link up, so it is woken for it.
@@ -314,7 +314,7 @@ void ChatRoomMsgIntf::DeleteStream(int socket)
 
 void ChatRoomMsgIntf::FreeMarkedStreams()
 {
-    QMutexLocker lock(&m_streamLock);
+    const std::lock_guard<std::mutex> lock(m_streamLock);
     for (int socket : qAsConst(m_streamsToFree)) {
         auto it = m_streams.find(socket);
         if (it != m_streams.end()) {
@@ -328,7 +328,7 @@ void ChatRoomMsgIntf::FreeMarkedStreams()
 int ChatRoomMsgIntf::StreamCount(int socket)
 {
     // Read under the lock: the receive thread may free the stream meanwhile.
-    QMutexLocker lock(&m_streamLock);
+    const std::lock_guard<std::mutex> lock(m_streamLock);
     const RecvStream *stream = m_streams.value(socket, nullptr);
     return stream ? static_cast<int>(stream->count) : -1;
 }

@@ -12,7 +12,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -139,15 +138,15 @@ private:
     IChatRoomPumpOwner *const m_owner;
     const RoomPumpTimings m_timings;
 
-    QMutex m_queueLock;
+    std::mutex m_queueLock;
     QList<QByteArray> m_sendQueue;
     int m_epoll = -1;
     std::atomic<IMChatSch *> m_context{nullptr};
     std::atomic<PFN_ROOM_RECV_CALLBACK> m_callback{nullptr};
-    QMutex m_userLock;
+    std::mutex m_userLock;
     QString m_userId;
     QString m_userPath;
-    QMutex m_streamLock;
+    std::mutex m_streamLock;
     QMap<int, RecvStream *> m_streams;
     QList<int> m_streamsToFree; // marked by other threads, freed by the receive thread
     std::atomic<std::thread::id> m_recvThreadId{};

@@ -67,7 +67,7 @@ void Olvane::ISetLoginUserId(const QString &userId)
 void Olvane::ISetLoginUserPath(const QString &userPath)
 {
     {
-        QMutexLocker lock(&m_linkLock);
+        const std::lock_guard<std::mutex> lock(m_linkLock);
         m_userPath = userPath;
     }
     m_pump->SetLoginUserPath(userPath);
@@ -154,7 +154,7 @@ bool Olvane::HandleRoomConnectReq(const QByteArray &body)
         return false;
     }
     {
-        QMutexLocker lock(&m_linkLock);
+        const std::lock_guard<std::mutex> lock(m_linkLock);
         m_userId = fixedfield::Utf8(head.ZqID);
     }
     m_extraValue2 = 0;
@@ -169,7 +169,7 @@ bool Olvane::HandleRoomConnectReq(const QByteArray &body)
 
     QMap<QString, QPair<quint32, quint16>> servers;
     {
-        QMutexLocker lock(&m_linkLock);
+        const std::lock_guard<std::mutex> lock(m_linkLock);
         for (qint32 i = 0; i < count; ++i) {
             RoomOfUserRecord room;
             if (!r.Record(kConnectHeadSize + i * kRoomRecordSize, room))
@@ -207,7 +207,7 @@ bool Olvane::HandleNewRoomConnectReq(const QByteArray &body)
     const _ROOMLINK_ link = MakeRoomLink(head, room);
     QString userId;
     {
-        QMutexLocker lock(&m_linkLock);
+        const std::lock_guard<std::mutex> lock(m_linkLock);
         m_userId = fixedfield::Utf8(head.ZqID);
         userId = m_userId;
         m_roomLinks.insert(static_cast<int>(link.RoomId), link);
@@ -236,7 +236,7 @@ bool Olvane::HandleApplyAddChatRoomReq(const QByteArray &request, const QByteArr
     link.UserStatus = apply.Marker;
     link.RoomId = static_cast<quint32>(roomId);
     {
-        QMutexLocker lock(&m_linkLock);
+        const std::lock_guard<std::mutex> lock(m_linkLock);
         if (!m_roomLinks.contains(roomId))
             m_roomLinks.insert(roomId, link);
     }
@@ -285,7 +285,7 @@ bool Olvane::BuildOlvaneEcho()
 {
     QString userId;
     {
-        QMutexLocker lock(&m_linkLock);
+        const std::lock_guard<std::mutex> lock(m_linkLock);
         userId = m_userId;
     }
     return m_builder.BuildOlvaneEcho(userId, m_extraValue2, m_onlineStatus, m_headPic, m_extraValue1);
@@ -308,7 +308,7 @@ int Olvane::HandleUDTBusinessLink(quint32 address, quint16 port)
     QList<_ROOMLINK_> rooms;
     QString userId;
     {
-        QMutexLocker lock(&m_linkLock);
+        const std::lock_guard<std::mutex> lock(m_linkLock);
         userId = m_userId;
         for (const _ROOMLINK_ &link : qAsConst(m_roomLinks)) {
             if (link.UserStatus == -1 || link.UserStatus == kApplyOnlyMarker)
@@ -343,7 +343,7 @@ int Olvane::GetSendSocket(int roomId, quint32 msgType)
     quint32 address = 0;
     quint16 port = 0;
     {
-        QMutexLocker lock(&m_linkLock);
+        const std::lock_guard<std::mutex> lock(m_linkLock);
         const auto it = m_roomLinks.constFind(roomId);
         if (it != m_roomLinks.constEnd() &&
             (msgType == kRoomWireConnect || msgType == kRoomWireApply || it->LinkState == 1)) {
@@ -359,7 +359,7 @@ int Olvane::GetSendSocket(int roomId, quint32 msgType)
 _ROOMLINK_ Olvane::GetLinkRoomInfo(int roomId)
 {
     _ROOMLINK_ link{};
-    QMutexLocker lock(&m_linkLock);
+    const std::lock_guard<std::mutex> lock(m_linkLock);
     const auto it = m_roomLinks.constFind(roomId);
     if (it != m_roomLinks.constEnd())
         link = *it;
@@ -368,13 +368,13 @@ _ROOMLINK_ Olvane::GetLinkRoomInfo(int roomId)
 
 void Olvane::DelRoomInfoByID(int roomId)
 {
-    QMutexLocker lock(&m_linkLock);
+    const std::lock_guard<std::mutex> lock(m_linkLock);
     m_roomLinks.remove(roomId);
 }
 
 void Olvane::ChangeBuinessLinkInfo(int roomId, int state)
 {
-    QMutexLocker lock(&m_linkLock);
+    const std::lock_guard<std::mutex> lock(m_linkLock);
     auto it = m_roomLinks.find(roomId);
     if (it != m_roomLinks.end())
         it->LinkState = state;

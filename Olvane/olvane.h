@@ -10,12 +10,12 @@
 #include "udtlink/iudtlinkowner.h"
 
 #include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 struct RoomConnectClientHead;
 struct RoomOfUserRecord;
@@ -96,7 +96,7 @@ private:
     std::unique_ptr<CUdtLinkIntf> m_links;
     RoomRequestBuilder m_builder;
 
-    QMutex m_linkLock; // guards the room link map and the user id
+    std::mutex m_linkLock; // guards the room link map and the user id
     QMap<int, _ROOMLINK_> m_roomLinks;
     QString m_userId;
     QString m_userPath;

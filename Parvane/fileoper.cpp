@@ -1,6 +1,7 @@
 #include "fileoper.h"
 
 #include "md5.h"
+#include "partialfile.h"
 
 #include <QDebug>
 #include <QDir>
@@ -22,6 +23,8 @@ QString Utf8(const char *text)
     return QString::fromUtf8(text);
 }
 } // namespace
+
+FileHandle::FileHandle() = default;
 
 FileHandle::~FileHandle()
 {
@@ -48,33 +51,26 @@ bool FileHandle::Open(bool forReading)
         qWarning() << "FileHandle: path longer than 255 bytes refused";
         return false;
     }
-    const QString pathText = QString::fromUtf8(path);
-    const QString canonicalFolder = QFileInfo(Utf8(folder)).canonicalFilePath();
-    if (canonicalFolder.isEmpty())
-        return false;
-    // A received file must land inside its folder, also through a link of the same name.
-    const QFileInfo existing(pathText);
-    if (!forReading && (existing.exists() || existing.isSymLink())) {
-        const QString target = existing.canonicalFilePath();
-        if (target.isEmpty() || QFileInfo(target).absolutePath() != canonicalFolder) {
-            qWarning() << "FileHandle: path leads out of its folder, refused";
-            return false;
-        }
-    }
-    stream = std::fopen(QFile::encodeName(pathText).constData(), forReading ? "rb" : "wb");
     done = 0;
+    if (!forReading) {
+        part.reset(new CPartialFile);
+        if (part->Open(Utf8(folder), nameBytes))
+            return true;
+        part.reset();
+        return false;
+    }
+    stream = std::fopen(QFile::encodeName(QString::fromUtf8(path)).constData(), "rb");
     return stream != nullptr;
 }
 
 int FileHandle::Write(const char *data, int offset, int length)
 {
-    if (stream == nullptr || data == nullptr || length <= 0 || offset < 0)
+    // Pieces are taken in order only, so a write always continues the file.
+    if (!part || data == nullptr || length <= 0 || offset != done)
         return 0;
-    if (std::fseek(stream, offset, SEEK_SET) != 0)
-        return 0;
-    const size_t n = std::fwrite(data, 1, size_t(length), stream);
-    done += int(n);
-    return int(n);
+    const int n = int(part->Write(data, length));
+    done += n;
+    return n;
 }
 
 int FileHandle::Read(char *data, int offset, int length)
@@ -88,11 +84,19 @@ int FileHandle::Read(char *data, int offset, int length)
     return int(n);
 }
 
+bool FileHandle::Commit()
+{
+    const bool kept = part && part->Commit();
+    part.reset();
+    return kept;
+}
+
 void FileHandle::Close()
 {
     if (stream != nullptr)
         std::fclose(stream);
     stream = nullptr;
+    part.reset(); // not committed: the temporary file goes
 }
 
 namespace {
@@ -243,6 +247,7 @@ eMSGRESULT CRecvFileOper::SaveFileToRecvHandle(const char *userId, const char *s
         m_handle = new FileHandle;
     const QByteArray folder = GetRecvFolder(userId, temporary).toUtf8();
     m_handle->Set(folder.constData(), szFileName, fileLen);
+    m_written.Reset();
     if (!folder.isEmpty() && fileLen >= 0 && m_handle->Open(false)) {
         m_info.i64FileSize = fileLen;
         m_info.i64TransSize = offset;
@@ -257,6 +262,30 @@ eMSGRESULT CRecvFileOper::SaveFileToRecvHandle(const char *userId, const char *s
     m_handle = nullptr;
     m_info.ucTransState = TransState::RecvFailed;
     return eOpenFileFailer;
+}
+
+void CRecvFileOper::SetFileDigest(const QByteArray &hexText)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    m_fileDigest = hexText.toLower();
+}
+
+eMSGRESULT CRecvFileOper::KeepCompleteFile()
+{
+    // Every byte is in: the file takes its name only when it is the file the digest names.
+    const QByteArray digest = m_written.ToString().toLatin1();
+    eMSGRESULT result = eSuccess;
+    if (!m_fileDigest.isEmpty() && digest != m_fileDigest) {
+        qWarning().noquote() << "CRecvFileOper: the received file" + Utf8(m_handle->name) + "has the digest" +
+                                    QString::fromLatin1(digest) + ", not" +
+                                    QString::fromLatin1(m_fileDigest) + "; it is dropped";
+        result = eMd5Falier;
+    } else if (!m_handle->Commit()) {
+        result = eWriteFileFail;
+    }
+    CloseRecvFile();
+    m_info.ucTransState = result == eSuccess ? TransState::RecvComplete : TransState::RecvFailed;
+    return result;
 }
 
 eMSGRESULT CRecvFileOper::WriteRecvFileContent(const char *, const char *data, const unsigned char *digest,
@@ -281,19 +310,27 @@ eMSGRESULT CRecvFileOper::WriteRecvFileContent(const char *, const char *data, c
     } else {
         const int count = m_handle->Write(data, offset, len);
         if (count > 0) {
+            m_written.Update(data, quint32(count));
             offset += count;
             len = count;
-            if (m_handle->done == m_handle->total) {
-                CloseRecvFile();
-                m_info.ucTransState = TransState::RecvComplete;
-            } else {
-                m_info.ucTransState = TransState::Receiving;
-            }
             m_info.i64TransSize = offset;
+            if (m_handle->done == m_handle->total)
+                result = KeepCompleteFile();
+            else
+                m_info.ucTransState = TransState::Receiving;
         }
     }
     qDebug() << "CRecvFileOper::WriteRecvFileContent--Exit";
     return result;
+}
+
+bool CRecvFileOper::FinishRecvFile()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (m_handle != nullptr && m_handle->total == 0 && m_info.ucTransState == TransState::Receiving)
+        KeepCompleteFile(); // an empty file is whole once opened
+    CloseRecvFile();
+    return m_info.ucTransState == TransState::RecvComplete;
 }
 
 void CRecvFileOper::CloseRecvFile()
@@ -301,11 +338,8 @@ void CRecvFileOper::CloseRecvFile()
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     if (m_handle == nullptr)
         return;
-    if (m_handle->stream != nullptr && m_handle->total == 0 && m_handle->done == 0 &&
-        m_info.ucTransState == TransState::Receiving)
-        m_info.ucTransState = TransState::RecvComplete; // an empty file is whole once opened
     LogClose(*m_handle);
-    delete m_handle;
+    delete m_handle; // a file not kept by now is dropped with its handle
     m_handle = nullptr;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "md5.h"
 #include "parvanerecords.h"
 
 #include <QString>
 
 #include <cstdio>
+#include <memory>
 #include <mutex>
+
+class CPartialFile;
 
 /** @brief Largest piece of a file on the file-server path. */
 constexpr int kFilePieceSize = 10240;
@@ -18,11 +22,14 @@ constexpr qint64 kMaxServerFileSize = 0x7FFFFFFF;
  */
 bool IsPlainFileName(const QByteArray &name);
 
-/** @brief One open file of a reader or writer. */
+/**
+ * @brief One open file of a reader or writer. A file being written goes
+ * under a temporary name until Commit() gives it its own.
+ */
 class FileHandle
 {
 public:
-    FileHandle() = default;
+    FileHandle();
     ~FileHandle();
     FileHandle(const FileHandle &) = delete;
     FileHandle &operator=(const FileHandle &) = delete;
@@ -30,18 +37,23 @@ public:
     /** @brief Takes folder, name and length (texts cut to 255 bytes). */
     void Set(const char *folder, const char *name, int total);
     /**
-     * @brief Opens "folder/name": for reading, or for writing into a file that
-     * is created or truncated (never appended to). False for a name that is
-     * not plain, a path over 255 bytes, or one that leads out of the folder.
+     * @brief Opens "folder/name": for reading, or for writing a new file
+     * under a temporary name beside it (never appended to). False for a name
+     * that is not plain, a path over 255 bytes, or one that leads out of the folder.
      */
     bool Open(bool forReading);
-    /** @brief Writes @p length bytes at @p offset; the count written, 0 without a stream. */
+    /** @brief Writes @p length bytes at @p offset, where writing stopped; the count written, 0 without a
+     * file. */
     int Write(const char *data, int offset, int length);
     /** @brief Reads up to @p length bytes at @p offset; the count read. */
     int Read(char *data, int offset, int length);
+    /** @brief A written file takes its own name; false when that fails (or nothing is being written). */
+    bool Commit();
+    /** @brief Closes the file; a written file that was not committed is dropped. */
     void Close();
 
-    FILE *stream = nullptr;
+    FILE *stream = nullptr;             // reading
+    std::unique_ptr<CPartialFile> part; // writing
     char folder[256] = {};
     char name[256] = {};
     int total = 0;
@@ -75,7 +87,12 @@ private:
     _SendFileInfo m_info;
 };
 
-/** @brief Writes a downloaded file, one checked piece at a time, and keeps its receive record. */
+/**
+ * @brief Writes a downloaded file, one checked piece at a time, and keeps its
+ * receive record. The file takes its own name only once the last piece is in
+ * and the whole file matches its digest (SetFileDigest()); until then, and
+ * for good when the transfer breaks off, it lies under a temporary name.
+ */
 class CRecvFileOper
 {
 public:
@@ -88,6 +105,18 @@ public:
                                     bool temporary);
     eMSGRESULT WriteRecvFileContent(const char *name, const char *data, const unsigned char *digest, int &len,
                                     int &offset);
+    /**
+     * @brief The whole file's MD5 as 32 hexadecimal characters; the last piece
+     * is kept only when the file matches it. Empty: no whole-file check.
+     */
+    void SetFileDigest(const QByteArray &hexText);
+    /**
+     * @brief The server says the file is done: a file of 0 bytes is checked
+     * and kept here (any other is kept at its last piece). True when the file
+     * is complete.
+     */
+    bool FinishRecvFile();
+    /** @brief Closes the file; one not complete is dropped, leaving nothing under its name. */
     void CloseRecvFile();
     /** @brief True once every byte of the file has been written. */
     bool IsComplete() const
@@ -104,7 +133,11 @@ public:
     static QString GetRecvFolder(const char *userId, bool temporary);
 
 private:
+    eMSGRESULT KeepCompleteFile();
+
     mutable std::recursive_mutex m_lock;
     FileHandle *m_handle = nullptr;
     _RecvFileInfo m_info;
+    QByteArray m_fileDigest; // lower case
+    CMd5 m_written;          // digest of the pieces written so far
 };

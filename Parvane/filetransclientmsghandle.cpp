@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QFileInfo>
 
+#include <chrono>
 #include <system_error>
 
 namespace {
@@ -36,6 +37,13 @@ bool ParseAck(const QByteArray &body, int minSize, _FILETRANS_NOTIFYACK &ack)
 QByteArray AckBytes(const _FILETRANS_NOTIFYACK &ack, int size)
 {
     return RecordBytes(ack).left(size);
+}
+
+qint64 SteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 QByteArray Head(quint32 msgId, quint32 bodyLength)
@@ -223,6 +231,7 @@ void CFileTransClientMsgHandle::ClientEventNotify(void *user, void *, const quin
 void CFileTransClientMsgHandle::OnEvent(quint32 event)
 {
     if (event == CClientHander::kEventConnected) {
+        NoteProgress();
         m_connected = true;
         QByteArray id(12, '\0');
         const QByteArray own = FieldText(m_sendInfo.szSrcZqId);
@@ -251,8 +260,10 @@ int CFileTransClientMsgHandle::Run()
             const void *bytes = tcp->GetPackFromServer(length);
             if (bytes == nullptr || length == 0)
                 break;
+            NoteProgress();
             HandleMsgEntry(QByteArray(static_cast<const char *>(bytes), int(length)));
         }
+        CheckStalled();
         WaitForWork(m_timing.idleWaitMs);
     }
     qDebug() << "Threadstate GetThreadState() == ThreadStateShuttingDown";
@@ -472,6 +483,7 @@ void CFileTransClientMsgHandle::HandleFileTransNotify(const _FILEHEADER &head, c
     }
     char name[257] = {};
     CopyFileField(name, notice.szFileName, 256);
+    m_writer->SetFileDigest(QByteArray(m_downloadMd5, int(strnlen(m_downloadMd5, 32))));
     const QByteArray ownId =
         m_owner != nullptr ? m_owner->OwnZqId().toUtf8() : FieldText(m_recvInfo.szSrcZqId);
     int offset = 0;
@@ -541,8 +553,7 @@ void CFileTransClientMsgHandle::HandleFileTransFinish(const _FILEHEADER &, const
         BuildConnectRelease(PeerId(), FileName(), eSuccess);
         return;
     }
-    m_writer->CloseRecvFile();
-    if (!m_writer->IsComplete()) {
+    if (!m_writer->FinishRecvFile()) {
         // The server says it is done, but bytes are missing: not a finished file.
         qWarning() << "HandleFileTransFinish: the file server finished a download that is not complete";
         FailTransfer(eLowFileSize);
@@ -569,6 +580,26 @@ void CFileTransClientMsgHandle::HandleConnectRelease()
         return;
     FailLocally();
     BuildConnectRelease(PeerId(), FileName(), eLinkReleased);
+}
+
+void CFileTransClientMsgHandle::NoteProgress()
+{
+    m_lastProgressMs.store(SteadyMs());
+}
+
+void CFileTransClientMsgHandle::CheckStalled()
+{
+    if (!m_connected.load() || m_released.load())
+        return;
+    const qint64 silent = SteadyMs() - m_lastProgressMs.load();
+    if (silent < m_timing.stallMs)
+        return;
+    qWarning().noquote() << QStringLiteral(
+                                "CFileTransClientMsgHandle: nothing from the file server for %1 ms, "
+                                "the transfer of %2 fails")
+                                .arg(silent)
+                                .arg(QString::fromUtf8(FileName()));
+    FailTransfer(eMsgTimeOut);
 }
 
 void CFileTransClientMsgHandle::FailLocally()

@@ -16,11 +16,19 @@
 
 class CClientHander;
 
+/**
+ * @brief A file-server transfer that hears nothing from its server for this
+ * long (no answer, no piece, half a frame) ends as failed.
+ */
+constexpr int kFileTransStallMs = 60000;
+
 /** @brief Periods of a file-server transfer, in milliseconds; defaults are the system's. */
 struct FileTransTiming
 {
     /** @brief Longest idle wait of the transfer thread; arriving bytes wake it at once. */
     int idleWaitMs = 1;
+    /** @brief A connected transfer without a message from its server for this long fails (MsgTimeOut). */
+    int stallMs = kFileTransStallMs;
     /** @brief How long a release waits for its message to leave before the thread stops. */
     int releaseFlushMs = 1000;
     /** @brief The connection's own periods. */
@@ -92,6 +100,9 @@ private:
     void HandleFileContentTrans(const _FILEHEADER &head, const QByteArray &body);
     void HandleFileTransFinish(const _FILEHEADER &head, const QByteArray &body);
     void HandleConnectRelease();
+    /** @brief Transfer thread: fails a connected transfer that heard nothing for the stall bound. */
+    void CheckStalled();
+    void NoteProgress();
     void FailTransfer(quint32 result);
     void FailLocally();
     QByteArray PeerId() const;
@@ -108,6 +119,7 @@ private:
     std::atomic<bool> m_connected{false};
     std::atomic<bool> m_released{false};
     std::atomic<bool> m_abort{false};
+    std::atomic<qint64> m_lastProgressMs{0}; // steady clock: the last message from the server
     char m_serverIp[16] = {};
     int m_serverPort = 0;
     std::atomic<quint32> m_sequence{0};

@@ -1,5 +1,10 @@
 #pragma once
 
+/** @brief A link that has not offered a file this long after it came is closed. */
+constexpr int kNamelessLinkSeconds = 30;
+/** @brief Most links kept at once that have not offered a file; the oldest go first. */
+constexpr int kMaxNamelessLinks = 32;
+
 /** @brief Periods of the peer-to-peer path; tests shorten them. */
 struct P2PTimings
 {
@@ -17,4 +22,6 @@ struct P2PTimings
     int roundWaitMs = 1000;      ///< after each further round without a request
     int maxReverseConnects = 8;  ///< reverse connects under way at once
     int closeLingerMs = 1000;    ///< longest wait for a last answer to leave before its link closes
+    int namelessLinkSeconds = kNamelessLinkSeconds; ///< an accepted link must offer a file within this
+    int maxNamelessLinks = kMaxNamelessLinks;       ///< links without an offer kept at once
 };

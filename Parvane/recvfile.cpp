@@ -6,6 +6,7 @@
 #include "udtlink/udtsocket.h"
 
 #include "BaseClass/bytereader.h"
+#include "udtlink/udtcall.h"
 
 #include <QDebug>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -28,9 +30,6 @@ namespace {
 
 constexpr int kConnectPollMs = 5;
 constexpr int kDefaultSendTimeoutMs = 1000;
-// libudt gives a connect request 3 s (30 s for rendezvous, not used here);
-// the margin covers its worker noticing the deadline.
-constexpr qint64 kUdtConnectDeadlineMs = 3000 + 250;
 
 QString Dotted(quint32 hostOrder)
 {
@@ -49,17 +48,18 @@ bool MakeBlockingFor(int sock, int timeoutMs)
     bool blocking = false;
     int current = 0;
     int size = sizeof blocking;
-    if (UDT::getsockopt(sock, 0, UDT_RCVSYN, &blocking, &size) == UDT::ERROR)
+    if (UdtCall::getsockopt(sock, 0, UDT_RCVSYN, &blocking, &size) == UDT::ERROR)
         return false;
     size = sizeof current;
-    if (UDT::getsockopt(sock, 0, UDT_RCVTIMEO, &current, &size) == UDT::ERROR)
+    if (UdtCall::getsockopt(sock, 0, UDT_RCVTIMEO, &current, &size) == UDT::ERROR)
         return false;
     if (!blocking) {
         blocking = true;
-        if (UDT::setsockopt(sock, 0, UDT_RCVSYN, &blocking, sizeof blocking) == UDT::ERROR)
+        if (UdtCall::setsockopt(sock, 0, UDT_RCVSYN, &blocking, sizeof blocking) == UDT::ERROR)
             return false;
     }
-    if (current != timeout && UDT::setsockopt(sock, 0, UDT_RCVTIMEO, &timeout, sizeof timeout) == UDT::ERROR)
+    if (current != timeout &&
+        UdtCall::setsockopt(sock, 0, UDT_RCVTIMEO, &timeout, sizeof timeout) == UDT::ERROR)
         return false;
     return true;
 }
@@ -73,7 +73,7 @@ QElapsedTimer Started()
 
 bool IsDead(int sock)
 {
-    const UDTSTATUS state = UDT::getsockstate(sock);
+    const UDTSTATUS state = UdtCall::getsockstate(sock);
     return state == BROKEN || state == CLOSING || state == CLOSED || state == NONEXIST;
 }
 
@@ -84,12 +84,12 @@ CRecvFile::CRecvFile(IP2PRecvOwner *owner, const ILanAddressSource &lan, const P
 {
     // Paired with the cleanup in the destructor; libudt counts the pairs, so
     // the last user of the process stops its threads.
-    UDT::startup();
+    UdtCall::startup();
     m_clock.start();
     m_lan = lan.FirstLanAdapter();
     if (!m_lan.IsValid())
         qWarning() << "P2P: no LAN adapter is up, the receive server binds to any address";
-    m_epoll = UDT::epoll_create();
+    m_epoll = UdtCall::epoll_create();
     m_ready = CreateRecvServer();
 }
 
@@ -156,8 +156,8 @@ CRecvFile::~CRecvFile()
         ReleaseSocket(s);
     CloseParked(true); // bounded by UDT's connect deadline
     if (m_epoll != -1)
-        UDT::epoll_release(m_epoll);
-    UDT::cleanup();
+        UdtCall::epoll_release(m_epoll);
+    UdtCall::cleanup();
 }
 
 void CRecvFile::CloseSocket(int sock)
@@ -169,40 +169,14 @@ void CRecvFile::ReleaseSocket(int sock)
 {
     if (sock < 0)
         return;
-    if (UDT::getsockstate(sock) != CONNECTING) {
-        CloseSocket(sock);
-        return;
-    }
-    // libudt completes a handshake on its own receive thread and ends the
-    // process (an exception out of a no-throw function) when the socket was
-    // closed under it. Past UDT's connect deadline it no longer tries.
-    {
-        std::lock_guard<std::mutex> lock(m_watchLock);
-        m_parked.emplace(sock, m_clock.elapsed() + kUdtConnectDeadlineMs);
-    }
-    WakeRecvThread(); // it closes parked sockets, and sleeps without a time-out when it has none
+    m_givenUp.Release(sock);
+    if (!m_givenUp.IsEmpty())
+        WakeRecvThread(); // it closes them, and sleeps without a time-out while there are none
 }
 
 void CRecvFile::CloseParked(bool wait)
 {
-    for (;;) {
-        bool waiting = false;
-        {
-            std::lock_guard<std::mutex> lock(m_watchLock);
-            for (auto it = m_parked.begin(); it != m_parked.end();) {
-                if (UDT::getsockstate(it->first) == CONNECTING && m_clock.elapsed() < it->second) {
-                    waiting = true;
-                    ++it;
-                    continue;
-                }
-                CloseSocket(it->first);
-                it = m_parked.erase(it);
-            }
-        }
-        if (!wait || !waiting)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(kConnectPollMs));
-    }
+    m_givenUp.CloseDue(wait);
 }
 
 void CRecvFile::CloseWhenSent(int sock)
@@ -232,9 +206,9 @@ bool CRecvFile::BindToSharedPort(int sock)
     bool rendezvous = false;
     bool reuse = true;
     int mss = kUdtMss;
-    UDT::setsockopt(sock, 0, UDT_RENDEZVOUS, &rendezvous, sizeof rendezvous);
-    UDT::setsockopt(sock, 0, UDT_REUSEADDR, &reuse, sizeof reuse);
-    UDT::setsockopt(sock, 0, UDT_MSS, &mss, sizeof mss);
+    UdtCall::setsockopt(sock, 0, UDT_RENDEZVOUS, &rendezvous, sizeof rendezvous);
+    UdtCall::setsockopt(sock, 0, UDT_REUSEADDR, &reuse, sizeof reuse);
+    UdtCall::setsockopt(sock, 0, UDT_MSS, &mss, sizeof mss);
     // A socket whose packets could not wake the receive thread would go unread while it sleeps.
     if (!WakeOnArrivals(sock))
         return false;
@@ -251,30 +225,30 @@ bool CRecvFile::BindToSharedPort(int sock)
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = m_lan.address;
     addr.sin_port = htons(m_recvPort);
-    return UDT::bind(sock, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != UDT::ERROR;
+    return UdtCall::bind(sock, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != UDT::ERROR;
 }
 
 bool CRecvFile::CreateRecvServer()
 {
-    m_listener = UDT::socket(AF_INET, SOCK_STREAM, 0);
+    m_listener = UdtCall::socket(AF_INET, SOCK_STREAM, 0);
     m_recvPort = 0; // the system chooses the shared port
     if (m_listener == UDT::INVALID_SOCK || !BindToSharedPort(m_listener)) {
-        qWarning() << "bind UDP socket failed,error ID[" << UDT::getlasterror_code() << "]";
+        qWarning() << "bind UDP socket failed,error ID[" << UdtCall::getlasterror_code() << "]";
         return false;
     }
     sockaddr_in bound;
     int length = sizeof bound;
-    if (UDT::getsockname(m_listener, reinterpret_cast<sockaddr *>(&bound), &length) == UDT::ERROR) {
-        qWarning() << "setsockopt,Invalid ID[" << UDT::getlasterror_code() << "]";
+    if (UdtCall::getsockname(m_listener, reinterpret_cast<sockaddr *>(&bound), &length) == UDT::ERROR) {
+        qWarning() << "setsockopt,Invalid ID[" << UdtCall::getlasterror_code() << "]";
         return false;
     }
     m_recvPort = ntohs(bound.sin_port);
     // The accept loop blocks in accept() (UDT's epoll wait would look every
     // 10 ms while nobody connects); closing the listener ends that wait.
     bool blocking = true;
-    UDT::setsockopt(m_listener, 0, UDT_RCVSYN, &blocking, sizeof blocking);
-    if (UDT::listen(m_listener, 100) == UDT::ERROR) {
-        qWarning() << "P2P receive server cannot listen:" << UDT::getlasterror().getErrorMessage();
+    UdtCall::setsockopt(m_listener, 0, UDT_RCVSYN, &blocking, sizeof blocking);
+    if (UdtCall::listen(m_listener, 100) == UDT::ERROR) {
+        qWarning() << "P2P receive server cannot listen:" << UdtCall::getlasterror_message();
         return false;
     }
     if (!Start()) {
@@ -329,6 +303,10 @@ void CRecvFile::SetP2PServerIpPort(const QString &ip, int port)
     }
     m_serverAddress = ntohl(a.s_addr);
     m_serverPort = quint16(port);
+    // A link check that found no address yet tries again now, not a period later.
+    std::lock_guard<std::mutex> lock(m_threadLock);
+    if (m_linkThread)
+        m_linkThread->NotifyWork();
 }
 
 void CRecvFile::StartP2PThread()
@@ -367,11 +345,11 @@ void CRecvFile::WatchSocket(int sock)
         linger off;
         off.l_onoff = 0;
         off.l_linger = 0;
-        UDT::setsockopt(sock, 0, UDT_RCVSYN, &blocking, sizeof blocking);
-        UDT::setsockopt(sock, 0, UDT_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
-        UDT::setsockopt(sock, 0, UDT_LINGER, &off, sizeof off);
+        UdtCall::setsockopt(sock, 0, UDT_RCVSYN, &blocking, sizeof blocking);
+        UdtCall::setsockopt(sock, 0, UDT_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
+        UdtCall::setsockopt(sock, 0, UDT_LINGER, &off, sizeof off);
         m_watched.insert(sock);
-        UDT::epoll_add_usock(m_epoll, sock);
+        UdtCall::epoll_add_usock(m_epoll, sock);
     }
     WakeRecvThread();
 }
@@ -390,7 +368,7 @@ void CRecvFile::UnwatchSocket(int sock)
         std::lock_guard<std::mutex> lock(m_watchLock);
         if (m_watched.erase(sock) == 0)
             return;
-        UDT::epoll_remove_usock(m_epoll, sock);
+        UdtCall::epoll_remove_usock(m_epoll, sock);
         m_forget.insert(sock); // its bytes are dropped on the receive thread
     }
     m_arrivals->Wake(); // which may be asleep
@@ -403,18 +381,18 @@ bool CRecvFile::ConnectBounded(int sock, quint32 address, quint16 port, const st
     // Started without blocking and watched, so that a stop is honoured
     // within one poll instead of after UDT's own connect time-out.
     bool blocking = false;
-    UDT::setsockopt(sock, 0, UDT_RCVSYN, &blocking, sizeof blocking);
+    UdtCall::setsockopt(sock, 0, UDT_RCVSYN, &blocking, sizeof blocking);
     sockaddr_in addr;
     std::memset(&addr, 0, sizeof addr);
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(address);
     addr.sin_port = htons(port);
-    if (UDT::connect(sock, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == UDT::ERROR)
+    if (UdtCall::connect(sock, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == UDT::ERROR)
         return false;
     QElapsedTimer clock;
     clock.start();
     for (;;) {
-        const UDTSTATUS state = UDT::getsockstate(sock);
+        const UDTSTATUS state = UdtCall::getsockstate(sock);
         if (state == CONNECTED)
             return true;
         if (IsDead(sock) || clock.elapsed() >= m_timings.connectTimeoutMs || m_quit.load() ||
@@ -432,21 +410,21 @@ bool CRecvFile::SendAll(int sock, const QByteArray &bytes, const std::atomic<boo
     // was watched; it is not set here, as that would wait for the receive thread.
     int timeout = -1;
     int size = sizeof timeout;
-    if (UDT::getsockopt(sock, 0, UDT_SNDTIMEO, &timeout, &size) != UDT::ERROR && timeout < 0) {
+    if (UdtCall::getsockopt(sock, 0, UDT_SNDTIMEO, &timeout, &size) != UDT::ERROR && timeout < 0) {
         timeout = kDefaultSendTimeoutMs; // a socket nobody watched: never block without a bound
-        UDT::setsockopt(sock, 0, UDT_SNDTIMEO, &timeout, sizeof timeout);
+        UdtCall::setsockopt(sock, 0, UDT_SNDTIMEO, &timeout, sizeof timeout);
     }
     int sent = 0;
     while (sent < bytes.size()) {
-        const int n = UDT::send(sock, bytes.constData() + sent, bytes.size() - sent, 0);
+        const int n = UdtCall::send(sock, bytes.constData() + sent, bytes.size() - sent, 0);
         if (n > 0) {
             sent += n;
             continue;
         }
         // A full send buffer only means the peer is slow: wait again unless told to stop.
-        const int code = n == 0 ? int(CUDTException::ETIMEOUT) : UDT::getlasterror_code();
+        const int code = n == 0 ? int(CUDTException::ETIMEOUT) : UdtCall::getlasterror_code();
         const bool busy = code == CUDTException::ETIMEOUT || code == CUDTException::EASYNCSND;
-        if (!busy || (abort != nullptr && abort->load()) || UDT::getsockstate(sock) != CONNECTED)
+        if (!busy || (abort != nullptr && abort->load()) || UdtCall::getsockstate(sock) != CONNECTED)
             return false;
     }
     return true;
@@ -458,7 +436,7 @@ int CRecvFile::Run()
     while (!IsStopping()) {
         sockaddr_in peer;
         int length = sizeof peer;
-        const UDTSOCKET s = UDT::accept(listener, reinterpret_cast<sockaddr *>(&peer), &length);
+        const UDTSOCKET s = UdtCall::accept(listener, reinterpret_cast<sockaddr *>(&peer), &length);
         if (s == UDT::INVALID_SOCK) {
             // The listener was closed (the stop follows at once) or failed: no busy loop.
             WaitForWork(m_timings.waitMs);
@@ -475,7 +453,7 @@ bool CRecvFile::ReadLink(CP2PThread &self, int sock, std::vector<char> &buffer)
 {
     // The first receive waits (a blocking socket up to its receive time-out);
     // the rest reads only what is there, whether the socket blocks or not.
-    int n = UDT::recv(sock, buffer.data(), kReadSize, 0);
+    int n = UdtCall::recv(sock, buffer.data(), kReadSize, 0);
     const bool got = n > 0;
     while (n > 0) {
         HandleInstReqEntry(sock, buffer.data(), n);
@@ -483,9 +461,9 @@ bool CRecvFile::ReadLink(CP2PThread &self, int sock, std::vector<char> &buffer)
             return got;
         int available = 0;
         int size = sizeof available;
-        if (UDT::getsockopt(sock, 0, UDT_RCVDATA, &available, &size) == UDT::ERROR || available <= 0)
+        if (UdtCall::getsockopt(sock, 0, UDT_RCVDATA, &available, &size) == UDT::ERROR || available <= 0)
             break;
-        n = UDT::recv(sock, buffer.data(), kReadSize, 0);
+        n = UdtCall::recv(sock, buffer.data(), kReadSize, 0);
     }
     if (IsDead(sock)) {
         // A dead link stays readable for ever: stop watching it.
@@ -511,7 +489,7 @@ void CRecvFile::RecvThread(CP2PThread &self)
             for (auto it = m_lingering.begin(); it != m_lingering.end();) {
                 int pending = 0;
                 int size = sizeof pending;
-                if (UDT::getsockopt(it->first, 0, UDT_SNDDATA, &pending, &size) == UDT::ERROR)
+                if (UdtCall::getsockopt(it->first, 0, UDT_SNDDATA, &pending, &size) == UDT::ERROR)
                     pending = 0;
                 if (pending > 0 && m_clock.elapsed() < it->second) {
                     ++it;
@@ -520,15 +498,16 @@ void CRecvFile::RecvThread(CP2PThread &self)
                 CloseSocket(it->first); // connected: nothing of UDT's connect is left on it
                 it = m_lingering.erase(it);
             }
-            closing = !m_lingering.empty() || !m_parked.empty();
+            closing = !m_lingering.empty() || !m_givenUp.IsEmpty();
             idle = m_watched.empty() && !closing;
             if (m_watched.size() == 1)
                 single = *m_watched.begin();
             const int server = m_serverLink.load();
-            portIdle = m_lingering.empty() && m_parked.empty() &&
+            portIdle = m_lingering.empty() && m_givenUp.IsEmpty() &&
                        (m_watched.empty() || (m_watched.size() == 1 && single == server));
         }
         CloseParked(false);
+        const int reapDueMs = ReapLinks();
         // While a file moves on the port (a link besides the server link, or
         // one being closed), libudt's receive thread keeps its own short
         // time-out, so its timers run exactly as libudt times them; idle, it
@@ -553,7 +532,7 @@ void CRecvFile::RecvThread(CP2PThread &self)
         const bool settled = m_arrivals->Settled(got);
         got = false;
         if (idle || (settled && !closing)) {
-            m_arrivals->Sleep();
+            m_arrivals->Sleep(reapDueMs); // a link waiting for its offer runs out of time meanwhile
             continue;
         }
         if (single >= 0) {
@@ -571,8 +550,8 @@ void CRecvFile::RecvThread(CP2PThread &self)
             continue;
         }
         std::set<UDTSOCKET> readable;
-        if (UDT::epoll_wait(m_epoll, &readable, nullptr, m_timings.waitMs) < 0) {
-            if (UDT::getlasterror_code() != CUDTException::ETIMEOUT)
+        if (UdtCall::epoll_wait(m_epoll, &readable, nullptr, m_timings.waitMs) < 0) {
+            if (UdtCall::getlasterror_code() != CUDTException::ETIMEOUT)
                 self.Nap(m_timings.waitMs);
             continue;
         }
@@ -705,6 +684,7 @@ void CRecvFile::HandleSendFileReq(const char *msg, int len, int sock)
         qWarning() << "HandleSendFileReq: offer on a link without a receive record ignored";
         return;
     }
+    record->offered = true;
     record->agreed = false; // a new offer needs its own agreement
     record->agreedName.clear();
     std::memcpy(&record->offeredSize, &job.stInfo.i64FileSize, sizeof record->offeredSize);
@@ -767,7 +747,7 @@ void CRecvFile::CreateHoleThread(CP2PThread &self, _PEERUSERINFO peer)
 {
     const QString where =
         QStringLiteral("%1IP:%2PORT:%3").arg(peer.ulPeerId).arg(Dotted(peer.ulWanIp)).arg(peer.usWanPort);
-    const int sock = UDT::socket(AF_INET, SOCK_STREAM, 0);
+    const int sock = UdtCall::socket(AF_INET, SOCK_STREAM, 0);
     if (sock == UDT::INVALID_SOCK || !BindToSharedPort(sock) || self.IsStopping() ||
         !ConnectBounded(sock, peer.ulWanIp, peer.usWanPort)) {
         qWarning() << "连接到A失败 对方ZqID:" << where;
@@ -792,7 +772,7 @@ void CRecvFile::HandleLoginToPeer(int sock, const char *msg, int len)
     sockaddr_in from;
     std::memset(&from, 0, sizeof from);
     int length = sizeof from;
-    UDT::getpeername(sock, reinterpret_cast<sockaddr *>(&from), &length);
+    UdtCall::getpeername(sock, reinterpret_cast<sockaddr *>(&from), &length);
     _PEERUSERINFO peer;
     peer.ulPeerId = login.ownId;
     peer.ulLanIp = ntohl(login.lanAddressNet);
@@ -870,9 +850,7 @@ void CRecvFile::WriteFile(int sock, const char *msg, int len)
         }
         const QByteArray fullPath = (folder + QLatin1Char('/')).toUtf8() + packet.fileName;
         fixedfield::Set(info.szFilePath, fullPath.left(255));
-        if (record->file)
-            record->file->close();
-        record->file.reset(new QFile);
+        record->file.reset(new CPartialFile);
         record->openFailed = false;
         if (folder.isEmpty() || fullPath.size() > 255 ||
             !OpenRecvFile(*record->file, folder, packet.fileName)) {
@@ -884,7 +862,7 @@ void CRecvFile::WriteFile(int sock, const char *msg, int len)
             return;
         }
     }
-    if (!record->file || !record->file->isOpen()) {
+    if (!record->file || !record->file->IsOpen()) {
         qWarning() << "保存文件失败,filename:" << fixedfield::Bytes(info.szFilePath);
         return;
     }
@@ -892,7 +870,7 @@ void CRecvFile::WriteFile(int sock, const char *msg, int len)
     if (info.i64TransSize + packet.dataLen > record->offeredSize) {
         {
             std::lock_guard<std::mutex> fileLock(m_fileWriteLock);
-            record->file->close();
+            record->file.reset();
         }
         record->agreed = false;
         info.ucTransState = TransState::P2POverflow;
@@ -903,25 +881,10 @@ void CRecvFile::WriteFile(int sock, const char *msg, int len)
     UpdateRecvFile(*record, packet.data, packet.dataLen, packet.flag);
 }
 
-bool CRecvFile::OpenRecvFile(QFile &file, const QString &folder, const QByteArray &name)
+bool CRecvFile::OpenRecvFile(CPartialFile &file, const QString &folder, const QByteArray &name)
 {
-    const QString path = folder + QLatin1Char('/') + QString::fromUtf8(name);
-    qInfo() << "ready recvice filename:" << path;
-    QDir().mkpath(folder);
-    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
-    if (canonicalFolder.isEmpty())
-        return false;
-    // The file must land inside its folder, also through a link of the same name.
-    const QFileInfo existing(path);
-    if (existing.exists() || existing.isSymLink()) {
-        const QString target = existing.canonicalFilePath();
-        if (target.isEmpty() || QFileInfo(target).absolutePath() != canonicalFolder) {
-            qWarning() << "OpenRecvFile: the path leads out of its folder, refused";
-            return false;
-        }
-    }
-    file.setFileName(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    qInfo() << "ready recvice filename:" << folder + QLatin1Char('/') + QString::fromUtf8(name);
+    return file.Open(folder, name);
 }
 
 bool CRecvFile::UpdateRecvFile(RecvRecord &record, const char *data, int len, quint8 flag)
@@ -930,19 +893,19 @@ bool CRecvFile::UpdateRecvFile(RecvRecord &record, const char *data, int len, qu
         return false;
     std::lock_guard<std::mutex> lock(m_fileWriteLock);
     _RecvFileInfo &info = record.info;
-    const qint64 written = len > 0 ? record.file->write(data, len) : 0;
+    const qint64 written = len > 0 ? record.file->Write(data, len) : 0;
     if (written > 0)
         info.i64TransSize += written;
     if (flag == P2PPackFlag::First || flag == P2PPackFlag::Middle) {
         info.ucTransState = TransState::Receiving;
     } else if (flag == P2PPackFlag::Last || flag == P2PPackFlag::LastAlt) {
-        record.file->flush();
         record.agreed = false; // the agreement covers one file: later packets cannot rewrite it
         if (info.i64TransSize < info.i64FileSize) {
             info.ucTransState = TransState::RecvFailed;
             qWarning() << "文件接收少了，请检查";
         } else if (info.i64TransSize == info.i64FileSize) {
-            info.ucTransState = TransState::RecvComplete;
+            // Whole: only now does the file take its own name.
+            info.ucTransState = record.file->Commit() ? TransState::RecvComplete : TransState::RecvFailed;
             qInfo() << "文件正常关闭";
             qInfo() << "本次收到：" << len << "字节数";
             qInfo() << "文件本身大小：" << info.i64FileSize;
@@ -951,6 +914,7 @@ bool CRecvFile::UpdateRecvFile(RecvRecord &record, const char *data, int len, qu
             info.ucTransState = TransState::P2POverflow;
             qWarning() << "文件居然还收多了，请检查";
         }
+        record.file.reset(); // a file not committed goes with its temporary name
     }
     return false;
 }
@@ -970,7 +934,7 @@ void CRecvFile::LinkCheckThread(CP2PThread &self)
     while (!self.IsStopping() && !m_quit) {
         {
             const int current = m_serverLink.load();
-            if (!(m_linkFlag && current >= 0 && UDT::getsockstate(current) == CONNECTED)) {
+            if (!(m_linkFlag && current >= 0 && UdtCall::getsockstate(current) == CONNECTED)) {
                 m_linkFlag = false;
                 const int old = m_serverLink.exchange(-1);
                 if (old >= 0) {
@@ -978,13 +942,13 @@ void CRecvFile::LinkCheckThread(CP2PThread &self)
                     UnwatchSocket(old);
                     ReleaseSocket(old);
                 }
-                const int sock = UDT::socket(AF_INET, SOCK_STREAM, 0);
+                const int sock = UdtCall::socket(AF_INET, SOCK_STREAM, 0);
                 if (sock != UDT::INVALID_SOCK && BindToSharedPort(sock)) {
                     m_serverLink = sock;
                     CreateP2PConnection();
                 } else {
                     qWarning() << "P2P server link socket cannot be bound:"
-                               << UDT::getlasterror().getErrorMessage();
+                               << UdtCall::getlasterror_message();
                     ReleaseSocket(sock);
                 }
             }
@@ -1094,13 +1058,12 @@ bool CRecvFile::DeleteServerUDTInfo(const QString &senderId, const QString &file
             continue;
         if (!name.isEmpty() && fixedfield::Bytes(record->info.szFileName) != name)
             continue;
-        if (!m_keepLink.exchange(false))
+        record->keepLink = m_keepLink.exchange(false);
+        if (!record->keepLink)
             CloseWhenSent(it.key()); // a refusal or stop just sent on it must still arrive
         if (record->file) {
             std::lock_guard<std::mutex> fileLock(m_fileWriteLock);
-            record->file->flush();
-            record->file->close();
-            record->file.reset();
+            record->file.reset(); // stopped before its end: no file under its name
         }
         record->agreed = false;
         qInfo() << "Recvice Disconnect,DeleteServerUDTSocket," << fixedfield::Utf8(record->info.szFileName)
@@ -1125,8 +1088,32 @@ bool CRecvFile::GetUserInfoFromCache(quint32 peerId, _PEERUSERINFO &out) const
 
 void CRecvFile::SetUserInfoToCache(const _PEERUSERINFO &info)
 {
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_peerLock);
+        m_peers[info.ulPeerId] = info;
+        m_peerStamps[info.ulPeerId] = ++m_peerStamp;
+    }
+    // A sender waiting for these addresses goes on at once.
+    std::lock_guard<std::mutex> lock(m_peerWaitLock);
+    for (CP2PThread *thread : m_peerWaiters)
+        thread->NotifyWork();
+}
+
+quint64 CRecvFile::PeerInfoStamp(quint32 peerId) const
+{
     std::lock_guard<std::recursive_mutex> lock(m_peerLock);
-    m_peers[info.ulPeerId] = info;
+    const auto it = m_peerStamps.find(peerId);
+    return it == m_peerStamps.end() ? 0 : it->second;
+}
+
+void CRecvFile::WakeOnPeerInfo(CP2PThread *thread, bool on)
+{
+    std::lock_guard<std::mutex> lock(m_peerWaitLock);
+    const auto it = std::find(m_peerWaiters.begin(), m_peerWaiters.end(), thread);
+    if (on && it == m_peerWaiters.end())
+        m_peerWaiters.push_back(thread);
+    else if (!on && it != m_peerWaiters.end())
+        m_peerWaiters.erase(it);
 }
 
 bool CRecvFile::AddRecvSocket(int sock)
@@ -1134,8 +1121,75 @@ bool CRecvFile::AddRecvSocket(int sock)
     std::lock_guard<std::recursive_mutex> lock(m_recordsLock);
     if (m_records.contains(sock))
         return false;
-    m_records.insert(sock, new RecvRecord);
+    auto *record = new RecvRecord;
+    record->since = m_clock.elapsed();
+    m_records.insert(sock, record);
+    CapNamelessLinks();
     return true;
+}
+
+void CRecvFile::CapNamelessLinks()
+{
+    int nameless = 0;
+    for (const RecvRecord *record : qAsConst(m_records))
+        nameless += Nameless(*record) ? 1 : 0;
+    while (nameless > m_timings.maxNamelessLinks) {
+        int oldest = -1;
+        qint64 since = 0;
+        for (auto it = m_records.constBegin(); it != m_records.constEnd(); ++it) {
+            if (Nameless(*it.value()) && (oldest < 0 || it.value()->since < since)) {
+                oldest = it.key();
+                since = it.value()->since;
+            }
+        }
+        DropNamelessLink(oldest, "more links without an offer than are kept");
+        --nameless;
+    }
+}
+
+void CRecvFile::DropNamelessLink(int sock, const char *why)
+{
+    delete m_records.take(sock);
+    qWarning().noquote() << QStringLiteral("P2P: link %1 closed, %2").arg(sock).arg(QLatin1String(why));
+    UnwatchSocket(sock);
+    ReleaseSocket(sock);
+}
+
+int CRecvFile::ReapLinks()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_recordsLock);
+    const qint64 now = m_clock.elapsed();
+    const qint64 bound = qint64(m_timings.namelessLinkSeconds) * 1000;
+    qint64 next = -1;
+    QList<int> ended, late;
+    for (auto it = m_records.begin(); it != m_records.end(); ++it) {
+        RecvRecord &record = *it.value();
+        if (IsDead(it.key())) {
+            if (record.info.szFileName[0] == '\0') {
+                ended << it.key(); // no file was started: there is nothing to report
+            } else if (record.info.ucTransState == TransState::RecvCreated ||
+                       record.info.ucTransState == TransState::Receiving) {
+                record.file.reset(); // what came so far is not the file
+                record.agreed = false;
+                record.info.ucTransState = TransState::RecvFailed;
+                qWarning() << "P2P: the link of" << fixedfield::Utf8(record.info.szFileName)
+                           << "ended before the file was whole";
+            }
+            continue;
+        }
+        if (!Nameless(record))
+            continue;
+        const qint64 left = record.since + bound - now;
+        if (left <= 0)
+            late << it.key();
+        else if (next < 0 || left < next)
+            next = left;
+    }
+    for (int sock : qAsConst(ended))
+        DropNamelessLink(sock, "it ended before a file came");
+    for (int sock : qAsConst(late))
+        DropNamelessLink(sock, "it offered no file in time");
+    return int(next);
 }
 
 bool CRecvFile::GetRecvRecord(int sock, _RecvFileInfo &out) const
@@ -1173,11 +1227,13 @@ bool CRecvFile::RemoveRecvRecord(int sock)
     RecvRecord *record = m_records.take(sock);
     if (record == nullptr)
         return false;
-    if (record->file) {
+    const bool keepLink = record->keepLink;
+    {
         std::lock_guard<std::mutex> fileLock(m_fileWriteLock);
-        record->file->close();
+        delete record; // a file not complete by now is dropped
     }
-    delete record;
+    if (!keepLink)
+        CloseWhenSent(sock); // one link carries one file: it has served
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ip2precvowner.h"
 #include "p2pmessages.h"
+#include "partialfile.h"
 #include "p2preassembly.h"
 #include "p2pthread.h"
 #include "p2ptimings.h"
@@ -9,10 +10,10 @@
 
 #include "platform/lanaddress/lanaddress.h"
 #include "udtlink/udtarrivals.h"
+#include "udtlink/udtsocket.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -45,6 +46,12 @@
  * on a UDP socket of our own (BindUdtToOwnPort()), so that worker does not
  * wake every few milliseconds while at most the server link is watched;
  * with more (a file moving) it keeps libudt's own timing.
+ *
+ * Every link the receive server accepts gets a receive record. A link that
+ * ends, or offers no file within P2PTimings::namelessLinkSeconds, is closed
+ * and its record removed; of the links that have offered nothing, at most
+ * P2PTimings::maxNamelessLinks are kept (the oldest go first). A received
+ * file lies under a temporary name until its last packet brings it whole.
  *
  * The object starts UDT and cleans it up once its threads are joined and
  * its sockets closed. Senders (CSendFile) of this endpoint must be deleted
@@ -126,14 +133,22 @@ public:
     bool DeleteServerUDTInfo(const QString &senderId, const QString &fileName);
 
     bool GetUserInfoFromCache(quint32 peerId, _PEERUSERINFO &out) const;
+    /** @brief Stores what is known of a peer and wakes the threads that wait for it. */
     void SetUserInfoToCache(const _PEERUSERINFO &info);
+    /** @brief Grows with every store of @p peerId's entry; 0 while there is none. */
+    quint64 PeerInfoStamp(quint32 peerId) const;
+    /** @brief While registered, @p thread is woken (NotifyWork()) by every store into the peer cache. */
+    void WakeOnPeerInfo(CP2PThread *thread, bool on);
 
     bool AddRecvSocket(int sock);
     bool GetRecvRecord(int sock, _RecvFileInfo &out) const;
     bool SetRecvRecord(int sock, const _RecvFileInfo &record);
     /** @brief Snapshot of every receive record, for the library entry's poll. */
     QList<QPair<int, _RecvFileInfo>> RecvRecords() const;
-    /** @brief Closes the file of a record and removes it (the poll's removal of a finished record). */
+    /**
+     * @brief Removes a record, drops a file not complete and closes the link
+     * (unless a local stop kept it open): the poll's removal of a finished record.
+     */
     bool RemoveRecvRecord(int sock);
 
     /** @brief Framing of one link; public for the message-level tests. */
@@ -152,10 +167,13 @@ private:
     struct RecvRecord
     {
         _RecvFileInfo info;
-        std::unique_ptr<QFile> file;
-        bool agreed = false;    // this user agreed to an offer on this link
-        QByteArray agreedName;  // the file name of that offer
-        qint64 offeredSize = 0; // the size the sender offered: the most this link may write
+        std::unique_ptr<CPartialFile> file; // open from the first packet until complete or broken
+        qint64 since = 0;                   // when the link came (m_clock)
+        bool offered = false;               // a file was offered on this link
+        bool keepLink = false;              // a local stop kept the link open
+        bool agreed = false;                // this user agreed to an offer on this link
+        QByteArray agreedName;              // the file name of that offer
+        qint64 offeredSize = 0;             // the size the sender offered: the most this link may write
         bool openFailed = false;
     };
 
@@ -175,11 +193,25 @@ private:
     void HandleHoleNotify(const char *msg, int len);
     void HandleLoginToPeer(int sock, const char *msg, int len);
     void WriteFile(int sock, const char *msg, int len);
-    bool OpenRecvFile(QFile &file, const QString &folder, const QByteArray &name);
+    bool OpenRecvFile(CPartialFile &file, const QString &folder, const QByteArray &name);
     bool UpdateRecvFile(RecvRecord &record, const char *data, int len, quint8 flag);
     bool SendOnServerLink(const QByteArray &bytes);
     bool IsServerLink(int sock) const { return sock == m_serverLink.load(); }
     void ReapReverseConnects();
+    /**
+     * @brief Receive thread: closes the links that ended or waited too long
+     * without an offer, and fails a file whose link ended mid-transfer.
+     * Returns the milliseconds until the next link runs out of time (-1: none).
+     */
+    int ReapLinks();
+    /** @brief Closes the oldest links without an offer beyond the cap (records lock held). */
+    void CapNamelessLinks();
+    /** @brief Removes a record without an offer and closes its link (records lock held). */
+    void DropNamelessLink(int sock, const char *why);
+    static bool Nameless(const RecvRecord &record)
+    {
+        return !record.offered && record.info.szFileName[0] == '\0';
+    }
     quint32 OwnIdNumber() const;
 
     IP2PRecvOwner *const m_owner;
@@ -212,6 +244,10 @@ private:
     std::mutex m_fileWriteLock;
     mutable std::recursive_mutex m_peerLock;
     std::map<quint32, _PEERUSERINFO> m_peers;
+    std::map<quint32, quint64> m_peerStamps; // guarded by m_peerLock
+    quint64 m_peerStamp = 0;                 // guarded by m_peerLock
+    std::mutex m_peerWaitLock;
+    std::vector<CP2PThread *> m_peerWaiters; // guarded by m_peerWaitLock
 
     // Sockets the receive thread reads; their bytes live on that thread only.
     std::mutex m_watchLock;
@@ -219,8 +255,7 @@ private:
     std::set<int> m_forget; // links whose bytes the receive thread drops
     std::map<int, P2PReassembly> m_streams;
     std::map<int, qint64> m_lingering; // links closed by the receive thread once their last answer left
-    std::map<int, qint64>
-        m_parked; // given-up connects, closed once UDT cannot finish them (see ReleaseSocket)
+    UdtClosingSockets m_givenUp;       // given-up connects, closed once libudt cannot finish them
     QElapsedTimer m_clock;
 
     std::mutex m_threadLock; // guards the thread members below

@@ -3,8 +3,10 @@
 #include "recvfile.h"
 
 #include "udtlink/cudtlinkintf.h"
+#include "udtlink/udtcall.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 
 #include <udt/udt.h>
 
@@ -70,7 +72,7 @@ int CSendFile::PendingSendBytes() const
         return 0;
     int bytes = 0;
     int size = sizeof bytes;
-    if (UDT::getsockopt(sock, 0, UDT_SNDDATA, &bytes, &size) == UDT::ERROR)
+    if (UdtCall::getsockopt(sock, 0, UDT_SNDDATA, &bytes, &size) == UDT::ERROR)
         return 0;
     return bytes;
 }
@@ -104,9 +106,41 @@ void CSendFile::CopySendInfo(_SendFileInfo &out) const
     out = m_info;
 }
 
+bool CSendFile::HasAddresses() const
+{
+    _PEERUSERINFO peer;
+    return m_endpoint->GetUserInfoFromCache(m_peerId, peer);
+}
+
+bool CSendFile::NapUntil(CP2PThread &self, int ms, const std::function<bool()> &done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        const qint64 left = ms - clock.elapsed();
+        if (left <= 0)
+            break;
+        if (!self.Nap(int(left)))
+            return false;
+    }
+    return !self.IsStopping();
+}
+
 void CSendFile::P2PCrossThread(CP2PThread &self)
 {
     const P2PTimings &t = m_endpoint->Timings();
+    // The answers this procedure waits for (addresses, a reverse link) wake it.
+    m_endpoint->WakeOnPeerInfo(&self, true);
+    struct Unregister
+    {
+        CRecvFile *endpoint;
+        CP2PThread *thread;
+        ~Unregister() { endpoint->WakeOnPeerInfo(thread, false); }
+    } unregister{m_endpoint, &self};
+    const auto reverseLink = [this] {
+        const int link = m_udtSocket.load();
+        return link >= 0 && UdtCall::getsockstate(link) == CONNECTED;
+    };
     _PEERUSERINFO peer;
     bool tryLan = true;
     int holes = 0;
@@ -129,8 +163,7 @@ void CSendFile::P2PCrossThread(CP2PThread &self)
                 qInfo() << "P2PCrossThread::connect wlan B failed ZqID:" << where;
                 tryLan = false; // one direct attempt per transfer
             }
-            const int link = m_udtSocket.load();
-            if (link >= 0 && UDT::getsockstate(link) == CONNECTED) {
+            if (reverseLink()) {
                 qInfo() << "P2PCrossThread::reverse connect success ZqID:" << peer.ulPeerId;
                 SendOffer();
                 return;
@@ -140,17 +173,20 @@ void CSendFile::P2PCrossThread(CP2PThread &self)
                 return;
             }
             if (round == 0) {
-                m_endpoint->GetUserInfoFromServer(peer.ulPeerId); // refresh what the cache holds
-                if (!self.Nap(t.refreshWaitMs))
+                // Refresh what the cache holds; the fresh answer ends the wait.
+                const quint64 before = m_endpoint->PeerInfoStamp(peer.ulPeerId);
+                m_endpoint->GetUserInfoFromServer(peer.ulPeerId);
+                if (!NapUntil(self, t.refreshWaitMs,
+                              [&] { return m_endpoint->PeerInfoStamp(peer.ulPeerId) != before; }))
                     return;
             }
             if (holes < t.holeRequests) {
                 m_endpoint->SendCreateHoleReqToServer(peer.ulPeerId);
-                if (!self.Nap(t.holeWaitMs))
+                if (!NapUntil(self, t.holeWaitMs, reverseLink))
                     return;
                 ++holes;
             } else if (holes < t.holeRounds) {
-                if (!self.Nap(t.roundWaitMs))
+                if (!NapUntil(self, t.roundWaitMs, reverseLink))
                     return;
                 ++holes;
             } else {
@@ -166,9 +202,10 @@ void CSendFile::P2PCrossThread(CP2PThread &self)
                     Fail(TransState::P2PNoLink);
                     return;
                 }
-                if (!self.Nap(t.firstQueryWaitMs))
+                // The answer (153) fills the cache on the endpoint's receive thread and wakes this one.
+                if (!NapUntil(self, t.firstQueryWaitMs, [this] { return HasAddresses(); }))
                     return;
-            } else if (!self.Nap(t.queryPollMs)) {
+            } else if (!NapUntil(self, t.queryPollMs, [this] { return HasAddresses(); })) {
                 return;
             }
         }
@@ -216,7 +253,7 @@ bool CSendFile::Connect2B(const _PEERUSERINFO &peer)
 {
     const QString where =
         QStringLiteral("%1IP:%2PORT:%3").arg(peer.ulPeerId).arg(Dotted(peer.ulWanIp)).arg(peer.usWanPort);
-    const int sock = UDT::socket(AF_INET, SOCK_STREAM, 0);
+    const int sock = UdtCall::socket(AF_INET, SOCK_STREAM, 0);
     if (sock == UDT::INVALID_SOCK)
         return false;
     m_lastPublic = sock;
@@ -241,13 +278,13 @@ int CSendFile::CreateUDTSocket()
         std::fputs("illegal port number or port is busy.\n", stdout);
         return -1;
     }
-    const int sock = UDT::socket(AF_INET, SOCK_STREAM, 0);
+    const int sock = UdtCall::socket(AF_INET, SOCK_STREAM, 0);
     if (sock == UDT::INVALID_SOCK)
         return -1;
     bool rendezvous = false;
     int mss = CRecvFile::kUdtMss;
-    UDT::setsockopt(sock, 0, UDT_RENDEZVOUS, &rendezvous, sizeof rendezvous);
-    UDT::setsockopt(sock, 0, UDT_MSS, &mss, sizeof mss);
+    UdtCall::setsockopt(sock, 0, UDT_RENDEZVOUS, &rendezvous, sizeof rendezvous);
+    UdtCall::setsockopt(sock, 0, UDT_MSS, &mss, sizeof mss);
     if (!m_endpoint->WakeOnArrivals(sock)) { // the endpoint's receive thread reads it
         m_endpoint->ReleaseSocket(sock);
         return -1;
@@ -257,8 +294,8 @@ int CSendFile::CreateUDTSocket()
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_ANY);
     addr.sin_port = htons(port);
-    if (UDT::bind(sock, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == UDT::ERROR) {
-        std::fprintf(stdout, "bind: %s\n", UDT::getlasterror().getErrorMessage());
+    if (UdtCall::bind(sock, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == UDT::ERROR) {
+        std::fprintf(stdout, "bind: %s\n", UdtCall::getlasterror_message());
         m_endpoint->ReleaseSocket(sock);
         return -1;
     }
@@ -275,7 +312,12 @@ bool CSendFile::TakeReverseLink(int sock)
     if (m_stop || m_closing)
         return false;
     int expected = -1;
-    return m_udtSocket.compare_exchange_strong(expected, sock);
+    if (!m_udtSocket.compare_exchange_strong(expected, sock))
+        return false;
+    std::lock_guard<std::mutex> lock(m_threadLock);
+    if (m_crossThread)
+        m_crossThread->NotifyWork(); // the procedure offers on it at once
+    return true;
 }
 
 void CSendFile::HandleSendFileReq(quint32 /*peerId*/, STRUCT_TRANSFILES job, quint8 msgId)
@@ -360,7 +402,7 @@ int CSendFile::SendPackFileReq()
             BuildDataPacket(senderId, flag, size, data.data(), int(n), name, info.ucFileType);
         const int sock = m_udtSocket.load();
         bool sent = false;
-        if (sock >= 0 && UDT::getsockstate(sock) == CONNECTED) {
+        if (sock >= 0 && UdtCall::getsockstate(sock) == CONNECTED) {
             std::lock_guard<std::mutex> lock(m_sendLock);
             sent = CRecvFile::SendAll(sock, packet, &m_stop);
         }

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -69,6 +70,13 @@ protected:
 
 private:
     void P2PCrossThread(CP2PThread &self);
+    /**
+     * @brief Naps up to @p ms, or less once @p done holds: it is looked at
+     * again whenever the endpoint's peer cache changes or a reverse link
+     * comes, so an answer that has come ends the wait. False on a stop.
+     */
+    bool NapUntil(CP2PThread &self, int ms, const std::function<bool()> &done);
+    bool HasAddresses() const;
     void SendOffer();
     int SendPackFileReq();
     void SetStatus(quint8 status);

@@ -10,9 +10,12 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QSettings>
+#include <QThread>
 #include <QTimerEvent>
 
 #include <arpa/inet.h>
+
+#include <chrono>
 
 namespace {
 
@@ -90,7 +93,7 @@ void TarnelDll::RegisterMsgFilter(void *context, PFN_ROOMLINK_CALLBACK callback)
 
 bool TarnelDll::IsLineUp() const
 {
-    return m_transport && m_transport->GetSocketState() == QAbstractSocket::ConnectedState;
+    return m_transport && m_lineUp;
 }
 
 void TarnelDll::ConnectTcp()
@@ -128,30 +131,30 @@ void TarnelDll::AddReqMsgQueueCache(const QByteArray &frame)
 {
     if (frame.isEmpty())
         return;
-    QMutexLocker lock(&m_queueMutex);
+    const std::lock_guard<std::mutex> lock(m_queueMutex);
     if (m_queue.size() >= kMaxQueuedFrames) {
         qWarning() << "Tarnel request queue full, frame dropped, frames queued=" << m_queue.size();
         return;
     }
     m_queue.append(frame);
-    m_queueCond.wakeAll();
+    m_queueCond.notify_all();
 }
 
 QByteArray TarnelDll::GetReqMsgQueueCache()
 {
-    QMutexLocker lock(&m_queueMutex);
+    const std::lock_guard<std::mutex> lock(m_queueMutex);
     return m_queue.isEmpty() ? QByteArray() : m_queue.takeFirst();
 }
 
 bool TarnelDll::CheckReqMsgQueueCount()
 {
-    QMutexLocker lock(&m_queueMutex);
+    const std::lock_guard<std::mutex> lock(m_queueMutex);
     return m_queue.isEmpty();
 }
 
 int TarnelDll::ClearReqMsgQueueCache()
 {
-    QMutexLocker lock(&m_queueMutex);
+    const std::lock_guard<std::mutex> lock(m_queueMutex);
     const int dropped = m_queue.size();
     m_queue.clear();
     return dropped;
@@ -159,7 +162,7 @@ int TarnelDll::ClearReqMsgQueueCache()
 
 int TarnelDll::QueuedCount()
 {
-    QMutexLocker lock(&m_queueMutex);
+    const std::lock_guard<std::mutex> lock(m_queueMutex);
     return m_queue.size();
 }
 
@@ -175,20 +178,22 @@ void TarnelDll::AddRequestMsgToDeque(QByteArray &frame)
 
 void TarnelDll::QueuePort::WaitReqMsg(int maxWaitMs, bool canSend)
 {
-    QMutexLocker lock(&m_link->m_queueMutex);
-    const QDeadlineTimer deadline(maxWaitMs < 0 ? qint64(-1) : qint64(maxWaitMs));
-    while (!m_link->m_queueWake && !(canSend && !m_link->m_queue.isEmpty())) {
-        if (!m_link->m_queueCond.wait(&m_link->m_queueMutex, deadline))
-            break;
-    }
+    std::unique_lock<std::mutex> lock(m_link->m_queueMutex);
+    const auto ready = [this, canSend] {
+        return m_link->m_queueWake || (canSend && !m_link->m_queue.isEmpty());
+    };
+    if (maxWaitMs < 0)
+        m_link->m_queueCond.wait(lock, ready);
+    else
+        m_link->m_queueCond.wait_for(lock, std::chrono::milliseconds(maxWaitMs), ready);
     m_link->m_queueWake = false;
 }
 
 void TarnelDll::QueuePort::WakeReqMsgWaiters()
 {
-    QMutexLocker lock(&m_link->m_queueMutex);
+    const std::lock_guard<std::mutex> lock(m_link->m_queueMutex);
     m_link->m_queueWake = true; // kept for a sender not yet waiting
-    m_link->m_queueCond.wakeAll();
+    m_link->m_queueCond.notify_all();
 }
 
 // ---- requests ----------------------------------------------------------------
@@ -308,7 +313,7 @@ void TarnelDll::HandleRecvBytes(const QByteArray &bytes)
     QList<QByteArray> frames;
     QString broken;
     {
-        QMutexLocker lock(&m_recvMutex);
+        const std::lock_guard<std::mutex> lock(m_recvMutex);
         m_frames.Append(bytes);
         for (;;) {
             QByteArray payload;
@@ -459,6 +464,7 @@ void TarnelDll::KillReconnectTimer()
 
 void TarnelDll::timerEvent(QTimerEvent *event)
 {
+    Q_ASSERT(QThread::currentThread() == thread());
     const int id = event->timerId();
     if (id == m_echoTimerId && id != 0)
         OnEchoTick();
@@ -511,9 +517,11 @@ void TarnelDll::OnRefusedTick()
 
 void TarnelDll::SocketStateChanged(QAbstractSocket::SocketState state)
 {
+    Q_ASSERT(QThread::currentThread() == thread());
+    m_lineUp = state == QAbstractSocket::ConnectedState;
     if (state == QAbstractSocket::ConnectedState) {
         {
-            QMutexLocker lock(&m_recvMutex);
+            const std::lock_guard<std::mutex> lock(m_recvMutex);
             m_frames.Clear();
         }
         KillReconnectTimer();
@@ -524,7 +532,7 @@ void TarnelDll::SocketStateChanged(QAbstractSocket::SocketState state)
     if (state == QAbstractSocket::UnconnectedState) {
         {
             // Half a frame of the old line never continues on the new one.
-            QMutexLocker lock(&m_recvMutex);
+            const std::lock_guard<std::mutex> lock(m_recvMutex);
             m_frames.Clear();
         }
         if (m_reconnectTimerId == 0) {

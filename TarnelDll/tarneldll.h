@@ -9,12 +9,12 @@
 #include <QAbstractSocket>
 #include <QByteArray>
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QString>
-#include <QWaitCondition>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 class TcpNetwork;
 
@@ -167,12 +167,16 @@ private:
     int m_refusedTimerId = 0;
     bool m_connectedOnce = false;
     int m_echoCount = 0;
+    // The line as the transport's state signal last told it, on this
+    // object's thread: the reconnect, echo and refusal decisions read only
+    // this, never the transport's word that its sender thread also reads.
+    bool m_lineUp = false;
 
-    QMutex m_queueMutex;
-    QWaitCondition m_queueCond;
+    std::mutex m_queueMutex;
+    std::condition_variable m_queueCond;
     bool m_queueWake = false; // a wake-up not yet taken by the sender's wait
     QList<QByteArray> m_queue;
 
-    QMutex m_recvMutex;
+    std::mutex m_recvMutex;
     LengthPrefixFrame m_frames{kMaxFrameLength};
 };

@@ -169,6 +169,10 @@ void BaseDialog::keyPressEvent(QKeyEvent *event)
         case Qt::Key_Return:
         case Qt::Key_Enter:
             return; // accepted and dropped: no reject, no default button
+        case Qt::Key_Backspace:
+            if (m_options.swallowBackspace)
+                return;
+            break;
         default:
             break;
         }
@@ -198,10 +202,17 @@ QList<QRect> BaseDialog::ShadowPieceRects(const QSize &size)
 void BaseDialog::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event)
-    if (!m_options.paintShadow)
+    // Only a window's own pixels reach the screen untouched by a compositor.
+    const bool opaque = isWindow() && testAttribute(Qt::WA_TranslucentBackground) &&
+                        !DesktopPlatform::Current().CompositorRunning();
+    if (!m_options.paintShadow && !opaque)
         return;
 
     QPainter painter(this);
+    if (opaque)
+        painter.fillRect(rect(), Qt::white); // the shadow then shades it as it would a light desktop
+    if (!m_options.paintShadow)
+        return;
     painter.save();
     const QStringList paths = ShadowPiecePaths();
     const QList<QRect> targets = ShadowPieceRects(size());

@@ -16,6 +16,7 @@ struct BaseDialogOptions
     bool translucentBackground = true;   ///< attribute Qt::WA_TranslucentBackground
     bool paintShadow = true;             ///< the 6-pixel painted shadow frame
     bool keyFilter = true;               ///< Escape, Return and Enter are dropped
+    bool swallowBackspace = false;       ///< with the key filter, Backspace is dropped as well
     bool snapBack = true;                ///< a window dropped (almost) off the desktop returns
     bool restoreOpacity = true;          ///< a window shown normal again gets full opacity
     bool quitOnLastWindowClosed = false; ///< set application-wide by every construction
@@ -35,6 +36,9 @@ struct BaseDialogOptions
  * off the desktop, deaf to Escape and Return, minimised without animation,
  * styled from a style-sheet resource. Windows that can be resized switch on
  * SetBorderResizeEnabled; their 3-pixel edges (2 at the top) then resize.
+ * Where the desktop platform reports no compositor, a translucent window
+ * paints itself opaque, its shadow over a plain light ground, since the
+ * screen would show its translucent pixels black.
  */
 class BaseDialog : public QDialog
 {

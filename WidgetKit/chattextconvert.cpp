@@ -2,6 +2,7 @@
 
 #include "chatfoldertokens.h"
 #include "iwidgetkitowner.h"
+#include "picturefile.h"
 
 #include <QDebug>
 #include <QFile>
@@ -161,14 +162,18 @@ bool MakePictrueThumbnail(const QString &fileName, const ChatFolders &folders)
         return false;
     }
     if (ChatFolderPaths::FileSuffix(name) == QLatin1String("gif")) {
-        if (!QFile::copy(tempFile, imageFile) && !QFileInfo(imageFile).isFile()) {
+        // A large GIF is copied on a worker thread; the box shows it once it is there.
+        if (PictureFile::Copy(tempFile, imageFile) == PictureFile::CopyResult::Refused) {
             qWarning() << "MakePictrueThumbnail: cannot copy" << tempFile;
             return false;
         }
         return true;
     }
 
-    QImageReader reader(tempFile);
+    const std::unique_ptr<QFile> source = PictureFile::Open(tempFile);
+    if (!source)
+        return false;
+    QImageReader reader(source.get());
     reader.setAutoTransform(false);
     const QSize size = reader.size();
     const int side = ChatTextConvert::kThumbnailSide;

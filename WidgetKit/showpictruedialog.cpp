@@ -2,7 +2,9 @@
 
 #include "chatfolders.h"
 #include "iwidgetkitowner.h"
+#include "picturefile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -45,6 +47,7 @@ ShowPictrueDialog::ShowPictrueDialog(QWidget *parent) : BaseDialog(parent)
 ShowPictrueDialog::~ShowPictrueDialog()
 {
     m_movie->stop();
+    m_movie->setFileName(QString()); // lets go of the file before it goes
 }
 
 void ShowPictrueDialog::BuildForm()
@@ -162,7 +165,7 @@ void ShowPictrueDialog::LoadCurPictrue()
         update();
         return;
     }
-    m_loaded = QImage(m_curPictrue);
+    m_loaded = PictureFile::ReadImage(m_curPictrue);
     QSize size = m_loaded.size();
     const QRect area = ScreenArea();
     const int w = size.width() + kFrame;
@@ -204,8 +207,9 @@ bool ShowPictrueDialog::ShowCurPictrue(const QString &path)
     if (path.isEmpty())
         return false;
     m_movie->stop();
+    m_movie->setFileName(QString());
+    m_movieFile.reset();
     if (ChatFolderPaths::FileSuffix(path) != QLatin1String("gif")) {
-        m_movie->setFileName(QString());
         m_label->hide();
         const bool narrower = width() < ScreenArea().width();
         m_btnShowMax->setVisible(narrower);
@@ -213,7 +217,9 @@ bool ShowPictrueDialog::ShowCurPictrue(const QString &path)
         m_still = true;
         return true;
     }
-    m_movie->setFileName(path);
+    m_movieFile = PictureFile::Open(path);
+    if (m_movieFile)
+        m_movie->setDevice(m_movieFile.get());
     m_label->setMovie(m_movie);
     m_label->show();
     m_movie->jumpToFrame(0);
@@ -236,7 +242,7 @@ void ShowPictrueDialog::LoadPicture(const QString &path, bool fit)
         update();
         return;
     }
-    m_loaded = QImage(path);
+    m_loaded = PictureFile::ReadImage(path);
     QSize size = m_loaded.size();
     const QSize room(width() - kFrame, height() - kFrame);
     if (fit || width() < size.width() + kFrame || height() < size.height() + kFrame)

@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QStringList>
 
+#include <memory>
+
+class QFile;
 class QHBoxLayout;
 class QLabel;
 class QMovie;
@@ -99,6 +102,7 @@ private:
     QSize m_fittedSize;   ///< the size the picture was laid out at; the zoom cap follows it
     bool m_still = false;
     QMovie *m_movie = nullptr;
+    std::unique_ptr<QFile> m_movieFile; ///< the GIF the movie reads
     QSize m_normalSize = QSize(-1, -1);
     QRect m_screenArea;
 

@@ -5,6 +5,7 @@
 #include "ipictureopener.h"
 #include "iwidgetkitowner.h"
 #include "mymenu.h"
+#include "picturefile.h"
 #include "widgethelpers.h"
 
 #include <QAction>
@@ -32,6 +33,17 @@ const char *const kLoadingPicture = ":/images/face/load.gif";
 const char *const kErrorPicture = ":/images/face/error.gif";
 const char *const kSendFileSuffix = "SEND_FILE";
 const char *const kOpenFileMark = "OPEN*FILE";
+
+// Marks the first block of a message's head line. Block data, unlike a
+// block's user state, cannot be written by markup.
+class MessageStart : public QTextBlockUserData
+{
+};
+
+bool IsMessageStart(const QTextBlock &block)
+{
+    return dynamic_cast<MessageStart *>(block.userData()) != nullptr;
+}
 
 bool IsInputKind(char kind)
 {
@@ -197,16 +209,18 @@ bool TextGif::addAnimation(const QUrl &url, const QString &path)
         qDebug() << "The PicFile is not a gif Picture";
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (m_animatedUrls.contains(url))
+        return false;
+    std::unique_ptr<QFile> file = PictureFile::Open(path);
+    if (!file) {
         qDebug() << "picture is not exists" << path;
         return false;
     }
-    if (m_animatedUrls.contains(url))
-        return false;
     m_animatedUrls.append(url);
     auto *movie = new QMovie(this);
-    movie->setFileName(path);
+    QFile *device = file.release();
+    device->setParent(movie);
+    movie->setDevice(device);
     movie->setCacheMode(QMovie::CacheAll);
     m_movies.append(movie);
     m_movieUrls.insert(movie, url);
@@ -295,12 +309,19 @@ void TextGif::AppendHtmlBlock(const QString &html)
 void TextGif::AppendChatHtml(QString html, bool head)
 {
     if (head) {
+        const int first = document()->isEmpty() ? 0 : document()->blockCount();
         AppendHtmlBlock(html);
         QTextCursor cursor = textCursor();
         QTextBlockFormat format = cursor.blockFormat();
         format.setLeftMargin(0);
         cursor.setBlockFormat(format);
         setTextCursor(cursor);
+        QTextBlock start = document()->findBlockByNumber(first);
+        if (start.isValid()) {
+            start.setUserData(new MessageStart);
+            ++m_messages;
+            TrimToMessageLimit();
+        }
         return;
     }
     const int before = document()->blockCount();
@@ -324,6 +345,49 @@ void TextGif::AppendChatHtml(QString html, bool head)
     cursor.clearSelection();
     cursor.movePosition(QTextCursor::End);
     setTextCursor(cursor);
+}
+
+void TextGif::SetMessageLimit(int messages)
+{
+    m_messageLimit = qMax(0, messages);
+    // What leaves the box leaves memory too, not an undo stack.
+    if (m_messageLimit > 0)
+        document()->setUndoRedoEnabled(false);
+    TrimToMessageLimit();
+}
+
+void TextGif::TrimToMessageLimit()
+{
+    if (m_messageLimit <= 0 || m_messages <= m_messageLimit)
+        return;
+    const int excess = m_messages - m_messageLimit;
+    // The first message kept; the count heals itself when the box was cleared.
+    int seen = 0;
+    QTextBlock keep;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (!IsMessageStart(block))
+            continue;
+        if (seen == excess) {
+            keep = block;
+            break;
+        }
+        ++seen;
+    }
+    if (!keep.isValid()) {
+        m_messages = seen;
+        return;
+    }
+    // The blocks before it go; the first block left takes its format and mark back.
+    const QTextBlockFormat format = keep.blockFormat();
+    QTextCursor cut(document());
+    cut.beginEditBlock();
+    cut.setPosition(0);
+    cut.setPosition(keep.position(), QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+    cut.setBlockFormat(format);
+    cut.endEditBlock();
+    document()->begin().setUserData(new MessageStart);
+    m_messages -= excess;
 }
 
 void TextGif::PrependChatHtml(QString html)
@@ -659,7 +723,20 @@ void TextGif::leaveEvent(QEvent *event)
 
 QVariant TextGif::loadResource(int type, const QUrl &name)
 {
-    QVariant resource = QTextBrowser::loadResource(type, name);
+    QVariant resource;
+    // Local files as the browser itself would find them, opened only when
+    // they are regular files within the bound.
+    const QString scheme = name.scheme().toLower();
+    if (scheme == QLatin1String("qrc")) {
+        resource = QTextBrowser::loadResource(type, name);
+    } else if (scheme.isEmpty() || scheme == QLatin1String("file")) {
+        const QString path = scheme.isEmpty() ? name.path() : name.toLocalFile();
+        QByteArray bytes;
+        if (path.startsWith(QLatin1Char(':')))
+            resource = QTextBrowser::loadResource(type, name);
+        else if (PictureFile::Read(path, &bytes))
+            resource = bytes;
+    }
     if (type == QTextDocument::ImageResource && !resource.isValid()) {
         static const QImage placeholder(QString::fromLatin1(kErrorPicture));
         return placeholder;

@@ -76,8 +76,20 @@ public:
     /** @brief Adds a picture to the viewer's list, as its full-size copy; no duplicates. */
     void AddPictruePath(QString path);
     const QStringList &PictureList() const { return m_pictureList; }
-    /** @brief Appends a head line (@p head) or a message body, 10 px further right. */
+    /**
+     * @brief Appends a head line (@p head) or a message body, 10 px further
+     * right. A head line starts a message: the box keeps the newest messages
+     * up to its message limit.
+     */
     void AppendChatHtml(QString html, bool head);
+    /**
+     * @brief Keeps at most @p messages messages (head lines and what follows
+     * each); older ones leave the box from the top. 0 (the default) keeps all.
+     */
+    void SetMessageLimit(int messages);
+    int MessageLimit() const { return m_messageLimit; }
+    /** @brief Messages in the box (head lines appended and still there). */
+    int MessageCount() const { return m_messages; }
     /** @brief Inserts HTML in front of the document, shifting the blocks before the caret. */
     void PrependChatHtml(QString html);
 
@@ -131,6 +143,7 @@ protected:
 
 private:
     void AppendHtmlBlock(const QString &html);
+    void TrimToMessageLimit();
     void OpenLocalFile(const QString &path, const ChatFolders &folders);
     void OpenFileFolder(const QString &path, const ChatFolders &folders);
     void OpenNonPicture(const QString &path, const ChatFolders &folders);
@@ -152,4 +165,6 @@ private:
     QAction *m_actSaveAs = nullptr;
     char m_kind = KindDefault;
     bool m_editable = false;
+    int m_messageLimit = 0;
+    int m_messages = 0;
 };

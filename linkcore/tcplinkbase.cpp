@@ -6,12 +6,11 @@
 #include <QDebug>
 #include <QFile>
 #include <QHostAddress>
-#include <QDeadlineTimer>
-#include <QMutexLocker>
 #include <QSettings>
 #include <QThread>
 #include <QTimerEvent>
 
+#include <chrono>
 #include <cstring>
 
 TcpLinkBase::TcpLinkBase(QObject *parent) : QObject(parent) {}
@@ -76,27 +75,27 @@ void TcpLinkBase::AddReqMsgQueueCache(const QByteArray &message)
 {
     if (message.isEmpty())
         return;
-    QMutexLocker lock(&m_mutexReqMsg);
+    const std::lock_guard<std::mutex> lock(m_mutexReqMsg);
     m_lstReqMsg.append(message);
-    m_condReqMsg.wakeAll();
+    m_condReqMsg.notify_all();
 }
 
 QByteArray TcpLinkBase::GetReqMsgQueueCache()
 {
-    QMutexLocker lock(&m_mutexReqMsg);
+    const std::lock_guard<std::mutex> lock(m_mutexReqMsg);
     return m_lstReqMsg.isEmpty() ? QByteArray() : m_lstReqMsg.takeFirst();
 }
 
 bool TcpLinkBase::CheckReqMsgQueueCount()
 {
-    QMutexLocker lock(&m_mutexReqMsg);
+    const std::lock_guard<std::mutex> lock(m_mutexReqMsg);
     return m_lstReqMsg.isEmpty();
 }
 
 void TcpLinkBase::ClearReqMsgQueueCache()
 {
     {
-        QMutexLocker lock(&m_mutexReqMsg);
+        const std::lock_guard<std::mutex> lock(m_mutexReqMsg);
         m_lstReqMsg.clear();
     }
     if (m_pTcpNetwork)
@@ -115,28 +114,28 @@ void TcpLinkBase::AddRequestMsgToList(QByteArray &message)
 
 int TcpLinkBase::ReqMsgQueueSize()
 {
-    QMutexLocker lock(&m_mutexReqMsg);
+    const std::lock_guard<std::mutex> lock(m_mutexReqMsg);
     return m_lstReqMsg.size();
 }
 
 void TcpLinkBase::WaitReqMsg(int maxWaitMs, bool canSend)
 {
-    QMutexLocker lock(&m_mutexReqMsg);
-    const QDeadlineTimer deadline(maxWaitMs < 0 ? qint64(-1) : qint64(maxWaitMs));
-    while (!m_reqMsgWake && !(canSend && !m_lstReqMsg.isEmpty())) {
-        if (!m_condReqMsg.wait(&m_mutexReqMsg, deadline))
-            break;
-    }
+    std::unique_lock<std::mutex> lock(m_mutexReqMsg);
+    const auto ready = [this, canSend] { return m_reqMsgWake || (canSend && !m_lstReqMsg.isEmpty()); };
+    if (maxWaitMs < 0)
+        m_condReqMsg.wait(lock, ready);
+    else
+        m_condReqMsg.wait_for(lock, std::chrono::milliseconds(maxWaitMs), ready);
     m_reqMsgWake = false;
 }
 
 void TcpLinkBase::WakeReqMsgWaiters()
 {
-    QMutexLocker lock(&m_mutexReqMsg);
+    const std::lock_guard<std::mutex> lock(m_mutexReqMsg);
     // Kept until the next wait: a stop or a connection that comes up between
     // the sender's look and its wait is not lost.
     m_reqMsgWake = true;
-    m_condReqMsg.wakeAll();
+    m_condReqMsg.notify_all();
 }
 
 bool TcpLinkBase::InsertRecvMessage(unsigned char windowCode, const QString &key, STRUCT_MESSAGE_HEAD &head,

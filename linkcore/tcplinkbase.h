@@ -9,10 +9,11 @@
 #include <QAbstractSocket>
 #include <QByteArray>
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QString>
-#include <QWaitCondition>
+
+#include <condition_variable>
+#include <mutex>
 
 class TcpNetwork;
 
@@ -168,9 +169,11 @@ protected:
     IMChatSch *m_pParentObj = nullptr;
     PFN_RECV_CALLBACK m_pfnRecvCallBack = nullptr;
 
+    // The hand-over to the sender thread is the standard library's, which
+    // ThreadSanitizer sees (it cannot see into an uninstrumented Qt).
     QList<QByteArray> m_lstReqMsg;
-    QMutex m_mutexReqMsg;
-    QWaitCondition m_condReqMsg;
+    std::mutex m_mutexReqMsg;
+    std::condition_variable m_condReqMsg;
     bool m_reqMsgWake = false; // a wake-up not yet taken by the sender's wait
 
     // No lock: the receive path (finishedReply, SocketStateChanged) runs only

@@ -143,10 +143,25 @@ void TcpNetwork::SenderLoop()
         const QByteArray message = m_owner->GetReqMsgQueueCache();
         if (message.isEmpty())
             continue;
-        // Queued calls to one object run in the order they were posted.
-        QMetaObject::invokeMethod(
-            this, [this, message] { WriteFromQueue(message); }, Qt::QueuedConnection);
+        // The frames go over in a list of our own; the queued call carries
+        // nothing, and the socket's thread takes every frame waiting, in order.
+        {
+            const std::lock_guard<std::mutex> lock(m_handOverLock);
+            m_handOver.append(message);
+        }
+        QMetaObject::invokeMethod(this, "WriteHandedOver", Qt::QueuedConnection);
     }
+}
+
+void TcpNetwork::WriteHandedOver()
+{
+    QList<QByteArray> frames;
+    {
+        const std::lock_guard<std::mutex> lock(m_handOverLock);
+        frames.swap(m_handOver);
+    }
+    for (const QByteArray &message : qAsConst(frames))
+        WriteFromQueue(message);
 }
 
 void TcpNetwork::WriteFromQueue(const QByteArray &message)

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class IReqMsgQueue;
 class QTcpSocket;
@@ -93,6 +94,8 @@ private slots:
     void SocketStateChanged(QAbstractSocket::SocketState state);
     void SocketDisconnected();
     void ConnectTimedOut();
+    /** @brief Writes the frames the sender handed over (socket thread). */
+    void WriteHandedOver();
 
 private:
     void CreateSocket();
@@ -116,6 +119,10 @@ private:
     QTimer *m_connectTimer = nullptr;
     int m_connectTimeoutMs = kConnectTimeoutMs;
     std::atomic<int> m_socketState{0};
+
+    // Frames taken by the sender for the socket's thread to write.
+    std::mutex m_handOverLock;
+    QList<QByteArray> m_handOver;
 
     // Frames the sender took while the socket went down; written first after
     // the next connect so that queue order holds. Socket thread only.

@@ -63,6 +63,10 @@ void MainWindow::initWindow()
     frame->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
     frame->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
     view->setContextMenuPolicy(Qt::NoContextMenu);
+    // The room's name comes from the server and goes into the page as
+    // markup: nothing in it may run, so this page has no script and no plug-in.
+    view->settings()->setAttribute(QWebSettings::JavascriptEnabled, false);
+    view->settings()->setAttribute(QWebSettings::PluginsEnabled, false);
     // Links are handed out and nobody takes them, so the notice never navigates away.
     view->page()->setLinkDelegationPolicy(QWebPage::DelegateExternalLinks);
     view->page()->setContentEditable(false);

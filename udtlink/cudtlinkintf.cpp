@@ -2,6 +2,7 @@
 #include "udtarrivals.h"
 #include "udtownport.h"
 #include "udtsocket.h"
+#include "udtcall.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -58,7 +59,7 @@ QString DottedAddress(quint32 address)
 CUdtLinkIntf::CUdtLinkIntf(IUdtLinkOwner *owner, const UdtLinkTimings &timings)
     : m_owner(owner), m_timings(timings)
 {
-    UDT::startup();
+    UdtCall::startup();
     StartThread();
 }
 
@@ -67,16 +68,17 @@ CUdtLinkIntf::~CUdtLinkIntf()
     StopAndWait();
     QList<int> sockets;
     {
-        QMutexLocker lock(&m_pendingLock);
+        const std::lock_guard<std::mutex> lock(m_pendingLock);
         for (const STRUCT_UDTCONNECTINFO_ &info : qAsConst(PendingLinks))
             if (info.socket != UDT::INVALID_SOCK)
                 sockets << info.socket;
         PendingLinks.clear();
     }
     for (int s : qAsConst(sockets))
-        CloseSocket(s);
+        m_givenUp.Release(s);
+    m_givenUp.CloseDue(true); // bounded by libudt's connect deadline
     {
-        QMutexLocker lock(&m_portLock);
+        const std::lock_guard<std::mutex> lock(m_portLock);
         // Not paced any more before libudt may close the UDP socket and its number is reused.
         if (m_pacer)
             m_pacer->UnpacePort(m_anchorUdp);
@@ -89,7 +91,7 @@ CUdtLinkIntf::~CUdtLinkIntf()
     // garbage-collector thread (and its queue threads) here, while the
     // library's globals still exist; left running, that thread walks them
     // as they are destroyed at exit or on unload.
-    UDT::cleanup();
+    UdtCall::cleanup();
 }
 
 QString CUdtLinkIntf::LinkKey(quint32 address, quint16 port)
@@ -115,7 +117,7 @@ bool CUdtLinkIntf::AddConnect(quint32 address, quint16 port, int echoExempt)
         return false;
     const QString key = LinkKey(address, port);
     {
-        QMutexLocker lock(&m_pendingLock);
+        const std::lock_guard<std::mutex> lock(m_pendingLock);
         if (PendingLinks.contains(key))
             return false;
         STRUCT_UDTCONNECTINFO_ info;
@@ -132,7 +134,7 @@ bool CUdtLinkIntf::AddConnect(quint32 address, quint16 port, int echoExempt)
 
 int CUdtLinkIntf::GetSocket(const QString &linkKey) const
 {
-    QMutexLocker lock(&m_businessLock);
+    const std::lock_guard<std::mutex> lock(m_businessLock);
     const auto it = BusinessLinks.constFind(linkKey);
     return it == BusinessLinks.constEnd() ? int(UDT::INVALID_SOCK) : it->socket;
 }
@@ -142,13 +144,13 @@ QList<int> CUdtLinkIntf::GetLiveSockets()
     QList<int> live;
     QList<QPair<QString, int>> broken;
     {
-        QMutexLocker lock(&m_businessLock);
+        const std::lock_guard<std::mutex> lock(m_businessLock);
         for (auto it = BusinessLinks.begin(); it != BusinessLinks.end();) {
             if (it->echoExempt) {
                 ++it;
                 continue;
             }
-            if (UDT::getsockstate(it->socket) == CONNECTED) {
+            if (UdtCall::getsockstate(it->socket) == CONNECTED) {
                 live << it->socket;
                 ++it;
             } else {
@@ -165,7 +167,7 @@ void CUdtLinkIntf::ResetBrokenLinks(const QList<QPair<QString, int>> &broken)
 {
     for (const auto &entry : broken) {
         {
-            QMutexLocker lock(&m_pendingLock);
+            const std::lock_guard<std::mutex> lock(m_pendingLock);
             auto it = PendingLinks.find(entry.first);
             if (it != PendingLinks.end() && it->socket == entry.second) {
                 it->connected = 0;
@@ -173,7 +175,7 @@ void CUdtLinkIntf::ResetBrokenLinks(const QList<QPair<QString, int>> &broken)
             }
         }
         {
-            QMutexLocker lock(&m_socketLock);
+            const std::lock_guard<std::mutex> lock(m_socketLock);
             SocketLinks.remove(entry.second);
         }
         qWarning() << "UDT link lost, reconnecting, key[" << entry.first << "] socket[" << entry.second
@@ -191,11 +193,11 @@ void CUdtLinkIntf::RemoveConnect(quint32 address, quint16 port)
     const QString key = LinkKey(address, port);
     int socket = UDT::INVALID_SOCK;
     {
-        QMutexLocker lock(&m_pendingLock);
+        const std::lock_guard<std::mutex> lock(m_pendingLock);
         PendingLinks.remove(key);
     }
     {
-        QMutexLocker lock(&m_businessLock);
+        const std::lock_guard<std::mutex> lock(m_businessLock);
         const auto it = BusinessLinks.find(key);
         if (it != BusinessLinks.end()) {
             socket = it->socket;
@@ -205,7 +207,7 @@ void CUdtLinkIntf::RemoveConnect(quint32 address, quint16 port)
     if (socket == UDT::INVALID_SOCK)
         return;
     {
-        QMutexLocker lock(&m_socketLock);
+        const std::lock_guard<std::mutex> lock(m_socketLock);
         SocketLinks.remove(socket);
     }
     CloseSocket(socket);
@@ -217,14 +219,14 @@ void CUdtLinkIntf::HandleSocketBroken(int socket)
 {
     if (socket == UDT::INVALID_SOCK)
         return;
-    if (UDT::getsockstate(socket) == BROKEN)
+    if (UdtCall::getsockstate(socket) == BROKEN)
         CloseSocket(socket);
     if (m_owner)
         m_owner->DeleteUDTSOCKETCacheStream(socket);
     bool found = false;
     STRUCT_UDTCONNECTINFO_ info;
     {
-        QMutexLocker lock(&m_socketLock);
+        const std::lock_guard<std::mutex> lock(m_socketLock);
         const auto it = SocketLinks.find(socket);
         if (it != SocketLinks.end()) {
             info = *it;
@@ -236,13 +238,13 @@ void CUdtLinkIntf::HandleSocketBroken(int socket)
         return;
     const QString key = LinkKey(info.address, info.port);
     {
-        QMutexLocker lock(&m_businessLock);
+        const std::lock_guard<std::mutex> lock(m_businessLock);
         const auto it = BusinessLinks.find(key);
         if (it != BusinessLinks.end() && it->socket == socket)
             BusinessLinks.erase(it);
     }
     {
-        QMutexLocker lock(&m_pendingLock);
+        const std::lock_guard<std::mutex> lock(m_pendingLock);
         auto it = PendingLinks.find(key);
         if (it != PendingLinks.end() && it->socket == socket)
             it->connected = 0;
@@ -253,7 +255,7 @@ void CUdtLinkIntf::HandleSocketBroken(int socket)
 
 void CUdtLinkIntf::SetReLinkState(bool stop)
 {
-    QMutexLocker lock(&m_relinkLock);
+    const std::lock_guard<std::mutex> lock(m_relinkLock);
     const int state = GetState();
     const bool running = state == StateRunOnce || state == StateIdle;
     if (running) {
@@ -291,11 +293,11 @@ int CUdtLinkIntf::BindAnchorLocked()
 {
     // An unconnected socket that holds the shared port (and its UDT multiplexer)
     // for the manager's life: it sends nothing, so peers see only the port.
-    const UDTSOCKET anchor = UDT::socket(AF_INET, SOCK_STREAM, 0);
+    const UDTSOCKET anchor = UdtCall::socket(AF_INET, SOCK_STREAM, 0);
     if (anchor == UDT::INVALID_SOCK)
         return -1;
     bool reuse = true;
-    UDT::setsockopt(anchor, 0, UDT_REUSEADDR, &reuse, sizeof reuse);
+    UdtCall::setsockopt(anchor, 0, UDT_REUSEADDR, &reuse, sizeof reuse);
     // On a UDP socket of our own, so that the port's UDT receive thread does
     // not wake every few milliseconds (see BindUdtToOwnPort()).
     sockaddr_in addr;
@@ -303,9 +305,9 @@ int CUdtLinkIntf::BindAnchorLocked()
     int length = sizeof addr;
     int udp = -1;
     if (!BindUdtToOwnPort(anchor, htonl(INADDR_ANY), 0, &udp) ||
-        UDT::getsockname(anchor, reinterpret_cast<sockaddr *>(&addr), &length) == UDT::ERROR) {
-        qWarning() << "UDT shared port cannot be bound:" << UDT::getlasterror().getErrorMessage();
-        UDT::close(anchor);
+        UdtCall::getsockname(anchor, reinterpret_cast<sockaddr *>(&addr), &length) == UDT::ERROR) {
+        qWarning() << "UDT shared port cannot be bound:" << UdtCall::getlasterror_message();
+        UdtCall::close(anchor);
         return -1;
     }
     m_anchor = anchor;
@@ -321,7 +323,7 @@ int CUdtLinkIntf::BindAnchorLocked()
 
 quint16 CUdtLinkIntf::SharedPort()
 {
-    QMutexLocker lock(&m_portLock);
+    const std::lock_guard<std::mutex> lock(m_portLock);
     if (m_anchor == UDT::INVALID_SOCK)
         BindAnchorLocked();
     return m_anchor == UDT::INVALID_SOCK ? 0 : m_sharedPort;
@@ -340,22 +342,22 @@ int CUdtLinkIntf::CreateUDTSocket()
         qWarning() << "illegal port number or port is busy.\n";
         return -1;
     }
-    const UDTSOCKET s = UDT::socket(local->ai_family, local->ai_socktype, local->ai_protocol);
+    const UDTSOCKET s = UdtCall::socket(local->ai_family, local->ai_socktype, local->ai_protocol);
     if (s == UDT::INVALID_SOCK) {
-        qWarning() << "socket: " << UDT::getlasterror().getErrorMessage();
+        qWarning() << "socket: " << UdtCall::getlasterror_message();
         return -1;
     }
     bool rendezvous = false;
-    UDT::setsockopt(s, 0, UDT_RENDEZVOUS, &rendezvous, sizeof rendezvous);
+    UdtCall::setsockopt(s, 0, UDT_RENDEZVOUS, &rendezvous, sizeof rendezvous);
     bool reuse = true; // joins the multiplexer of the shared port
-    UDT::setsockopt(s, 0, UDT_REUSEADDR, &reuse, sizeof reuse);
+    UdtCall::setsockopt(s, 0, UDT_REUSEADDR, &reuse, sizeof reuse);
     linger off; // see CloseSocket()
     off.l_onoff = 0;
     off.l_linger = 0;
-    UDT::setsockopt(s, 0, UDT_LINGER, &off, sizeof off);
-    if (UDT::bind(s, local->ai_addr, static_cast<int>(local->ai_addrlen)) == UDT::ERROR) {
-        qWarning() << "bind: " << UDT::getlasterror().getErrorMessage();
-        UDT::close(s); // not left behind half made
+    UdtCall::setsockopt(s, 0, UDT_LINGER, &off, sizeof off);
+    if (UdtCall::bind(s, local->ai_addr, static_cast<int>(local->ai_addrlen)) == UDT::ERROR) {
+        qWarning() << "bind: " << UdtCall::getlasterror_message();
+        UdtCall::close(s); // not left behind half made
         return -1;
     }
     // The owner's receive thread sleeps while its links are quiet and is
@@ -363,7 +365,7 @@ int CUdtLinkIntf::CreateUDTSocket()
     // wake it would go unread, so it is not used.
     const std::shared_ptr<UdtArrivalWaiter> waiter = m_owner ? m_owner->ArrivalWaiter() : nullptr;
     if (waiter && !WatchUdtArrivals(s, waiter)) {
-        UDT::close(s);
+        UdtCall::close(s);
         return -1;
     }
     return s;
@@ -373,9 +375,9 @@ bool CUdtLinkIntf::StartConnect(Attempt &attempt)
 {
     STRUCT_UDTCONNECTINFO_ &info = attempt.info;
     if (info.socket != UDT::INVALID_SOCK) {
-        const UDTSTATUS state = UDT::getsockstate(info.socket);
+        const UDTSTATUS state = UdtCall::getsockstate(info.socket);
         if (state != INIT && state != OPENED) {
-            CloseSocket(info.socket);
+            m_givenUp.Release(info.socket);
             info.socket = UDT::INVALID_SOCK;
         }
     }
@@ -398,12 +400,12 @@ bool CUdtLinkIntf::StartConnect(Attempt &attempt)
     // so that no caller waits on a server that does not answer. Receiving
     // stays non-blocking as well: the pump reads only what its epoll reported.
     bool blocking = false;
-    UDT::setsockopt(info.socket, 0, UDT_RCVSYN, &blocking, sizeof blocking);
+    UdtCall::setsockopt(info.socket, 0, UDT_RCVSYN, &blocking, sizeof blocking);
     const int sendTimeout = m_timings.sendTimeoutMs;
-    UDT::setsockopt(info.socket, 0, UDT_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
-    if (UDT::connect(info.socket, peer->ai_addr, static_cast<int>(peer->ai_addrlen)) == UDT::ERROR) {
+    UdtCall::setsockopt(info.socket, 0, UDT_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
+    if (UdtCall::connect(info.socket, peer->ai_addr, static_cast<int>(peer->ai_addrlen)) == UDT::ERROR) {
         qWarning() << "UDT connect fail ip[" << dotted << "] port[" << info.port
-                   << "]:" << UDT::getlasterror().getErrorMessage();
+                   << "]:" << UdtCall::getlasterror_message();
         CloseSocket(info.socket);
         info.socket = UDT::INVALID_SOCK;
         return false;
@@ -418,7 +420,7 @@ void CUdtLinkIntf::CommitAttempt(Attempt &a)
     bool up = false;
     bool close = false;
     {
-        QMutexLocker lock(&m_pendingLock);
+        const std::lock_guard<std::mutex> lock(m_pendingLock);
         auto it = PendingLinks.find(a.key);
         if (it == PendingLinks.end() || IsStopping()) {
             // Forgotten meanwhile, or the loop is being stopped before anybody
@@ -448,8 +450,8 @@ bool CUdtLinkIntf::FinishConnect(Attempt &attempt)
     // The owner's set only ever waits to read: watching for "writable" as
     // well would make every acknowledgement of a send touch the set.
     const int events = UDT_EPOLL_IN | UDT_EPOLL_ERR;
-    if (m_owner && UDT::epoll_add_usock(m_owner->GetEpoll(), s, &events) == UDT::ERROR) {
-        qWarning() << "UDT epoll add fail, Socket[" << s << "]:" << UDT::getlasterror().getErrorMessage();
+    if (m_owner && UdtCall::epoll_add_usock(m_owner->GetEpoll(), s, &events) == UDT::ERROR) {
+        qWarning() << "UDT epoll add fail, Socket[" << s << "]:" << UdtCall::getlasterror_message();
         CloseSocket(s);
         attempt.info.socket = UDT::INVALID_SOCK;
         return false;
@@ -461,11 +463,11 @@ void CUdtLinkIntf::OnLinksConnected(const QList<Attempt> &connected)
 {
     for (const Attempt &a : connected) {
         {
-            QMutexLocker lock(&m_socketLock);
+            const std::lock_guard<std::mutex> lock(m_socketLock);
             SocketLinks.insert(a.info.socket, a.info);
         }
         {
-            QMutexLocker lock(&m_businessLock);
+            const std::lock_guard<std::mutex> lock(m_businessLock);
             BusinessLinks.insert(a.key, a.info);
         }
         if (m_owner)
@@ -488,7 +490,7 @@ int CUdtLinkIntf::Run()
         int pendingCount = 0;
         QSet<QString> unconnected;
         {
-            QMutexLocker lock(&m_pendingLock);
+            const std::lock_guard<std::mutex> lock(m_pendingLock);
             pendingCount = PendingLinks.size();
             for (auto it = PendingLinks.constBegin(); it != PendingLinks.constEnd(); ++it) {
                 if (it->connected)
@@ -522,7 +524,7 @@ int CUdtLinkIntf::Run()
         }
         for (int i = 0; i < active.size();) {
             Attempt &a = active[i];
-            const UDTSTATUS state = UDT::getsockstate(a.info.socket);
+            const UDTSTATUS state = UdtCall::getsockstate(a.info.socket);
             if (state == CONNECTING && clock.elapsed() - a.startedMs < m_timings.connectTimeoutMs) {
                 ++i;
                 continue;
@@ -532,7 +534,7 @@ int CUdtLinkIntf::Run()
                 a.ok = FinishConnect(a);
             } else {
                 // Failed, or still connecting after the time-out: retried later.
-                CloseSocket(a.info.socket);
+                m_givenUp.Release(a.info.socket);
                 a.info.socket = UDT::INVALID_SOCK;
             }
             if (!a.ok)
@@ -540,8 +542,11 @@ int CUdtLinkIntf::Run()
             CommitAttempt(a);
             active.removeAt(i);
         }
+        const bool closing = m_givenUp.CloseDue(false);
         if (!active.isEmpty())
             WaitForWork(m_timings.connectPollMs);
+        else if (closing)
+            WaitForWork(qMax(m_timings.connectPollMs, m_timings.idleSleepMs));
         else if (retryAt.isEmpty())
             WaitForWork(kWaitForever); // nothing to connect: a new or broken link wakes the loop
         else
@@ -549,7 +554,7 @@ int CUdtLinkIntf::Run()
     }
     // Stopped: attempts still under way are given up; the next start retries them.
     for (Attempt &a : active) {
-        CloseSocket(a.info.socket);
+        m_givenUp.Release(a.info.socket);
         a.info.socket = UDT::INVALID_SOCK;
         a.ok = false;
         CommitAttempt(a);
@@ -559,14 +564,14 @@ int CUdtLinkIntf::Run()
 
 int CUdtLinkIntf::PendingCount() const
 {
-    QMutexLocker lock(&m_pendingLock);
+    const std::lock_guard<std::mutex> lock(m_pendingLock);
     return PendingLinks.size();
 }
 
 QList<int> CUdtLinkIntf::ConnectedSockets() const
 {
     QList<int> sockets;
-    QMutexLocker lock(&m_businessLock);
+    const std::lock_guard<std::mutex> lock(m_businessLock);
     for (const STRUCT_UDTCONNECTINFO_ &info : BusinessLinks)
         sockets << info.socket;
     return sockets;
@@ -574,6 +579,6 @@ QList<int> CUdtLinkIntf::ConnectedSockets() const
 
 int CUdtLinkIntf::ConnectedCount() const
 {
-    QMutexLocker lock(&m_businessLock);
+    const std::lock_guard<std::mutex> lock(m_businessLock);
     return BusinessLinks.size();
 }

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "iudtlinkowner.h"
+#include "udtsocket.h"
 
 #include "BaseClass/cbasethread.h"
 
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QString>
 
 #include <atomic>
+#include <mutex>
 
 /** @brief One server link: where to, its socket, and whether it is up. */
 struct STRUCT_UDTCONNECTINFO_
@@ -111,17 +112,18 @@ private:
     IUdtLinkOwner *const m_owner;
     const UdtLinkTimings m_timings;
 
-    mutable QMutex m_pendingLock;
+    mutable std::mutex m_pendingLock;
     QMap<QString, STRUCT_UDTCONNECTINFO_> PendingLinks;
-    mutable QMutex m_socketLock;
+    mutable std::mutex m_socketLock;
     QMap<int, STRUCT_UDTCONNECTINFO_> SocketLinks;
-    mutable QMutex m_businessLock;
+    mutable std::mutex m_businessLock;
     QMap<QString, STRUCT_UDTCONNECTINFO_> BusinessLinks;
-    QMutex m_relinkLock; // one switch of the connect thread at a time
+    std::mutex m_relinkLock; // one switch of the connect thread at a time
     std::atomic<int> m_startedAttempts{0};
-    QMutex m_portLock; // guards the shared port and its holder
-    int m_anchor = -1; // unconnected socket holding the shared port, -1 until the first link
+    std::mutex m_portLock; // guards the shared port and its holder
+    int m_anchor = -1;     // unconnected socket holding the shared port, -1 until the first link
     quint16 m_sharedPort = 0;
     int m_anchorUdp = -1; // the shared port's UDP socket (libudt owns it), -1 when libudt made it
     std::shared_ptr<UdtArrivalWaiter> m_pacer; // the waiter that paces that port (its links count into it)
+    UdtClosingSockets m_givenUp;               // connects given up, closed once libudt is done with them
 };

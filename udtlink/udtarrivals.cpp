@@ -1,6 +1,7 @@
 #include "udtarrivals.h"
 #include "udtdefaultcc.h"
 #include "udtownport.h"
+#include "udtcall.h"
 
 #include <udt/udt.h>
 
@@ -150,9 +151,9 @@ bool WatchUdtArrivals(int socket, const std::shared_ptr<UdtArrivalWaiter> &waite
         return false;
     // UDT keeps a clone of the factory; this one goes when the call returns.
     std::unique_ptr<ArrivalCCFactory> factory(new ArrivalCCFactory(waiter));
-    if (UDT::setsockopt(socket, 0, UDT_CC, factory.get(), sizeof *factory) == UDT::ERROR) {
+    if (UdtCall::setsockopt(socket, 0, UDT_CC, factory.get(), sizeof *factory) == UDT::ERROR) {
         qWarning() << "UDT socket" << socket
-                   << "refuses its congestion control:" << UDT::getlasterror().getErrorMessage();
+                   << "refuses its congestion control:" << UdtCall::getlasterror_message();
         return false;
     }
     return true;

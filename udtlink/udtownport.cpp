@@ -1,4 +1,5 @@
 #include "udtownport.h"
+#include "udtcall.h"
 
 #include <QDebug>
 
@@ -55,8 +56,8 @@ bool BindUdtToOwnPort(int udtSocket, quint32 address, quint16 port, int *udpSock
         ::close(udp);
         return false;
     }
-    if (UDT::bind2(udtSocket, udp) == UDT::ERROR) {
-        qWarning() << "UDT cannot take its UDP socket:" << UDT::getlasterror().getErrorMessage();
+    if (UdtCall::bind2(udtSocket, udp) == UDT::ERROR) {
+        qWarning() << "UDT cannot take its UDP socket:" << UdtCall::getlasterror_message();
         ::close(udp);
         return false;
     }

@@ -1,10 +1,60 @@
 #include "udtsocket.h"
 
 #include "cudtlinkintf.h"
+#include "udtcall.h"
 
 #include <udt/udt.h>
 
 #include <set>
+#include <thread>
+
+UdtClosingSockets::~UdtClosingSockets()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (const auto &kept : m_kept)
+        UdtSocket::CloseWithoutLinger(kept.first);
+}
+
+void UdtClosingSockets::Release(int socket)
+{
+    if (socket < 0)
+        return;
+    if (UdtCall::getsockstate(socket) != CONNECTING) {
+        UdtSocket::CloseWithoutLinger(socket);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_kept.emplace(socket, Clock::now() + std::chrono::milliseconds(kConnectOverMs));
+}
+
+bool UdtClosingSockets::CloseDue(bool wait)
+{
+    constexpr auto kPoll = std::chrono::milliseconds(5);
+    for (;;) {
+        bool kept = false;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            for (auto it = m_kept.begin(); it != m_kept.end();) {
+                if (UdtCall::getsockstate(it->first) == CONNECTING && Clock::now() < it->second) {
+                    kept = true;
+                    ++it;
+                    continue;
+                }
+                UdtSocket::CloseWithoutLinger(it->first);
+                it = m_kept.erase(it);
+            }
+        }
+        if (!wait || !kept)
+            return kept;
+        std::this_thread::sleep_for(kPoll);
+    }
+}
+
+bool UdtClosingSockets::IsEmpty() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_kept.empty();
+}
 
 namespace UdtSocket {
 
@@ -14,18 +64,18 @@ void CloseWithoutLinger(int socket)
         return;
     linger current;
     int size = sizeof current;
-    if (UDT::getsockopt(socket, 0, UDT_LINGER, &current, &size) == UDT::ERROR || current.l_onoff != 0) {
+    if (UdtCall::getsockopt(socket, 0, UDT_LINGER, &current, &size) == UDT::ERROR || current.l_onoff != 0) {
         linger off;
         off.l_onoff = 0;
         off.l_linger = 0;
-        UDT::setsockopt(socket, 0, UDT_LINGER, &off, sizeof off);
+        UdtCall::setsockopt(socket, 0, UDT_LINGER, &off, sizeof off);
     }
-    UDT::close(socket);
+    UdtCall::close(socket);
 }
 
 bool IsGone(int socket)
 {
-    const UDTSTATUS state = UDT::getsockstate(socket);
+    const UDTSTATUS state = UdtCall::getsockstate(socket);
     return state == BROKEN || state == CLOSING || state == CLOSED || state == NONEXIST;
 }
 
@@ -40,8 +90,8 @@ int SingleLinkForWaiting(CUdtLinkIntf *links, int *waitSocket, int timeoutMs)
     if (socket != *waitSocket) {
         const bool blocking = true;
         const int timeout = timeoutMs > 0 ? timeoutMs : 1;
-        if (UDT::setsockopt(socket, 0, UDT_RCVSYN, &blocking, sizeof blocking) == UDT::ERROR ||
-            UDT::setsockopt(socket, 0, UDT_RCVTIMEO, &timeout, sizeof timeout) == UDT::ERROR)
+        if (UdtCall::setsockopt(socket, 0, UDT_RCVSYN, &blocking, sizeof blocking) == UDT::ERROR ||
+            UdtCall::setsockopt(socket, 0, UDT_RCVTIMEO, &timeout, sizeof timeout) == UDT::ERROR)
             return UDT::INVALID_SOCK; // closed meanwhile: the epoll path reports it
         *waitSocket = socket;
     }
@@ -54,16 +104,16 @@ ReadResult ReadAvailable(int socket, std::vector<char> &buffer,
     if (IsGone(socket))
         return ReadResult::Gone;
     const int capacity = int(buffer.size());
-    int n = UDT::recv(socket, buffer.data(), capacity, 0);
+    int n = UdtCall::recv(socket, buffer.data(), capacity, 0);
     if (n <= 0) // a time-out on a quiet link, or the link went
         return IsGone(socket) ? ReadResult::Gone : ReadResult::Nothing;
     for (;;) {
         handle(buffer.data(), n);
         int available = 0;
         int size = sizeof available;
-        if (UDT::getsockopt(socket, 0, UDT_RCVDATA, &available, &size) == UDT::ERROR || available <= 0)
+        if (UdtCall::getsockopt(socket, 0, UDT_RCVDATA, &available, &size) == UDT::ERROR || available <= 0)
             break;
-        n = UDT::recv(socket, buffer.data(), capacity, 0);
+        n = UdtCall::recv(socket, buffer.data(), capacity, 0);
         if (n <= 0)
             break;
     }
@@ -77,7 +127,7 @@ bool ReceiveRound(CUdtLinkIntf *links, int *waitSocket, int epoll, int timeoutMs
     if (single != UDT::INVALID_SOCK)
         return read(single);
     std::set<UDTSOCKET> readable;
-    if (UDT::epoll_wait(epoll, &readable, nullptr, timeoutMs) == UDT::ERROR)
+    if (UdtCall::epoll_wait(epoll, &readable, nullptr, timeoutMs) == UDT::ERROR)
         return false;
     bool got = false;
     for (UDTSOCKET s : readable) {

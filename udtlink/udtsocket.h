@@ -1,9 +1,52 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <vector>
 
 class CUdtLinkIntf;
+
+/**
+ * @brief Sockets given up while libudt may still be completing their connect.
+ *
+ * libudt completes a handshake on its own receive thread and ends the process
+ * (an exception out of a function that may not throw) when the socket was
+ * closed under it. It gives a connect 3 s, which its thread notices only on
+ * its next pass (a port may sleep a second between packets), and it shows
+ * nothing of it: the socket stays CONNECTING. A socket given up while
+ * connecting is therefore closed once it has left that state, or once
+ * kConnectOverMs have passed since it was given up; any other is closed at
+ * once. (Such a socket must not wait in a UDT epoll set either: libudt
+ * crashes when the deadline of a connect in one passes.)
+ */
+class UdtClosingSockets
+{
+public:
+    /** @brief libudt's connect deadline, the pass that notices it, and a margin. */
+    static constexpr int kConnectOverMs = 5000;
+
+    UdtClosingSockets() = default;
+    /** @brief Closes what is still kept, at once. */
+    ~UdtClosingSockets();
+    UdtClosingSockets(const UdtClosingSockets &) = delete;
+    UdtClosingSockets &operator=(const UdtClosingSockets &) = delete;
+
+    /** @brief Closes @p socket without linger now, or keeps it for CloseDue() while it is connecting. */
+    void Release(int socket);
+    /**
+     * @brief Closes the kept sockets that may be closed now; with @p wait,
+     * waits for all of them (at most kConnectOverMs). True while some are kept.
+     */
+    bool CloseDue(bool wait);
+    bool IsEmpty() const;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    mutable std::mutex m_lock;
+    std::map<int, Clock::time_point> m_kept; // socket, when libudt is surely done with it
+};
 
 /** @brief What the room pumps and the file endpoint do alike with one UDT socket. */
 namespace UdtSocket {

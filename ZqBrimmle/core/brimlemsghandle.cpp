@@ -109,10 +109,24 @@ void BrimleMsgHandle::OnLinkAnswer(void *context, unsigned int seq, QByteArray m
     if (!context)
         return;
     auto *handle = static_cast<BrimleMsgHandle *>(context);
-    // From the link's receive thread to the handle's thread; dropped with the handle.
-    QMetaObject::invokeMethod(
-        handle, [handle, seq, message]() mutable { handle->PushMsgRespFromTarnelDll(seq, message); },
-        Qt::QueuedConnection);
+    // From the link's receive thread to the handle's thread through a list of
+    // our own; the queued call carries nothing and is dropped with the handle.
+    {
+        const std::lock_guard<std::mutex> lock(handle->m_answerLock);
+        handle->m_answers.append(qMakePair(seq, message));
+    }
+    QMetaObject::invokeMethod(handle, "TakeHandedOverAnswers", Qt::QueuedConnection);
+}
+
+void BrimleMsgHandle::TakeHandedOverAnswers()
+{
+    QList<QPair<unsigned int, QByteArray>> answers;
+    {
+        const std::lock_guard<std::mutex> lock(m_answerLock);
+        answers.swap(m_answers);
+    }
+    for (auto &answer : answers)
+        PushMsgRespFromTarnelDll(answer.first, answer.second);
 }
 
 void BrimleMsgHandle::IEntryObjMsg2Handler(unsigned int module, QByteArray message, int msgId)

@@ -4,9 +4,12 @@
 #include "roomlinkport.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QSet>
 
 #include <memory>
+#include <mutex>
 
 class ZqRoomBaseInfo;
 
@@ -60,12 +63,20 @@ public:
 protected:
     int FixedRoute(quint32 msgId, const QByteArray &message, int mapped) override;
 
+private slots:
+    /** @brief Routes every answer the link's receive thread handed over. */
+    void TakeHandedOverAnswers();
+
 private:
     static void OnLinkAnswer(void *context, unsigned int seq, QByteArray message);
     void CreateDllObject(const BrimleLinkFactory &factory);
     int HandleCommonNotifyFromBrimle(const QByteArray &message, int mapped);
 
     const ZqRoomBaseInfo &m_info;
+    // Answers from the link's receive thread, waiting for the handle's
+    // thread; declared before the link, so they outlive its threads.
+    std::mutex m_answerLock;
+    QList<QPair<unsigned int, QByteArray>> m_answers;
     std::unique_ptr<IBrimleLinkPort> m_link;
     QSet<quint32> m_sentOnce;
 };

@@ -304,6 +304,7 @@ void ChatDialog::initChatUI()
     m_view = new TextGif(m_splitter);
     m_view->setObjectName(QStringLiteral("teChatContent"));
     m_view->SetBrowserType(TextGif::KindChatDisplay);
+    m_view->SetMessageLimit(kMaxShownMessages);
     m_view->setReadOnly(true);
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setAcceptRichText(true);
@@ -318,12 +319,12 @@ void ChatDialog::initChatUI()
     m_fontStyles = new QComboBox(m_fontRow);
     m_fontStyles->setObjectName(QStringLiteral("cbbFontStyles"));
     m_fontStyles->setFixedSize(120, 22);
-    m_fontStyles->setItemDelegate(new FouceDelegate(m_fontStyles));
+    m_fontStyles->setItemDelegate(new ZqClient::FouceDelegate(m_fontStyles));
     m_fontStyles->addItems(QFontDatabase().families());
     m_fontSizes = new QComboBox(m_fontRow);
     m_fontSizes->setObjectName(QStringLiteral("cbbFontSizes"));
     m_fontSizes->setFixedSize(50, 22);
-    m_fontSizes->setItemDelegate(new FouceDelegate(m_fontSizes));
+    m_fontSizes->setItemDelegate(new ZqClient::FouceDelegate(m_fontSizes));
     for (int size : QFontDatabase::standardSizes())
         m_fontSizes->addItem(QString::number(size));
     fontLayout->addWidget(m_fontStyles);
@@ -585,23 +586,45 @@ void ChatDialog::GetChatMsgContent()
 {
     ASSERT_GUI_THREAD();
     WatchMailbox();
-    if (m_chatQueue.isEmpty() && g_IMChatSch)
+    if (m_chatQueue.isEmpty() && g_IMChatSch) {
         g_IMChatSch->TakeWindowMsgs(WINDOW_CHAT, PeerId(), m_chatQueue);
+        m_chatBacklog = false;
+    }
     if (m_chatQueue.isEmpty()) {
         m_chatTimer.stop();
         return;
     }
     // A blocked peer's messages wait here until the block is lifted (the
-    // poll keeps looking meanwhile).
-    if (IsPeerBlocked())
+    // poll keeps looking meanwhile, at its own pace).
+    if (IsPeerBlocked()) {
+        if (m_chatTimer.interval() != m_timing.chatPollMs)
+            m_chatTimer.start(m_timing.chatPollMs);
         return;
-    // The batch that made the user open the window arrives silently.
-    if (m_messagesShown)
-        PlaySystemSound(kChatSound);
-    m_messagesShown = true;
-    QList<QByteArray> batch;
-    batch.swap(m_chatQueue);
-    for (const QByteArray &buffer : qAsConst(batch)) {
+    }
+    if (!m_chatBacklog) {
+        // The batch that made the user open the window arrives silently.
+        if (m_messagesShown)
+            PlaySystemSound(kChatSound);
+        m_messagesShown = true;
+        m_chatBacklog = true;
+        // Of a burst the view would keep only the newest anyway; the older
+        // ones are in the history already and are not laid out at all.
+        if (m_chatQueue.size() > kMaxShownMessages) {
+            const int skipped = m_chatQueue.size() - kMaxShownMessages;
+            m_chatQueue.erase(m_chatQueue.begin(), m_chatQueue.begin() + skipped);
+            qInfo().noquote() << QStringLiteral("ChatDialog: %1 older messages of a burst are not shown; the "
+                                                "history keeps them")
+                                     .arg(skipped);
+        }
+    }
+    // A few at a time: the poll takes the next batch on the next turn of the
+    // event loop, so the window stays responsive while a burst is shown.
+    const QList<QByteArray> batch = m_chatQueue.mid(0, kChatBatchSize);
+    m_chatQueue.erase(m_chatQueue.begin(), m_chatQueue.begin() + batch.size());
+    const int next = m_chatQueue.isEmpty() ? m_timing.chatPollMs : 0;
+    if (m_pollsOn && (m_chatTimer.interval() != next || !m_chatTimer.isActive()))
+        m_chatTimer.start(next);
+    for (const QByteArray &buffer : batch) {
         ByteReader reader(buffer);
         if (!reader.Has(0, kHeadBytes)) {
             qWarning() << "ChatDialog: chat buffer shorter than its head dropped," << buffer.size()

@@ -4,6 +4,7 @@
 #include "WidgetKit/chatfolders.h"
 #include "WidgetKit/ifaceinserttarget.h"
 #include "WidgetKit/ipictureopener.h"
+#include "core/chattextmessage.h"
 #include "core/userbascinfo.h"
 
 #include <QByteArray>
@@ -72,7 +73,11 @@ public:
     static constexpr int kMaxSendChars = 5120;
     static constexpr int kMsgChatRecv = 4118;
     /** @brief Fixed part of a 4118 body before the text. */
-    static constexpr int kChatRecvFixed = 48;
+    static constexpr int kChatRecvFixed = ChatTextMessage::kFixedBytes;
+    /** @brief Messages the chat view keeps; older ones stay in the history. */
+    static constexpr int kMaxShownMessages = 200;
+    /** @brief Received messages shown in one turn of the event loop. */
+    static constexpr int kChatBatchSize = 20;
 
     /** @brief @p peer is copied (null gives an empty peer); @p mode 0 a friend chat, 2 a temporary chat. */
     ChatDialog(Friend *peer, MainWindow *mainWindow, int mode, QWidget *parent = nullptr);
@@ -288,6 +293,7 @@ private:
     QTimer m_sendPause;
     QTimer m_promptTimer;
     QList<QByteArray> m_chatQueue;
+    bool m_chatBacklog = false; ///< m_chatQueue is the rest of a burst being shown
     QList<QByteArray> m_fileQueue;
     // The polls run while something waits; the scheduler's watcher starts them.
     bool m_pollsOn = false;

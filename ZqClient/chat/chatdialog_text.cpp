@@ -4,15 +4,16 @@
 
 #include "chatdialog.h"
 
-#include "BaseClass/bytereader.h"
 #include "WidgetKit/chatfoldertokens.h"
 #include "WidgetKit/chatmarkupsanitizer.h"
 #include "WidgetKit/chattextconvert.h"
 #include "WidgetKit/facewidget.h"
+#include "WidgetKit/picturefile.h"
 #include "WidgetKit/screenshot.h"
 #include "WidgetKit/textgif.h"
 #include "WidgetKit/widgethelpers.h"
 #include "core/cbuildmessage.h"
+#include "core/chattextmessage.h"
 #include "core/dbsqlitelogin.h"
 #include "core/friend.h"
 #include "core/loginuserconfig.h"
@@ -40,9 +41,6 @@
 namespace {
 
 constexpr int kHeadBytes = 28;
-constexpr int kTimeOffset = 24;
-constexpr int kTimeWidth = 20;
-constexpr int kLengthOffset = 44;
 constexpr int kStatusOffline = 2;
 const char *const kOwnColour = "#61b501";
 const char *const kPeerColour = "#0dafef";
@@ -239,26 +237,17 @@ bool ChatDialog::MakeImageHtml(unsigned char mode, QString &html)
 
 void ChatDialog::HandleChatBuffer(const QByteArray &buffer)
 {
-    const QByteArray body = buffer.mid(kHeadBytes);
-    if (body.size() < kChatRecvFixed) {
-        qWarning() << "ChatDialog: chat text of" << body.size()
+    ChatTextMessage message;
+    if (!ChatTextMessage::Read(buffer.mid(kHeadBytes), &message)) {
+        qWarning() << "ChatDialog: chat text of" << qMax(0, buffer.size() - kHeadBytes)
                    << "bytes is shorter than its fixed part, dropped";
         return;
     }
-    ByteReader reader(body);
-    const QString time = reader.Utf8Field(kTimeOffset, kTimeWidth);
-    const quint32 length = reader.U32(kLengthOffset);
-    const int present = body.size() - kChatRecvFixed;
-    int take = present;
-    if (length > quint32(present))
-        qWarning() << "ChatDialog: chat text length" << length << "beyond the" << present
-                   << "bytes present, cut";
-    else
-        take = int(length);
-    QByteArray bytes = reader.Bytes(kChatRecvFixed, take);
-    while (bytes.endsWith('\0'))
-        bytes.chop(1);
-    const QString text = QString::fromUtf8(bytes);
+    if (message.cut)
+        qWarning() << "ChatDialog: chat text length" << message.statedLength << "beyond the"
+                   << message.presentLength << "bytes present, cut";
+    const QString &time = message.time;
+    const QString &text = message.text;
 
     m_view->AppendChatHtml(MakeTitleHtml(m_title, time, QLatin1String(kPeerColour),
                                          QLatin1String(kTimeColour), QLatin1String(kHeadFamily), 11, 10),
@@ -339,19 +328,34 @@ void ChatDialog::onbtnIamgeClicked()
     const QString suffix = QFileInfo(path).suffix().toLower();
     const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('.') + suffix;
     const QString tempFile = ChatFolderPaths::JoinFileName(folders.tempPath, name);
-    if (tempFile.isEmpty() || !QFile::copy(path, tempFile)) {
-        qWarning() << "onbtnIamgeClicked: the picture could not be copied to the temp folder";
+    const QString shown = ChatFolderPaths::JoinFileName(folders.imagesPath, name);
+    // Only a regular picture file within the bound is taken; a large one is
+    // copied off the GUI thread and goes into the input once it is there.
+    const auto placed = [this, tempFile, shown, name, suffix, folders](bool ok) {
+        if (!ok) {
+            qWarning() << "onbtnIamgeClicked: the picture could not be copied to the temp folder";
+            return;
+        }
+        if (suffix.contains(QLatin1String("gif"))) {
+            const auto animate = [this, shown](bool copied) {
+                if (copied)
+                    m_input->addAnimation(QUrl(shown), shown);
+            };
+            if (PictureFile::Copy(tempFile, shown, this, animate) == PictureFile::CopyResult::Copied)
+                animate(true);
+        } else {
+            MakePictrueThumbnail(name, folders);
+        }
+        m_input->textCursor().insertHtml(
+            QStringLiteral("<img src= \"%1\" title=\"%2\"/>").arg(shown, QString::fromUtf8(kPictrueTitle)));
+    };
+    if (tempFile.isEmpty()) {
+        placed(false);
         return;
     }
-    const QString shown = ChatFolderPaths::JoinFileName(folders.imagesPath, name);
-    if (suffix.contains(QLatin1String("gif"))) {
-        QFile::copy(path, shown);
-        m_input->addAnimation(QUrl(shown), shown);
-    } else {
-        MakePictrueThumbnail(name, folders);
-    }
-    m_input->textCursor().insertHtml(
-        QStringLiteral("<img src= \"%1\" title=\"%2\"/>").arg(shown, QString::fromUtf8(kPictrueTitle)));
+    const PictureFile::CopyResult copy = PictureFile::Copy(path, tempFile, this, placed);
+    if (copy != PictureFile::CopyResult::Pending)
+        placed(copy == PictureFile::CopyResult::Copied);
 }
 
 bool ChatDialog::RunScreenShot()

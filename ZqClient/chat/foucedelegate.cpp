@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace ZqClient {
+
 FouceDelegate::FouceDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
 FouceDelegate::~FouceDelegate() = default;
@@ -24,3 +26,5 @@ void FouceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                       QTextOption());
     painter->restore();
 }
+
+} // namespace ZqClient

@@ -2,6 +2,8 @@
 
 #include <QStyledItemDelegate>
 
+namespace ZqClient {
+
 /**
  * @brief Item delegate of the chat windows' and the date picker's drop-down
  * lists: the selected item is painted white on "#55cdfe", 9-point
@@ -20,3 +22,5 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
 };
+
+} // namespace ZqClient

@@ -184,7 +184,7 @@ void MyCalendar::InitCalendar(int type)
         ui->stackedWidget->setStyleSheet(QStringLiteral("background-color:#ffffff;"));
         ui->stackedWidget->setCurrentIndex(1);
         for (QComboBox *box : {ui->comboBoxYear, ui->comboBoxMonth, ui->comboBoxDay})
-            box->setItemDelegate(new FouceDelegate(box));
+            box->setItemDelegate(new ZqClient::FouceDelegate(box));
     } else if (type == 0) {
         InitCalendarPage();
         ui->spinBox->hide();
@@ -211,8 +211,8 @@ void MyCalendar::InitCalendarPage()
     ui->spinBox->setRange(1990, 3000);
     ui->btnYear->setText(QString::number(ui->calendarWidget->yearShown()));
     ui->spinBox->setValue(ui->calendarWidget->yearShown());
-    if (!qobject_cast<FouceDelegate *>(ui->comboBox->itemDelegate()))
-        ui->comboBox->setItemDelegate(new FouceDelegate(ui->comboBox));
+    if (!qobject_cast<ZqClient::FouceDelegate *>(ui->comboBox->itemDelegate()))
+        ui->comboBox->setItemDelegate(new ZqClient::FouceDelegate(ui->comboBox));
 }
 
 void MyCalendar::ShowMonthYear(int shownMonth)

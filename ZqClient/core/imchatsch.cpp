@@ -8,7 +8,6 @@
 
 #include <QDebug>
 #include <QMetaObject>
-#include <QMutexLocker>
 #include <QObject>
 #include <QThread>
 
@@ -449,7 +448,7 @@ void IMChatSch::RecvMsgCallBack(IMChatSch *context, unsigned windowCode, QString
     if (!chat)
         return;
 
-    QMutexLocker lock(&context->m_unreadFriendsMutex);
+    std::unique_lock<std::mutex> lock(context->m_unreadFriendsMutex);
     const QString sender = FieldText(body, kChatSrcOffset, kIdWidth);
     if (!sender.isEmpty() && !context->m_unreadFriends.contains(sender))
         context->m_unreadFriends.append(sender);
@@ -493,7 +492,7 @@ void IMChatSch::RecvChatRoomCallBack(IMChatSch *context, unsigned windowCode, in
     if (!chat)
         return;
 
-    QMutexLocker lock(&context->m_unreadRoomsMutex);
+    std::unique_lock<std::mutex> lock(context->m_unreadRoomsMutex);
     const QString room = QStringLiteral("ROOM") + key;
     if (!context->m_unreadRooms.contains(room))
         context->m_unreadRooms.append(room);
@@ -557,7 +556,7 @@ void IMChatSch::PutWindowMsg(unsigned code, const QString &key, const QByteArray
     }
     const MailboxKey mailboxKey = MakeMailboxKey(code, key);
     {
-        QMutexLocker lock(&m_mailboxMutex);
+        std::unique_lock<std::mutex> lock(m_mailboxMutex);
         const auto rule = m_mailboxRules.constFind(code);
         if (rule != m_mailboxRules.cend()) {
             auto ruled = m_ruledMailbox.find(mailboxKey);
@@ -584,13 +583,13 @@ void IMChatSch::AddMailboxWatcher(QObject *receiver, const QList<unsigned> &code
 {
     if (!receiver || !wake)
         return;
-    QMutexLocker lock(&m_watchMutex);
+    std::unique_lock<std::mutex> lock(m_watchMutex);
     m_watchers.append({receiver, codes, std::move(wake), std::make_shared<std::atomic<bool>>(false)});
 }
 
 void IMChatSch::RemoveMailboxWatcher(QObject *receiver)
 {
-    QMutexLocker lock(&m_watchMutex);
+    std::unique_lock<std::mutex> lock(m_watchMutex);
     for (int i = m_watchers.size() - 1; i >= 0; --i) {
         if (m_watchers.at(i).receiver == receiver)
             m_watchers.removeAt(i);
@@ -601,7 +600,7 @@ void IMChatSch::WakeWatchers(unsigned code)
 {
     // Runs on any link thread. The call is queued to the receiver's thread;
     // the lock keeps a receiver that removes itself from going meanwhile.
-    QMutexLocker lock(&m_watchMutex);
+    std::unique_lock<std::mutex> lock(m_watchMutex);
     for (const MailboxWatcher &watcher : qAsConst(m_watchers)) {
         if (!watcher.codes.contains(code) || watcher.posted->exchange(true))
             continue;
@@ -664,14 +663,14 @@ void IMChatSch::SetMailboxRule(unsigned code, MessageBacklog::Rule rule)
 {
     if (code == WINDOW_CHAT_FILE_RECORD)
         return;
-    QMutexLocker lock(&m_mailboxMutex);
+    std::unique_lock<std::mutex> lock(m_mailboxMutex);
     m_mailboxRules.insert(code, rule);
 }
 
 int IMChatSch::WaitingCount(unsigned code, const QString &key)
 {
     const MailboxKey mailboxKey = MakeMailboxKey(code, key);
-    QMutexLocker lock(&m_mailboxMutex);
+    std::unique_lock<std::mutex> lock(m_mailboxMutex);
     const auto ruled = m_ruledMailbox.constFind(mailboxKey);
     if (ruled != m_ruledMailbox.cend())
         return ruled->Size();
@@ -721,7 +720,7 @@ void IMChatSch::AddRoomHistory(const QByteArray &body)
 void IMChatSch::TakeWindowMsgs(unsigned code, const QString &key, QList<QByteArray> &out)
 {
     const MailboxKey mailboxKey = MakeMailboxKey(code, key);
-    QMutexLocker lock(&m_mailboxMutex);
+    std::unique_lock<std::mutex> lock(m_mailboxMutex);
     auto ruled = m_ruledMailbox.find(mailboxKey);
     if (ruled != m_ruledMailbox.end()) {
         out = ruled->TakeAll();
@@ -744,7 +743,7 @@ void IMChatSch::DeleteFileTransRecvMessage(unsigned code, const QString &key, co
     if (code == WINDOW_CHAT_FILE_RECORD) {
         const QByteArray wanted = fileKey.toUtf8();
         const MailboxKey mailboxKey = MakeMailboxKey(code, key);
-        QMutexLocker lock(&m_mailboxMutex);
+        std::unique_lock<std::mutex> lock(m_mailboxMutex);
         auto entry = m_mailbox.find(mailboxKey);
         if (entry != m_mailbox.end()) {
             QList<QByteArray> &records = entry.value();
@@ -762,7 +761,7 @@ void IMChatSch::DeleteFileTransRecvMessage(unsigned code, const QString &key, co
 
 bool IMChatSch::TakeUnreadFriends(QStringList &out)
 {
-    QMutexLocker lock(&m_unreadFriendsMutex);
+    std::unique_lock<std::mutex> lock(m_unreadFriendsMutex);
     if (m_unreadFriends.isEmpty())
         return false;
     out.append(m_unreadFriends);
@@ -772,7 +771,7 @@ bool IMChatSch::TakeUnreadFriends(QStringList &out)
 
 bool IMChatSch::TakeUnreadRooms(QStringList &out)
 {
-    QMutexLocker lock(&m_unreadRoomsMutex);
+    std::unique_lock<std::mutex> lock(m_unreadRoomsMutex);
     if (m_unreadRooms.isEmpty())
         return false;
     out.append(m_unreadRooms);

@@ -8,7 +8,6 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -16,6 +15,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QObject;
 
@@ -242,7 +242,7 @@ private:
     QObject *m_authLink = nullptr;
     QUrl m_fileServerUrl;
 
-    QMutex m_mailboxMutex;
+    std::mutex m_mailboxMutex;
     WindowMsgMailbox m_mailbox;
     // Messages dropped per key since it was last taken, for the log line.
     QMap<MailboxKey, quint64> m_mailboxDropped;
@@ -252,9 +252,9 @@ private:
     QMap<MailboxKey, quint64> m_mailboxReplaced;
     IMChatSchLimits m_limits;
     QStringList m_unreadRooms;
-    QMutex m_unreadRoomsMutex;
+    std::mutex m_unreadRoomsMutex;
     QStringList m_unreadFriends;
-    QMutex m_unreadFriendsMutex;
+    std::mutex m_unreadFriendsMutex;
 
     struct MailboxWatcher
     {
@@ -264,7 +264,7 @@ private:
         std::shared_ptr<std::atomic<bool>> posted;
     };
     void WakeWatchers(unsigned code);
-    QMutex m_watchMutex;
+    std::mutex m_watchMutex;
     QList<MailboxWatcher> m_watchers;
 
     // Lives on the GUI thread: a message that must go back out through the

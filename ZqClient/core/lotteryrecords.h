@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BaseClass/bytereader.h"
-#include "BaseClass/utf8text.h"
+#include "BaseClass/lotterykindrecords.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,36 +10,10 @@
 
 #include <cstddef>
 
-class QTreeWidgetItem;
-
 // The records of the lottery link as the client reads them from its mailbox
 // (window code 13): packed little-endian fields, texts zero-filled UTF-8 in
 // fixed widths (a full field has no terminator).
 #pragma pack(push, 1)
-
-/** @brief One followed lottery kind (209 bytes): items of answers 4258 and 4263, a LotteryList row. */
-struct LotteryItemRecord
-{
-    quint32 LotteryId = 0;
-    quint32 GroupId = 0;
-    quint8 ExitVideo = 0;
-    char LotteryName[32] = {};
-    char RedBoll[128] = {};
-    char BlueBoll[20] = {};
-    char TimeIssue[20] = {};
-};
-
-/** @brief One lottery kind of the full list (333 bytes); the hot value sits unaligned at 9. */
-struct LotteryClassRecord
-{
-    quint32 LotteryId = 0;
-    quint32 LotteryType = 0;
-    quint8 ExitVideo = 0;
-    quint32 HotValue = 0;
-    char LotteryName[32] = {};
-    char LotteryQueryKey[32] = {};
-    char LotteryPlayExplain[256] = {};
-};
 
 /** @brief The latest draw of one kind (172 bytes): items of answer 4276 and of push 181. */
 struct LotteryDrawRecord
@@ -91,36 +65,12 @@ static_assert(sizeof(_STRUCT_TICKETGROUPOPER_RESP) == 56, "lottery group answer"
 static_assert(offsetof(_STRUCT_TICKETGROUPOPER_RESP, GroupName) == 24, "lottery group answer");
 } // namespace ZqLottery
 
-static_assert(sizeof(LotteryItemRecord) == 209, "followed lottery record");
-static_assert(offsetof(LotteryItemRecord, LotteryName) == 9, "followed lottery record");
-static_assert(offsetof(LotteryItemRecord, BlueBoll) == 169, "followed lottery record");
-static_assert(offsetof(LotteryItemRecord, TimeIssue) == 189, "followed lottery record");
-static_assert(sizeof(LotteryClassRecord) == 333, "lottery kind record");
-static_assert(offsetof(LotteryClassRecord, HotValue) == 9, "lottery kind record");
-static_assert(offsetof(LotteryClassRecord, LotteryName) == 13, "lottery kind record");
-static_assert(offsetof(LotteryClassRecord, LotteryPlayExplain) == 77, "lottery kind record");
 static_assert(sizeof(LotteryDrawRecord) == 172, "lottery draw record");
 static_assert(offsetof(LotteryDrawRecord, BlueBoll) == 152, "lottery draw record");
 static_assert(sizeof(_STRUCT_OMITSNUM_RESP) == 212, "omitted-numbers answer");
 static_assert(offsetof(_STRUCT_OMITSNUM_RESP, BlueBoll) == 168, "omitted-numbers answer");
 static_assert(offsetof(_STRUCT_OMITSNUM_RESP, Count) == 208, "omitted-numbers answer");
 static_assert(sizeof(_STRUCT_OMITSNUM_ITEM) == 6, "omitted-numbers entry");
-
-/** @brief Value of the tree's followed-lottery map: a word that is always 0, then the record. */
-struct LotteryMapEntry
-{
-    int Reserved = 0;
-    LotteryItemRecord Record;
-};
-
-/** @brief Entry of the tree's group map; the row belongs to the tree, not to the entry. */
-struct LotteryGroupItem
-{
-    int GroupId = -1;
-    QString GroupName;
-    int Count = 0;
-    QTreeWidgetItem *Row = nullptr;
-};
 
 /** @brief Operation of a group request and answer; 0 sends 164, 2 sends 165, 1 sends 166. */
 enum e_MsgOper
@@ -138,16 +88,6 @@ enum eLOTTERYVER
     LOTTERY_CLASS_VER = 2,
     LOTTERY_NONE_VER = 3
 };
-
-/**
- * @brief Writes @p text into a fixed text field, cut at the last whole UTF-8
- * character that fits, the rest zero (a cut never leaves half a character).
- */
-template <size_t N> void SetUtf8Field(char (&field)[N], const QString &text)
-{
-    const QByteArray bytes = Utf8Text::Prefix(text, int(N));
-    fixedfield::Set(field, bytes);
-}
 
 /**
  * @brief Readers of every message of the lottery mailbox. Each checks the

@@ -4,6 +4,7 @@
 
 #include "WidgetKit/pokercards.h"
 
+#include "BaseClass/bytereader.h"
 #include "BaseClass/utility.h"
 
 #include <QCoreApplication>
@@ -28,11 +29,6 @@ const QRegularExpression &LeadingNumber()
 bool StartsWithNumber(const QStringList &list)
 {
     return !list.isEmpty() && LeadingNumber().match(list.first()).hasMatch();
-}
-
-QString FieldText(const char *data, int width)
-{
-    return QString::fromUtf8(data, int(qstrnlen(data, uint(width))));
 }
 
 } // namespace
@@ -279,12 +275,12 @@ bool LotteryTicketLeaveOut::showLeaveOut(const LotteryReplies::OmitNumsReply *re
     m_firstFill = false;
     const _STRUCT_OMITSNUM_RESP &head = reply->head;
     const int lotteryId = int(head.LotteryId);
-    SetTicketTitle(lotteryId, m_lotteryName, FieldText(head.TimeIssue, int(sizeof(head.TimeIssue))));
-    m_normalNumbers = FieldText(head.RedBoll, int(sizeof(head.RedBoll))).split(QLatin1Char(','));
+    SetTicketTitle(lotteryId, m_lotteryName, fixedfield::Utf8(head.TimeIssue));
+    m_normalNumbers = fixedfield::Utf8(head.RedBoll).split(QLatin1Char(','));
     if (lotteryId == kPokerLotteryId) {
         ShowPokerNumbers();
     } else {
-        m_specialNumbers = FieldText(head.BlueBoll, int(sizeof(head.BlueBoll))).split(QLatin1Char(','));
+        m_specialNumbers = fixedfield::Utf8(head.BlueBoll).split(QLatin1Char(','));
         ShowCommonNumbers();
     }
 

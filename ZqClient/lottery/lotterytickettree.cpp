@@ -32,9 +32,9 @@ QString CountText(int count)
     return QStringLiteral("( %1 )").arg(count);
 }
 
-QStringList SplitBalls(const char *field, int width)
+template <size_t N> QStringList SplitBalls(const char (&field)[N])
 {
-    return QString::fromUtf8(field, int(qstrnlen(field, uint(width)))).split(QLatin1Char(','));
+    return fixedfield::Utf8(field).split(QLatin1Char(','));
 }
 
 template <size_t N> QString Text(const char (&field)[N])
@@ -335,8 +335,8 @@ void LotteryTicketTree::InsertLotteryItem(const LotteryItemRecord &record)
     if (group == m_groups.end())
         return;
     int lotteryId = int(record.LotteryId);
-    QStringList normal = SplitBalls(record.RedBoll, int(sizeof(record.RedBoll)));
-    QStringList special = SplitBalls(record.BlueBoll, int(sizeof(record.BlueBoll)));
+    QStringList normal = SplitBalls(record.RedBoll);
+    QStringList special = SplitBalls(record.BlueBoll);
     QString issue = Text(record.TimeIssue);
     if (QTreeWidgetItem *existing = m_rows.value(lotteryId)) {
         // A kind shows one row: a second insert only brings the row up to date.

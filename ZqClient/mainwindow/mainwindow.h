@@ -242,8 +242,17 @@ public:
     /** @brief Puts @p row (8 texts) first, once per id, at most 30 rows; shorter rows are ignored. */
     void UpdateNearestSession(QStringList &row);
     QList<QStringList> GetNearestSessionList() const { return m_nearestSessions; }
-    /** @brief Takes @p rows (read from the database) only while the list is empty. */
+    /**
+     * @brief Takes @p rows (read from the database) only while the list is
+     * empty, with the friends' states of the last online list.
+     */
     void SetNearestSessionList(QList<QStringList> &rows);
+    /**
+     * @brief Gives every friend's session row the state of the last online
+     * list (offline when not listed) and redraws a shown session page; rooms
+     * keep theirs, and nothing changes while the online list is empty.
+     */
+    void UpdateSessionStates();
     bool IsSessionListEmpty() const { return m_nearestSessions.isEmpty(); }
     /** @brief Drops the row of (@p type, @p id) and always deletes its database row. */
     void RemoveNearestSession(int type, const QString &id);
@@ -435,6 +444,8 @@ private:
     void DropPictureViewerIfNoChats();
     void ShowTrayPixmap(const QString &key, const QPixmap &picture);
     bool IsSessionPageShown() const;
+    /** @brief The states of UpdateSessionStates, without redrawing; true when a row changed. */
+    bool ApplyOnlineStatesToSessions();
 
     MainWindowHooks m_hooks;
     LoginUserKitOwner m_kitOwner;
@@ -656,9 +667,6 @@ public:
     const QMap<QString, OnLineFriend> &OnLineFriends() const { return m_onLineFriends; }
     /** @brief The stored notice parts of waiting requests, by requester id. */
     const QMap<QString, QByteArray> &FriendRequests() const { return m_friendRequests; }
-    /** @brief Arguments of every ShowSearchDlg call, "byId|id|type|value|text", until the search window takes
-     * them. */
-    QStringList SearchDlgCalls() const { return m_searchDlgCalls; }
     About *AboutDlg() const { return m_aboutDlg; }
     /** @brief A log-out asked for the program to start again once this one has ended. */
     bool RestartRequested() const { return m_restartAfterClose; }
@@ -701,7 +709,6 @@ private:
     QMap<QString, QByteArray> m_friendRequests;
     QMap<QString, QByteArray> m_searchRecords;
     QMap<QString, OnLineFriend> m_onLineFriends;
-    QStringList m_searchDlgCalls;
     QWidget *m_firstRoomTab = nullptr;
     bool m_roomTreeShown = false;
     About *m_aboutDlg = nullptr;

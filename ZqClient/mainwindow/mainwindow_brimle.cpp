@@ -79,19 +79,6 @@ bool FileAnswerHasStatus(const QByteArray &body, const char *handler, quint32 wa
     return true;
 }
 
-// Zeroes the field, then copies at most @p max bytes of @p text cut at a character boundary.
-void PutUtf8(char *field, int width, int max, const QString &text)
-{
-    std::memset(field, 0, size_t(width));
-    const QByteArray cut = Utf8Text::Prefix(text.toUtf8(), qMin(width, max));
-    std::memcpy(field, cut.constData(), size_t(cut.size()));
-}
-
-QString RecordText(const char *field, int width)
-{
-    return QString::fromUtf8(field, int(qstrnlen(field, size_t(width))));
-}
-
 int RoomIdOf(const QString &text)
 {
     bool ok = false;
@@ -214,7 +201,7 @@ void MainWindow::BrimleUpdateName(const QString &roomId, const QString &name)
         db->UpdateRoomRecord(3, id, name);
     auto it = m_rooms.find(id);
     if (it != m_rooms.end())
-        PutUtf8(it->szRoomName, sizeof(it->szRoomName), kRoomNameBytes, name);
+        Utf8Text::PutField(it->szRoomName, sizeof(it->szRoomName), name, kRoomNameBytes);
 }
 
 void MainWindow::UploadRoomPicture(quint32 roomId, const QString &path, const QString &name, quint32 sizeLow,
@@ -237,9 +224,9 @@ void MainWindow::HandleBrimleRoomApply(int roomId, const QString &applicant, con
     writer.U32(0, quint32(roomId));
     writer.U32(32, 1);
     QByteArray body = writer.Data();
-    PutUtf8(body.data() + 8, kIdWidth, kIdWidth, applicant);
-    PutUtf8(body.data() + 20, kIdWidth, kIdWidth, text);
-    PutUtf8(body.data() + 36, kRoomApplyExtraBytes, kRoomApplyExtraBytes, extra);
+    Utf8Text::PutField(body.data() + 8, kIdWidth, applicant, kIdWidth);
+    Utf8Text::PutField(body.data() + 20, kIdWidth, text, kIdWidth);
+    Utf8Text::PutField(body.data() + 36, kRoomApplyExtraBytes, extra, kRoomApplyExtraBytes);
     HandleRoomApply(body);
 }
 
@@ -249,7 +236,7 @@ void MainWindow::UpdateRoomPubTalk(int roomId, const QString &notice)
     if (it == m_rooms.end())
         return;
     // No bytes of the old notice may stay behind a shorter new one.
-    PutUtf8(it->szIntroduce, sizeof(it->szIntroduce), kPubTalkBytes, notice);
+    Utf8Text::PutField(it->szIntroduce, sizeof(it->szIntroduce), notice, kPubTalkBytes);
 }
 
 void MainWindow::HandleBrimleKickOut(int roomId, const QString &manager)
@@ -299,7 +286,7 @@ void MainWindow::UpdateBrimleInfo(int roomId, const QString &address, int port, 
     }
     it->nSeverPort = port;
     it->nRoomLevel = level;
-    PutUtf8(it->szSeverIp, sizeof(it->szSeverIp), kAddressBytes, address);
+    Utf8Text::PutField(it->szSeverIp, sizeof(it->szSeverIp), address, kAddressBytes);
     const _STROOMINFOOFUSER_RESP_ room = *it;
 
     BrimleUpdateIcon(QString::number(roomId), QString::number(room.nHeadPic));
@@ -312,7 +299,7 @@ void MainWindow::UpdateBrimleInfo(int roomId, const QString &address, int port, 
     if (!QFile::exists(program))
         return;
     const UserBascInfo *user = g_LoginUserConfig ? g_LoginUserConfig->GetUserBascInfo() : nullptr;
-    const QString roomText = RecordText(room.szRoomName, sizeof(room.szRoomName)) +
+    const QString roomText = fixedfield::Utf8(room.szRoomName) +
                              QStringLiteral("(%1)").arg(room.nRoomNum != 0 ? room.nRoomNum : roomId);
     const QStringList arguments{user ? user->GetShowName() : QString(), roomText};
     const bool started = m_hooks.startDetached ? m_hooks.startDetached(program, arguments)

@@ -6,6 +6,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,20 +106,23 @@ void MainWindow::BuildForm()
     {
         const char *name;
         const char *tip;
-    } tools[] = {{"pushButtonPowerNum", "查询走势图"},
-                 {"pushButtonHistoryNum", "历史中奖号码"},
-                 {"pushButtonMultiple", "Doblix"},
-                 {"pushButtonKillNum", "杀号工具"}};
+        const char *picture;
+    } tools[] = {{"pushButtonPowerNum", "查询走势图", "toolTrend.png"},
+                 {"pushButtonHistoryNum", "历史中奖号码", "toolHistory.png"},
+                 {"pushButtonMultiple", "Doblix", "toolMultiple.png"},
+                 {"pushButtonKillNum", "杀号工具", "toolKillNum.png"}};
     for (const auto &tool : tools) {
         auto *button = new QPushButton(m_bottomWid);
         button->setObjectName(QLatin1String(tool.name));
         button->setFixedSize(28, 28);
+        button->setIcon(QIcon(QStringLiteral(":/images/mainimage/") + QLatin1String(tool.picture)));
+        button->setIconSize(QSize(24, 24));
         SetWidgetToolTip(button, QString::fromUtf8(tool.tip));
         bottom->addWidget(button);
         m_toolButtons << button;
     }
     bottom->addStretch();
-    m_btnallCheck = new QPushButton(m_bottomWid); // its "查询" is the tool tip
+    m_btnallCheck = new QPushButton(QStringLiteral("查询"), m_bottomWid);
     m_btnallCheck->setObjectName(QStringLiteral("btnallCheck"));
     m_btnallCheck->setFixedSize(44, 24);
     bottom->addWidget(m_btnallCheck);

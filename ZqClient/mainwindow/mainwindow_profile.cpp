@@ -390,8 +390,6 @@ void MainWindow::OpenSearchDlg(const QString &keyword)
 
 void MainWindow::ShowSearchDlg(bool byId, const QString &id, int type, unsigned value, const QString &text)
 {
-    m_searchDlgCalls
-        << QStringLiteral("%1|%2|%3|%4|%5").arg(int(byId)).arg(id).arg(type).arg(value).arg(text);
     // A window made here stays hidden: it only runs the look-up.
     if (!m_searchDlg)
         m_searchDlg = MakeSearchDlg();

@@ -30,6 +30,8 @@ namespace {
 constexpr int kCascadeSteps = 10;
 constexpr int kCascadeStepPx = 10;
 constexpr int kSessionRowTexts = 8;
+constexpr int kSessionTypeFriend = 1;
+constexpr int kSessionStateText = 7;
 constexpr int kSessionListMax = 30;
 // Chat window modes: opened from the contacts, or as a temporary chat.
 constexpr int kChatModeFriend = 0;
@@ -468,6 +470,35 @@ void MainWindow::SetNearestSessionList(QList<QStringList> &rows)
     if (rows.isEmpty() || !m_nearestSessions.isEmpty())
         return;
     m_nearestSessions = rows.mid(0, kSessionListMax);
+    // A stored row carries the state of when it was written; the page reads
+    // the list back at once, so it shows the states of now.
+    ApplyOnlineStatesToSessions();
+}
+
+bool MainWindow::ApplyOnlineStatesToSessions()
+{
+    if (m_onLineFriends.isEmpty())
+        return false;
+    bool changed = false;
+    for (QStringList &row : m_nearestSessions) {
+        if (row.size() < kSessionRowTexts || row.at(0).toInt() != kSessionTypeFriend)
+            continue;
+        const auto online = m_onLineFriends.constFind(row.at(1));
+        const QString state = online == m_onLineFriends.cend() ? QString::number(StateOffline)
+                                                               : QString::number(online->status);
+        if (row.at(kSessionStateText) != state) {
+            row[kSessionStateText] = state;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void MainWindow::UpdateSessionStates()
+{
+    ASSERT_GUI_THREAD();
+    if (ApplyOnlineStatesToSessions() && IsSessionPageShown())
+        RefreshNearestSessionPage();
 }
 
 void MainWindow::RemoveNearestSession(int type, const QString &id)

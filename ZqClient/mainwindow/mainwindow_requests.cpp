@@ -341,6 +341,7 @@ bool MainWindow::SaveOnLineFriends(const QByteArray &body, bool afterLogin)
         if (!entry.zqId.isEmpty())
             m_onLineFriends.insert(entry.zqId, entry);
     }
+    UpdateSessionStates();
     return true;
 }
 

@@ -39,22 +39,15 @@ constexpr int kRoleAnswerSize = 40;       // 4189
 constexpr int kRoomGroupId = 1;
 constexpr int kIdWidth = 12;
 
-void PutText(char *field, int width, const QString &text)
-{
-    std::memset(field, 0, size_t(width));
-    const QByteArray cut = Utf8Text::Prefix(text.toUtf8(), width);
-    std::memcpy(field, cut.constData(), size_t(cut.size()));
-}
-
 // The connect head of requests 106 and 107 for the logged-in user.
 QByteArray ConnectBlock(const QList<_STROOMINFOOFUSER_RESP_> &rooms)
 {
     RoomConnectHead head;
     if (const UserBascInfo *user = g_LoginUserConfig ? g_LoginUserConfig->GetUserBascInfo() : nullptr) {
         UserBascInfo copy = *user;
-        PutText(head.ZqID, kIdWidth, copy.GetZqId());
+        Utf8Text::PutField(head.ZqID, kIdWidth, copy.GetZqId());
         head.OnlineStatus = quint32(copy.GetStatus());
-        PutText(head.NickName, int(sizeof(head.NickName)), copy.GetNickName());
+        Utf8Text::PutField(head.NickName, int(sizeof(head.NickName)), copy.GetNickName());
         head.HeadPicture = copy.GetHeadPic().toUInt();
     }
     head.RoomCount = quint32(rooms.size());
@@ -66,7 +59,7 @@ QByteArray ConnectBlock(const QList<_STROOMINFOOFUSER_RESP_> &rooms)
 
 bool Connectable(const _STROOMINFOOFUSER_RESP_ &room)
 {
-    return room.nRoomLevel == RoomLevelOrdinary && qstrnlen(room.szSeverIp, sizeof(room.szSeverIp)) >= 3 &&
+    return room.nRoomLevel == RoomLevelOrdinary && fixedfield::Length(room.szSeverIp) >= 3 &&
            room.nSeverPort > 0;
 }
 
@@ -300,13 +293,13 @@ void MainWindow::HandleRespOfAddTheRoom(const QByteArray &body)
     const int level = int(reader.U32(348));
     _STROOMINFOOFUSER_RESP_ room;
     room.nRoomId = roomId;
-    PutText(room.szSeverIp, 15, reader.Utf8Field(56, 16));
+    Utf8Text::PutField(room.szSeverIp, 15, reader.Utf8Field(56, 16));
     room.nSeverPort = int(reader.U32(72));
-    PutText(room.szRoomName, 32, reader.Utf8Field(24, 32));
+    Utf8Text::PutField(room.szRoomName, 32, reader.Utf8Field(24, 32));
     room.nRecvMode = 0;
     room.nHeadPic = int(level == RoomLevelOrdinary ? reader.U32(344) : reader.U32(76));
     room.nState = kRoomGroupId;
-    PutText(room.szIntroduce, 256, reader.Utf8Field(88, 256));
+    Utf8Text::PutField(room.szIntroduce, 256, reader.Utf8Field(88, 256));
     room.nRoomLevel = level;
     room.nRoomNum = int(reader.U32(20));
     // A room already in the map keeps its record and gets no second connect.

@@ -3,6 +3,7 @@
 #include "headpicpixmap.h"
 #include "mainwindow.h"
 
+#include "BaseClass/bytereader.h"
 #include "WidgetKit/headpiclabel.h"
 #include "WidgetKit/lotteryticketlabel.h"
 #include "WidgetKit/widgethelpers.h"
@@ -58,8 +59,7 @@ QPixmap FriendPicture(int picture, int status)
 
 QString RoomNameOf(const _STROOMINFOOFUSER_RESP_ &room)
 {
-    const int length = int(qstrnlen(room.szRoomName, sizeof(room.szRoomName)));
-    return QString::fromUtf8(room.szRoomName, length);
+    return fixedfield::Utf8(room.szRoomName);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "mainwindow.h"
 
+#include "BaseClass/bytereader.h"
 #include "BaseClass/platformname.h"
 #include "BaseClass/utility.h"
 #include "WidgetKit/widgethelpers.h"
@@ -20,12 +21,6 @@ namespace {
 
 const char *const kBrimleExe = "ZqBrimle.exe";
 constexpr int kStatusOffline = 2;
-
-// A text field of the room record: UTF-8 up to its first zero, never past the field.
-QString RecordText(const char *field, int width)
-{
-    return QString::fromUtf8(field, int(qstrnlen(field, size_t(width))));
-}
 
 void Notice(const MainWindow *owner, const QString &text)
 {
@@ -66,25 +61,25 @@ QStringList QTreeWidgetOwn::GetSendBrimleData() const
     }
 
     QStringList args;
-    args << user->GetZqId()                                                         // 0
-         << QString::number(m_currentRoomId)                                        // 1
-         << RecordText(room.szSeverIp, sizeof(room.szSeverIp))                      // 2
-         << QString::number(room.nSeverPort)                                        // 3
-         << CleanBrimleText(RecordText(room.szRoomName, sizeof(room.szRoomName)))   // 4
-         << QString::number(room.nHeadPic)                                          // 5
-         << CleanBrimleText(RecordText(room.szIntroduce, sizeof(room.szIntroduce))) // 6
-         << QString::number(room.nRole)                                             // 7
-         << QString::number(room.nRoomType)                                         // 8
-         << QString::number(room.nFlag)                                             // 9
-         << QString::number(user->GetUserNum())                                     // 10
-         << user->GetHeadPic()                                                      // 11
-         << CleanBrimleText(user->GetShowName())                                    // 12
-         << QStringLiteral("0")                                                     // 13
-         << QString::number(room.nRoomLevel)                                        // 14
-         << QString::number(user->GetStatus())                                      // 15
-         << listIp << QString::number(listPort)                                     // 16, 17
-         << flashIp << QString::number(quint32(flashPort))                          // 18, 19
-         << QString::number(room.nRoomNum);                                         // 20
+    args << user->GetZqId()                                     // 0
+         << QString::number(m_currentRoomId)                    // 1
+         << fixedfield::Utf8(room.szSeverIp)                    // 2
+         << QString::number(room.nSeverPort)                    // 3
+         << CleanBrimleText(fixedfield::Utf8(room.szRoomName))  // 4
+         << QString::number(room.nHeadPic)                      // 5
+         << CleanBrimleText(fixedfield::Utf8(room.szIntroduce)) // 6
+         << QString::number(room.nRole)                         // 7
+         << QString::number(room.nRoomType)                     // 8
+         << QString::number(room.nFlag)                         // 9
+         << QString::number(user->GetUserNum())                 // 10
+         << user->GetHeadPic()                                  // 11
+         << CleanBrimleText(user->GetShowName())                // 12
+         << QStringLiteral("0")                                 // 13
+         << QString::number(room.nRoomLevel)                    // 14
+         << QString::number(user->GetStatus())                  // 15
+         << listIp << QString::number(listPort)                 // 16, 17
+         << flashIp << QString::number(quint32(flashPort))      // 18, 19
+         << QString::number(room.nRoomNum);                     // 20
     return args;
 }
 

@@ -10,6 +10,7 @@
 
 #include "mainwindow.h"
 
+#include "BaseClass/bytereader.h"
 #include "WidgetKit/mymenu.h"
 #include "WidgetKit/noticedialog.h"
 #include "WidgetKit/widgethelpers.h"
@@ -57,11 +58,6 @@ constexpr int kStatusOffline = 2;
 constexpr int kGroupRowWidth = 45;
 constexpr int kGroupRowHeight = 25;
 const char *const kMarkPicture = ":/images/mainimage/xz.png";
-
-QString TextOf(const char *field, int width)
-{
-    return QString::fromUtf8(field, int(qstrnlen(field, uint(width))));
-}
 
 } // namespace
 
@@ -315,7 +311,7 @@ void QTreeWidgetOwn::OpenRoomMemManage(bool handOver)
     param.brimlePicture = room.nHeadPic;
     param.role = room.nRole;
     param.picture = room.nRoomType;
-    param.roomName = TextOf(room.szRoomName, sizeof(room.szRoomName));
+    param.roomName = fixedfield::Utf8(room.szRoomName);
     param.value = 1;
     param.level = room.nRoomLevel;
 
@@ -326,7 +322,7 @@ void QTreeWidgetOwn::OpenRoomMemManage(bool handOver)
         manager->show();
     manager->InitRoomHomePage(&param, m_owner);
     manager->SetUserRole(handOver ? 1 : 0, 0);
-    manager->SetRoomIntroduce(TextOf(room.szIntroduce, sizeof(room.szIntroduce)));
+    manager->SetRoomIntroduce(fixedfield::Utf8(room.szIntroduce));
     if (!handOver) {
         manager->show();
         manager->setFocus();
@@ -450,7 +446,7 @@ void QTreeWidgetOwn::DismissRoom()
         return;
     }
     const QString content = QString::fromUtf8("您确定要解散 ") + QLatin1Char('"') +
-                            TextOf(room.szRoomName, sizeof(room.szRoomName)) + QLatin1Char('\n') +
+                            fixedfield::Utf8(room.szRoomName) + QLatin1Char('\n') +
                             QString::fromUtf8("（%1）").arg(roomId) + QLatin1Char('"') +
                             QString::fromUtf8("？");
     QPointer<QTreeWidgetOwn> self(this);

@@ -109,11 +109,14 @@ MyFirstRoomTab::MyFirstRoomTab(MainWindow *mainWindow, QWidget *parent)
       m_loadingMovie(QStringLiteral(":/images/public/wait16.png"))
 {
     InitRoomsResources();
-    BuildForm();
+    // The sheet comes before the form: inside the main window the tab shares
+    // its windows' style-sheet style, and a sheet set once the form's widgets
+    // are polished would not reach them.
     setObjectName(QStringLiteral("FirstRoom"));
     QFile style(QStringLiteral(":/qss/myfirstroom.qss"));
     if (style.open(QIODevice::ReadOnly))
         setStyleSheet(QString::fromUtf8(style.readAll()));
+    BuildForm();
     m_recommendRooms.clear();
     m_loadingLabel.setMovie(&m_loadingMovie);
     m_loadingLabel.hide();

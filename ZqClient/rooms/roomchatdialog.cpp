@@ -1,5 +1,6 @@
 #include "roomchatdialog.h"
 
+#include "BaseClass/bytereader.h"
 #include "WidgetKit/widgethelpers.h"
 #include "core/loginuserconfig.h"
 #include "mainwindow/mainwindow.h"
@@ -57,8 +58,7 @@ RoomChatDialog::RoomChatDialog(const _STROOMINFOOFUSER_RESP_ &room, MainWindow *
     connect(m_btnClose, &QPushButton::clicked, this, &RoomChatDialog::onbtnCloseClicked);
     resize(kFormWidth + 2 * kShadowWidth, kFormHeight + 2 * kShadowWidth);
 
-    const QByteArray name(m_room.szRoomName, qstrnlen(m_room.szRoomName, sizeof(m_room.szRoomName)));
-    SetRoomName(QString::fromUtf8(name));
+    SetRoomName(fixedfield::Utf8(m_room.szRoomName));
     SetRecvType(m_room.nRecvMode, false);
     UpdateMemberCount();
 }

@@ -13,9 +13,8 @@ AddFriendAndRoomDialog::AddFriendAndRoomDialog(int mode, const _st_LikeMenInfo &
     : QDialog(parent), m_personForm(true), m_mode(mode), m_autoAdd(autoAdd), m_text(text), m_person(person),
       m_mainWindow(mainWindow)
 {
-    BuildForm(QStringLiteral("添加好友"),
-              QStringLiteral("%1 (%2)").arg(SearchReplies::FieldText(person.szNickName),
-                                            SearchReplies::FieldText(person.szZqId)));
+    BuildForm(QStringLiteral("添加好友"), QStringLiteral("%1 (%2)").arg(fixedfield::Utf8(person.szNickName),
+                                                                        fixedfield::Utf8(person.szZqId)));
 }
 
 AddFriendAndRoomDialog::AddFriendAndRoomDialog(const _st_RoomInfo &room, ISearchMainWindow *mainWindow,
@@ -23,7 +22,7 @@ AddFriendAndRoomDialog::AddFriendAndRoomDialog(const _st_RoomInfo &room, ISearch
     : QDialog(parent), m_personForm(false), m_room(room), m_mainWindow(mainWindow)
 {
     BuildForm(QStringLiteral("加入群"),
-              QStringLiteral("%1 (%2)").arg(SearchReplies::FieldText(room.szRoomName)).arg(room.nRoomId));
+              QStringLiteral("%1 (%2)").arg(fixedfield::Utf8(room.szRoomName)).arg(room.nRoomId));
 }
 
 void AddFriendAndRoomDialog::BuildForm(const QString &title, const QString &line)
@@ -74,8 +73,8 @@ void AddFriendAndRoomDialog::SetRecommendRoomMap(QMap<int, _st_RoomInfo> rooms)
 void AddFriendAndRoomDialog::OnBtnNext()
 {
     ++m_nextCount;
-    qInfo().noquote() << "AddFriendAndRoomDialog: next for" << SearchReplies::FieldText(m_person.szZqId)
-                      << "mode" << m_mode;
+    qInfo().noquote() << "AddFriendAndRoomDialog: next for" << fixedfield::Utf8(m_person.szZqId) << "mode"
+                      << m_mode;
 }
 
 void AddFriendAndRoomDialog::done(int result)
@@ -84,6 +83,6 @@ void AddFriendAndRoomDialog::done(int result)
     if (m_closeSent)
         return;
     m_closeSent = true;
-    emit CloseFriendAndRoomDialog(m_personForm ? SearchReplies::FieldText(m_person.szZqId)
+    emit CloseFriendAndRoomDialog(m_personForm ? fixedfield::Utf8(m_person.szZqId)
                                                : QString::number(m_room.nRoomId));
 }

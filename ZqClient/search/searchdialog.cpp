@@ -557,7 +557,7 @@ void SearchDialog::HandleResultRecommendFriend(const QByteArray &body)
         return;
     }
     for (int i = 0; i < list.people.size(); ++i) {
-        if (!SearchReplies::FieldText(list.people.at(i).szZqId).isEmpty())
+        if (!fixedfield::Utf8(list.people.at(i).szZqId).isEmpty())
             m_mapRecommendFriend.insert(i, list.people.at(i));
     }
 }
@@ -611,7 +611,7 @@ void SearchDialog::HandleResultofValueFindFriend(const QByteArray &body)
     // entries would land on held people.
     const int base = m_mapFindFriend.isEmpty() ? 0 : m_mapFindFriend.lastKey() + 1;
     for (int i = 0; i < list.people.size(); ++i) {
-        if (!SearchReplies::FieldText(list.people.at(i).szZqId).isEmpty())
+        if (!fixedfield::Utf8(list.people.at(i).szZqId).isEmpty())
             m_mapFindFriend.insert(base + i, list.people.at(i));
     }
     m_bLoadingMore = false;

@@ -99,6 +99,11 @@ public:
     bool IsFriendRecommend() const { return m_bFriendRecommend; }
     bool IsLookupPending() const { return m_bLookupPending; }
     int PendingLookups() const { return m_iPendingLookups; }
+    /** @brief The last look-up asked for: the person, the add mode, the group and its name. */
+    QString LookupId() const { return m_strLookupId; }
+    int LookupType() const { return m_enumAddFriendType; }
+    int LookupGroup() const { return m_iAutoAdd; }
+    QString LookupText() const { return m_strLookupText; }
     /** @brief The calls of the result-page operations, e.g. "ShowResultFriend(0,16,1)", in order. */
     QStringList PageCalls() const { return m_pageCalls; }
     /** @brief Buffers taken from the mailbox and not handled yet. */

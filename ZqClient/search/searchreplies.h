@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BaseClass/bytereader.h"
 #include "core/_st_likemeninfo.h"
 #include "core/_st_roominfo.h"
 
@@ -55,11 +56,5 @@ struct RoomList
 bool ReadLookup(const QByteArray &body, Lookup &out);
 bool ReadPersonList(const QByteArray &body, PersonList &out);
 bool ReadRoomList(const QByteArray &body, RoomList &out);
-
-/** @brief A text field of a record: UTF-8 up to its first zero, never past its width. */
-template <size_t N> QString FieldText(const char (&field)[N])
-{
-    return QString::fromUtf8(field, int(qstrnlen(field, uint(N))));
-}
 
 } // namespace SearchReplies

@@ -1,5 +1,6 @@
 #include "showsearchcontent.h"
 
+#include "BaseClass/bytereader.h"
 #include "core/friend.h"
 
 #include <QListWidget>
@@ -40,8 +41,7 @@ void ShowSearchContent::Prepare(const QMap<QString, Friend *> &friends,
         m_friends.append({it.key(), QStringLiteral("%1(%2)").arg(info->GetShowName(), it.key()), 0});
     }
     for (auto it = rooms.cbegin(); it != rooms.cend(); ++it) {
-        const QString name = QString::fromUtf8(
-            it.value().szRoomName, int(qstrnlen(it.value().szRoomName, sizeof it.value().szRoomName)));
+        const QString name = fixedfield::Utf8(it.value().szRoomName);
         m_rooms.append({QString::number(it.key()), QStringLiteral("%1(%2)").arg(name).arg(it.key()), 0});
     }
     for (const QStringList &row : sessions) {

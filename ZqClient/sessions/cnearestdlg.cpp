@@ -76,8 +76,9 @@ void CNearestDlg::RefreshNearestSession()
         QList<QStringList> stored;
         if (DBSqliteLogin *db = GetDBSqliteLogin())
             db->SelectNearestSessions(kMaxSessions, stored);
-        m_sessions = stored;
         m_mainWindow->SetNearestSessionList(stored);
+        // The main window gives the stored rows the friends' states of now.
+        m_sessions = m_mainWindow->IsSessionListEmpty() ? stored : m_mainWindow->GetNearestSessionList();
     } else if (m_mainWindow) {
         m_sessions = m_mainWindow->GetNearestSessionList();
     }

@@ -1,12 +1,18 @@
 // Sievo's filter engine against the literal reference filter, measured in the
 // same run. Compare items_per_second (candidates per second) of the pairs;
 // the literal filter runs on a sample where a full run would take minutes.
+// The five-star engine runs also print "vs_literal": their median run time
+// over the literal form's time for the same 100,000 numbers in this process.
 #include "filterengine.h"
 #include "literalfilter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -94,24 +100,73 @@ void apply(const std::vector<Condition> &set, FilterEngine &engine, LiteralFilte
     }
 }
 
-// A full five-star run over every digit at every position; compilation included.
-void engineFiveStar(benchmark::State &state, const std::vector<Condition> &set)
+// The literal filter over the first @p sample five-digit numbers: how many it keeps.
+int literalPass(const LiteralFilter &oracle, int sample)
 {
-    FilterEngine engine;
-    LiteralFilter unused;
-    engine.SetPlay(1);
-    apply(set, engine, unused);
-    for (int p = 0; p < 5; ++p)
-        for (int d = 0; d < 10; ++d)
-            engine.AddDigit(p, d);
+    int kept = 0;
+    for (int v = 0; v < sample; ++v) {
+        const QString number = QStringLiteral("%1").arg(v, 5, 10, QLatin1Char('0'));
+        if (!oracle.IsExcluded(LiteralFilter::CandidateOf(number)))
+            ++kept;
+    }
+    return kept;
+}
+
+// The literal filter's time for all 100,000 five-digit numbers under @p set,
+// measured once per set in this process: the reference of the engine's runs.
+double literalSecondsPerFullRun(const std::vector<Condition> &set, int sample)
+{
+    FilterEngine unused;
+    LiteralFilter oracle;
+    oracle.play = 1;
+    apply(set, unused, oracle);
+    QElapsedTimer clock;
+    clock.start();
+    benchmark::DoNotOptimize(literalPass(oracle, sample));
+    return double(clock.nsecsElapsed()) / 1e9 * (100000.0 / sample);
+}
+
+// A full five-star run over every digit at every position. A fresh engine
+// with the conditions just set, so the run compiles them (cold); or the same
+// engine run again with nothing changed, its answers kept (again).
+void engineFiveStar(benchmark::State &state, const std::vector<Condition> &set, bool again,
+                    double literalSeconds)
+{
+    const auto prepared = [&set]() {
+        auto engine = std::make_unique<FilterEngine>();
+        LiteralFilter unused;
+        engine->SetPlay(1);
+        apply(set, *engine, unused);
+        for (int p = 0; p < 5; ++p)
+            for (int d = 0; d < 10; ++d)
+                engine->AddDigit(p, d);
+        return engine;
+    };
+    std::unique_ptr<FilterEngine> engine = prepared();
+    if (again)
+        engine->Collate();
     QString out;
+    std::vector<double> runSeconds;
     for (auto _ : state) {
-        engine.Collate();
-        engine.GetResult(1, out);
+        if (!again) {
+            state.PauseTiming();
+            engine = prepared();
+            state.ResumeTiming();
+        }
+        QElapsedTimer clock;
+        clock.start();
+        engine->Collate();
+        engine->GetResult(1, out);
         benchmark::DoNotOptimize(out.size());
+        runSeconds.push_back(double(clock.nsecsElapsed()) / 1e9);
     }
     state.SetItemsProcessed(state.iterations() * 100000);
     state.counters["survivors"] = double(out.count(QLatin1Char(' ')));
+    std::sort(runSeconds.begin(), runSeconds.end());
+    const double median = runSeconds.empty() ? 0 : runSeconds[runSeconds.size() / 2];
+    state.counters["run_ms"] = median * 1e3;
+    // The engine's run against the literal form's over the same numbers, same process.
+    state.counters["vs_literal"] = literalSeconds > 0 ? median / literalSeconds : 0;
 }
 
 // The literal filter over the first @p sample five-digit numbers.
@@ -122,28 +177,31 @@ void oracleFiveStar(benchmark::State &state, const std::vector<Condition> &set, 
     oracle.play = 1;
     apply(set, unused, oracle);
     for (auto _ : state) {
-        int kept = 0;
-        for (int v = 0; v < sample; ++v) {
-            const QString number = QStringLiteral("%1").arg(v, 5, 10, QLatin1Char('0'));
-            if (!oracle.IsExcluded(LiteralFilter::CandidateOf(number)))
-                ++kept;
-        }
-        benchmark::DoNotOptimize(kept);
+        benchmark::DoNotOptimize(literalPass(oracle, sample));
     }
     state.SetItemsProcessed(state.iterations() * sample);
 }
 
 void BM_Engine_FiveStar_NoConditions(benchmark::State &state)
 {
-    engineFiveStar(state, {});
+    static const double literal = literalSecondsPerFullRun({}, 100000);
+    engineFiveStar(state, {}, false, literal);
 }
 void BM_Oracle_FiveStar_NoConditions(benchmark::State &state)
 {
     oracleFiveStar(state, {}, 100000);
 }
+// The figure of a user's run: 100,000 numbers under a typical set, compiled
+// in the run; its goal is under 5 ms, about 0.005 of the literal form.
 void BM_Engine_FiveStar_Typical(benchmark::State &state)
 {
-    engineFiveStar(state, typicalSet());
+    static const double literal = literalSecondsPerFullRun(typicalSet(), 100000);
+    engineFiveStar(state, typicalSet(), false, literal);
+}
+void BM_Engine_FiveStar_Typical_Again(benchmark::State &state)
+{
+    static const double literal = literalSecondsPerFullRun(typicalSet(), 100000);
+    engineFiveStar(state, typicalSet(), true, literal);
 }
 void BM_Oracle_FiveStar_Typical(benchmark::State &state)
 {
@@ -151,7 +209,8 @@ void BM_Oracle_FiveStar_Typical(benchmark::State &state)
 }
 void BM_Engine_FiveStar_Worst(benchmark::State &state)
 {
-    engineFiveStar(state, worstSet());
+    static const double literal = literalSecondsPerFullRun(worstSet(), 50);
+    engineFiveStar(state, worstSet(), false, literal);
 }
 void BM_Oracle_FiveStar_Worst(benchmark::State &state)
 {
@@ -200,6 +259,7 @@ void BM_Oracle_BigBase_Sample(benchmark::State &state)
 BENCHMARK(BM_Engine_FiveStar_NoConditions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Oracle_FiveStar_NoConditions)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Engine_FiveStar_Typical)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Engine_FiveStar_Typical_Again)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Oracle_FiveStar_Typical)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Engine_FiveStar_Worst)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Oracle_FiveStar_Worst)->Unit(benchmark::kMillisecond)->Iterations(1);

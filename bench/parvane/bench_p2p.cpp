@@ -1,8 +1,11 @@
 // Peer-to-peer file transfer between two endpoints on loopback through the
 // P2P server peer, against a minimal UDT send/receive loop with the same
-// segment size in the same run. The ratio to the reference is the counter
-// "vs_raw" (1.0 = as fast as the raw loop); cpu_per_mb is process CPU
-// seconds per MiB moved.
+// segment size. Each repetition measures the raw loop and then the transfer,
+// so that its ratio "vs_raw" (1.0 = as fast as the raw loop) pairs two
+// figures of one moment; run with repetitions, the median and range of the
+// ratios are reported. "first" is the first transfer of a new pair (its
+// connection procedure included), "later" one of a pair that has sent a file
+// before. cpu_per_mb is process CPU seconds per MiB moved.
 #include "p2pserverpeer.h"
 #include "p2ptestendpoint.h"
 
@@ -19,15 +22,16 @@
 #include <netinet/in.h>
 #include <sys/resource.h>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
-#include <map>
+#include <memory>
 #include <thread>
 #include <vector>
 
 namespace {
 
-std::map<qint64, double> g_rawRate; // bytes -> raw MiB/s
+constexpr quint32 kA = 100001;
+constexpr quint32 kB = 200002;
 
 double CpuSeconds()
 {
@@ -42,19 +46,10 @@ double Now()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void Report(benchmark::State &state, qint64 bytes, double seconds, double cpu)
-{
-    const double mib = double(bytes) / (1 << 20);
-    state.SetBytesProcessed(bytes);
-    state.counters["MiB_per_s"] = mib / seconds;
-    state.counters["cpu_per_mb"] = cpu / mib;
-}
-
 // Two UDT sockets on loopback with the path's segment size, one sending
-// 8192-byte pieces back to back, the other draining them.
-void BM_RawUdtLoop(benchmark::State &state)
+// 8192-byte pieces back to back, the other draining them; the seconds taken.
+double RawUdtSeconds(qint64 total)
 {
-    const qint64 total = state.range(0) << 20;
     UDT::startup();
     int mss = CRecvFile::kUdtMss;
     const UDTSOCKET listener = UDT::socket(AF_INET, SOCK_STREAM, 0);
@@ -67,18 +62,14 @@ void BM_RawUdtLoop(benchmark::State &state)
     int len = sizeof addr;
     UDT::getsockname(listener, reinterpret_cast<sockaddr *>(&addr), &len);
     UDT::listen(listener, 1);
-    double seconds = 0, cpu = 0;
-    for (auto _ : state) {
-        const UDTSOCKET client = UDT::socket(AF_INET, SOCK_STREAM, 0);
-        UDT::setsockopt(client, 0, UDT_MSS, &mss, sizeof mss);
-        if (UDT::connect(client, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == UDT::ERROR) {
-            state.SkipWithError("raw connect failed");
-            break;
-        }
+    const UDTSOCKET client = UDT::socket(AF_INET, SOCK_STREAM, 0);
+    UDT::setsockopt(client, 0, UDT_MSS, &mss, sizeof mss);
+    double seconds = -1;
+    if (UDT::connect(client, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != UDT::ERROR) {
         sockaddr_in peer;
         int plen = sizeof peer;
         const UDTSOCKET server = UDT::accept(listener, reinterpret_cast<sockaddr *>(&peer), &plen);
-        const double t0 = Now(), c0 = CpuSeconds();
+        const double t0 = Now();
         std::thread reader([&] {
             std::vector<char> buf(10240);
             qint64 got = 0;
@@ -97,20 +88,57 @@ void BM_RawUdtLoop(benchmark::State &state)
             sent += n;
         }
         reader.join();
-        seconds += Now() - t0;
-        cpu += CpuSeconds() - c0;
-        UDT::close(client);
+        seconds = Now() - t0;
         UDT::close(server);
     }
+    UDT::close(client);
     UDT::close(listener);
     UDT::cleanup();
-    Report(state, total * state.iterations(), seconds, cpu);
-    g_rawRate[total] = double(total * state.iterations()) / (1 << 20) / seconds;
+    return seconds;
 }
+
+/** @brief Two endpoints logged in to the P2P server, with a file to send. */
+struct Pair
+{
+    explicit Pair(const QString &root, quint16 serverPort)
+    {
+        P2PTimings timings;
+        timings.linkCheckMs = 200;
+        a.reset(new P2PTestEndpoint(kA, root + QStringLiteral("/A"), timings));
+        b.reset(new P2PTestEndpoint(kB, root + QStringLiteral("/B"), timings));
+        a->ConnectServer(serverPort);
+        b->ConnectServer(serverPort);
+    }
+    ~Pair()
+    {
+        a.reset();
+        b.reset();
+    }
+    /** @brief Sends @p path under @p name and waits until the receiver has it; the seconds taken or -1. */
+    double Transfer(const QString &path, const QByteArray &name, qint64 size)
+    {
+        const double t0 = Now();
+        CSendFile *s = a->Send(kB, path, name, size);
+        for (;;) {
+            const quint8 st = a->SendInfo(s).ucTransState;
+            if (st == TransState::SendFailed || st == TransState::P2PNoLink)
+                return -1;
+            bool complete = false;
+            for (const auto &r : b->recv.RecvRecords())
+                complete |= fixedfield::Bytes(r.second.szFileName) == name &&
+                            r.second.ucTransState == TransState::RecvComplete;
+            if (complete)
+                return Now() - t0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    std::unique_ptr<P2PTestEndpoint> a, b;
+};
 
 void BM_P2PTransfer(benchmark::State &state)
 {
-    const qint64 total = state.range(0) << 20;
+    const bool first = state.range(0) == 1;
+    const qint64 total = state.range(1) << 20;
     QTemporaryDir root;
     QDir(root.path()).mkpath(QStringLiteral("A"));
     QDir(root.path()).mkpath(QStringLiteral("B"));
@@ -122,56 +150,64 @@ void BM_P2PTransfer(benchmark::State &state)
     file.close();
     P2PServerPeer server;
     server.Start();
-    P2PTimings timings;
-    timings.linkCheckMs = 200;
-    P2PTestEndpoint a(100001, root.path() + QStringLiteral("/A"), timings);
-    P2PTestEndpoint b(200002, root.path() + QStringLiteral("/B"), timings);
-    a.ConnectServer(server.Port());
-    b.ConnectServer(server.Port());
-    while (!server.HasAccount(100001) || !server.HasAccount(200002))
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    double seconds = 0, cpu = 0;
+    double seconds = 0, raw = 0, cpu = 0;
     int round = 0;
     for (auto _ : state) {
-        const QByteArray name = "big" + QByteArray::number(++round) + ".bin";
-        const double t0 = Now(), c0 = CpuSeconds();
-        CSendFile *s = a.Send(200002, file.fileName(), name, total);
-        for (;;) {
-            const quint8 st = a.SendInfo(s).ucTransState;
-            if (st == TransState::SendEnded || st == TransState::SendFailed || st == TransState::P2PNoLink)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        state.PauseTiming();
+        const double rawSeconds = RawUdtSeconds(total);
+        Pair pair(root.path(), server.Port());
+        while (!server.HasAccount(kA) || !server.HasAccount(kB))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!first &&
+            pair.Transfer(file.fileName(), "warm" + QByteArray::number(++round) + ".bin", total) < 0) {
+            state.SkipWithError("the first transfer failed");
+            break;
         }
-        // Done once the receiver has written the last byte.
-        bool complete = false;
-        while (!complete) {
-            for (const auto &r : b.recv.RecvRecords())
-                if (fixedfield::Bytes(r.second.szFileName) == name &&
-                    r.second.ucTransState != TransState::RecvCreated &&
-                    r.second.ucTransState != TransState::Receiving)
-                    complete = true;
-            if (!complete)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        seconds += Now() - t0;
+        state.ResumeTiming();
+        const double c0 = CpuSeconds();
+        const double s = pair.Transfer(file.fileName(), "big" + QByteArray::number(++round) + ".bin", total);
         cpu += CpuSeconds() - c0;
-        if (a.SendInfo(s).ucTransState != TransState::SendEnded) {
+        if (s < 0 || rawSeconds <= 0) {
             state.SkipWithError("transfer failed");
             break;
         }
-        QFile::remove(root.path() + QStringLiteral("/B/RecvFiles/") + QString::fromUtf8(name));
+        state.SetIterationTime(s);
+        seconds += s;
+        raw += rawSeconds;
+        QDir(root.path() + QStringLiteral("/B/RecvFiles")).removeRecursively();
     }
-    Report(state, total * state.iterations(), seconds, cpu);
-    const auto raw = g_rawRate.find(total);
-    if (raw != g_rawRate.end() && raw->second > 0)
-        state.counters["vs_raw"] = (double(total * state.iterations()) / (1 << 20) / seconds) / raw->second;
+    if (seconds <= 0)
+        return;
+    const double mib = double(total * state.iterations()) / (1 << 20);
+    state.SetBytesProcessed(total * state.iterations());
+    state.counters["MiB_per_s"] = mib / seconds;
+    state.counters["raw_MiB_per_s"] = mib / raw;
+    state.counters["vs_raw"] = raw / seconds; // rate against the raw loop's rate, this repetition
+    state.counters["cpu_per_mb"] = cpu / mib;
+}
+
+double Min(const std::vector<double> &v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+
+double Max(const std::vector<double> &v)
+{
+    return *std::max_element(v.begin(), v.end());
 }
 
 } // namespace
 
-// The reference runs first for each size, so that the ratio is from this run.
-BENCHMARK(BM_RawUdtLoop)->Arg(64)->Arg(256)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_P2PTransfer)->Arg(64)->Arg(256)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_P2PTransfer)
+    ->ArgNames({"first", "MiB"})
+    ->Args({1, 100})
+    ->Args({0, 100})
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

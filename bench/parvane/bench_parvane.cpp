@@ -1,25 +1,35 @@
 // The file-server path against references measured in the same run:
 // FileDigest of a 256 MiB file against one MD5 call over the same bytes in
-// memory ("x_memory_md5"), and 50 MiB up and down through the loopback file
-// server against a plain loopback TCP copy of the same bytes ("x_tcp_copy").
+// memory ("x_memory_md5"), and 50 MiB up and down through a loopback file
+// server against the wire's own limit: as many request/acknowledge round
+// trips of the same sizes over one loopback connection ("x_round_trips").
+// Every piece waits for the acknowledgement of the one before (peers rely
+// on it), so that limit, not a bulk copy, is what the path can reach.
 #include "filetransclientmsghandle.h"
 #include "md5.h"
 
-#include "fileserverpeer.h"
+#include "lereader.h"
+#include "lewriter.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <benchmark/benchmark.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -89,35 +99,226 @@ _SendFileInfo Record(const QByteArray &name, const QByteArray &path, qint64 size
     return r;
 }
 
-// A plain loopback TCP copy of the same bytes: one writer, one reader.
-double TcpCopySeconds(const QByteArray &data)
+// ---- the limit: request/acknowledge round trips of the wire's sizes
+
+constexpr int kHead = 13;
+constexpr int kBody = 321;
+constexpr int kPiece = 10240;
+constexpr int kPieceFrame = 4 + kHead + kBody + kPiece; // a piece, with its length field
+constexpr int kAckFrame = 4 + kHead + kBody;            // an acknowledgement
+
+bool WriteAll(int s, const char *data, int size)
 {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    QTcpSocket client;
-    const auto t0 = std::chrono::steady_clock::now();
-    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
-    client.waitForConnected();
-    server.waitForNewConnection(1000);
-    QTcpSocket *peer = server.nextPendingConnection();
-    qint64 received = 0;
-    qint64 written = 0;
-    while (received < data.size()) {
-        if (written < data.size())
-            written += client.write(data.constData() + written, qMin<qint64>(1 << 20, data.size() - written));
-        client.waitForBytesWritten(0);
-        if (peer->waitForReadyRead(10))
-            received += peer->readAll().size();
+    while (size > 0) {
+        const ssize_t n = ::send(s, data, size_t(size), MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= int(n);
     }
-    return Seconds(t0);
+    return true;
 }
 
-void WaitFor(const std::function<bool()> &done)
+bool ReadAll(int s, char *data, int size)
 {
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (size > 0) {
+        const ssize_t n = ::recv(s, data, size_t(size), 0);
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= int(n);
+    }
+    return true;
 }
 
+/** @brief A connected pair of loopback TCP sockets, with no delay on either, like the file link's. */
+bool LoopbackPair(int &a, int &b)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (::bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 ||
+        ::listen(listener, 1) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr *>(&addr), &len) != 0) {
+        ::close(listener);
+        return false;
+    }
+    a = ::socket(AF_INET, SOCK_STREAM, 0);
+    const bool ok = ::connect(a, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+    b = ok ? ::accept(listener, nullptr, nullptr) : -1;
+    ::close(listener);
+    const int one = 1;
+    ::setsockopt(a, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    ::setsockopt(b, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return ok && b >= 0;
+}
+
+/**
+ * @brief @p rounds round trips over one loopback connection: @p ask bytes one
+ * way, @p answer bytes back, each side on a thread of its own; the seconds taken.
+ */
+double RoundTripSeconds(int rounds, int ask, int answer)
+{
+    int a = -1, b = -1;
+    if (!LoopbackPair(a, b))
+        return -1;
+    std::thread server([&] {
+        std::vector<char> in(static_cast<size_t>(ask)), out(static_cast<size_t>(answer), 'a');
+        for (int i = 0; i < rounds; ++i)
+            if (!ReadAll(b, in.data(), ask) || !WriteAll(b, out.data(), answer))
+                break;
+    });
+    std::vector<char> out(static_cast<size_t>(ask), 'q'), in(static_cast<size_t>(answer));
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i)
+        if (!WriteAll(a, out.data(), ask) || !ReadAll(a, in.data(), answer))
+            break;
+    const double seconds = Seconds(t0);
+    server.join();
+    ::close(a);
+    ::close(b);
+    return seconds;
+}
+
+// ---- a file server that answers at once from a thread of its own
+
+/**
+ * @brief The file server's side of one upload or download, built field by
+ * field from the protocol's tables; it checks nothing and keeps nothing, so
+ * that what is measured is the client and the round trips.
+ */
+class LeanFileServer
+{
+public:
+    /** @brief Serves a download of @p data when given, else takes an upload. */
+    explicit LeanFileServer(const QByteArray &download = QByteArray()) : m_data(download)
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        ::bind(m_listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+        ::listen(m_listener, 1);
+        ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&addr), &len);
+        m_port = ntohs(addr.sin_port);
+        // Every piece is made before the clock runs.
+        for (int position = 0; position < m_data.size(); position += kPiece) {
+            const QByteArray piece = m_data.mid(position, kPiece);
+            QByteArray area = piece;
+            area.append(QByteArray(kPiece - area.size(), '\0'));
+            m_pieces << Body(QCryptographicHash::hash(piece, QCryptographicHash::Md5), quint32(position),
+                             quint32(piece.size())) +
+                            area;
+        }
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~LeanFileServer()
+    {
+        ::shutdown(m_listener, SHUT_RDWR);
+        ::close(m_listener);
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    quint16 Port() const { return m_port; }
+    bool Released() const { return m_released.load(); }
+
+private:
+    static QByteArray Body(const QByteArray &digest, quint32 position, quint32 result, int size = kBody)
+    {
+        QByteArray d = digest.left(32);
+        d.append(QByteArray(32 - d.size(), '\0'));
+        return LeWriter()
+            .text(QStringLiteral("20002"), 12)
+            .text(QStringLiteral("10001"), 12)
+            .text(QStringLiteral("f.bin"), 256)
+            .bytes(d)
+            .u8(0)
+            .u32(position)
+            .u32(result)
+            .data()
+            .left(size);
+    }
+    bool SendFrame(int s, quint32 command, quint32 sequence, const QByteArray &body)
+    {
+        const QByteArray payload = LeWriter().u8(0xAA).u32(command).u32(sequence).u32(0).bytes(body).data();
+        const QByteArray frame = LeWriter().u32(quint32(payload.size() + 4)).bytes(payload).data();
+        return WriteAll(s, frame.constData(), frame.size());
+    }
+    void Serve()
+    {
+        const int s = ::accept(m_listener, nullptr, nullptr);
+        if (s < 0)
+            return;
+        const int one = 1;
+        ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        std::vector<char> frame;
+        for (;;) {
+            char length[4];
+            if (!ReadAll(s, length, 4))
+                break;
+            const quint32 size = LeReader(QByteArray(length, 4)).u32();
+            if (size < 4 + kHead || size > (1u << 20))
+                break;
+            frame.resize(size - 4);
+            if (!ReadAll(s, frame.data(), int(frame.size())))
+                break;
+            LeReader r(QByteArray::fromRawData(frame.data(), int(frame.size())));
+            r.u8();
+            const quint32 command = r.u32();
+            const quint32 sequence = r.u32();
+            r.u32();
+            r.skip(12 + 12 + 256 + 32 + 1);
+            const quint32 position = r.u32();
+            const quint32 result = r.u32();
+            bool ok = true;
+            switch (command) {
+            case 1: // echo: go ahead
+                ok = SendFrame(s, 2, 1, QByteArray());
+                break;
+            case 5: // upload request
+                ok = SendFrame(s, 6, sequence, Body(QByteArray(), 0, 0));
+                break;
+            case 7: // a piece: the next position
+                ok = SendFrame(s, 6, sequence, Body(QByteArray(), position + result, 0));
+                break;
+            case 16: // download request: the notice
+                ok = SendFrame(s, 5, 2,
+                               Body(QCryptographicHash::hash(m_data, QCryptographicHash::Md5).toHex(),
+                                    quint32(m_data.size()), 0, 317));
+                break;
+            case 6: // the notice's acknowledgement, then each piece's
+            case 8:
+                if (int(position / kPiece) < m_pieces.size() && position < quint32(m_data.size()))
+                    ok = SendFrame(s, 7, sequence, m_pieces.at(int(position / kPiece)));
+                else
+                    ok = SendFrame(s, 9, sequence, Body(QByteArray(), 0, 0, 313));
+                break;
+            case 3:
+                m_released = true;
+                break;
+            default:
+                break;
+            }
+            if (!ok || m_released)
+                break;
+        }
+        ::close(s);
+    }
+
+    const QByteArray m_data;
+    QList<QByteArray> m_pieces;
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_released{false};
+    std::thread m_thread;
+};
+
+// The file-server path against its own limit measured in the same
+// repetition: as many round trips of the same sizes over one loopback
+// connection ("x_round_trips", 1.0 = the limit; the goal is at least 0.8).
 void BM_FileServer50MiB(benchmark::State &state)
 {
     const bool upload = state.range(0) == 1;
@@ -128,49 +329,71 @@ void BM_FileServer50MiB(benchmark::State &state)
     f.open(QIODevice::WriteOnly);
     f.write(data);
     f.close();
-    double reference = 0;
+    const int pieces = int((data.size() + kPiece - 1) / kPiece);
+    const QByteArray md5 = QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex();
+    double limit = 0;
     double measured = 0;
     for (auto _ : state) {
-        reference += TcpCopySeconds(data);
-        FileServerPeer peer;
-        peer.Listen();
+        const double reference = upload ? RoundTripSeconds(pieces, kPieceFrame, kAckFrame)
+                                        : RoundTripSeconds(pieces, kAckFrame, kPieceFrame);
+        LeanFileServer server(upload ? QByteArray() : data);
         Owner owner;
-        const auto t0 = std::chrono::steady_clock::now();
         std::unique_ptr<CFileTransClientMsgHandle> h;
+        const auto t0 = std::chrono::steady_clock::now();
         if (upload) {
             const _SendFileInfo r = Record("up.bin", path.toUtf8(), data.size());
             h = std::make_unique<CFileTransClientMsgHandle>(&r, &owner,
                                                             CFileTransClientMsgHandle::kDirectionSend,
                                                             CFileTransClientMsgHandle::kModeFriend);
         } else {
-            peer.SetDownload("down.bin", data);
-            const _SendFileInfo r = Record("down.bin", "", data.size());
+            const _SendFileInfo r = Record("f.bin", "", data.size());
             h = std::make_unique<CFileTransClientMsgHandle>(&r, &owner,
                                                             CFileTransClientMsgHandle::kDirectionRecv,
                                                             CFileTransClientMsgHandle::kModeFriend);
-            h->SetFileMd5("x", 0);
+            h->SetFileMd5(md5.constData(), 0);
             h->SetRecvFileInfo(r, &owner);
         }
-        h->SetFileServerIPPort("127.0.0.1", peer.Port());
+        h->SetFileServerIPPort("127.0.0.1", server.Port());
         h->SartConnectFileServerThread();
-        WaitFor([&] { return peer.ReleaseReceived() || owner.failed.load(); });
+        while (!server.Released() && !owner.failed.load())
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         const double s = Seconds(t0);
-        measured += s;
-        state.SetIterationTime(s);
-        if (owner.failed.load())
+        if (owner.failed.load() || reference <= 0) {
             state.SkipWithError("the transfer failed");
+            break;
+        }
+        measured += s;
+        limit += reference;
+        state.SetIterationTime(s);
         h.reset();
-        QFile::remove(CRecvFileOper::GetRecvFolder("10001", false) + "/down.bin");
+        QFile::remove(CRecvFileOper::GetRecvFolder("10001", false) + "/f.bin");
     }
-    state.counters["x_tcp_copy"] = measured / reference;
+    if (measured <= 0)
+        return;
+    state.counters["x_round_trips"] = limit / measured;
+    state.counters["round_trips"] = pieces;
     state.SetBytesProcessed(state.iterations() * data.size());
 }
+
+double Min(const std::vector<double> &v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+
+double Max(const std::vector<double> &v)
+{
+    return *std::max_element(v.begin(), v.end());
+}
+
 BENCHMARK(BM_FileServer50MiB)
     ->Arg(1)
     ->Arg(0)
     ->ArgName("upload")
     ->UseManualTime()
     ->Iterations(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

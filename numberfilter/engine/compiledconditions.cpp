@@ -155,6 +155,8 @@ CompiledConditions::CompiledConditions(const std::array<QString, INDEX_TYPE_COUN
 {
     for (int k = 0; k < INDEX_TYPE_COUNT; ++k)
         active_[k] = !texts_[k].isEmpty();
+    sortedKindsActive_ =
+        active_[INDEX_SPAN] || active_[INDEX_CONSECUTIVE] || active_[INDEX_NUM_TYPE] || active_[INDEX_AC];
 
     compileSums();
     compileMatchFilter();
@@ -178,6 +180,8 @@ CompiledConditions::CompiledConditions(const std::array<QString, INDEX_TYPE_COUN
     const int r = play_ == 1 ? 5 : 3;
     for (int n = 0; n < int(acTable_.size()); ++n)
         acTable_[n] = acEntries_.contains(QString::number(n - r + 1));
+
+    compileFastPath();
 }
 
 void CompiledConditions::compileSums()
@@ -452,6 +456,26 @@ void CompiledConditions::compileRubbish()
     }
 }
 
+bool CompiledConditions::rubbishDigits(const int *val, int len) const
+{
+    // A compound of another shape drops every candidate.
+    if (rubbishGroups_ != len)
+        return true;
+    QVarLengthArray<quint64, 32> acc(rubbishWords_);
+    std::fill(acc.begin(), acc.end(), ~quint64(0));
+    if (compounds_.size() % 64)
+        acc[rubbishWords_ - 1] = (quint64(1) << (compounds_.size() % 64)) - 1;
+    for (int pos = 0; pos < len; ++pos) {
+        const quint64 *bits = &rubbishBits_[(size_t(pos) * 10 + size_t(val[pos])) * size_t(rubbishWords_)];
+        for (int w = 0; w < rubbishWords_; ++w)
+            acc[w] &= bits[w];
+    }
+    for (quint64 w : acc)
+        if (w)
+            return true;
+    return false;
+}
+
 bool CompiledConditions::rubbish(const Cand &c) const
 {
     // A compound of another shape drops every candidate.
@@ -639,42 +663,150 @@ constexpr INDEX_TYPE kThreeStarOnly[] = {INDEX_POS_KILL,    INDEX_KILL_TWO, INDE
 
 bool CompiledConditions::IsExcluded(const QChar *chars, int len) const
 {
-    Cand c;
-    decode(chars, len, play_, c);
-    std::vector<quint8> *memo = nullptr;
-    if (c.regular()) {
-        memo = c.len == 3 ? &memo3_ : &memo5_;
-        if (memo->empty())
-            memo->assign(c.len == 3 ? 1000 : 100000, 0);
-        const quint8 known = (*memo)[size_t(c.number)];
-        if (known)
-            return known == 2;
-    }
-    bool excluded = false;
-    for (INDEX_TYPE kind : kAlwaysAsked)
-        if (kindExcludes(kind, c)) {
-            excluded = true;
-            break;
-        }
-    if (!excluded && play_ != 1)
-        for (INDEX_TYPE kind : kThreeStarOnly)
-            if (kindExcludes(kind, c)) {
-                excluded = true;
+    if (len == fastLen_) {
+        int val[5];
+        int number = 0, sum = 0;
+        unsigned mask = 0;
+        int i = 0;
+        for (; i < len; ++i) {
+            const unsigned d = unsigned(chars[i].unicode()) - '0';
+            if (d > 9)
                 break;
+            val[i] = int(d);
+            number = number * 10 + int(d);
+            sum += int(d);
+            mask |= 1u << d;
+        }
+        if (i == len) {
+            if (memo_.empty())
+                memo_.assign(len == 3 ? 1000 : 100000, 0);
+            quint8 &known = memo_[size_t(number)];
+            if (!known)
+                known = fastExcluded(val, mask, sum, number) ? 2 : 1;
+            return known == 2;
+        }
+    }
+    Cand c;
+    decode(chars, len, play_, sortedKindsActive_, c);
+    for (INDEX_TYPE kind : kAlwaysAsked)
+        if (kindExcludes(kind, c))
+            return true;
+    if (play_ != 1)
+        for (INDEX_TYPE kind : kThreeStarOnly)
+            if (kindExcludes(kind, c))
+                return true;
+    return false;
+}
+
+bool CompiledConditions::fastExcluded(const int *val, unsigned mask, int sum, int number) const
+{
+    if (maskVerdict_[mask] || sumVerdict_[size_t(sum)])
+        return true;
+    for (const PatternCheck &p : patternChecks_) {
+        int idx = 0;
+        for (int i = 0; i < fastLen_; ++i)
+            idx += p.weight[size_t(i)][size_t(val[i])];
+        if ((*p.table)[size_t(idx)])
+            return true;
+    }
+    if (!numberVerdict_.empty() && numberVerdict_[size_t(number)])
+        return true;
+    return fastRubbish_ && rubbishDigits(val, fastLen_);
+}
+
+void CompiledConditions::compileFastPath()
+{
+    fastLen_ = play_ == 1 ? 5 : play_ == 0 ? 3 : 0;
+    if (!fastLen_)
+        return;
+    const bool threeStar = play_ != 1;
+    const auto asked = [&](INDEX_TYPE kind) {
+        return active_[kind] && (threeStar || std::find(std::begin(kThreeStarOnly), std::end(kThreeStarOnly),
+                                                        kind) == std::end(kThreeStarOnly));
+    };
+
+    // Span, neighbours, number type and AC of a candidate of digits depend only
+    // on which digits it holds: sorting by character code is sorting by value,
+    // neighbours are the pairs d, d+1 both present, and a repeated digit adds
+    // the difference 0.
+    maskVerdict_.assign(1024, 0);
+    for (unsigned mask = 1; mask < 1024; ++mask) {
+        const int distinct = __builtin_popcount(mask);
+        if (distinct > fastLen_)
+            continue;
+        const int lo = __builtin_ctz(mask), hi = 31 - __builtin_clz(mask);
+        const int neighbours = __builtin_popcount(mask & (mask >> 1));
+        quint16 diffs = distinct < fastLen_ ? 1 : 0;
+        for (int a = lo; a <= hi; ++a)
+            for (int b = a + 1; b <= hi; ++b)
+                if ((mask >> a & 1) && (mask >> b & 1))
+                    diffs |= quint16(1u << (b - a));
+        int typeCode = 0;
+        if (distinct == 1)
+            typeCode = 6;
+        else if (threeStar) // three digits: two distinct hold a pair, three hold none
+            typeCode = distinct == 2 ? 7 : 8;
+        bool excluded = (asked(INDEX_SPAN) && spanTable_[size_t(hi - lo + 9)]) ||
+                        (asked(INDEX_CONSECUTIVE) && consTable_[size_t(neighbours)]) ||
+                        (asked(INDEX_NUM_TYPE) && typeCode != 0 && typeTable_[size_t(typeCode - 6)]) ||
+                        (asked(INDEX_AC) && acTable_[size_t(__builtin_popcount(diffs))]) ||
+                        (asked(INDEX_MATCH_FILTER) && matchByMask_[mask]) ||
+                        (asked(INDEX_KILL_TWO) && killTwoByMask_[mask]);
+        maskVerdict_[mask] = excluded;
+    }
+
+    const INDEX_TYPE sumKinds[3] = {INDEX_SUM_RANGE, INDEX_SUM, INDEX_SUM_TAIL};
+    for (int i = 0; i < 3; ++i)
+        if (asked(sumKinds[i]))
+            for (int s = 0; s <= 45; ++s)
+                sumVerdict_[size_t(s)] |= sumTable_[size_t(i)][size_t(s)];
+
+    for (int which = 0; which < 4; ++which) {
+        if (!asked(INDEX_TYPE(kPatternKinds[which])))
+            continue;
+        PatternCheck p;
+        p.table = &(fastLen_ == 3 ? pattern3_ : pattern5_)[size_t(which)];
+        int place = 1;
+        for (int i = fastLen_ - 1; i >= 0; --i, place *= kPatternBase[which])
+            for (int d = 0; d < 10; ++d)
+                p.weight[size_t(i)][size_t(d)] = patternSymbol(which, d) * place;
+        patternChecks_.push_back(p);
+    }
+
+    // Kinds read from the whole number. The three-star kinds are few numbers
+    // and are asked through their own answers, once per number.
+    const INDEX_TYPE byNumber[] = {INDEX_INTERSECTION, INDEX_KILL_STRAIGHT, INDEX_POS_KILL,
+                                   INDEX_POS_KILL_TWO, INDEX_POS_FORMULA,   INDEX_POS_SIZE};
+    if (std::any_of(std::begin(byNumber), std::end(byNumber), asked)) {
+        const int count = fastLen_ == 3 ? 1000 : 100000;
+        numberVerdict_.assign(size_t(count), 0);
+        const std::vector<bool> &inter = fastLen_ == 3 ? inter3_ : inter5_;
+        const std::vector<bool> &straight = fastLen_ == 3 ? straight3_ : straight5_;
+        for (int n = 0; n < count; ++n) {
+            bool excluded = (asked(INDEX_INTERSECTION) && !inter[size_t(n)]) ||
+                            (asked(INDEX_KILL_STRAIGHT) && straight[size_t(n)]);
+            if (!excluded && threeStar) {
+                const QString text = QStringLiteral("%1").arg(n, fastLen_, 10, QLatin1Char('0'));
+                Cand c;
+                decode(text.constData(), text.size(), play_, false, c);
+                for (INDEX_TYPE kind :
+                     {INDEX_POS_KILL, INDEX_POS_KILL_TWO, INDEX_POS_FORMULA, INDEX_POS_SIZE})
+                    excluded = excluded || kindExcludes(kind, c);
             }
-    if (memo)
-        (*memo)[size_t(c.number)] = excluded ? 2 : 1;
-    return excluded;
+            numberVerdict_[size_t(n)] = excluded;
+        }
+    }
+    fastRubbish_ = asked(INDEX_RUBBISH_COMPOUND);
 }
 
 bool CompiledConditions::KindExcludes(INDEX_TYPE kind, const QChar *chars, int len) const
 {
     Cand c;
-    decode(chars, len, play_, c);
+    decode(chars, len, play_, true, c);
     return kindExcludes(kind, c);
 }
 
-void CompiledConditions::decode(const QChar *chars, int len, int play, Cand &c)
+void CompiledConditions::decode(const QChar *chars, int len, int play, bool sortedKinds, Cand &c)
 {
     c.ch = chars;
     c.len = len;
@@ -695,6 +827,8 @@ void CompiledConditions::decode(const QChar *chars, int len, int play, Cand &c)
         for (int i = 0; i < len; ++i)
             c.number = c.number * 10 + c.val[i];
 
+    if (!sortedKinds)
+        return;
     // The sorting kinds order the one-character texts, that is by character code.
     QVarLengthArray<QChar, 8> sorted;
     sorted.append(chars, len);

@@ -70,7 +70,9 @@ private:
     void compileKillTwo();
     void compilePosKillTwo();
 
-    static void decode(const QChar *chars, int len, int play, Cand &c);
+    /** @brief Reads the candidate; the values of the sorting kinds (span, neighbours,
+     * number type, AC) only when @p sortedKinds. */
+    static void decode(const QChar *chars, int len, int play, bool sortedKinds, Cand &c);
     bool sumExcludes(INDEX_TYPE kind, int sum, const QString &sumText) const;
     bool kindExcludes(INDEX_TYPE kind, const Cand &c) const;
     bool matchFilter(const Cand &c) const;
@@ -82,6 +84,7 @@ private:
 
     std::array<QString, INDEX_TYPE_COUNT> texts_;
     std::array<bool, INDEX_TYPE_COUNT> active_{};
+    bool sortedKindsActive_ = false; // span, consecutive, number type or AC
     int play_ = 0;
 
     // Sum kinds: ranges read before the first malformed entry, exact entries, tail digits.
@@ -121,5 +124,27 @@ private:
     QStringList posPatterns_;
     int posPatternLen_ = -1; // the common pattern length; -1 when they differ
 
-    mutable std::vector<quint8> memo3_, memo5_; // 0 unknown, 1 kept, 2 excluded
+    // The play's own candidates (three digits under play 0, five under play 1)
+    // take a short path: only the values the active kinds read, looked up in
+    // tables built here from the kinds' own answers.
+    void compileFastPath();
+    bool fastExcluded(const int *val, unsigned mask, int sum, int number) const;
+    bool rubbishDigits(const int *val, int len) const;
+
+    struct PatternCheck
+    {
+        const std::vector<char> *table = nullptr;
+        std::array<std::array<int, 10>, 5> weight{}; // symbol of digit d at position i, times its place value
+    };
+    int fastLen_ = 0;                   // 3 or 5; 0 when the play has no short path
+    std::vector<char> maskVerdict_;     // kinds read from the set of digits alone, by digit-presence mask
+    std::array<char, 46> sumVerdict_{}; // sum kinds by digit sum
+    std::vector<PatternCheck> patternChecks_;
+    std::vector<char>
+        numberVerdict_; // kinds read from the whole number, by its value; empty when none is active
+    bool fastRubbish_ = false;
+
+    // Answers for the play's own candidates, by value: they depend on this set
+    // of conditions only, so they live as long as it does.
+    mutable std::vector<quint8> memo_; // 0 unknown, 1 kept, 2 excluded
 };

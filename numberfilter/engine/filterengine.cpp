@@ -243,7 +243,6 @@ bool FilterEngine::FilterBigBase(int forPlay)
 
 QString FilterEngine::FilterBigBaseEntries(const QString &text)
 {
-    conditionsChanged();
     QString simple;
     simple.reserve(text.size());
     for (int i = 0; i < text.size(); ++i) {
@@ -274,7 +273,6 @@ QString FilterEngine::EnumerateThree(const QByteArray &pos0, const QByteArray &p
 {
     if (pos0.isEmpty() || pos1.isEmpty() || pos2.isEmpty())
         return QString();
-    conditionsChanged();
     const CompiledConditions &cc = compiled();
     QString out;
     out.reserve(pos0.size() * pos1.size() * pos2.size() * 4);
@@ -300,7 +298,6 @@ QString FilterEngine::EnumerateFive(const QByteArray &pos0, const QByteArray &po
 {
     if (pos0.isEmpty() || pos1.isEmpty() || pos2.isEmpty() || pos3.isEmpty() || pos4.isEmpty())
         return QString();
-    conditionsChanged();
     const CompiledConditions &cc = compiled();
     QString out;
     out.reserve(pos0.size() * pos1.size() * pos2.size() * pos3.size() * pos4.size() * 6);

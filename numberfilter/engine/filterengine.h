@@ -124,6 +124,8 @@ private:
     int mode = 0;
     QList<INDEX_TYPE> errorKinds;
 
+    // The compiled conditions and the answers they have given: kept from run to
+    // run, dropped whenever a condition or the play changes.
     mutable std::unique_ptr<CompiledConditions> compiled_;
 };
 

@@ -249,7 +249,7 @@ void ConditionSelect::FillComboBoxes()
 
     // Each drop-down list paints through a delegate of its own.
     for (QComboBox *box : findChildren<QComboBox *>())
-        box->setItemDelegate(new FouceDelegate(box));
+        box->setItemDelegate(new Sievo::FouceDelegate(box));
 }
 
 void ConditionSelect::InitConnections()

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace Sievo {
+
 FouceDelegate::FouceDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
 void FouceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -21,3 +23,5 @@ void FouceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     painter->drawText(QRectF(option.rect), text, QTextOption());
     painter->restore();
 }
+
+} // namespace Sievo

@@ -2,6 +2,8 @@
 
 #include <QStyledItemDelegate>
 
+namespace Sievo {
+
 /**
  * @brief Item delegate of Sievo's combo boxes: the item under the keyboard
  * focus paints on light blue with a blank before its text.
@@ -17,3 +19,5 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
 };
+
+} // namespace Sievo

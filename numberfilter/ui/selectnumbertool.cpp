@@ -15,6 +15,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -240,7 +241,7 @@ SelectNumberTool::SelectNumberTool(FilterEngine &eng, QWidget *parent)
 
     ui->comSelLottery->addItem(QStringLiteral("   三星"));
     ui->comSelLottery->addItem(QStringLiteral("   五星"));
-    ui->comSelLottery->setItemDelegate(new FouceDelegate(ui->comSelLottery));
+    ui->comSelLottery->setItemDelegate(new Sievo::FouceDelegate(ui->comSelLottery));
 
     GotoNormalModelPage();
     InitSelThreeBallLay();
@@ -439,11 +440,24 @@ void SelectNumberTool::LoadContent()
                                                   : QString();
     if (name.isEmpty())
         return;
+    // No play holds a list larger than the bound, and a pipe or a device
+    // would never end: both are refused before they are read.
+    const QFileInfo info(name);
+    if (info.exists() && (!info.isFile() || info.size() > kMaxListFileBytes)) {
+        Sievo::ErrorDialog::Ask(Sievo::ErrorDialog::BadBigBaseList);
+        return;
+    }
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         return;
+    // A file that grew since it was looked at is read no further than the bound.
+    const QByteArray bytes = file.read(kMaxListFileBytes + 1);
+    if (bytes.size() > kMaxListFileBytes) {
+        Sievo::ErrorDialog::Ask(Sievo::ErrorDialog::BadBigBaseList);
+        return;
+    }
     ui->plainTextEdit->clear();
-    ui->plainTextEdit->setPlainText(Utility::FromGbk(file.readAll()).simplified());
+    ui->plainTextEdit->setPlainText(Utility::FromGbk(bytes).simplified());
     ui->plainTextEdit->moveCursor(QTextCursor::End);
     ui->plainTextEdit->setFocus();
 }

@@ -74,6 +74,11 @@ class SelectNumberTool : public BaseDialog
 public:
     static const char *const kThreeStarHint;
     static const char *const kFiveStarHint;
+    /** @brief The largest list file read: every five-digit number once, each
+     * followed by a two-byte line break, with room to spare. A larger file is
+     * refused with the bad-list prompt before a byte of it is read. */
+    static constexpr qint64 kMaxListFileBytes = 1024 * 1024;
+    static_assert(kMaxListFileBytes >= 100000 * (5 + 2), "a whole five-star list fits");
 
     explicit SelectNumberTool(FilterEngine &engine, QWidget *parent = nullptr);
     ~SelectNumberTool() override;

@@ -57,6 +57,12 @@ public:
     virtual bool ShowInFolder(const QString &filePath);
     /** @brief The version text of this build. */
     virtual QString VersionText() const = 0;
+    /**
+     * @brief Whether the screen composites translucent windows over what lies
+     * below them. Without a compositor, translucent pixels of a window show
+     * black, so windows then paint themselves opaque.
+     */
+    virtual bool CompositorRunning() = 0;
 };
 
 namespace DesktopPlatform {

@@ -1,5 +1,7 @@
 #include "linuxdesktopplatform.h"
 
+#include "windowlist.h"
+
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -196,4 +198,15 @@ bool LinuxDesktopPlatform::ShowInFolder(const QString &filePath)
 QString LinuxDesktopPlatform::VersionText() const
 {
     return QStringLiteral(ZQ_DESKTOP_VERSION_TEXT);
+}
+
+bool LinuxDesktopPlatform::CompositorRunning()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return true;
+    if (!m_compositorAsked.isValid() || m_compositorAsked.hasExpired(kCompositorAnswerMs)) {
+        m_compositor = X11CompositorRunning();
+        m_compositorAsked.start();
+    }
+    return m_compositor;
 }

@@ -3,6 +3,8 @@
 #include "idesktopplatform.h"
 #include "procprocesstable.h"
 
+#include <QElapsedTimer>
+
 /**
  * @brief The desktop on Linux: taskbar entries through the window type (a
  * tool window has no taskbar entry), flashing through the window manager's
@@ -31,10 +33,22 @@ public:
      */
     bool ShowInFolder(const QString &filePath) override;
     QString VersionText() const override;
+    /**
+     * @brief On X11 the owner of the display's compositing-manager selection,
+     * asked at most once per kCompositorAnswerMs; every other platform
+     * (Wayland, offscreen) composites.
+     */
+    bool CompositorRunning() override;
+
+    /** @brief How long an answer of CompositorRunning is kept, in milliseconds: windows ask on every paint.
+     */
+    static constexpr int kCompositorAnswerMs = 2000;
 
     /** @brief Whether kill() would read the id as one process: 1 .. INT_MAX. */
     static bool IsProcessId(quint32 processId);
 
 private:
     ProcProcessTable m_table;
+    QElapsedTimer m_compositorAsked;
+    bool m_compositor = true;
 };

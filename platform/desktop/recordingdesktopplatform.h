@@ -15,6 +15,8 @@ public:
     QList<ProcessEntry> processes;
     QStringList calls;
     QString version = QStringLiteral("0.0.0-test");
+    /** @brief The answer of CompositorRunning (not logged: windows ask on every paint). */
+    bool compositing = true;
 
     void SetTaskbarEntryVisible(QWidget *window, bool visible) override;
     void ActivateTaskbarEntry(QWidget *window) override;
@@ -27,6 +29,7 @@ public:
     /** @brief Logs "show <path>"; true when the file exists. */
     bool ShowInFolder(const QString &filePath) override;
     QString VersionText() const override { return version; }
+    bool CompositorRunning() override { return compositing; }
 
     /** @brief The logged calls that start with @p prefix. */
     QStringList CallsStartingWith(const QString &prefix) const;

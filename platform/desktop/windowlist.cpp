@@ -150,6 +150,20 @@ QList<DesktopWindow> X11WindowList::Windows() const
     return windows;
 }
 
+bool X11CompositorRunning(const QByteArray &display)
+{
+    XcbConnection x(display);
+    if (!x.ok())
+        return false;
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(x.screen);
+    const xcb_atom_t selection = Atom(x.c, name.constData());
+    if (selection == XCB_ATOM_NONE)
+        return false; // nobody ever named the selection, so nobody owns it
+    Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(x.c, xcb_get_selection_owner(x.c, selection), nullptr));
+    return owner && owner->owner != XCB_NONE;
+}
+
 namespace WindowList {
 
 std::unique_ptr<IWindowList> CreateForSession()

@@ -86,6 +86,13 @@ std::unique_ptr<IWindowList> CreateForSession();
 } // namespace WindowList
 
 /**
+ * @brief Whether a compositing manager runs on the X display named by
+ * @p display (or $DISPLAY when it is empty): some client owns the selection
+ * _NET_WM_CM_S<screen> of the display's default screen. False without a display.
+ */
+bool X11CompositorRunning(const QByteArray &display = QByteArray());
+
+/**
  * @brief Keeps @p window above every other window, or lets it go back to the
  * normal layer. A visible window is shown again, since changing the flag hides it.
  */

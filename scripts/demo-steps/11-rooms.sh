@@ -1,12 +1,7 @@
 # The room page with the demo rooms under "我的Zq群" (two ordinary rooms
 # on the demo chat-room server, the Brimle room 8001): the rooms' tab
-# clicked, the page grabbed, the friends' tab clicked again.
-win=$(xdotool search --onlyvisible --name '^Zq彩票管家$' | head -1)
-if [ -z "$win" ]; then echo "11-rooms: no main window" >&2; exit 1; fi
-eval "$(xdotool getwindowgeometry --shell "$win")"
-click_at() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; sleep 0.4; }
-# Offsets from the window's corner, its 6-pixel shadow included: the rooms'
-# tab is the second of four, the friends' tab the first.
-click_at 111 122
-grab_screen room-page 800
-click_at 41 122
+# clicked, the page checked to have replaced the friend page and to stand
+# still, grabbed, the friends' tab clicked again.
+open_tab "$main_win" 111 || { echo "11-rooms: the room page did not show" >&2; exit 1; }
+grab_window room-page "$main_win" || exit 1
+back_to_friends_tab "$main_win" || { echo "11-rooms: the friend page did not come back" >&2; exit 1; }

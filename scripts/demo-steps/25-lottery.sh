@@ -6,45 +6,32 @@
 # Positions are read from the windows at run time; the step relies on the
 # lottery tab being the third of the main window's tab row (181 px from the
 # left, 122 px below the top) and 晨光球 being the first kind of the tree
-# (92 px from the left, 197 px below the top).
+# (92 px from the left, 197 px below the top). Checks: the page replaces the
+# friend page, the prompt is a window of the client that comes with a draw,
+# the panel is the window titled "晨光球".
+main=$main_win
+open_tab "$main" 181 || { echo "25-lottery: the lottery page did not show" >&2; exit 1; }
+grab_window 25-lottery-page "$main" || exit 1
 
-lottery_wait() { # seconds, then a command that must succeed
-  local tries=$(($1 * 10)); shift
-  for _ in $(seq 1 "$tries"); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
-lottery_drawn() { [ "$(grep -c "drawn" "$run_dir/zqpeer.log")" -gt "$drawn_before" ]; }
+# The next timed draw brings a new prompt; it slides in from below and is
+# up once it stands still at its place.
+close_prompts || exit 1
+drawn=$(log_count "$peer_log" " drawn at ")
+wait_log 40 "$peer_log" " drawn at " "$drawn" || { echo "25-lottery: no timed draw" >&2; exit 1; }
+wait_for 10 eval '[ -n "$(prompts)" ]' || { echo "25-lottery: no win prompt after the draw" >&2; exit 1; }
+prompt=$(prompts | head -1)
+place=""
+up() { local now; now=$(window_area "$prompt") || return 1; [ "$now" = "$place" ] && return 0; place=$now; sleep 0.3; return 1; }
+wait_for 10 up || { echo "25-lottery: the win prompt did not come to rest" >&2; exit 1; }
+grab_window 26-lottery-win-prompt "$prompt" || exit 1
 
-main_win=$(xdotool search --name '^Zq彩票管家$' | head -1)
-[ -n "$main_win" ] || { echo "25-lottery: no main window" >&2; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$main_win")"
-main_x=$X main_y=$Y
-xdotool mousemove $((main_x + 181)) $((main_y + 122)) click 1
-grab_screen 25-lottery-page 1000
-
-# The next timed draw brings the prompt; it slides in from below.
-drawn_before=$(grep -c "drawn" "$run_dir/zqpeer.log")
-if ! lottery_wait 30 lottery_drawn; then
-  echo "25-lottery: no timed draw within 30 s" >&2; exit 1
-fi
-grab_screen 26-lottery-win-prompt 2500
-
-xdotool mousemove $((main_x + 92)) $((main_y + 197)) click --repeat 2 --delay 80 1
-if ! lottery_wait 5 xdotool search --onlyvisible --name '^晨光球$' >/dev/null; then
-  echo "25-lottery: no omitted-numbers panel of 晨光球" >&2; exit 1
-fi
-grab_screen 27-lottery-omitted-numbers 1500
-# Closes the panel by its close button (22 px from its right, 30 px from its
-# top) and the prompt by its own (25 px from the screen's right, 195 px from
-# its bottom), unless it has already slid away by itself.
-panel_win=$(xdotool search --onlyvisible --name '^晨光球$' | head -1)
-eval "$(xdotool getwindowgeometry --shell "$panel_win")"
-xdotool mousemove $((X + WIDTH - 22)) $((Y + 30)) click 1
-eval "$(xdotool getdisplaygeometry --shell)"
-xdotool mousemove $((WIDTH - 25)) $((HEIGHT - 195)) click 1
-sleep 0.5
-if xdotool search --onlyvisible --name '^晨光球$' >/dev/null; then
-  echo "25-lottery: the omitted-numbers panel did not close" >&2; exit 1
-fi
+quiet_for 10 || exit 1
+at "$main" 92 197 double
+panel=$(wait_window 10 '^晨光球$' "$client_pid") || { echo "25-lottery: no omitted-numbers panel of 晨光球" >&2; exit 1; }
+settled "$(window_area "$panel")" || exit 1
+grab_window 27-lottery-omitted-numbers "$panel" || exit 1
+# Closes the panel by its close button (22 px from its right, 30 px from its top).
+at "$panel" $(($(window_area "$panel" | cut -d, -f3) - 22)) 30
+window_gone 5 "$panel" || { echo "25-lottery: the omitted-numbers panel did not close" >&2; exit 1; }
 # Back to the friend page (the first tab), where the main window started.
-xdotool mousemove $((main_x + 41)) $((main_y + 122)) click 1
+back_to_friends_tab "$main" || { echo "25-lottery: the friend page did not come back" >&2; exit 1; }

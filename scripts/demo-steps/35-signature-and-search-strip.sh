@@ -1,22 +1,37 @@
 # The main window's top as a new user first tries it: the search strip in
 # search mode with the result list of a friend's name, then the signature
 # in edit with a new text typed; one picture of both. The edit ends with
-# Return (the new signature goes to the demo IM server) and the clear button
-# of the strip leaves search mode again.
-main=$(xdotool search --onlyvisible --name '^Zq彩票管家$' | head -1)
-[ -n "$main" ] || { echo "step 35: no main window" >&2; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$main")"
-at() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; sleep 0.3; }
-paste() { printf '%s' "$1" | xclip -selection clipboard; xdotool key --clearmodifiers ctrl+v; sleep 0.3; }
+# Return (the new signature goes to the demo IM server, which logs it) and
+# the clear button of the strip leaves search mode again. Each click must
+# change what it aims at: the friend page for the search, the signature line
+# for the edit.
+main=$main_win
+read -r _ _ width _ < <(window_area "$main" | tr , ' ')
+page=$(area_of "$main" 10 140 260 300)
+signature=$(area_of "$main" 70 40 200 22)
+quiet_for 10 || exit 1
 xdotool windowactivate --sync "$main" 2>/dev/null || true
-# The hint over the search box (the friend page is open): search mode.
-at 120 88
+# The hint over the search box (the friend page is open): search mode, then
+# a friend's name: the result list replaces the friend page.
+before=$(look "$page")
+at "$main" 120 88
+sleep 0.2
 paste "张"
-# The signature line: its full text selected for editing.
-at 170 51
-paste "今天的双色球，守号第三期"
-grab_screen notices31-signature-edit-search-mode 800
+changed_settled "$page" "$before" || { echo "step 35: no result list for 张" >&2; exit 1; }
+# The signature line: its full text selected for editing, then the new text.
+before=$(look "$signature")
+at "$main" 170 51
+# (An edit with a blinking cursor never stands still.)
+changed "$signature" "$before" || { echo "step 35: the signature did not turn into an edit" >&2; exit 1; }
+sleep 0.2
+before=$(look "$signature")
+paste "今天的晨光球，守号第三期"
+changed "$signature" "$before" || { echo "step 35: the new signature was not typed" >&2; exit 1; }
+grab_window notices31-signature-edit-search-mode "$main" || exit 1
+sent=$(log_count "$peer_log" "zqpeer: signature of")
 xdotool key Return
-sleep 0.3
+wait_log 10 "$peer_log" "zqpeer: signature of" "$sent" || { echo "step 35: the new signature did not reach the server" >&2; exit 1; }
 # The clear button at the strip's right end leaves search mode.
-at $((WIDTH - 24)) 88
+before=$(look "$page")
+at "$main" $((width - 24)) 88
+changed "$page" "$before" || { echo "step 35: search mode did not end" >&2; exit 1; }

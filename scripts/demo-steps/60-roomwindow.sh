@@ -1,18 +1,18 @@
 # The Brimle room window: ZqBrimle beside the logged-in client, started with
 # the 21 arguments the demo server program prints for demo room 8001, against
 # the demo Brimle and room-list servers. Five members join after the connect,
-# three of them online.
+# three of them online. The picture is taken once the room window (titled
+# with the room's name) shows and the server has sent the members.
 brimle_args=()
 mapfile -t brimle_args < <("$peer" --brimle-args --port-offset "$port_offset")
 [ ${#brimle_args[@]} -eq 21 ] || { echo "room window: expected 21 arguments, got ${#brimle_args[@]}" >&2; exit 1; }
-before=$(grep -c "members joined" "$run_dir/zqpeer.log" || true)
+room_name=${brimle_args[4]}
+before=$(log_count "$peer_log" "members joined")
 "$(dirname "$client")/ZqBrimle" "${brimle_args[@]}" >"$run_dir/ZqBrimle.out" 2>&1 &
 brimle_pid=$!
-for _ in $(seq 1 150); do
-  [ "$(grep -c "members joined" "$run_dir/zqpeer.log" || true)" -gt "$before" ] && break
-  kill -0 "$brimle_pid" 2>/dev/null || { cat "$run_dir/ZqBrimle.out" >&2; echo "room window: ZqBrimle ended early" >&2; exit 1; }
-  sleep 0.1
-done
-grab_screen room-window 2500
+trap 'kill "$brimle_pid" 2>/dev/null || true' EXIT
+room=$(wait_window 30 "^$room_name\$" "$brimle_pid") || { cat "$run_dir/ZqBrimle.out" >&2; echo "room window: no window \"$room_name\"" >&2; exit 1; }
+wait_log 30 "$peer_log" "members joined" "$before" || { echo "room window: no members joined" >&2; exit 1; }
+grab_window room-window "$room" 1500 || exit 1
 kill "$brimle_pid" 2>/dev/null || true
 wait "$brimle_pid" 2>/dev/null || true

@@ -1,10 +1,10 @@
 #include "cbasethread.h"
 #include "monotick.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -12,7 +12,13 @@ namespace {
 class CountingThread : public CBaseThread
 {
 public:
-    ~CountingThread() override { StopAndWait(); }
+    ~CountingThread() override
+    {
+        StopAndWait();
+        if (onDestroyed)
+            onDestroyed();
+    }
+    std::function<void()> onDestroyed; // called once the thread has been joined
     std::atomic<int> runs{0};
     std::atomic<int> stateSeenInRun{-1};
 
@@ -143,12 +149,13 @@ private slots:
         QVERIFY(t->Start());
         QVERIFY(t->Resume());
         QTRY_COMPARE(t->runs.load(), 1);
-        // The thread is parked in its wait; the destructor must wake it
-        // rather than wait for a time-out and kill it.
-        QElapsedTimer clock;
-        clock.start();
+        // The thread is parked in a wait without a time-out; the destructor
+        // must wake it and join it (a join that is never woken would hang
+        // here until the test's watchdog ends the run), never kill it.
+        std::atomic<bool> joined{false};
+        t->onDestroyed = [&joined, t] { joined = t->GetState() == CBaseThread::StateStopped; };
         delete t;
-        QVERIFY(clock.elapsed() < 60 * 1000);
+        QVERIFY(joined.load());
 
         // The same for a thread that was started but never resumed.
         auto *never = new CountingThread;

@@ -4,6 +4,7 @@
 #include "brimledll.h"
 
 #include "capturedlog.h"
+#include "destroyedwithin.h"
 #include "lereader.h"
 #include "lewriter.h"
 #include "pbwire.h"
@@ -11,7 +12,6 @@
 #include "udtroompeer.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QtTest>
 
 #include <cstring>
@@ -214,7 +214,8 @@ private slots:
         OpenRoom();
         const QByteArray body((1 << 20) - 31, 'L');
         QVERIFY(link->IEntryObjMsgHandler(Request(60, body, 11)));
-        QTRY_COMPARE_WITH_TIMEOUT(peer->ReceivedOfType(13).size(), 1, 20000);
+        // A megabyte over UDT: generous, for a sanitizer build on a loaded machine.
+        QTRY_COMPARE_WITH_TIMEOUT(peer->ReceivedOfType(13).size(), 1, 120000);
         QCOMPARE(peer->ReceivedOfType(13).first().body, body);
         // A body that cannot fit one frame is refused at the entry.
         QVERIFY(!link->IEntryObjMsgHandler(Request(60, QByteArray(1 << 20, 'x'), 12)));
@@ -295,13 +296,19 @@ private slots:
         peer = std::make_unique<UdtRoomPeer>();
         peer->SetBrimle(true);
         QVERIFY(peer->Start());
-        OpenRoom();
+        // The receive thread's sleep between link checks is far longer than
+        // the bound below: a destructor that sat it out would miss it.
+        BrimleDllTimings t = Fast();
+        t.pump.epollWaitMs = 1000; // the longest a quiet link holds the receive thread
+        t.pump.linkCheckMs = 120000;
+        link = std::make_unique<BrimleDll>(t);
+        link->RegisterMsgFilter(&rec, &RoomLinkRecorder::Record);
+        link->SetUserZqId(QString::fromLatin1(kUser));
+        QVERIFY(link->HandleRoomConnect(Room(peer->Port())));
+        QTRY_COMPARE_WITH_TIMEOUT(link->BusinessState(), 1, 10000);
         QVERIFY(link->IEntryObjMsgHandler(Request(50, CommonBody(), 14)));
         QTRY_COMPARE(rec.WithMsgId(4146).size(), 1);
-        QElapsedTimer clock;
-        clock.start();
-        link.reset();
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(DestroyedWithin(link, 30000));
         peer.reset();
         QTRY_COMPARE(ThreadCount(), before);
     }

@@ -2,9 +2,9 @@
 #include "udtroompeer.h"
 
 #include "clientrequest.h"
+#include "destroyedwithin.h"
 #include "roomcallbackrecorder.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 #include <cstring>
@@ -84,6 +84,7 @@ private slots:
     void applyOnlyLinkIsDroppedAfterItsAnswer();
     void userPathGetsDataFolder();
     void destructorReturnsPromptlyWithSocketsOpen();
+    void closeAtEveryStageOfTheLinks();
     void lastUserStopsUdtThreads();
 };
 
@@ -328,12 +329,13 @@ void TestOlvane::applyOnlyLinkIsDroppedAfterItsAnswer()
         W().u32(2).text("100001", 12).text("me", 32).u32(0).u32(51).text("let me in", 128);
     const QByteArray apply =
         Request(97, W().raw(applyWire).text("127.0.0.1", 16).u16(server.Port()).zeros(2).u32(0xFFFFFFFEu));
-    QElapsedTimer clock;
-    clock.start();
     QVERIFY(olvane.IEntryObjMsgHandler(apply));
-    QVERIFY(clock.elapsed() < 400); // the caller is not held for the new link
+    // The caller is not held for the new link: the apply is still waiting
+    // for it, on this thread's event loop, when the call returns.
+    QCOMPARE(olvane.GetLinkManager()->PendingCount(), 1);
+    QCOMPARE(olvane.GetSendSocket(51, 10), -1);
+    QVERIFY(server.ReceivedOfType(10).isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(server.ReceivedOfType(10).size(), 1, 5000);
-    QVERIFY(clock.elapsed() >= 600); // but the apply waited for it
     QCOMPARE(server.ReceivedOfType(10).at(0).body, applyWire);
     QVERIFY(server.ReceivedOfType(1).isEmpty()); // an apply record gets no room connect
 
@@ -381,7 +383,9 @@ void TestOlvane::destructorReturnsPromptlyWithSocketsOpen()
     UdtRoomPeer a;
     QVERIFY(a.Start());
     OlvaneTimings t = FastTimings();
-    t.links.connectTimeoutMs = 60000;
+    // The connect under way is far longer than the bound below: a destructor
+    // that sat it out would miss it.
+    t.links.connectTimeoutMs = 120000;
     t.pump.epollWaitMs = 1000; // the longest a quiet link holds the receive thread
     auto olvane = std::make_unique<Olvane>(t);
     olvane->SetCallBack(g_rec.Context(), &RoomCallbackRecorder::Record);
@@ -389,11 +393,38 @@ void TestOlvane::destructorReturnsPromptlyWithSocketsOpen()
         Request(106, RoomList({{11, a.Port()}, {41, CUdtLinkIntf::GetFreeLocalPort()}}))));
     QTRY_COMPARE_WITH_TIMEOUT(DeliveriesOf(4202).size(), 1, 5000);
     a.SetAnswering(false);
-    QElapsedTimer clock;
-    clock.start();
-    olvane.reset();
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(DestroyedWithin(olvane, 30000));
     QTRY_COMPARE_WITH_TIMEOUT(a.ConnectionCount(), 0, 5000);
+}
+
+void TestOlvane::closeAtEveryStageOfTheLinks()
+{
+    // The link closed a few hundred times: before its connect starts, while
+    // it is under way, and once the room is connected and answered. A libudt
+    // exception that escapes (libudt ends the process when a connect it is
+    // completing loses its socket), or a thread that outlives the object,
+    // aborts the run. Closing beside a server that never answers is the
+    // destructor test above.
+    UdtRoomPeer server;
+    QVERIFY(server.Start());
+    constexpr int kRounds = 300;
+    int answered = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        g_rec.Clear();
+        auto olvane = std::make_unique<Olvane>(FastTimings());
+        olvane->SetCallBack(g_rec.Context(), &RoomCallbackRecorder::Record);
+        QVERIFY(olvane->IEntryObjMsgHandler(Request(106, RoomList({{11, server.Port()}}))));
+        if (round % 3 == 1) {
+            QVERIFY(QTest::qWaitFor([&] { return olvane->GetLinkManager()->StartedAttempts() > 0; }, 5000));
+        } else if (round % 3 == 2) {
+            QVERIFY2(QTest::qWaitFor([] { return !DeliveriesOf(4202).isEmpty(); }, 10000),
+                     qPrintable(QStringLiteral("round %1: the room was not connected").arg(round)));
+            ++answered;
+        }
+        olvane.reset();
+    }
+    QCOMPARE(answered, kRounds / 3);
+    QVERIFY(server.ReceivedOfType(1).size() >= answered);
 }
 
 void TestOlvane::lastUserStopsUdtThreads()

@@ -80,6 +80,7 @@ FileTransTiming Timing()
 {
     FileTransTiming t;
     t.link.connectTimeoutMs = 3000;
+    t.stallMs = 2000; // a loopback server that answers at all answers far sooner
     return t;
 }
 
@@ -445,6 +446,69 @@ private slots:
         QCOMPARE(peer.ReleaseResult(), quint32(eLowFileSize));
         QTRY_COMPARE(int(WriterState(*h)), int(TransState::RecvFailed));
         QVERIFY(CapturedLog::Text().contains("not complete"));
+    }
+
+    // A download that breaks off, however the server breaks it, ends as
+    // failed and leaves nothing in the receive folder: neither a partial file
+    // under the name the user will open nor the temporary one it grew in.
+    void brokenDownloadLeavesNoFile_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("released"); // the client's release reaches the server
+        QTest::addColumn<quint32>("release");
+        QTest::newRow("server releases") << "release" << true << quint32(eLinkReleased);
+        QTest::newRow("server drops the link") << "close" << false << 0u;
+        QTest::newRow("size above the data") << "bigger" << true << quint32(eLowFileSize);
+        QTest::newRow("size below the data") << "smaller" << true << quint32(eUpFileSize);
+        QTest::newRow("piece repeated") << "repeat" << true << quint32(eFileOffSerErr);
+        QTest::newRow("piece corrupted") << "corrupt" << true << quint32(eMd5Falier);
+        QTest::newRow("short piece, then silence") << "short" << true << quint32(eMsgTimeOut);
+        QTest::newRow("server goes silent") << "silent" << true << quint32(eMsgTimeOut);
+        QTest::newRow("pieces of another file") << "digest" << true << quint32(eMd5Falier);
+    }
+    void brokenDownloadLeavesNoFile()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, released);
+        QFETCH(quint32, release);
+        const QString folder = CRecvFileOper::GetRecvFolder("10001", false);
+        QVERIFY(QDir(folder).removeRecursively() && QDir().mkpath(folder));
+        const QByteArray data = Pattern(25000, 21);
+        FileServerPeer peer;
+        QVERIFY(peer.Listen());
+        peer.SetDownload("e.bin", data);
+        QByteArray md5 = Md5Text(data).toLatin1();
+        if (fault == "release")
+            peer.SetReleaseAtPiece(1);
+        else if (fault == "close")
+            peer.SetCloseAtPiece(1);
+        else if (fault == "bigger")
+            peer.SetNoticeSize(data.size() + 100);
+        else if (fault == "smaller")
+            peer.SetNoticeSize(data.size() - 5000);
+        else if (fault == "repeat")
+            peer.SetRepeatPiece(1);
+        else if (fault == "corrupt")
+            peer.SetCorruptPiece(1);
+        else if (fault == "short")
+            peer.SetShortPiece(1);
+        else if (fault == "silent")
+            peer.SetSilentAtPiece(1);
+        else if (fault == "digest")
+            md5 = Md5Text(Pattern(25000, 22)).toLatin1();
+        RecordingOwner owner;
+        auto h = Download(peer, owner, Record("10001", "30003", "e.bin", "", data.size()), md5.constData());
+        QTRY_VERIFY_WITH_TIMEOUT(h->IsFinished(), 15000);
+        QTRY_COMPARE(int(WriterState(*h)), int(TransState::RecvFailed));
+        if (released) {
+            QTRY_VERIFY(peer.ReleaseReceived());
+            QCOMPARE(peer.ReleaseResult(), release);
+        }
+        // The first piece was written (and acknowledged) before the fault.
+        QVERIFY(peer.Commands().contains(8u));
+        QVERIFY(!QFile::exists(RecvPath("10001", "e.bin")));
+        const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
     }
 
     void roomPictureUpAndDown()

@@ -15,7 +15,10 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -45,9 +48,36 @@ QByteArray Pattern(qint64 size)
     return b;
 }
 
+/**
+ * @brief Destroys the endpoints, in order, on a thread of their own; true
+ * when that has ended within @p boundMs (the thread is joined either way).
+ */
+template <typename... T> bool EndedWithin(int boundMs, std::unique_ptr<T> &...objects)
+{
+    std::atomic<bool> done{false};
+    std::thread ender([&] {
+        (objects.reset(), ...);
+        done = true;
+    });
+    const bool inTime = QTest::qWaitFor([&] { return done.load(); }, boundMs);
+    ender.join();
+    return inTime;
+}
+
 int Count(const QString &text, const QString &what)
 {
     return text.count(what);
+}
+
+/** @brief kA's offer of @p name (its path the same) of @p size bytes, as a raw link sends it. */
+QByteArray Offer(const QByteArray &name, qint64 size)
+{
+    P2PServerPeer::JobFields f;
+    f.dst = QByteArray::number(kA);
+    f.name = name;
+    f.path = name;
+    f.size = size;
+    return P2PServerPeer::Job(P2PMsg::FileSendReq, f);
 }
 
 /** @brief A UDT client of the test's own that speaks to an endpoint with the peer's bytes. */
@@ -83,11 +113,14 @@ private slots:
     void cleanup();
 
     void loginCarriesTheInjectedLanAddress();
+    void serverAddressGivenLateIsUsedAtOnce();
     void directTransfer_data();
     void directTransfer();
     void emptyAndUnreadableFilesEndFailed();
     void publicPathWhenLanIsHidden();
     void reversePathUsesTheSocketItBrought();
+    void waitsEndWhenTheAnswerComes_data();
+    void waitsEndWhenTheAnswerComes();
     void senderGivesUpAfterRoundTen();
     void noServerLinkAndNoAddressEndsInRoundZero();
     void silentServerEndsWithStatusSeven();
@@ -96,8 +129,14 @@ private slots:
     void unsafeInputIsDropped();
     void agreementCoversOneFile();
     void agreedPeerCannotSendMoreThanOffered();
+    void brokenReceiveLeavesNoFile_data();
+    void brokenReceiveLeavesNoFile();
+    void hostileLinksLeaveNoRecords();
+    void linksWithoutAnOfferAreBounded_data();
+    void linksWithoutAnOfferAreBounded();
     void stopMidTransferIsCleanAndLeavesNoUdtThread();
     void givenUpConnectIsClosedOnlyAfterUdtsDeadline();
+    void reverseConnectGivenUpAtTeardownUnderStress();
     void idleEndpointHearsAtOnceAndStopsAtOnce_data();
     void idleEndpointHearsAtOnceAndStopsAtOnce();
 
@@ -182,6 +221,19 @@ void TestP2PTransfer::loginCarriesTheInjectedLanAddress()
     // The server link leaves from the shared port: the public pair is the same port.
     QCOMPARE(a.wanPort, port);
     QCOMPARE(m_server->ReceivedOfId(P2PMsg::Login).first().bytes.size(), 16);
+}
+
+// The link check started before the P2P server's address was known tries
+// again as soon as it is given, not a check period (here a minute) later.
+void TestP2PTransfer::serverAddressGivenLateIsUsedAtOnce()
+{
+    P2PTimings t = Fast();
+    t.linkCheckMs = 60000;
+    StartPair(false, false, t);
+    m_a->recv.StartP2PThread();
+    QTRY_VERIFY_WITH_TIMEOUT(CapturedLog::Text().contains(QStringLiteral("getaddrinfo failed")), 5000);
+    m_a->recv.SetP2PServerIpPort(QStringLiteral("127.0.0.1"), m_server->Port());
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->HasAccount(kA), 20000);
 }
 
 void TestP2PTransfer::directTransfer_data()
@@ -276,6 +328,39 @@ void TestP2PTransfer::reversePathUsesTheSocketItBrought()
     QCOMPARE(peer.ulLanIp, 0x7F000001u);
     QFile got(m_root->path() + QStringLiteral("/B/RecvFiles/r.bin"));
     QTRY_VERIFY(got.size() == bytes.size());
+    QVERIFY(got.open(QIODevice::ReadOnly));
+    QCOMPARE(got.readAll(), bytes);
+}
+
+void TestP2PTransfer::waitsEndWhenTheAnswerComes_data()
+{
+    QTest::addColumn<bool>("hidden"); // the server gives addresses that lead nowhere
+    QTest::newRow("the addresses come") << false;
+    QTest::newRow("the reverse link comes") << true;
+}
+
+// The sender's waits for an answer (the peer's addresses, their refresh, a
+// reverse link) are a minute long here: each ends when its answer comes, so
+// the first transfer of a new pair goes through long before.
+void TestP2PTransfer::waitsEndWhenTheAnswerComes()
+{
+    QFETCH(bool, hidden);
+    m_server->SetHideLan(hidden);
+    m_server->SetHideWan(hidden);
+    P2PTimings t = Fast();
+    t.firstQueryWaitMs = 60000;
+    t.queryPollMs = 60000;
+    t.refreshWaitMs = 60000;
+    t.holeWaitMs = 60000;
+    StartPair(true, true, t);
+    const QByteArray bytes = Pattern(30000);
+    CSendFile *s = m_a->Send(kB, WriteFile(QStringLiteral("w.bin"), bytes), "w.bin", bytes.size());
+    QVERIFY(WaitStatus(*m_a, s, TransState::SendEnded, 20000));
+    const QString log = CapturedLog::Text();
+    QVERIFY(log.contains(hidden ? QStringLiteral("P2PCrossThread::reverse connect success")
+                                : QStringLiteral("P2PCrossThread::connect wlan B success")));
+    QFile got(m_root->path() + QStringLiteral("/B/RecvFiles/w.bin"));
+    QTRY_VERIFY(got.exists());
     QVERIFY(got.open(QIODevice::ReadOnly));
     QCOMPARE(got.readAll(), bytes);
 }
@@ -396,12 +481,7 @@ void TestP2PTransfer::unsafeInputIsDropped()
     RawClient client;
     QVERIFY(client.Connect(port));
     if (!offerName.isEmpty()) {
-        P2PServerPeer::JobFields f;
-        f.dst = QByteArray::number(kA);
-        f.name = offerName;
-        f.path = offerName;
-        f.size = 5;
-        QVERIFY(client.Send(P2PServerPeer::Job(P2PMsg::FileSendReq, f)));
+        QVERIFY(client.Send(Offer(offerName, 5)));
         if (!agreeName.isEmpty()) {
             QTRY_COMPARE_WITH_TIMEOUT(m_b->Offers(), 1, 5000);
             STRUCT_TRANSFILES job;
@@ -436,12 +516,7 @@ void TestP2PTransfer::agreementCoversOneFile()
     m_b->recv.GetRecvServerAddr(address, port);
     RawClient client;
     QVERIFY(client.Connect(port));
-    P2PServerPeer::JobFields f;
-    f.dst = QByteArray::number(kA);
-    f.name = "one.txt";
-    f.path = "one.txt";
-    f.size = 5;
-    QVERIFY(client.Send(P2PServerPeer::Job(P2PMsg::FileSendReq, f)));
+    QVERIFY(client.Send(Offer("one.txt", 5)));
     QTRY_COMPARE_WITH_TIMEOUT(m_b->Offers(), 1, 5000);
     QVERIFY(client.Send(P2PServerPeer::DataPacket(kA, 3, 5, 5, "one.txt", 0, "first")));
     _RecvFileInfo record;
@@ -463,12 +538,7 @@ void TestP2PTransfer::agreedPeerCannotSendMoreThanOffered()
     m_b->recv.GetRecvServerAddr(address, port);
     RawClient client;
     QVERIFY(client.Connect(port));
-    P2PServerPeer::JobFields f;
-    f.dst = QByteArray::number(kA);
-    f.name = "ten.bin";
-    f.path = "ten.bin";
-    f.size = 10;
-    QVERIFY(client.Send(P2PServerPeer::Job(P2PMsg::FileSendReq, f)));
+    QVERIFY(client.Send(Offer("ten.bin", 10)));
     QTRY_COMPARE_WITH_TIMEOUT(m_b->Offers(), 1, 5000);
     // A size other than the offered one is not taken at all.
     QVERIFY(client.Send(P2PServerPeer::DataPacket(kA, 1, 1 << 30, 8, "ten.bin", 0, "AAAAAAAA")));
@@ -483,9 +553,121 @@ void TestP2PTransfer::agreedPeerCannotSendMoreThanOffered()
                              5000);
     QCOMPARE(record.i64TransSize, qint64(8));
     QTRY_VERIFY_WITH_TIMEOUT(CapturedLog::Text().contains(QStringLiteral("no agreed offer")), 5000);
-    QFile got(m_root->path() + QStringLiteral("/B/RecvFiles/ten.bin"));
-    QVERIFY(got.open(QIODevice::ReadOnly));
-    QCOMPARE(got.readAll(), QByteArray("12345678"));
+    // What came within the offer is not the file: nothing is left under its name.
+    QVERIFY(!QFile::exists(m_root->path() + QStringLiteral("/B/RecvFiles/ten.bin")));
+    QVERIFY(QDir(m_root->path() + QStringLiteral("/B/RecvFiles")).isEmpty());
+}
+
+void TestP2PTransfer::brokenReceiveLeavesNoFile_data()
+{
+    QTest::addColumn<bool>("closeMidway"); // else a last packet that leaves the file short
+    QTest::newRow("the link ends midway") << true;
+    QTest::newRow("the last packet comes short") << false;
+}
+
+// A receive that breaks off leaves no file under the name the user will
+// open, and no temporary one beside it; the record ends as failed.
+void TestP2PTransfer::brokenReceiveLeavesNoFile()
+{
+    QFETCH(bool, closeMidway);
+    StartPair(false, false);
+    quint32 address = 0;
+    quint16 port = 0;
+    m_b->recv.GetRecvServerAddr(address, port);
+    std::unique_ptr<RawClient> client(new RawClient);
+    QVERIFY(client->Connect(port));
+    QVERIFY(client->Send(Offer("cut.bin", 20000)));
+    QTRY_COMPARE_WITH_TIMEOUT(m_b->Offers(), 1, 5000);
+    QVERIFY(client->Send(P2PServerPeer::DataPacket(kA, 1, 20000, 8192, "cut.bin", 0, Pattern(8192))));
+    _RecvFileInfo record;
+    QTRY_VERIFY_WITH_TIMEOUT(m_b->FirstFileRecord(record) && record.i64TransSize == 8192, 5000);
+    if (closeMidway)
+        client.reset();
+    else
+        QVERIFY(client->Send(P2PServerPeer::DataPacket(kA, 3, 20000, 100, "cut.bin", 0, Pattern(100))));
+    QTRY_VERIFY_WITH_TIMEOUT(m_b->FirstFileRecord(record) && record.ucTransState == TransState::RecvFailed,
+                             10000);
+    QVERIFY(!QFile::exists(m_root->path() + QStringLiteral("/B/RecvFiles/cut.bin")));
+    const QStringList left = QDir(m_root->path() + QStringLiteral("/B/RecvFiles"))
+                                 .entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+}
+
+// Links that connect to the shared port and end, silent or after bytes that
+// are no message (or half of one), leave no receive record behind.
+void TestP2PTransfer::hostileLinksLeaveNoRecords()
+{
+    StartPair(false, false);
+    quint32 address = 0;
+    quint16 port = 0;
+    m_b->recv.GetRecvServerAddr(address, port);
+    QCOMPARE(m_b->recv.RecvRecords().size(), 0);
+    P2PServerPeer::JobFields f;
+    f.dst = QByteArray::number(kA);
+    f.name = "x.bin";
+    const QByteArray halfJob = P2PServerPeer::Job(P2PMsg::FileSendReq, f).left(300);
+    int connected = 0;
+    for (int i = 0; i < 300; ++i) {
+        RawClient client;
+        if (!client.Connect(port))
+            continue;
+        ++connected;
+        if (i % 3 == 1)
+            client.Send("these bytes are no message");
+        else if (i % 3 == 2)
+            client.Send(halfJob);
+    }
+    QVERIFY2(connected >= 290, qPrintable(QString::number(connected)));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        CapturedLog::Text().count(QStringLiteral("it ended before a file came")) >= connected, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_b->recv.RecvRecords().size(), 0, 10000);
+    QVERIFY(CapturedLog::Text().contains(QStringLiteral("收到非法消息")));
+}
+
+void TestP2PTransfer::linksWithoutAnOfferAreBounded_data()
+{
+    QTest::addColumn<int>("seconds");   // time an accepted link has to offer a file
+    QTest::addColumn<int>("cap");       // links without an offer kept at once
+    QTest::addColumn<int>("silent");    // silent links opened after one that offers a file
+    QTest::addColumn<int>("survivors"); // of the silent ones, the newest this many stay
+    QTest::newRow("no offer in time") << 1 << 32 << 3 << 0;
+    QTest::newRow("more than the cap") << 600 << 4 << 10 << 4;
+}
+
+// A link that offers nothing is closed once its time is up; of those that
+// offer nothing the newest are kept up to the cap. A link that offered a
+// file stays while this user decides.
+void TestP2PTransfer::linksWithoutAnOfferAreBounded()
+{
+    QFETCH(int, seconds);
+    QFETCH(int, cap);
+    QFETCH(int, silent);
+    QFETCH(int, survivors);
+    P2PTimings t = Fast();
+    t.namelessLinkSeconds = seconds;
+    t.maxNamelessLinks = cap;
+    StartPair(false, false, t);
+    m_b->SetAutoAgree(false);
+    quint32 address = 0;
+    quint16 port = 0;
+    m_b->recv.GetRecvServerAddr(address, port);
+    RawClient offering;
+    QVERIFY(offering.Connect(port));
+    QVERIFY(offering.Send(Offer("wanted.bin", 10)));
+    QTRY_COMPARE_WITH_TIMEOUT(m_b->Offers(), 1, 5000);
+    std::vector<std::unique_ptr<RawClient>> links;
+    for (int i = 0; i < silent; ++i) {
+        links.emplace_back(new RawClient);
+        QVERIFY(links.back()->Connect(port));
+    }
+    // The receiver closes the oldest silent links: the client sees them end.
+    const auto ended = [&links](int i) { return UDT::getsockstate(links[size_t(i)]->s) != CONNECTED; };
+    for (int i = 0; i < silent - survivors; ++i)
+        QTRY_VERIFY_WITH_TIMEOUT(ended(i), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_b->recv.RecvRecords().size(), 1 + survivors, 15000);
+    for (int i = silent - survivors; i < silent; ++i)
+        QVERIFY2(!ended(i), qPrintable(QString::number(i)));
+    QCOMPARE(UDT::getsockstate(offering.s), CONNECTED);
 }
 
 void TestP2PTransfer::stopMidTransferIsCleanAndLeavesNoUdtThread()
@@ -506,11 +688,7 @@ void TestP2PTransfer::stopMidTransferIsCleanAndLeavesNoUdtThread()
     CSendFile *s = m_a->Send(kB, big.fileName(), "big.bin", size);
     QTRY_VERIFY_WITH_TIMEOUT(m_a->SendInfo(s).ulPackCount >= 2, 15000);
     QVERIFY(threadCount() > before);
-    QElapsedTimer clock;
-    clock.start();
-    m_b.reset();
-    m_a.reset();
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(EndedWithin(20000, m_b, m_a));
     m_server.reset();
     QCOMPARE(threadCount(), before);
 }
@@ -536,6 +714,60 @@ void TestP2PTransfer::givenUpConnectIsClosedOnlyAfterUdtsDeadline()
     QVERIFY2(after == CLOSED || after == NONEXIST, qPrintable(QString::number(after)));
 }
 
+// A receiver told to connect back (155) is destroyed while its reverse
+// connect is under way and the sender's side answers it: round after round
+// the connect is given up and its socket closed without ending the process
+// (libudt completes a handshake on its own thread, and throws out of it when
+// the socket was closed under it).
+void TestP2PTransfer::reverseConnectGivenUpAtTeardownUnderStress()
+{
+    StartPair(true, false);
+    const int rounds = 300;
+    const int receivers = 5;   // at a time
+    const int perReceiver = 6; // reverse connects each is told to make (at most 8 run at once)
+    const QString told = QStringLiteral("CreateHoleThread Sucess:");
+    int started = 0;
+    quint32 nextId = kB + 1;
+    for (int done = 0; done < rounds; done += receivers * perReceiver) {
+        std::vector<std::unique_ptr<P2PTestEndpoint>> batch;
+        std::vector<quint32> ids;
+        for (int i = 0; i < receivers; ++i) {
+            ids.push_back(nextId++);
+            batch.emplace_back(
+                new P2PTestEndpoint(ids.back(), m_root->path() + QStringLiteral("/B"), Fast()));
+            batch.back()->ConnectServer(m_server->Port());
+        }
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return std::all_of(ids.begin(), ids.end(),
+                                   [&](quint32 id) { return m_server->HasAccount(id); });
+            },
+            10000));
+        const int before = Count(CapturedLog::Text(), told);
+        for (int n = 0; n < perReceiver; ++n)
+            for (quint32 id : ids)
+                QVERIFY(m_a->recv.SendCreateHoleReqToServer(id));
+        // Counted below: a round that never started fails the test there.
+        (void)QTest::qWaitFor(
+            [&] { return Count(CapturedLog::Text(), told) >= before + receivers * perReceiver; }, 5000);
+        started += Count(CapturedLog::Text(), told) - before;
+        // Each gives its reverse connects up, wherever they are, all at once.
+        std::vector<std::thread> enders;
+        for (auto &receiver : batch)
+            enders.emplace_back([&receiver] { receiver.reset(); });
+        for (std::thread &t : enders)
+            t.join();
+    }
+    QCOMPARE(started, rounds);
+    // The sender's side is still whole: it sends to a new receiver.
+    m_b.reset(new P2PTestEndpoint(kB, m_root->path() + QStringLiteral("/B"), Fast()));
+    m_b->ConnectServer(m_server->Port());
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->HasAccount(kB), 5000);
+    const QByteArray bytes = Pattern(10000);
+    CSendFile *s = m_a->Send(kB, WriteFile(QStringLiteral("after.bin"), bytes), "after.bin", bytes.size());
+    QVERIFY(WaitStatus(*m_a, s, TransState::SendEnded, 15000));
+}
+
 void TestP2PTransfer::idleEndpointHearsAtOnceAndStopsAtOnce_data()
 {
     QTest::addColumn<bool>("serverLink");
@@ -544,13 +776,14 @@ void TestP2PTransfer::idleEndpointHearsAtOnceAndStopsAtOnce_data()
 }
 
 // Idle, the endpoint's threads wait without a time-out of their own (the
-// bounded waits here are a minute long): a message that comes in during the
-// wait is read at once, and a stop ends every wait at once.
+// bounded waits here are an hour long): a message that comes in during the
+// wait is read long before it would end, and a stop ends every wait, well
+// within the bound below.
 void TestP2PTransfer::idleEndpointHearsAtOnceAndStopsAtOnce()
 {
     QFETCH(bool, serverLink);
     P2PTimings slow = Fast();
-    slow.waitMs = 60000;
+    slow.waitMs = 3600 * 1000;
     StartPair(serverLink, serverLink, slow);
     std::unique_ptr<RawClient> client;
     if (serverLink) {
@@ -564,19 +797,10 @@ void TestP2PTransfer::idleEndpointHearsAtOnceAndStopsAtOnce()
         m_b->recv.GetRecvServerAddr(address, port);
         client.reset(new RawClient);
         QVERIFY(client->Connect(port));
-        P2PServerPeer::JobFields f;
-        f.dst = QByteArray::number(kA);
-        f.name = "ok.txt";
-        f.path = "ok.txt";
-        f.size = 5;
-        QVERIFY(client->Send(P2PServerPeer::Job(P2PMsg::FileSendReq, f)));
+        QVERIFY(client->Send(Offer("ok.txt", 5)));
         QTRY_COMPARE_WITH_TIMEOUT(m_b->Offers(), 1, 5000);
     }
-    QElapsedTimer clock;
-    clock.start();
-    m_b.reset();
-    m_a.reset();
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(EndedWithin(20000, m_b, m_a));
 }
 
 QTEST_GUILESS_MAIN(TestP2PTransfer)

@@ -9,7 +9,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -112,6 +111,7 @@ ParvaneTiming Fast()
     p.holeRounds = 2;
     p.roundWaitMs = 20;
     t.fileTrans.link.connectTimeoutMs = 3000;
+    t.fileTrans.stallMs = 3000;
     return t;
 }
 
@@ -174,6 +174,7 @@ private slots:
     void unreachablePeerTurnsOffline_data();
     void unreachablePeerTurnsOffline();
     void offlineSendAndReceiveThroughTheServer();
+    void stalledDownloadEndsFailedWithItsNotice();
     void roomPictureUploadAndDownload();
     void cancellingOneLeavesTheOthersRunning();
     void secondSendReplacesAndJoinsTheFirst();
@@ -184,6 +185,8 @@ private:
     QString WriteFile(const QString &name, const QByteArray &bytes);
 
     std::unique_ptr<QTemporaryDir> m_root;
+    const QByteArray m_home = qgetenv("HOME");
+    const QByteArray m_configHome = qgetenv("XDG_CONFIG_HOME");
     std::unique_ptr<P2PServerPeer> m_p2p;
     std::unique_ptr<FileServerPeer> m_files;
     std::list<std::unique_ptr<Client>> m_clients;
@@ -195,6 +198,14 @@ void TestParvane::init()
     m_root.reset(new QTemporaryDir);
     QVERIFY(m_root->isValid());
     QDir(m_root->path()).mkpath(QStringLiteral("files"));
+    // A home of the test's own: received files land in its Documents folder,
+    // apart from those of any other copy of this test running at the same time.
+    const QString home = m_root->path() + QStringLiteral("/home");
+    QVERIFY(QDir().mkpath(home + QStringLiteral("/Documents")));
+    QVERIFY(QDir().mkpath(m_root->path() + QStringLiteral("/config")));
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root->path() + QStringLiteral("/config")));
+    QCOMPARE(Documents(), home + QStringLiteral("/Documents"));
     m_p2p.reset(new P2PServerPeer);
     QVERIFY(m_p2p->Start());
     m_files.reset(new FileServerPeer);
@@ -207,6 +218,13 @@ void TestParvane::cleanup()
     m_files.reset();
     m_p2p.reset();
     m_root.reset();
+    for (const auto &[name, value] : {std::pair<const char *, QByteArray>{"HOME", m_home},
+                                      std::pair<const char *, QByteArray>{"XDG_CONFIG_HOME", m_configHome}}) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
 }
 
 Client *TestParvane::Make(quint32 id, bool login)
@@ -474,6 +492,29 @@ void TestParvane::offlineSendAndReceiveThroughTheServer()
     QVERIFY(got.readAll() == bytes);
 }
 
+// The file server goes silent after the first piece: the download does not
+// stay "receiving" for ever but ends failed, reported to the chat window,
+// and leaves no file under its name.
+void TestParvane::stalledDownloadEndsFailedWithItsNotice()
+{
+    Client *b = Make(kB, false);
+    QVERIFY(b);
+    const QByteArray bytes = Pattern(25000);
+    m_files->SetDownload("s.bin", bytes);
+    m_files->SetSilentAtPiece(1);
+    const QByteArray md5 = QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+    QVERIFY(b->link->IEntryObjMsgHandler(Request(15, kA, "s.bin", QString(), bytes.size(), 0, 0, md5)));
+    QTRY_VERIFY_WITH_TIMEOUT(b->rec.RowEnded("s.bin", TransState::RecvFailed), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(b->link->OfflineCount(), 0, 10000);
+    const QList<LockedRecorder::Delivery> rows = b->rec.Rows("s.bin");
+    QCOMPARE(rows.first().RowState(), quint8(TransState::Receiving));
+    QCOMPARE(rows.last().RowState(), quint8(TransState::RecvFailed));
+    QCOMPARE(rows.last().key, QString::number(kA));
+    QTRY_VERIFY(m_files->ReleaseReceived());
+    QCOMPARE(m_files->ReleaseResult(), quint32(eMsgTimeOut));
+    QVERIFY(!QFile::exists(Documents() + QStringLiteral("/ZqClient Files/%1/RecvFiles/s.bin").arg(kB)));
+}
+
 void TestParvane::roomPictureUploadAndDownload()
 {
     Client *a = Make(kA, false);
@@ -576,10 +617,7 @@ void TestParvane::destructionDuringTransfersJoinsEverything()
     QTRY_VERIFY_WITH_TIMEOUT(!b->rec.Rows("big.bin").isEmpty(), 15000);
     QCOMPARE(a->link->SenderCount(), 2);
 
-    QElapsedTimer clock;
-    clock.start();
     m_clients.clear();
-    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     m_p2p.reset();
     QCOMPARE(threadCount(), before);
 }

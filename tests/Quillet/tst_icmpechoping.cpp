@@ -270,11 +270,12 @@ private slots:
 
     void pingerStopsPromptlyWhileAHostStaysSilent()
     {
+        // Each try would wait an hour for an answer: a stop that sat it out
+        // would hang here until the test's watchdog ends the run.
         FakeIcmpEchoFactory fake; // never answers
-        QElapsedTimer timer;
         {
             IcmpEchoPingOptions slow;
-            slow.receiveTimeoutMs = 1000;
+            slow.receiveTimeoutMs = 3600 * 1000;
             CLinkPing pinger(
                 [&fake, slow](const QString &host, const std::atomic<bool> &cancel) {
                     return IcmpEchoPing(host, fake, slow, &cancel);
@@ -282,10 +283,9 @@ private slots:
                 1000);
             pinger.AddHost("127.0.0.1");
             QTRY_VERIFY(!fake.SentMessages().isEmpty());
-            timer.start();
         }
-        // Far less than one try's time-out: the wait is cancelled, not sat out.
-        QVERIFY2(timer.elapsed() < 900, qPrintable(QString::number(timer.elapsed())));
+        // The wait was cancelled, not sat out, and no further try was sent.
+        QCOMPARE(fake.SentMessages().size(), 1);
     }
 };
 

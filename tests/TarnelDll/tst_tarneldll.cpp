@@ -11,8 +11,8 @@
 #include "roomlinkrecorder.h"
 #include "tarnelpeer.h"
 
-#include <QElapsedTimer>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -211,11 +211,13 @@ private slots:
         StartLink();
         link->ConnectTcp();
         QTRY_VERIFY(LineUp());
-        QElapsedTimer clock;
-        clock.start();
         QVERIFY(link->IEntryObjMsgHandler(ClientConnect()));
+        // Each refusal arms the retry timer and nothing more: the next request
+        // waits for its tick, so no second request comes while the first
+        // refusal is being handled.
+        QTRY_VERIFY(link->IsConnectRetryPending());
+        QCOMPARE(peer->RequestsOf(1).size(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(peer->RequestsOf(1).size(), 3, 5000);
-        QVERIFY2(clock.elapsed() >= 2 * Fast().reconnectMs, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(CapturedLog::Text().count(QStringLiteral("Tarnel connect refused")) >= 2);
         QVERIFY(rec.WithMsgId(4097).size() >= 2); // each refusal is delivered
         QVERIFY(!link->IsConnectedOnce());
@@ -264,6 +266,37 @@ private slots:
         // No connect of the library's own: the first connect answer never came.
         QCOMPARE(Commands(), (QList<quint32>{9, 17, 19}));
         QTRY_COMPARE(rec.Count(), 3);
+    }
+
+    void everyServerCloseIsFollowedByAReconnect_data()
+    {
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("reset") << true;
+        QTest::newRow("orderly close") << false;
+    }
+    void everyServerCloseIsFollowedByAReconnect()
+    {
+        QFETCH(bool, reset);
+        constexpr int kRounds = 300;
+        TarnelDllTimings t = Fast();
+        t.reconnectMs = 5;
+        t.echoMs = 3; // echoes in flight when the line goes
+        Connected(t);
+        QSignalSpy asked(peer.get(), &TarnelPeer::requestReceived);
+        for (int round = 1; round <= kRounds; ++round) {
+            if (reset)
+                peer->Link().CloseClients();
+            else
+                peer->Link().CloseClientsAfterWrites();
+            // Each new line logs in again with the library's own connect request.
+            while (peer->RequestsOf(1).size() < round + 1)
+                QVERIFY2(asked.wait(10000),
+                         qPrintable(QStringLiteral("no reconnect after close %1").arg(round)));
+        }
+        QCOMPARE(peer->Link().ConnectionCount(), kRounds + 1);
+        QTRY_COMPARE(rec.WithMsgId(4097).size(), kRounds + 1);
+        QVERIFY(link->IsEchoTimerRunning());
+        QVERIFY(!link->IsReconnectTimerRunning());
     }
 
     void echoTravelsAs27Bytes()

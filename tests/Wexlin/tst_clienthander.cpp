@@ -134,19 +134,19 @@ private slots:
         QVERIFY(peer.Frames().isEmpty());
     }
 
+    // Either bound alone ends the attempts on a refused port: without it they
+    // would go on for hours, and the test's watchdog would end the run.
     void refusedPort_data()
     {
         QTest::addColumn<int>("windowMs");
-        QTest::addColumn<int>("retryMs");
-        QTest::addColumn<int>("boundMs");
-        QTest::newRow("within about one second") << 1000 << 10 << 1600;
-        QTest::newRow("at most 16 retries") << 600000 << 1 << 1000;
+        QTest::addColumn<int>("maxRetries");
+        QTest::newRow("the window ends them") << 300 << 10000000;
+        QTest::newRow("the retry count ends them") << 3600000 << 16;
     }
     void refusedPort()
     {
         QFETCH(int, windowMs);
-        QFETCH(int, retryMs);
-        QFETCH(int, boundMs);
+        QFETCH(int, maxRetries);
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost));
         const quint16 port = probe.serverPort();
@@ -154,15 +154,13 @@ private slots:
 
         WexlinTiming timing = Fast();
         timing.connectRetryWindowMs = windowMs;
-        timing.connectRetryMs = retryMs;
+        timing.connectRetryMs = 1;
+        timing.connectMaxRetries = maxRetries;
         CClientHander client(32768, 65536, timing);
         Events events;
         client.RegisterMsgFilter(&events, &Events::Callback);
-        QElapsedTimer t;
-        t.start();
         const char *ip = "127.0.0.1";
         QCOMPARE(client.ConnectTo(ip, port, 0), -1);
-        QVERIFY2(t.elapsed() < boundMs, qPrintable(QString::number(t.elapsed())));
         QVERIFY(events.Take().isEmpty());
         const char *bad = "not an address";
         QCOMPARE(client.ConnectTo(bad, port, 0), -1);

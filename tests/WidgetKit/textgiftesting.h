@@ -23,6 +23,7 @@ public:
 class TestBox : public TextGif
 {
 public:
+    using TextGif::loadResource;
     using TextGif::TextGif;
     QStringList notices;
     QString saveFile;

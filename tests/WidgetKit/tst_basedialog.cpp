@@ -177,6 +177,28 @@ private slots:
         QVERIFY(!sievo.isVisible());
     }
 
+    void backspaceIsDroppedOnlyWhereAsked_data()
+    {
+        QTest::addColumn<bool>("swallow");
+        QTest::newRow("client windows pass it on") << false;
+        QTest::newRow("swallowed") << true;
+    }
+    void backspaceIsDroppedOnlyWhereAsked()
+    {
+        // A dropped key stays accepted; one handed on to Qt is ignored and
+        // travels up to the parent.
+        QFETCH(bool, swallow);
+        BaseDialogOptions options;
+        options.swallowBackspace = swallow;
+        BaseDialog dialog(options);
+        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(&dialog, &backspace);
+        QCOMPARE(backspace.isAccepted(), swallow);
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(&dialog, &letter);
+        QVERIFY(!letter.isAccepted());
+    }
+
     void minimiseHidesAndRestoreShows()
     {
         BaseDialog dialog;
@@ -301,6 +323,51 @@ private slots:
 
         BaseDialog sievo(BaseDialogOptions::Sievo());
         QCOMPARE(qAlpha(render(sievo).pixel(3, 75)), 0);
+    }
+
+    void withoutCompositorTheFramePaintsOpaque_data()
+    {
+        QTest::addColumn<bool>("compositing");
+        QTest::newRow("compositor: translucent shadow") << true;
+        QTest::newRow("no compositor: no black band") << false;
+    }
+    void withoutCompositorTheFramePaintsOpaque()
+    {
+        // Without a compositor the screen shows a translucent pixel black:
+        // every pixel of the window is then opaque, the rim a light shade.
+        QFETCH(bool, compositing);
+        RecordingDesktopPlatform desktop;
+        desktop.compositing = compositing;
+        DesktopPlatform::SetCurrent(&desktop);
+        BaseDialog dialog;
+        dialog.resize(200, 150);
+        const QImage image = dialog.grab().toImage();
+        for (const QPoint &rim : {QPoint(0, 0), QPoint(3, 75), QPoint(100, 2), QPoint(197, 147)}) {
+            const QRgb pixel = image.pixel(rim);
+            const QString where = QString("%1,%2").arg(rim.x()).arg(rim.y());
+            if (compositing) {
+                QVERIFY2(qAlpha(pixel) < 255, qPrintable(where));
+            } else {
+                QVERIFY2(qAlpha(pixel) == 255, qPrintable(where));
+                QVERIFY2(qGray(pixel) > 160, qPrintable(where));
+            }
+        }
+        QCOMPARE(qAlpha(image.pixel(100, 75)), compositing ? 0 : 255);
+        // The rim still shades towards the window, as the shadow does.
+        if (!compositing)
+            QVERIFY(qGray(image.pixel(5, 75)) < qGray(image.pixel(0, 75)));
+
+        // A translucent dialog inside another window leaves that window's ground alone.
+        QWidget host;
+        host.resize(300, 200);
+        BaseDialog inner(&host);
+        inner.setWindowFlags(Qt::Widget);
+        inner.setGeometry(20, 20, 200, 150);
+        QImage hosted(host.size(), QImage::Format_ARGB32_Premultiplied);
+        hosted.fill(Qt::transparent);
+        inner.render(&hosted, QPoint(), QRegion(), QWidget::DrawChildren);
+        QCOMPARE(qAlpha(hosted.pixel(100, 75)), 0);
+        DesktopPlatform::SetCurrent(nullptr);
     }
 
     void styleSheetIsLoadedOrCleared()

@@ -8,8 +8,14 @@
 #include "recordingdesktopplatform.h"
 #include "textgiftesting.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
 
 namespace {
 
@@ -30,6 +36,88 @@ QStringList Captures(const QString &html, const QString &pattern)
     while (it.hasNext())
         out << it.next().captured(1);
     return out;
+}
+
+QString Repeat(const QString &piece, int times)
+{
+    QString out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// What Qt's layout was given: the deepest table and list, the largest
+// numbers of the block, table and character formats, the pictures, and the
+// longest run of text without a place to break.
+struct LaidOut
+{
+    int tableDepth = 0;
+    int listIndent = 0;
+    qreal lineHeightPercent = 0;
+    qreal lineHeightPx = 0;
+    qreal margin = 0;
+    int blockIndent = 0;
+    qreal cellSpacing = 0;
+    qreal cellPadding = 0;
+    int span = 0;
+    qreal fontPoints = 0;
+    int pictures = 0;
+    int longestRun = 0;
+    int lines = 0; // blocks and line breaks
+    QString text;
+};
+
+void Walk(QTextFrame *frame, int tableDepth, LaidOut *out)
+{
+    if (auto *table = qobject_cast<QTextTable *>(frame)) {
+        ++tableDepth;
+        out->tableDepth = qMax(out->tableDepth, tableDepth);
+        out->cellSpacing = qMax(out->cellSpacing, table->format().cellSpacing());
+        out->cellPadding = qMax(out->cellPadding, table->format().cellPadding());
+        for (int r = 0; r < table->rows(); ++r) {
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                out->span = qMax(out->span, qMax(cell.columnSpan(), cell.rowSpan()));
+            }
+        }
+    }
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame *child = it.currentFrame()) {
+            Walk(child, tableDepth, out);
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        const QTextBlockFormat format = block.blockFormat();
+        if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight)
+            out->lineHeightPercent = qMax(out->lineHeightPercent, format.lineHeight());
+        else if (format.lineHeightType() != QTextBlockFormat::SingleHeight)
+            out->lineHeightPx = qMax(out->lineHeightPx, format.lineHeight());
+        for (qreal m : {format.topMargin(), format.bottomMargin(), format.leftMargin(), format.rightMargin(),
+                        format.textIndent()})
+            out->margin = qMax(out->margin, qAbs(m));
+        out->blockIndent = qMax(out->blockIndent, format.indent());
+        if (QTextList *list = block.textList())
+            out->listIndent = qMax(out->listIndent, list->format().indent());
+        int run = 0;
+        for (auto part = block.begin(); !part.atEnd(); ++part) {
+            const QTextFragment fragment = part.fragment();
+            const QTextCharFormat chars = fragment.charFormat();
+            out->fontPoints = qMax(out->fontPoints, chars.fontPointSize());
+            if (chars.isImageFormat()) {
+                out->pictures += fragment.length();
+                run = 0;
+                continue;
+            }
+            for (const QChar c : fragment.text()) {
+                const bool breaks = c == QChar(0x200B) || c == QChar(QChar::LineSeparator) ||
+                                    (c.isSpace() && c != QChar(0xA0));
+                run = breaks ? 0 : run + 1;
+                out->longestRun = qMax(out->longestRun, run);
+            }
+        }
+        out->text += block.text() + QLatin1Char('\n');
+        out->lines += 1 + block.text().count(QChar(QChar::LineSeparator));
+    }
 }
 
 QStringList FilesBelow(const QString &dir)
@@ -136,6 +224,33 @@ private slots:
                                              << "a";
         QTest::newRow("broken tag is text") << "a <img src=\"x"
                                             << "a &lt;img src=\"x";
+        QTest::newRow("line height") << "<p style=\"line-height:100000000%\">A<br/>B</p>"
+                                     << "<p style=\"line-height:400%\">A<br/>B</p>";
+        QTest::newRow("margins, sign kept, units") << "<p style=\" margin-top:0px; margin-bottom:10000000px; "
+                                                      "margin-left:-9e99px; text-indent:2in;\">a</p>"
+                                                   << "<p style=\" margin-top:0px; margin-bottom:800px; "
+                                                      "margin-left:-800px; text-indent:2in;\">a</p>";
+        QTest::newRow("font size and indent levels")
+            << "<p style=\"-qt-block-indent:99999; font-size:100000pt; color:#123456\">a</p>"
+            << "<p style=\"-qt-block-indent:10; font-size:96pt; color:#123456\">a</p>";
+        QTest::newRow("table numbers")
+            << "<table cellpadding=\"40000000\" cellspacing=\"40000000\" border=\"7\" width=\"900%\"><tr><td "
+               "colspan=\"100000000\" width=\"20\">x</td></tr></table>"
+            << "<table cellpadding=\"100\" cellspacing=\"100\" border=\"7\" width=\"400%\"><tr><td "
+               "colspan=\"64\" width=\"20\">x</td></tr></table>";
+        QTest::newRow("numbers that are none")
+            << "<table cellpadding=\"4&#48;000\" border=\"1e9\"><tr><td>x</td></tr></table>"
+            << "<table><tr><td>x</td></tr></table>";
+        QTest::newRow("font size step") << "<font size=\"+1000000\" color=\"red\">B</font>"
+                                        << "<font size=\"+7\" color=\"red\">B</font>";
+        QTest::newRow("tables flattened below three")
+            << "<table><tr><td><table><tr><td><table><tr><td><table><tr><td>x</td></tr></table></td></tr></"
+               "table>"
+               "</td></tr></table></td></tr></table>"
+            << "<table><tr><td><table><tr><td><table><tr><td><br /> x</td></tr></table></td></tr></table>"
+               "</td></tr></table>";
+        QTest::newRow("stray closing tag and stray ampersand") << "a</b> &amp; & &#0; &nbsp;"
+                                                               << "a &amp; &amp; &amp;#0; &nbsp;";
     }
     void cleaning()
     {
@@ -144,9 +259,116 @@ private slots:
         LogCapture log;
         int refusals = 0;
         QCOMPARE(ChatMarkupSanitizer::SanitizeReceivedHtml(in, m_root->folders, &refusals), out);
-        QCOMPARE(log.Count(), refusals);
         if (QByteArray(QTest::currentDataTag()) != "broken tag is text")
             QVERIFY(refusals > 0);
+        // One summary line per message, however many pieces it lost.
+        QCOMPARE(log.Count(), refusals > 0 ? 1 : 0);
+    }
+
+    // Shapes Qt cannot lay out in bounded time, or only slowly, as received:
+    // after the cleaning step a real layout completes, and what it was given
+    // stays within the limits. The text of every shape survives.
+    void craftedShapesLayOut_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("kept");
+        const QString face = "<img src=\"" + Face() + "/1.gif\" />";
+        QTest::newRow("line height") << "<p style=\"line-height:100000000%\">A<br/>B</p>"
+                                     << "A";
+        QTest::newRow("fixed line height") << "<p style=\"line-height:100000000px\">A<br/>B</p>"
+                                           << "B";
+        QTest::newRow("cell padding")
+            << "<table cellpadding=\"40000000\"><tr><td>x</td><td>y</td></tr></table>"
+            << "y";
+        QTest::newRow("cell spacing") << "<table cellspacing=\"40000000\"><tr><td>x</td></tr></table>"
+                                      << "x";
+        QTest::newRow("margins")
+            << "<p style=\"margin-bottom:10000000px\">a</p><p style=\"margin-bottom:10000000px\">b</p>"
+            << "b";
+        QTest::newRow("column span") << "<table><tr><td colspan=\"100000000\">x</td></tr></table>"
+                                     << "x";
+        QTest::newRow("tables 30 deep")
+            << Repeat("<table><tr><td>", 30) + "deep" + Repeat("</td></tr></table>", 30) << "deep";
+        QTest::newRow("tables 30 deep, never closed") << Repeat("<table><tr><td>", 30) + "deep"
+                                                      << "deep";
+        QTest::newRow("lists 1000 deep")
+            << Repeat("<ul><li>", 1000) + "deep" + Repeat("</li></ul>", 1000) << "deep";
+        QTest::newRow("spans 10000 deep") << Repeat("<span>", 10000) + "deep"
+                                          << "deep";
+        QTest::newRow("open tags") << Repeat("<a x ", 20000) << "<a x";
+        QTest::newRow("1 MB line") << Repeat("a", 1024 * 1024) << "aaaa";
+        QTest::newRow("10000 faces") << "faces" + Repeat(face, 10000)
+                                     << QString::fromUtf8(ChatMarkupSanitizer::kPictureText);
+        QTest::newRow("right-to-left text")
+            << Repeat(QStringLiteral("שלום עולם مرحبا بالعالم "), 5000) << QStringLiteral("שלום");
+        QTest::newRow("malformed entities")
+            << Repeat("&#99999999;&#x110000;&aaaaaaaa&#0;", 10000) << "&#99999999;";
+        QTest::newRow("unknown tags") << Repeat("<x>", 20000) + "end"
+                                      << "end";
+        QTest::newRow("paragraphs") << Repeat("<p>a</p>", 7000) + "<p>end</p>"
+                                    << "end";
+        QTest::newRow("line breaks") << Repeat("a<br />", 9000) << "a a";
+        QTest::newRow("line feeds as written") << "<p>" + Repeat("a\n", 8000) + "</p>"
+                                               << "a a";
+        QTest::newRow("huge font")
+            << "<p style=\"font-size:100000000pt\">A</p><font size=\"+1000000\">B</font>"
+            << "B";
+    }
+    void craftedShapesLayOut()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, kept);
+        // As the sender cuts it: from its body on.
+        message = "<body style=\" font-family:'SimSun'; font-size:9pt;\">\n" + message + "</body>";
+        LogCapture log;
+        int changes = 0;
+        const QString clean = ChatMarkupSanitizer::SanitizeReceivedHtml(message, m_root->folders, &changes);
+        QVERIFY(changes > 0);
+        QCOMPARE(log.Count(), 1);
+
+        // As a chat window shows it.
+        TestBox box;
+        box.SetBrowserType(TextGif::KindChatDisplay);
+        box.resize(500, 400);
+        box.AppendChatHtml(ChatTextConvert::MakeDisplayDocument(
+                               ChatTextConvert::ResolveFolderTokens(clean, m_root->folders)),
+                           false);
+        const QSizeF size = box.document()->documentLayout()->documentSize();
+        QVERIFY(size.height() > 0 && size.height() < 1e7 && size.width() < 1e6);
+
+        LaidOut out;
+        Walk(box.document()->rootFrame(), 0, &out);
+        QVERIFY2(out.text.contains(kept), qPrintable(out.text.left(200)));
+        QVERIFY(out.tableDepth <= ChatMarkupSanitizer::kMaxTableNesting);
+        QVERIFY(out.listIndent <= ChatMarkupSanitizer::kMaxNesting);
+        QVERIFY(out.lineHeightPercent <= 400);
+        QVERIFY(out.lineHeightPx <= 800);
+        QVERIFY2(out.margin <= 800 + 10, qPrintable(QString::number(out.margin))); // +10: the body's indent
+        QVERIFY(out.blockIndent <= 10);
+        QVERIFY(out.cellSpacing <= 100 && out.cellPadding <= 100);
+        QVERIFY(out.span <= 64);
+        QVERIFY(out.fontPoints <= 96);
+        QVERIFY(out.pictures <= ChatMarkupSanitizer::kMaxPictures);
+        QVERIFY2(out.lines <= ChatMarkupSanitizer::kMaxLines + 2, qPrintable(QString::number(out.lines)));
+        QVERIFY2(out.longestRun <= ChatMarkupSanitizer::kMaxUnbrokenChars,
+                 qPrintable(QString::number(out.longestRun)));
+        QVERIFY(out.text.size() <= 2 * ChatMarkupSanitizer::kMaxTextChars);
+        QVERIFY(clean.size() <= 4 * ChatMarkupSanitizer::kMaxMarkupChars);
+    }
+
+    // Pictures up to the cap show in order; the rest are text in their places.
+    void picturesBeyondTheCapAreText()
+    {
+        QString message;
+        for (int i = 0; i < ChatMarkupSanitizer::kMaxPictures + 3; ++i)
+            message += QStringLiteral("<img src=\"%1/p%2.png\" />").arg(Pic()).arg(i);
+        const QString clean = ChatMarkupSanitizer::SanitizeReceivedHtml(message, m_root->folders);
+        const QStringList sources = Captures(clean, "src=\"([^\"]*)\"");
+        QCOMPARE(sources.size(), ChatMarkupSanitizer::kMaxPictures);
+        QCOMPARE(sources.first(), Pic() + "/p0.png");
+        QCOMPARE(sources.last(),
+                 Pic() + QStringLiteral("/p%1.png").arg(ChatMarkupSanitizer::kMaxPictures - 1));
+        QVERIFY(clean.endsWith(Repeat(QString::fromUtf8(ChatMarkupSanitizer::kPictureText), 3)));
     }
 
     void craftedMessages_data()
@@ -191,7 +413,7 @@ private slots:
         int refusals = 0;
         const QString clean = ChatMarkupSanitizer::SanitizeReceivedHtml(message, m_root->folders, &refusals);
         QVERIFY(refusals > 0);
-        QCOMPARE(log.Count(), refusals);
+        QCOMPARE(log.Count(), 1);
         QVERIFY2(!clean.contains(out) && !clean.contains("javascript") && !clean.contains("/usr/bin"),
                  qPrintable(clean));
 

@@ -64,6 +64,36 @@ private slots:
         DesktopPlatform::SetCurrent(nullptr);
     }
 
+    // The box keeps the newest messages: a head line and what follows it
+    // (a body, a notice) go together; a head that markup forges counts not.
+    void messageLimitKeepsTheNewest()
+    {
+        TestBox box;
+        box.SetBrowserType(TextGif::KindChatDisplay);
+        box.SetMessageLimit(3);
+        const auto head = [](int n) { return QString("<p>head %1</p>").arg(n); };
+        for (int n = 0; n < 6; ++n) {
+            box.AppendChatHtml(head(n), true);
+            box.AppendChatHtml(QString("<p style=\"-qt-user-state:1\">body %1</p><p>more %1</p>").arg(n),
+                               false);
+            if (n == 4)
+                box.AppendChatHtml("<p>notice</p>", false);
+        }
+        QCOMPARE(box.MessageCount(), 3);
+        QCOMPARE(box.toPlainText(),
+                 QString("head 3\nbody 3\nmore 3\nhead 4\nbody 4\nmore 4\nnotice\nhead 5\nbody 5\nmore 5"));
+        QCOMPARE(box.document()->begin().blockFormat().leftMargin(), 0.0);
+        QCOMPARE(box.document()->begin().next().blockFormat().leftMargin(), 10.0);
+
+        // After the box was cleared the count starts anew.
+        box.clear();
+        for (int n = 10; n < 14; ++n)
+            box.AppendChatHtml(head(n), true);
+        QCOMPARE(box.MessageCount(), 3);
+        QCOMPARE(box.toPlainText(), QString("head 11\nhead 12\nhead 13"));
+        QVERIFY(!box.document()->isUndoAvailable());
+    }
+
     void sameGifUrlRunsOneMovie()
     {
         TextGif box;

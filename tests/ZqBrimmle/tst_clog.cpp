@@ -189,6 +189,14 @@ private slots:
         QCOMPARE(log.TakeLog(), QStringLiteral("b"));
         QVERIFY(log.IsEmpty());
         QCOMPARE(log.TakeLog(), QString());
+        // Across the queue's blocks of lines, and with blocks used again.
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < 2500; ++i)
+                log.AddLog(QStringLiteral("line %1").arg(i));
+            for (int i = 0; i < 2500; ++i)
+                QCOMPARE(log.TakeLog(), QStringLiteral("line %1").arg(i));
+            QVERIFY(log.IsEmpty());
+        }
     }
 };
 

@@ -333,6 +333,46 @@ private slots:
         QCOMPARE(OnlineIds(b.Next()), (QStringList{QStringLiteral("A1"), QStringLiteral("F0")}));
     }
 
+    // With pushes on, a login of a known account sends its logged-in friends
+    // their online list at once (4101 unasked, the new friend with its login
+    // state), and so does its leaving; accounts that are not its friends hear
+    // nothing. With pushes off (the default) nobody is told.
+    void friendsHearOfLoginsAndLeavings_data()
+    {
+        QTest::addColumn<bool>("push");
+        QTest::newRow("pushes on") << true;
+        QTest::newRow("pushes off") << false;
+    }
+    void friendsHearOfLoginsAndLeavings()
+    {
+        QFETCH(bool, push);
+        ImLoginPeer im;
+        QVERIFY(im.Listen());
+        im.SetPushOnlineLists(push);
+        im.SetOnlineList({{QStringLiteral("F0"), QStringLiteral("张伟"), 1, 0}});
+        im.AddAccount(QStringLiteral("A1"), QStringLiteral("甲"), 1, {QStringLiteral("B1")});
+        im.AddAccount(QStringLiteral("B1"), QStringLiteral("乙"), 2, {QStringLiteral("A1")});
+        im.AddAccount(QStringLiteral("D1"), QStringLiteral("丁"), 4, {});
+        RawClient a, d;
+        QVERIFY(ImLogIn(a, im.Port(), QStringLiteral("A1"), 0));
+        QVERIFY(ImLogIn(d, im.Port(), QStringLiteral("D1"), 0));
+        auto b = std::make_unique<RawClient>();
+        QVERIFY(ImLogIn(*b, im.Port(), QStringLiteral("B1"), 3));
+        QVERIFY(b->Next(300).isEmpty()); // its own login is no news to itself
+        QVERIFY(d.Next(300).isEmpty());  // not a friend
+        if (!push) {
+            QVERIFY(a.Next(500).isEmpty());
+            return;
+        }
+        QList<quint32> states;
+        QCOMPARE(OnlineIds(a.Next(), &states), (QStringList{QStringLiteral("B1"), QStringLiteral("F0")}));
+        QCOMPARE(states, (QList<quint32>{3u, 0u}));
+
+        b.reset(); // B1's connection ends
+        QCOMPARE(OnlineIds(a.Next()), QStringList{QStringLiteral("F0")});
+        QVERIFY(d.Next(300).isEmpty());
+    }
+
     // A chat message goes to the logged-in receiver only; one for an account
     // not logged in leaves a log line and reaches nobody.
     void chatRelayedOnlyToLoggedInAccounts()

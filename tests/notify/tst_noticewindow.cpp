@@ -243,6 +243,34 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("<b")));
     }
 
+    // The room's name comes from the server: markup in it stays markup, and no script in it runs.
+    void scriptInARoomNameDoesNotRun_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("kept"); // an element of the name that stays in the page
+        const QString rewrite = QStringLiteral("document.body.innerHTML='SCRIPT-RAN'");
+        QTest::newRow("image error handler")
+            << QStringLiteral("<img id=\"bad\" src=x onerror=\"%1\">(7)").arg(rewrite) << "img#bad";
+        QTest::newRow("script element")
+            << QStringLiteral("<span id=\"bad\">x</span><script>%1</script>(7)").arg(rewrite) << "span#bad";
+        QTest::newRow("picture load handler")
+            << QStringLiteral("<svg id=\"bad\" onload=\"%1\"></svg>(7)").arg(rewrite) << "svg#bad";
+    }
+    void scriptInARoomNameDoesNotRun()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, kept);
+        Ended ended;
+        auto w = NewWindow(&ended);
+        // The load ends after the page's pictures have loaded or failed and their handlers were due.
+        ShowAndWaitForPage(*w, QStringLiteral("u"), group);
+        const QWebFrame *frame = View(*w)->page()->mainFrame();
+        const QString text = frame->toPlainText();
+        QVERIFY2(!text.contains(QStringLiteral("SCRIPT-RAN")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Brimle升级成功")), qPrintable(text));
+        QVERIFY(!frame->findFirstElement(kept).isNull());
+    }
+
     void endsByItselfAfterTheTimer()
     {
         Ended ended;

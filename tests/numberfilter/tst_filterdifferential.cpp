@@ -192,6 +192,7 @@ private slots:
     void allThreeDigitNumbers();
     void fiveDigitSweep();
     void unusualCandidates();
+    void conditionChangesBetweenRuns();
     void bigBaseLists();
 };
 
@@ -262,6 +263,63 @@ void TestFilterDifferential::unusualCandidates()
             if (engine.IsExcluded(candidate) != oracle.IsExcluded(LiteralFilter::CandidateOf(candidate)))
                 QFAIL(qPrintable(
                     QStringLiteral("set %1, candidate '%2':\n%3").arg(set).arg(candidate, description)));
+        }
+        // Plain numbers of both lengths, the play's own and the other one, asked repeatedly.
+        for (int i = 0; i < 400; ++i) {
+            const QString number = maker.digits(i % 2 ? 5 : 3);
+            for (int again = 0; again < 2; ++again)
+                if (engine.IsExcluded(number) != oracle.IsExcluded(LiteralFilter::CandidateOf(number)))
+                    QFAIL(qPrintable(
+                        QStringLiteral("set %1, number '%2':\n%3").arg(set).arg(number, description)));
+        }
+    }
+}
+
+void TestFilterDifferential::conditionChangesBetweenRuns()
+{
+    // One engine through a session: runs between added, replaced and removed
+    // conditions, so that no answer of an earlier set outlives it.
+    for (int session = 0; session < 40; ++session) {
+        ConditionMaker maker(30000 + quint32(session));
+        const int play = session % 2;
+        const int n = play == 1 ? 5 : 3;
+        FilterEngine engine;
+        engine.SetPlay(play);
+        LiteralFilter oracle;
+        oracle.play = play;
+        QByteArray p[5];
+        for (QByteArray &digits : p)
+            digits = shuffledDigits(maker, play == 1 ? 1 + maker.below(4) : 10);
+        QString history;
+        for (int step = 0; step < 12; ++step) {
+            const INDEX_TYPE kind = INDEX_TYPE(maker.below(INDEX_TYPE_COUNT));
+            const QString current = engine.GetConditionText(kind);
+            const QString text = maker.entry(kind, n);
+            const int action = maker.below(3);
+            if (action == 0 && !current.isEmpty()) {
+                const QString entry = current.split(QLatin1Char(';')).first();
+                engine.RemoveCondition(kind, entry);
+                oracle.ClearConditions();
+                for (int k = 0; k < INDEX_TYPE_COUNT; ++k)
+                    if (!engine.GetConditionText(INDEX_TYPE(k)).isEmpty())
+                        oracle.SetCondition(INDEX_TYPE(k), engine.GetConditionText(INDEX_TYPE(k)));
+            } else if (action == 1) {
+                engine.SetCondition(kind, text);
+                oracle.SetCondition(kind, text);
+            } else {
+                engine.AddCondition(kind, text);
+                oracle.AddCondition(kind, text);
+            }
+            history += QStringLiteral("step %1 [%2] %3\n")
+                           .arg(step)
+                           .arg(int(kind))
+                           .arg(engine.GetConditionText(kind));
+            const QString got = play == 1 ? engine.EnumerateFive(p[0], p[1], p[2], p[3], p[4])
+                                          : engine.EnumerateThree(p[0], p[1], p[2]);
+            const QString expected = play == 1 ? oracle.EnumerateFive(p[0], p[1], p[2], p[3], p[4])
+                                               : oracle.EnumerateThree(p[0], p[1], p[2]);
+            if (got != expected)
+                QFAIL(qPrintable(QStringLiteral("session %1:\n%2").arg(session).arg(history)));
         }
     }
 }

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TestSelectNumberTool : public QObject
 {
     Q_OBJECT
@@ -220,6 +222,70 @@ private slots:
         QTEST(Child<QPlainTextEdit>(tool, "plainTextEdit")->toPlainText(), "expected");
         QCOMPARE(caption, QStringLiteral("Open Address Book"));
         QCOMPARE(filter, QStringLiteral("All Files (*.txt)"));
+    }
+
+    // A list file no play can hold, or one that is no plain file, is refused
+    // with the bad-list prompt before it is read; one at the bound is read.
+    void listFileOverTheBoundIsRefused_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("at the bound") << "bound" << false;
+        QTest::newRow("one byte over") << "over" << true;
+        QTest::newRow("large sparse file") << "sparse" << true;
+        QTest::newRow("named pipe") << "pipe" << true;
+    }
+    void listFileOverTheBoundIsRefused()
+    {
+        QFETCH(QString, shape);
+        QFETCH(bool, refused);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("list.txt"));
+        const qint64 bound = SelectNumberTool::kMaxListFileBytes;
+        if (shape == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            // Whole five-digit numbers, each with a CR LF, then blanks up to the size.
+            const qint64 size = shape == QLatin1String("bound")  ? bound
+                                : shape == QLatin1String("over") ? bound + 1
+                                                                 : qint64(64) << 20;
+            QByteArray content;
+            for (int v = 0; content.size() + 7 <= qMin(size, bound); ++v)
+                content += QByteArray::number(10000 + v % 90000) + "\r\n";
+            content.append(int(qMin(size, bound) - content.size()), ' ');
+            QVERIFY(file.write(content) == content.size());
+            QVERIFY(file.resize(size)); // the rest a hole of zero bytes
+        }
+
+        FilterEngine engine;
+        SelectNumberTool tool(engine);
+        Sievo::FileDialogs dialogs;
+        dialogs.openFileName = [&](QWidget *, const QString &, const QString &) { return path; };
+        tool.SetFileDialogs(dialogs);
+        Child<QPushButton>(tool, "btnBigBottom")->click();
+        auto *box = Child<QPlainTextEdit>(tool, "plainTextEdit");
+        box->setPlainText(QStringLiteral("123"));
+        QString text;
+        QStringList buttons;
+        const bool prompted =
+            RunHandlerExec<Sievo::ErrorDialog>([&]() { Child<QPushButton>(tool, "btnLoadText")->click(); },
+                                               [&](Sievo::ErrorDialog *d) {
+                                                   text = d->findChild<QLabel *>("labText")->text();
+                                                   buttons = ShownButtons(d);
+                                                   Child<QPushButton>(*d, "btnOk")->click();
+                                               });
+        QCOMPARE(prompted, refused);
+        if (refused) {
+            QCOMPARE(text, Sievo::ErrorDialog::MessageText(Sievo::ErrorDialog::BadBigBaseList));
+            QCOMPARE(buttons, QStringList{QStringLiteral("btnOk=确 定")});
+            QCOMPARE(box->toPlainText(), QStringLiteral("123"));
+        } else {
+            const QString loaded = box->toPlainText();
+            QVERIFY(loaded.startsWith(QStringLiteral("10000 10001 ")));
+            QCOMPARE(loaded.size(), int(bound / 7) * 6 - 1);
+        }
     }
 
     void cancelledOrMissingFileKeepsTheBox()

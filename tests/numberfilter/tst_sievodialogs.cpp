@@ -152,7 +152,7 @@ private slots:
     {
         QStandardItemModel model;
         model.appendRow(new QStandardItem(QStringLiteral("   五星")));
-        FouceDelegate delegate;
+        Sievo::FouceDelegate delegate;
         QStyleOptionViewItem option;
         option.rect = QRect(0, 0, 113, 20);
         option.state = QStyle::State_Enabled | QStyle::State_HasFocus;
@@ -163,11 +163,11 @@ private slots:
             QPainter p(&painted);
             delegate.paint(&p, option, model.index(0, 0));
         }
-        QCOMPARE(painted.pixel(1, 1), FouceDelegate::kFocusBackground);
+        QCOMPARE(painted.pixel(1, 1), Sievo::FouceDelegate::kFocusBackground);
 
         // The same text with one blank more, drawn the same way.
         QImage expected(113, 20, QImage::Format_ARGB32);
-        expected.fill(QColor::fromRgba(FouceDelegate::kFocusBackground));
+        expected.fill(QColor::fromRgba(Sievo::FouceDelegate::kFocusBackground));
         {
             QPainter p(&expected);
             p.setFont(QFont(QStringLiteral("微软雅黑")));
@@ -185,7 +185,7 @@ private slots:
             QPainter p(&plain);
             delegate.paint(&p, option, model.index(0, 0));
         }
-        QVERIFY(plain.pixel(1, 1) != FouceDelegate::kFocusBackground);
+        QVERIFY(plain.pixel(1, 1) != Sievo::FouceDelegate::kFocusBackground);
     }
 
     void playComboUsesTheDelegate()
@@ -193,7 +193,7 @@ private slots:
         FilterEngine engine;
         SelectNumberTool tool(engine);
         auto *combo = tool.findChild<QComboBox *>("comSelLottery");
-        QVERIFY(qobject_cast<FouceDelegate *>(combo->itemDelegate()));
+        QVERIFY(qobject_cast<Sievo::FouceDelegate *>(combo->itemDelegate()));
         QCOMPARE(combo->count(), 2);
         QCOMPARE(combo->itemText(1), QStringLiteral("   五星"));
         auto *box = tool.findChild<QPlainTextEdit *>("plainTextEdit");

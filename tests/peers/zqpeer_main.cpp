@@ -1,9 +1,11 @@
 // Hosts the loopback peers for manual runs.
 //
 //   zqpeer [--port N] [--echo]     a bare frame peer: records frames, --echo sends them back
-//   zqpeer --demo [--port-offset N] the authentication, login and IM, lottery, advertising,
-//                                  file and P2P servers on fixed loopback ports, with one
-//                                  demo account
+//   zqpeer --demo [--port-offset N] [--state DIR] the authentication, login and IM, lottery,
+//                                  advertising, file and P2P servers on fixed loopback ports,
+//                                  with the demo accounts; with --state they keep what a
+//                                  server keeps between runs in DIR (the messages delivered,
+//                                  the uploaded files)
 //   zqpeer --remember-demo DB [--account ID] stores a demo account (100200300, or the second
 //                                  one, 100200301) in the client's login database as a
 //                                  remembered account with automatic login
@@ -12,7 +14,14 @@
 //                                  page addresses), with --pages local pages behind them
 //   zqpeer --brimle-args [--port-offset N] the 21 start arguments of ZqBrimle for the demo
 //                                  Brimle room, one a line
-//   zqpeer --grab FILE [--delay MS] saves a picture of the whole screen (e.g. under Xvfb)
+//   zqpeer --grab FILE [--delay MS] [--window X,Y,W,H] saves a picture of the whole screen (e.g.
+//                                  under Xvfb); with --window only when that area (the window
+//                                  the picture is named after) is not blank
+//   zqpeer --rows X,Y,W,H [--file PNG] prints "FIRST LAST" for each run of screen rows of the area
+//                                  that holds more than its background colour (the rows of a list)
+//   zqpeer --colours X,Y,W,H [--top N] [--file PNG] prints the distinct colours of a screen area
+//                                  (or of a picture file's) as "colours N" and its N most
+//                                  frequent ones ("#rrggbb count"), for a step's check
 //   zqpeer --advert-page [--port-offset N] a web server with the demo's advertisement page for
 //                                  the pop-up (Glimmet); prints the page's address
 //   zqpeer --tray                  claims the X screen's system-tray selection, so that a
@@ -24,6 +33,7 @@
 // that the stored row is exactly what the client reads.
 #include "advertpeer.h"
 #include "authpeer.h"
+#include "deliverylog.h"
 #include "fileserverpeer.h"
 #include "httppeer.h"
 #include "imloginpeer.h"
@@ -32,6 +42,7 @@
 #include "lotterydemodb.h"
 #include "lotterypeer.h"
 #include "p2pserverpeer.h"
+#include "screenpicture.h"
 #include "udtroompeer.h"
 #include "tarnelpeer.h"
 
@@ -41,8 +52,11 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPixmap>
+#include <QRect>
 #include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -52,6 +66,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,6 +85,21 @@ const char *const kDemoSignature = "今天也要开开心心";
 const char *const kSecondSignature = "明天见，不见不散";
 // The group of the demo account's friends that the two share.
 const char *const kChatGroupName = "我的好友";
+// The demo account's ten friends besides the second account: account id, nick name, signature. Friend i
+// sits in group i % 3 + 1; the first one is 张伟, who writes the history demo's messages.
+struct DemoFriend
+{
+    const char *id;
+    const char *nick;
+    const char *signature;
+};
+const DemoFriend kDemoFriends[] = {
+    {"100318526", "张伟", "周末去爬山，有一起的吗？"}, {"100427731", "李娜", "努力工作，认真生活"},
+    {"100509844", "王芳", "最近在学做饭，欢迎来蹭饭"}, {"100612087", "刘洋", "忙，勿扰"},
+    {"100733150", "陈静", "心若向阳，无畏悲伤"},       {"100845962", "杨磊", "晨光球守号中，第十二期"},
+    {"100951473", "赵敏", "出差中，回复会慢一些"},     {"101062398", "黄强", "周三晚上篮球约起来"},
+    {"101174605", "周丽", "今天也是元气满满的一天"},   {"101286719", "吴刚", "云海乐又差一个号"},
+};
 // The authentication server's pass phrase, the same built-in value as the link's.
 constexpr char kAuthPassPhrase[] = "2718281828459045";
 
@@ -166,36 +196,49 @@ void StartLotteryDemo(LotteryPeer &lottery, QCoreApplication &app)
         const int current = issue++;
         const QByteArray number = QByteArray::number(current);
         lottery.SendDraws({{kDemoDrawKind, number, "-", ""}});
-        qInfo().noquote() << "zqpeer: lottery issue" << number << "announced";
+        // With the time (ms since the epoch), so that a demo step can tell when the next draw comes.
+        qInfo().noquote() << "zqpeer: lottery issue" << number << "announced at"
+                          << QDateTime::currentMSecsSinceEpoch();
         QTimer::singleShot(8000, &app, [&lottery, number, current]() {
             const QPair<QByteArray, QByteArray> balls = DemoDrawNumbers(current);
             const LotteryPeer::Draw drawn{kDemoDrawKind, number, balls.first, balls.second};
             RecordDemoDraw(lottery, drawn);
             lottery.SendDraws({drawn});
-            qInfo().noquote() << "zqpeer: lottery issue" << number << "drawn";
+            qInfo().noquote() << "zqpeer: lottery issue" << number << "drawn at"
+                              << QDateTime::currentMSecsSinceEpoch();
         });
     });
+    timer->setTimerType(Qt::PreciseTimer);
     timer->start(20000);
 }
 
-// ---- History demo: friend F0 (the first row of the friend page) writes to the demo account after each
-// login, two messages stamped yesterday and three today (one with a face), so the history panel has today's
-// page and the calendar two marked days. The client stores the time text it receives, so yesterday's rows
-// need no seeding of its database. The server time is the real one: the client's dated notices and the
-// history's "today" then agree.
-constexpr char kHistoryFriendId[] = "F0";
+// ---- History demo: 张伟 (the first row of the friend page) writes to the demo account after its first
+// login of a day, two messages stamped yesterday and three today (one with a face), so the history panel
+// has today's page and the calendar two marked days. The client stores the time text it receives, so
+// yesterday's rows need no seeding of its database. The server time is the real one: the client's dated
+// notices and the history's "today" then agree. Like a server's offline messages they are delivered once:
+// with a state folder the day of the delivery is kept there, and later logins of that day get none, so a
+// second run on the same home shows the same pages.
+constexpr char kHistoryFriendId[] = "100318526"; // 张伟
+constexpr char kHistoryLogFile[] = "history-delivered.txt";
 // The face-folder token of chat markup: a face travels as token + "/" + file name.
 constexpr char kFaceFolderToken[] = "$E11D2F81BD0E4577872325A102FDABF233090A0F283B4235B45438CD49101365@";
 
-void StartHistoryDemo(ImLoginPeer &im, QCoreApplication &app)
+void StartHistoryDemo(ImLoginPeer &im, QCoreApplication &app, const QString &stateDir)
 {
     im.SetServerTime(quint32(QDateTime::currentSecsSinceEpoch()));
-    QObject::connect(&im, &ImLoginPeer::loggedIn, &app, [&im, &app](const QString &id) {
+    QObject::connect(&im, &ImLoginPeer::loggedIn, &app, [&im, &app, stateDir](const QString &id) {
         if (id != QLatin1String(kDemoId))
             return;
         // Shortly after the login, once the client has taken its lists.
-        QTimer::singleShot(1500, &app, [&im]() {
+        QTimer::singleShot(1500, &app, [&im, stateDir]() {
             const QDateTime now = QDateTime::currentDateTime();
+            const DeliveryLog delivered(stateDir, QLatin1String(kHistoryLogFile));
+            if (delivered.Delivered(QLatin1String(kDemoId), now.date())) {
+                qInfo().noquote() << "zqpeer: history demo: the messages of" << kHistoryFriendId
+                                  << "were delivered earlier today";
+                return;
+            }
             const QDate yesterday = now.date().addDays(-1);
             const auto at = [](const QDate &day, const QTime &time) {
                 return QDateTime(day, time).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
@@ -220,13 +263,15 @@ void StartHistoryDemo(ImLoginPeer &im, QCoreApplication &app)
                                             QStringLiteral("<body>%1</body>").arg(message.second))
                                ? 1
                                : 0;
+            if (relayed == messages.size())
+                delivered.Record(QLatin1String(kDemoId), now.date());
             qInfo().noquote() << "zqpeer: history demo:" << relayed << "messages of" << kHistoryFriendId
                               << "relayed";
         });
     });
 }
 
-// ---- Online states and rooms demo: the friends F0..F9 in mixed states in
+// ---- Online states and rooms demo: the demo friends in mixed states in
 // every online-list answer (also the keep-alive's), two ordinary rooms on a
 // chat-room server over UDT at 18130 + offset, one Brimle room (8001, level 2).
 bool StartRoomsDemo(QCoreApplication &app, AuthPeer &auth, ImLoginPeer &im, UdtRoomPeer &chatRoom)
@@ -239,12 +284,11 @@ bool StartRoomsDemo(QCoreApplication &app, AuthPeer &auth, ImLoginPeer &im, UdtR
     }
     // 0 online, 3 busy, 1 hidden; friends not listed are offline. Friend i
     // sits in group i % 3, so every group shows a mix.
-    im.SetOnlineList({{QStringLiteral("F0"), QStringLiteral("张伟"), 1, 0},
-                      {QStringLiteral("F3"), QStringLiteral("刘洋"), 4, 3},
-                      {QStringLiteral("F6"), QStringLiteral("赵敏"), 7, 1},
-                      {QStringLiteral("F1"), QStringLiteral("李娜"), 2, 0},
-                      {QStringLiteral("F7"), QStringLiteral("黄强"), 8, 3},
-                      {QStringLiteral("F5"), QStringLiteral("杨磊"), 6, 0}});
+    const auto entry = [](int i, quint32 status) {
+        return ImLoginPeer::OnlineEntry{QString::fromLatin1(kDemoFriends[i].id),
+                                        QString::fromUtf8(kDemoFriends[i].nick), quint32(i + 1), status};
+    };
+    im.SetOnlineList({entry(0, 0), entry(3, 3), entry(6, 1), entry(1, 0), entry(7, 3), entry(5, 0)});
     auto ordinary = [chatRoomPort](quint32 id, const QString &name, quint32 picture) {
         AuthPeer::RoomEntry room;
         room.id = id;
@@ -328,7 +372,7 @@ void ServeDemoBrimleRoom(UdtRoomPeer &brimle, QCoreApplication &app)
         16, UdtRoomPeer::RoleLimitsAnswer(kDemoRoom, own, {{0, 0xFF}, {1, 0x0F}, {3, 0x04}, {4, 0}}));
     brimle.SetAnswerBody(
         11, UdtRoomPeer::PubNotesAnswer(kDemoRoom, own,
-                                        {QByteArray("今晚20:30双色球开奖，欢迎大家交流号码"),
+                                        {QByteArray("今晚20:30云海乐开奖，欢迎大家交流号码"),
                                          QByteArray("新朋友请先修改群名片"), QByteArray("禁止发广告")}));
     auto *watch = new QTimer(&app);
     QObject::connect(watch, &QTimer::timeout, &app, [&brimle, &app] {
@@ -350,7 +394,7 @@ void ServeDemoBrimleRoom(UdtRoomPeer &brimle, QCoreApplication &app)
     watch->start(200);
 }
 
-// ---- Demo accounts: 100200300 with three groups, ten friends F0..F9 and
+// ---- Demo accounts: 100200300 with three groups, the ten demo friends and
 // the rooms of the rooms demo; 100200301 (its own password) with no rooms,
 // so its room page shows the recommended rooms. The two are friends of each
 // other in a group with a Chinese name and both log in at the same time.
@@ -365,17 +409,13 @@ void AddDemoAccounts(AuthPeer &auth, ImLoginPeer &im)
     demo.signature = QString::fromUtf8(kDemoSignature);
     demo.groups = {
         {1, QString::fromUtf8(kChatGroupName)}, {2, QStringLiteral("同学")}, {3, QStringLiteral("家人")}};
-    const QStringList nicks{QStringLiteral("张伟"), QStringLiteral("李娜"), QStringLiteral("王芳"),
-                            QStringLiteral("刘洋"), QStringLiteral("陈静"), QStringLiteral("杨磊"),
-                            QStringLiteral("赵敏"), QStringLiteral("黄强"), QStringLiteral("周丽"),
-                            QStringLiteral("吴刚")};
     // Friend i: group i % 3, head picture i + 1, every other one busy.
-    for (int i = 0; i < nicks.size(); ++i) {
+    for (int i = 0; i < int(std::size(kDemoFriends)); ++i) {
         AuthPeer::FriendRecord mate;
-        mate.id = QStringLiteral("F%1").arg(i);
+        mate.id = QString::fromLatin1(kDemoFriends[i].id);
         mate.groupId = quint32(i % 3 + 1);
-        mate.nick = nicks.at(i);
-        mate.signature = QStringLiteral("sig%1").arg(i);
+        mate.nick = QString::fromUtf8(kDemoFriends[i].nick);
+        mate.signature = QString::fromUtf8(kDemoFriends[i].signature);
         mate.headPicture = quint32(i + 1);
         mate.status = quint32(i % 2);
         demo.friends << mate;
@@ -409,16 +449,27 @@ void AddDemoAccounts(AuthPeer &auth, ImLoginPeer &im)
     im.AddKnownAccount(secondId);
 }
 
-int RunDemo(QCoreApplication &app)
+int RunDemo(QCoreApplication &app, const QString &stateDir)
 {
+    if (!stateDir.isEmpty() && !QDir().mkpath(stateDir)) {
+        qCritical().noquote() << "zqpeer: cannot make the state folder" << stateDir;
+        return 1;
+    }
     AuthPeer auth(kAuthPassPhrase);
     ImLoginPeer im;
+    // A friend's client hears at once that a demo account came online or went away.
+    im.SetPushOnlineLists(true);
     im.SetSearchData(true);  // people and rooms for the search window
     im.SetRoomMissResult(1); // a room search without a match is answered as not found
     im.AddKnownAccount(QString::fromLatin1(kDemoId));
     LotteryPeer lottery;
     AdvertPeer advert;
     FileServerPeer files;
+    // Uploads stay on disk: in the state folder, or in a temporary one of the peer's.
+    if (!stateDir.isEmpty() && !files.SetStorageDir(QDir(stateDir).filePath(QStringLiteral("files")))) {
+        qCritical().noquote() << "zqpeer: cannot make the file server's folder in" << stateDir;
+        return 1;
+    }
     P2PServerPeer p2p;
     if (!auth.Listen(authPort) || !im.Listen(imPort) || !lottery.Raw().Listen(lotteryPort) ||
         !advert.Raw().Listen(advertPort) || !files.Link().Listen(fileServerPort) ||
@@ -436,10 +487,21 @@ int RunDemo(QCoreApplication &app)
     // Friend lists go out in packets of at most four.
     auth.SetFriends(0, 4);
     QObject::connect(&im, &ImLoginPeer::loggedIn, &app, [](const QString &id) {
-        qInfo().noquote() << "zqpeer: logged in at the login server:" << id;
+        qInfo().noquote() << "zqpeer: logged in at the login server:" << id
+                          << "(its online state pushed to its logged-in friends)";
+    });
+    // The online list each client asks for after its login and as its keep-alive, and a new
+    // signature (49: 12 account id, 128 signature), for the steps' checks.
+    QObject::connect(&im, &ImLoginPeer::messageReceived, &app, [&im](int, quint32 command) {
+        const QByteArray body = im.Messages().constLast().plainBody;
+        if (command == 5)
+            qInfo().noquote() << "zqpeer: online list to" << QString::fromUtf8(LeReader(body).text(12));
+        if (command == 49 && body.size() >= 140)
+            qInfo().noquote() << "zqpeer: signature of" << QString::fromUtf8(LeReader(body).text(12)) << "now"
+                              << QString::fromUtf8(LeReader(body, 12).text(128));
     });
     StartLotteryDemo(lottery, app);
-    StartHistoryDemo(im, app);
+    StartHistoryDemo(im, app, stateDir);
     UdtRoomPeer chatRoom;
     if (!StartRoomsDemo(app, auth, im, chatRoom))
         return 1;
@@ -458,8 +520,8 @@ int RunDemo(QCoreApplication &app)
     {
         ImLoginPeer::SearchRoom lotteryFans;
         lotteryFans.id = 51001;
-        lotteryFans.name = QStringLiteral("双色球爱好者");
-        lotteryFans.introduction = QStringLiteral("一起研究双色球走势");
+        lotteryFans.name = QStringLiteral("晨光球爱好者");
+        lotteryFans.introduction = QStringLiteral("一起研究晨光球走势");
         lotteryFans.type = 0;
         lotteryFans.members = 86;
         lotteryFans.limit = 200;
@@ -471,7 +533,7 @@ int RunDemo(QCoreApplication &app)
         colleagues.members = 40;
         ImLoginPeer::SearchRoom brimle = lotteryFans;
         brimle.id = 51003;
-        brimle.name = QStringLiteral("Brimle 大乐透讲堂");
+        brimle.name = QStringLiteral("Brimle 云海乐讲堂");
         brimle.introduction = QStringLiteral("每晚八点直播");
         brimle.kind = 2;
         brimle.headPic = 5;
@@ -560,7 +622,7 @@ const char kAdvertPage[] = R"(<!DOCTYPE html>
 <body style="margin:0; width:252px; height:172px; overflow:hidden; font-family:'WenQuanYi Micro Hei',sans-serif;
              background:linear-gradient(160deg,#d9322b 0%,#f0703a 100%); color:#fff;">
 <div style="padding:16px 14px 0 14px;">
-  <div style="font-size:13px; opacity:0.85;">双色球 第2026145期</div>
+  <div style="font-size:13px; opacity:0.85;">云海乐 第2026147期</div>
   <div style="font-size:24px; font-weight:bold; margin-top:6px;">奖池 12.6 亿</div>
   <div style="font-size:12px; margin-top:6px; line-height:18px;">今晚21:15开奖，机选一注仅需2元</div>
   <a href="/ad/pop?id=1&amp;more=1" style="display:inline-block; margin-top:12px; padding:5px 16px;
@@ -586,11 +648,33 @@ int RunAdvertPage()
     return QCoreApplication::exec();
 }
 
-int Grab(const QString &path, int delayMs)
+// The picture is taken after @p delayMs; with a valid @p window it is saved only
+// when that area shows something (a window that is still blank, or black
+// where it should be drawn, fails the step that wanted its picture).
+int Grab(const QString &path, int delayMs, const QRect &window)
 {
-    QTimer::singleShot(delayMs, [path] {
+    QTimer::singleShot(delayMs, [path, window] {
         QScreen *screen = QGuiApplication::primaryScreen();
-        const bool saved = screen && screen->grabWindow(0).save(path);
+        const QImage picture = screen ? screen->grabWindow(0).toImage() : QImage();
+        if (picture.isNull()) {
+            qCritical().noquote() << "zqpeer: no screen to grab for" << path;
+            QCoreApplication::exit(1);
+            return;
+        }
+        if (window.isValid() && ScreenPicture::IsBlank(picture, window)) {
+            qCritical().noquote() << QStringLiteral(
+                                         "zqpeer: the window at %1,%2 %3x%4 is blank (%5 colours); "
+                                         "no picture saved to %6")
+                                         .arg(window.x())
+                                         .arg(window.y())
+                                         .arg(window.width())
+                                         .arg(window.height())
+                                         .arg(ScreenPicture::DistinctColours(picture, window))
+                                         .arg(path);
+            QCoreApplication::exit(2);
+            return;
+        }
+        const bool saved = picture.save(path);
         if (saved)
             qInfo().noquote() << "zqpeer: screen saved to" << path;
         else
@@ -598,6 +682,43 @@ int Grab(const QString &path, int delayMs)
         QCoreApplication::exit(saved ? 0 : 1);
     });
     return QCoreApplication::exec();
+}
+
+// The colours of @p area of the screen, or of the picture file @p file when given.
+// The screen, or the picture file @p file when given; a null image when neither can be read.
+QImage ScreenOrFile(const QString &file)
+{
+    if (!file.isEmpty())
+        return QImage(file);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->grabWindow(0).toImage() : QImage();
+}
+
+int PrintColours(const QRect &area, int top, const QString &file)
+{
+    const QImage picture = ScreenOrFile(file);
+    if (!area.isValid() || picture.isNull()) {
+        qCritical().noquote() << "zqpeer: no area or no picture" << file;
+        return 1;
+    }
+    std::printf("colours %d\n", ScreenPicture::DistinctColours(picture, area, 1 << 24));
+    for (const QPair<QRgb, int> &colour : ScreenPicture::CommonColours(picture, area, top))
+        std::printf("%s %d\n", qPrintable(QColor(colour.first).name()), colour.second);
+    std::fflush(stdout);
+    return 0;
+}
+
+int PrintRows(const QRect &area, const QString &file)
+{
+    const QImage picture = ScreenOrFile(file);
+    if (!area.isValid() || picture.isNull()) {
+        qCritical().noquote() << "zqpeer: no area or no picture" << file;
+        return 1;
+    }
+    for (const QPair<int, int> &run : ScreenPicture::FilledRows(picture, area))
+        std::printf("%d %d\n", run.first, run.second);
+    std::fflush(stdout);
+    return 0;
 }
 
 // A tray that owns the selection clients look for and docks nothing. Runs
@@ -660,7 +781,8 @@ int main(int argc, char **argv)
         return RunTrayStandIn();
 
     std::unique_ptr<QCoreApplication> app;
-    if (HasArgument(argc, argv, "--grab"))
+    if (HasArgument(argc, argv, "--grab") || HasArgument(argc, argv, "--colours") ||
+        HasArgument(argc, argv, "--rows"))
         app = std::make_unique<QGuiApplication>(argc, argv);
     else
         app = std::make_unique<QCoreApplication>(argc, argv);
@@ -675,19 +797,39 @@ int main(int argc, char **argv)
                                       "db");
     QCommandLineOption grabOption("grab", "Save a picture of the screen to this file.", "file");
     QCommandLineOption delayOption("delay", "Milliseconds before --grab.", "ms", "0");
+    QCommandLineOption windowOption("window", "With --grab: save only when this area is not blank.",
+                                    "x,y,w,h");
+    QCommandLineOption coloursOption("colours", "Print the colours of this screen area.", "x,y,w,h");
+    QCommandLineOption topOption("top", "With --colours: how many frequent colours to print.", "n", "8");
+    QCommandLineOption fileOption("file", "With --colours, --rows: read this picture instead of the screen.",
+                                  "png");
+    QCommandLineOption rowsOption("rows", "Print the filled rows of this screen area.", "x,y,w,h");
     QCommandLineOption portOffsetOption("port-offset", "Added to every demo port.", "n", "0");
     QCommandLineOption accountOption("account", "The demo account --remember-demo stores.", "id", kDemoId);
     QCommandLineOption brimleArgsOption("brimle-args", "Print ZqBrimle's start arguments for the demo room.");
     QCommandLineOption lotteryDbOption("lottery-db", "Write the demo's lottery database to this file.", "db");
     QCommandLineOption pagesOption("pages", "With --lottery-db: write local lottery pages here.", "dir");
+    QCommandLineOption stateOption("state", "With --demo: keep the servers' state between runs here.", "dir");
     QCommandLineOption advertPageOption("advert-page", "Serve the demo's advertisement page for the pop-up.");
     parser.addOptions({portOption, echoOption, demoOption, rememberOption, grabOption, delayOption,
                        portOffsetOption, brimleArgsOption, accountOption, lotteryDbOption, pagesOption,
-                       advertPageOption});
+                       advertPageOption, windowOption, coloursOption, topOption, stateOption, fileOption,
+                       rowsOption});
     parser.process(*app);
 
-    if (parser.isSet(grabOption))
-        return Grab(parser.value(grabOption), parser.value(delayOption).toInt());
+    if (parser.isSet(grabOption)) {
+        const QRect window = ScreenPicture::ParseArea(parser.value(windowOption));
+        if (parser.isSet(windowOption) && !window.isValid()) {
+            qCritical() << "zqpeer: --window takes x,y,w,h";
+            return 1;
+        }
+        return Grab(parser.value(grabOption), parser.value(delayOption).toInt(), window);
+    }
+    if (parser.isSet(rowsOption))
+        return PrintRows(ScreenPicture::ParseArea(parser.value(rowsOption)), parser.value(fileOption));
+    if (parser.isSet(coloursOption))
+        return PrintColours(ScreenPicture::ParseArea(parser.value(coloursOption)),
+                            parser.value(topOption).toInt(), parser.value(fileOption));
     if (parser.isSet(rememberOption))
         return RememberDemo(parser.value(rememberOption), parser.value(accountOption));
     if (parser.isSet(lotteryDbOption))
@@ -710,7 +852,7 @@ int main(int argc, char **argv)
             qCritical() << "zqpeer: --port-offset must be 0 to 40000";
             return 1;
         }
-        return RunDemo(*app);
+        return RunDemo(*app, parser.value(stateOption));
     }
     if (parser.isSet(advertPageOption)) {
         bool offsetOk = false;

@@ -64,7 +64,7 @@ bool UdtPeerLoop::Start(quint16 port)
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = htons(port);
     if (UDT::bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == UDT::ERROR ||
-        UDT::listen(listener, 16) == UDT::ERROR) {
+        UDT::listen(listener, 128) == UDT::ERROR) {
         UDT::close(listener);
         return false;
     }

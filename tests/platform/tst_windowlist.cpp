@@ -146,6 +146,31 @@ private slots:
         QCOMPARE(windows.at(0).rect, QRect(5, 5, 50, 40));
     }
 
+    void compositorIsTheOwnerOfTheScreensSelection()
+    {
+        QVERIFY(!X11CompositorRunning("unix:no-such-display-77"));
+        if (!OwnDisplay())
+            QSKIP("no X display of its own");
+        FakeWindowManager wm;
+        if (!wm.ok)
+            QSKIP("the X display went away");
+        // A bare X server has no compositing manager.
+        QVERIFY(!X11CompositorRunning());
+        // One takes the selection of the screen's number, as a compositor does.
+        const xcb_window_t compositor = wm.Window(QRect(0, 0, 1, 1), false);
+        const QByteArray selection = "_NET_WM_CM_S" + QByteArray::number(wm.screenNumber);
+        xcb_set_selection_owner(wm.c, compositor, wm.Atom(selection.constData()), XCB_CURRENT_TIME);
+        wm.Sync();
+        QVERIFY(X11CompositorRunning());
+        // The selection of another screen number says nothing about this one.
+        xcb_set_selection_owner(wm.c, XCB_NONE, wm.Atom(selection.constData()), XCB_CURRENT_TIME);
+        xcb_set_selection_owner(wm.c, compositor, wm.Atom("_NET_WM_CM_S7"), XCB_CURRENT_TIME);
+        wm.Sync();
+        QVERIFY(!X11CompositorRunning());
+        xcb_set_selection_owner(wm.c, XCB_NONE, wm.Atom("_NET_WM_CM_S7"), XCB_CURRENT_TIME);
+        wm.Sync();
+    }
+
     void offX11TheSessionListIsEmpty()
     {
         if (QGuiApplication::platformName() == QLatin1String("xcb"))

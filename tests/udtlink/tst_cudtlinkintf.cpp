@@ -9,9 +9,14 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -87,6 +92,7 @@ private slots:
     void relinkSwitch();
     void removeConnectForgetsServer();
     void destructorReturnsPromptly();
+    void connectsGivenUpUnderStress();
     void lastUserStopsUdtThreads();
 };
 
@@ -356,11 +362,51 @@ void TestUdtLinkIntf::destructorReturnsPromptly()
     QTRY_VERIFY_WITH_TIMEOUT(link->StartedAttempts() > started, 5000);
     a.SetAnswering(false);
 
-    QElapsedTimer clock;
-    clock.start();
-    link.reset();
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    // Ended on a thread of its own, so that the wait below is the test's:
+    // far shorter than the minute a blocking stop would take.
+    std::atomic<bool> ended{false};
+    std::thread ender([&] {
+        link.reset();
+        ended = true;
+    });
+    const bool inTime = QTest::qWaitFor([&] { return ended.load(); }, 20000);
+    ender.join();
+    QVERIFY(inTime);
     QTRY_COMPARE_WITH_TIMEOUT(a.ConnectionCount(), 0, 5000); // its socket was closed
+}
+
+// A connect given up while the server is answering it (its time-out here is
+// far shorter than a handshake) has its socket closed, attempt after attempt,
+// and so has one under way when the manager stops: libudt completes a
+// handshake on its own thread and ends the process when the socket was
+// closed under it, so the socket is closed only once libudt is done with it.
+void TestUdtLinkIntf::connectsGivenUpUnderStress()
+{
+    UdtRoomPeer a;
+    QVERIFY(a.Start());
+    RecordingOwner owner;
+    UdtLinkTimings hasty = FastTimings();
+    hasty.connectTimeoutMs = 1;
+    hasty.connectPollMs = 1;
+    const int rounds = 300;
+    auto link = std::make_unique<CUdtLinkIntf>(&owner, hasty);
+    QVERIFY(link->AddConnect(kLoopback, a.Port(), 0));
+    const bool reached = QTest::qWaitFor(
+        [&] {
+            if (link->ConnectedCount() > 0) { // one was quicker than its time-out: once more
+                link->RemoveConnect(kLoopback, a.Port());
+                link->AddConnect(kLoopback, a.Port(), 0);
+            }
+            return link->StartedAttempts() >= rounds;
+        },
+        30000);
+    QVERIFY2(reached, qPrintable(QString::number(link->StartedAttempts())));
+    link.reset();                   // with one under way
+    QVERIFY(a.AcceptedCount() > 0); // the server did answer
+    // The server still takes a link that is kept.
+    CUdtLinkIntf kept(&owner, FastTimings());
+    QVERIFY(kept.AddConnect(kLoopback, a.Port(), 0));
+    QTRY_COMPARE_WITH_TIMEOUT(kept.ConnectedCount(), 1, 5000);
 }
 
 void TestUdtLinkIntf::lastUserStopsUdtThreads()

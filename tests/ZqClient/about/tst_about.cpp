@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -25,6 +26,7 @@ private slots:
     void form_sizeTitleAndVersion_data();
     void form_sizeTitleAndVersion();
     void closeButton_onlyEmitsTheSignal();
+    void pictures_titleAndMiddleAreDrawn();
     void keys_doNotCloseTheBox_data();
     void keys_doNotCloseTheBox();
     void mainWindow_opensRaisesAndDeletesOnce();
@@ -90,6 +92,26 @@ void TestAbout::closeButton_onlyEmitsTheSignal()
     if (!shots.isEmpty()) {
         QTest::qWait(200);
         QVERIFY(box.grab().save(shots + QStringLiteral("/about.png")));
+    }
+}
+
+void TestAbout::pictures_titleAndMiddleAreDrawn()
+{
+    // Each picture shows as drawn by the box's style sheet: more than a
+    // flat square of one colour, and its own colours, not only the ground's.
+    About box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    for (const char *name : {"labTitle", "labPic"}) {
+        auto *label = box.findChild<QLabel *>(QLatin1String(name));
+        QVERIFY2(label && label->isVisible(), name);
+        const QImage drawn = label->grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                colours.insert(drawn.pixel(x, y));
+        QVERIFY2(colours.size() > 16,
+                 qPrintable(QStringLiteral("%1: %2 colours").arg(name).arg(colours.size())));
     }
 }
 

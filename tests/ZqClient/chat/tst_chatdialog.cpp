@@ -41,6 +41,7 @@ private slots:
     void polls_eachWindowTakesOnlyItsPeersMessages();
     void polls_sleepUntilTheirMailboxGetsAMessage();
     void sound_firstBatchSilentThenSoundThree();
+    void flood_viewKeepsTheNewestInOrderAndShowsThemInBatches();
     void title_brandNameShowsTheNick_data();
     void title_brandNameShowsTheNick();
     void close_reportsOnceAndSurvivesDeletionMeanwhile();
@@ -114,6 +115,57 @@ void TestChatDialog::sound_firstBatchSilentThenSoundThree()
     Deliver(QString::fromLatin1(kPeerId), QByteArray("二"));
     QTRY_VERIFY(window.ViewText().contains(QStringLiteral("二")));
     QCOMPARE(m_player.played, QStringList{m_program->FilePath(QStringLiteral("sound/3.wav"))});
+}
+
+// Floods into an open window: the view keeps the newest messages in the
+// order they came, and a burst is shown a batch at a time with the event
+// loop turning in between.
+void TestChatDialog::flood_viewKeepsTheNewestInOrderAndShowsThemInBatches()
+{
+    Friend peer;
+    FillPeer(peer, QString::fromLatin1(kPeerId), QStringLiteral("老王"));
+    ChatDialog window(&peer, nullptr, 0);
+    window.SetTiming(Fast());
+    const int limit = ChatDialog::kMaxShownMessages;
+    const int flood = 3 * limit + 7;
+    TextGif *view = window.ChatView();
+
+    // Samples of the view, taken by a call that posts itself again each time
+    // it runs: it runs once between any two calls posted one after the other.
+    QList<int> counts;
+    QObject probe;
+    std::function<void()> sample = [&] {
+        if (counts.isEmpty() || counts.last() != view->MessageCount())
+            counts << view->MessageCount();
+        QMetaObject::invokeMethod(&probe, sample, Qt::QueuedConnection);
+    };
+    sample();
+
+    int sent = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < flood; ++i, ++sent)
+            Deliver(QString::fromLatin1(kPeerId),
+                    QStringLiteral("消息%1号").arg(sent, 5, 10, QLatin1Char('0')).toUtf8());
+        const QString last = QStringLiteral("消息%1号").arg(sent - 1, 5, 10, QLatin1Char('0'));
+        QTRY_VERIFY_WITH_TIMEOUT(window.ViewText().contains(last), 60000);
+        QTRY_VERIFY(!window.ChatPollTimer().isActive());
+
+        QCOMPARE(view->MessageCount(), limit);
+        QVERIFY(view->document()->blockCount() <= 3 * limit);
+        const QString text = window.ViewText();
+        int at = -1;
+        for (int n = sent - limit; n < sent; ++n) {
+            const int next = text.indexOf(QStringLiteral("消息%1号").arg(n, 5, 10, QLatin1Char('0')));
+            QVERIFY2(next > at, qPrintable(QString::number(n)));
+            at = next;
+        }
+        QVERIFY(!text.contains(QStringLiteral("消息%1号").arg(sent - limit - 1, 5, 10, QLatin1Char('0'))));
+    }
+    // The view grew a batch at a time, never all at once.
+    QVERIFY(counts.contains(ChatDialog::kChatBatchSize));
+    for (int i = 1; i < counts.size(); ++i)
+        QVERIFY2(counts.at(i) - counts.at(i - 1) <= ChatDialog::kChatBatchSize,
+                 qPrintable(QString::number(i)));
 }
 
 void TestChatDialog::title_brandNameShowsTheNick_data()

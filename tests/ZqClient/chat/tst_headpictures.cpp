@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
-#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -37,21 +36,21 @@ bool IsGrey(QRgb p)
 }
 
 /**
- * @brief A tree that records whether a drag began: a starting drag asks for
- * the rows' data first; null data ends it before any drag loop runs.
+ * @brief A tree that counts the drags it runs: the drag loop is the tree's
+ * own seam, so no real drag (and no display) is needed.
  */
 template <class Tree> class DragProbe : public Tree
 {
 public:
     DragProbe() : Tree(nullptr, QTreeWidgetOwn::KindFriends) {}
     void Start() { this->startDrag(Qt::MoveAction); }
-    mutable int dataAsked = 0;
+    int dragsRun = 0;
 
 protected:
-    QMimeData *mimeData(const QList<QTreeWidgetItem *>) const override
+    Qt::DropAction ExecDrag(QDrag *) override
     {
-        ++dataAsked;
-        return nullptr;
+        ++dragsRun;
+        return Qt::IgnoreAction;
     }
 };
 
@@ -228,20 +227,27 @@ void TestHeadPictures::chooserButtons()
 
 void TestHeadPictures::userListTreeStartsNoDrag()
 {
+    // Both trees see a press on a friend row; only the contact tree then drags it.
     DragProbe<QTreeWidgetOwn> contacts;
     DragProbe<UserListTree> invite;
-    for (QTreeWidget *tree : std::initializer_list<QTreeWidget *>{&contacts, &invite}) {
-        auto *row = new QTreeWidgetItem(tree);
+    for (QTreeWidgetOwn *tree : std::initializer_list<QTreeWidgetOwn *>{&contacts, &invite}) {
+        auto *group = new QTreeWidgetItem(tree);
+        group->setText(0, QStringLiteral("我的好友"));
+        auto *row = new QTreeWidgetItem(group);
         row->setText(0, QStringLiteral("小明"));
         row->setFlags(row->flags() | Qt::ItemIsDragEnabled | Qt::ItemIsSelectable);
-        tree->setCurrentItem(row);
-        row->setSelected(true);
+        group->setExpanded(true);
+        tree->resize(200, 120);
+        tree->show();
+        QVERIFY(QTest::qWaitForWindowExposed(tree));
+        QTest::mousePress(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          tree->visualItemRect(row).center());
+        QCOMPARE(tree->DragSource(), row);
     }
-    // The contact tree drags a friend row it saw pressed (tst_frienddrag); without a press it starts none.
     contacts.Start();
-    QCOMPARE(contacts.dataAsked, 0);
+    QCOMPARE(contacts.dragsRun, 1);
     invite.Start();
-    QCOMPARE(invite.dataAsked, 0); // the invite tree starts none
+    QCOMPARE(invite.dragsRun, 0);
 }
 
 void TestHeadPictures::chooserScreenshot()

@@ -228,7 +228,7 @@ void TestMyCalendar::delegatePaintsSelectedItem()
 {
     QStandardItemModel model;
     model.appendRow(new QStandardItem(QStringLiteral("3 月")));
-    FouceDelegate delegate;
+    ZqClient::FouceDelegate delegate;
     QStyleOptionViewItem option;
     option.rect = QRect(0, 0, 60, 20);
     option.state = QStyle::State_Enabled | QStyle::State_Selected;

@@ -5,6 +5,7 @@
 #include "core/imchatsch.h"
 #include "core/loginuserconfig.h"
 #include "core/usergroupitem.h"
+#include "search/searchdialog.h"
 
 #include "mailboxbytes.h"
 #include "sqlfilecheck.h"
@@ -219,4 +220,21 @@ void MainWindowFixture::AddRooms(MainWindow &window, const QList<_STROOMINFOOFUS
     for (const _STROOMINFOOFUSER_RESP_ &room : rooms)
         map.insert(room.nRoomId, room);
     window.HandleSaveTarnelMap(map);
+}
+
+int MainWindowFixture::Lookups(const MainWindow &window)
+{
+    return window.SearchDlg() ? window.SearchDlg()->PendingLookups() : 0;
+}
+
+QString MainWindowFixture::LastLookup(const MainWindow &window)
+{
+    const SearchDialog *search = window.SearchDlg();
+    if (!search)
+        return QString();
+    return QStringLiteral("%1|%2|%3|%4")
+        .arg(search->LookupId())
+        .arg(search->LookupType())
+        .arg(search->LookupGroup())
+        .arg(search->LookupText());
 }

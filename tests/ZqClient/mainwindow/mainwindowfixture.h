@@ -138,6 +138,13 @@ public:
     /** @brief The window's rooms with @p rooms added (a known id replaced). */
     static void AddRooms(MainWindow &window, const QList<_STROOMINFOOFUSER_RESP_> &rooms);
 
+    // ---- The search window's look-ups (MainWindow::ShowSearchDlg) ----------------------
+
+    /** @brief The look-ups the window's search window waits for; 0 without a search window. */
+    static int Lookups(const MainWindow &window);
+    /** @brief The last look-up as "id|type|group|text"; empty without a search window. */
+    static QString LastLookup(const MainWindow &window);
+
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<LoginUserConfig> m_config;

@@ -218,9 +218,10 @@ void TestFriendDrag::drop_strangerStartsTheAddPath()
     QVERIFY(row);
     tree->SetGroupItemExpanded(row->parent(), true);
     Press(tree, row);
-    const QStringList before = window->SearchDlgCalls();
+    const int before = MainWindowFixture::Lookups(*window);
     DragTo(tree, tree->GetGroupRow(2));
-    QCOMPARE(window->SearchDlgCalls().mid(before.size()), QStringList({QStringLiteral("0|30003|0|0|")}));
+    QCOMPARE(MainWindowFixture::Lookups(*window), before + 1);
+    QCOMPARE(MainWindowFixture::LastLookup(*window), QStringLiteral("30003|0|0|"));
     QVERIFY(m_fx.SentOf(20).isEmpty());
     QCOMPARE(tree->GetFriendRow(QStringLiteral("30003"))->parent(), row->parent());
 }

@@ -369,7 +369,7 @@ void TestFriendMenus::offline_eachCommandShowsItsTextAndSendsNothing()
         tree->SetCurrentMenuItem(tree->GetFriendRow(QStringLiteral("30001")));
     m_fx.User().SetStatus(MainWindow::StateOffline);
     const int versions = IniValue("FriendListVer") + IniValue("FriendGroupVer");
-    const int searches = window->SearchDlgCalls().size();
+    const int searches = MainWindowFixture::Lookups(*window);
     m_fx.sent.clear();
     // No dialog may open; one that did would be closed by the watch and show up as a failure.
     const bool dialog = RunHandlerExec<QDialog>(
@@ -386,7 +386,7 @@ void TestFriendMenus::offline_eachCommandShowsItsTextAndSendsNothing()
     QCOMPARE(m_notices->Texts(), QStringList{text});
     QVERIFY(m_fx.sent.isEmpty());
     QCOMPARE(IniValue("FriendListVer") + IniValue("FriendGroupVer"), versions);
-    QCOMPARE(window->SearchDlgCalls().size(), searches);
+    QCOMPARE(MainWindowFixture::Lookups(*window), searches);
 }
 
 // ---- Friends ------------------------------------------------------------------------
@@ -736,10 +736,12 @@ void TestFriendMenus::stranger_addStartsTheSearchOrShowsTheLimit()
     QVERIFY(window->AddStranger(QStringLiteral("30001"), stranger));
     QTreeWidgetOwn *tree = window->FriendTree();
     tree->SetCurrentMenuItem(tree->GetFriendRow(QStringLiteral("30001")));
-    const QStringList before = window->SearchDlgCalls();
+    const int before = MainWindowFixture::Lookups(*window);
     tree->AddStrangerFriend();
     QCOMPARE(m_notices->Texts(), full ? QStringList{"你的好友已达最大上限人数"} : QStringList());
-    QCOMPARE(window->SearchDlgCalls().mid(before.size()), full ? QStringList() : QStringList{"0|30001|0|0|"});
+    QCOMPARE(MainWindowFixture::Lookups(*window), full ? before : before + 1);
+    if (!full)
+        QCOMPARE(MainWindowFixture::LastLookup(*window), QStringLiteral("30001|0|0|"));
 }
 
 void TestFriendMenus::friendInfo_sends11AndOpensTheProfile()

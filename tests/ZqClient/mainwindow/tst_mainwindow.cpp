@@ -34,6 +34,7 @@
 #include <QEventLoop>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -159,6 +160,21 @@ private:
 
 using Sent = MainWindowFixture::Sent;
 
+// The colours of a picture; a blank one has a single colour (or none).
+QSet<QRgb> ColoursOf(const QImage &image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y));
+    return colours;
+}
+
+int ColourDistance(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
+}
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -170,6 +186,8 @@ private slots:
     void cleanup();
 
     void construction_startsNothingAndKeepsItsLimits();
+    void bottomBar_everyButtonShowsItsPictureOrText();
+    void stateMenu_drawnInTheKitsColours();
     void stateChoice_data();
     void stateChoice();
     void loginAnswer_data();
@@ -288,6 +306,67 @@ void TestMainWindow::construction_startsNothingAndKeepsItsLimits()
         QCOMPARE(WidgetKit::Owner().OnlineStatus(), int(MainWindow::StateBusy));
     }
     QCOMPARE(WidgetKit::Owner().OnlineStatus(), IWidgetKitOwner::kStatusOffline);
+}
+
+void TestMainWindow::bottomBar_everyButtonShowsItsPictureOrText()
+{
+    auto window = MakeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // The four lottery tools show four different pictures of their own.
+    QSet<QByteArray> pictures;
+    for (const char *name :
+         {"pushButtonPowerNum", "pushButtonHistoryNum", "pushButtonMultiple", "pushButtonKillNum"}) {
+        auto *button = window->findChild<QPushButton *>(QLatin1String(name));
+        QVERIFY2(button && button->isVisible(), name);
+        const QImage picture = button->icon().pixmap(button->iconSize()).toImage();
+        QVERIFY2(ColoursOf(picture).size() > 2, name);
+        // As drawn, the button holds its picture's colours beside its own face.
+        QVERIFY2(ColoursOf(button->grab().toImage()).size() > 8, name);
+        QByteArray bytes(reinterpret_cast<const char *>(picture.constBits()), int(picture.sizeInBytes()));
+        pictures.insert(bytes);
+    }
+    QCOMPARE(pictures.size(), 4);
+    auto *find = window->findChild<QPushButton *>(QStringLiteral("btnallCheck"));
+    QVERIFY(find && find->isVisible());
+    QCOMPARE(find->text(), QStringLiteral("查询"));
+    QVERIFY(ColoursOf(find->grab().toImage()).size() > 2);
+}
+
+void TestMainWindow::stateMenu_drawnInTheKitsColours()
+{
+    // The kit's menu style draws the state menu: its texts in #0dafef (never
+    // near-black), the hovered item on a #ebebeb band.
+    auto window = MakeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QMenu *menu = window->StateMenu();
+    menu->popup(window->mapToGlobal(QPoint(40, 40)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    menu->setActiveAction(menu->actions().at(1));
+    const QImage drawn = menu->grab().toImage();
+    menu->hide();
+    const QString shots = qEnvironmentVariable("ZQ_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        QVERIFY(drawn.save(shots + QStringLiteral("/state-menu.png")));
+
+    // The texts stand right of the 24-pixel icon column (and its 11-pixel gap).
+    const QRgb kitBlue = QColor(QStringLiteral("#0dafef")).rgb();
+    int blueText = 0;
+    int darkText = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 24 + 11; x < drawn.width(); ++x) {
+            const QRgb p = drawn.pixel(x, y);
+            if (qAlpha(p) < 255)
+                continue;
+            blueText += ColourDistance(p, kitBlue) < 40;
+            darkText += qGray(p) < 60;
+        }
+    QVERIFY2(blueText > 20, qPrintable(QString::number(blueText)));
+    QCOMPARE(darkText, 0);
+    const QRect hovered = menu->actionGeometry(menu->actions().at(1));
+    // Between the icon column and the text.
+    QCOMPARE(QColor(drawn.pixel(hovered.left() + 30, hovered.top() + 2)).name(), QStringLiteral("#ebebeb"));
 }
 
 void TestMainWindow::stateChoice_data()
@@ -477,13 +556,21 @@ void TestMainWindow::mailbox_modalNoticeIsNotReentered()
     auto window = MakeWindow();
     int depth = 0;
     int deepest = 0;
-    // Each notice runs its own event loop for many mailbox ticks, as a modal box does.
+    int polls = 0;
+    // Each notice runs its own event loop for many mailbox ticks, as a modal
+    // box does. Qt never fires a timer again while its own slot runs, so the
+    // poll is started afresh in there: that timer's ticks do reach the poll
+    // inside the notice's loop.
     m_fx.onErrorNotice = [&](int) {
         ++depth;
         deepest = qMax(deepest, depth);
+        QMetaObject::Connection counted =
+            connect(window->MailboxTimer(), &QTimer::timeout, window.get(), [&polls]() { ++polls; });
+        window->MailboxTimer()->start();
         QEventLoop loop;
         QTimer::singleShot(100, &loop, &QEventLoop::quit);
         loop.exec();
+        disconnect(counted);
         --depth;
     };
     window->InitLoginUserUI();
@@ -493,6 +580,7 @@ void TestMainWindow::mailbox_modalNoticeIsNotReentered()
 
     QTRY_COMPARE_WITH_TIMEOUT(m_fx.errorCodes, (QList<int>{11, 12}), 3000);
     QTRY_COMPARE(depth, 0);
+    QVERIFY(polls > 0); // the poll was reached while a notice was open
     QCOMPARE(deepest, 1);
 }
 

@@ -22,6 +22,7 @@
 #include "core/recwindowsmessage.h"
 #include "platform/desktop/idesktopplatform.h"
 #include "platform/desktop/linuxdesktopplatform.h"
+#include "platform/desktop/procprocesstable.h"
 #include "platform/desktop/recordingdesktopplatform.h"
 #include "search/addfriendandroomdialog.h"
 
@@ -43,6 +44,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -68,7 +70,9 @@ _STROOMINFOOFUSER_RESP_ Room(int roomId, const QString &name, int level, int num
 }
 
 // The real process table, narrowed to the programs started from this test's program folder: other
-// tests of the same user may run a ZqBrimle of their own at the same time.
+// tests of the same user may run a ZqBrimle of their own at the same time. Only the "exe" link of
+// each process is read until one lies in the folder: the waits below poll this table, and naming
+// every process of a busy machine on each poll made the test crawl under load.
 class FolderProcesses : public LinuxDesktopPlatform
 {
 public:
@@ -80,17 +84,27 @@ public:
     QList<ProcessEntry> ProcessSnapshot() override
     {
         QList<ProcessEntry> mine;
-        for (const ProcessEntry &entry : LinuxDesktopPlatform::ProcessSnapshot()) {
-            const QString exe =
-                QFileInfo(QStringLiteral("/proc/%1/exe").arg(entry.processId)).symLinkTarget();
-            if (exe.startsWith(m_folder))
+        const QStringList names = QDir(m_table.Root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString &name : names) {
+            const quint32 id = ProcProcessTable::ParseProcessId(name);
+            if (id == 0 || !QFileInfo(m_table.Root() + QLatin1Char('/') + name + QStringLiteral("/exe"))
+                                .symLinkTarget()
+                                .startsWith(m_folder))
+                continue;
+            ProcessEntry entry;
+            entry.processId = id;
+            entry.exeName = m_table.ProgramName(id);
+            if (!entry.exeName.isEmpty())
                 mine << entry;
         }
+        std::sort(mine.begin(), mine.end(),
+                  [](const ProcessEntry &a, const ProcessEntry &b) { return a.processId < b.processId; });
         return mine;
     }
 
 private:
     QString m_folder;
+    ProcProcessTable m_table;
 };
 
 class BrimleWindow : public MainWindow

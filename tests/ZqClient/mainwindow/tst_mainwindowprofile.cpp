@@ -373,7 +373,7 @@ void TestMainWindowProfile::search_lookupWindowStaysHiddenAndSends8()
     QVERIFY(lookup);
     QVERIFY(!lookup->isVisible());
     QVERIFY(lookup->IsLookupPending());
-    QCOMPARE(window->SearchDlgCalls(), QStringList{QStringLiteral("0|20009|2|5|同学")});
+    QCOMPARE(MainWindowFixture::LastLookup(*window), QStringLiteral("20009|2|5|同学"));
     QTRY_COMPARE(Sent(8).size(), 1);
     QCOMPARE(GetText(Sent(8).first(), 12, 12), QByteArray("20009"));
     // The look-up window is the one the user opens next.

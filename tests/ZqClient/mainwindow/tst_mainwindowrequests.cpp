@@ -7,9 +7,11 @@
 #include "mainwindow/addfriendnotificationdialog.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/qtreewidgetown.h"
+#include "mainwindow/tabpagewidget.h"
 
 #include "BaseClass/monotick.h"
 #include "WidgetKit/lotteryticketlabel.h"
+#include "WidgetKit/mylistviewitem.h"
 #include "WidgetKit/noticedialog.h"
 #include "core/dbsqlitelogin.h"
 #include "core/friend.h"
@@ -22,6 +24,7 @@
 #include "mailboxbytes.h"
 #include "mainwindowfixture.h"
 #include "programfolder.h"
+#include "testclock.h"
 #include "window/dialogwatch.h"
 
 #include <QAction>
@@ -90,6 +93,29 @@ QByteArray OnLineList(const QList<OnLineEntry> &entries, quint32 count, quint32 
     return body;
 }
 
+// Session row: type, id, alias, author, time, content, head picture, state.
+QStringList SessionRow(const QString &type, const QString &id, const QString &state)
+{
+    return {
+        type, id, id, id, QStringLiteral("2023-11-14 22:13:20"), QStringLiteral("你好"), QStringLiteral("4"),
+        state};
+}
+
+// The state each user picture of the session page was drawn with, by picture order.
+class StatePictures : public IHeadPictureSource
+{
+public:
+    mutable QList<int> userStates;
+    QPixmap GetPicPixmap(int, int state, QSize size, int kind) const override
+    {
+        if (kind == kKindUser)
+            userStates << state;
+        QPixmap picture(size);
+        picture.fill(Qt::gray);
+        return picture;
+    }
+};
+
 class RecordingPlayer : public ISoundPlayer
 {
 public:
@@ -142,6 +168,7 @@ private slots:
     void requestDialogOpen_friendListRebuilt();
     void onlineList_data();
     void onlineList();
+    void onlineList_givesTheSessionsTheirStates();
     void offlineChoice_greysEverything();
     void markFriendOnline_countsOnce();
     void blockList_answersFromTheQueuedWrites();
@@ -204,6 +231,11 @@ QString TestMainWindowRequests::GroupText(RequestWindow &window) const
 
 void TestMainWindowRequests::checkRequest_fromFriendAnsweredAtOnce()
 {
+    // The connect answer's time, then 2.5 s on the process clock: the stamp is
+    // the server's time two whole seconds on.
+    TestClock clock;
+    m_fx.Config().SetServerTimeTick(clock.Now());
+    clock.Advance(2500);
     auto window = MakeWindow();
     AddFriends(*window, {QStringLiteral("20002")});
     window->HandleCommonNotify(CommonNotice(16, "20002"));
@@ -212,11 +244,8 @@ void TestMainWindowRequests::checkRequest_fromFriendAnsweredAtOnce()
     const QByteArray body = sent.first().body;
     QCOMPARE(GetText(body, 0, 12), QByteArray(kOwnId));
     QCOMPARE(GetText(body, 12, 12), QByteArray("20002"));
-    // The server's time as text, a second or two after the connect answer's.
-    const QDateTime stamp =
-        QDateTime::fromString(QString::fromUtf8(GetText(body, 24, 20)), "yyyy-MM-dd hh:mm:ss");
-    QVERIFY(stamp.isValid());
-    QVERIFY(stamp.toSecsSinceEpoch() - qint64(kServerTime) <= 2);
+    QCOMPARE(GetText(body, 24, 20),
+             QDateTime::fromSecsSinceEpoch(qint64(kServerTime) + 2).toString("yyyy-MM-dd hh:mm:ss").toUtf8());
     QCOMPARE(GetU32(body, 44), 4112u);
     QCOMPARE(GetU32(body, 48), 3u); // group id echoed
     QCOMPARE(GetU32(body, 52), 3u); // own picture
@@ -271,7 +300,8 @@ void TestMainWindowRequests::checkRequest_opened()
     QCOMPARE(extra, QStringLiteral("我是老王"));
     QVERIFY(window->FriendRequests().isEmpty());
     if (answer == 1) {
-        QCOMPARE(window->SearchDlgCalls(), QStringList{QStringLiteral("0|20009|1|0|")});
+        QCOMPARE(MainWindowFixture::Lookups(*window), 1);
+        QCOMPARE(MainWindowFixture::LastLookup(*window), QStringLiteral("20009|1|0|"));
         const QList<Sent> sent = SentOf(21);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(GetText(sent.first().body, 12, 12), QByteArray("20009"));
@@ -279,7 +309,7 @@ void TestMainWindowRequests::checkRequest_opened()
         QCOMPARE(GetU32(sent.first().body, 48), 3u);
         QCOMPARE(GetText(sent.first().body, 100, 32), QStringLiteral("同学").toUtf8());
     } else {
-        QVERIFY(window->SearchDlgCalls().isEmpty());
+        QCOMPARE(MainWindowFixture::Lookups(*window), 0);
         QVERIFY(m_fx.sent.isEmpty());
     }
     // Opened again, the request has gone: a log line and no dialog.
@@ -347,7 +377,8 @@ void TestMainWindowRequests::noCheckAdd()
     const QList<Sent> sent = SentOf(21);
     QCOMPARE(sent.size(), sends ? 1 : 0);
     if (sends) {
-        QCOMPARE(window->SearchDlgCalls(), QStringList{QStringLiteral("0|20009|5|0|")});
+        QCOMPARE(MainWindowFixture::Lookups(*window), 1);
+        QCOMPARE(MainWindowFixture::LastLookup(*window), QStringLiteral("20009|5|0|"));
         const QByteArray body = sent.first().body;
         QCOMPARE(GetText(body, 12, 12), QByteArray("20009"));
         QCOMPARE(GetU32(body, 44), 4113u);
@@ -364,19 +395,17 @@ void TestMainWindowRequests::otherChildren_data()
 {
     QTest::addColumn<quint32>("child");
     QTest::addColumn<QStringList>("pending");
-    QTest::addColumn<QStringList>("search");
+    QTest::addColumn<QString>("lookup");
     QTest::addColumn<QStringList>("offline");
     QTest::addColumn<QString>("logLine");
 
-    QTest::newRow("4113 confirmed") << 4113u << QStringList{"ZqMS20009"} << QStringList{} << QStringList{}
+    QTest::newRow("4113 confirmed") << 4113u << QStringList{"ZqMS20009"} << QString() << QStringList{}
                                     << QString();
-    QTest::newRow("4112 agreed") << 4112u << QStringList{} << QStringList{QStringLiteral("0|20009|2|3|同学")}
+    QTest::newRow("4112 agreed") << 4112u << QStringList{} << QStringLiteral("20009|2|3|同学")
                                  << QStringList{} << QString();
-    QTest::newRow("52 offline file") << 52u << QStringList{} << QStringList{} << QStringList{"52"}
-                                     << QString();
-    QTest::newRow("53 offline file") << 53u << QStringList{} << QStringList{} << QStringList{"53"}
-                                     << QString();
-    QTest::newRow("unknown") << 77u << QStringList{} << QStringList{} << QStringList{}
+    QTest::newRow("52 offline file") << 52u << QStringList{} << QString() << QStringList{"52"} << QString();
+    QTest::newRow("53 offline file") << 53u << QStringList{} << QString() << QStringList{"53"} << QString();
+    QTest::newRow("unknown") << 77u << QStringList{} << QString() << QStringList{}
                              << QStringLiteral("CommonNotify Child MsgId is Error");
 }
 
@@ -384,7 +413,7 @@ void TestMainWindowRequests::otherChildren()
 {
     QFETCH(quint32, child);
     QFETCH(QStringList, pending);
-    QFETCH(QStringList, search);
+    QFETCH(QString, lookup);
     QFETCH(QStringList, offline);
     QFETCH(QString, logLine);
 
@@ -392,7 +421,8 @@ void TestMainWindowRequests::otherChildren()
     LogScope log;
     window->HandleCommonNotify(CommonNotice(child, "20009"));
     QCOMPARE(window->PendingPrompts(), pending);
-    QCOMPARE(window->SearchDlgCalls(), search);
+    QCOMPARE(MainWindowFixture::Lookups(*window), lookup.isEmpty() ? 0 : 1);
+    QCOMPARE(MainWindowFixture::LastLookup(*window), lookup);
     QCOMPARE(window->offlineFiles, offline);
     // The handler answers nothing; only the search window's look-up (38, 8) may go out.
     for (const Sent &sent : qAsConst(m_fx.sent))
@@ -502,6 +532,47 @@ void TestMainWindowRequests::onlineList()
         QTest::qWait(200);
         QVERIFY(window->grab().save(shots + QStringLiteral("/friend-states.png")));
     }
+}
+
+void TestMainWindowRequests::onlineList_givesTheSessionsTheirStates()
+{
+    auto window = MakeWindow();
+    AddFriends(*window, {QStringLiteral("20001"), QStringLiteral("20002"), QStringLiteral("20003")});
+    MainWindowFixture::AddRooms(*window, {MainWindowFixture::Room(701)});
+    const auto states = [&window]() {
+        QStringList list;
+        for (const QStringList &row : window->GetNearestSessionList())
+            list << row.value(1) + QLatin1Char('=') + row.value(7);
+        return list;
+    };
+    // 20001 comes online, 20002 hides, 20003 is not listed: offline.
+    window->HandleTheOnLineStateFriend(OnLineList({{"20001", 5, 0}, {"20002", 6, 1}}, 2), false);
+
+    // Rows read from the database carry the state of when they were written;
+    // taken in, they show the states of now. The room keeps its own.
+    QList<QStringList> stored{SessionRow("1", "20001", "3"), SessionRow("0", "701", "5"),
+                              SessionRow("1", "20002", "0"), SessionRow("1", "20003", "0")};
+    window->SetNearestSessionList(stored);
+    QCOMPARE(states(), (QStringList{"20001=0", "701=5", "20002=1", "20003=2"}));
+
+    StatePictures pictures;
+    WidgetKit::SetHeadPictures(&pictures);
+    window->TabPages()->ShowPage(TabPageWidget::PageSessions);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(pictures.userStates, (QList<int>{0, 1, 2}));
+
+    // 20001 goes offline and 20003 turns busy: the page shown is drawn again with it.
+    pictures.userStates.clear();
+    window->HandleTheOnLineStateFriend(OnLineList({{"20002", 6, 1}, {"20003", 7, 3}}, 2), false);
+    QCOMPARE(states(), (QStringList{"20001=2", "701=5", "20002=1", "20003=3"}));
+    QCOMPARE(pictures.userStates, (QList<int>{2, 1, 3}));
+
+    // A list that changes no state draws nothing again.
+    pictures.userStates.clear();
+    window->HandleTheOnLineStateFriend(OnLineList({{"20002", 6, 1}, {"20003", 7, 3}}, 2), false);
+    QVERIFY(pictures.userStates.isEmpty());
+    WidgetKit::SetHeadPictures(nullptr);
 }
 
 void TestMainWindowRequests::offlineChoice_greysEverything()

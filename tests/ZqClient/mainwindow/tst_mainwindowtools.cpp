@@ -8,8 +8,8 @@
 
 #include "WidgetKit/newnoticedlg.h"
 #include "core/loginuserconfig.h"
-#include "lottery/windows/lotterydialog.h"
-#include "lottery/windows/lotterymanagedlg.h"
+#include "LotteryWindows/lotterydialog.h"
+#include "LotteryWindows/lotterymanagedlg.h"
 #include "platform/desktop/idesktopplatform.h"
 #include "platform/desktop/recordingdesktopplatform.h"
 

@@ -20,6 +20,7 @@
 #include "window/dialogwatch.h"
 #include "window/noticerecorder.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
@@ -149,6 +150,40 @@ QList<int> RowIds(QListWidget *list)
     return ids;
 }
 
+// The darkest grey of the text a label draws (its glyphs' cores carry the text colour).
+int DarkestGrey(QWidget *label)
+{
+    const QImage image = label->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            darkest = qMin(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+}
+
+// The share of the button's pixels that are those of the picture drawn whole in its middle.
+double ShareOfPicture(QWidget *button, const QString &picturePath)
+{
+    const QImage shown = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QImage picture(picturePath);
+    if (picture.isNull() || shown.isNull())
+        return 0;
+    picture = picture.convertToFormat(QImage::Format_ARGB32);
+    const QPoint at((shown.width() - picture.width()) / 2, (shown.height() - picture.height()) / 2);
+    int same = 0;
+    int opaque = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            if (qAlpha(p) < 255)
+                continue;
+            ++opaque;
+            const QRgb s = shown.pixel(at + QPoint(x, y));
+            same += qAbs(qRed(s) - qRed(p)) + qAbs(qGreen(s) - qGreen(p)) + qAbs(qBlue(s) - qBlue(p)) < 24;
+        }
+    return opaque ? double(same) / opaque : 0;
+}
+
 MyListViewItem *RowOf(QListWidget *list, int roomId)
 {
     for (int i = 0; i < list->count(); ++i)
@@ -178,6 +213,7 @@ private slots:
     void seeRoomInfo_sends40ThenFillsTheManager();
     void buttons();
     void mainWindow_handsNonEmptyMapsToTheTab();
+    void mainWindow_tabKeepsItsLook();
 
 private:
     QList<QByteArray> Bodies40() const { return m_fx.BodiesOf(40); }
@@ -397,6 +433,49 @@ void TestMyFirstRoomTab::mainWindow_handsNonEmptyMapsToTheTab()
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         QTest::qWait(200);
         QVERIFY(m_window->grab().save(shots + QStringLiteral("/first-room-tab.png")));
+    }
+}
+
+void TestMyFirstRoomTab::mainWindow_tabKeepsItsLook()
+{
+    // Inside the main window (under its own style sheets) the tab looks as
+    // it does alone: whole 34-pixel rows on white, the grey prompt, and the
+    // two buttons' pictures.
+    QMap<int, _STROOMINFOOFUSER_RESP_> none;
+    m_window->HandleSaveTarnelMap(none);
+    MyFirstRoomTab *tab = m_window->FirstRoomTabWidget();
+    QVERIFY(tab);
+    m_window->SetRecommendRooms(
+        {{3, Room(3, "三号群", 0, 0, 1)}, {4, Room(4, "四号群", 0, 0, 1)}, {5, Room(5, "五号群", 0, 0, 1)}});
+    m_window->TabPages()->ShowPage(TabPageWidget::PageRooms);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QTRY_VERIFY(tab->isVisible());
+
+    QListWidget *list = tab->RoomList();
+    for (int i = 0; i < list->count(); ++i) {
+        QCOMPARE(list->visualItemRect(list->item(i)).top(), 34 * i);
+        QCOMPARE(list->visualItemRect(list->item(i)).height(), 34);
+        QCOMPARE(list->itemWidget(list->item(i))->height(), 34);
+    }
+    const QImage rows = list->grab().toImage();
+    QCOMPARE(QColor(rows.pixel(list->width() - 3, 34 + 2)).name(), QStringLiteral("#ffffff"));
+
+    auto *prompt = tab->findChild<QLabel *>(QStringLiteral("labelPromptText"));
+    QVERIFY(prompt);
+    QVERIFY2(qAbs(DarkestGrey(prompt) - 0x66) <= 12, qPrintable(QString::number(DarkestGrey(prompt))));
+
+    const struct
+    {
+        const char *button;
+        const char *picture;
+    } buttons[] = {{"btnFind", ":/images/roomimages/findRoom.png"},
+                   {"btnCreateRoom", ":/images/roomimages/creatRoom.png"}};
+    for (const auto &b : buttons) {
+        auto *button = tab->findChild<QPushButton *>(QLatin1String(b.button));
+        QVERIFY(button);
+        const double share = ShareOfPicture(button, QLatin1String(b.picture));
+        QVERIFY2(share > 0.9, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(b.button)).arg(share)));
     }
 }
 

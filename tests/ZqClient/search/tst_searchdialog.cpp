@@ -52,7 +52,7 @@ void Type(QLineEdit *box, const QString &text)
 
 QString Nick(const _st_LikeMenInfo &p)
 {
-    return SearchReplies::FieldText(p.szNickName);
+    return fixedfield::Utf8(p.szNickName);
 }
 
 } // namespace
@@ -279,12 +279,12 @@ private slots:
         QCOMPARE(dialog->Form()->stackedWidgetFriend->currentIndex(), 0);
         QCOMPARE(dialog->Form()->labelTitleFriendContent->text(), QString());
         const _st_LikeMenInfo p = dialog->FindFriends().value(7);
-        QCOMPARE(SearchReplies::FieldText(p.szZqId), QString("500007"));
+        QCOMPARE(fixedfield::Utf8(p.szZqId), QString("500007"));
         QCOMPARE(p.nArea, 610000);
         QCOMPARE(p.nSex, 1);
         QCOMPARE(p.nAge, 27);
         QCOMPARE(p.nHeadPic, 7);
-        QCOMPARE(SearchReplies::FieldText(p.szSignature), QString("签名7"));
+        QCOMPARE(fixedfield::Utf8(p.szSignature), QString("签名7"));
     }
 
     void roomListsFixUpAndCountPagesFromN()
@@ -430,8 +430,8 @@ private slots:
         m_core->File(kLookup, LookupReply("880001", 0, fullName, 3, 0, 20, fullSignature));
         QTRY_COMPARE(dialog->AddDialogs().size(), 1);
         AddFriendAndRoomDialog *wizard = dialog->AddDialogs().value("880001");
-        QCOMPARE(SearchReplies::FieldText(wizard->Person().szNickName), fullName);
-        QCOMPARE(SearchReplies::FieldText(wizard->Person().szSignature), fullSignature);
+        QCOMPARE(fixedfield::Utf8(wizard->Person().szNickName), fullName);
+        QCOMPARE(fixedfield::Utf8(wizard->Person().szSignature), fullSignature);
         wizard->reject();
 
         QList<Person> people = People(1);
@@ -525,9 +525,9 @@ private slots:
         QCOMPARE(wizard->NextCount(), shown ? 0 : 1);
         QCOMPARE(wizard->RecommendFriends().size(), 3);
         const _st_LikeMenInfo &p = wizard->Person();
-        QCOMPARE(SearchReplies::FieldText(p.szZqId), QString("880001"));
+        QCOMPARE(fixedfield::Utf8(p.szZqId), QString("880001"));
         QCOMPARE(Nick(p), QString("老张"));
-        QCOMPARE(SearchReplies::FieldText(p.szSignature), QString("签名"));
+        QCOMPARE(fixedfield::Utf8(p.szSignature), QString("签名"));
         QCOMPARE(p.nHeadPic, 12);
         QCOMPARE(p.nSex, 1);
         QCOMPARE(p.nAge, 30);

@@ -49,7 +49,7 @@ QStringList Ids(const QMap<int, _st_LikeMenInfo> &map)
 {
     QStringList out;
     for (const auto &p : map)
-        out << SearchReplies::FieldText(p.szZqId);
+        out << fixedfield::Utf8(p.szZqId);
     return out;
 }
 
@@ -127,8 +127,8 @@ private slots:
         QCOMPARE(Ids(dialog->FindFriends()), Ids(dialog->RecommendFriends()));
         const ImLoginPeer::SearchPerson first = ImLoginPeer::SearchPeople().at(0);
         const _st_LikeMenInfo held = dialog->RecommendFriends().value(0);
-        QCOMPARE(SearchReplies::FieldText(held.szNickName), first.nick);
-        QCOMPARE(SearchReplies::FieldText(held.szSignature), first.signature);
+        QCOMPARE(fixedfield::Utf8(held.szNickName), first.nick);
+        QCOMPARE(fixedfield::Utf8(held.szSignature), first.signature);
         QCOMPARE(held.nArea, first.area);
         QCOMPARE(held.nAge, first.age);
         QCOMPARE(held.nHeadPic, first.headPic);
@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(dialog->FindRooms().size(), 6);
         for (int i = 0; i < 6; ++i) {
             const _st_RoomInfo room = dialog->FindRooms().value(i);
-            QCOMPARE(SearchReplies::FieldText(room.szRoomName), rooms.at(i).name);
+            QCOMPARE(fixedfield::Utf8(room.szRoomName), rooms.at(i).name);
             QCOMPARE(room.nMemberCount, rooms.at(i).members);
             QCOMPARE(room.nRoomLevel, rooms.at(i).kind);
             // Ordinary rooms (kind 0) show the picture of their type.
@@ -185,7 +185,7 @@ private slots:
         QTRY_COMPARE(dialog->AddDialogs().size(), 1);
         AddFriendAndRoomDialog *wizard = dialog->AddDialogs().value(person.id);
         QVERIFY(wizard->isVisible());
-        QCOMPARE(SearchReplies::FieldText(wizard->Person().szNickName), person.nick);
+        QCOMPARE(fixedfield::Utf8(wizard->Person().szNickName), person.nick);
         QCOMPARE(wizard->Person().nHeadPic, person.headPic);
         QCOMPARE(wizard->RecommendFriends().size(), 20); // the lookup asked for them first
         wizard->reject();
@@ -244,7 +244,7 @@ private slots:
         QTRY_VERIFY2(CapturedLog::Text().contains(logged), qPrintable(CapturedLog::Text()));
         // The link keeps working: an answer that follows is taken whole.
         dialog->OnBtnSearchRoom();
-        dialog->SearchRoomByKeyword(QStringLiteral("快三"));
+        dialog->SearchRoomByKeyword(QStringLiteral("晨光球"));
         QTRY_COMPARE(dialog->FindRooms().size(), 1);
         QCOMPARE(dialog->FindFriends().size(), people);
         QVERIFY(dialog->AddDialogs().isEmpty());

@@ -35,6 +35,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 Q_DECLARE_METATYPE(QMargins)
 
 namespace {
@@ -505,6 +507,17 @@ class TestConditionSelect : public QObject
 {
     Q_OBJECT
 
+    // The rows that only read the built panel's geometry share one panel:
+    // building one per row made these tables the bulk of the run under load.
+    FilterEngine m_readEngine;
+    std::unique_ptr<ConditionSelect> m_readPanel;
+    ConditionSelect &ReadOnlyPanel()
+    {
+        if (!m_readPanel)
+            m_readPanel = std::make_unique<ConditionSelect>(m_readEngine);
+        return *m_readPanel;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -512,7 +525,11 @@ private slots:
         QLoggingCategory::setFilterRules(QStringLiteral("sievo.conditionselect.debug=true"));
         CapturedLog::Install();
     }
-    void cleanupTestCase() { CapturedLog::Uninstall(); }
+    void cleanupTestCase()
+    {
+        m_readPanel.reset();
+        CapturedLog::Uninstall();
+    }
     void init() { CapturedLog::Clear(); }
 
     // ---- The object tree --------------------------------------------------------
@@ -672,8 +689,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(int, column);
         QFETCH(int, rowSpan);
-        FilterEngine engine;
-        ConditionSelect panel(engine);
+        ConditionSelect &panel = ReadOnlyPanel();
         auto *layout = panel.findChild<QGridLayout *>(grid);
         QVERIFY(layout);
         QWidget *w = Find<QWidget>(panel, name);
@@ -760,8 +776,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QSize, minimum);
         QFETCH(QSize, maximum);
-        FilterEngine engine;
-        ConditionSelect panel(engine);
+        ConditionSelect &panel = ReadOnlyPanel();
         QWidget *w = name == QLatin1String("ConditionSelect") ? &panel : Find<QWidget>(panel, name);
         QVERIFY(w);
         QCOMPARE(w->minimumSize(), minimum);
@@ -799,8 +814,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, spacing);
         QFETCH(QMargins, margins);
-        FilterEngine engine;
-        ConditionSelect panel(engine);
+        ConditionSelect &panel = ReadOnlyPanel();
         auto *layout = panel.findChild<QLayout *>(name);
         QVERIFY(layout);
         if (spacing != -2)
@@ -1153,7 +1167,8 @@ private slots:
         const QList<QComboBox *> boxes = panel.findChildren<QComboBox *>();
         QCOMPARE(boxes.size(), 4 + 20 + 7);
         for (QComboBox *box : boxes) {
-            QVERIFY2(qobject_cast<FouceDelegate *>(box->itemDelegate()), qPrintable(box->objectName()));
+            QVERIFY2(qobject_cast<Sievo::FouceDelegate *>(box->itemDelegate()),
+                     qPrintable(box->objectName()));
             delegates << box->itemDelegate();
         }
         QCOMPARE(delegates.size(), boxes.size());

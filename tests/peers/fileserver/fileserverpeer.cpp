@@ -5,6 +5,9 @@
 
 #include <QCryptographicHash>
 #include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 constexpr int kHead = 13;
@@ -22,6 +25,36 @@ QByteArray Field(const QByteArray &bytes, int width)
 FileServerPeer::FileServerPeer(QObject *parent) : QObject(parent)
 {
     m_peer.SetFrameHandler([this](LoopbackPeer &, const QByteArray &payload) { OnFrame(payload); });
+}
+
+FileServerPeer::~FileServerPeer() = default;
+
+bool FileServerPeer::SetStorageDir(const QString &dir)
+{
+    if (!QDir().mkpath(dir))
+        return false;
+    m_storageDir = dir;
+    return true;
+}
+
+QByteArray FileServerPeer::Uploaded() const
+{
+    QFile file(m_uploadPath);
+    return !m_uploadPath.isEmpty() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void FileServerPeer::StorePiece(quint32 position, const QByteArray &data)
+{
+    // The announced size bounds the file: a lying position cannot make the
+    // peer write gigabytes.
+    if (quint64(position) + quint64(data.size()) > m_uploadSize) {
+        qWarning() << "FileServerPeer: upload piece at" << position << "of" << data.size()
+                   << "bytes reaches past the announced size" << m_uploadSize << "; not written";
+        return;
+    }
+    QFile file(m_uploadPath);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(position) || file.write(data) != data.size())
+        qWarning().noquote() << "FileServerPeer: cannot write the upload to" << m_uploadPath;
 }
 
 void FileServerPeer::SetDownload(const QByteArray &name, const QByteArray &data)
@@ -94,6 +127,22 @@ void FileServerPeer::OnFrame(const QByteArray &payload)
         m_uploadName = name;
         m_uploadDigest = digest.left(digest.indexOf('\0') < 0 ? 32 : digest.indexOf('\0'));
         m_uploadSize = position;
+        if (m_storageDir.isEmpty()) {
+            m_ownStorage = std::make_unique<QTemporaryDir>();
+            m_storageDir = m_ownStorage->path();
+        }
+        // One file for each sender, receiver and name; a new request starts it again.
+        m_uploadPath =
+            QDir(m_storageDir)
+                .filePath(
+                    QString::fromLatin1(
+                        QCryptographicHash::hash(sender + receiver + name, QCryptographicHash::Md5).toHex()) +
+                    QStringLiteral(".upload"));
+        {
+            QFile file(m_uploadPath);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                qWarning().noquote() << "FileServerPeer: cannot make the upload file" << m_uploadPath;
+        }
         m_peer.SendFrame(Head(6, m.sequence) + Body(sender, receiver, name, digest, 0, m_uploadResult));
         break;
     case 7: {
@@ -102,11 +151,12 @@ void FileServerPeer::OnFrame(const QByteArray &payload)
         m_pieceSizes.append(int(result));
         if (QCryptographicHash::hash(data, QCryptographicHash::Md5) != digest.left(16))
             ++m_badPieces;
-        if (m_uploaded.size() < int(position + result))
-            m_uploaded.resize(int(position + result));
-        m_uploaded.replace(int(position), data.size(), data);
+        if (!m_uploadPath.isEmpty())
+            StorePiece(position, data);
         if (index == m_releaseAtPiece) {
             m_peer.SendFrame(Head(3, 0) + LeWriter().bytes(Field(receiver, 12)).u32(15).data());
+        } else if (index == m_silentAtPiece) {
+            // no acknowledgement: the client waits
         } else if (index == m_closeAtPiece) {
             m_peer.CloseClients();
         } else {
@@ -163,13 +213,19 @@ void FileServerPeer::SendPiece(quint32 sequence, quint32 position)
         m_peer.SendFrame(Head(3, 0) + LeWriter().bytes(Field(m_receiver, 12)).u32(15).data());
         return;
     }
+    if (index >= m_silentAtPiece && m_silentAtPiece >= 0)
+        return;
+    if (index == m_repeatPiece && position >= quint32(kPiece))
+        position -= kPiece;
     QByteArray data = m_downloadData.mid(int(position), kPiece);
     const QByteArray digest = QCryptographicHash::hash(data, QCryptographicHash::Md5);
     if (index == m_corruptPiece && !data.isEmpty())
         data[0] = char(data.at(0) ^ 0x5A);
     QByteArray area = data;
     area.append(QByteArray(kPiece - area.size(), '\0'));
-    m_peer.SendFrame(Head(7, sequence) +
-                     Body(m_sender, m_receiver, m_downloadName, digest, position, quint32(data.size())) +
-                     area);
+    QByteArray body =
+        Body(m_sender, m_receiver, m_downloadName, digest, position, quint32(data.size())) + area;
+    if (index == m_shortPiece)
+        body.truncate(200);
+    m_peer.SendFrame(Head(7, sequence) + body);
 }

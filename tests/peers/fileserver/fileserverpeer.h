@@ -5,6 +5,11 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QTemporaryDir;
 
 /**
  * @brief A file server on 127.0.0.1, built field by field from the protocol
@@ -12,7 +17,10 @@
  *
  * Echo (1) is answered with 2. Uploads: request 5 is answered with 6 (a
  * position and a result), every piece 7 is checked against its MD5 and
- * acknowledged with 6, then 9 and the release 3 are taken. Downloads: request
+ * acknowledged with 6, then 9 and the release 3 are taken; the pieces are
+ * written to a file on disk (in a folder of the peer's own, or the one given
+ * with SetStorageDir), never held in memory, and a piece that reaches past the
+ * size the request announced is logged and not written. Downloads: request
  * 16 is answered with notice 5, its acknowledgement 6 starts the pieces 7,
  * every 8 brings the next piece and the last is followed by 9.
  */
@@ -31,6 +39,12 @@ public:
     };
 
     explicit FileServerPeer(QObject *parent = nullptr);
+    ~FileServerPeer() override;
+
+    /** @brief Uploads go to files in @p dir from now on (made when missing); false when it cannot be made. */
+    bool SetStorageDir(const QString &dir);
+    /** @brief The file of the current (last) upload; empty before the first request 5. */
+    QString UploadPath() const { return m_uploadPath; }
 
     bool Listen() { return m_peer.Listen(); }
     quint16 Port() const { return m_peer.Port(); }
@@ -50,6 +64,12 @@ public:
     void SetNoticeSize(qint64 size) { m_noticeSize = size; }
     /** @brief Flip one byte of download piece @p piece after its digest was taken. */
     void SetCorruptPiece(int piece) { m_corruptPiece = piece; }
+    /** @brief Send the piece before download piece @p piece again in its place. */
+    void SetRepeatPiece(int piece) { m_repeatPiece = piece; }
+    /** @brief Send download piece @p piece with only the first 200 bytes of its body. */
+    void SetShortPiece(int piece) { m_shortPiece = piece; }
+    /** @brief Send nothing more from download piece @p piece on (uploads: no acknowledgement of it). */
+    void SetSilentAtPiece(int piece) { m_silentAtPiece = piece; }
 
     QList<Message> Messages() const { return m_messages; }
     QList<quint32> Commands() const;
@@ -59,8 +79,8 @@ public:
     QByteArray UploadName() const { return m_uploadName; }
     QByteArray UploadDigestText() const { return m_uploadDigest; }
     quint32 UploadSize() const { return m_uploadSize; }
-    /** @brief Bytes of the upload put together from the pieces at their positions. */
-    QByteArray Uploaded() const { return m_uploaded; }
+    /** @brief Bytes of the upload put together from the pieces at their positions, read from its file. */
+    QByteArray Uploaded() const;
     QList<int> PieceSizes() const { return m_pieceSizes; }
     int BadPieces() const { return m_badPieces; }
     bool ReleaseReceived() const { return m_releaseCount > 0; }
@@ -88,12 +108,18 @@ private:
     int m_releaseAtPiece = -1;
     int m_closeAtPiece = -1;
     int m_corruptPiece = -1;
+    int m_repeatPiece = -1;
+    int m_shortPiece = -1;
+    int m_silentAtPiece = -1;
     qint64 m_noticeSize = -1;
     QByteArray m_echoId;
     QByteArray m_sender, m_receiver;
     QByteArray m_uploadName, m_uploadDigest;
     quint32 m_uploadSize = 0;
-    QByteArray m_uploaded;
+    void StorePiece(quint32 position, const QByteArray &data);
+    std::unique_ptr<QTemporaryDir> m_ownStorage;
+    QString m_storageDir;
+    QString m_uploadPath;
     QList<int> m_pieceSizes;
     int m_badPieces = 0;
     int m_releaseCount = 0;

@@ -173,7 +173,10 @@ void ImLoginPeer::OnNewConnection()
         m_clients.append(c);
         connect(socket, &QTcpSocket::readyRead, this, [this, index] { OnReadyRead(index); });
         connect(socket, &QTcpSocket::disconnected, this, [this, index] {
+            const QString gone = QString::fromUtf8(m_clients.at(index).loggedInId);
             m_clients[index].loggedInId.clear();
+            if (!gone.isEmpty())
+                PushOnlineListsAbout(gone);
             emit clientDisconnected(index);
         });
     }
@@ -303,6 +306,7 @@ void ImLoginPeer::AnswerLogin(const Login &login, quint32 sequence)
     if (m_connectResult == 0) {
         m_clients[login.client].loggedInId = IdText(login.id);
         m_clients[login.client].status = login.status;
+        PushOnlineListsAbout(QString::fromUtf8(IdText(login.id)));
         emit loggedIn(QString::fromUtf8(IdText(login.id)));
     }
 }

@@ -227,6 +227,13 @@ public:
     }
     /** @brief The logged-in friends of @p id as the answer to 5 lists them. */
     QList<OnlineEntry> OnlineFriendsOf(const QString &id) const;
+    /**
+     * @brief With @p on, a known account that logs in or whose connection
+     * ends makes the peer push the online list (4101, the answer to 5 as
+     * it stands then) to each of its friends that is logged in, as a server
+     * tells friends that someone came online or went away.
+     */
+    void SetPushOnlineLists(bool on) { m_pushOnlineLists = on; }
     /** @brief What a join request (89) for room @p roomId is answered with (4185). */
     struct JoinAnswer
     {
@@ -304,6 +311,11 @@ private:
 
     // Online list and rooms (imroomspeer.cpp).
     bool HandleRoomsAndOnline(int client, const Message &message);
+    /** @brief The online-list body (4101) for the account logged in at @p client; @p idField heads it. */
+    QByteArray OnlineListBody(int client, const QByteArray &idField) const;
+    /** @brief Pushes 4101 to every logged-in friend of @p id (SetPushOnlineLists). */
+    void PushOnlineListsAbout(const QString &id);
+    bool m_pushOnlineLists = false;
     bool m_onlineChosen = false;
     QList<OnlineEntry> m_onlineEntries;
     int m_onlineLyingCount = -1;

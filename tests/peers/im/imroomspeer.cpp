@@ -59,6 +59,37 @@ QList<ImLoginPeer::OnlineEntry> ImLoginPeer::OnlineFriendsOf(const QString &id) 
     return entries;
 }
 
+QByteArray ImLoginPeer::OnlineListBody(int client, const QByteArray &idField) const
+{
+    const QString asker = QString::fromUtf8(m_clients.at(client).loggedInId);
+    QList<OnlineEntry> entries = OnlineFriendsOf(asker);
+    if (m_onlineChosen)
+        entries += m_onlineEntries;
+    const quint32 count = m_onlineLyingCount >= 0 ? quint32(m_onlineLyingCount) : quint32(entries.size());
+    LeWriter w;
+    w.bytes(IdBytes(idField)).u32(0).u32(count).u32(0).u32(count); // id, result, total, first, in packet
+    for (const OnlineEntry &e : qAsConst(entries))
+        w.text(e.id, 12)      // 0 account id
+            .text(e.nick, 32) // 12 nick name
+            .u32(e.picture)   // 44 head picture
+            .u32(0)           // 48
+            .u32(e.status)    // 52 online status
+            .u32(0);          // 56
+    return w.data();
+}
+
+void ImLoginPeer::PushOnlineListsAbout(const QString &id)
+{
+    if (!m_pushOnlineLists || !m_accounts.contains(id))
+        return;
+    for (const QString &friendId : m_accounts.value(id).friends) {
+        const int index = ClientLoggedInAs(friendId.toUtf8());
+        if (index < 0 || m_clients.at(index).socket.isNull())
+            continue;
+        SendAnswer(index, 4101, OnlineListBody(index, m_clients.at(index).loggedInId));
+    }
+}
+
 bool ImLoginPeer::HandleRoomsAndOnline(int client, const Message &m)
 {
     const QByteArray &b = m.plainBody;
@@ -67,20 +98,7 @@ bool ImLoginPeer::HandleRoomsAndOnline(int client, const Message &m)
     if (m.command == 5 && (m_onlineChosen || knownAsker)) {
         if (b.size() < kIdSize)
             return true;
-        QList<OnlineEntry> entries = OnlineFriendsOf(asker);
-        if (m_onlineChosen)
-            entries += m_onlineEntries;
-        const quint32 count = m_onlineLyingCount >= 0 ? quint32(m_onlineLyingCount) : quint32(entries.size());
-        LeWriter w;
-        w.bytes(b.left(kIdSize)).u32(0).u32(count).u32(0).u32(count); // id, result, total, first, in packet
-        for (const OnlineEntry &e : qAsConst(entries))
-            w.text(e.id, 12)      // 0 account id
-                .text(e.nick, 32) // 12 nick name
-                .u32(e.picture)   // 44 head picture
-                .u32(0)           // 48
-                .u32(e.status)    // 52 online status
-                .u32(0);          // 56
-        SendAnswer(client, 4101, w.data(), m.sequence);
+        SendAnswer(client, 4101, OnlineListBody(client, b.left(kIdSize)), m.sequence);
         return true;
     }
     if (m.command == 89 && b.size() >= 20) {

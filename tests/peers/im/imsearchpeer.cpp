@@ -53,15 +53,15 @@ bool AgeMatches(int index, int age)
 QList<ImLoginPeer::SearchPerson> ImLoginPeer::SearchPeople()
 {
     static const char *const surnames[] = {"王", "李", "张", "刘", "陈", "杨"};
-    static const char *const given[] = {"彩民", "彩虹",  "彩票迷", "幸运星", "彩霞",
-                                        "大奖", "快乐8", "彩云",   "双色球", "彩之友"};
+    static const char *const given[] = {"彩民", "彩虹", "彩票迷", "幸运星", "彩霞",
+                                        "大奖", "星河", "彩云",   "晨光",   "彩之友"};
     QList<SearchPerson> people;
     for (int i = 0; i < 60; ++i) {
         SearchPerson p;
         p.id = QString::number(880000 + i);
         p.nick = QString::fromUtf8(surnames[i % 6]) + QString::fromUtf8(given[i % 10]) + QString::number(i);
         p.signature =
-            i % 6 == 0 ? QStringLiteral("每天一注，坚持就是胜利") : QStringLiteral("快三彩票爱好者");
+            i % 6 == 0 ? QStringLiteral("每天一注，坚持就是胜利") : QStringLiteral("云海乐彩票爱好者");
         p.area = kAreas[i % 5];
         p.sex = i % 2;
         p.age = 16 + (i * 7) % 40;
@@ -73,8 +73,8 @@ QList<ImLoginPeer::SearchPerson> ImLoginPeer::SearchPeople()
 
 QList<ImLoginPeer::SearchRoom> ImLoginPeer::SearchRooms()
 {
-    static const char *const names[] = {"快三交流群", "双色球研究", "彩票同事群", "游戏大厅", "快乐8讨论",
-                                        "兴趣小组",   "11选5专家",  "彩民之家",   "休闲游戏"};
+    static const char *const names[] = {"晨光球交流群", "云海乐研究", "彩票同事群", "游戏大厅", "星河码讨论",
+                                        "兴趣小组",     "青竹码专家", "彩民之家",   "休闲游戏"};
     QList<SearchRoom> rooms;
     for (int i = 0; i < 9; ++i) {
         SearchRoom r;

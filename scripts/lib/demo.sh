@@ -1,0 +1,334 @@
+# Shell functions the run scripts (scripts/run, scripts/run-brimle) and the
+# demo steps (scripts/demo-steps) share. Sourced; they expect $peer (the
+# built zqpeer) and $run_dir (where pictures go).
+#
+# A step waits for the state it needs instead of sleeping a fixed time, and
+# checks that it reached the window or state a picture is named after before
+# the picture is saved: the functions below fail (status 1, with a line on
+# stderr) when what they wait for does not come within their bound.
+
+# wait_for SECONDS COMMAND [ARGS...]: runs COMMAND every 0.1 s until it
+# succeeds; fails when SECONDS pass first (counted by the clock, so a slow
+# COMMAND on a loaded machine does not stretch the bound).
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  while :; do
+    "$@" && return 0
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# window_named TITLE [PID]: the first visible window whose title matches the
+# regular expression TITLE (of process PID when given); fails when none.
+window_named() {
+  local found
+  if [ -n "${2:-}" ]; then
+    found=$(xdotool search --all --onlyvisible --pid "$2" --name "$1" 2>/dev/null | head -1)
+  else
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+  fi
+  [ -n "$found" ] && echo "$found"
+}
+
+# wait_window SECONDS TITLE [PID]: prints the window once it is visible.
+wait_window() {
+  local seconds=$1 id="" deadline=$((SECONDS + $1))
+  shift
+  while :; do
+    id=$(window_named "$@") && { echo "$id"; return 0; }
+    [ "$SECONDS" -lt "$deadline" ] || break
+    sleep 0.1
+  done
+  echo "no visible window \"$1\" within $seconds s" >&2
+  return 1
+}
+
+# window_visible WINDOW: the window is mapped and viewable.
+# window_gone SECONDS WINDOW: the window is no longer visible (closed or hidden) within SECONDS.
+window_visible() { xdotool search --onlyvisible --name '.*' 2>/dev/null | grep -qx "$1"; }
+window_gone() {
+  local seconds=$1 window=$2
+  wait_for "$seconds" eval '! window_visible "$window"'
+}
+
+# window_area WINDOW: "X,Y,W,H" of the window on the screen.
+window_area() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")" || return 1
+  echo "$X,$Y,$WIDTH,$HEIGHT"
+}
+
+# log_count FILE TEXT: how many lines of FILE hold TEXT (0 when none or no file).
+log_count() { grep -cF -- "$2" "$1" 2>/dev/null || true; }
+
+# wait_log SECONDS FILE TEXT [BEFORE]: FILE holds more than BEFORE (default 0)
+# lines with TEXT within SECONDS.
+wait_log() {
+  local seconds=$1 file=$2 text=$3 before=${4:-0}
+  wait_for "$seconds" eval '[ "$(log_count "$file" "$text")" -gt "$before" ]' && return 0
+  echo "the log $(basename "$file") did not show within $seconds s: $text" >&2
+  return 1
+}
+
+# colour_share AREA COLOUR: how many pixels of the screen area "X,Y,W,H" have
+# the colour "#rrggbb" (0 when none).
+colour_share() {
+  "$peer" --colours "$1" --top 64 2>/dev/null | awk -v c="$2" '$1 == c { print $2; found = 1 } END { if (!found) print 0 }'
+}
+
+# grab_window NAME WINDOW [DELAY_MS]: after DELAY_MS (default 300, time to
+# paint) saves the screen to $run_dir/NAME.png, but only while WINDOW is
+# visible and its area is not blank; fails otherwise, with no picture.
+grab_window() {
+  local name=$1 window=$2 delay=${3:-300} area
+  if ! window_visible "$window"; then
+    echo "$name: the window $window is not visible; no picture" >&2
+    return 1
+  fi
+  area=$(window_area "$window") || return 1
+  "$peer" --grab "$run_dir/$name.png" --delay "$delay" --window "$area" >/dev/null || {
+    echo "$name: no picture (the window's area was blank or could not be saved)" >&2
+    return 1
+  }
+  echo "run: screenshot: $run_dir/$name.png"
+}
+
+# pictures_differ: fails, naming them, when two pictures of $run_dir are
+# byte-identical (a step whose input changed nothing on the screen).
+pictures_differ() {
+  local same
+  same=$(cd "$run_dir" && md5sum -- *.png 2>/dev/null | sort | uniq -w32 -D | awk '{ print $2 }')
+  [ -z "$same" ] && return 0
+  echo "run: byte-identical pictures:" $same >&2
+  return 1
+}
+
+# ---- Clicks and what they change --------------------------------------------
+
+# at WINDOW DX DY [double|right]: a click at DX,DY from the window's top left
+# corner, wherever the window is now.
+at() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")" || return 1
+  xdotool mousemove --sync $((X + $2)) $((Y + $3))
+  case "${4:-}" in
+    double) xdotool click --repeat 2 --delay 80 1 ;;
+    right) xdotool click 3 ;;
+    *) xdotool click 1 ;;
+  esac
+}
+
+# area_of WINDOW DX DY W H: "X,Y,W,H" of a part of the window on the screen.
+area_of() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")" || return 1
+  echo "$((X + $2)),$((Y + $3)),$4,$5"
+}
+
+# look AREA: a short fingerprint of what the screen area shows.
+look() { "$peer" --colours "$1" --top 24 2>/dev/null | md5sum | cut -c1-32; }
+
+# settled AREA [SECONDS]: the area shows the same twice, 0.3 s apart (the
+# program has caught up with what it was asked); within SECONDS (default 10).
+settled() {
+  local area=$1 deadline=$((SECONDS + ${2:-10})) a b
+  a=$(look "$area")
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    sleep 0.3
+    b=$(look "$area")
+    [ "$a" = "$b" ] && return 0
+    a=$b
+  done
+  echo "the screen area $area did not settle within ${2:-10} s" >&2
+  return 1
+}
+
+# changed_settled AREA BEFORE [SECONDS]: the area no longer shows BEFORE
+# (a look) and has settled; within SECONDS (default 10) each.
+changed_settled() {
+  changed "$@" && settled "$1" "${3:-10}"
+}
+
+# ---- The demo's draws and their win prompts --------------------------------
+# Every 20 s the demo server announces an issue of kind 101 and draws it 8 s
+# later ("... announced at MS", "... drawn at MS" in its log, MS since the
+# epoch); the client then slides a win prompt up at the screen's bottom right
+# for 20 s, where it may cover what a step clicks. A step clears the prompts
+# and makes sure no draw comes while it clicks (quiet_for). Needs $peer_log,
+# $peer_started_ms and $client_pid (and $second_pid when set).
+
+# next_draw_ms: milliseconds until the next draw (0 or less: due now).
+next_draw_ms() {
+  local announced drawn last now
+  announced=$(log_count "$peer_log" " announced at ")
+  drawn=$(log_count "$peer_log" " drawn at ")
+  now=$(date +%s%3N)
+  if [ "$announced" -eq 0 ]; then echo $((peer_started_ms + 28000 - now)); return; fi
+  last=$(sed -n 's/.* announced at \([0-9]*\)$/\1/p' "$peer_log" | tail -1)
+  if [ "$drawn" -lt "$announced" ]; then echo $((last + 8000 - now)); else echo $((last + 28000 - now)); fi
+}
+
+# windows_of PID: the visible windows of the process, one a line.
+windows_of() { xdotool search --all --onlyvisible --pid "$1" --name '.*' 2>/dev/null || true; }
+
+# prompts: the visible win prompts of the demo's clients, one a line (the
+# only windows of the client of their size, 372 x 231 with the shadow).
+prompts() {
+  local pid w
+  for pid in "$client_pid" ${second_pid:-}; do
+    for w in $(windows_of "$pid"); do
+      [ "$(window_area "$w" 2>/dev/null | cut -d, -f3,4)" = "372,231" ] && echo "$w"
+    done
+  done
+  return 0
+}
+
+# close_prompts: closes every visible win prompt by its close button (the
+# top right corner) and waits until they are gone.
+close_prompts() {
+  local prompt
+  # Its close button: 22 px from its right, 30 px from its top.
+  for prompt in $(prompts); do
+    at "$prompt" "$(($(window_area "$prompt" | cut -d, -f3) - 22))" 30 2>/dev/null || true
+  done
+  wait_for 5 eval '[ -z "$(prompts)" ]' && return 0
+  echo "a win prompt did not close" >&2
+  return 1
+}
+
+# quiet_for SECONDS: no win prompt shows now and no draw comes within
+# SECONDS: when one is due sooner, its prompt is waited for and closed.
+quiet_for() {
+  local drawn
+  if [ "$(next_draw_ms)" -lt $((($1 + 1) * 1000)) ]; then
+    drawn=$(log_count "$peer_log" " drawn at ")
+    wait_log 40 "$peer_log" " drawn at " "$drawn" || return 1
+    # The prompt needs a moment to come up; without one there is nothing to close.
+    wait_for 5 eval '[ -n "$(prompts)" ]' || true
+  fi
+  close_prompts
+}
+
+# new_window PID BEFORE [SECONDS]: prints a visible window of PID that the
+# list BEFORE (window ids, one a line, as windows_of printed them) does not
+# hold, leaving win prompts aside; within SECONDS (default 10).
+new_window() {
+  local pid=$1 before=$2 seconds=${3:-10} w deadline=$((SECONDS + ${3:-10}))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    for w in $(windows_of "$pid"); do
+      grep -qx "$w" <<<"$before" && continue
+      [ "$(window_area "$w" 2>/dev/null | cut -d, -f3,4)" = "372,231" ] && continue
+      echo "$w"
+      return 0
+    done
+    sleep 0.1
+  done
+  echo "no new window of process $pid within $seconds s" >&2
+  return 1
+}
+
+# paste TEXT: TEXT through the clipboard into the focused field (xdotool
+# cannot type Chinese).
+paste() {
+  printf '%s' "$1" | xclip -selection clipboard
+  xdotool key --clearmodifiers ctrl+v
+}
+
+# changed AREA BEFORE [SECONDS]: the area no longer shows BEFORE (a look);
+# within SECONDS (default 10). For areas where something keeps moving (a
+# flashing row) that never settle.
+changed() {
+  local area=$1 before=$2 seconds=${3:-10}
+  wait_for "$seconds" eval '[ "$(look "$area")" != "$before" ]' && return 0
+  echo "the screen area $area did not change within $seconds s" >&2
+  return 1
+}
+
+# ---- Rows of the main window's lists -----------------------------------------
+
+# list_rows WINDOW DX W [keep]: the rows of the main window's list (from 145
+# px below its top to 75 px above its bottom) that hold something in the
+# column DX..DX+W from its left, as the window-relative y of each row's
+# middle, one a line, top first. The pointer first leaves the window to its
+# right, so that no row is lit up under it (with "keep" it stays, as during a
+# drag).
+list_rows() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")" || return 1
+  if [ "${4:-}" != keep ]; then
+    xdotool mousemove --sync $((X + WIDTH + 8)) $((Y + HEIGHT / 2))
+    sleep 0.2
+  fi
+  "$peer" --rows "$((X + $2)),$((Y + 145)),$3,$((HEIGHT - 220))" 2>/dev/null | awk -v top="$Y" '{ print int(($1 + $2) / 2) - top }'
+}
+# group_rows WINDOW [keep]: the friend page's group rows (their fold arrows,
+# 14 px in); friend_rows WINDOW [keep]: its friend rows (their head
+# pictures, 26 px in).
+group_rows() { list_rows "$1" 14 8 "${2:-}"; }
+friend_rows() { list_rows "$1" 26 8 "${2:-}"; }
+# row_at N LIST: the Nth (1-based) line of LIST; fails when there is none.
+row_at() { local y; y=$(sed -n "${1}p" <<<"$2"); [ -n "$y" ] && echo "$y"; }
+
+# strays: the visible windows of the demo's clients besides their main
+# windows and the win prompts, one a line: what a step left open.
+strays() {
+  local pid w
+  for pid in "$client_pid" ${second_pid:-}; do
+    for w in $(windows_of "$pid"); do
+      [ "$w" = "$main_win" ] || [ "$w" = "${second_win:-}" ] && continue
+      [ "$(window_area "$w" 2>/dev/null | cut -d, -f3,4)" = "372,231" ] && continue
+      echo "$w"
+    done
+  done
+  return 0
+}
+
+# close_strays: what a step left open is closed (Escape, as a dialog takes
+# it; hidden from the screen when that does not help), so that the next step
+# starts from the main windows; fails when there was something to close.
+close_strays() {
+  local left w
+  left=$(strays)
+  [ -z "$left" ] && return 0
+  for w in $left; do
+    echo "run: closing the window \"$(xdotool getwindowname "$w" 2>/dev/null)\" a step left open" >&2
+    xdotool windowactivate --sync "$w" key Escape 2>/dev/null || true
+    window_gone 3 "$w" || xdotool windowunmap "$w" 2>/dev/null || true
+  done
+  return 1
+}
+
+# chat_view WINDOW: the area of a chat window above its input, which holds a
+# blinking cursor once focused (the whole window never stands still).
+chat_view() { area_of "$1" 0 0 "$(window_area "$1" | cut -d, -f3)" 380; }
+
+# ---- The main window's tabs -------------------------------------------------
+# The tab row lies 122 px below the window's top (its 6-pixel shadow included);
+# the friends' tab is the first (41 px from the left), the rooms' tab the
+# second (111 px), the lottery tab the third (181 px). The page they switch
+# lies below the row.
+
+tab_page() { area_of "$1" 10 140 260 300; }
+
+# open_tab WINDOW DX: the tab at DX clicked once the window has been quiet,
+# and the page checked to have replaced what it showed and to stand still.
+open_tab() {
+  local page before
+  page=$(tab_page "$1") || return 1
+  quiet_for 5 || return 1
+  before=$(look "$page")
+  at "$1" "$2" 122
+  changed_settled "$page" "$before"
+}
+
+# back_to_friends_tab WINDOW: the friends' tab clicked and its page checked
+# to have replaced the one shown.
+back_to_friends_tab() {
+  local page shown
+  page=$(tab_page "$1") || return 1
+  shown=$(look "$page")
+  at "$1" 41 122
+  changed "$page" "$shown"
+}
