@@ -501,6 +501,10 @@ void LoginSession::RunNextStep()
                           !chatDb->TableHasRows(QStringLiteral("friendList")) ||
                           config.GetFriendListCount() < 0 ||
                           chatDb->CountFriends() < config.GetFriendListCount();
+        // Marked before the requests go: an answer handled during a pause
+        // below marks its list received, and nothing here may undo that.
+        config.SetFriendGroupsReceived(!m_groupsNeeded);
+        config.SetFriendListReceived(!m_friendsNeeded);
         if (m_groupsNeeded) {
             qDebug() << "build friend group msg and send";
             if (chatDb)
@@ -512,7 +516,6 @@ void LoginSession::RunNextStep()
         ScheduleStep(StepFriends, m_groupsNeeded);
         return;
     case StepFriends:
-        config.SetFriendGroupsReceived(!m_groupsNeeded);
         if (m_friendsNeeded) {
             qDebug() << "build friend list msg and send";
             if (chatDb)
@@ -529,7 +532,6 @@ void LoginSession::RunNextStep()
         ScheduleStep(StepFriendsDone, m_friendsNeeded);
         return;
     case StepFriendsDone:
-        config.SetFriendListReceived(!m_friendsNeeded);
         ScheduleStep(StepRooms, true);
         return;
     case StepRooms:
