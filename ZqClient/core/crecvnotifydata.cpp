@@ -13,6 +13,7 @@
 #include "BaseClass/messagehead.h"
 #include "BaseClass/monotick.h"
 #include "BaseClass/platformname.h"
+#include "BaseClass/queuedlogwriter.h"
 #include "BaseClass/sqliteoper.h"
 #include "BaseClass/utility.h"
 
@@ -671,9 +672,11 @@ void CRecvNotifyData::HandleCMDConnectResp(const QByteArray &body)
         return;
     const qint16 result = ByteReader(body).I16(12);
     if (result != 0) {
-        qDebug().noquote() << QStringLiteral("CMD Sever Connect Fail") << Utility::GetErrorText(result);
+        qCWarning(lcLogin).noquote() << QStringLiteral("CMD Sever Connect Fail")
+                                     << Utility::GetErrorText(result);
         return;
     }
+    qCInfo(lcLogin) << "CMD Sever Connect accepted the login";
     if (m_mainWindow) {
         m_mainWindow->OnCmdLoginAnswer(body);
         m_mainWindow->StartKeepAliveTimer();

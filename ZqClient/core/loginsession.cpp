@@ -10,6 +10,7 @@
 #include "BaseClass/bytereader.h"
 #include "BaseClass/messagehead.h"
 #include "BaseClass/monotick.h"
+#include "BaseClass/queuedlogwriter.h"
 #include "BaseClass/sqliteoper.h"
 #include "BaseClass/utility.h"
 #include "platform/desktop/singleloginlock.h"
@@ -313,6 +314,9 @@ void LoginSession::Stop()
 
 void LoginSession::Fail(const QString &text)
 {
+    // The login's outcome reaches the log even after a flood filled the day.
+    qCWarning(lcLogin).noquote()
+        << QStringLiteral("Login of %1 ended without success: %2").arg(m_account, text);
     Stop();
     emit failed(text);
 }
@@ -470,6 +474,7 @@ void LoginSession::HandleAuthLoginResp(const QByteArray &body)
     m_friendVer = friendVer;
     CBuildMessage::BuildGetServerList(id);
     ScheduleStep(StepFriendGroups, true);
+    qCInfo(lcLogin).noquote() << QStringLiteral("Login answer accepted for %1").arg(id);
     // Last: whoever shows the main window now may take its time.
     emit answerAccepted();
 }
