@@ -463,7 +463,7 @@ void Drovek::HandleFrame(const QByteArray &payload)
     }
     STRUCT_MESSAGE_HEAD head = PresetReplyHead();
     if (!CParseAuthStruct::HandleMsgHeadResp(head, wire)) {
-        qWarning() << "Auth RespMsg Err MsgId=" << wire.Command;
+        m_unknownCommands.Note(wire.Command);
         qWarning() << "RespMsgBody Parse is Error MsgId=" << head.MsgId;
         return;
     }

@@ -6,6 +6,8 @@
 #include "linkcore/descryptdata.h"
 #include "linkcore/tcplinkbase.h"
 
+#include "BaseClass/unknownidlog.h"
+
 #include <QHostInfo>
 #include <QList>
 #include <QString>
@@ -187,6 +189,8 @@ private:
         QByteArray message;
     };
     QList<UnansweredRequest> m_unanswered;
+    // Commands of the server that no reply row names, summarised.
+    UnknownIdLog m_unknownCommands{QStringLiteral("Auth RespMsg Err MsgId= %1")};
     static constexpr int kMaxUnanswered = 64;
 
     Timing m_timing;

@@ -1,6 +1,7 @@
 #include "cparsestruct.h"
 
 #include "BaseClass/bytereader.h"
+#include "BaseClass/unknownidlog.h"
 
 #include <QDebug>
 
@@ -208,7 +209,8 @@ bool CParseStruct::HandleMsgHeadReq(_TICKETHEADER &wire, const QByteArray &reque
     return true;
 }
 
-void CParseStruct::HandleMsgHeadResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &payload)
+void CParseStruct::HandleMsgHeadResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &payload,
+                                     UnknownIdLog *unknownCommands)
 {
     _TICKETHEADER wire;
     if (!ByteReader(payload).Record(0, wire)) {
@@ -222,7 +224,11 @@ void CParseStruct::HandleMsgHeadResp(STRUCT_MESSAGE_HEAD &head, const QByteArray
     head.Result = wire.Result;
     head.SequenceId = wire.Sequence;
     head.MsgId = ReplyClientId(wire.Command);
-    if (head.MsgId == 0)
+    if (head.MsgId != 0)
+        return;
+    if (unknownCommands)
+        unknownCommands->Note(wire.Command);
+    else
         qWarning().noquote() << QStringLiteral("Lottery Resp MsgId[%1] is Wrong").arg(wire.Command);
 }
 

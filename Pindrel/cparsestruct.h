@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+class UnknownIdLog;
+
 /**
  * @brief Converters between the client's lottery requests and records and
  * the lottery server's messages, and the library's key material.
@@ -44,8 +46,12 @@ public:
 
     /** @brief The 18-byte head of a request (at least 28 bytes); false for an id outside the table. */
     static bool HandleMsgHeadReq(_TICKETHEADER &wire, const QByteArray &request);
-    /** @brief Fills @p head from the 18-byte head at the front of @p payload (at least 18 bytes). */
-    static void HandleMsgHeadResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &payload);
+    /**
+     * @brief Fills @p head from the 18-byte head at the front of @p payload (at least 18 bytes);
+     * a command no reply row names gives id 0 and is noted in @p unknownCommands (logged, without one).
+     */
+    static void HandleMsgHeadResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &payload,
+                                  UnknownIdLog *unknownCommands = nullptr);
 
     /** @brief The wire body of request @p clientId from its client body. */
     static Convert ConvertRequest(quint32 clientId, const QByteArray &clientBody, QByteArray &wireBody);

@@ -113,7 +113,7 @@ void Pindrel::HandleFrame(const QByteArray &payload)
         return;
     }
     STRUCT_MESSAGE_HEAD head;
-    CParseStruct::HandleMsgHeadResp(head, payload);
+    CParseStruct::HandleMsgHeadResp(head, payload, &m_unknownCommands);
     HandleMsgResp(head, payload.mid(kTicketHeadSize));
 }
 

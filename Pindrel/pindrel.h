@@ -4,6 +4,8 @@
 
 #include "linkcore/echotcplinkbase.h"
 
+#include "BaseClass/unknownidlog.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -77,4 +79,7 @@ protected:
 private:
     bool HandleMsgResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &body);
     void ConnectRefused(quint32 result);
+
+    // Commands of the server that no reply row names, summarised.
+    UnknownIdLog m_unknownCommands{QStringLiteral("Lottery Resp MsgId[%1] is Wrong")};
 };

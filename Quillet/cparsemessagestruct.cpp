@@ -3,6 +3,7 @@
 #include "quilletcatalogue.h"
 
 #include "BaseClass/bytereader.h"
+#include "BaseClass/unknownidlog.h"
 
 #include <QDebug>
 
@@ -23,7 +24,8 @@ quint32 CParseMessageStruct::NextSequenceForTest()
     return g_loginSeqCounter + 1;
 }
 
-bool CParseMessageStruct::ParseRecvMsgHead(STRUCT_MESSAGE_HEAD &head, const QByteArray &payload)
+bool CParseMessageStruct::ParseRecvMsgHead(STRUCT_MESSAGE_HEAD &head, const QByteArray &payload,
+                                           UnknownIdLog *unknownCommands)
 {
     head = STRUCT_MESSAGE_HEAD();
     _CMDHEADER wire;
@@ -39,7 +41,10 @@ bool CParseMessageStruct::ParseRecvMsgHead(STRUCT_MESSAGE_HEAD &head, const QByt
     if (const QuilletReplyRow *row = FindQuilletReply(wire.Command)) {
         head.MsgId = row->clientId;
     } else {
-        qWarning() << "MsgId error:" << wire.Command;
+        if (unknownCommands)
+            unknownCommands->Note(wire.Command);
+        else
+            qWarning() << "MsgId error:" << wire.Command;
         head.MsgId = 0;
     }
     return true;

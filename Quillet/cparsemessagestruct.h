@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+class UnknownIdLog;
+
 /**
  * @brief The static converters between ZqClient's records and the login
  * server's bodies. Every reader checks the bytes present before it copies:
@@ -17,9 +19,11 @@ public:
     /**
      * @brief Fills @p head from a received payload (31-byte wire head first),
      * after presetting it. False when the payload is shorter than the wire
-     * head; a command outside the reply table leaves the message id 0.
+     * head; a command outside the reply table leaves the message id 0 and is
+     * noted in @p unknownCommands (logged, without one).
      */
-    static bool ParseRecvMsgHead(STRUCT_MESSAGE_HEAD &head, const QByteArray &payload);
+    static bool ParseRecvMsgHead(STRUCT_MESSAGE_HEAD &head, const QByteArray &payload,
+                                 UnknownIdLog *unknownCommands = nullptr);
 
     /**
      * @brief Fills @p header from a request's 28-byte head and takes the next

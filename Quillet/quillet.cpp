@@ -515,7 +515,7 @@ void Quillet::HandleFrame(const QByteArray &payload)
         return;
     }
     STRUCT_MESSAGE_HEAD head;
-    CParseMessageStruct::ParseRecvMsgHead(head, payload);
+    CParseMessageStruct::ParseRecvMsgHead(head, payload, &m_unknownCommands);
     ParseRecvMsgBody(head, payload.mid(kCmdHeaderSize));
 }
 
@@ -541,7 +541,8 @@ void Quillet::ParseRecvMsgBody(STRUCT_MESSAGE_HEAD &head, const QByteArray &wire
         (this->*(match->handler))(body, head);
         return;
     }
-    if (match && match->dropSilently)
+    // A command that no reply row names was noted with its number already.
+    if ((match && match->dropSilently) || head.MsgId == 0)
         return;
     qWarning() << "Login MsgResp MsgId Error:" << head.MsgId;
 }

@@ -7,6 +7,8 @@
 #include "linkcore/descryptdata.h"
 #include "linkcore/tcplinkbase.h"
 
+#include "BaseClass/unknownidlog.h"
+
 #include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
@@ -270,6 +272,8 @@ private:
     QHostAddress m_localAddress;
     int m_nEchoTimerId = 0;
     int m_nEchoCount = 0;
+    // Commands of the server that no reply row names, summarised.
+    UnknownIdLog m_unknownCommands{QStringLiteral("MsgId error: %1")};
     int m_nEchoTicks = 0;
     enumOnLineStatus m_eLineStatus = 0;
     CLinkPing *m_pLinkPing = nullptr;

@@ -1,6 +1,7 @@
 #include "cparseadverstruct.h"
 
 #include "BaseClass/bytereader.h"
+#include "BaseClass/unknownidlog.h"
 
 #include <QDebug>
 
@@ -57,7 +58,8 @@ quint32 CParseAdverStruct::ReplyClientId(quint32 command)
     return 0;
 }
 
-bool CParseAdverStruct::ParseMsgHeadResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &payload)
+bool CParseAdverStruct::ParseMsgHeadResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &payload,
+                                         UnknownIdLog *unknownCommands)
 {
     _ADHEADER wire;
     if (!ByteReader(payload).Record(0, wire))
@@ -66,7 +68,11 @@ bool CParseAdverStruct::ParseMsgHeadResp(STRUCT_MESSAGE_HEAD &head, const QByteA
         return false;
     const quint32 clientId = ReplyClientId(wire.Command);
     if (clientId == 0) {
-        qWarning().noquote() << QStringLiteral("AdvertiseSever Resp's MsgId is Error: %1").arg(wire.Command);
+        if (unknownCommands)
+            unknownCommands->Note(wire.Command);
+        else
+            qWarning().noquote()
+                << QStringLiteral("AdvertiseSever Resp's MsgId is Error: %1").arg(wire.Command);
         return false;
     }
     head.MsgId = clientId;

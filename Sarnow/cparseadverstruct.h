@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+class UnknownIdLog;
+
 /** @brief Converters between the advertising server's messages and the client's records. */
 class CParseAdverStruct
 {
@@ -15,10 +17,12 @@ public:
     /**
      * @brief Fills @p head from the 22-byte wire head at the front of
      * @p payload. Only a payload starting with 0xAA is taken; an unknown
-     * command is logged and leaves @p head as it was. False in both cases
-     * and for a payload shorter than the head.
+     * command is noted in @p unknownCommands (logged, without one) and
+     * leaves @p head as it was. False in both cases and for a payload
+     * shorter than the head.
      */
-    static bool ParseMsgHeadResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &payload);
+    static bool ParseMsgHeadResp(STRUCT_MESSAGE_HEAD &head, const QByteArray &payload,
+                                 UnknownIdLog *unknownCommands = nullptr);
 
     /** @brief Client id of a server command, 0 when the command is not answered to the client. */
     static quint32 ReplyClientId(quint32 command);

@@ -154,7 +154,7 @@ void Sarnow::HandleFrame(const QByteArray &payload)
         return;
     }
     STRUCT_MESSAGE_HEAD head;
-    CParseAdverStruct::ParseMsgHeadResp(head, payload);
+    CParseAdverStruct::ParseMsgHeadResp(head, payload, &m_unknownCommands);
     HandleMsgResp(head, payload.mid(kAdHeadSize));
 }
 

@@ -4,6 +4,8 @@
 
 #include "linkcore/echotcplinkbase.h"
 
+#include "BaseClass/unknownidlog.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -85,4 +87,6 @@ private:
 
     quint32 m_nSequence = 0;
     int m_nEchoLostReconnectMs = kEchoLostReconnectMs;
+    // Commands of the server that no reply row names, summarised.
+    UnknownIdLog m_unknownCommands{QStringLiteral("AdvertiseSever Resp's MsgId is Error: %1")};
 };

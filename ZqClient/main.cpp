@@ -20,6 +20,7 @@
 #include <QPoint>
 #include <QProcess>
 #include <QStringList>
+#include <QTimer>
 #include <QTranslator>
 
 #include <memory>
@@ -37,7 +38,9 @@ QStringList ClientArguments(int argc, char *argv[])
 }
 
 // The login dialog, then the main window and the event loop. The main window
-// goes before the links and the scheduler it sends through.
+// shows as soon as the login answer is accepted; the login's paced requests
+// go on behind it, and the hidden login window lives until they are out. The
+// main window goes before the links and the scheduler it sends through.
 int RunLoginAndSession(SingleLoginLock &loginLock, bool &restart)
 {
     int result = 0;
@@ -48,18 +51,32 @@ int RunLoginAndSession(SingleLoginLock &loginLock, bool &restart)
         loginDialog->InitTrayIcon();
         loginDialog->SetSingleLoginLock(&loginLock);
         SetTaskbarTab(loginDialog.get(), true);
-        if (loginDialog->exec() == QDialog::Accepted) {
-            const QPoint topLeft = loginDialog->geometry().topLeft();
+        bool loggedIn = false;
+        QObject::connect(loginDialog->Session(), &LoginSession::answerAccepted, loginDialog.get(), [&] {
+            loggedIn = true;
             loginDialog->HideTrayIcon();
-            loginDialog.reset();
-            mainWindow->move(topLeft);
+            loginDialog->hide();
+            mainWindow->move(loginDialog->geometry().topLeft());
             mainWindow->CreateTrayIcon();
             mainWindow->InitLoginUserUI();
             mainWindow->show();
             SetTaskbarTab(mainWindow.get(), true);
-            result = QApplication::exec();
-        } else {
+            qInfo() << "Main window shown after the login answer";
+        });
+        // Its requests out, the login window goes (not from inside its own signal).
+        QObject::connect(loginDialog.get(), &QDialog::accepted, mainWindow.get(),
+                         [&] { QTimer::singleShot(0, mainWindow.get(), [&] { loginDialog.reset(); }); });
+        // Closed before a login: the program ends, as the dialog's rejection always ended it.
+        QObject::connect(loginDialog.get(), &QDialog::rejected, mainWindow.get(), [&] {
+            if (!loggedIn)
+                QApplication::quit();
+        });
+        loginDialog->setWindowModality(Qt::ApplicationModal);
+        loginDialog->show();
+        result = QApplication::exec();
+        if (!loggedIn) {
             loginDialog->HideTrayIcon();
+            result = 0;
         }
     } catch (...) {
         qDebug() << "Login UnUsual!!";

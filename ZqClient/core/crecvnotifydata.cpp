@@ -13,6 +13,7 @@
 #include "BaseClass/messagehead.h"
 #include "BaseClass/monotick.h"
 #include "BaseClass/platformname.h"
+#include "BaseClass/queuedlogwriter.h"
 #include "BaseClass/sqliteoper.h"
 #include "BaseClass/utility.h"
 
@@ -124,7 +125,8 @@ LoginUserConfig *User()
 } // namespace
 
 CRecvNotifyData::CRecvNotifyData(INotifyMainWindow *mainWindow, QObject *parent, Timing timing)
-    : QObject(parent), m_mainWindow(mainWindow), m_timing(timing)
+    : QObject(parent), m_mainWindow(mainWindow), m_timing(timing),
+      m_pending(BacklogRule(), qMax(1, timing.maxPending))
 {
     m_start = [](const QString &program, const QStringList &arguments) {
         return QProcess::startDetached(program, arguments);
@@ -158,10 +160,56 @@ void CRecvNotifyData::InitClass()
     // The timer sleeps while there is nothing to do; a message wakes it.
     if (g_IMChatSch && m_watchedScheduler != g_IMChatSch) {
         m_watchedScheduler = g_IMChatSch;
-        m_watchedScheduler->AddMailboxWatcher(this, {kWindowCode}, [this] {
-            if (m_polling && !m_pollTimer.isActive())
-                m_pollTimer.start(m_timing.pollMs);
-        });
+        // A flood waiting in the mailbox is bounded by the same rule as here.
+        m_watchedScheduler->SetMailboxRule(kWindowCode, BacklogRule());
+        m_watchedScheduler->AddMailboxWatcher(this, {kWindowCode}, [this] { WakeUp(); });
+    }
+}
+
+void CRecvNotifyData::WakeUp()
+{
+    if (!m_polling)
+        return;
+    // A message is taken at once; the poll's own period only paces the
+    // system's one-a-tick mode and the closing of the authentication link.
+    if (m_timing.budgetMs > 0 && !m_closeAuthPending) {
+        if (!m_pollTimer.isActive() || m_pollTimer.interval() != 0)
+            m_pollTimer.start(0);
+        return;
+    }
+    if (!m_pollTimer.isActive())
+        m_pollTimer.start(m_timing.pollMs);
+}
+
+bool CRecvNotifyData::IsLoginAnswer(quint32 msgId)
+{
+    switch (msgId) {
+    case kReloginNotify:
+    case kPwdChangedNotify:
+    case kFriendListResp:
+    case kTarnelResp:
+    case kSeverListResp:
+    case kScreenUsersResp:
+    case kAppointSeverResp:
+    case kCmdConnectResp:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CRecvNotifyData::IsReplacedByNewer(quint32 msgId)
+{
+    // Each of these answers carries its whole list, and its handler
+    // replaces what the one before stored.
+    switch (msgId) {
+    case kFriendGroupResp:
+    case kHobbyRoomResp:
+    case kUrlsResp:
+    case kAdvertiseResp:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -195,40 +243,74 @@ void CRecvNotifyData::RecvNotifyData()
     if (m_handling)
         return;
     CloseAuthLinkIfDue();
-    if (g_IMChatSch) {
-        QList<QByteArray> taken;
-        g_IMChatSch->TakeWindowMsgs(kWindowCode, QString(), taken);
-        m_pending.append(taken);
-    }
-    const int cap = qMax(1, m_timing.maxPending);
-    if (m_pending.size() > cap) {
-        const int drop = m_pending.size() - cap;
-        m_pending.erase(m_pending.begin(), m_pending.begin() + drop);
-        m_pendingDropped += quint64(drop);
-        qWarning().noquote() << QStringLiteral(
-                                    "Notification queue holds %1 messages: %2 oldest dropped (%3 so far)")
-                                    .arg(cap)
-                                    .arg(drop)
-                                    .arg(m_pendingDropped);
-    }
-    // One message at a time and in order, but as many as the budget allows:
-    // one a tick let a backlog hold the server list back for hours.
+    TakeMailbox();
+    // One message at a time, the login's answers first, as many as the
+    // budget allows; the rest follows right after the events that waited.
     const QPointer<CRecvNotifyData> alive(this);
     QElapsedTimer spent;
     spent.start();
     while (HandleNextPending()) {
-        if (!alive || m_handling || spent.elapsed() >= m_timing.budgetMs)
+        if (!alive || m_handling)
             return;
+        if (spent.elapsed() >= m_timing.budgetMs)
+            break;
     }
-    // All handled and no link to close: sleep until the scheduler reports a message.
-    if (!m_closeAuthPending)
-        m_pollTimer.stop();
+    ScheduleNextTick();
+}
+
+void CRecvNotifyData::TakeMailbox()
+{
+    if (!g_IMChatSch)
+        return;
+    QList<QByteArray> taken;
+    g_IMChatSch->TakeWindowMsgs(kWindowCode, QString(), taken);
+    MessageBacklog::Cut cut;
+    for (const QByteArray &message : qAsConst(taken)) {
+        const MessageBacklog::Cut one = m_pending.Append(message);
+        cut.replaced += one.replaced;
+        cut.dropped += one.dropped;
+        cut.keptDropped += one.keptDropped;
+    }
+    if (cut.replaced > 0) {
+        m_pendingReplaced += quint64(cut.replaced);
+        qWarning().noquote() << QStringLiteral("Notification queue: %1 waiting lists replaced by newer ones "
+                                               "(%2 so far)")
+                                    .arg(cut.replaced)
+                                    .arg(m_pendingReplaced);
+    }
+    if (cut.dropped + cut.keptDropped > 0) {
+        m_pendingDropped += quint64(cut.dropped + cut.keptDropped);
+        qWarning().noquote()
+            << QStringLiteral("Notification queue holds %1 messages: %2 oldest dropped (%3 so far)%4")
+                   .arg(qMax(1, m_timing.maxPending))
+                   .arg(cut.dropped + cut.keptDropped)
+                   .arg(m_pendingDropped)
+                   .arg(cut.keptDropped > 0
+                            ? QStringLiteral(", %1 of them answers the login needed").arg(cut.keptDropped)
+                            : QString());
+    }
+}
+
+void CRecvNotifyData::ScheduleNextTick()
+{
+    if (!m_polling)
+        return;
+    // The authentication link closes a poll period after its last list, so
+    // that the login's paced requests still go out over it.
+    if (m_closeAuthPending || (!m_pending.IsEmpty() && m_timing.budgetMs <= 0)) {
+        m_pollTimer.start(m_timing.pollMs);
+        return;
+    }
+    if (!m_pending.IsEmpty())
+        m_pollTimer.start(0);
+    else
+        m_pollTimer.stop(); // until the scheduler reports a message
 }
 
 bool CRecvNotifyData::HandleNextPending()
 {
-    while (!m_pending.isEmpty()) {
-        const QByteArray message = m_pending.takeFirst();
+    while (!m_pending.IsEmpty()) {
+        const QByteArray message = m_pending.TakeFirst();
         if (IsValidMessage(message)) {
             HandleRecvData(message);
             return true;
@@ -307,7 +389,7 @@ void CRecvNotifyData::HandleRecvData(const QByteArray &message)
         HandleAdvertiseNotify(body);
         break;
     default:
-        qDebug().noquote() << QStringLiteral("MsgId from OtherNotify is ERROR : %1").arg(head.MsgId);
+        m_unknownIds.Note(head.MsgId);
     }
     if (alive)
         m_handling = false;
@@ -590,9 +672,11 @@ void CRecvNotifyData::HandleCMDConnectResp(const QByteArray &body)
         return;
     const qint16 result = ByteReader(body).I16(12);
     if (result != 0) {
-        qDebug().noquote() << QStringLiteral("CMD Sever Connect Fail") << Utility::GetErrorText(result);
+        qCWarning(lcLogin).noquote() << QStringLiteral("CMD Sever Connect Fail")
+                                     << Utility::GetErrorText(result);
         return;
     }
+    qCInfo(lcLogin) << "CMD Sever Connect accepted the login";
     if (m_mainWindow) {
         m_mainWindow->OnCmdLoginAnswer(body);
         m_mainWindow->StartKeepAliveTimer();

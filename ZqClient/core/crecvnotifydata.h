@@ -4,6 +4,9 @@
 #include "_stroominfoofuser_resp_.h"
 #include "inotifymainwindow.h"
 #include "iusernotice.h"
+#include "messagebacklog.h"
+
+#include "BaseClass/unknownidlog.h"
 
 #include <QByteArray>
 #include <QList>
@@ -25,10 +28,17 @@ struct RecvNotifyTiming
     int pollMs = 100;
     /**
      * @brief A tick handles queued messages one after another until this much
-     * time went by (at least one message a tick); 0: one message a tick.
+     * time went by (at least one message a tick); a backlog left over is
+     * taken up again as soon as the events that waited meanwhile are
+     * handled, and a message that arrives while nothing waits is taken at
+     * once. 0: one message a poll tick, the system's own pace (tests drive
+     * such ticks by hand).
      */
     int budgetMs = 5;
-    /** @brief Messages waiting to be handled at most; beyond it the oldest are dropped with a log line. */
+    /**
+     * @brief Messages waiting to be handled at most; beyond it the oldest
+     * bulk pushes are dropped with a log line (see CRecvNotifyData::BacklogRule).
+     */
     int maxPending = 20000;
 };
 
@@ -39,8 +49,11 @@ struct RecvNotifyTiming
  * addresses and the advertising link's versions and adverts.
  *
  * Polls the scheduler's mailbox and handles the waiting messages one at a
- * time, in order, each tick until its time budget is spent, on the GUI
- * thread: a backlog cannot hold the server list back for long. Every count and offset of a body is checked
+ * time, each tick until its time budget is spent, on the GUI thread. The
+ * answers the login and the links depend on are handled first, in their
+ * order, and are never dropped for a bound; of the bulk pushes behind them
+ * a newer list replaces a waiting one of its kind, so a flood neither holds
+ * the login back nor loses it. Every count and offset of a body is checked
  * against the bytes present: a body too short for its fixed fields is dropped with a log line, a list whose
  * count claims more entries than present is cut to the entries present, with a log line.
  */
@@ -86,6 +99,17 @@ public:
      * tick. */
     void DisAuthsSeverConnect();
 
+    /**
+     * @brief The answers the login and the links depend on (server list,
+     * lists of the authentication, the login server's answer, the notices
+     * that end the login): handled before any push and never dropped.
+     */
+    static bool IsLoginAnswer(quint32 msgId);
+    /** @brief Lists of which only the newest counts: a newer one replaces a waiting one. */
+    static bool IsReplacedByNewer(quint32 msgId);
+    /** @brief How this receiver's mailbox and queue treat a backlog. */
+    static MessageBacklog::Rule BacklogRule() { return {&IsLoginAnswer, &IsReplacedByNewer}; }
+
     /** @brief Converts one 344-byte room-list entry; false when fewer bytes are given. */
     static bool RoomItemToRoomInfo(const char *entry, int length, _STROOMINFOOFUSER_RESP_ &room);
     /**
@@ -113,7 +137,7 @@ public:
     bool IsPolling() const { return m_polling; }
     /** @brief The poll's timer runs (there is work, or a message arrived since the last tick). */
     bool IsAwake() const { return m_pollTimer.isActive(); }
-    int PendingCount() const { return m_pending.size(); }
+    int PendingCount() const { return m_pending.Size(); }
 
 public slots:
     /** @brief One tick: takes the mailbox, drops invalid buffers, handles valid messages within the budget.
@@ -142,6 +166,13 @@ private:
 
     /** @brief Drops invalid buffers up to the next valid message and handles it; false when none was left. */
     bool HandleNextPending();
+    /** @brief A message arrived in the mailbox. */
+    void WakeUp();
+    /** @brief Moves the mailbox into the queue, logging what the queue's bound replaced or dropped. */
+    void TakeMailbox();
+    /** @brief Starts the next tick: at once for a backlog, a period later for the link to close, else none.
+     */
+    void ScheduleNextTick();
     void CloseAuthLinkIfDue();
     void ShowNotice(const QString &text, const QString &title, bool modal);
     QString OwnIdOfUser() const;
@@ -158,13 +189,15 @@ private:
     bool m_roomsReceived = false;
     bool m_severListReceived = false;
     QMap<int, _st_RoomInfo> m_hobbyRoomMap;
-    QList<QByteArray> m_pending;
+    Timing m_timing;
+    MessageBacklog m_pending;
     quint64 m_pendingDropped = 0;
+    quint64 m_pendingReplaced = 0;
+    UnknownIdLog m_unknownIds{QStringLiteral("MsgId from OtherNotify is ERROR : %1")};
     bool m_closeAuthPending = false;
     // A notice runs its own event loop while the poll timer keeps firing: no
     // tick may start another handler before the one showing it returns.
     bool m_handling = false;
-    Timing m_timing;
     IUserNotice *m_notice = nullptr;
     StartFn m_start;
     QString m_programFolder;

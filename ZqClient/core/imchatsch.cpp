@@ -24,6 +24,14 @@ constexpr quint32 kMsgFileReply = 29;
 constexpr quint32 kMsgReturnToCmdLink = 287;
 constexpr quint32 kMsgChatReceived = 4118;
 constexpr quint32 kMsgRoomChat = 122;
+constexpr quint32 kMsgCmdLogin = 2;
+constexpr quint32 kMsgCmdLoginAnswer = 4354;
+
+// The login request's body: the account field, then the state it logs in
+// with; the offline state logs off and gets no answer.
+constexpr int kCmdLoginStatusOffset = kMessageHeadSize + 128;
+constexpr qint32 kOfflineStatus = 2;
+constexpr quint64 kHeldDropLogEvery = 100;
 
 // An account id field: 12 bytes, no terminator when the id fills it.
 constexpr int kIdWidth = 12;
@@ -54,13 +62,9 @@ quint32 ReadU32(const QByteArray &bytes, int offset)
     return ByteReader(bytes).U32(offset);
 }
 
-// The message id of a message that holds a whole head; false otherwise.
 bool ReadMsgId(const QByteArray &message, quint32 &id)
 {
-    if (message.size() < kMessageHeadSize)
-        return false;
-    id = ReadU32(message, static_cast<int>(offsetof(STRUCT_MESSAGE_HEAD, MsgId)));
-    return true;
+    return MessageBacklog::MsgIdOf(message, id);
 }
 
 // The bytes of a fixed-width text field up to its first zero byte, bounded by
@@ -164,6 +168,9 @@ void IMChatSch::DeleteLink(QObject *&link)
 
 void IMChatSch::InitLoginLinks()
 {
+    // Until the login line is logged in, what is asked of it waits: its
+    // login comes with the server list, after the authentication.
+    m_cmdLoginAwaited = true;
     InitChatRoomSever();
     InitAuthSever();
 }
@@ -325,6 +332,44 @@ void IMChatSch::SetLoginUserPath(const QString &userPath)
 
 void IMChatSch::MsgDataEnterHander(unsigned link, QByteArray message)
 {
+    if (!IsKnownLink(link)) {
+        qDebug().noquote() << QStringLiteral("ERR 该消息发送需要的模块编号不存在 ModuleId=[%1]").arg(link);
+        return;
+    }
+    if (m_sendSink)
+        m_sendSink(link, message);
+    if (link != MSG_LINK_CMD && link != MSG_LINK_CMD_ALT) {
+        SendToLink(link, message);
+        return;
+    }
+    // A server drops what reaches it on a line that is not logged in yet:
+    // between a login request and its answer the line's requests wait.
+    quint32 id = 0;
+    if (ReadMsgId(message, id) && id == kMsgCmdLogin) {
+        const bool logsOff = ByteReader(message).I32(kCmdLoginStatusOffset) == kOfflineStatus;
+        m_cmdLoginAwaited = !logsOff;
+        SendToLink(link, message);
+        if (logsOff)
+            CmdLoginAnswered(); // no answer comes; what waited goes as it always did
+        return;
+    }
+    if (!m_cmdLoginAwaited && m_heldCmd.isEmpty()) {
+        SendToLink(link, message);
+        return;
+    }
+    if (m_heldCmd.size() >= kMaxHeldCmdRequests) {
+        m_heldCmd.removeFirst();
+        if (++m_heldCmdDropped == 1 || m_heldCmdDropped % kHeldDropLogEvery == 0)
+            qWarning().noquote() << QStringLiteral("%1 requests wait for the login server's answer: the "
+                                                   "oldest was dropped (%2 so far)")
+                                        .arg(kMaxHeldCmdRequests)
+                                        .arg(m_heldCmdDropped);
+    }
+    m_heldCmd.append(qMakePair(link, message));
+}
+
+void IMChatSch::SendToLink(unsigned link, const QByteArray &message)
+{
     QObject *target = nullptr;
     switch (link) {
     case MSG_LINK_AUTH:
@@ -347,14 +392,32 @@ void IMChatSch::MsgDataEnterHander(unsigned link, QByteArray message)
         target = m_advertLink;
         break;
     default:
-        qDebug().noquote() << QStringLiteral("ERR 该消息发送需要的模块编号不存在 ModuleId=[%1]").arg(link);
         return;
     }
-    if (m_sendSink)
-        m_sendSink(link, message);
     // Whether the link queued it does not matter here: nothing waits for it.
     if (IIMMsg *iface = AsLink(target))
         iface->IEntryObjMsgHandler(message);
+}
+
+void IMChatSch::CmdLoginAnswered()
+{
+    // The answer arrives on the GUI thread (a TCP link); the requests go
+    // out there, in the order they were made.
+    if (QThread::currentThread() != m_guiRelay->thread()) {
+        QMetaObject::invokeMethod(
+            m_guiRelay.get(), [this] { CmdLoginAnswered(); }, Qt::QueuedConnection);
+        return;
+    }
+    m_cmdLoginAwaited = false;
+    if (m_heldCmd.isEmpty())
+        return;
+    qDebug().noquote() << QStringLiteral("%1 requests that waited for the login server's answer go out")
+                              .arg(m_heldCmd.size());
+    // A request sent meanwhile (from a link's answer) queues behind these.
+    while (!m_heldCmd.isEmpty() && !m_cmdLoginAwaited) {
+        const QPair<unsigned, QByteArray> held = m_heldCmd.takeFirst();
+        SendToLink(held.first, held.second);
+    }
 }
 
 void IMChatSch::SetSendSink(SendSink sink)
@@ -369,6 +432,8 @@ void IMChatSch::RecvMsgCallBack(IMChatSch *context, unsigned windowCode, QString
     if (!context)
         return;
     quint32 id = 0;
+    if (windowCode == WINDOW_NOTIFY && ReadMsgId(message, id) && id == kMsgCmdLoginAnswer)
+        context->CmdLoginAnswered();
     const bool chat = windowCode == WINDOW_CHAT && ReadMsgId(message, id) && id == kMsgChatReceived;
     QByteArray body;
     if (chat) {
@@ -492,6 +557,16 @@ void IMChatSch::PutWindowMsg(unsigned code, const QString &key, const QByteArray
     const MailboxKey mailboxKey = MakeMailboxKey(code, key);
     {
         std::unique_lock<std::mutex> lock(m_mailboxMutex);
+        const auto rule = m_mailboxRules.constFind(code);
+        if (rule != m_mailboxRules.cend()) {
+            auto ruled = m_ruledMailbox.find(mailboxKey);
+            if (ruled == m_ruledMailbox.end())
+                ruled = m_ruledMailbox.insert(mailboxKey, MessageBacklog(*rule, m_limits.mailboxKeep));
+            ReportCut(mailboxKey, ruled->Append(message));
+            lock.unlock();
+            WakeWatchers(code);
+            return;
+        }
         auto entry = m_mailbox.find(mailboxKey);
         if (entry == m_mailbox.end())
             entry = m_mailbox.insert(mailboxKey, QList<QByteArray>{message});
@@ -560,10 +635,46 @@ void IMChatSch::BoundMailbox(const MailboxKey &mailboxKey, QList<QByteArray> &qu
     }
 }
 
+void IMChatSch::ReportCut(const MailboxKey &mailboxKey, const MessageBacklog::Cut &cut)
+{
+    const quint64 every = quint64(qMax(1, m_limits.dropLogEvery));
+    if (cut.replaced > 0) {
+        const quint64 replaced = m_mailboxReplaced[mailboxKey] += quint64(cut.replaced);
+        if (replaced == 1 || replaced % every == 0)
+            qWarning().noquote() << QStringLiteral("Mailbox %1: a newer list took the place of a waiting one "
+                                                   "(%2 so far)")
+                                        .arg(mailboxKey)
+                                        .arg(replaced);
+    }
+    for (int i = 0; i < cut.dropped + cut.keptDropped; ++i) {
+        const quint64 dropped = ++m_mailboxDropped[mailboxKey];
+        if (dropped == 1 || dropped % every == 0)
+            qWarning().noquote() << QStringLiteral("Mailbox %1 holds %2 waiting messages: the oldest %3 left "
+                                                   "memory (%4 so far)")
+                                        .arg(mailboxKey)
+                                        .arg(m_limits.mailboxKeep)
+                                        .arg(i < cut.dropped ? QStringLiteral("push")
+                                                             : QStringLiteral("answer the login needed"))
+                                        .arg(dropped);
+    }
+}
+
+void IMChatSch::SetMailboxRule(unsigned code, MessageBacklog::Rule rule)
+{
+    if (code == WINDOW_CHAT_FILE_RECORD)
+        return;
+    std::unique_lock<std::mutex> lock(m_mailboxMutex);
+    m_mailboxRules.insert(code, rule);
+}
+
 int IMChatSch::WaitingCount(unsigned code, const QString &key)
 {
+    const MailboxKey mailboxKey = MakeMailboxKey(code, key);
     std::unique_lock<std::mutex> lock(m_mailboxMutex);
-    return m_mailbox.value(MakeMailboxKey(code, key)).size();
+    const auto ruled = m_ruledMailbox.constFind(mailboxKey);
+    if (ruled != m_ruledMailbox.cend())
+        return ruled->Size();
+    return m_mailbox.value(mailboxKey).size();
 }
 
 void IMChatSch::ReplaceFileMsg(QList<QByteArray> &queued, const QByteArray &record)
@@ -610,6 +721,14 @@ void IMChatSch::TakeWindowMsgs(unsigned code, const QString &key, QList<QByteArr
 {
     const MailboxKey mailboxKey = MakeMailboxKey(code, key);
     std::unique_lock<std::mutex> lock(m_mailboxMutex);
+    auto ruled = m_ruledMailbox.find(mailboxKey);
+    if (ruled != m_ruledMailbox.end()) {
+        out = ruled->TakeAll();
+        m_ruledMailbox.erase(ruled);
+        m_mailboxDropped.remove(mailboxKey);
+        m_mailboxReplaced.remove(mailboxKey);
+        return;
+    }
     auto entry = m_mailbox.find(mailboxKey);
     if (entry == m_mailbox.end())
         return;
@@ -686,6 +805,11 @@ QString IMChatSch::GetLoginUserPath() const
 
 void IMChatSch::DeleteLinkObjs()
 {
+    if (!m_heldCmd.isEmpty())
+        qDebug().noquote() << QStringLiteral("%1 requests for the login server dropped with the links")
+                                  .arg(m_heldCmd.size());
+    m_heldCmd.clear();
+    m_cmdLoginAwaited = false;
     DeleteLink(m_advertLink);
     DeleteLink(m_cmdLink);
     DeleteLink(m_lotteryLink);

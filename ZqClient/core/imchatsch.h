@@ -2,8 +2,10 @@
 
 #include "ilinkfactory.h"
 #include "mailboxkey.h"
+#include "messagebacklog.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -97,6 +99,14 @@ public:
     const IMChatSchLimits &Limits() const { return m_limits; }
     /** @brief Messages waiting under @p code and @p key. */
     int WaitingCount(unsigned code, const QString &key);
+    /**
+     * @brief From now on the mailboxes of @p code keep their waiting
+     * messages as a MessageBacklog under @p rule: the bound spares the kept
+     * ids, a newer message of a replaced id takes the waiting one's place,
+     * and a take hands over the kept messages first. Not for the file-link
+     * records (code 10), which are replaced by their file key.
+     */
+    void SetMailboxRule(unsigned code, MessageBacklog::Rule rule);
     ~IMChatSch();
     IMChatSch(const IMChatSch &) = delete;
     IMChatSch &operator=(const IMChatSch &) = delete;
@@ -134,8 +144,16 @@ public:
      */
     void MsgDataEnterHander(unsigned link, QByteArray message);
 
-    /** @brief Also hands every accepted outgoing message to @p sink (empty: none). */
+    /** @brief Also hands every accepted outgoing message to @p sink (empty: none), as it is accepted. */
     void SetSendSink(SendSink sink);
+
+    /**
+     * @brief Requests that wait at most for the login and IM line's login
+     * answer; beyond it the oldest leaves with a log line.
+     */
+    static constexpr int kMaxHeldCmdRequests = 1000;
+    /** @brief Requests for the login and IM line waiting for its login answer. */
+    int HeldCmdRequestCount() const { return m_heldCmd.size(); }
 
     // ---- Receiving (any thread) -------------------------------------------
 
@@ -201,8 +219,14 @@ private:
                           PFN_RECV_CALLBACK callback, const char *failText);
     static void DeleteLink(QObject *&link);
     void ReturnToCmdLink(const QByteArray &message);
+    /** @brief Hands @p message to the link that @p link names; absent: dropped. */
+    void SendToLink(unsigned link, const QByteArray &message);
+    /** @brief The login line's login was answered: what waited for it goes out, in order. */
+    void CmdLoginAnswered();
 
     void PutWindowMsg(unsigned code, const QString &key, const QByteArray &message);
+    /** @brief Logs what a ruled mailbox replaced or dropped, at the first and every dropLogEvery-th. */
+    void ReportCut(const MailboxKey &mailboxKey, const MessageBacklog::Cut &cut);
     /** @brief Drops the oldest waiting messages of @p queued beyond the bound; mailbox mutex held. */
     void BoundMailbox(const MailboxKey &mailboxKey, QList<QByteArray> &queued);
     static void ReplaceFileMsg(QList<QByteArray> &queued, const QByteArray &record);
@@ -222,6 +246,10 @@ private:
     WindowMsgMailbox m_mailbox;
     // Messages dropped per key since it was last taken, for the log line.
     QMap<MailboxKey, quint64> m_mailboxDropped;
+    // Mailboxes of the codes with a rule, and messages replaced per key.
+    QHash<unsigned, MessageBacklog::Rule> m_mailboxRules;
+    QMap<MailboxKey, MessageBacklog> m_ruledMailbox;
+    QMap<MailboxKey, quint64> m_mailboxReplaced;
     IMChatSchLimits m_limits;
     QStringList m_unreadRooms;
     std::mutex m_unreadRoomsMutex;
@@ -243,6 +271,13 @@ private:
     // login link from a link's own thread is handed over through it.
     std::unique_ptr<QObject> m_guiRelay;
     SendSink m_sendSink;
+
+    // The login and IM line takes requests only once its login is answered:
+    // from a login attempt or a login request until the answer, its
+    // requests wait here (link id and bytes), GUI thread only.
+    bool m_cmdLoginAwaited = false;
+    QList<QPair<unsigned, QByteArray>> m_heldCmd;
+    quint64 m_heldCmdDropped = 0;
 };
 
 /** @brief The process's scheduler, created and deleted by main; null outside that span. */

@@ -10,6 +10,7 @@
 #include "BaseClass/bytereader.h"
 #include "BaseClass/messagehead.h"
 #include "BaseClass/monotick.h"
+#include "BaseClass/queuedlogwriter.h"
 #include "BaseClass/sqliteoper.h"
 #include "BaseClass/utility.h"
 #include "platform/desktop/singleloginlock.h"
@@ -147,7 +148,27 @@ LoginSession::LoginSession(QObject *parent, Timing timing)
     connect(m_stepTimer, &QTimer::timeout, this, &LoginSession::RunNextStep);
 }
 
-LoginSession::~LoginSession() = default;
+LoginSession::~LoginSession()
+{
+    UnwatchMailbox();
+}
+
+void LoginSession::WatchMailbox()
+{
+    if (!g_IMChatSch || m_watchedScheduler == g_IMChatSch)
+        return;
+    UnwatchMailbox();
+    m_watchedScheduler = g_IMChatSch;
+    m_watchedScheduler->AddMailboxWatcher(this, {kWindowCode}, [this] { HandleArrivedAnswers(); });
+}
+
+void LoginSession::UnwatchMailbox()
+{
+    // Only the scheduler that still runs is told; one that went took its watchers along.
+    if (m_watchedScheduler && m_watchedScheduler == g_IMChatSch)
+        m_watchedScheduler->RemoveMailboxWatcher(this);
+    m_watchedScheduler = nullptr;
+}
 
 void LoginSession::SetSingleLoginLock(SingleLoginLock *lock)
 {
@@ -245,6 +266,8 @@ void LoginSession::Start(const Attempt &attempt)
         if (!stale.isEmpty())
             qDebug() << stale.size() << "login answers of an earlier attempt dropped";
     }
+    // An answer is handled when it arrives; the poll only counts the time-out.
+    WatchMailbox();
     CBuildMessage::BuildAuthConnect();
     m_pollTimer->start(m_timing.pollMs);
 }
@@ -277,6 +300,7 @@ void LoginSession::Abort()
 
 void LoginSession::Stop()
 {
+    UnwatchMailbox();
     m_pollTimer->stop();
     m_stepTimer->stop();
     m_ticks = 0;
@@ -290,6 +314,9 @@ void LoginSession::Stop()
 
 void LoginSession::Fail(const QString &text)
 {
+    // The login's outcome reaches the log even after a flood filled the day.
+    qCWarning(lcLogin).noquote()
+        << QStringLiteral("Login of %1 ended without success: %2").arg(m_account, text);
     Stop();
     emit failed(text);
 }
@@ -305,11 +332,23 @@ void LoginSession::HandleRecvData()
         Fail(QString::fromUtf8(kTimeoutText));
         return;
     }
-    if (m_received.isEmpty() && g_IMChatSch)
-        g_IMChatSch->TakeWindowMsgs(kWindowCode, QString(), m_received);
-    if (m_received.isEmpty())
-        return;
-    const QByteArray message = m_received.takeFirst();
+    HandleArrivedAnswers();
+}
+
+void LoginSession::HandleArrivedAnswers()
+{
+    // From the connect request until the login answer, in arrival order.
+    while (m_running && !m_loginAnswered) {
+        if (m_received.isEmpty() && g_IMChatSch)
+            g_IMChatSch->TakeWindowMsgs(kWindowCode, QString(), m_received);
+        if (m_received.isEmpty())
+            return;
+        HandleAnswer(m_received.takeFirst());
+    }
+}
+
+void LoginSession::HandleAnswer(const QByteArray &message)
+{
     if (message.isEmpty()) {
         qDebug() << "login reply is NULL data";
         return;
@@ -435,6 +474,9 @@ void LoginSession::HandleAuthLoginResp(const QByteArray &body)
     m_friendVer = friendVer;
     CBuildMessage::BuildGetServerList(id);
     ScheduleStep(StepFriendGroups, true);
+    qCInfo(lcLogin).noquote() << QStringLiteral("Login answer accepted for %1").arg(id);
+    // Last: whoever shows the main window now may take its time.
+    emit answerAccepted();
 }
 
 // ---- The paced requests -----------------------------------------------------------------
@@ -464,6 +506,10 @@ void LoginSession::RunNextStep()
                           !chatDb->TableHasRows(QStringLiteral("friendList")) ||
                           config.GetFriendListCount() < 0 ||
                           chatDb->CountFriends() < config.GetFriendListCount();
+        // Marked before the requests go: an answer handled during a pause
+        // below marks its list received, and nothing here may undo that.
+        config.SetFriendGroupsReceived(!m_groupsNeeded);
+        config.SetFriendListReceived(!m_friendsNeeded);
         if (m_groupsNeeded) {
             qDebug() << "build friend group msg and send";
             if (chatDb)
@@ -475,7 +521,6 @@ void LoginSession::RunNextStep()
         ScheduleStep(StepFriends, m_groupsNeeded);
         return;
     case StepFriends:
-        config.SetFriendGroupsReceived(!m_groupsNeeded);
         if (m_friendsNeeded) {
             qDebug() << "build friend list msg and send";
             if (chatDb)
@@ -492,7 +537,6 @@ void LoginSession::RunNextStep()
         ScheduleStep(StepFriendsDone, m_friendsNeeded);
         return;
     case StepFriendsDone:
-        config.SetFriendListReceived(!m_friendsNeeded);
         ScheduleStep(StepRooms, true);
         return;
     case StepRooms:

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class IMChatSch;
 class SingleLoginLock;
 class SQLiteOper;
 
@@ -22,7 +23,7 @@ enum enumAccountType
 /** @brief The login protocol's periods. */
 struct LoginSessionTiming
 {
-    /** @brief Poll period of the login mailbox. */
+    /** @brief Period of the time-out's count; an answer is taken when it arrives, not at a tick. */
     int pollMs = 100;
     /** @brief Poll ticks without an answer after which an attempt times out (15 s). */
     int timeoutTicks = 150;
@@ -38,9 +39,11 @@ struct LoginSessionTiming
  *
  * An attempt ends in exactly one of succeeded() or failed(text); every failure
  * stops the poll and the paced requests first. Answers reach the session
- * through its mailbox (window code 1, empty key), polled every pollMs; the
- * follow-up requests are timer steps, so the GUI thread never waits. Lives on
- * the GUI thread.
+ * through its mailbox (window code 1, empty key), taken as the scheduler
+ * reports their arrival; the poll ticks every pollMs only to count the
+ * time-out. An accepted answer is announced with answerAccepted() before the
+ * paced requests of the session follow; those are timer steps, so the GUI
+ * thread never waits. Lives on the GUI thread.
  */
 class LoginSession : public QObject
 {
@@ -112,19 +115,30 @@ public:
     void OpenUserDatabases();
 
 signals:
+    /**
+     * @brief The login answer was accepted: the user's record, folders and
+     * databases are ready; the session's paced requests follow and end with
+     * succeeded().
+     */
+    void answerAccepted();
     void succeeded();
     void failed(const QString &text);
     /** @brief One poll tick of the running attempt went by (the count so far). */
     void polled(int ticks);
 
 public slots:
-    /** @brief One tick: the time-out, then one answer from the mailbox. */
+    /** @brief One tick: the time-out, then the answers waiting in the mailbox. */
     void HandleRecvData();
 
 private slots:
     void RunNextStep();
 
 private:
+    /** @brief Handles the answers waiting in the mailbox, in order, while the attempt runs. */
+    void HandleArrivedAnswers();
+    void HandleAnswer(const QByteArray &message);
+    void WatchMailbox();
+    void UnwatchMailbox();
     /** @brief The one end of a failed attempt: everything stops, then failed(). */
     void Fail(const QString &text);
     void Stop();
@@ -136,6 +150,7 @@ private:
 
     Timing m_timing;
     QTimer *m_pollTimer = nullptr;
+    IMChatSch *m_watchedScheduler = nullptr; // reports the arrival of answers
     QTimer *m_stepTimer = nullptr;
     SingleLoginLock *m_loginLock = nullptr;
     bool m_needLinks = true;

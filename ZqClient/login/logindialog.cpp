@@ -510,6 +510,7 @@ void LoginDialog::paintEvent(QPaintEvent *)
 void LoginDialog::AutoLogin()
 {
     m_autoLoginTimer->stop();
+    qInfo() << "Automatic login starts";
     SendLoginMsg();
 }
 

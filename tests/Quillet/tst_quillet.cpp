@@ -4,6 +4,7 @@
 #include "quillet.h"
 
 #include "callbackrecorder.h"
+#include "capturedlog.h"
 #include "clientrequest.h"
 #include "lereader.h"
 #include "lewriter.h"
@@ -286,6 +287,20 @@ private slots:
         QFETCH(int, deliveries);
         m_link->HandleFrame(payload);
         QCOMPARE(m_rec.got.size(), deliveries);
+    }
+
+    // A server pouring out varied commands that no reply row names used to
+    // write a line each and fill the day's log in about a second: the first
+    // is logged, the rest of the interval is summarised.
+    void floodOfUnknownCommandsIsSummarised()
+    {
+        constexpr int kFlood = 20000;
+        CapturedLog::Scope log;
+        for (int i = 0; i < kFlood; ++i)
+            m_link->HandleFrame(Payload(quint32(60000 + i), QByteArray(8, '\0')));
+        QCOMPARE(m_rec.got.size(), 0);
+        QCOMPARE(CapturedLog::Text().count(QStringLiteral("MsgId error")), 1);
+        QVERIFY(log.Contains(QStringLiteral("MsgId error: 60000")));
     }
 
     void connectAnswerDelivered_data()

@@ -508,10 +508,11 @@ private slots:
                              written + QStringLiteral(" is outside the picture folders")});
     }
 
-    // A server floods the advertising link with frames of unknown ids: the
-    // log holds each line once with its count, then stops at the day's bound,
-    // every line in the log's format, and the link still delivers the push
-    // that follows the flood.
+    // A server floods the advertising link with pushes too short to read:
+    // each one is logged, its size varying so that the line seldom repeats.
+    // The log holds a repeated line once with its count, then stops at the
+    // day's bound, every line in the log's format, and the link still
+    // delivers the push that follows the flood.
     void loopbackFloodKeepsTheLogBounded()
     {
         const QString folder = NewLogFolder();
@@ -530,13 +531,12 @@ private slots:
         sch.InitDll(SEVER_TYPE_ADVERTISE, QStringLiteral("127.0.0.1"), peer.Port());
         QTRY_COMPARE_WITH_TIMEOUT(peer.Raw().ClientCount(), 1, 10000);
 
-        constexpr int kFlood = 20000;
+        constexpr int kFlood = 40000;
+        // Shorter than a push's fixed fields (24 bytes): dropped with a line each.
+        constexpr int kShortSizes = 24;
         QList<QByteArray> flood;
         for (int i = 0; i < kFlood; ++i)
-            flood << AdvertPeer::Payload(7000 + quint32(i % 3), 0, quint32(i), QByteArray(8, 'x'));
-        // Then unknown ids that never repeat: only the bound holds these.
-        for (int i = 0; i < kFlood; ++i)
-            flood << AdvertPeer::Payload(100000 + quint32(i), 0, quint32(i), QByteArray(8, 'x'));
+            flood << AdvertPeer::Payload(4356, 0, quint32(i), QByteArray(i % kShortSizes, 'x'));
         flood << AdvertPeer::Payload(4356, 0, 1, AdvertPeer::PushBody("20002", 7, 1, "after the flood"));
         qint64 sentBytes = 0;
         for (const QByteArray &frame : flood)

@@ -451,27 +451,72 @@ private slots:
         QCOMPARE(m_recv->PendingCount(), 0);
     }
 
-    // A flood of friend-group answers ahead of the server list: the queue is
-    // cut to its bound with a log line, one tick drains the rest in order
-    // and the server list logs in on that tick, as without a flood.
+    // A flood of friend-group answers ahead of the server list: in the
+    // mailbox each newer list takes the place of the waiting one, with a log
+    // line; the tick handles the server list first and logs in, and the
+    // list kept is the newest.
     void floodAheadOfTheServerListIsDrainedInOneTick()
     {
         CRecvNotifyData::Timing timing = kHandDriven;
         timing.budgetMs = 3600 * 1000;
-        timing.maxPending = 500;
         CRecvNotifyData recv(m_main.get(), nullptr, timing);
         constexpr int kFlood = 2000;
         const QByteArray group = Message(4242, ListBody(0, 1, GroupEntry(1, QStringLiteral("g"))));
-        for (int i = 0; i < kFlood; ++i)
+        for (int i = 0; i + 1 < kFlood; ++i)
             File(group);
+        File(Message(4242, ListBody(0, 1, GroupEntry(1, QStringLiteral("newest")))));
         File(Message(4245, ListBody(0, 1, SeverEntry(2, QStringLiteral("10.0.0.2"), 8000))));
+        QCOMPARE(m_sch->WaitingCount(9, QString()), 2);
+        QVERIFY(
+            Logged(QStringLiteral("Mailbox 009: a newer list took the place of a waiting one (1 so far)")));
+        QVERIFY(Logged(QStringLiteral("(1000 so far)")));
         recv.RecvNotifyData();
         QVERIFY(recv.SeverListReceived());
         QCOMPARE(recv.PendingCount(), 0);
-        QVERIFY(Logged(
-            QStringLiteral("Notification queue holds 500 messages: 1501 oldest dropped (1501 so far)")));
-        QCOMPARE(m_main->calls.last(), QStringLiteral("cache"));
+        QCOMPARE(m_main->calls, (QStringList{QStringLiteral("cache"), QStringLiteral("groups:1")}));
+        QCOMPARE(m_main->groups.value(1)->groupName, QStringLiteral("newest"));
         QVERIFY(SentIds().contains(2));
+    }
+
+    // The receiver's own queue under its bound: a flood of pushes taken in
+    // one go loses its oldest pushes, never an answer the login needs, and
+    // those answers are handled before the pushes that came ahead of them.
+    void queueBoundSparesTheLoginAnswers()
+    {
+        CRecvNotifyData::Timing timing = kHandDriven;
+        timing.maxPending = 100;
+        CRecvNotifyData recv(m_main.get(), nullptr, timing);
+        constexpr int kPushes = 500;
+        const QByteArray online = Message(4101, Le().zeros(12).u32(0).u32(0).b);
+        for (int i = 0; i < kPushes / 2; ++i)
+            File(online);
+        File(Message(4354, Le().text(kOwnId, 12).u16(0).u32(1700000000).u32(0).b));
+        for (int i = 0; i < kPushes / 2; ++i)
+            File(online);
+        File(Message(4245, ListBody(0, 1, SeverEntry(2, QStringLiteral("10.0.0.2"), 8000))));
+        recv.RecvNotifyData();
+        QVERIFY(
+            Logged(QStringLiteral("Notification queue holds 100 messages: 402 oldest dropped (402 so far)")));
+        // The login server's answer first, then the server list, then the newest pushes.
+        QCOMPARE(m_main->calls.mid(0, 2),
+                 (QStringList{QStringLiteral("login:22"), QStringLiteral("keepalive")}));
+        recv.RecvNotifyData();
+        QVERIFY(recv.SeverListReceived());
+        QCOMPARE(recv.PendingCount(), 98);
+    }
+
+    // With a budget, a backlog left by one tick is taken up again at once,
+    // not a poll period later.
+    void backlogGoesOnRightAfterTheTick()
+    {
+        CRecvNotifyData::Timing timing{3600 * 1000, 1, 20000};
+        CRecvNotifyData recv(m_main.get(), nullptr, timing);
+        constexpr int kPushes = 3000;
+        const QByteArray online = Message(4101, Le().zeros(12).u32(0).u32(0).b);
+        for (int i = 0; i < kPushes; ++i)
+            File(online);
+        QTRY_COMPARE_WITH_TIMEOUT(m_main->calls.size(), kPushes, 60000);
+        QTRY_VERIFY(!recv.IsAwake());
     }
 
     // With a budget a tick keeps handling; the one-at-a-time order holds.

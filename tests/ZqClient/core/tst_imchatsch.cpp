@@ -48,6 +48,15 @@ QByteArray Message(quint32 msgId, const QByteArray &body, quint32 sequence = 1)
     return ClientRequest(msgId, body, 0, 1, sequence);
 }
 
+// A login request to the login server (2): account[128], then the state.
+QByteArray LoginRequest(quint32 state)
+{
+    QByteArray body;
+    PutText(body, "20002", 128);
+    PutU32(body, state);
+    return Message(2, body);
+}
+
 // Received one-to-one chat: receiver id[12], sender id[12], time[20], text
 // length u32, text.
 QByteArray ChatBody(const QByteArray &dest, const QByteArray &src, const QByteArray &time,
@@ -248,6 +257,7 @@ private:
     TestLink *Link(QObject *object) { return AsTest(object); }
 
     // The links a completed server list leaves, with callbacks registered.
+    // Every link up, the login line logged in (its login answer came).
     void ConnectAll()
     {
         m_sch->InitLoginLinks();
@@ -255,6 +265,9 @@ private:
         m_sch->InitDll(SEVER_TYPE_LOTTERY, QStringLiteral("10.0.0.4"), 8004);
         m_sch->InitDll(SEVER_TYPE_ADVERTISE, QStringLiteral("10.0.0.7"), 8007);
         m_sch->InitDll(SEVER_TYPE_FILETRANS, QStringLiteral("10.0.0.8"), 8008);
+        IMChatSch::RecvMsgCallBack(m_sch.get(), WINDOW_NOTIFY, QString(),
+                                   Message(4354, QByteArray(24, '\0')));
+        Take(WINDOW_NOTIFY, QString());
     }
 
 private slots:
@@ -663,6 +676,139 @@ private slots:
     {
         m_sch->MsgDataEnterHander(MSG_LINK_CMD, Message(22, QByteArray("x")));
         QVERIFY(m_factory->created.isEmpty());
+    }
+
+    // ---- The login line's requests wait for its login answer ----------------
+
+    // Between a login attempt and the login server's answer, what is asked
+    // of the login line waits (also before the line exists) and then goes in
+    // its order; the login request itself goes at once, other links never wait.
+    void loginLineRequestsWaitForTheLoginAnswer()
+    {
+        m_sch->InitLoginLinks();
+        const QByteArray urls = Message(42, QByteArray(12, 'u'));
+        m_sch->MsgDataEnterHander(MSG_LINK_CMD, urls);
+        m_sch->InitDll(SEVER_TYPE_CMD, QStringLiteral("10.0.0.2"), 8000);
+        m_sch->InitDll(SEVER_TYPE_LOTTERY, QStringLiteral("10.0.0.4"), 8004);
+        TestLink *cmd = Link(m_sch->CmdLink());
+        TestLink *lottery = Link(m_sch->LotteryLink());
+        QVERIFY(cmd && lottery);
+        const QByteArray login = LoginRequest(0);
+        m_sch->MsgDataEnterHander(MSG_LINK_CMD, login);
+        const QByteArray levels = Message(58, QByteArray(12, 'l'));
+        m_sch->MsgDataEnterHander(MSG_LINK_CMD_ALT, levels);
+        const QByteArray lotteryConnect = Message(160, QByteArray(66, 'c'));
+        m_sch->MsgDataEnterHander(MSG_LINK_LOTTERY, lotteryConnect);
+        QCOMPARE(cmd->Requests(), QList<QByteArray>{login});
+        QCOMPARE(lottery->Requests(), QList<QByteArray>{lotteryConnect});
+        QCOMPARE(m_sch->HeldCmdRequestCount(), 2);
+
+        // The login line answers on the GUI thread.
+        IMChatSch::RecvMsgCallBack(m_sch.get(), WINDOW_NOTIFY, QString(),
+                                   Message(4354, QByteArray(24, '\0')));
+        QCOMPARE(cmd->Requests(), (QList<QByteArray>{login, urls, levels}));
+        QCOMPARE(m_sch->HeldCmdRequestCount(), 0);
+        // The answer is still the receiver's; from now on requests go at once.
+        QCOMPARE(Take(WINDOW_NOTIFY, QString()).size(), 1);
+        const QByteArray echo = Message(5, QByteArray(12, 'e'));
+        m_sch->MsgDataEnterHander(MSG_LINK_CMD, echo);
+        QCOMPARE(cmd->Requests().last(), echo);
+    }
+
+    // A login request while online waits for its answer again; one that logs
+    // off gets no answer, so nothing waits for it.
+    void loginRequestByItsState_data()
+    {
+        QTest::addColumn<quint32>("state");
+        QTest::addColumn<bool>("waits");
+        QTest::newRow("online again") << 0u << true;
+        QTest::newRow("busy") << 3u << true;
+        QTest::newRow("logging off") << 2u << false;
+    }
+    void loginRequestByItsState()
+    {
+        QFETCH(quint32, state);
+        QFETCH(bool, waits);
+        ConnectAll();
+        TestLink *cmd = Link(m_sch->CmdLink());
+        QVERIFY(cmd);
+        const QByteArray login = LoginRequest(state);
+        const QByteArray request = Message(42, QByteArray(12, 'u'));
+        m_sch->MsgDataEnterHander(MSG_LINK_CMD, login);
+        m_sch->MsgDataEnterHander(MSG_LINK_CMD, request);
+        QCOMPARE(cmd->Requests().last(), waits ? login : request);
+        QCOMPARE(m_sch->HeldCmdRequestCount(), waits ? 1 : 0);
+    }
+
+    // The waiting requests are bounded, the oldest going first with a log
+    // line; a log-out drops them with the links.
+    void waitingRequestsAreBounded()
+    {
+        m_sch->InitLoginLinks();
+        m_sch->InitDll(SEVER_TYPE_CMD, QStringLiteral("10.0.0.2"), 8000);
+        TestLink *cmd = Link(m_sch->CmdLink());
+        QVERIFY(cmd);
+        CapturedLog::Install();
+        constexpr int kOver = 5;
+        for (int i = 0; i < IMChatSch::kMaxHeldCmdRequests + kOver; ++i)
+            m_sch->MsgDataEnterHander(MSG_LINK_CMD, Message(42, QByteArray::number(i)));
+        CapturedLog::Uninstall();
+        QCOMPARE(m_sch->HeldCmdRequestCount(), IMChatSch::kMaxHeldCmdRequests);
+        QVERIFY(CapturedLog::Text().contains(QStringLiteral(
+            "1000 requests wait for the login server's answer: the oldest was dropped (1 so far)")));
+        // An answer from another thread lets the requests go on the GUI thread.
+        cmd->Deliver(WINDOW_NOTIFY, QString(), Message(4354, QByteArray(24, '\0')));
+        QTRY_COMPARE(cmd->Requests().size(), IMChatSch::kMaxHeldCmdRequests);
+        QCOMPARE(cmd->Requests().first(), Message(42, QByteArray::number(kOver)));
+
+        m_sch->MsgDataEnterHander(MSG_LINK_CMD, LoginRequest(0));
+        m_sch->MsgDataEnterHander(MSG_LINK_CMD, Message(42, QByteArray("late")));
+        QCOMPARE(m_sch->HeldCmdRequestCount(), 1);
+        m_sch->DeleteLinkObjs();
+        QCOMPARE(m_sch->HeldCmdRequestCount(), 0);
+    }
+
+    // A mailbox under a rule: a flood of one list keeps only its newest in
+    // the first one's place, the bound never drops a kept answer, and a take
+    // hands the kept answers over first.
+    void ruledMailboxKeepsAnswersAndTheNewestList()
+    {
+        constexpr int kKeep = 20;
+        m_sch->SetLimits({kKeep, 100});
+        m_sch->SetMailboxRule(WINDOW_NOTIFY,
+                              {[](quint32 id) { return id == 4354; }, [](quint32 id) { return id == 4242; }});
+        CapturedLog::Install();
+        const QByteArray answer = Message(4354, QByteArray(24, '\0'));
+        for (int i = 0; i < 500; ++i) {
+            IMChatSch::RecvMsgCallBack(m_sch.get(), WINDOW_NOTIFY, QString(),
+                                       Message(4101, QByteArray::number(i)));
+            IMChatSch::RecvMsgCallBack(m_sch.get(), WINDOW_NOTIFY, QString(),
+                                       Message(4242, QByteArray::number(i)));
+            if (i == 10)
+                IMChatSch::RecvMsgCallBack(m_sch.get(), WINDOW_NOTIFY, QString(), answer);
+            QVERIFY(m_sch->WaitingCount(WINDOW_NOTIFY, QString()) <= kKeep);
+        }
+        CapturedLog::Uninstall();
+        const QList<QByteArray> taken = Take(WINDOW_NOTIFY, QString());
+        QCOMPARE(taken.size(), kKeep);
+        QCOMPARE(taken.first(), answer);
+        QVERIFY(taken.contains(Message(4242, QByteArray("499"))));
+        QCOMPARE(taken.count(Message(4242, QByteArray("499"))), 1);
+        QCOMPARE(taken.last(), Message(4101, QByteArray("499")));
+        const QString log = CapturedLog::Text();
+        QVERIFY(log.contains(
+            QStringLiteral("Mailbox 009: a newer list took the place of a waiting one (1 so far)")));
+        QVERIFY(
+            log.contains(QStringLiteral("Mailbox 009 holds 20 waiting messages: the oldest push left memory "
+                                        "(1 so far)")));
+        // The file records keep their own replacement by file key.
+        m_sch->SetMailboxRule(WINDOW_CHAT_FILE_RECORD, {nullptr, [](quint32) { return true; }});
+        IMChatSch::RecvMsgCallBack(m_sch.get(), WINDOW_CHAT_FILE_RECORD, QStringLiteral("10001"),
+                                   FileRecord("a", 'x'));
+        IMChatSch::RecvMsgCallBack(m_sch.get(), WINDOW_CHAT_FILE_RECORD, QStringLiteral("10001"),
+                                   FileRecord("a", 'y'));
+        QCOMPARE(Take(WINDOW_CHAT_FILE_RECORD, QStringLiteral("10001")),
+                 QList<QByteArray>{FileRecord("a", 'y')});
     }
 
     // ---- Creating and configuring links ---------------------------------------

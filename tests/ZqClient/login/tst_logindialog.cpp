@@ -126,6 +126,18 @@ struct Sent
     quint32 msgId;
 };
 
+// Records of one logging category, caught while a test runs.
+QStringList g_loginRecords;
+QtMessageHandler g_previousHandler = nullptr;
+
+void CatchLoginRecords(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && QLatin1String(context.category) == QLatin1String("zq.login"))
+        g_loginRecords << message;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
 } // namespace
 
 class TestLoginDialog : public QObject
@@ -156,6 +168,11 @@ private slots:
     void loginStoresAccount();
     void existingRowIsUpdatedAndLosesRecency();
     void followUpRequestsInOrder();
+    void answersAreTakenAsTheyArrive();
+    void acceptedAnswerIsAnnouncedBeforeThePacedRequests();
+    void listsAnsweredDuringThePausesStayReceived();
+    void outcomesAreLoginRecords_data();
+    void outcomesAreLoginRecords();
     void failedAnswersEndTheAttempt_data();
     void failedAnswersEndTheAttempt();
     void noServerMakesTheNextAttemptCreateLinks();
@@ -578,6 +595,87 @@ void TestLoginDialog::existingRowIsUpdatedAndLosesRecency()
     QVERIFY(!rows.at(0).at(9).isEmpty());
     QCOMPARE(rows.at(1).at(0), QString("555"));
     QCOMPARE(rows.at(1).at(9), QString()); // only the newest login keeps a login time
+}
+
+// The mailbox's poll waited up to a period for answers that were there
+// already: with a poll of an hour the login still runs, answer by answer.
+void TestLoginDialog::answersAreTakenAsTheyArrive()
+{
+    auto dlg = NewDialog({{3600 * 1000, 2000, 1}, 20});
+    QSignalSpy ticks(dlg->Session(), &LoginSession::polled);
+    TypeAndLogin(*dlg, kId, kPassword, false);
+    LoginThrough(*dlg, kId);
+    QCOMPARE(ticks.count(), 0);
+}
+
+// The main window may show at the accepted answer: the session's paced
+// requests follow it, and succeeded() comes after the last.
+void TestLoginDialog::acceptedAnswerIsAnnouncedBeforeThePacedRequests()
+{
+    auto dlg = NewDialog({{5, 2000, 20}, 20});
+    QList<quint32> sentAtAnswer;
+    connect(dlg->Session(), &LoginSession::answerAccepted, this, [&] { sentAtAnswer = SentIds(1); });
+    QSignalSpy succeeded(dlg->Session(), &LoginSession::succeeded);
+    TypeAndLogin(*dlg, kId, kPassword, false);
+    LoginThrough(*dlg, kId);
+    QCOMPARE(sentAtAnswer, (QList<quint32>{144, 145, 149}));
+    QCOMPARE(succeeded.count(), 1);
+    QCOMPARE(SentIds(2), (QList<quint32>{42, 58}));
+}
+
+// The receiver marks a list received as soon as its answer is handled,
+// which may be within the pause after the request; the session's later
+// steps must not take that back, or the authentication link never closes.
+void TestLoginDialog::listsAnsweredDuringThePausesStayReceived()
+{
+    auto dlg = NewDialog({{5, 2000, 20}, 20});
+    m_scheduler->SetSendSink([this](unsigned link, const QByteArray &message) {
+        const quint32 msgId = ReadClientHead(message).msgId;
+        m_sent.append({link, msgId});
+        if (msgId == 146)
+            QTimer::singleShot(0, this, [] { g_LoginUserConfig->SetFriendGroupsReceived(true); });
+        if (msgId == 147)
+            QTimer::singleShot(0, this, [] { g_LoginUserConfig->SetFriendListReceived(true); });
+    });
+    QSignalSpy succeeded(dlg->Session(), &LoginSession::succeeded);
+    TypeAndLogin(*dlg, kId, kPassword, false);
+    LoginThrough(*dlg, kId);
+    QTRY_COMPARE(succeeded.count(), 1);
+    QCOMPARE(SentIds(1).mid(3, 2), (QList<quint32>{146, 147}));
+    QVERIFY(g_LoginUserConfig->GetFriendGroupsReceived());
+    QVERIFY(g_LoginUserConfig->GetFriendListReceived());
+}
+
+// How a login ended is logged in the login's category, which the log writer
+// keeps past a day's bound.
+void TestLoginDialog::outcomesAreLoginRecords_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("expected");
+    Utility::InitErrorTexts();
+    QTest::newRow("accepted") << LoginAnswer(0, kId) << QStringLiteral("accepted for %1").arg(kId);
+    QTest::newRow("refused") << LoginAnswer(5, kId) << Utility::GetErrorText(5);
+    QTest::newRow("timed out") << QByteArray() << QString::fromUtf8(LoginDialog::kTimeoutText);
+}
+
+void TestLoginDialog::outcomesAreLoginRecords()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, expected);
+    Utility::InitErrorTexts();
+    g_loginRecords.clear();
+    g_previousHandler = qInstallMessageHandler(CatchLoginRecords);
+    const auto restore = qScopeGuard([] { qInstallMessageHandler(g_previousHandler); });
+    auto dlg = NewDialog({{10, 40, 1}, 20});
+    TypeAndLogin(*dlg, kId, kPassword, false);
+    QTRY_VERIFY(SentIds(1).contains(144));
+    if (!answer.isEmpty()) {
+        Dispatch(ConnectAnswer(0));
+        QTRY_VERIFY(SentIds(1).contains(145));
+        Dispatch(answer);
+    }
+    QTRY_COMPARE(g_loginRecords.filter(expected).size(), 1);
+    QCOMPARE(g_loginRecords.size(), 1);
 }
 
 void TestLoginDialog::followUpRequestsInOrder()

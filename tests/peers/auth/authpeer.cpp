@@ -272,21 +272,16 @@ void AuthPeer::Answer(const Request &r)
             m_link.CloseClientsAfterWrites();
         break;
     }
-    case 6: {
-        const Account *account = CurrentAccount();
-        const QString own = account ? account->id : m_accountId;
-        const QList<GroupEntry> groups =
-            account ? account->groups
-            : m_groups.isEmpty()
-                ? QList<GroupEntry>{{1, QStringLiteral("朋友")}, {2, QStringLiteral("family")}}
-                : m_groups;
-        LeWriter w;
-        w.u32(0).text(own, 12).u32(quint32(groups.size()));
-        for (const GroupEntry &g : groups)
-            w.u32(g.id).text(g.name, 20);
-        m_link.SendFrame(Reply(reply, w.data(), enc));
+    case 6:
+        if (m_groupFlood == GroupFlood::AnswerToGroups) {
+            SendGroupFlood(enc);
+            break;
+        }
+        // Behind a flood ahead of the server list, this answer is the newest list.
+        m_link.SendFrame(GroupAnswer(enc, m_groupFlood == GroupFlood::AheadOfServerList
+                                              ? QString::fromLatin1(kNewestGroupName)
+                                              : QString()));
         break;
-    }
     case 7: {
         // Several packets in one write, as a server streams them.
         QList<QByteArray> packets;
@@ -368,6 +363,8 @@ void AuthPeer::Answer(const Request &r)
                 if (types.contains(s.type))
                     servers << s;
         }
+        if (m_groupFlood == GroupFlood::AheadOfServerList)
+            SendGroupFlood(enc);
         const Account *account = CurrentAccount();
         LeWriter w;
         w.u32(0).text(account ? account->id : m_accountId, 12).u32(quint32(servers.size()));
@@ -386,6 +383,37 @@ void AuthPeer::Answer(const Request &r)
     default:
         break; // 0 (disconnect) and anything else: no answer
     }
+}
+
+QByteArray AuthPeer::GroupAnswer(bool enc, const QString &lastName) const
+{
+    const Account *account = CurrentAccount();
+    const QString own = account ? account->id : m_accountId;
+    QList<GroupEntry> groups =
+        account              ? account->groups
+        : m_groups.isEmpty() ? QList<GroupEntry>{{1, QStringLiteral("朋友")}, {2, QStringLiteral("family")}}
+                             : m_groups;
+    if (!lastName.isEmpty() && !groups.isEmpty())
+        groups.last().name = lastName;
+    LeWriter w;
+    w.u32(0).text(own, 12).u32(quint32(groups.size()));
+    for (const GroupEntry &g : groups)
+        w.u32(g.id).text(g.name, 20);
+    return Reply(4102, w.data(), enc);
+}
+
+void AuthPeer::SendGroupFlood(bool enc)
+{
+    // One frame repeated: the flood costs the peer one encryption, not one per answer.
+    const QByteArray repeated = GroupAnswer(enc);
+    QList<QByteArray> answers;
+    answers.reserve(m_groupFloodAnswers);
+    for (int i = 0; i + 1 < m_groupFloodAnswers; ++i)
+        answers.append(repeated);
+    if (m_groupFloodAnswers > 0)
+        answers.append(GroupAnswer(enc, QString::fromLatin1(kNewestGroupName)));
+    m_link.SendFrames(answers);
+    qInfo() << "AuthPeer:" << answers.size() << "friend-group answers flooded";
 }
 
 void AuthPeer::AnswerAccountLogin(const Request &r, quint32 reply, bool enc)

@@ -109,6 +109,27 @@ public:
     /** @brief Only the first @p packets packets of a friend list go out (-1: all): a receipt cut short. */
     void SetFriendPacketLimit(int packets) { m_friendPacketLimit = packets; }
 
+    /** @brief Where a flood of friend-group answers goes out (off unless set). */
+    enum class GroupFlood
+    {
+        Off,
+        AheadOfServerList, ///< the answers go out in one write before the server list's answer (9)
+        AnswerToGroups,    ///< the answers go out in one write in place of the one answer to 6
+    };
+    /**
+     * @brief Floods @p answers friend-group answers (4102) at @p where. Each
+     * holds the group list; the last group answer the peer sends names its
+     * last group "newest", so a client that keeps the newest list can be
+     * told from one that keeps any.
+     */
+    void SetGroupFlood(GroupFlood where, int answers)
+    {
+        m_groupFlood = where;
+        m_groupFloodAnswers = answers;
+    }
+    /** @brief Name of the group in the last answer of a flood. */
+    static constexpr const char *kNewestGroupName = "newest";
+
     // ---- Chosen rooms of the user (answer to 8) ---------------------------
     struct RoomEntry
     {
@@ -198,6 +219,9 @@ private:
     const Account *CurrentAccount() const;
     QByteArray CurrentKey() const;
     void AnswerAccountLogin(const Request &r, quint32 reply, bool enc);
+    /** @brief The group list answer (4102) of the current connection. */
+    QByteArray GroupAnswer(bool enc, const QString &lastName = QString()) const;
+    void SendGroupFlood(bool enc);
 
     struct Connection
     {
@@ -230,4 +254,6 @@ private:
     quint32 m_friendListVersion = 12;
     bool m_roomsChosen = false;
     QList<RoomEntry> m_rooms;
+    GroupFlood m_groupFlood = GroupFlood::Off;
+    int m_groupFloodAnswers = 0;
 };

@@ -11,6 +11,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <utility>
+
 namespace {
 
 constexpr quint32 kConnectCommand = 2;
@@ -278,6 +280,21 @@ void ImLoginPeer::HandleConnect(int client, const Message &message)
             socket->abort();
         return;
     }
+    if (mode == LoginMode::Held) {
+        m_heldLogins.append(qMakePair(login, message.sequence));
+        return;
+    }
+    AnswerLogin(login, message.sequence);
+    if (mode == LoginMode::DropAfterAnswer) {
+        if (QTcpSocket *socket = m_clients.at(client).socket) {
+            socket->flush();
+            socket->disconnectFromHost();
+        }
+    }
+}
+
+void ImLoginPeer::AnswerLogin(const Login &login, quint32 sequence)
+{
     const QByteArray body = LeWriter()
                                 .bytes(login.id)      // 0 account id
                                 .u32(login.status)    // 12 online status
@@ -285,19 +302,23 @@ void ImLoginPeer::HandleConnect(int client, const Message &message)
                                 .u16(0)               // 18 not read
                                 .u32(m_serverTime)    // 20 server time
                                 .data();
-    SendPayload(client, Head(kConnectAnswer, 0, quint32(body.size()), message.sequence) + body);
+    SendPayload(login.client, Head(kConnectAnswer, 0, quint32(body.size()), sequence) + body);
     if (m_connectResult == 0) {
-        m_clients[client].loggedInId = IdText(login.id);
-        m_clients[client].status = login.status;
+        m_clients[login.client].loggedInId = IdText(login.id);
+        m_clients[login.client].status = login.status;
         PushOnlineListsAbout(QString::fromUtf8(IdText(login.id)));
         emit loggedIn(QString::fromUtf8(IdText(login.id)));
     }
-    if (mode == LoginMode::DropAfterAnswer) {
-        if (QTcpSocket *socket = m_clients.at(client).socket) {
-            socket->flush();
-            socket->disconnectFromHost();
-        }
-    }
+}
+
+void ImLoginPeer::ReleaseHeldLogins()
+{
+    if (m_loginMode == LoginMode::Held)
+        m_loginMode = LoginMode::Answer;
+    const QList<QPair<Login, quint32>> held = std::exchange(m_heldLogins, {});
+    for (const auto &login : held)
+        if (m_clients.at(login.first.client).socket)
+            AnswerLogin(login.first, login.second);
 }
 
 bool ImLoginPeer::RelayChatFrom(const QByteArray &fromId, const QByteArray &toId, const QString &timeText,

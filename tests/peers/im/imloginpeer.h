@@ -74,6 +74,7 @@ public:
         Silent,           ///< records the request, never answers it
         DropBeforeAnswer, ///< records it and closes the connection without an answer
         DropAfterAnswer,  ///< answers, then closes the connection at once
+        Held,             ///< records the request and keeps its answer until ReleaseHeldLogins()
     };
     /** @brief The next @p times login requests (-1: all) are treated by @p mode; then the peer answers again.
      */
@@ -82,6 +83,11 @@ public:
         m_loginMode = mode;
         m_loginModeTimes = times;
     }
+
+    /** @brief Sends the answers that LoginMode::Held kept, in order; answers from then on. */
+    void ReleaseHeldLogins();
+    /** @brief Login answers kept by LoginMode::Held so far. */
+    int HeldLoginCount() const { return m_heldLogins.size(); }
 
     void SetConnectResult(quint16 result) { m_connectResult = result; }
     void SetServerTime(quint32 seconds) { m_serverTime = seconds; }
@@ -266,6 +272,7 @@ private:
     void OnReadyRead(int client);
     void HandlePayload(int client, const QByteArray &payload);
     void HandleConnect(int client, const Message &message);
+    void AnswerLogin(const Login &login, quint32 sequence);
     void HandleChat(int client, const Message &message);
     int Resolve(int client) const;
     /** @brief Answers and relays of the catalogue; false when @p message is none of its requests. */
@@ -290,6 +297,7 @@ private:
     bool m_encryptAnswers = false;
     LoginMode m_loginMode = LoginMode::Answer;
     int m_loginModeTimes = -1;
+    QList<QPair<Login, quint32>> m_heldLogins; // a held login and its request's sequence number
 
     // Search data (imsearchpeer.cpp).
     bool HandleSearch(int client, const Message &message);
