@@ -452,7 +452,10 @@ void TestMainWindowBrimle::open_refusalsAndTheKeptId()
     QCOMPARE(first, StubProcess());
     QVERIFY(m_notices.isEmpty());
 
-    // A second start while this user's ZqBrimle runs.
+    // A second start while this user's ZqBrimle runs. The stub writes its
+    // arguments once it runs; they are removed only after that, so a file
+    // found later can only come from a second start.
+    QVERIFY(WaitForStubArgs(QStringLiteral("ZqBrimle")));
     QFile::remove(m_stubDir->filePath(QStringLiteral("ZqBrimle.args")));
     tree->OpenBrimle();
     QCOMPARE(m_notices, QStringList{QStringLiteral("请先关闭当前Brimle！")});
