@@ -10,6 +10,7 @@
 #include "chattextconvert.h"
 #include "iwidgetkitowner.h"
 #include "textgif.h"
+#include "widgetbenchmain.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -197,13 +198,5 @@ BENCHMARK(CraftedMarkup)->DenseRange(0, 18)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

@@ -13,6 +13,7 @@
 #include "iwidgetkitowner.h"
 #include "showpictruedialog.h"
 #include "textgif.h"
+#include "widgetbenchmain.h"
 
 #include <QApplication>
 #include <QFile>
@@ -215,13 +216,5 @@ BENCHMARK(CachedBlitReference)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 // repaint reads no file and should stay within about twice the reference.
 
 #include "ui/cheadpiclabel.h"
+#include "widgetbenchmain.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -135,10 +136,5 @@ BENCHMARK(BM_DrawCachedPixmap)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

@@ -10,6 +10,7 @@
 
 #include "core/dbsqlitelogin.h"
 #include "core/loginuserconfig.h"
+#include "widgetbenchmain.h"
 
 #include <QApplication>
 #include <QDate>
@@ -103,13 +104,5 @@ BENCHMARK(BM_LoadHistoryDates)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    LoginUserConfig config;
-    g_LoginUserConfig = &config;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    g_LoginUserConfig = nullptr;
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

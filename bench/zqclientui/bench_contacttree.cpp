@@ -19,6 +19,7 @@
 #include "core/loginuserconfig.h"
 #include "core/picturepath.h"
 #include "core/usergroupitem.h"
+#include "widgetbenchmain.h"
 
 #include <QApplication>
 
@@ -167,13 +168,5 @@ BENCHMARK(InitFriendRows)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

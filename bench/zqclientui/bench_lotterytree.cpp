@@ -7,6 +7,7 @@
 
 #include "WidgetKit/lotteryticketlabel.h"
 #include "core/lotteryrecords.h"
+#include "widgetbenchmain.h"
 
 #include <QApplication>
 
@@ -113,13 +114,5 @@ BENCHMARK(AttentionAnswer)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

@@ -11,6 +11,7 @@
 #include "core/imchatsch.h"
 #include "core/loginuserconfig.h"
 #include "core/usergroupitem.h"
+#include "widgetbenchmain.h"
 
 #include <QApplication>
 
@@ -136,13 +137,5 @@ BENCHMARK(UpdateOnLineFriend)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }
