@@ -204,7 +204,11 @@ void UdtRoomPeer::SendDue()
 QList<UdtRoomPeer::Received> UdtRoomPeer::ReceivedMessages() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_received;
+    // A copy of its own, made under the lock: a shared array would let the
+    // loop thread append in place while the caller still reads it.
+    QList<Received> copy = m_received;
+    copy.detach();
+    return copy;
 }
 
 QList<UdtRoomPeer::Received> UdtRoomPeer::ReceivedOfType(quint32 type) const

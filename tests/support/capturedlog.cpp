@@ -1,23 +1,27 @@
 #include "capturedlog.h"
 
-#include <QMutex>
 #include <QStringList>
 #include <QtGlobal>
 
+#include <atomic>
+#include <mutex>
+
 namespace {
 
-QMutex g_logMutex;
+// Standard locks, so that the thread sanitizer sees the hand-over between
+// the logging threads and the test's own.
+std::mutex g_logMutex;
 QStringList g_log;
-QtMessageHandler g_previousHandler = nullptr;
+std::atomic<QtMessageHandler> g_previousHandler{nullptr};
 
 void CaptureMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     {
-        QMutexLocker lock(&g_logMutex);
+        const std::lock_guard<std::mutex> lock(g_logMutex);
         g_log << text;
     }
-    if (g_previousHandler)
-        g_previousHandler(type, context, text);
+    if (const QtMessageHandler previous = g_previousHandler.load())
+        previous(type, context, text);
 }
 
 } // namespace
@@ -36,13 +40,13 @@ void Uninstall()
 
 QString Text()
 {
-    QMutexLocker lock(&g_logMutex);
+    const std::lock_guard<std::mutex> lock(g_logMutex);
     return g_log.join(QLatin1Char('\n'));
 }
 
 void Clear()
 {
-    QMutexLocker lock(&g_logMutex);
+    const std::lock_guard<std::mutex> lock(g_logMutex);
     g_log.clear();
 }
 
