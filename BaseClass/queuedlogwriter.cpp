@@ -401,8 +401,8 @@ void CQueuedLogWriter::LineQueue::Clear()
 CQueuedLogWriter::CQueuedLogWriter(const QString &logFolder, LogLineFormat format)
     : m_logFolder(logFolder), m_format(std::move(format))
 {
-    Start();
-    Resume();
+    m_thread.Start();
+    m_thread.Resume();
 }
 
 CQueuedLogWriter::~CQueuedLogWriter()
@@ -411,7 +411,7 @@ CQueuedLogWriter::~CQueuedLogWriter()
     if (LogPublication *publication = m_publishedIn.load())
         publication->Withdraw(this);
     Flush(m_drainTimeoutMs.load()); // let the writer finish its queue at its own pace
-    StopAndWait();                  // Run() writes out what came in meanwhile before it returns
+    m_thread.StopAndWait();         // Run() writes out what came in meanwhile before it returns
     // A stop that came before the thread ever entered Run() leaves the queue
     // to us; the writer thread is gone, so the files are ours now.
     DrainQueue();
@@ -443,7 +443,7 @@ void CQueuedLogWriter::QueueLine(const QString &line, const QString &key, Repeat
         ++m_unfinished;
     }
     if (wake)
-        NotifyWork();
+        m_thread.NotifyWork();
 }
 
 void CQueuedLogWriter::SetLimits(const LogWriterLimits &limits)
@@ -478,14 +478,15 @@ void CQueuedLogWriter::ClearLog()
 
 bool CQueuedLogWriter::Flush(int timeoutMs)
 {
-    const int state = GetState();
+    const int state = m_thread.GetState();
     std::unique_lock<std::mutex> lock(m_queueMutex);
     // No thread takes lines any more (stopped, or never made): nothing to wait for.
-    if (state == StateStopped || state == StateStopRequested || state == StateCreateFailed)
+    if (state == CBaseThread::StateStopped || state == CBaseThread::StateStopRequested ||
+        state == CBaseThread::StateCreateFailed)
         return m_unfinished <= 0;
     const quint64 ticket = ++m_flushRequests;
     lock.unlock();
-    NotifyWork();
+    m_thread.NotifyWork();
     lock.lock();
     return m_doneCond.wait_for(lock, std::chrono::milliseconds(qMax(0, timeoutMs)),
                                [this, ticket] { return m_unfinished <= 0 && m_flushesDone >= ticket; });
@@ -546,11 +547,11 @@ int CQueuedLogWriter::Run()
     quint64 flushes = 0;
     quint64 flushesAnswered = 0;
     TakeAll(batch, flushes);
-    while (!IsStopping()) {
+    while (!m_thread.IsStopping()) {
         if (batch.empty() && flushes == flushesAnswered) {
             // Closed while idle, so a folder removed meanwhile is seen at the next line.
             CloseFile();
-            WaitForWork(kIdleWaitMs);
+            m_thread.WaitForWork(kIdleWaitMs);
             TakeAll(batch, flushes);
             continue;
         }

@@ -111,15 +111,19 @@ struct LogWriterLimits
  * date at the time of writing, so the first line after midnight opens the
  * next day's file. A folder removed meanwhile is made again. Lines still
  * queued when the writer stops are written first, within a time bound.
+ *
+ * The thread is a member of its own, whole before it starts: it never calls
+ * through the writer's type, which a derived writer's constructor and
+ * destructor change while the thread runs.
  */
-class CQueuedLogWriter : public CBaseThread
+class CQueuedLogWriter
 {
 public:
     /** @brief Source of the local time used for line times and file names. */
     using Clock = std::function<QDateTime()>;
 
     /** @brief Idle wait of the writer: no time-out, a new line or the stop wakes it. */
-    static constexpr int kIdleWaitMs = kWaitForever;
+    static constexpr int kIdleWaitMs = CBaseThread::kWaitForever;
     /** @brief Default bound for writing the remaining lines when the writer stops. */
     static constexpr int kDefaultDrainTimeoutMs = 3000;
     /** @brief Bound for writing out the queue before a fatal record ends the process. */
@@ -141,7 +145,7 @@ public:
      */
     CQueuedLogWriter(const QString &logFolder, LogLineFormat format);
     /** @brief Withdraws from its publication, writes what is queued (within the drain bound), joins. */
-    ~CQueuedLogWriter() override;
+    virtual ~CQueuedLogWriter();
 
     /** @brief Queues one line, its own repeat key; an empty line is ignored. Any thread. */
     void AddLog(const QString &line);
@@ -178,11 +182,25 @@ public:
     /** @brief The program's line format. */
     const LogLineFormat &Format() const { return m_format; }
 
-protected:
-    int Run() override;
-
 private:
     friend class LogPublication;
+
+    /** @brief The writer thread: runs the writer's loop, nothing else. */
+    class WriterThread final : public CBaseThread
+    {
+    public:
+        explicit WriterThread(CQueuedLogWriter &writer) : m_writer(writer) {}
+        using CBaseThread::WaitForWork;
+
+    protected:
+        int Run() override { return m_writer.Run(); }
+
+    private:
+        CQueuedLogWriter &m_writer;
+    };
+
+    /** @brief The writer thread's loop. */
+    int Run();
 
     /** @brief How a queued line is recognised as a repeat. */
     enum class RepeatKey : quint8
@@ -361,6 +379,9 @@ private:
     std::atomic<int> m_drainTimeoutMs{kDefaultDrainTimeoutMs};
 
     std::atomic<LogPublication *> m_publishedIn{nullptr};
+
+    // Last, so that it is made after everything its loop touches.
+    WriterThread m_thread{*this};
 };
 
 /**
