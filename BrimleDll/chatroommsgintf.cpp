@@ -9,6 +9,8 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QVarLengthArray>
 
 #include <udt/udt.h>
 
@@ -17,6 +19,9 @@
 #include <vector>
 
 namespace {
+
+// Every answer is traced at the debug level: a busy room sends thousands a second.
+Q_LOGGING_CATEGORY(lcBrimleAnswers, "zq.brimle.answers", QtInfoMsg)
 
 constexpr quint32 kHead = quint32(kClientHeadSize);
 constexpr quint32 kConnectAnswer = 4144;
@@ -235,10 +240,12 @@ int ChatRoomMsgIntf::BufferedCount(int socket)
 bool ChatRoomMsgIntf::FrameHeadOk(int socket, const char *p, int available, quint32 &total)
 {
     ByteReader in(p, available);
-    const quint32 command = in.U32(2);
-    const quint32 body = in.U32(15);
-    total = in.U32(19);
-    if (!in.Ok() || total < kHead || total > kMaxBrimleFrame || body > total - kHead) {
+    CLIENTHEADER wire;
+    const bool whole = in.Record(0, wire);
+    const quint32 command = whole ? wire.CmdId : 0;
+    const quint32 body = whole ? wire.BodyLen : 0;
+    total = whole ? wire.TotalLen : 0;
+    if (!whole || total < kHead || total > kMaxBrimleFrame || body > total - kHead) {
         qWarning() << "Brimle frame with bad lengths dropped, socket=" << socket << "MsgId=" << command
                    << "TotalLen=" << total << "BodyLen=" << body;
         return false;
@@ -250,25 +257,42 @@ void ChatRoomMsgIntf::HandleInstReqEntry(int socket, const char *data, int lengt
 {
     if (!data || length <= 0)
         return;
-    QList<QByteArray> frames;
+    // Whole frames are found under the lock and handled after it, read in
+    // place: in the datagram, or in one copy of those finished in the
+    // reassembly buffer (which the next run moves).
+    struct Found
+    {
+        const char *data; // in the datagram; null: at offset in the copy
+        int offset;
+        int size;
+    };
+    QVarLengthArray<Found, 128> frames;
+    QByteArray spilled;
     {
         const std::lock_guard<std::mutex> lock(m_cacheLock);
         RecvCache *cache = m_caches.value(socket, nullptr);
         const char *rest = data;
         quint32 restLength = quint32(length);
 
-        // A frame at the start of a fresh run is taken straight from the datagram.
+        // Whole frames at the start of a fresh run are taken straight from the datagram.
         if ((!cache || cache->count == 0) && restLength >= kHead) {
             if (quint8(rest[0]) != kRoomEnterpriseId) {
                 qWarning() << "Brimle datagram without lead byte dropped, socket=" << socket
                            << "bytes=" << restLength;
                 return;
             }
-            quint32 total = 0;
-            if (!FrameHeadOk(socket, rest, int(restLength), total))
-                return;
-            if (total <= restLength) {
-                frames << QByteArray(rest, int(total));
+            // Anything that does not start a frame is left to the reassembly below.
+            while (restLength >= kHead && quint8(rest[0]) == kRoomEnterpriseId) {
+                quint32 total = 0;
+                if (!FrameHeadOk(socket, rest, int(restLength), total)) {
+                    if (frames.isEmpty())
+                        return;
+                    restLength = 0;
+                    break;
+                }
+                if (total > restLength)
+                    break;
+                frames.append(Found{rest, 0, int(total)});
                 rest += total;
                 restLength -= total;
             }
@@ -313,7 +337,8 @@ void ChatRoomMsgIntf::HandleInstReqEntry(int socket, const char *data, int lengt
                 }
                 if (cache->count - pos < total)
                     break;
-                frames << QByteArray(p, int(total));
+                frames.append(Found{nullptr, spilled.size(), int(total)});
+                spilled.append(p, int(total));
                 pos += total;
             }
             if (pos > 0) {
@@ -322,11 +347,25 @@ void ChatRoomMsgIntf::HandleInstReqEntry(int socket, const char *data, int lengt
             }
         }
     }
-    for (const QByteArray &frame : qAsConst(frames))
-        ProcessRecvMsg(frame.constData(), frame.size());
+    if (frames.isEmpty())
+        return;
+    const CallbackPair callback = Callback();
+    for (const Found &frame : qAsConst(frames))
+        ProcessRecvMsg(frame.data ? frame.data : spilled.constData() + frame.offset, frame.size, callback);
+}
+
+ChatRoomMsgIntf::CallbackPair ChatRoomMsgIntf::Callback()
+{
+    const std::lock_guard<std::mutex> lock(m_callbackLock);
+    return CallbackPair{m_context, m_callback};
 }
 
 void ChatRoomMsgIntf::ProcessRecvMsg(const char *frame, int size)
+{
+    ProcessRecvMsg(frame, size, Callback());
+}
+
+void ChatRoomMsgIntf::ProcessRecvMsg(const char *frame, int size, const CallbackPair &callback)
 {
     _STRUCT_UIMESSAGE_HEAD_ head;
     if (!SeverMsgHandle::HandleRespMsgHead(head, frame, size)) {
@@ -341,7 +380,7 @@ void ChatRoomMsgIntf::ProcessRecvMsg(const char *frame, int size)
     const int bodyLength = int(head.BodyLen);
     if (head.MsgId == kEchoAnswer)
         return;
-    qInfo() << "RespMsg From BrimleSever, MsgId=" << head.MsgId;
+    qCDebug(lcBrimleAnswers) << "RespMsg From BrimleSever, MsgId=" << head.MsgId;
     if (head.MsgId == kConnectAnswer) {
         BMQ_ConnectResp_PRO_MSG answer;
         const bool parsed = answer.ParseFromArray(body, bodyLength);
@@ -353,23 +392,18 @@ void ChatRoomMsgIntf::ProcessRecvMsg(const char *frame, int size)
                        << "result=" << int(answer.result()) << (parsed ? "" : "(not parsed)");
         }
     }
-    CallBackRespMsg(head, body, bodyLength);
+    CallBackRespMsg(head, body, bodyLength, callback);
 }
 
-void ChatRoomMsgIntf::CallBackRespMsg(const _STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodyLength)
+void ChatRoomMsgIntf::CallBackRespMsg(const _STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodyLength,
+                                      const CallbackPair &callback)
 {
-    void *context = nullptr;
-    PFN_ROOMLINK_CALLBACK callback = nullptr;
-    {
-        const std::lock_guard<std::mutex> lock(m_callbackLock);
-        context = m_context;
-        callback = m_callback;
-    }
-    if (!callback) {
+    if (!callback.function) {
         qWarning() << "RespMsgBakc2Dll Fail, UI_iMsgId=" << head.MsgId;
         return;
     }
-    QByteArray message = RecordBytes(head);
-    message.append(body, bodyLength);
-    callback(context, head.SeqId, message);
+    // One message buffer per delivering thread, reused once the receiver let the last one go.
+    thread_local QByteArray message;
+    FillUiMessage(message, head, body, bodyLength);
+    callback.function(callback.context, head.SeqId, message);
 }

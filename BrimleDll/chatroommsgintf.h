@@ -88,7 +88,15 @@ private:
     void HandleClosedSocket(int socket);
     void SendFrame(const QByteArray &frame);
     bool SendAll(int socket, const char *data, int length);
-    void CallBackRespMsg(const _STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodyLength);
+    struct CallbackPair
+    {
+        void *context;
+        PFN_ROOMLINK_CALLBACK function;
+    };
+    CallbackPair Callback();
+    void ProcessRecvMsg(const char *frame, int size, const CallbackPair &callback);
+    void CallBackRespMsg(const _STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodyLength,
+                         const CallbackPair &callback);
     /** @brief Checks the head at @p p; logs and returns false when it cannot start a frame. */
     static bool FrameHeadOk(int socket, const char *p, int available, quint32 &total);
 

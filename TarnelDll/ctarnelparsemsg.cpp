@@ -76,6 +76,11 @@ bool CTarnelParseMsg::HandleMsgHeadResp(_STRUCT_UIMESSAGE_HEAD_ &head, const QBy
         qWarning() << "Msg From TarnelSever is too short, size=" << frame.size();
         return false;
     }
+    return HandleMsgHeadResp(head, wire);
+}
+
+bool CTarnelParseMsg::HandleMsgHeadResp(_STRUCT_UIMESSAGE_HEAD_ &head, const _TARNELHEADER &wire)
+{
     quint32 uiId = 0;
     if (!ResponseUiId(wire.CmdId, uiId)) {
         qWarning() << "Msg From TarnelSever Is Error, MsgType=" << wire.CmdId;

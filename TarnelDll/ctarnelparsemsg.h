@@ -35,6 +35,8 @@ public:
     /** @brief Rebuilds the room message head of a received frame (no length prefix); false (logged) when
      * refused. */
     static bool HandleMsgHeadResp(_STRUCT_UIMESSAGE_HEAD_ &head, const QByteArray &frame);
+    /** @brief As above, from a wire head already read. */
+    static bool HandleMsgHeadResp(_STRUCT_UIMESSAGE_HEAD_ &head, const _TARNELHEADER &wire);
 
     /** @brief Replaces the key maker's pass phrase. */
     void SetPassPhrase(const QByteArray &passPhrase) { m_passPhrase = passPhrase; }

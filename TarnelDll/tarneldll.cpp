@@ -10,13 +10,18 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QLoggingCategory>
 #include <QSettings>
 #include <QThread>
 #include <QTimerEvent>
+#include <QVarLengthArray>
 
 #include <chrono>
 
 namespace {
+
+// Every answer is traced at the debug level: a busy room list sends thousands.
+Q_LOGGING_CATEGORY(lcTarnelAnswers, "zq.tarnel.answers", QtInfoMsg)
 
 constexpr quint32 kConnectAnswer = 4097;
 constexpr quint32 kEchoAnswer = 4111;
@@ -308,42 +313,70 @@ void TarnelDll::HandleRecvBytes(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return;
-    QList<QByteArray> frames;
-    QString broken;
+    // Whole frames are found under the lock, a batch at a time, and handled
+    // after it. They are read in place: in the caller's read when the splitter
+    // adopted it, else in one copy of the batch taken from the splitter's own
+    // buffer, which the next read may move.
+    struct Found
     {
-        const std::lock_guard<std::mutex> lock(m_recvMutex);
-        m_frames.Append(bytes);
-        for (;;) {
-            QByteArray payload;
-            const LengthPrefixFrame::Status status = m_frames.Next(payload);
-            if (status == LengthPrefixFrame::Status::NeedMore)
-                break;
-            if (status == LengthPrefixFrame::Status::BadLength) {
-                broken = QStringLiteral("length prefix %1").arg(m_frames.LastBadLength());
-                break;
+        LengthPrefixFrame::View payload;
+        _TARNELHEADER wire;
+    };
+    constexpr int kBatch = 256;
+    QVarLengthArray<Found, kBatch> frames;
+    QByteArray spilled;
+    QString broken;
+    bool appended = false;
+    bool more = true;
+    while (more && broken.isEmpty()) {
+        frames.clear();
+        more = false;
+        {
+            const std::lock_guard<std::mutex> lock(m_recvMutex);
+            if (!appended)
+                m_frames.Append(bytes);
+            appended = true;
+            while (frames.size() < kBatch) {
+                LengthPrefixFrame::View payload;
+                const LengthPrefixFrame::Status status = m_frames.Next(payload);
+                if (status == LengthPrefixFrame::Status::NeedMore)
+                    break;
+                if (status == LengthPrefixFrame::Status::BadLength) {
+                    broken = QStringLiteral("length prefix %1").arg(m_frames.LastBadLength());
+                    break;
+                }
+                ByteReader in(payload.data, payload.size);
+                _TARNELHEADER wire;
+                if (!in.Record(0, wire)) {
+                    broken = QStringLiteral("frame of %1 bytes is shorter than its head").arg(payload.size);
+                    break;
+                }
+                const quint32 carried = quint32(payload.size - kTarnelHeadSize);
+                if (wire.TotalLen != quint32(payload.size) ||
+                    (wire.EncryptFlag != 1 && wire.BodyLen > carried)) {
+                    broken = QStringLiteral("head lengths TotalLen %1 BodyLen %2 against a frame of %3 bytes")
+                                 .arg(wire.TotalLen)
+                                 .arg(wire.BodyLen)
+                                 .arg(payload.size);
+                    break;
+                }
+                frames.append(Found{payload, wire});
             }
-            ByteReader in(payload);
-            _TARNELHEADER wire;
-            if (!in.Record(0, wire)) {
-                broken = QStringLiteral("frame of %1 bytes is shorter than its head").arg(payload.size());
-                break;
+            more = frames.size() == kBatch;
+            const char *const readBegin = bytes.constData();
+            const char *const first = frames.isEmpty() ? nullptr : frames.first().payload.data;
+            if (first && (first < readBegin || first >= readBegin + bytes.size())) {
+                const LengthPrefixFrame::View &last = frames.last().payload;
+                spilled = QByteArray(first, int(last.data + last.size - first));
+                for (Found &frame : frames)
+                    frame.payload.data = spilled.constData() + (frame.payload.data - first);
             }
-            const quint32 carried = quint32(payload.size() - kTarnelHeadSize);
-            if (wire.TotalLen != quint32(payload.size()) ||
-                (wire.EncryptFlag != 1 && wire.BodyLen > carried)) {
-                broken = QStringLiteral("head lengths TotalLen %1 BodyLen %2 against a frame of %3 bytes")
-                             .arg(wire.TotalLen)
-                             .arg(wire.BodyLen)
-                             .arg(payload.size());
-                break;
-            }
-            frames << payload;
+            if (!broken.isEmpty())
+                m_frames.Clear();
         }
-        if (!broken.isEmpty())
-            m_frames.Clear();
+        for (const Found &frame : qAsConst(frames))
+            ProcessFrame(frame.wire, frame.payload.data, frame.payload.size);
     }
-    for (const QByteArray &payload : qAsConst(frames))
-        ProcessFrame(payload);
     if (!broken.isEmpty()) {
         qWarning() << "Tarnel stream broken:" << broken;
         // The line is dropped so that the reconnect starts a clean stream.
@@ -352,36 +385,39 @@ void TarnelDll::HandleRecvBytes(const QByteArray &bytes)
     }
 }
 
-void TarnelDll::ProcessFrame(const QByteArray &payload)
+void TarnelDll::ProcessFrame(const _TARNELHEADER &wire, const char *payload, int size)
 {
     _STRUCT_UIMESSAGE_HEAD_ head;
-    if (!CTarnelParseMsg::HandleMsgHeadResp(head, payload)) {
+    if (!CTarnelParseMsg::HandleMsgHeadResp(head, wire)) {
         std::memset(&head, 0, sizeof head); // dropped by the dispatch, after it counted as an answer
     }
-    HandleMsgResp(head, payload.mid(kTarnelHeadSize));
+    HandleMsgResp(head, payload + kTarnelHeadSize, size - kTarnelHeadSize);
 }
 
-void TarnelDll::HandleMsgResp(_STRUCT_UIMESSAGE_HEAD_ head, const QByteArray &wireBody)
+void TarnelDll::HandleMsgResp(_STRUCT_UIMESSAGE_HEAD_ &head, const char *wireBody, int wireBodySize)
 {
     m_echoCount = 0;
     if (head.MsgId != kEchoAnswer)
-        qInfo() << "Tarnel SendResp Msg UI_MsgId=" << head.MsgId;
-    QByteArray body = wireBody;
+        qCDebug(lcTarnelAnswers) << "Tarnel SendResp Msg UI_MsgId=" << head.MsgId;
+    const char *body = wireBody;
+    int bodySize = wireBodySize;
+    QByteArray plain;
     if (head.EncryptFlag == 1) {
-        QByteArray plain;
         int length = -1;
-        if (!m_parser.DesCryptBody(wireBody, plain, CTarnelParseMsg::kDecrypt, length) || length < 0 ||
-            head.BodyLen > quint32(wireBody.isEmpty() ? 0 : length)) {
+        if (!m_parser.DesCryptBody(QByteArray::fromRawData(wireBody, wireBodySize), plain,
+                                   CTarnelParseMsg::kDecrypt, length) ||
+            length < 0 || head.BodyLen > quint32(wireBodySize == 0 ? 0 : length)) {
             qWarning() << "Dectry RespMsgFail MsgId =" << head.MsgId;
             return;
         }
         // Exactly the plain length the server named, not the cipher's padded blocks.
-        body = wireBody.isEmpty() ? QByteArray() : plain.left(int(head.BodyLen));
+        body = plain.constData();
+        bodySize = wireBodySize == 0 ? 0 : int(head.BodyLen);
     }
     switch (head.MsgId) {
     case kConnectAnswer: {
         TN_ConnectResp_PRO_MSG answer;
-        if (!answer.ParseFromArray(body.constData(), body.size())) {
+        if (!answer.ParseFromArray(body, bodySize)) {
             qWarning() << "Tarnel ConnectResp ParseFromArray fail";
             return;
         }
@@ -399,7 +435,7 @@ void TarnelDll::HandleMsgResp(_STRUCT_UIMESSAGE_HEAD_ head, const QByteArray &wi
             emit StartEchoTimer();
             m_connectedOnce = true;
         }
-        CallBackRespMessage(head, body);
+        CallBackRespMessage(head, body, bodySize);
         return;
     }
     case 4105:
@@ -407,7 +443,7 @@ void TarnelDll::HandleMsgResp(_STRUCT_UIMESSAGE_HEAD_ head, const QByteArray &wi
     case 4107:
     case 4108:
     case 4109:
-        CallBackRespMessage(head, body);
+        CallBackRespMessage(head, body, bodySize);
         return;
     case kEchoAnswer:
         return;
@@ -417,16 +453,17 @@ void TarnelDll::HandleMsgResp(_STRUCT_UIMESSAGE_HEAD_ head, const QByteArray &wi
     }
 }
 
-void TarnelDll::CallBackRespMessage(_STRUCT_UIMESSAGE_HEAD_ head, const QByteArray &body)
+void TarnelDll::CallBackRespMessage(_STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodySize)
 {
-    if (body.isEmpty() || !m_callback) {
+    if (bodySize <= 0 || !m_callback) {
         qWarning() << "TarnelMsg CallBack Build Error,MsgId=" << head.MsgId;
         return;
     }
     // Both lengths name the bytes that follow.
-    head.MsgLen = quint32(body.size());
-    head.BodyLen = quint32(body.size());
-    m_callback(m_context, head.SeqId, RecordBytes(head) + body);
+    head.MsgLen = quint32(bodySize);
+    head.BodyLen = quint32(bodySize);
+    FillUiMessage(m_answer, head, body, bodySize);
+    m_callback(m_context, head.SeqId, m_answer);
 }
 
 // ---- keep-alive and reconnection -------------------------------------------------

@@ -140,9 +140,9 @@ private:
     };
 
     void HandleReqMsg(const QByteArray &message, QByteArray &frame);
-    void ProcessFrame(const QByteArray &payload);
-    void HandleMsgResp(_STRUCT_UIMESSAGE_HEAD_ head, const QByteArray &wireBody);
-    void CallBackRespMessage(_STRUCT_UIMESSAGE_HEAD_ head, const QByteArray &body);
+    void ProcessFrame(const _TARNELHEADER &wire, const char *payload, int size);
+    void HandleMsgResp(_STRUCT_UIMESSAGE_HEAD_ &head, const char *wireBody, int wireBodySize);
+    void CallBackRespMessage(_STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodySize);
     void StartReconnectTimer();
     void KillReconnectTimer();
     void OnEchoTick();
@@ -178,5 +178,6 @@ private:
     QList<QByteArray> m_queue;
 
     std::mutex m_recvMutex;
+    QByteArray m_answer; // the last answer handed out; its storage is reused once the receiver let it go
     LengthPrefixFrame m_frames{kMaxFrameLength};
 };

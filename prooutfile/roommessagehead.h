@@ -75,6 +75,28 @@ inline QByteArray UiMessage(const _STRUCT_UIMESSAGE_HEAD_ &head, const QByteArra
     return message;
 }
 
+/**
+ * @brief Writes @p head then @p body into @p out. Its storage is reused when
+ * nobody else holds it any more (the receiver of the previous message let it
+ * go), so a steady run of answers costs no allocation; a receiver that kept
+ * the previous message keeps it unchanged. Storage beyond 64 KiB is not kept
+ * for a smaller message.
+ */
+inline void FillUiMessage(QByteArray &out, const _STRUCT_UIMESSAGE_HEAD_ &head, const char *body,
+                          int bodyLength)
+{
+    constexpr int kKeptCapacity = 64 * 1024;
+    const int size = kUiMessageHeadSize + bodyLength;
+    if (out.isDetached() && (out.capacity() <= kKeptCapacity || size > kKeptCapacity / 2))
+        out.resize(size);
+    else
+        out = QByteArray(size, Qt::Uninitialized);
+    char *to = out.data();
+    std::memcpy(to, &head, sizeof head);
+    if (bodyLength > 0)
+        std::memcpy(to + kUiMessageHeadSize, body, size_t(bodyLength));
+}
+
 /** @brief A room request: the head filled as MakeUiRequestHead, then @p body. */
 inline QByteArray BuildUiRequest(quint32 msgId, const QByteArray &body, quint8 encryptFlag = 0)
 {

@@ -95,6 +95,44 @@ private slots:
         QVERIFY(pump->BufferedCount(kSocket) <= 0); // nothing left behind
     }
 
+    // Whole frames ahead of whatever else a datagram carries are delivered in
+    // order, each with its own bytes; what follows them is reassembled,
+    // resynchronised or dropped as on its own.
+    void framesAheadOfTheRestOfADatagram_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("datagrams");
+        QTest::addColumn<QList<quint32>>("seqs");
+        QTest::addColumn<QString>("logged");
+        const QByteArray a = Frame(4098, 1, "one");
+        const QByteArray b = Frame(4099, 2, QByteArray(300, 'b'));
+        const QByteArray c = Frame(4098, 3, "three");
+        const QByteArray bad = UdtRoomPeer::BrimleFrame(4098, 9, "bad", 0xAA, 11);
+        QTest::newRow("then a partial frame")
+            << QList<QByteArray>{a + b + c.left(12), c.mid(12)} << QList<quint32>{1, 2, 3} << QString();
+        QTest::newRow("then a partial head")
+            << QList<QByteArray>{a + b + c.left(5), c.mid(5)} << QList<quint32>{1, 2, 3} << QString();
+        QTest::newRow("then bad lengths") << QList<QByteArray>{a + b + bad + c, c} << QList<quint32>{1, 2, 3}
+                                          << QStringLiteral("bad lengths");
+        QTest::newRow("then garbage") << QList<QByteArray>{a + b + QByteArray(7, '\x55') + c}
+                                      << QList<quint32>{1, 2, 3} << QStringLiteral("消息不完整");
+    }
+    void framesAheadOfTheRestOfADatagram()
+    {
+        QFETCH(QList<QByteArray>, datagrams);
+        QFETCH(QList<quint32>, seqs);
+        QFETCH(QString, logged);
+        for (const QByteArray &d : datagrams)
+            Feed(d);
+        QCOMPARE(Seqs(), seqs);
+        const auto all = rec.All();
+        QCOMPARE(all[0].Body(), QByteArray("one"));
+        QCOMPARE(all[1].Body(), QByteArray(300, 'b'));
+        QCOMPARE(all[2].Body(), QByteArray("three"));
+        QCOMPARE(pump->BufferedCount(kSocket) > 0, false);
+        if (!logged.isEmpty())
+            QVERIFY(CapturedLog::Text().contains(logged));
+    }
+
     void frameOverThreeDatagrams()
     {
         const QByteArray f = Frame(4098, 21, QByteArray(100, 'x'));

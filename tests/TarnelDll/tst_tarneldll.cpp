@@ -159,6 +159,56 @@ private slots:
         QTRY_COMPARE(rec.WithMsgId(4109).size(), 1);
     }
 
+    // Many answers in one stream, cut into two reads anywhere: each is
+    // delivered once, in order, and every message the receiver kept still
+    // holds its own bytes after later answers were handed over.
+    void longRunsOfAnswersCutAnywhere_data()
+    {
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<int>("brokenAfter");
+        QTest::newRow("one read") << -1 << -1;
+        QTest::newRow("cut inside a frame") << 1001 << -1;
+        QTest::newRow("cut inside a length prefix") << 2 << -1;
+        QTest::newRow("cut near the end") << -50 << -1;
+        QTest::newRow("broken after 300") << 999 << 300;
+    }
+    void longRunsOfAnswersCutAnywhere()
+    {
+        QFETCH(int, cut);
+        QFETCH(int, brokenAfter);
+        constexpr int kAnswers = 700;
+        StartLink();
+        QByteArray stream;
+        QList<QByteArray> bodies;
+        QList<int> starts;
+        for (int i = 0; i < kAnswers; ++i) {
+            if (i == brokenAfter)
+                stream += LeFrame(TarnelPeer::Head(4105, 0, 1, 9, 26) + "abc");
+            bodies << TarnelPeer::ListBody(4105) + QByteArray::number(i);
+            starts << stream.size();
+            stream += LeFrame(peer->Answer(4105, quint32(i + 1), bodies.last()));
+        }
+        if (cut == 2)
+            cut = starts[333] + 2;
+        else if (cut < 0 && cut != -1)
+            cut = stream.size() + cut;
+        if (cut > 0) {
+            link->HandleRecvBytes(stream.left(cut));
+            link->HandleRecvBytes(stream.mid(cut));
+        } else {
+            link->HandleRecvBytes(stream);
+        }
+        const int expected = brokenAfter >= 0 ? brokenAfter : kAnswers;
+        const auto all = rec.All();
+        QCOMPARE(all.size(), expected);
+        for (int i = 0; i < expected; ++i) {
+            QCOMPARE(all[i].seq, quint32(i + 1));
+            QCOMPARE(all[i].MsgId(), 4105u);
+            QCOMPARE(all[i].Body(), bodies[i]);
+        }
+        QCOMPARE(CapturedLog::Text().contains(QStringLiteral("Tarnel stream broken")), brokenAfter >= 0);
+    }
+
     void emptyListAnswerAndEchoAnswerAreNotDelivered()
     {
         Connected();
