@@ -179,6 +179,8 @@ public:
     QString LogFilePath(const QDate &date) const;
     /** @brief Changes the bound of the final drain (tests shorten it). */
     void SetDrainTimeoutMs(int ms);
+    /** @brief Stops the writer thread and joins it; lines added afterwards stay queued. */
+    void StopAndWait() { m_thread.StopAndWait(); }
     /** @brief The program's line format. */
     const LogLineFormat &Format() const { return m_format; }
 
