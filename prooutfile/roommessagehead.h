@@ -87,7 +87,10 @@ inline void FillUiMessage(QByteArray &out, const _STRUCT_UIMESSAGE_HEAD_ &head, 
 {
     constexpr int kKeptCapacity = 64 * 1024;
     const int size = kUiMessageHeadSize + bodyLength;
-    if (out.isDetached() && (out.capacity() <= kKeptCapacity || size > kKeptCapacity / 2))
+    // Read with acquire, not as isDetached() reads it: the receiver's last
+    // read of the previous message must come before this thread writes over it.
+    const bool ownOnly = out.data_ptr()->ref.atomic.loadAcquire() == 1;
+    if (ownOnly && (out.capacity() <= kKeptCapacity || size > kKeptCapacity / 2))
         out.resize(size);
     else
         out = QByteArray(size, Qt::Uninitialized);
