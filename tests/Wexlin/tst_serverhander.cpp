@@ -126,7 +126,8 @@ private slots:
             QTRY_VERIFY(extra.state() == QAbstractSocket::UnconnectedState || !extra.waitForReadyRead(5));
             QTRY_COMPARE(extra.state(), QAbstractSocket::UnconnectedState);
         }
-        QCOMPARE(CapturedLog::Text().count("Max Connection 1 reached, cannot accept socket..."), 3);
+        // The acceptor logs after it has closed the socket, so the last line may trail the close.
+        QTRY_COMPARE(CapturedLog::Text().count("Max Connection 1 reached, cannot accept socket..."), 3);
         QCOMPARE(events.Take().size(), 1); // the extra clients never reached the callback
         QCOMPARE(first.state(), QAbstractSocket::ConnectedState);
     }
