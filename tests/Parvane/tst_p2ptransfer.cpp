@@ -690,7 +690,9 @@ void TestP2PTransfer::stopMidTransferIsCleanAndLeavesNoUdtThread()
     QVERIFY(threadCount() > before);
     QVERIFY(EndedWithin(20000, m_b, m_a));
     m_server.reset();
-    QCOMPARE(threadCount(), before);
+    // A detached worker may still be on its way out when the owners return (slower under
+    // ThreadSanitizer); a leaked thread stays, so waiting a moment keeps the check sharp.
+    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), before, 5000);
 }
 
 // libudt finishes a handshake on its own thread and ends the process when the
