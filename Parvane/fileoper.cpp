@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 
 #include <cstring>
@@ -18,6 +19,10 @@ bool IsPlainFileName(const QByteArray &name)
 }
 
 namespace {
+// The trace of every piece read or written is at the debug level: a transfer
+// of 50 MiB passes 5,120 pieces.
+Q_LOGGING_CATEGORY(lcParvanePieces, "zq.parvane.pieces", QtInfoMsg)
+
 QString Utf8(const char *text)
 {
     return QString::fromUtf8(text);
@@ -173,9 +178,9 @@ eMSGRESULT CSendFileOper::ReadContentFile(const char *, char *buffer, unsigned c
 bool CSendFileOper::CheckIsReadFinish(const char *)
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
-    qDebug() << "CSendFileOper::CheckIsReadFinish--Entry";
+    qCDebug(lcParvanePieces) << "CSendFileOper::CheckIsReadFinish--Entry";
     const bool finished = m_handle != nullptr && m_handle->done == m_handle->total;
-    qDebug() << "CSendFileOper::CheckIsReadFinish--Exit";
+    qCDebug(lcParvanePieces) << "CSendFileOper::CheckIsReadFinish--Exit";
     return finished;
 }
 
@@ -292,7 +297,7 @@ eMSGRESULT CRecvFileOper::WriteRecvFileContent(const char *, const char *data, c
                                                int &len, int &offset)
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
-    qDebug() << "CRecvFileOper::WriteRecvFileContent--Entry";
+    qCDebug(lcParvanePieces) << "CRecvFileOper::WriteRecvFileContent--Entry";
     eMSGRESULT result = eSuccess;
     if (m_handle == nullptr || data == nullptr || digest == nullptr || len < 0 || len > kFilePieceSize ||
         offset < 0) {
@@ -320,7 +325,7 @@ eMSGRESULT CRecvFileOper::WriteRecvFileContent(const char *, const char *data, c
                 m_info.ucTransState = TransState::Receiving;
         }
     }
-    qDebug() << "CRecvFileOper::WriteRecvFileContent--Exit";
+    qCDebug(lcParvanePieces) << "CRecvFileOper::WriteRecvFileContent--Exit";
     return result;
 }
 

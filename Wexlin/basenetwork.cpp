@@ -156,6 +156,20 @@ void CBaseNetwork::Wake()
     }
 }
 
+bool CBaseNetwork::SendNow(int index)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (!IsUsed(index))
+        return false;
+    ZConnection &c = At(index);
+    if (c.socket < 0)
+        return false;
+    // A frame may wrap the ring's end: its two parts take two sends.
+    for (int part = 0; part < 2 && !c.sendRing.Empty() && c.state.load() == ZConnState::Ready; ++part)
+        Send(c);
+    return c.sendRing.Empty() && c.state.load() == ZConnState::Ready;
+}
+
 void CBaseNetwork::Notify()
 {
     if (m_activity)

@@ -123,6 +123,13 @@ public:
     bool WorkerRunning() const { return m_worker != nullptr; }
     /** @brief Wakes the worker's poll (new bytes to send, a connection closed). */
     void Wake();
+    /**
+     * @brief Sends on the calling thread what connection @p index holds, as far as
+     * the socket takes it without waiting, so a request does not wait for the
+     * worker to wake. True when everything left; otherwise the worker must be
+     * woken for the rest (or for a break).
+     */
+    bool SendNow(int index);
     /** @brief Called on the worker thread after bytes arrived or a connection broke. */
     void SetActivityNotify(std::function<void()> notify) { m_activity = std::move(notify); }
 

@@ -170,7 +170,10 @@ int CClientHander::SendPackToServer(const void *data, const quint32 &length)
         MarkBroken();
         return -1;
     }
-    m_network->Wake();
+    // Sending at once saves a hand-over to the worker on every request and
+    // answer; what the socket does not take now is left to the worker.
+    if (!m_network->SendNow(m_conn))
+        m_network->Wake();
     return 0;
 }
 
