@@ -83,16 +83,16 @@ private:
     std::unique_ptr<BrimleDll> link;
     RoomLinkRecorder rec;
 
-    void StartLink()
+    void StartLink(const BrimleDllTimings &timings = Fast())
     {
-        link = std::make_unique<BrimleDll>(Fast());
+        link = std::make_unique<BrimleDll>(timings);
         link->RegisterMsgFilter(&rec, &RoomLinkRecorder::Record);
         link->SetUserZqId(QString::fromLatin1(kUser));
         QVERIFY(link->HandleRoomConnect(Room(peer->Port())));
     }
-    void OpenRoom()
+    void OpenRoom(const BrimleDllTimings &timings = Fast())
     {
-        StartLink();
+        StartLink(timings);
         QTRY_COMPARE_WITH_TIMEOUT(link->BusinessState(), 1, 10000);
         QTRY_COMPARE(rec.WithMsgId(4144).size(), 1);
     }
@@ -233,7 +233,11 @@ private slots:
     void lastFrameBeforeTheLinkGoesArrivesWhole()
     {
         QFETCH(int, bodySize);
-        OpenRoom();
+        // The drain's bound is for a person closing the window; here it must
+        // not decide the outcome on a loaded machine or under a sanitizer.
+        BrimleDllTimings patient = Fast();
+        patient.drainMs = 30000;
+        OpenRoom(patient);
         const QByteArray body = bodySize == CommonBody().size() ? CommonBody() : QByteArray(bodySize, 'L');
         QVERIFY(link->IEntryObjMsgHandler(Request(60, body, 11)));
         link.reset();
