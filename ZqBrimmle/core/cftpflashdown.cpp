@@ -97,14 +97,17 @@ void CFtpFlashDown::OnLookup(const QStringList &addresses, bool ok)
     m_lookupPending = false;
     const bool loginWanted = m_loginWanted;
     m_loginWanted = false;
-    if (!ok)
-        return;
-    for (const QString &address : addresses) {
-        if (!address.isEmpty())
-            m_addresses << address;
+    if (ok) {
+        for (const QString &address : addresses) {
+            if (!address.isEmpty())
+                m_addresses << address;
+        }
+        if (m_addresses.isEmpty())
+            qWarning().noquote() << "IP Analysis Fail";
     }
     if (m_addresses.isEmpty()) {
-        qWarning().noquote() << "IP Analysis Fail";
+        if (loginWanted)
+            SetLoginUnderWay(false); // queued files go on, and fail without a server
         return;
     }
     m_address = m_addresses.first();
@@ -116,6 +119,7 @@ bool CFtpFlashDown::LoginFtp()
 {
     if (m_lookupPending) {
         m_loginWanted = true;
+        SetLoginUnderWay(true);
         return true;
     }
     QUrl url;
@@ -125,16 +129,39 @@ bool CFtpFlashDown::LoginFtp()
     url.setUserName(QStringLiteral("anonymous"));
     url.setPassword(QString());
     url.setPath(QLatin1Char('/') + m_folder + QStringLiteral("/resource/"));
-    return m_ftp && m_ftp->LoginFtpSever(url);
+    const bool queued = m_ftp && m_ftp->LoginFtpSever(url);
+    SetLoginUnderWay(queued);
+    return queued;
+}
+
+void CFtpFlashDown::SetLoginUnderWay(bool underWay)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_loginUnderWay = underWay;
+    }
+    if (!underWay)
+        NotifyWork();
+}
+
+bool CFtpFlashDown::FileInFlight() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_inFlight;
 }
 
 void CFtpFlashDown::GetInitFtpSeverState(FTP_RESULT result)
 {
     switch (result) {
+    case FTP_READY:
+        if (m_ftp->IsLoggedIn())
+            SetLoginUnderWay(false);
+        return;
     case FTP_CONNECT_FAIL:
     case FTP_CD_FAIL: {
         QMutexLocker lock(&m_mutex);
         m_state = FTP_NOT_READY;
+        m_loginUnderWay = false;
         lock.unlock();
         AbandonPackage();
         return;
@@ -146,6 +173,7 @@ void CFtpFlashDown::GetInitFtpSeverState(FTP_RESULT result)
             {
                 QMutexLocker lock(&m_mutex);
                 m_state = FTP_NOT_READY;
+                m_loginUnderWay = false;
             }
             const QPointer<CFtpFlashDown> self(this);
             emit FileDownError(FTP_NOT_READY);
@@ -221,6 +249,14 @@ bool CFtpFlashDown::SetDownFlashId(int flashId)
     }
     m_ftp->SetDownFlag(int(total));
     m_currentId = flashId;
+    bool loginUnderWay = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        loginUnderWay = m_loginUnderWay;
+    }
+    // A session lost since the last package (or never made) is made again before the first file.
+    if (!loginUnderWay && !m_ftp->IsLoggedIn() && (m_lookupPending || !m_address.isEmpty()))
+        LoginFtp();
     NotifyWork();
     return true;
 }
@@ -233,7 +269,7 @@ int CFtpFlashDown::Run()
         {
             QMutexLocker lock(&m_mutex);
             empty = m_queue.isEmpty();
-            if (!empty && !m_inFlight && m_state == FTP_READY) {
+            if (!empty && !m_inFlight && m_state == FTP_READY && !m_loginUnderWay) {
                 path = m_queue.first(); // stays queued until its transfer ends
                 m_inFlight = true;
             }
@@ -252,8 +288,17 @@ void CFtpFlashDown::StartOnOwnerThread(const QString &path)
 {
     {
         QMutexLocker lock(&m_mutex);
-        if (!m_inFlight || m_queue.isEmpty() || m_queue.first() != path)
-            return; // the package ended meanwhile
+        if (!m_inFlight)
+            return;
+        if (m_queue.isEmpty() || m_queue.first() != path) {
+            // The package ended (a lost session emptied the queue) after this start was handed over:
+            // nothing is in flight any more, and the package may end now.
+            m_inFlight = false;
+            lock.unlock();
+            NotifyWork();
+            EndPackageIfDone();
+            return;
+        }
     }
     const FTP_RESULT result = m_ftp->StartFileDown(QString(), path, m_currentId);
     if (result == FTP_DOWN_START)

@@ -23,7 +23,8 @@
  * queue and hands each start to the GUI thread. A package that fails (a start
  * that fails, a file that ends in error, a lost connection) ends once nothing
  * is in flight, without FileDownFinish, so a later check and SetDownFlashId
- * fetch it again.
+ * fetch it again; a package accepted while the session is down logs in again
+ * first.
  */
 class CFtpFlashDown : public QObject, public CBaseThread
 {
@@ -77,6 +78,10 @@ public:
     MyFtpNetWork *Ftp() const { return m_ftp; }
     /** @brief The server address in use. */
     QString CurrentAddress() const { return m_address; }
+    /** @brief The server port in use. */
+    int Port() const { return m_port; }
+    /** @brief True while a file's start has been handed over or its transfer runs. */
+    bool FileInFlight() const;
 
 signals:
     /** @brief The package is complete. */
@@ -104,6 +109,9 @@ private:
     void AbandonPackage();
     /** @brief Ends the package once nothing is queued or in flight: complete, or failed. */
     void EndPackageIfDone();
+    /** @brief While a log-in runs the worker starts no transfer: a fetch queued behind it would fail with
+     * it. */
+    void SetLoginUnderWay(bool underWay);
 
     MyFtpNetWork *m_ftp = nullptr;
     Resolver m_resolver;
@@ -113,6 +121,7 @@ private:
     QStringList m_queue;
     bool m_inFlight = false;
     int m_state = FTP_NOT_READY;
+    bool m_loginUnderWay = false;
 
     // GUI thread only.
     int m_currentId = -1;

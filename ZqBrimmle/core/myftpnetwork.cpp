@@ -41,6 +41,7 @@ bool MyFtpNetWork::LoginFtpSever(const QUrl &url)
     if (!m_ftp)
         return false;
     m_state = FTP_READY;
+    m_loggedIn = false;
     m_ftp->ConnectToHost(url.host(), quint16(url.port(21)));
     const QString user = url.userName().isEmpty() ? QStringLiteral("anonymous") : url.userName();
     m_ftp->Login(user, url.password());
@@ -71,6 +72,11 @@ FTP_RESULT MyFtpNetWork::StartFileDown(const QString &, const QString &name, int
     m_remoteName = ToSpecialEncoding(name);
     m_getId = m_ftp->Get(FtpClient::LowBytes(m_remoteName), m_file);
     return FTP_DOWN_START;
+}
+
+bool MyFtpNetWork::IsLoggedIn() const
+{
+    return m_loggedIn && m_ftp && m_ftp->IsConnected();
 }
 
 void MyFtpNetWork::SetDownFlag(int total)
@@ -150,6 +156,9 @@ void MyFtpNetWork::MyFtpCommandFinished(int id, bool error)
                      : command == FtpClient::Command::Login       ? FTP_LOGIN_FAIL
                                                                   : FTP_CD_FAIL;
             m_state = result;
+            m_loggedIn = false;
+        } else if (command == FtpClient::Command::Cd) {
+            m_loggedIn = true;
         }
         emit InitFtpSever(result);
         break;

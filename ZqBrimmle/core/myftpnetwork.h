@@ -68,6 +68,8 @@ public:
     QString FromSpecialEncoding(const QString &text);
 
     FTP_RESULT State() const { return m_state; }
+    /** @brief True once connect, log-in and change of folder succeeded, while the connection stays up. */
+    bool IsLoggedIn() const;
     /** @brief The client, for tests that shorten its time-outs. */
     FtpClient *Client() const { return m_ftp; }
 
@@ -104,5 +106,6 @@ private:
     quint32 m_finishedBytes = 0;
     QString m_remoteName;
     FTP_RESULT m_state = FTP_READY;
+    bool m_loggedIn = false;
     QList<Retired> m_retired;
 };

@@ -85,6 +85,8 @@ public:
     int CurrentId() const { return m_current.id; }
     /** @brief Why the last command failed. */
     QString ErrorString() const { return m_errorString; }
+    /** @brief True while the control connection is up (a failed log-in keeps it up). */
+    bool IsConnected() const;
     /** @brief True while commands wait behind the running one. */
     bool HasPendingCommands() const { return !m_queue.isEmpty(); }
 
@@ -158,7 +160,6 @@ private:
     void Fail(const QString &why, bool closeControl);
     void CloseData();
     void DropControl();
-    bool IsConnected() const;
 
     QTcpSocket *m_control = nullptr;
     QTcpSocket *m_data = nullptr;

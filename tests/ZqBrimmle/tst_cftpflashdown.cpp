@@ -1,6 +1,7 @@
 #include "core/cftpflashdown.h"
 
 #include "BaseClass/utility.h"
+#include "capturedlog.h"
 #include "scriptedftppeer.h"
 
 #include <QCryptographicHash>
@@ -41,9 +42,17 @@ private slots:
     void checksumCaseAndUnsafeKeysAreDifferences();
     void percentagesOfTheManifestTotal();
     void missingSettingsAreLogged();
+    void failedPackageCompletesOnRetry_data();
+    void failedPackageCompletesOnRetry();
+    void packageEndedBeforeItsStartRan();
+    void loginTriesTheAddressesInOrder_data();
+    void loginTriesTheAddressesInOrder();
+    void portOutsideTheRangeIsTwentyOne_data();
+    void portOutsideTheRangeIsTwentyOne();
+    void unsafeKeyFetchesNothing();
 
 private:
-    void WriteIni(quint16 port);
+    void WriteIni(const QVariant &port, const QString &host = "127.0.0.1", int fus = 0);
     void WriteManifest(int id, const QMap<QString, QByteArray> &files, bool upper = false);
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -64,12 +73,12 @@ void TestCFtpFlashDown::cleanup()
     m_dir.reset();
 }
 
-void TestCFtpFlashDown::WriteIni(quint16 port)
+void TestCFtpFlashDown::WriteIni(const QVariant &port, const QString &host, int fus)
 {
     QSettings ini(m_program + "/loginMsg.ini", QSettings::IniFormat);
-    ini.setValue(CFtpFlashDown::kHostKey, "127.0.0.1");
+    ini.setValue(CFtpFlashDown::kHostKey, host);
     ini.setValue(CFtpFlashDown::kPortKey, port);
-    ini.setValue(CFtpFlashDown::kFusKey, 0);
+    ini.setValue(CFtpFlashDown::kFusKey, fus);
     ini.sync();
 }
 
@@ -169,6 +178,183 @@ void TestCFtpFlashDown::missingSettingsAreLogged()
     CFtpFlashDown down;
     QTest::ignoreMessage(QtWarningMsg, "Get FtpSever Info Fail");
     QVERIFY(!down.GetFtpSeverInfo());
+}
+
+void TestCFtpFlashDown::failedPackageCompletesOnRetry_data()
+{
+    QTest::addColumn<bool>("linkLost"); // else the server refuses one file
+    QTest::newRow("file refused") << false;
+    QTest::newRow("link lost mid-transfer") << true;
+}
+
+void TestCFtpFlashDown::failedPackageCompletesOnRetry()
+{
+    QFETCH(bool, linkLost);
+    const QMap<QString, QByteArray> files{{"a.swf", QByteArray(1500, 'a')}, {"b.swf", QByteArray(2500, 'b')}};
+    ScriptedFtpPeer peer;
+    QVERIFY(peer.Listen());
+    peer.SetFile("a.swf", files.value("a.swf"));
+    if (linkLost) {
+        peer.SetFile("b.swf", files.value("b.swf"));
+        peer.SetDataMode(ScriptedFtpPeer::DataMode::CutMidway);
+    }
+    WriteIni(peer.Port());
+    WriteManifest(5, files);
+
+    CapturedLog::Scope log;
+    CFtpFlashDown down;
+    QSignalSpy finished(&down, &CFtpFlashDown::FileDownFinish);
+    QVERIFY(down.GetFtpSeverInfo());
+    QVERIFY(down.LoginFtp());
+    QVERIFY(!down.CheckFlashFiles(5));
+    QVERIFY(down.SetDownFlashId(5));
+    QTRY_VERIFY_WITH_TIMEOUT(log.Contains("ended incomplete"), kWaitMs);
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(!QFileInfo::exists(m_program + "/resource/b.swf"));
+
+    // The server mends its side; a new check and start fetch the whole package.
+    peer.SetFile("b.swf", files.value("b.swf"));
+    peer.SetDataMode(ScriptedFtpPeer::DataMode::Normal);
+    QVERIFY(!down.CheckFlashFiles(5));
+    QVERIFY(down.SetDownFlashId(5));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kWaitMs);
+    QVERIFY(down.CheckFlashFiles(5));
+}
+
+void TestCFtpFlashDown::packageEndedBeforeItsStartRan()
+{
+    WriteManifest(6, {{"a.swf", QByteArray(100, 'a')}});
+    CFtpFlashDown down;
+    QVERIFY(!down.CheckFlashFiles(6));
+    QVERIFY(down.SetDownFlashId(6));
+    // The worker hands the start over; this thread runs no event until it did.
+    QDeadlineTimer handedOver(kWaitMs);
+    while (!down.FileInFlight() && !handedOver.hasExpired())
+        QThread::msleep(5);
+    QVERIFY(down.FileInFlight());
+    // The session's loss is reported before the handed-over start runs.
+    down.GetInitFtpSeverState(FTP_CONNECT_FAIL);
+    QTRY_VERIFY_WITH_TIMEOUT(!down.FileInFlight(), kWaitMs);
+    QVERIFY(!down.CheckFlashFiles(6));
+    QVERIFY(down.SetDownFlashId(6)); // the package ended, so it is taken again
+}
+
+void TestCFtpFlashDown::loginTriesTheAddressesInOrder_data()
+{
+    QTest::addColumn<bool>("thirdAccepts");
+    QTest::newRow("all refuse") << false;
+    QTest::newRow("third accepts") << true;
+}
+
+void TestCFtpFlashDown::loginTriesTheAddressesInOrder()
+{
+    QFETCH(bool, thirdAccepts);
+    const QMap<QString, QByteArray> files{{"a.swf", QByteArray(700, 'a')}, {"b/c.swf", QByteArray(900, 'c')}};
+    std::vector<std::unique_ptr<ScriptedFtpPeer>> peers;
+    quint16 port = 0;
+    for (int i = 1; i <= 3; ++i) {
+        peers.push_back(std::make_unique<ScriptedFtpPeer>());
+        ScriptedFtpPeer &peer = *peers.back();
+        QVERIFY2(peer.Listen(QHostAddress(QStringLiteral("127.0.0.%1").arg(i)), port),
+                 "loopback address taken");
+        port = peer.Port();
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            peer.SetFile(it.key().toUtf8(), it.value());
+        if (i < 3 || !thirdAccepts)
+            peer.SetReply("PASS", "530 refused at " + QByteArray::number(i) + "\r\n");
+    }
+    WriteIni(port, "update.example", 1);
+    WriteManifest(7, files);
+
+    CapturedLog::Scope log;
+    CFtpFlashDown down;
+    QStringList looked;
+    down.SetResolver([&looked](const QString &name, QObject *context,
+                               std::function<void(const QStringList &, bool)> answer) {
+        looked << name;
+        QTimer::singleShot(0, context, [answer] {
+            answer({"127.0.0.1", "", "127.0.0.2", "127.0.0.3"}, true);
+        });
+    });
+    QSignalSpy finished(&down, &CFtpFlashDown::FileDownFinish);
+    QSignalSpy errors(&down, &CFtpFlashDown::FileDownError);
+    QVERIFY(down.GetFtpSeverInfo()); // the lookup runs on
+    QVERIFY(down.LoginFtp());        // and the log-in waits for its answer
+    QVERIFY(!down.CheckFlashFiles(7));
+    QVERIFY(down.SetDownFlashId(7));
+    QCOMPARE(looked, QStringList{"update.example"});
+
+    if (thirdAccepts) {
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kWaitMs);
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(down.CurrentAddress(), QStringLiteral("127.0.0.3"));
+        QVERIFY(down.CheckFlashFiles(7));
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, kWaitMs);
+        QCOMPARE(errors.at(0).at(0).value<FTP_RESULT>(), FTP_NOT_READY);
+        QTRY_VERIFY_WITH_TIMEOUT(log.Contains("ended incomplete"), kWaitMs);
+        QCOMPARE(finished.count(), 0);
+    }
+    const QString text = CapturedLog::Text();
+    const int first = text.indexOf("530 refused at 1");
+    const int second = text.indexOf("530 refused at 2");
+    QVERIFY2(first >= 0 && second > first, qPrintable(text));
+    QCOMPARE(text.indexOf("530 refused at 3") > second, !thirdAccepts);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(peers[i]->Commands().value(0), QByteArray("USER anonymous"));
+        const bool fetched = peers[i]->Verbs().contains("RETR");
+        QCOMPARE(fetched, i == 2 && thirdAccepts);
+    }
+}
+
+void TestCFtpFlashDown::portOutsideTheRangeIsTwentyOne_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<int>("used");
+    QTest::newRow("zero") << "0" << 21;
+    QTest::newRow("above 65535") << "65536" << 21;
+    QTest::newRow("negative") << "-2121" << 21;
+    QTest::newRow("no number") << "ftp" << 21;
+    QTest::newRow("in range") << "2121" << 2121;
+}
+
+void TestCFtpFlashDown::portOutsideTheRangeIsTwentyOne()
+{
+    QFETCH(QString, port);
+    QFETCH(int, used);
+    WriteIni(port);
+    CapturedLog::Scope log;
+    CFtpFlashDown down;
+    QVERIFY(down.GetFtpSeverInfo());
+    QCOMPARE(down.Port(), used);
+    QCOMPARE(log.Contains("UPDATESERVER/port is no port"), used == 21);
+}
+
+void TestCFtpFlashDown::unsafeKeyFetchesNothing()
+{
+    const QByteArray bytes(300, 'e');
+    ScriptedFtpPeer peer;
+    QVERIFY(peer.Listen());
+    peer.SetFile("../evil.swf", bytes); // a server that would serve it
+    peer.SetFile("a.swf", bytes);
+    WriteIni(peer.Port());
+    WriteManifest(8, {{"../evil.swf", bytes}, {"a.swf", bytes}});
+
+    CapturedLog::Scope log;
+    CFtpFlashDown down;
+    QSignalSpy errors(&down, &CFtpFlashDown::FileDownError);
+    QSignalSpy finished(&down, &CFtpFlashDown::FileDownFinish);
+    QVERIFY(down.GetFtpSeverInfo());
+    QVERIFY(down.LoginFtp());
+    QVERIFY(!down.CheckFlashFiles(8));
+    QVERIFY(down.SetDownFlashId(8));
+    QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, kWaitMs);
+    QCOMPARE(errors.at(0).at(0).value<FTP_RESULT>(), FTP_FILE_FAIL);
+    QTRY_VERIFY_WITH_TIMEOUT(log.Contains("ended incomplete"), kWaitMs);
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(!QFileInfo::exists(m_program + "/evil.swf"));
+    QVERIFY(!peer.Verbs().contains("RETR"));
+    QVERIFY(!QFileInfo::exists(m_program + "/resource/a.swf"));
 }
 
 QTEST_GUILESS_MAIN(TestCFtpFlashDown)

@@ -3,6 +3,7 @@
 
 #include "BaseClass/utility.h"
 #include "ftppeerprocess.h"
+#include "scriptedftppeer.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -63,6 +64,8 @@ private slots:
     void cleanupTestCase();
     void queueFetchesInIdOrderOnce();
     void destructionMidTransferJoinsAndCleansUp();
+    void linkFailureReportsEveryQueuedFile_data();
+    void linkFailureReportsEveryQueuedFile();
 
 private:
     QTemporaryDir m_dir;
@@ -165,6 +168,54 @@ void TestFtpFileDownLoad::destructionMidTransferJoinsAndCleansUp()
     QCOMPARE(queueEnded.count(), 1);
     QCOMPARE(progressEnded.count(), 1);
     QVERIFY(!QFileInfo::exists(m_local + "/slow.zip"));
+}
+
+void TestFtpFileDownLoad::linkFailureReportsEveryQueuedFile_data()
+{
+    QTest::addColumn<bool>("loginRefused"); // else the server drops both connections mid-transfer
+    QTest::newRow("log-in refused") << true;
+    QTest::newRow("link lost") << false;
+}
+
+void TestFtpFileDownLoad::linkFailureReportsEveryQueuedFile()
+{
+    QFETCH(bool, loginRefused);
+    const QStringList names{"x1.zip", "x2.zip", "x3.zip"};
+    // A refused log-in on a real server, which then refuses every command; a link lost on the scripted one.
+    QTemporaryDir site;
+    std::unique_ptr<FtpPeerProcess> server;
+    ScriptedFtpPeer peer;
+    quint16 port = 0;
+    if (loginRefused) {
+        for (const QString &name : names)
+            QVERIFY(FtpPeerProcess::PutFile(site.path(), "update/ApplyTool/" + name, Bytes(5000, 'x')));
+        server = std::make_unique<FtpPeerProcess>(site.path(), QStringList{"--refuse-login"});
+        QVERIFY2(server->Start(), qPrintable(server->Output()));
+        port = server->Port();
+    } else {
+        QVERIFY(peer.Listen());
+        for (const QString &name : names)
+            peer.SetFile("/update/ApplyTool/" + name.toLatin1(), Bytes(5000, 'x'));
+        peer.SetDataMode(ScriptedFtpPeer::DataMode::CutMidway);
+        port = peer.Port();
+    }
+    QTemporaryDir local;
+    FtpFileDownLoad down(local.path(), QStringLiteral("ftp://127.0.0.1:%1/update/ApplyTool").arg(port));
+    QSignalSpy finished(&down, &FtpFileDownLoad::FtpFileDownLoadFinish);
+    down.AddDownloadFile(3, names.at(2), QString());
+    down.AddDownloadFile(1, names.at(0), QString());
+    down.AddDownloadFile(2, names.at(1), QString());
+
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, kWaitMs);
+    QList<QVariant> reports;
+    for (const QList<QVariant> &args : qAsConst(finished))
+        reports << args.at(0).toInt() << args.at(1).toBool();
+    QCOMPARE(reports, (QList<QVariant>{1, false, 2, false, 3, false}));
+    QCOMPARE(QDir(local.path()).entryList(QDir::Files), QStringList());
+    if (loginRefused)
+        QCOMPARE(server->Retrs(), QStringList());
+    else
+        QCOMPARE(peer.Verbs().count("RETR"), 1);
 }
 
 QTEST_GUILESS_MAIN(TestFtpFileDownLoad)

@@ -10,14 +10,19 @@ Chinese is found only when the client sends its GBK bytes.
 
   ftppeer.py --root ROOT [--host 127.0.0.1] [--port 0] [--port-file FILE]
              [--retr-log FILE] [--throttle BYTES_PER_SECOND] [--refuse-login]
+             [--demo-lists DIR]
 
 --port 0 takes a free port; the port in use is written to --port-file (and
 printed) once the server listens. Every RETR is appended to --retr-log as
 "RETR <path>" (the decoded path, UTF-8). --refuse-login answers every log-in
-with 530. The server stops on SIGTERM or SIGINT.
+with 530. --demo-lists fills ROOT with the demo's site first (Flash package 1
+of three files, one in a sub-folder with a Chinese name, and two application
+packages) and writes their lists "Flash1.xml" and "apply.xml" into DIR, the
+program folder. The server stops on SIGTERM or SIGINT.
 """
 
 import argparse
+import hashlib
 import logging
 import os
 import signal
@@ -37,6 +42,62 @@ class RefusingAuthorizer(DummyAuthorizer):
         raise AuthenticationFailed("log-in refused by the test server")
 
 
+# The demo site: (path below update/, size, fill seed). The Flash files go in
+# Flash1.xml, the application packages in apply.xml.
+DEMO_FLASH = [
+    ("resource/flash1/intro.swf", 640 * 1024, 3),
+    ("resource/flash1/画面/片头.swf", 384 * 1024, 7),
+    ("resource/flash1/poster.jpg", 256 * 1024, 11),
+]
+DEMO_APPS = [
+    ("release", 101, "ApplyTool/plan/PlanTool.zip", 96 * 1024, 13),
+    ("lottery", 102, "ApplyTool/data/DataTool.zip", 64 * 1024, 17),
+]
+DEMO_TIME = "2026-12-01 08:00:00"
+
+
+def demo_bytes(size, seed):
+    pattern = bytes((i * seed + seed) & 0xFF for i in range(256))
+    return (pattern * (size // 256 + 1))[:size]
+
+
+def put(root, relative, data):
+    path = os.path.join(root, "update", *relative.split("/"))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as out:
+        out.write(data)
+    return hashlib.md5(data).hexdigest()
+
+
+def write_list(path, text):
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as out:
+        out.write(text)
+    os.replace(tmp, path)
+
+
+def make_demo_site(root, lists):
+    from xml.sax.saxutils import quoteattr
+
+    entries = []
+    for relative, size, seed in DEMO_FLASH:
+        digest = put(root, relative, demo_bytes(size, seed))
+        entries.append('  <file path=%s checksum="%s" size="%d" time="%s" version="1"/>\n'
+                       % (quoteattr(relative), digest, size, DEMO_TIME))
+    write_list(os.path.join(lists, "Flash1.xml"),
+               '<?xml version="1.0" encoding="UTF-8"?>\n<list>\n' + "".join(entries) + "</list>\n")
+    groups = []
+    for group, file_id, relative, size, seed in DEMO_APPS:
+        digest = put(root, relative, demo_bytes(size, seed))
+        name = relative.rsplit("/", 1)[-1]
+        groups.append('  <%s>\n    <item fileId="%d" filename=%s path=%s version="1" time="%s" '
+                      'checksum="%s" size="%d"/>\n  </%s>\n'
+                      % (group, file_id, quoteattr(name), quoteattr(relative[len("ApplyTool/"):]),
+                         DEMO_TIME, digest, size, group))
+    write_list(os.path.join(lists, "apply.xml"),
+               '<?xml version="1.0" encoding="UTF-8"?>\n<apply>\n' + "".join(groups) + "</apply>\n")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
@@ -47,7 +108,10 @@ def main():
     parser.add_argument("--throttle", type=int, default=0)
     parser.add_argument("--refuse-login", action="store_true")
     parser.add_argument("--app-login", default="qorvTemu")
+    parser.add_argument("--demo-lists")
     args = parser.parse_args()
+    if args.demo_lists:
+        make_demo_site(os.path.abspath(args.root), os.path.abspath(args.demo_lists))
 
     # Only trouble on stderr; the fetches go to --retr-log.
     quiet = logging.StreamHandler(sys.stderr)
