@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QHostInfo>
-#include <QMutexLocker>
 #include <QPointer>
 #include <QUrl>
 
@@ -137,7 +136,7 @@ bool CFtpFlashDown::LoginFtp()
 void CFtpFlashDown::SetLoginUnderWay(bool underWay)
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         m_loginUnderWay = underWay;
     }
     if (!underWay)
@@ -146,7 +145,7 @@ void CFtpFlashDown::SetLoginUnderWay(bool underWay)
 
 bool CFtpFlashDown::FileInFlight() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return m_inFlight;
 }
 
@@ -159,7 +158,7 @@ void CFtpFlashDown::GetInitFtpSeverState(FTP_RESULT result)
         return;
     case FTP_CONNECT_FAIL:
     case FTP_CD_FAIL: {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         m_state = FTP_NOT_READY;
         m_loginUnderWay = false;
         lock.unlock();
@@ -171,7 +170,7 @@ void CFtpFlashDown::GetInitFtpSeverState(FTP_RESULT result)
             m_addresses.removeFirst();
         if (m_addresses.isEmpty()) {
             {
-                QMutexLocker lock(&m_mutex);
+                std::unique_lock<std::mutex> lock(m_mutex);
                 m_state = FTP_NOT_READY;
                 m_loginUnderWay = false;
             }
@@ -217,7 +216,7 @@ bool CFtpFlashDown::SetDownFlashId(int flashId)
     if (m_underWay || flashId != m_currentId)
         return false;
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         if (!m_queue.isEmpty()) {
             qWarning().noquote() << "Has File Loadwing";
             return false;
@@ -229,7 +228,7 @@ bool CFtpFlashDown::SetDownFlashId(int flashId)
     }
     m_downList.clear();
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         m_inFlight = false;
     }
     m_total = 0;
@@ -243,7 +242,7 @@ bool CFtpFlashDown::SetDownFlashId(int flashId)
     m_total = total;
     m_underWay = true;
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         m_queue = m_downList.keys();
         m_state = FTP_READY;
     }
@@ -251,7 +250,7 @@ bool CFtpFlashDown::SetDownFlashId(int flashId)
     m_currentId = flashId;
     bool loginUnderWay = false;
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         loginUnderWay = m_loginUnderWay;
     }
     // A session lost since the last package (or never made) is made again before the first file.
@@ -267,7 +266,7 @@ int CFtpFlashDown::Run()
         QString path;
         bool empty = false;
         {
-            QMutexLocker lock(&m_mutex);
+            std::unique_lock<std::mutex> lock(m_mutex);
             empty = m_queue.isEmpty();
             if (!empty && !m_inFlight && m_state == FTP_READY && !m_loginUnderWay) {
                 path = m_queue.first(); // stays queued until its transfer ends
@@ -287,7 +286,7 @@ int CFtpFlashDown::Run()
 void CFtpFlashDown::StartOnOwnerThread(const QString &path)
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         if (!m_inFlight)
             return;
         if (m_queue.isEmpty() || m_queue.first() != path) {
@@ -306,7 +305,7 @@ void CFtpFlashDown::StartOnOwnerThread(const QString &path)
     qWarning().noquote() << "Flash file" << path << "of package" << m_currentId
                          << "cannot start:" << int(result);
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         m_queue.clear();
         m_inFlight = false;
     }
@@ -320,7 +319,7 @@ void CFtpFlashDown::StartOnOwnerThread(const QString &path)
 void CFtpFlashDown::CurFileDownFinish(const QString &path, bool error)
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         if (!m_queue.isEmpty()) {
             if (m_queue.first() == path)
                 m_queue.removeFirst();
@@ -356,7 +355,7 @@ void CFtpFlashDown::AbandonPackage()
     if (!m_underWay)
         return;
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         m_queue.clear();
     }
     m_packageFailed = true;
@@ -366,7 +365,7 @@ void CFtpFlashDown::AbandonPackage()
 void CFtpFlashDown::EndPackageIfDone()
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         if (!m_queue.isEmpty() || m_inFlight)
             return;
     }

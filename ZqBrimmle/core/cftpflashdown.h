@@ -6,7 +6,7 @@
 #include "BaseClass/cbasethread.h"
 
 #include <QMap>
-#include <QMutex>
+#include <mutex>
 #include <QObject>
 #include <QStringList>
 
@@ -117,7 +117,7 @@ private:
     Resolver m_resolver;
 
     // Shared with the worker thread.
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QStringList m_queue;
     bool m_inFlight = false;
     int m_state = FTP_NOT_READY;

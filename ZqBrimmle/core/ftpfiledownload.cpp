@@ -8,6 +8,8 @@
 #include <QDebug>
 #include <QUrl>
 
+#include <chrono>
+
 FtpFileDownLoad::FtpFileDownLoad(const QString &localFolder, const QString &ftpAddress, QObject *parent)
     : QThread(parent), m_localFolder(localFolder), m_ftpAddress(ftpAddress)
 {
@@ -24,9 +26,9 @@ FtpFileDownLoad::~FtpFileDownLoad()
 {
     DisAllSlots();
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         m_running = false;
-        m_wake.wakeAll();
+        m_wake.notify_all();
     }
     if (!wait(kStopBoundMs)) {
         qWarning().noquote() << "FtpFileDownLoad: queue thread still busy after" << kStopBoundMs
@@ -72,7 +74,7 @@ void FtpFileDownLoad::AddDownloadFile(int fileId, const QString &path, const QSt
     if (path.isEmpty())
         return;
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         if (m_queue.contains(fileId) || m_inFlight == fileId)
             return;
     }
@@ -87,14 +89,14 @@ void FtpFileDownLoad::AddDownloadFile(int fileId, const QString &path, const QSt
         emit FtpFileDownLoadFinish(fileId, true);
         return;
     }
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_queue.insert(fileId, remoteUrl);
-    m_wake.wakeAll();
+    m_wake.notify_all();
 }
 
 void FtpFileDownLoad::FtpManagerDataTransferProgressSlot(int fileId, qlonglong done, qlonglong total)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (fileId != m_inFlight)
         return; // a late report of a file already finished
     m_lastId = fileId;
@@ -104,20 +106,20 @@ void FtpFileDownLoad::FtpManagerDataTransferProgressSlot(int fileId, qlonglong d
 
 void FtpFileDownLoad::FtpLinkResultSlot(bool failed)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_linkFailed = failed;
 }
 
 void FtpFileDownLoad::FtpDownLoadFinishSlot(int fileId, bool ok)
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         if (m_pending > 0)
             --m_pending;
         m_ready = true;
         m_inFlight = -1;
         m_lastId = -1;
-        m_wake.wakeAll();
+        m_wake.notify_all();
     }
     emit FtpFileDownLoadFinish(fileId, ok);
 }
@@ -127,22 +129,22 @@ void FtpFileDownLoad::StartOnOwnerThread(int fileId, const QString &remoteUrl)
     FileGetResult result = FileGetRefused;
     m_manager->FtpDownLoadFile(fileId, remoteUrl, LocalPathOf(remoteUrl), result);
     if (result == FileGetStarted) {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         ++m_pending;
         return;
     }
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         m_ready = true;
         m_inFlight = -1;
-        m_wake.wakeAll();
+        m_wake.notify_all();
     }
     emit FtpFileDownLoadFinish(fileId, false);
 }
 
 void FtpFileDownLoad::run()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     while (m_running) {
         if (m_pending > 0 && m_lastId >= 0) {
             const int id = m_lastId;
@@ -150,7 +152,7 @@ void FtpFileDownLoad::run()
             const qint64 total = m_lastTotal;
             lock.unlock();
             emit FtpDownLoadDataTransferProgress(id, done, total);
-            lock.relock();
+            lock.lock();
         }
         while (m_ready && !m_queue.isEmpty()) {
             const auto first = m_queue.begin();
@@ -167,6 +169,6 @@ void FtpFileDownLoad::run()
                 Qt::QueuedConnection);
         }
         if (m_running)
-            m_wake.wait(&m_mutex, kLoopMs);
+            m_wake.wait_for(lock, std::chrono::milliseconds(kLoopMs));
     }
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QMap>
-#include <QMutex>
+#include <condition_variable>
+#include <mutex>
 #include <QString>
 #include <QThread>
-#include <QWaitCondition>
 
 class FtpManager;
 
@@ -76,8 +76,8 @@ private:
     FtpManager *m_manager = nullptr;
 
     // Shared with the queue thread.
-    QMutex m_mutex;
-    QWaitCondition m_wake;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
     QMap<int, QString> m_queue;
     bool m_running = true;
     bool m_ready = true;

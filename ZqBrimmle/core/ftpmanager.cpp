@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <chrono>
+
 FtpManager::FtpManager(QObject *parent) : QThread(parent)
 {
     m_ftp = new FtpClient(this);
@@ -21,9 +23,9 @@ FtpManager::~FtpManager()
 {
     m_ftp->disconnect(this);
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         m_running = false;
-        m_wake.wakeAll();
+        m_wake.notify_all();
     }
     if (!wait(kStopBoundMs)) {
         qWarning().noquote() << "FtpManager: progress thread still busy after" << kStopBoundMs
@@ -77,12 +79,12 @@ void FtpManager::FtpDownLoadFile(int fileId, const QString &remoteUrl, const QSt
     const QString remotePath = DownLoadSpecialEncoding(QUrl(remoteUrl).path());
     m_getId = m_ftp->Get(FtpClient::LowBytes(remotePath), m_file);
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         m_fileId = fileId;
         m_done = 0;
         m_total = 0;
         m_busy = true;
-        m_wake.wakeAll();
+        m_wake.notify_all();
     }
     result = FileGetStarted;
 }
@@ -123,7 +125,7 @@ void FtpManager::FtpDataTransferProgress(qint64 done, qint64 total)
 {
     if (m_getId == 0 || m_ftp->CurrentId() != m_getId)
         return;
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_done = done;
     m_total = total;
 }
@@ -140,7 +142,7 @@ void FtpManager::EndFetch(bool ok)
     m_file = nullptr;
     m_getId = 0;
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         m_busy = false;
     }
     emit FtpDownLoadFinish(fileId, ok);
@@ -148,13 +150,13 @@ void FtpManager::EndFetch(bool ok)
 
 void FtpManager::run()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     while (m_running) {
         if (!m_busy) {
-            m_wake.wait(&m_mutex, kIdleMs);
+            m_wake.wait_for(lock, std::chrono::milliseconds(kIdleMs));
             continue;
         }
-        m_wake.wait(&m_mutex, kProgressMs);
+        m_wake.wait_for(lock, std::chrono::milliseconds(kProgressMs));
         if (!m_running || !m_busy)
             continue;
         const int fileId = m_fileId;
@@ -162,6 +164,6 @@ void FtpManager::run()
         const qint64 total = m_total;
         lock.unlock();
         emit FtpManagerDataTransferProgress(fileId, done, total);
-        lock.relock();
+        lock.lock();
     }
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QMutex>
+#include <condition_variable>
+#include <mutex>
 #include <QString>
 #include <QThread>
-#include <QWaitCondition>
 
 class FtpClient;
 class QFile;
@@ -79,8 +79,8 @@ private:
     int m_getId = 0;
 
     // Shared with the progress thread.
-    QMutex m_mutex;
-    QWaitCondition m_wake;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
     bool m_running = true;
     bool m_busy = false;
     int m_fileId = -1;
