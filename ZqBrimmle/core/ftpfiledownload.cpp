@@ -24,17 +24,20 @@ FtpFileDownLoad::FtpFileDownLoad(const QString &localFolder, const QString &ftpA
 
 FtpFileDownLoad::~FtpFileDownLoad()
 {
+    bool ended = false;
     DisAllSlots();
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_running = false;
         m_wake.notify_all();
+        // The thread's end is seen through our own lock, which the thread
+        // checker follows (it cannot see into QThread::wait()).
+        ended = m_wake.wait_for(lock, std::chrono::milliseconds(kStopBoundMs), [this] { return m_runEnded; });
     }
-    if (!wait(kStopBoundMs)) {
+    if (!ended)
         qWarning().noquote() << "FtpFileDownLoad: queue thread still busy after" << kStopBoundMs
                              << "ms; waiting";
-        wait();
-    }
+    wait();
     delete m_manager; // joins its progress thread
     m_manager = nullptr;
 }
@@ -171,4 +174,6 @@ void FtpFileDownLoad::run()
         if (m_running)
             m_wake.wait_for(lock, std::chrono::milliseconds(kLoopMs));
     }
+    m_runEnded = true;
+    m_wake.notify_all();
 }

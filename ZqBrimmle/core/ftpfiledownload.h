@@ -78,6 +78,7 @@ private:
     // Shared with the queue thread.
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    bool m_runEnded = false; // set by run() as its last step, under m_mutex
     QMap<int, QString> m_queue;
     bool m_running = true;
     bool m_ready = true;

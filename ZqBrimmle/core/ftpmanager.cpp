@@ -21,17 +21,20 @@ FtpManager::FtpManager(QObject *parent) : QThread(parent)
 
 FtpManager::~FtpManager()
 {
+    bool ended = false;
     m_ftp->disconnect(this);
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_running = false;
         m_wake.notify_all();
+        // The thread's end is seen through our own lock, which the thread
+        // checker follows (it cannot see into QThread::wait()).
+        ended = m_wake.wait_for(lock, std::chrono::milliseconds(kStopBoundMs), [this] { return m_runEnded; });
     }
-    if (!wait(kStopBoundMs)) {
+    if (!ended)
         qWarning().noquote() << "FtpManager: progress thread still busy after" << kStopBoundMs
                              << "ms; waiting";
-        wait();
-    }
+    wait();
     m_ftp->Abort();
     if (m_file) {
         m_file->close();
@@ -166,4 +169,6 @@ void FtpManager::run()
         emit FtpManagerDataTransferProgress(fileId, done, total);
         lock.lock();
     }
+    m_runEnded = true;
+    m_wake.notify_all();
 }

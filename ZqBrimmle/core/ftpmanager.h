@@ -81,6 +81,7 @@ private:
     // Shared with the progress thread.
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    bool m_runEnded = false; // set by run() as its last step, under m_mutex
     bool m_running = true;
     bool m_busy = false;
     int m_fileId = -1;
