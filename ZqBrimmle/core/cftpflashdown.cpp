@@ -270,17 +270,26 @@ int CFtpFlashDown::Run()
             empty = m_queue.isEmpty();
             if (!empty && !m_inFlight && m_state == FTP_READY && !m_loginUnderWay) {
                 path = m_queue.first(); // stays queued until its transfer ends
+                m_startPath = path;
                 m_inFlight = true;
             }
         }
-        if (!path.isEmpty()) {
-            // The FTP client belongs to the GUI thread; the start runs there.
-            QMetaObject::invokeMethod(
-                this, [this, path] { StartOnOwnerThread(path); }, Qt::QueuedConnection);
-        }
+        // The FTP client belongs to the GUI thread; the start runs there.
+        if (!path.isEmpty())
+            QMetaObject::invokeMethod(this, "StartPendingFile", Qt::QueuedConnection);
         WaitForWork(empty ? kIdleMs : kBusyMs);
     }
     return 0;
+}
+
+void CFtpFlashDown::StartPendingFile()
+{
+    QString path;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        path = m_startPath;
+    }
+    StartOnOwnerThread(path);
 }
 
 void CFtpFlashDown::StartOnOwnerThread(const QString &path)

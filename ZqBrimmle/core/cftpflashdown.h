@@ -100,6 +100,11 @@ public slots:
 protected:
     int Run() override;
 
+private slots:
+    /** @brief Starts the file the worker handed over (m_startPath); invoked by name, so the hand-over
+     * stays under our own lock. */
+    void StartPendingFile();
+
 private:
     QString ManifestPath(int flashId) const;
     bool CompareFiles(const QMap<QString, FlashFileRecord> &files) const;
@@ -120,6 +125,7 @@ private:
     mutable std::mutex m_mutex;
     QStringList m_queue;
     bool m_inFlight = false;
+    QString m_startPath; // the file handed to the GUI thread to start
     int m_state = FTP_NOT_READY;
     bool m_loginUnderWay = false;
 

@@ -127,6 +127,19 @@ void FtpFileDownLoad::FtpDownLoadFinishSlot(int fileId, bool ok)
     emit FtpFileDownLoadFinish(fileId, ok);
 }
 
+void FtpFileDownLoad::StartPendingFile()
+{
+    int fileId = -1;
+    QString remoteUrl;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        fileId = m_inFlight;
+        remoteUrl = m_startUrl;
+    }
+    if (fileId >= 0)
+        StartOnOwnerThread(fileId, remoteUrl);
+}
+
 void FtpFileDownLoad::StartOnOwnerThread(int fileId, const QString &remoteUrl)
 {
     FileGetResult result = FileGetRefused;
@@ -166,10 +179,9 @@ void FtpFileDownLoad::run()
                 continue;
             m_ready = false;
             m_inFlight = fileId;
+            m_startUrl = remoteUrl;
             // The manager and its client belong to the owner thread; the start runs there.
-            QMetaObject::invokeMethod(
-                this, [this, fileId, remoteUrl] { StartOnOwnerThread(fileId, remoteUrl); },
-                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, "StartPendingFile", Qt::QueuedConnection);
         }
         if (m_running)
             m_wake.wait_for(lock, std::chrono::milliseconds(kLoopMs));

@@ -65,6 +65,11 @@ public slots:
 protected:
     void run() override;
 
+private slots:
+    /** @brief Starts the file the queue thread handed over (m_inFlight, m_startUrl); invoked by name, so the
+     * hand-over stays under our own lock. */
+    void StartPendingFile();
+
 private:
     void InitAllSlots();
     void DisAllSlots();
@@ -83,6 +88,7 @@ private:
     bool m_running = true;
     bool m_ready = true;
     int m_inFlight = -1; // id handed to the owner thread or being fetched
+    QString m_startUrl;  // its remote address
     int m_pending = 0;
     int m_lastId = -1;
     qint64 m_lastDone = 0;
