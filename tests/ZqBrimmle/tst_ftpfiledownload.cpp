@@ -109,6 +109,34 @@ void TestFtpFileDownLoad::cleanupTestCase()
         QVERIFY2(!line.contains(kWord), qPrintable(line));
 }
 
+// Progress comes from the downloader's queue thread and a thread's end from
+// that thread; a QSignalSpy would append there while the test reads. These
+// records are filled on the test's thread through queued calls.
+struct ProgressRecord : QObject
+{
+    QList<QList<QVariant>> calls;
+    explicit ProgressRecord(FtpFileDownLoad *down)
+    {
+        connect(
+            down, &FtpFileDownLoad::FtpDownLoadDataTransferProgress, this,
+            [this](int id, qlonglong done, qlonglong total) {
+                calls << QList<QVariant>{id, done, total};
+            },
+            Qt::QueuedConnection);
+    }
+    bool isEmpty() const { return calls.isEmpty(); }
+};
+
+struct EndCount : QObject
+{
+    int count = 0;
+    explicit EndCount(QThread *thread)
+    {
+        connect(
+            thread, &QThread::finished, this, [this] { ++count; }, Qt::QueuedConnection);
+    }
+};
+
 void TestFtpFileDownLoad::queueFetchesInIdOrderOnce()
 {
     QVERIFY(FtpPeerProcess::PutFile(m_local, "current.zip", m_files.value("current.zip")));
@@ -116,7 +144,7 @@ void TestFtpFileDownLoad::queueFetchesInIdOrderOnce()
     const QString address = QStringLiteral("ftp://127.0.0.1:%1/update/ApplyTool").arg(m_server->Port());
     FtpFileDownLoad down(m_local, address);
     QSignalSpy finished(&down, &FtpFileDownLoad::FtpFileDownLoadFinish);
-    QSignalSpy progress(&down, &FtpFileDownLoad::FtpDownLoadDataTransferProgress);
+    ProgressRecord progress(&down);
 
     // The slow file keeps the queue busy while the others are added out of order.
     down.AddDownloadFile(10, "slow.zip", Md5("not it"));
@@ -149,7 +177,7 @@ void TestFtpFileDownLoad::queueFetchesInIdOrderOnce()
     for (const QString &name : {"slow.zip", "a.zip", "sub/b.zip", "c.zip"})
         QCOMPARE(ReadAll(m_local + "/" + name.section('/', -1)), m_files.value(name));
     QVERIFY(!QFileInfo::exists(m_local + "/missing.zip"));
-    for (const QList<QVariant> &args : progress)
+    for (const QList<QVariant> &args : qAsConst(progress.calls))
         QVERIFY(args.at(1).toLongLong() <= args.at(2).toLongLong());
 }
 
@@ -158,15 +186,15 @@ void TestFtpFileDownLoad::destructionMidTransferJoinsAndCleansUp()
     QFile::remove(m_local + "/slow.zip");
     const QString address = QStringLiteral("ftp://127.0.0.1:%1/update/ApplyTool").arg(m_server->Port());
     auto down = std::make_unique<FtpFileDownLoad>(m_local, address);
-    QSignalSpy queueEnded(down.get(), &QThread::finished);
-    QSignalSpy progressEnded(down->Manager(), &QThread::finished);
-    QSignalSpy progress(down.get(), &FtpFileDownLoad::FtpDownLoadDataTransferProgress);
+    EndCount queueEnded(down.get());
+    EndCount progressEnded(down->Manager());
+    ProgressRecord progress(down.get());
     down->AddDownloadFile(20, "slow.zip", QString());
     QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty(), kWaitMs);
-    QVERIFY(progress.last().at(1).toLongLong() < m_files.value("slow.zip").size());
+    QVERIFY(progress.calls.last().at(1).toLongLong() < m_files.value("slow.zip").size());
     down.reset();
-    QCOMPARE(queueEnded.count(), 1);
-    QCOMPARE(progressEnded.count(), 1);
+    QTRY_COMPARE(queueEnded.count, 1);
+    QTRY_COMPARE(progressEnded.count, 1);
     QVERIFY(!QFileInfo::exists(m_local + "/slow.zip"));
 }
 
