@@ -271,7 +271,11 @@ void SearchContentDialog::ShowHeadPic(QPushButton *button, int state, int width,
 
 QPushButton *SearchContentDialog::MakeHeadButton(int size)
 {
-    QPushButton *button = MakeButton("btnHeadPic", size, size);
+    // Only the picture in it acts (ShowFriendInfo): the press it passes on to
+    // the button must not also run the add flow.
+    auto *button = new QPushButton(this);
+    button->setObjectName(QStringLiteral("btnHeadPic"));
+    button->setFixedSize(size, size);
     return button;
 }
 

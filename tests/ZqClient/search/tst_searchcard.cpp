@@ -442,7 +442,18 @@ private slots:
     void personPictureOpensProfile()
     {
         auto card = Person(PersonRecord("600009", "n", 610100, 0, 25, 13));
-        card->ShowFriendInfo();
+        card->show();
+        bool wizardSeen = false;
+        QPointer<QTimer> watch = WhenShown<AddFriendAndRoomDialog>(
+            [&](AddFriendAndRoomDialog *w) {
+                wizardSeen = true;
+                w->reject();
+            },
+            300);
+        auto *picture = card->findChild<QPushButton *>("btnHeadPic")->findChild<QLabel *>();
+        QTest::mouseClick(picture, Qt::LeftButton); // the press also reaches the button under it
+        QTRY_VERIFY(watch.isNull());
+        QVERIFY(!wizardSeen);
         QCOMPARE(m_core->SentIds(), QList<quint32>{11});
         QCOMPARE(m_core->sent.at(0).body, LeWriter().text(kOwnId, 12).text("600009", 12).data());
         QCOMPARE(m_main->profiles, QStringList{"600009 13 1"});
