@@ -2,7 +2,7 @@
 # with many matches typed into the people box and Return (the first page of
 # person cards with names and areas), the next-page button (the second page
 # slides in), a person card's head picture, which opens the profile window,
-# and the room tab searched with a keyword every room's introduction holds
+# and the room tab searched with a keyword some rooms hold
 # (room cards six to a page). Everything opened is closed afterwards.
 main=$main_win
 read -r _ _ width height < <(window_area "$main" | tr , ' ')
@@ -47,7 +47,7 @@ changed_settled "$body" "$before" || { echo "step 39: the room tab did not show"
 at "$search" 380 110
 sleep 0.2
 xdotool key ctrl+a # the people keyword came along with the tab
-paste "交流"
+paste "游戏"
 sleep 0.2
 before=$(look "$body")
 xdotool key Return
