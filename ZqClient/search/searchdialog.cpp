@@ -565,7 +565,6 @@ void SearchDialog::QueryKeyInsertRightMenu(QPoint point)
     if (!box)
         return;
     QPointer<SearchDialog> self(this);
-    QPointer<QLineEdit> target(box);
     const QList<QMetaObject::Connection> links = {
         connect(m_pActionCopy, &QAction::triggered, box, &QLineEdit::copy),
         connect(m_pActionPaste, &QAction::triggered, box, &QLineEdit::paste),
