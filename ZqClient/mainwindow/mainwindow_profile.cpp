@@ -69,6 +69,23 @@ public:
     int GetFriendRelation(const QString &account) override { return m_window->GetFriendRelation(account); }
     void UpdateStrangerInfo(const Friend &lookedUp) override { m_window->UpdateStrangerInfo(lookedUp); }
     void UpdateChatPeerInfo(Friend *lookedUp) override { m_window->UpdateChatPeerInfo(lookedUp); }
+    bool IsFriendListFull() override { return m_window->IsFriendListFull(); }
+    QMap<QString, Friend *> GetFriendListMap() override
+    {
+        QMap<QString, Friend *> friends;
+        m_window->GetFriendListMap(friends);
+        return friends;
+    }
+    QMap<int, _STROOMINFOOFUSER_RESP_> GetRoomInfoMap() override { return m_window->GetRoomInfoMap(); }
+    void OpenUserInfoDlg(UserBascInfo *user, int type, int roomId, QWidget *roomWindow) override
+    {
+        m_window->OpenUserInfoDlg(user, type, roomId, roomWindow);
+    }
+    QString ElideTextToWidget(QString text, QWidget *widget, int width) override
+    {
+        return MainWindow::ElideTextToWidget(text, widget, width);
+    }
+    MainWindow *Window() override { return m_window; }
 
 private:
     MainWindow *m_window;

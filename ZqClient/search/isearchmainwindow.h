@@ -1,14 +1,21 @@
 #pragma once
 
+#include "core/_stroominfoofuser_resp_.h"
+
+#include <QMap>
 #include <QString>
 
 class Friend;
+class MainWindow;
+class QWidget;
+class UserBascInfo;
 
 /**
  * @brief What the search window and the add wizard use of the main window:
  * the relation of an account to the friend list and the refresh of a
- * looked-up friend or chat partner. The main window implements it; tests use
- * a stand-in.
+ * looked-up friend or chat partner; and what a result card asks: the friend
+ * and room maps, the full-list check, the profile window and elision. The
+ * main window implements it; tests use a stand-in.
  */
 class ISearchMainWindow
 {
@@ -29,4 +36,17 @@ public:
     virtual void UpdateStrangerInfo(const Friend &lookedUp) = 0;
     /** @brief An open chat window of that account takes over name, signature and head picture. */
     virtual void UpdateChatPeerInfo(Friend *lookedUp) = 0;
+
+    /** @brief True (and the user told) when no friend can be added any more. */
+    virtual bool IsFriendListFull() = 0;
+    /** @brief A copy of the friend map; the records stay the main window's. */
+    virtual QMap<QString, Friend *> GetFriendListMap() = 0;
+    /** @brief A copy of the user's rooms by room id. */
+    virtual QMap<int, _STROOMINFOOFUSER_RESP_> GetRoomInfoMap() = 0;
+    /** @brief Opens (or raises) the profile window of @p user as window type @p type. */
+    virtual void OpenUserInfoDlg(UserBascInfo *user, int type, int roomId, QWidget *roomWindow) = 0;
+    /** @brief @p text elided at the right to @p width with the widget's font. */
+    virtual QString ElideTextToWidget(QString text, QWidget *widget, int width) = 0;
+    /** @brief The main window itself, for windows that still take it (null for stand-ins). */
+    virtual MainWindow *Window() { return nullptr; }
 };

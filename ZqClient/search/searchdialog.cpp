@@ -8,6 +8,7 @@
 #include "BaseClass/bytereader.h"
 #include "BaseClass/sqliteoper.h"
 #include "BaseClass/utility.h"
+#include "WidgetKit/mymenu.h"
 #include "WidgetKit/widgethelpers.h"
 #include "core/cbuildmessage.h"
 #include "core/friend.h"
@@ -23,7 +24,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAction>
+#include <QCursor>
 #include <QPointer>
+#include <QPropertyAnimation>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -49,6 +54,32 @@ const char *const kDarkFriendStyle =
     "padding:0 7px 0 2px;color:#454545;}";
 const char *const kDarkRoomStyle = "QLineEdit#lineEditRoom{border:1px solid #d3d2d2;font:14px \"微软雅黑\";"
                                    "padding:0 7px 0 2px;color:#454545;}";
+const char *const kGreyFriendStyle =
+    "QLineEdit#lineEditKeyword{border:1px solid #d3d2d2;font:14px \"微软雅黑\";"
+    "padding:0 7px 0 2px;color:#b5b5b5;}";
+const char *const kGreyRoomStyle = "QLineEdit#lineEditRoom{border:1px solid #d3d2d2;font:14px \"微软雅黑\";"
+                                   "padding:0 7px 0 2px;color:#b5b5b5;}";
+
+// The keyword box's text without line breaks; empty when it had none.
+QString WithoutBreaks(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return QString();
+    QString clean = text;
+    clean.remove(QLatin1Char('\n'));
+    clean.remove(QLatin1Char('\r'));
+    return clean;
+}
+
+// Line breaks vanish; a text over its byte limit loses the character left of the cursor.
+// Each write raises textChanged again, so the rule runs until the text fits.
+void ApplyInputRules(QLineEdit *box, const QString &text, int byteLimit)
+{
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+        box->setText(WithoutBreaks(text));
+    else if (text.toUtf8().size() > byteLimit)
+        box->backspace();
+}
 
 // The fixed part a reply body must hold before any field is read; 0: unknown id.
 int FixedPart(quint32 msgId)
@@ -73,6 +104,9 @@ int PageCount(int entries, int perPage)
 }
 
 } // namespace
+
+const char *const SearchDialog::kFriendHint = "请输入账号/昵称/关键词";
+const char *const SearchDialog::kRoomHint = "请输入群账号/群昵称/关键词";
 
 SearchDialog::SearchDialog(QString ownId, ISearchMainWindow *mainWindow, QWidget *parent, Timing timing)
     : BaseDialog(parent), ui(new Ui_SearchDialog), m_timing(timing)
@@ -160,6 +194,14 @@ void SearchDialog::InitMemberVariable()
     for (QLabel *label : {m_pLabFriendSearch, m_pLabRoomSearch})
         label->setObjectName(QStringLiteral("labelSearchContent"));
     m_imageTop = QImage(QStringLiteral(":/images/friendSearchDialog/backgroundtop.png"));
+
+    m_pEnterAnimation = new QPropertyAnimation(this, "pos", this);
+    m_pLeaveAnimation = new QPropertyAnimation(this, "pos", this);
+    m_pEnterWidget = m_pLeaveWidget = nullptr;
+    m_pActionCopy = new QAction(QStringLiteral("复制"), this);
+    m_pActionPaste = new QAction(QStringLiteral("粘贴"), this);
+    m_pActionCut = new QAction(QStringLiteral("剪贴"), this);
+    m_pActionSelectAll = new QAction(QStringLiteral("全选"), this);
 
     // The area table is read only: a missing file is not created.
     const QString path = Utility::GetAppDirPath() + QStringLiteral("/data.db");
@@ -259,10 +301,14 @@ void SearchDialog::InitSearchEdit()
 {
     InitConditionData();
     InitRoomHotLabel();
-    for (QLineEdit *edit : {ui->lineEditKeyword, ui->lineEditRoom}) {
-        edit->installEventFilter(this);
-        edit->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
-    }
+    ui->lineEditKeyword->installEventFilter(this);
+    ui->lineEditKeyword->setText(QString::fromUtf8(kFriendHint));
+    ui->lineEditKeyword->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    ui->lineEditRoom->installEventFilter(this);
+    ui->lineEditRoom->setText(QString::fromUtf8(kRoomHint));
+    ui->lineEditRoom->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    for (QLineEdit *edit : {ui->lineEditKeyword, ui->lineEditRoom})
+        edit->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void SearchDialog::InitConnect()
@@ -272,6 +318,22 @@ void SearchDialog::InitConnect()
     connect(&m_timer, &QTimer::timeout, this, &SearchDialog::RecvMessageHandle);
     connect(ui->pushButtonSearchFriend, &QPushButton::clicked, this, &SearchDialog::OnBtnSearchFriend);
     connect(ui->pushButtonSearchRoom, &QPushButton::clicked, this, &SearchDialog::OnBtnSearchRoom);
+    connect(m_pBtnFriendGoBack, &QPushButton::clicked, this, &SearchDialog::FriendGoBack);
+    connect(m_pBtnRoomGoBack, &QPushButton::clicked, this, &SearchDialog::RoomGoBack);
+    connect(ui->lineEditKeyword, &QLineEdit::textChanged, this, &SearchDialog::OnTextChangedFriendKeyword);
+    connect(ui->lineEditRoom, &QLineEdit::textChanged, this, &SearchDialog::OnTextChangedRoomContent);
+    connect(ui->lineEditKeyword, &QLineEdit::customContextMenuRequested, this,
+            &SearchDialog::QueryKeyInsertRightMenu);
+    connect(ui->lineEditRoom, &QLineEdit::customContextMenuRequested, this,
+            &SearchDialog::QueryKeyInsertRightMenu);
+    connect(m_pBtnClearFriend, &QPushButton::clicked, this, &SearchDialog::FriendGoBack);
+    connect(m_pBtnClearRoom, &QPushButton::clicked, this, &SearchDialog::RoomGoBack);
+    connect(ui->btnFriendUpPage, &QPushButton::clicked, this, &SearchDialog::SetFindResultFriendUp);
+    connect(ui->btnFriendDownPage, &QPushButton::clicked, this, &SearchDialog::SetFindResultFriendDown);
+    connect(ui->btnRoomUpPage, &QPushButton::clicked, this, &SearchDialog::SetFindResultRoomUp);
+    connect(ui->btnRoomDownPage, &QPushButton::clicked, this, &SearchDialog::SetFindResultRoomDown);
+    connect(m_pLeaveAnimation, &QPropertyAnimation::finished, this, &SearchDialog::CloseLeaveAanimation);
+    connect(m_pEnterAnimation, &QPropertyAnimation::finished, this, &SearchDialog::CloseEnterAanimation);
 }
 
 // ---- Driven by the main window -------------------------------------------
@@ -424,7 +486,17 @@ bool SearchDialog::eventFilter(QObject *watched, QEvent *event)
             box->setStyleSheet(QString::fromUtf8(people ? kDarkFriendStyle : kDarkRoomStyle));
         }
         QPushButton *clear = people ? m_pBtnClearFriend : m_pBtnClearRoom;
-        clear->setVisible(!box->text().isEmpty() || type == QEvent::KeyPress);
+        if (!box->text().isEmpty() || type == QEvent::KeyPress) {
+            clear->show();
+            // The people box asks for the focus in an active window, the room box in an inactive one.
+            if (isActiveWindow() == people) {
+                activateWindow();
+                if (!box->hasFocus())
+                    box->setFocus(Qt::OtherFocusReason);
+            }
+        } else {
+            clear->hide();
+        }
     }
     auto *button = qobject_cast<QPushButton *>(watched);
     if (button && (m_mapFriendHotLabels.contains(button) || m_mapRoomHotLabels.contains(button))) {
@@ -441,6 +513,7 @@ void SearchDialog::ShowFriendTabWigetCurrent()
     ui->tabWidgetSearch->setCurrentIndex(0);
     m_pLabRoomBottom->hide();
     m_pLabFriendBottom->show();
+    CarryText(ui->lineEditRoom, m_bRoomHint, ui->lineEditKeyword, true);
 }
 
 void SearchDialog::ShowRoomTabWigetCurrent()
@@ -448,6 +521,105 @@ void SearchDialog::ShowRoomTabWigetCurrent()
     ui->tabWidgetSearch->setCurrentIndex(1);
     m_pLabFriendBottom->hide();
     m_pLabRoomBottom->show();
+    CarryText(ui->lineEditKeyword, m_bFriendHint, ui->lineEditRoom, false);
+}
+
+void SearchDialog::CarryText(QLineEdit *from, bool fromHint, QLineEdit *to, bool people)
+{
+    // Only real text goes over: a hint or blanks stay behind.
+    if (fromHint || from->text().trimmed().isEmpty())
+        return;
+    to->setFocus(Qt::OtherFocusReason);
+    (people ? m_bFriendHint : m_bRoomHint) = false; // before the text: the focus query must not clear it
+    to->setText(from->text());
+    to->setStyleSheet(QString::fromUtf8(people ? kDarkFriendStyle : kDarkRoomStyle));
+}
+
+void SearchDialog::ShowHint(bool people)
+{
+    QLineEdit *box = people ? ui->lineEditKeyword : ui->lineEditRoom;
+    box->setStyleSheet(QString::fromUtf8(people ? kGreyFriendStyle : kGreyRoomStyle));
+    box->setText(QString::fromUtf8(people ? kFriendHint : kRoomHint));
+    (people ? m_bFriendHint : m_bRoomHint) = true;
+}
+
+void SearchDialog::OnTextChangedFriendKeyword(QString text)
+{
+    ApplyInputRules(ui->lineEditKeyword, text, kFriendKeywordBytes);
+}
+
+void SearchDialog::OnTextChangedRoomContent(QString text)
+{
+    ApplyInputRules(ui->lineEditRoom, text, kRoomKeywordBytes);
+}
+
+QList<QAction *> SearchDialog::MenuActions() const
+{
+    return {m_pActionCopy, m_pActionPaste, m_pActionCut, m_pActionSelectAll};
+}
+
+void SearchDialog::QueryKeyInsertRightMenu(QPoint point)
+{
+    Q_UNUSED(point) // the menu opens where the cursor is
+    auto *box = qobject_cast<QLineEdit *>(sender());
+    if (!box)
+        return;
+    QPointer<SearchDialog> self(this);
+    const QList<QMetaObject::Connection> links = {
+        connect(m_pActionCopy, &QAction::triggered, box, &QLineEdit::copy),
+        connect(m_pActionPaste, &QAction::triggered, box, &QLineEdit::paste),
+        connect(m_pActionSelectAll, &QAction::triggered, box, &QLineEdit::selectAll),
+        connect(m_pActionCut, &QAction::triggered, box, &QLineEdit::cut)};
+    {
+        MyMenu menu;
+        menu.addAction(m_pActionCopy);
+        menu.addAction(m_pActionPaste);
+        menu.addAction(m_pActionSelectAll);
+        menu.addAction(m_pActionCut);
+        menu.exec(QCursor::pos());
+    }
+    if (!self)
+        return;
+    // The shared actions serve whichever box asks next.
+    for (const QMetaObject::Connection &link : links)
+        disconnect(link);
+}
+
+void SearchDialog::FriendGoBack()
+{
+    ui->widgetFriendHotTag->show();
+    ui->widgetFriendSearchContent->hide();
+    ui->labelTitleFriendContent->setText(QStringLiteral("他们可能是你感兴趣的人："));
+    ClearResultFriend(m_listFriendCards[0], m_pFriendPageLayout[0]);
+    ClearResultFriend(m_listFriendCards[1], m_pFriendPageLayout[1]);
+    m_mapFindFriend.clear();
+    m_iFriendPage = 0;
+    m_bFriendRecommend = true;
+    m_iFriendCount = 0;
+    ui->lineEditKeyword->clear();
+    for (int index : {-1, 0}) {
+        ui->comboBoxAdress->setCurrentIndex(index);
+        ui->comboBoxAge->setCurrentIndex(index);
+        ui->comboBoxSex->setCurrentIndex(index);
+    }
+    m_strLastKeyword.clear();
+    ShowHint(true);
+    m_pBtnClearFriend->hide();
+    CBuildMessage::BuildSeachInterestedPerson(m_strOwnId);
+}
+
+void SearchDialog::RoomGoBack()
+{
+    ui->widgetRoomHotTag->show();
+    ui->widgeRoomSearchContent->hide();
+    ui->labelTitleRoomContent->setText(QStringLiteral("他们可能是你感兴趣的群："));
+    ClearResultFriend(m_listRoomCards[0], m_pRoomPageLayout[0]);
+    ClearResultFriend(m_listRoomCards[1], m_pRoomPageLayout[1]);
+    ui->lineEditRoom->clear();
+    m_strLastRoomKeyword.clear();
+    m_pBtnClearRoom->hide();
+    ShowHint(false);
+    CBuildMessage::BuildSeachInterestedRoom(m_strOwnId, 0);
 }
 
 // ---- Closing ----------------------------------------------------------------
@@ -742,25 +914,263 @@ void SearchDialog::CloseAddFriendAndRoomDialog(QString account)
 void SearchDialog::ShowResultFriend(int from, int to, _Enum_Move_Direction direction)
 {
     m_pageCalls << QStringLiteral("ShowResultFriend(%1,%2,%3)").arg(from).arg(to).arg(int(direction));
-    if (m_mapFindFriend.isEmpty())
+    if (m_mapFindFriend.isEmpty()) {
         qWarning().noquote() << QStringLiteral("返回好友的列表为空");
+        return;
+    }
+    const int slot = m_iFriendPage % 2 == 0 ? 0 : 1;
+    QWidget *pages[2] = {ui->widgetFriendContent_1, ui->widgetFriendContent_2};
+    QVBoxLayout *layout = m_pFriendPageLayout[slot];
+    QList<SearchContentDialog *> &cards = m_listFriendCards[slot];
+    pages[slot]->setContentsMargins(0, 0, 0, 0);
+    ClearResultFriend(cards, layout);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(15);
+    InitShowPageCount(m_iFriendPageCount, m_iFriendPage, ui->horizontalLayoutFriendPage, m_mapFriendPageBtns);
+
+    // A page starts at the entry whose key is its first index: keys may have gaps.
+    QHBoxLayout *row = nullptr;
+    int i = from;
+    for (auto it = m_mapFindFriend.constFind(from); it != m_mapFindFriend.cend() && i <= to - 1; ++it, ++i) {
+        if (i % 4 == 0 || !row) {
+            row = new QHBoxLayout();
+            row->setContentsMargins(27, 0, 0, 0);
+        }
+        auto *card = new SearchContentDialog(m_mapRecommendFriend, it.value(), m_pMainWindow, 0, this);
+        row->addWidget(card);
+        cards.append(card);
+        if (i + 1 == m_iFriendCount || i % 4 == 3) {
+            layout->addLayout(row);
+            layout->setSpacing(10);
+            row->setSpacing(25);
+            row->addStretch();
+            row = nullptr;
+        }
+        if (i + 1 == m_iFriendCount) {
+            layout->addStretch();
+            break;
+        }
+    }
+    if (row) { // a row the walk left open (entries missing behind it)
+        layout->addLayout(row);
+        row->addStretch();
+    }
+    layout->addStretch();
+    ResultMovieShow(ui->widgetFriend, pages[slot], pages[1 - slot], direction);
+    SetPageRadioChecked(m_iFriendPage, m_mapFriendPageBtns);
 }
 
 void SearchDialog::ShowResultRoom(int from, int to, _Enum_Move_Direction direction)
 {
     m_pageCalls << QStringLiteral("ShowResultRoom(%1,%2,%3)").arg(from).arg(to).arg(int(direction));
-    if (m_mapFindRoom.isEmpty())
+    if (m_mapFindRoom.isEmpty()) {
         qWarning().noquote() << QStringLiteral("返回群的列表为空");
+        return;
+    }
+    const int slot = m_iRoomPage % 2 == 0 ? 0 : 1;
+    QWidget *pages[2] = {ui->widgetRoomContent_1, ui->widgetRoomContent_2};
+    QVBoxLayout *layout = m_pRoomPageLayout[slot];
+    QList<SearchContentDialog *> &cards = m_listRoomCards[slot];
+    pages[slot]->setContentsMargins(0, 0, 0, 0);
+    ClearResultFriend(cards, layout);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    InitShowPageCount(m_iRoomPageCount, m_iRoomPage, ui->horizontalLayoutRoomPage, m_mapRoomPageBtns);
+
+    QHBoxLayout *row = nullptr;
+    int i = from;
+    for (auto it = m_mapFindRoom.constFind(from); it != m_mapFindRoom.cend() && i <= to - 1; ++it, ++i) {
+        if (i % 3 == 0 || !row) {
+            row = new QHBoxLayout();
+            row->setContentsMargins(11, 0, 0, 0);
+        }
+        auto *card = new SearchContentDialog(m_mapRecommendRoom, it.value(), m_pMainWindow, 3, this);
+        row->addWidget(card);
+        cards.append(card);
+        if (i + 1 == m_iRoomCount || i % 3 == 2) {
+            layout->addLayout(row);
+            row->setSpacing(8);
+            row->addStretch();
+            row = nullptr;
+        }
+        if (i + 1 == m_iRoomCount) {
+            layout->addStretch();
+            break;
+        }
+    }
+    if (row) {
+        layout->addLayout(row);
+        row->addStretch();
+    }
+    layout->addStretch();
+    ResultMovieShow(ui->widgetRoom, pages[slot], pages[1 - slot], direction);
+    SetPageRadioChecked(m_iRoomPage, m_mapRoomPageBtns);
 }
 
 void SearchDialog::ClearResultFriend(QList<SearchContentDialog *> &cards, QVBoxLayout *layout)
 {
-    if (cards.isEmpty() || !layout) {
+    if (!layout) {
         qDebug() << "LayoutPoint or listItem is null";
         return;
     }
-    while (QLayoutItem *item = layout->takeAt(0))
-        delete item;
+    // Emptied also without cards: the stretches of an empty page would pile up otherwise.
+    ClearLayout(layout);
     while (!cards.isEmpty())
         delete cards.takeFirst();
+}
+
+void SearchDialog::ClearLayout(QBoxLayout *layout)
+{
+    if (!layout) {
+        qWarning() << "point is null";
+        return;
+    }
+    while (QLayoutItem *item = layout->takeAt(0))
+        delete item; // a row's own items go with it; the cards stay
+}
+
+void SearchDialog::InitShowPageCount(int pageCount, int page, QHBoxLayout *layout,
+                                     QMap<int, QRadioButton *> &dots)
+{
+    if (!layout) {
+        qWarning() << "pLayout point is null!!!";
+        return;
+    }
+    int n = pageCount;
+    if (pageCount > 8)
+        n = pageCount >= page + 8 ? 8 : pageCount - page - 1;
+    const int held = dots.size();
+    if ((n == 8 && held == 8) || (n != pageCount && n < 8 && held >= 1 && held <= 7))
+        return;
+    ClearLayout(layout);
+    qDeleteAll(dots);
+    dots.clear();
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addStretch();
+    for (int i = 0; i < n; ++i) {
+        auto *dot = new QRadioButton(this);
+        dot->setObjectName(QStringLiteral("radioBtnPage"));
+        dot->setEnabled(false);
+        layout->addWidget(dot);
+        dots.insert(i, dot);
+    }
+    layout->addStretch();
+}
+
+void SearchDialog::SetPageRadioChecked(int page, QMap<int, QRadioButton *> &dots)
+{
+    // Disabled radio buttons of one parent are exclusive: uncheck before check.
+    for (auto it = dots.begin(); it != dots.end(); ++it)
+        it.value()->setAutoExclusive(false);
+    for (auto it = dots.begin(); it != dots.end(); ++it)
+        it.value()->setChecked(it.key() == page % 8);
+}
+
+void SearchDialog::SetFindResultFriendUp()
+{
+    m_iFriendPage = m_iFriendPage > 1 ? m_iFriendPage - 1 : 0;
+    ShowResultFriend(m_iFriendPage * kFriendsPerPage, m_iFriendPage * kFriendsPerPage + kFriendsPerPage,
+                     MOVE_RIGHT);
+}
+
+void SearchDialog::SetFindResultFriendDown()
+{
+    const int pages = m_iFriendPageCount;
+    if (pages > 2 && m_iFriendPage < pages - 2) {
+        ++m_iFriendPage;
+        if (m_iFriendPage == pages - 3 && !m_bFriendRecommend) {
+            // Ask for more people behind the held ones; the page shows at once from what is held.
+            m_bLoadingMore = true;
+            CBuildMessage::BuildVagueQueryFriend(
+                quint32(m_iLastSex), quint32(m_iLastAge), m_strOwnId, m_strLastKeyword,
+                quint32(m_iFriendCount), quint32(m_iFriendCount + kFirstResults), quint32(m_iLastArea));
+        }
+    } else if (m_iFriendPage == pages - 2) {
+        ++m_iFriendPage;
+    } else {
+        m_iFriendPage = 0;
+    }
+    ShowResultFriend(m_iFriendPage * kFriendsPerPage, m_iFriendPage * kFriendsPerPage + kFriendsPerPage,
+                     MOVE_LEFT);
+}
+
+void SearchDialog::SetFindResultRoomUp()
+{
+    m_iRoomPage = m_iRoomPage > 1 ? m_iRoomPage - 1 : 0;
+    ShowResultRoom(m_iRoomPage * kRoomsPerPage, m_iRoomPage * kRoomsPerPage + kRoomsPerPage, MOVE_RIGHT);
+}
+
+void SearchDialog::SetFindResultRoomDown()
+{
+    m_iRoomPage = m_iRoomPage <= m_iRoomPageCount - 2 ? m_iRoomPage + 1 : 0;
+    ShowResultRoom(m_iRoomPage * kRoomsPerPage, m_iRoomPage * kRoomsPerPage + kRoomsPerPage, MOVE_LEFT);
+}
+
+// ---- Slide --------------------------------------------------------------------
+
+void SearchDialog::ResultMovieShow(QWidget *area, QWidget *enterPage, QWidget *leavePage,
+                                   _Enum_Move_Direction direction)
+{
+    if (!area || !enterPage || !leavePage || !m_pEnterAnimation || !m_pLeaveAnimation) {
+        qWarning() << "point is null";
+        return;
+    }
+    const int w = area->width();
+    int leaveEnd = 0;
+    int enterStart = 0;
+    if (direction == MOVE_LEFT) {
+        leaveEnd = -w;
+        enterStart = w;
+    } else if (direction == MOVE_RIGHT) {
+        leaveEnd = w;
+        enterStart = -w;
+    } else {
+        return;
+    }
+    // Quick paging: the running slide ends first, so no page stays half-way.
+    FinishSlide();
+    m_pEnterWidget = enterPage;
+    m_pLeaveWidget = leavePage;
+    enterPage->move(w, 0);
+    enterPage->show();
+    m_pEnterAnimation->setTargetObject(enterPage);
+    m_pLeaveAnimation->setTargetObject(leavePage);
+    m_pLeaveAnimation->setDuration(kSlideMs);
+    m_pLeaveAnimation->setStartValue(QPoint(0, 0));
+    m_pLeaveAnimation->setEndValue(QPoint(leaveEnd, 0));
+    m_pEnterAnimation->setDuration(kSlideMs);
+    m_pEnterAnimation->setStartValue(QPoint(enterStart, 0));
+    m_pEnterAnimation->setEndValue(QPoint(0, 0));
+    m_pLeaveAnimation->start();
+    m_pEnterAnimation->start();
+}
+
+void SearchDialog::FinishSlide()
+{
+    // stop() does not emit finished(): the ends are run here.
+    if (m_pLeaveAnimation->state() != QAbstractAnimation::Stopped)
+        m_pLeaveAnimation->stop();
+    if (m_pEnterAnimation->state() != QAbstractAnimation::Stopped)
+        m_pEnterAnimation->stop();
+    CloseLeaveAanimation();
+    CloseEnterAanimation();
+}
+
+void SearchDialog::CloseEnterAanimation()
+{
+    if (!m_pEnterWidget)
+        return;
+    m_pEnterWidget->move(0, 0);
+    m_pEnterWidget = nullptr;
+}
+
+void SearchDialog::CloseLeaveAanimation()
+{
+    if (!m_pLeaveWidget)
+        return;
+    // The same page may be entering again (a page rebuilt in its own slot).
+    if (m_pLeaveWidget != m_pEnterWidget)
+        m_pLeaveWidget->hide();
+    m_pLeaveWidget = nullptr;
 }

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -18,9 +19,13 @@
 
 class AddFriendAndRoomDialog;
 class ISearchMainWindow;
+class QAction;
+class QBoxLayout;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
+class QPropertyAnimation;
 class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
@@ -64,6 +69,14 @@ public:
     static constexpr int kFriendsPerPage = 16;
     static constexpr int kRoomsPerPage = 6;
     static constexpr int kFirstResults = 45;
+    /** @brief UTF-8 byte limits of the people and room keyword boxes. */
+    static constexpr int kFriendKeywordBytes = 32;
+    static constexpr int kRoomKeywordBytes = 128;
+    /** @brief Hint texts shown while a box holds no real text. */
+    static const char *const kFriendHint;
+    static const char *const kRoomHint;
+    /** @brief Length of a slide between two result pages. */
+    static constexpr int kSlideMs = 200;
 
     SearchDialog(QString ownId, ISearchMainWindow *mainWindow, QWidget *parent = nullptr,
                  Timing timing = Timing());
@@ -78,10 +91,20 @@ public:
     /** @brief Searches rooms by @p keyword and shows the room tab. */
     void SearchRoomByKeyword(QString keyword);
 
-    // ---- Result pages (laid out by the result-page work; recorded here) ---
+    // ---- Result pages ---------------------------------------------------------
+    /** @brief Builds the page of entries from..to-1 in the slot of the current page and slides it in. */
     void ShowResultFriend(int from, int to, _Enum_Move_Direction direction);
     void ShowResultRoom(int from, int to, _Enum_Move_Direction direction);
+    /** @brief Empties one page slot: its layout's rows and stretches, then its cards. */
     void ClearResultFriend(QList<SearchContentDialog *> &cards, QVBoxLayout *layout);
+    /** @brief The row of page dots (at most 8) for @p pageCount pages seen from @p page. */
+    void InitShowPageCount(int pageCount, int page, QHBoxLayout *layout, QMap<int, QRadioButton *> &dots);
+    void SetPageRadioChecked(int page, QMap<int, QRadioButton *> &dots);
+    /** @brief Slides @p leavePage out of @p area and @p enterPage in; a running slide ends first. */
+    void ResultMovieShow(QWidget *area, QWidget *enterPage, QWidget *leavePage,
+                         _Enum_Move_Direction direction);
+    /** @brief Takes every item out of @p layout and deletes it; widgets stay. */
+    void ClearLayout(QBoxLayout *layout);
 
     // ---- State, for the result pages and for tests -------------------------
     Ui_SearchDialog *Form() const { return ui; }
@@ -106,6 +129,23 @@ public:
     QString LookupText() const { return m_strLookupText; }
     /** @brief The calls of the result-page operations, e.g. "ShowResultFriend(0,16,1)", in order. */
     QStringList PageCalls() const { return m_pageCalls; }
+    /** @brief The cards of page slot 0 (even pages) or 1 (odd pages). */
+    const QList<SearchContentDialog *> &FriendCards(int slot) const { return m_listFriendCards[slot & 1]; }
+    const QList<SearchContentDialog *> &RoomCards(int slot) const { return m_listRoomCards[slot & 1]; }
+    QVBoxLayout *FriendPageLayout(int slot) const { return m_pFriendPageLayout[slot & 1]; }
+    QVBoxLayout *RoomPageLayout(int slot) const { return m_pRoomPageLayout[slot & 1]; }
+    const QMap<int, QRadioButton *> &FriendPageDots() const { return m_mapFriendPageBtns; }
+    const QMap<int, QRadioButton *> &RoomPageDots() const { return m_mapRoomPageBtns; }
+    QPropertyAnimation *EnterAnimation() const { return m_pEnterAnimation; }
+    QPropertyAnimation *LeaveAnimation() const { return m_pLeaveAnimation; }
+    /** @brief The right-click menu's actions: copy, paste, cut, select all. */
+    QList<QAction *> MenuActions() const;
+    bool IsFriendHint() const { return m_bFriendHint; }
+    bool IsRoomHint() const { return m_bRoomHint; }
+    QPushButton *ClearFriendButton() const { return m_pBtnClearFriend; }
+    QPushButton *ClearRoomButton() const { return m_pBtnClearRoom; }
+    QPushButton *FriendGoBackButton() const { return m_pBtnFriendGoBack; }
+    QPushButton *RoomGoBackButton() const { return m_pBtnRoomGoBack; }
     /** @brief Buffers taken from the mailbox and not handled yet. */
     int Backlog() const { return m_recvQueue.size(); }
     /** @brief The mailbox poll. */
@@ -120,6 +160,17 @@ public slots:
     void OnBtnSearchRoom();
     void ShowFriendTabWigetCurrent();
     void ShowRoomTabWigetCurrent();
+    void OnTextChangedFriendKeyword(QString text);
+    void OnTextChangedRoomContent(QString text);
+    void QueryKeyInsertRightMenu(QPoint point);
+    void FriendGoBack();
+    void RoomGoBack();
+    void CloseEnterAanimation();
+    void CloseLeaveAanimation();
+    void SetFindResultFriendUp();
+    void SetFindResultFriendDown();
+    void SetFindResultRoomUp();
+    void SetFindResultRoomDown();
     void RecvMessageHandle();
     void HandleResultofValueFindFriend(const QByteArray &body);
     void HandleResultofFindRoom(const QByteArray &body);
@@ -162,6 +213,12 @@ private:
 
     /** @brief Closes the window and announces it; nothing may touch the window afterwards. */
     void CloseAndAnnounce();
+    /** @brief Grey hint text and style into a box (people or room). */
+    void ShowHint(bool people);
+    /** @brief A box's real text, dark, into the other box of the tab switched to. */
+    void CarryText(QLineEdit *from, bool fromHint, QLineEdit *to, bool people);
+    /** @brief Finishes a running slide at once: entering page in place, leaving page hidden. */
+    void FinishSlide();
     /** @brief Stores a room after the fix-up: ordinary rooms (kind 0) show the picture of their type. */
     static _st_RoomInfo FixedRoom(_st_RoomInfo room);
 
@@ -220,6 +277,15 @@ private:
     QLabel *m_pLabFriendSearch = nullptr;
     QLabel *m_pLabRoomSearch = nullptr;
     QImage m_imageTop;
+
+    QPropertyAnimation *m_pEnterAnimation = nullptr;
+    QPropertyAnimation *m_pLeaveAnimation = nullptr;
+    QWidget *m_pEnterWidget = nullptr;
+    QWidget *m_pLeaveWidget = nullptr;
+    QAction *m_pActionCopy = nullptr;
+    QAction *m_pActionPaste = nullptr;
+    QAction *m_pActionCut = nullptr;
+    QAction *m_pActionSelectAll = nullptr;
 
     QStringList m_pageCalls;
 };

@@ -153,5 +153,44 @@ def main():
         lambda x, y: rgb("#8a8a8a") if 8 <= y <= 12 and abs(x - 9.5) <= 12 - y else CLEAR)
 
 
+def card_pictures():
+    """The result card's buttons and icons."""
+    img = HERE / "images" / "friendSearchDialog"
+
+    def add_button(w, h, colour, plus):
+        def pixel(x, y):
+            if not rounded(w, h, 3, x, y):
+                return CLEAR
+            cx, cy = w / 2, h / 2
+            if plus and ((abs(x + 0.5 - cx) <= 1 and abs(y + 0.5 - cy) <= 5) or
+                         (abs(y + 0.5 - cy) <= 1 and abs(x + 0.5 - cx) <= 5)):
+                return (255, 255, 255, 255)
+            return rgb(colour)
+        return pixel
+    for name, w, h in (("addFriendBtn", 54, 22), ("addRoomBtn", 54, 22), ("btnAddRecFriend", 60, 20)):
+        rec = name == "btnAddRecFriend"
+        png(img / (name + ".png"), w, h, add_button(w, h, "#3caaf0", True))
+        png(img / (name + ("h" if rec else "Hover") + ".png"), w, h, add_button(w, h, "#5cbcf5", True))
+        png(img / (name + ("p" if rec else "Press") + ".png"), w, h, add_button(w, h, "#1d88d0", True))
+
+    def sex(colour):
+        return lambda x, y: rgb(colour) if rounded(12, 13, 5.5, x, y) else CLEAR
+    png(img / "man.png", 12, 13, sex("#2f9ae8"))
+    png(img / "woman.png", 12, 13, sex("#f0609a"))
+
+    def people(x, y):
+        head = math.hypot(x + 0.5 - 7, y + 0.5 - 4) <= 3
+        body = y >= 8 and abs(x + 0.5 - 7) <= (y - 6)
+        return rgb("#808080") if head or body else CLEAR
+    png(img / "roomIcon.png", 14, 13, people)
+
+    def pin(x, y):
+        ring = math.hypot(x + 0.5 - 5, y + 0.5 - 5) <= 4.5
+        tip = y >= 8 and abs(x + 0.5 - 5) <= (17 - y) / 2.2
+        return rgb("#f08a24") if ring or tip else CLEAR
+    png(img / "roomAddress.png", 10, 17, pin)
+
+
 if __name__ == "__main__":
     main()
+    card_pictures()

@@ -9,6 +9,8 @@
 #include "core/loginuserconfig.h"
 #include "search/isearchmainwindow.h"
 
+#include "WidgetKit/widgethelpers.h"
+
 #include "clientrequest.h"
 #include "lereader.h"
 #include "lewriter.h"
@@ -19,6 +21,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QUuid>
+#include <QWidget>
 
 #include <climits>
 
@@ -30,12 +33,41 @@ constexpr char kOwnId[] = "100200300";
 /** @brief A list's count as the records written. */
 constexpr int kAllRecords = INT_MIN;
 
-/** @brief Answers the relations it is given and records the refreshes. */
+/**
+ * @brief Answers the relations it is given and records the refreshes; for
+ * the cards it holds a friend map, the user's rooms and a full-list switch,
+ * and records the profile windows and elisions asked for.
+ */
 class StandInMainWindow : public ISearchMainWindow
 {
 public:
     QMap<QString, int> relations; // account -> relation; others are unknown (2)
     QStringList updates;          // "stranger id name sig pic sex" / "chat ..."
+    QMap<QString, Friend *> friends;
+    QMap<int, _STROOMINFOOFUSER_RESP_> rooms;
+    bool full = false;
+    int fullChecks = 0;
+    QStringList profiles; // "id pic type"
+    QStringList elisions; // "objectName width"
+
+    bool IsFriendListFull() override
+    {
+        ++fullChecks;
+        return full;
+    }
+    QMap<QString, Friend *> GetFriendListMap() override { return friends; }
+    QMap<int, _STROOMINFOOFUSER_RESP_> GetRoomInfoMap() override { return rooms; }
+    void OpenUserInfoDlg(UserBascInfo *user, int type, int roomId, QWidget *roomWindow) override
+    {
+        Q_UNUSED(roomId)
+        Q_UNUSED(roomWindow)
+        profiles << QStringLiteral("%1 %2 %3").arg(user->GetZqId(), user->GetHeadPic()).arg(type);
+    }
+    QString ElideTextToWidget(QString text, QWidget *widget, int width) override
+    {
+        elisions << QStringLiteral("%1 %2").arg(widget->objectName()).arg(width);
+        return ::ElideTextToWidget(text, widget, width);
+    }
 
     int GetFriendRelation(const QString &account) override
     {

@@ -4,6 +4,7 @@
 #include "searchtesting.h"
 
 #include "search/addfriendandroomdialog.h"
+#include "search/searchcontentdialog.h"
 #include "search/searchdialog.h"
 #include "search/searchdialogui.h"
 
@@ -15,7 +16,9 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStackedWidget>
+#include <QLabel>
 #include <QtTest>
 
 using namespace searchtest;
@@ -163,6 +166,67 @@ private slots:
         QCOMPARE(asked.from, 0);
         QCOMPARE(asked.to, 45);
         QCOMPARE(asked.sex, 2);
+    }
+
+    void resultPagesShowThePeersPeople()
+    {
+        const QList<ImLoginPeer::SearchPerson> matches =
+            ImLoginPeer::MatchPeople(QStringLiteral("彩"), 2, 0, 0);
+        std::unique_ptr<SearchDialog> dialog(Make());
+        dialog->show();
+        QTest::keyClick(dialog->Form()->lineEditKeyword, Qt::Key_Shift);
+        dialog->Form()->lineEditKeyword->insert(QStringLiteral("彩"));
+        QTest::keyClick(dialog.get(), Qt::Key_Return);
+        QTRY_COMPARE(dialog->FriendCards(0).size(), 16);
+        QString full;
+        for (int page = 0; page < 2; ++page) {
+            const QList<SearchContentDialog *> &cards = dialog->FriendCards(page);
+            QCOMPARE(cards.size(), 16);
+            for (int i = 0; i < 16; ++i) {
+                const ImLoginPeer::SearchPerson &expected = matches.at(page * 16 + i);
+                QCOMPARE(fixedfield::Utf8(cards.at(i)->Person().szNickName), expected.nick);
+                QLabel *name = cards.at(i)->findChild<QLabel *>("labelName");
+                QCOMPARE(name->text(), expected.nick);
+                QString area;
+                for (QLabel *label : cards.at(i)->findChildren<QLabel *>("labelFriendSignalAndAdress"))
+                    area += label->text();
+                QCOMPARE(area, cards.at(i)->GetAddressNameById(expected.area, full));
+            }
+            if (page == 0)
+                QTest::mouseClick(dialog->Form()->btnFriendDownPage, Qt::LeftButton);
+        }
+        QCOMPARE(dialog->FriendPage(), 1);
+    }
+
+    void followUpReachesThePeer()
+    {
+        const QList<ImLoginPeer::SearchPerson> matches =
+            ImLoginPeer::MatchPeople(QStringLiteral("彩"), 2, 0, 0);
+        m_peer->SetAnswerBeyondRange(true);
+        std::unique_ptr<SearchDialog> dialog(Make());
+        dialog->show();
+        QTest::keyClick(dialog->Form()->lineEditKeyword, Qt::Key_Shift);
+        dialog->Form()->lineEditKeyword->insert(QStringLiteral("彩"));
+        dialog->OnBtnSearchFriend();
+        const int first = qMin(64, matches.size());
+        QTRY_COMPARE(dialog->FindFriends().size(), first);
+        QVERIFY(dialog->FriendPageCount() >= 4);
+        QTest::mouseClick(dialog->Form()->btnFriendDownPage, Qt::LeftButton);
+        QTRY_COMPARE(m_peer->LastSearch().from, first);
+        QCOMPARE(m_peer->LastSearch().to, first + 45);
+        QCOMPARE(m_peer->LastSearch().keyword, QStringLiteral("彩"));
+    }
+
+    void roomKeywordShowsSixToAPage()
+    {
+        std::unique_ptr<SearchDialog> dialog(Make());
+        dialog->show();
+        const QString keyword = ImLoginPeer::SearchRooms().at(0).name.left(1);
+        dialog->SearchRoomByKeyword(keyword);
+        QTRY_VERIFY(!dialog->RoomCards(0).isEmpty());
+        QVERIFY(dialog->RoomCards(0).size() <= 6);
+        QCOMPARE(dialog->RoomCards(0).size(), qMin(6, dialog->FindRooms().size()));
+        QCOMPARE(dialog->RoomCards(0).at(0)->Room().nRoomId, dialog->FindRooms().first().nRoomId);
     }
 
     void conditionsFilterAtThePeer()

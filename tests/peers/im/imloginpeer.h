@@ -190,6 +190,8 @@ public:
     /** @brief The result a room search by keyword (88) answers when no room matches; 0 sends an empty list.
      */
     void SetRoomMissResult(quint32 result) { m_roomMissResult = result; }
+    /** @brief A person search (12) is answered with up to 64 people from its start, whatever its range. */
+    void SetAnswerBeyondRange(bool on) { m_answerBeyondRange = on; }
     /** @brief Further accounts the lookup (8) knows, besides the search people. */
     void AddKnownAccount(const QString &id) { m_knownAccounts.append(id); }
     SearchCriteria LastSearch() const { return m_lastSearch; }
@@ -305,6 +307,7 @@ private:
     SearchFault TakeSearchFault();
     bool m_searchData = false;
     quint32 m_roomMissResult = 0;
+    bool m_answerBeyondRange = false;
     SearchFault m_searchFault = SearchFault::None;
     QStringList m_knownAccounts;
     SearchCriteria m_lastSearch;

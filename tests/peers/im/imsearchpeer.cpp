@@ -246,8 +246,9 @@ bool ImLoginPeer::HandleSearch(int client, const Message &m)
         const int to = r.i32();
         const QList<SearchPerson> all = MatchPeople(keyword, sex, age, area);
         m_lastSearch = {keyword, sex, age, area, from, to};
+        const int wanted = m_answerBeyondRange ? 64 : qMax(0, to - from + 1);
         const QList<SearchPerson> range =
-            from < 0 || from >= all.size() ? QList<SearchPerson>() : all.mid(from, qMax(0, to - from + 1));
+            from < 0 || from >= all.size() ? QList<SearchPerson>() : all.mid(from, wanted);
         answer(4108, PersonListBody(own, range));
         return true;
     }
