@@ -104,7 +104,8 @@ void ManageHotKey::BuildForm()
     headerLayout->setContentsMargins(0, 0, 0, 0);
     headerLayout->setSpacing(1);
     const char *headerNames[] = {"labelFirst", "labelSecond", "labelThree"};
-    const QString headerTexts[] = {QStringLiteral("功能说明"), QStringLiteral("热键"), QStringLiteral("状态")};
+    const QString headerTexts[] = {QStringLiteral("功能说明"), QStringLiteral("热键"),
+                                   QStringLiteral("状态")};
     for (int i = 0; i < 3; ++i) {
         QLabel *cell = MakeLabel(header, headerNames[i], headerTexts[i]);
         cell->setFixedHeight(20);

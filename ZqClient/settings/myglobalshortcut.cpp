@@ -18,12 +18,12 @@ struct NativeKeyRow
 // Keys outside the digits, letters and F-keys, which map by ranges. Every
 // key not listed has no virtual-key code.
 constexpr NativeKeyRow kNativeKeys[] = {
-    {Qt::Key_Space, 0x20},     {Qt::Key_Asterisk, 0x6a}, {Qt::Key_Plus, 0x6b},     {Qt::Key_Comma, 0x6c},
-    {Qt::Key_Minus, 0x6d},     {Qt::Key_Slash, 0x6f},    {Qt::Key_Escape, 0x1b},   {Qt::Key_Tab, 0x09},
-    {Qt::Key_Backtab, 0x09},   {Qt::Key_Backspace, 0x08}, {Qt::Key_Return, 0x0d},  {Qt::Key_Enter, 0x0d},
-    {Qt::Key_Insert, 0x2d},    {Qt::Key_Delete, 0x2e},   {Qt::Key_Pause, 0x13},    {Qt::Key_Print, 0x2a},
-    {Qt::Key_Clear, 0x0c},     {Qt::Key_Home, 0x24},     {Qt::Key_End, 0x23},      {Qt::Key_Left, 0x25},
-    {Qt::Key_Up, 0x26},        {Qt::Key_Right, 0x27},    {Qt::Key_Down, 0x28},     {Qt::Key_PageUp, 0x21},
+    {Qt::Key_Space, 0x20},    {Qt::Key_Asterisk, 0x6a},  {Qt::Key_Plus, 0x6b},   {Qt::Key_Comma, 0x6c},
+    {Qt::Key_Minus, 0x6d},    {Qt::Key_Slash, 0x6f},     {Qt::Key_Escape, 0x1b}, {Qt::Key_Tab, 0x09},
+    {Qt::Key_Backtab, 0x09},  {Qt::Key_Backspace, 0x08}, {Qt::Key_Return, 0x0d}, {Qt::Key_Enter, 0x0d},
+    {Qt::Key_Insert, 0x2d},   {Qt::Key_Delete, 0x2e},    {Qt::Key_Pause, 0x13},  {Qt::Key_Print, 0x2a},
+    {Qt::Key_Clear, 0x0c},    {Qt::Key_Home, 0x24},      {Qt::Key_End, 0x23},    {Qt::Key_Left, 0x25},
+    {Qt::Key_Up, 0x26},       {Qt::Key_Right, 0x27},     {Qt::Key_Down, 0x28},   {Qt::Key_PageUp, 0x21},
     {Qt::Key_PageDown, 0x22},
 };
 

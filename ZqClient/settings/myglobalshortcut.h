@@ -28,7 +28,8 @@ public:
 
     using KeyPair = QPair<quint32, quint32>; ///< (virtual-key code, modifier bits)
 
-    /** @brief @p mainWindow is not used; the shortcut has no parent. Installs its filter on the application. */
+    /** @brief @p mainWindow is not used; the shortcut has no parent. Installs its filter on the application.
+     */
     explicit MyGlobalShortCut(QObject *mainWindow);
     /** @brief Unregisters the current combination and removes and deletes the filter. */
     ~MyGlobalShortCut() override;

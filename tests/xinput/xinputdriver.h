@@ -31,7 +31,8 @@ public:
     void Type(const QString &text);
     /** @brief Presses and releases one key given as an X key name ("Return", "Escape", "Down"). */
     void Key(const char *keyName);
-    /** @brief Presses the keys named (X key names) in order and releases them in reverse: "Control_L", "x". */
+    /** @brief Presses the keys named (X key names) in order and releases them in reverse: "Control_L", "x".
+     */
     void Chord(const QStringList &keyNames);
 
 private:

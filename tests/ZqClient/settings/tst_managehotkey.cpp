@@ -114,7 +114,9 @@ void TestManageHotKey::cleanup()
 
 std::unique_ptr<MainWindow> TestManageHotKey::MakeWindow()
 {
-    return m_fx.MakeWindow();
+    auto window = m_fx.MakeWindow();
+    window->InitLoginUserUI(); // the login makes the hot-key page
+    return window;
 }
 
 void TestManageHotKey::Sql(const QString &statement)
@@ -149,8 +151,8 @@ void TestManageHotKey::defaults_threeRowsRegisteredNormal()
     ManageHotKey *page = Page(*window);
     QVERIFY(page && page->isHidden());
     QCOMPARE(RowTexts(page), (QStringList{QStringLiteral("提取消息|Ctrl+Shift+X|正常"),
-                                         QStringLiteral("捕捉屏幕|Ctrl+Shift+V|正常"),
-                                         QStringLiteral("关闭消息窗口|Ctrl+Shift+C|正常")}));
+                                          QStringLiteral("捕捉屏幕|Ctrl+Shift+V|正常"),
+                                          QStringLiteral("关闭消息窗口|Ctrl+Shift+C|正常")}));
     QCOMPARE(m_registry.Registered(), (QList<HotKeyPair>{kC, kV, kX}));
     int key = 0;
     quint32 mods = 0;
@@ -266,14 +268,15 @@ void TestManageHotKey::reset_noKeepsYesRestoresDefaults()
                                          }));
     QCOMPARE(asked, QStringLiteral("系统提示"));
     QCOMPARE(page->Rows().value(0)->KeyField()->text(), QStringLiteral("Ctrl+Alt+X"));
-    QCOMPARE(UserValues().mid(0, 2), (QStringList{QStringLiteral("Ctrl+Alt+X"), QStringLiteral("Ctrl+Alt+V")}));
+    QCOMPARE(UserValues().mid(0, 2),
+             (QStringList{QStringLiteral("Ctrl+Alt+X"), QStringLiteral("Ctrl+Alt+V")}));
 
     QVERIFY(RunHandlerExec<NoticeDialog>(
         [reset]() { reset->click(); },
         [](NoticeDialog *box) { box->findChild<QPushButton *>(QStringLiteral("btnYes"))->click(); }));
     QCOMPARE(RowTexts(page), (QStringList{QStringLiteral("提取消息|Ctrl+Shift+X|正常"),
-                                         QStringLiteral("捕捉屏幕|Ctrl+Shift+V|正常"),
-                                         QStringLiteral("关闭消息窗口|Ctrl+Shift+C|正常")}));
+                                          QStringLiteral("捕捉屏幕|Ctrl+Shift+V|正常"),
+                                          QStringLiteral("关闭消息窗口|Ctrl+Shift+C|正常")}));
     QCOMPARE(UserValues(), (QStringList{QStringLiteral("Ctrl+Shift+X"), QStringLiteral("Ctrl+Shift+V"),
                                         QStringLiteral("Ctrl+Shift+C")}));
     QCOMPARE(m_registry.Registered(), (QList<HotKeyPair>{kC, kV, kX}));
@@ -414,7 +417,8 @@ void TestManageHotKey::form_namesSizesAndStyles()
     QVERIFY(page->findChild<QCheckBox *>(QStringLiteral("checkBoxIsReset"))->isChecked());
     QCOMPARE(page->findChild<QRadioButton *>(QStringLiteral("radioButtonCtrlAddEnter"))->text(),
              QStringLiteral("按Ctrl+Enter键"));
-    QCOMPARE(page->findChild<QRadioButton *>(QStringLiteral("radioButtonEnter"))->text(), QStringLiteral("按Enter键"));
+    QCOMPARE(page->findChild<QRadioButton *>(QStringLiteral("radioButtonEnter"))->text(),
+             QStringLiteral("按Enter键"));
     QCOMPARE(page->findChild<QPushButton *>(QStringLiteral("pushButtonReset"))->size(), QSize(100, 21));
     QCOMPARE(page->findChild<QPushButton *>(QStringLiteral("pushButtonClose"))->maximumSize(), QSize(31, 32));
     QVERIFY(page->findChild<QPushButton *>(QStringLiteral("pushButtonMin"))->isHidden());
@@ -471,7 +475,8 @@ void TestManageHotKey::logout_dropsEveryRegistrationAndNextLoginRegistersAgain()
     QVERIFY(!InProcessHotKeyRegistry::Press(kX)); // no filter of the old login is left
     auto second = MakeWindow();
     QCOMPARE(RowTexts(Page(*second)).join(','),
-             QStringLiteral("提取消息|Ctrl+Shift+X|正常,捕捉屏幕|Ctrl+Shift+V|正常,关闭消息窗口|Ctrl+Shift+C|正常"));
+             QStringLiteral(
+                 "提取消息|Ctrl+Shift+X|正常,捕捉屏幕|Ctrl+Shift+V|正常,关闭消息窗口|Ctrl+Shift+C|正常"));
     QCOMPARE(m_registry.Registered(), (QList<HotKeyPair>{kC, kV, kX}));
 }
 

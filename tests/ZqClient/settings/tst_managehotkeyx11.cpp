@@ -56,8 +56,8 @@ struct OtherClient
     {
         // The client's own requests (an activation among them) go first.
         QCoreApplication::processEvents();
-        std::free(xcb_get_input_focus_reply(QX11Info::connection(), xcb_get_input_focus(QX11Info::connection()),
-                                            nullptr));
+        std::free(xcb_get_input_focus_reply(QX11Info::connection(),
+                                            xcb_get_input_focus(QX11Info::connection()), nullptr));
         // Key events go to the window under the pointer when it lies in the
         // focus window, so the pointer moves off every window to a corner.
         xcb_warp_pointer(connection, XCB_NONE, root, 0, 0, 0, 0, 1279, 1023);
@@ -87,6 +87,12 @@ private slots:
     void logout_leavesNoGrabAndNextLoginRegistersAgain();
 
 private:
+    std::unique_ptr<MainWindow> MakeWindow()
+    {
+        auto window = m_fx.MakeWindow();
+        window->InitLoginUserUI(); // the login makes the hot-key page
+        return window;
+    }
     static QStringList States(ManageHotKey *page)
     {
         QStringList states;
@@ -124,9 +130,10 @@ void TestManageHotKeyX11::cleanup()
 
 void TestManageHotKeyX11::defaults_registerAndKeyZeroActivatesWithAndWithoutNumLock()
 {
-    auto window = m_fx.MakeWindow();
+    auto window = MakeWindow();
     ManageHotKey *page = window->HotKeyPage();
-    QCOMPARE(States(page), (QStringList{QStringLiteral("正常"), QStringLiteral("正常"), QStringLiteral("正常")}));
+    QCOMPARE(States(page),
+             (QStringList{QStringLiteral("正常"), QStringLiteral("正常"), QStringLiteral("正常")}));
 
     OtherClient other;
     QVERIFY(other.keys);
@@ -158,7 +165,7 @@ void TestManageHotKeyX11::grabbedByAnotherClient_isConflict()
     OtherClient other;
     QVERIFY(other.keys);
     QVERIFY(other.keys->Register({0x51, 3})); // Ctrl+Alt+Q, first
-    auto window = m_fx.MakeWindow();
+    auto window = MakeWindow();
     HotkeyManageTableRow *capture = window->HotKeyPage()->Rows().value(1);
     NoticeRecorder recorder;
     const auto send = [capture](QEvent::Type type, int key, Qt::KeyboardModifiers mods) {
@@ -184,7 +191,7 @@ void TestManageHotKeyX11::grabbedByAnotherClient_isConflict()
 
 void TestManageHotKeyX11::logout_leavesNoGrabAndNextLoginRegistersAgain()
 {
-    auto window = m_fx.MakeWindow();
+    auto window = MakeWindow();
     QCOMPARE(States(window->HotKeyPage()).count(QStringLiteral("正常")), 3);
     OtherClient other;
     QVERIFY(other.keys);
@@ -195,7 +202,7 @@ void TestManageHotKeyX11::logout_leavesNoGrabAndNextLoginRegistersAgain()
         QVERIFY(other.keys->Register(pair));
         QVERIFY(other.keys->Unregister(pair));
     }
-    auto second = m_fx.MakeWindow();
+    auto second = MakeWindow();
     QCOMPARE(States(second->HotKeyPage()),
              (QStringList{QStringLiteral("正常"), QStringLiteral("正常"), QStringLiteral("正常")}));
     QVERIFY(!other.keys->Register({0x56, 6}));

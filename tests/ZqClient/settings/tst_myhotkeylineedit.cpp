@@ -38,15 +38,23 @@ void TestMyHotKeyLineEdit::capture_data()
     QTest::addColumn<QString>("shownWhileHeld");
     QTest::addColumn<QString>("emitted"); // empty: nothing
     const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::newRow("Ctrl+Shift+Q") << int(Qt::Key_Q) << ctrlShift << "Ctrl+Shift+Q" << "Ctrl+Shift+Q";
-    QTest::newRow("Q alone") << int(Qt::Key_Q) << 0 << "Ctrl+Shift+X" << "";
-    QTest::newRow("F5 alone") << int(Qt::Key_F5) << 0 << "F5" << "F5";
-    QTest::newRow("Home alone") << int(Qt::Key_Home) << 0 << "Home" << "Home";
+    QTest::newRow("Ctrl+Shift+Q") << int(Qt::Key_Q) << ctrlShift << "Ctrl+Shift+Q"
+                                  << "Ctrl+Shift+Q";
+    QTest::newRow("Q alone") << int(Qt::Key_Q) << 0 << "Ctrl+Shift+X"
+                             << "";
+    QTest::newRow("F5 alone") << int(Qt::Key_F5) << 0 << "F5"
+                              << "F5";
+    QTest::newRow("Home alone") << int(Qt::Key_Home) << 0 << "Home"
+                                << "Home";
     QTest::newRow("Ctrl+Alt+Del") << int(Qt::Key_Delete) << int(Qt::ControlModifier | Qt::AltModifier)
-                                  << "Ctrl+Alt+Del" << "Ctrl+Alt+Del";
-    QTest::newRow("Alt+F35") << int(Qt::Key_F35) << int(Qt::AltModifier) << "Alt+F35" << "Alt+F35";
-    QTest::newRow("committed again") << int(Qt::Key_X) << ctrlShift << "Ctrl+Shift+X" << "";
-    QTest::newRow("other key") << int(Qt::Key_Period) << ctrlShift << "Ctrl+Shift+X" << "";
+                                  << "Ctrl+Alt+Del"
+                                  << "Ctrl+Alt+Del";
+    QTest::newRow("Alt+F35") << int(Qt::Key_F35) << int(Qt::AltModifier) << "Alt+F35"
+                             << "Alt+F35";
+    QTest::newRow("committed again") << int(Qt::Key_X) << ctrlShift << "Ctrl+Shift+X"
+                                     << "";
+    QTest::newRow("other key") << int(Qt::Key_Period) << ctrlShift << "Ctrl+Shift+X"
+                               << "";
 }
 
 void TestMyHotKeyLineEdit::capture()
