@@ -330,6 +330,7 @@ void MainWindow::InitLoginUserUI()
 
     if (!m_recWindowsMessage)
         m_recWindowsMessage = std::make_unique<RecWindowsMessage>(this, LoginUserConfig::CurrentAccountId());
+    CreateHotKeyPage();
 }
 
 void MainWindow::SetUserNameLabel(const QString &name)

@@ -566,6 +566,8 @@ public:
     SystemSettingDialog *SysSettingDlg() const { return m_sysSettingDlg; }
     QuestionFeedbackDialog *FeedbackDlg() const { return m_feedbackDlg; }
     ManageHotKey *HotKeyPage() const { return m_pManageHotKey; }
+    /** @brief The hot-key page, hidden, with the hot keys registered; made once, at login. */
+    void CreateHotKeyPage();
     ShowSearchContent *SearchContent() const { return m_searchContent; }
     MyMenu *MainMenu() const { return m_shownMainMenu; }
 

@@ -131,10 +131,18 @@ void MainWindow::InitProfileArea()
     connect(m_leSearch, &QLineEdit::editingFinished, this, &MainWindow::setSignEdit);
     connect(m_btnallCheck, &QPushButton::clicked, this, &MainWindow::on_btnallCheck_clicked);
 
+    ExitSearchMode();
+}
+
+void MainWindow::CreateHotKeyPage()
+{
+    // Made at login: its keys come from the user's chat database, open from then on.
+    if (m_pManageHotKey)
+        return;
     m_pManageHotKey = new ManageHotKey(this, nullptr);
     SetHotKeyPage(m_pManageHotKey); // the hot-key slots show, hide and update this page
+    m_pManageHotKey->setWindowModality(Qt::WindowModal);
     m_pManageHotKey->hide();
-    ExitSearchMode();
 }
 
 void MainWindow::DestroyProfileWindows()

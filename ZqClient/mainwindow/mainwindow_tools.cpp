@@ -398,7 +398,7 @@ void MainWindow::HideHotKeyManageUi()
 void MainWindow::SyncSendMsgPattern(int pattern)
 {
     if (m_hotKeyPage)
-        QMetaObject::invokeMethod(m_hotKeyPage, "SetSendMsgPattern", Q_ARG(int, pattern));
+        QMetaObject::invokeMethod(m_hotKeyPage, "SyncSendMsgPattern", Q_ARG(int, pattern));
 }
 
 void MainWindow::RequestSearchWindow(const QString &keyword)

@@ -5,6 +5,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <QList>
+
 #include <vector>
 
 namespace {
@@ -135,4 +137,19 @@ void XInputDriver::Type(const QString &text)
 void XInputDriver::Key(const char *keyName)
 {
     PressKey(XStringToKeysym(keyName), false);
+}
+
+void XInputDriver::Chord(const QStringList &keyNames)
+{
+    QList<KeyCode> codes;
+    for (const QString &name : keyNames) {
+        const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name.toLatin1().constData()));
+        if (code)
+            codes << code;
+    }
+    for (KeyCode code : codes)
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+    for (int i = codes.size() - 1; i >= 0; --i)
+        XTestFakeKeyEvent(display, codes.at(i), False, CurrentTime);
+    XFlush(display);
 }

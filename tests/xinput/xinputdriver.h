@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 /**
  * @brief Synthesizes a user's mouse and keyboard input on an X display
@@ -30,6 +31,9 @@ public:
     void Type(const QString &text);
     /** @brief Presses and releases one key given as an X key name ("Return", "Escape", "Down"). */
     void Key(const char *keyName);
+    /** @brief Presses the keys named (X key names) in order and releases them in reverse: "Control_L", "x".
+     */
+    void Chord(const QStringList &keyNames);
 
 private:
     void PressKey(unsigned long keysym, bool shifted);

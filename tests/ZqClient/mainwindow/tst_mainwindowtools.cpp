@@ -445,7 +445,9 @@ void TestMainWindowTools::notOfferedYet()
     window->on_btnmoreFun_clicked();
     window->on_btnVip_clicked();
     QCOMPARE(m_fx.notices, QVector<QString>(5, QStringLiteral("该功能即将上线，敬请期待！")).toList());
-    // The hot-key page the main window makes is what the hot-key slots show and hide.
+    // The hot-key page the main window makes at login is what the hot-key slots show and hide.
+    QVERIFY(!window->HotKeyPage());
+    window->CreateHotKeyPage();
     QVERIFY(window->HotKeyPage());
     window->ShowHotKeyManageUi();
     QVERIFY(window->HotKeyPage()->isVisible());

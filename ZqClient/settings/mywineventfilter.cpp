@@ -1,0 +1,23 @@
+#include "mywineventfilter.h"
+#include "myglobalshortcut.h"
+
+#include "ihotkeybackend.h"
+
+MyWinEventFilter::MyWinEventFilter(MyGlobalShortCut *owner) : m_owner(owner) {}
+
+MyWinEventFilter::~MyWinEventFilter() = default;
+
+bool MyWinEventFilter::nativeEventFilter(const QByteArray &eventType, void *message, long *result)
+{
+    Q_UNUSED(result)
+    if (!m_owner)
+        return false;
+    HotKeyPair pair;
+    bool passOn = false;
+    if (!HotKeys::Current().PressedPair(eventType, message, &pair, &passOn))
+        return false;
+    if (!m_owner->KeyTable().contains(MyGlobalShortCut::KeyPair(pair.virtualKey, pair.modifiers)))
+        return false;
+    emit m_owner->activated();
+    return !passOn;
+}

@@ -1,0 +1,154 @@
+// What the three hot keys cost every native event of the GUI thread: 100,000
+// xcb events offered to the three shortcuts' filters (X11 back end, a
+// keyboard map of its own, no server), against the same events offered to
+// three filters that return false at once, timed in the same repetition.
+// Counters: "other_over_reference" for events that are no key press (kept
+// within 1.5), "keys_over_reference" for presses of keys no shortcut holds
+// (kept within 2); each with its _min and _max over the repetitions.
+
+#include "settings/myglobalshortcut.h"
+#include "settings/mywineventfilter.h"
+
+#include "benchstats.h"
+#include "widgetbenchmain.h"
+#include "x11hotkeybackend.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+
+#include <benchmark/benchmark.h>
+#include <xcb/xcb.h>
+
+#include <array>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kEvents = 100000;
+constexpr int kRepetitions = 15;
+constexpr quint32 kRoot = 1;
+
+class RefuseAll : public QAbstractNativeEventFilter
+{
+public:
+    bool nativeEventFilter(const QByteArray &eventType, void *message, long *) override
+    {
+        benchmark::DoNotOptimize(eventType.size());
+        benchmark::DoNotOptimize(message);
+        return false;
+    }
+};
+
+// A keyboard of 8 .. 255 with letters, digits and F-keys where a US keyboard has them.
+X11HotKeyBackend::KeyMap Keyboard()
+{
+    X11HotKeyBackend::KeyMap map;
+    map.minKeycode = 8;
+    map.keysymsPerKeycode = 2;
+    map.keysyms.fill(0, (256 - 8) * 2);
+    const char *rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+    const int starts[] = {24, 38, 52};
+    for (int r = 0; r < 3; ++r) {
+        for (int i = 0; rows[r][i]; ++i) {
+            const int index = (starts[r] + i - 8) * 2;
+            map.keysyms[index] = quint32(rows[r][i]);
+            map.keysyms[index + 1] = quint32(rows[r][i] - 0x20);
+        }
+    }
+    for (int i = 0; i < 10; ++i)
+        map.keysyms[(10 + i - 8) * 2] = quint32(i < 9 ? '1' + i : '0');
+    for (int f = 0; f < 10; ++f)
+        map.keysyms[(67 + f - 8) * 2] = 0xffbe + quint32(f);
+    map.numLockMask = XCB_MOD_MASK_2;
+    map.loaded = true;
+    return map;
+}
+
+std::vector<xcb_key_press_event_t> Events(bool keys)
+{
+    std::vector<xcb_key_press_event_t> events(kEvents);
+    for (int i = 0; i < kEvents; ++i) {
+        xcb_key_press_event_t &e = events[size_t(i)];
+        std::memset(&e, 0, sizeof e);
+        if (keys) {
+            e.response_type = XCB_KEY_PRESS;
+            e.detail = xcb_keycode_t(24 + i % 10); // q .. p, none of them a hot key
+            e.state = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT;
+        } else {
+            // Pointer motion, exposure and property changes: the traffic of a busy window.
+            static const quint8 kinds[] = {XCB_MOTION_NOTIFY, XCB_EXPOSE, XCB_PROPERTY_NOTIFY,
+                                           XCB_KEY_RELEASE};
+            e.response_type = kinds[i % 4];
+        }
+        e.event = 0x400001;
+        e.root = kRoot;
+    }
+    return events;
+}
+
+double Offer(std::vector<xcb_key_press_event_t> &events,
+             const std::array<QAbstractNativeEventFilter *, 3> &filters)
+{
+    static const QByteArray type("xcb_generic_event_t");
+    long result = 0;
+    int claimed = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (xcb_key_press_event_t &event : events) {
+        for (QAbstractNativeEventFilter *filter : filters) {
+            if (filter->nativeEventFilter(type, &event, &result)) {
+                ++claimed;
+                break;
+            }
+        }
+    }
+    const auto end = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(claimed);
+    return std::chrono::duration<double>(end - start).count();
+}
+
+void BM_HotKeyFilters(benchmark::State &state)
+{
+    X11HotKeyBackend backend(nullptr, kRoot);
+    backend.SetKeyMap(Keyboard());
+    HotKeys::SetCurrent(&backend);
+    std::vector<std::unique_ptr<MyGlobalShortCut>> shortcuts;
+    std::array<QAbstractNativeEventFilter *, 3> ours{};
+    const char *texts[] = {"Ctrl+Shift+X", "Ctrl+Shift+V", "Ctrl+Shift+C"};
+    for (int i = 0; i < 3; ++i) {
+        shortcuts.push_back(std::make_unique<MyGlobalShortCut>(nullptr));
+        shortcuts.back()->SetShortCut(QString::fromLatin1(texts[i]));
+        int key = 0;
+        unsigned mods = 0;
+        shortcuts.back()->RegisterShortCut(&key, &mods); // no server: fails, but the key table holds the pair
+        ours[size_t(i)] = shortcuts.back()->Filter();
+    }
+    RefuseAll refuse[3];
+    const std::array<QAbstractNativeEventFilter *, 3> reference{&refuse[0], &refuse[1], &refuse[2]};
+    std::vector<xcb_key_press_event_t> other = Events(false);
+    std::vector<xcb_key_press_event_t> keys = Events(true);
+    std::vector<double> otherRatios;
+    std::vector<double> keyRatios;
+    for (auto _ : state) {
+        for (int r = 0; r < kRepetitions; ++r) {
+            const double ref = Offer(other, reference);
+            otherRatios.push_back(Offer(other, ours) / ref);
+            const double keyRef = Offer(keys, reference);
+            keyRatios.push_back(Offer(keys, ours) / keyRef);
+        }
+    }
+    shortcuts.clear();
+    HotKeys::SetCurrent(nullptr);
+    BenchStats::SetRatioCounters(state, "other_over_reference", otherRatios);
+    BenchStats::SetRatioCounters(state, "keys_over_reference", keyRatios);
+}
+BENCHMARK(BM_HotKeyFilters)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RunWidgetBenchmarks(argc, argv);
+}
