@@ -1,6 +1,7 @@
 #include "lotterydialog.h"
 
 #include "cdblotteryoper.h"
+#include "lotterywebaddress.h"
 #include "lotterywindowresources.h"
 
 #include "BaseClass/utility.h"
@@ -297,7 +298,7 @@ void LotteryDialog::EnableSelect()
 
 QString LotteryDialog::PageAddress(const QString &pageTemplate, int lottery)
 {
-    return pageTemplate.arg(lottery);
+    return LotteryWebAddress::Fill(pageTemplate, lottery);
 }
 
 QString LotteryDialog::PageTemplate()
@@ -335,15 +336,11 @@ void LotteryDialog::LoadPage()
 
 void LotteryDialog::Load(QWebView *view, const QString &address)
 {
-    const QUrl url(address, QUrl::TolerantMode);
-    // The template comes from a database file: only web pages (and local
-    // files) are opened, never a script or data address.
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
-                           scheme != QLatin1String("file"))) {
-        qDebug() << "lottery page address refused, scheme:" << scheme;
+    // The template comes from a database file the lottery server fills:
+    // only web pages are opened, never a local file, a script or data.
+    const QUrl url = LotteryWebAddress::WebUrl(address, "lottery page");
+    if (url.isEmpty())
         return;
-    }
     m_loadedUrl = url;
     view->load(url);
 }

@@ -137,6 +137,7 @@ void LotteryManageDlg::SetupForm()
     rightLay->setSpacing(0);
     rightLay->setContentsMargins(0, 0, 0, 0);
     auto *stackedWidget = new QStackedWidget(m_rightwid);
+    m_stackedWidget = stackedWidget;
     stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
     auto *hPage = new QWidget;
     hPage->setObjectName(QStringLiteral("hPage"));
@@ -180,12 +181,20 @@ void LotteryManageDlg::SetupForm()
     bottomLay->addWidget(m_btnOk);
     bottomLay->addWidget(m_btnClose);
     verticalLayout_2->addWidget(m_bottomWid);
+
+    m_labNoLotteryIcon = new QLabel(this);
+    m_labNoLotteryIcon->setObjectName(QStringLiteral("labNoLotteryIcon"));
+    m_labNoLotteryText = new QLabel(this);
+    m_labNoLotteryText->setObjectName(QStringLiteral("labNoLotteryText"));
 }
 
 void LotteryManageDlg::ResetState()
 {
     m_tileMap.clear();
     m_classMap.clear();
+    m_resultMap.clear();
+    m_followed.clear();
+    m_frequency = 100;
     m_tiles.clear();
     m_tileCount = 0;
     m_trendWindow = nullptr;
@@ -242,7 +251,21 @@ void LotteryManageDlg::InitLayout()
             QStringLiteral("#labIcon{border-image:url(:/images/%1.png);}").arg(QLatin1String(title)));
         m_labIcon->setFixedSize(15, 15);
     };
-    if (m_type == 1)
+    if (m_type == 0) {
+        setFixedSize(760, 740);
+        m_labClass->setText(QStringLiteral("请选择您要添加的彩种:"));
+        m_labTitle->setText(QStringLiteral("添加彩种"));
+        m_btnOk->setText(QStringLiteral("确 定"));
+        setWindowTitle(QStringLiteral("添加彩种"));
+        setWindowIcon(QIcon(QStringLiteral(":/images/mainimage/addlotteryIcon.png")));
+        m_labIcon->setStyleSheet(
+            QStringLiteral("#labIcon{border-image:url(:/images/mainimage/addlottery.png);}"));
+        m_labIcon->setFixedSize(13, 15);
+        m_secondWid->setStyleSheet(
+            QStringLiteral("#secondWid{background-color: #fbfbfb;border-bottom-color:#fbfbfb;}"));
+        m_bottomWid->setStyleSheet(
+            QStringLiteral("#bottomWid{background-color: #f4f4f4;border-bottom-color:#f4f4f4;}"));
+    } else if (m_type == 1)
         icon("his", "hisIcon", QStringLiteral("请选择您要查看的历史中奖彩种:"), QStringLiteral("历史奖号"));
     else if (m_type == 2)
         icon("zsti", "zsticon", QStringLiteral("请选择您要查看的彩种走势图:"), QStringLiteral("走势图"));
@@ -269,6 +292,11 @@ void LotteryManageDlg::InitLayout()
     m_ghTottleLay->setVerticalSpacing(10);
     m_ghTottleLay->setContentsMargins(50, 19, 0, 44);
     m_hscrollArea->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
+    m_labNoLotteryIcon->setFixedSize(70, 73);
+    m_labNoLotteryText->setFixedHeight(41);
+    m_labNoLotteryText->setText(QStringLiteral("暂时没新彩种可添加"));
+    m_labNoLotteryIcon->hide();
+    m_labNoLotteryText->hide();
 }
 
 void LotteryManageDlg::ConnectSignals()
@@ -396,19 +424,89 @@ void LotteryManageDlg::closeEvent(QCloseEvent *event)
         emit sendCloseDlg(m_type);
 }
 
+void LotteryManageDlg::SetCurrentGroup(int groupId, int)
+{
+    m_currentGroup = groupId;
+}
+
+void LotteryManageDlg::SetLotteryMap(const QMap<int, LotteryMapEntry> &followed)
+{
+    m_followed = followed;
+    if (!m_classMap.isEmpty())
+        ShowNewLotteryTypes();
+}
+
+void LotteryManageDlg::ShowNewLotteryTypes()
+{
+    // More followed than known kinds: the kind list is behind, nothing to offer.
+    if (m_classMap.size() >= m_followed.size()) {
+        for (auto it = m_classMap.cbegin(); it != m_classMap.cend(); ++it) {
+            if (m_followed.contains(int(it->LotteryId)))
+                continue;
+            if (m_tileCount >= kMaxTiles) {
+                qDebug() << "lottery kinds beyond" << kMaxTiles << "left out";
+                break;
+            }
+            AddLotteryTile(m_tileCount, m_ghTottleLay, QStringLiteral("%1").arg(it->LotteryId),
+                           fixedfield::Utf8(it->LotteryName), int(it->LotteryId), m_tiles, int(it->HotValue),
+                           false);
+            ++m_tileCount;
+        }
+    }
+    if (m_tileCount != 0)
+        return;
+    m_btnOk->hide();
+    m_btnClose->show();
+    m_labNoLotteryIcon->show();
+    m_labNoLotteryText->show();
+    m_ghTottleLay->addWidget(m_labNoLotteryIcon, 0, 1);
+    m_ghTottleLay->addWidget(m_labNoLotteryText, 1, 0, 1, 3);
+    m_ghTottleLay->setContentsMargins(300, 186, 0, 0);
+}
+
+void LotteryManageDlg::CollectSelected()
+{
+    for (auto it = m_tileMap.cbegin(); it != m_tileMap.cend(); ++it) {
+        if (!it.value() || !m_classMap.contains(it.key()))
+            continue;
+        const LotteryClassRecord &kind = m_classMap[it.key()];
+        LotteryItemRecord record; // only the id and the name; the rest stays zero
+        record.LotteryId = kind.LotteryId;
+        fixedfield::CopyText(record.LotteryName, kind.LotteryName);
+        if (it.value()->IsSelected())
+            m_resultMap.insert(it.key(), record);
+        else
+            m_followed.remove(it.key());
+    }
+}
+
+void LotteryManageDlg::AddFollowedToSelected()
+{
+    for (auto it = m_followed.cbegin(); it != m_followed.cend(); ++it)
+        m_resultMap.insert(it.key(), it->Record);
+}
+
 void LotteryManageDlg::on_btnOK_clicked()
 {
+    m_resultMap.clear();
+    CollectSelected();
+    AddFollowedToSelected();
     accept();
 }
 
 void LotteryManageDlg::on_btnHTottle_clicked()
 {
+    m_frequency = 100;
     m_ghTottleLay->setHorizontalSpacing(10);
     m_ghTottleLay->setVerticalSpacing(10);
     m_ghTottleLay->setContentsMargins(50, 19, 0, 44);
 }
 
-void LotteryManageDlg::on_btnLTottle_clicked() {}
+void LotteryManageDlg::on_btnLTottle_clicked()
+{
+    m_frequency = 101;
+    m_stackedWidget->setCurrentIndex(1); // the form has one page: the view stays
+}
 
 void LotteryManageDlg::paintEvent(QPaintEvent *event)
 {

@@ -17,6 +17,7 @@ class QLabel;
 class QLayout;
 class QPushButton;
 class QScrollArea;
+class QStackedWidget;
 class QWidget;
 class SQLiteOper;
 
@@ -53,6 +54,18 @@ public:
     QList<LotteryTypeWidget *> Tiles() const { return m_tiles; }
     QGridLayout *TileGrid() const { return m_ghTottleLay; }
     LotteryDialog *TrendWindow() const { return m_trendWindow; }
+
+    // The add mode (type 0): the kinds not followed yet, to be checked.
+    /** @brief The caller's group for the kinds added; kept for the caller. */
+    void SetCurrentGroup(int groupId, int unused);
+    int CurrentGroup() const { return m_currentGroup; }
+    /** @brief The followed kinds; with a class map, lays out a tile per kind not among them. */
+    void SetLotteryMap(const QMap<int, LotteryMapEntry> &followed);
+    /** @brief Lays out the kinds that are not followed (or the notice that there is none). */
+    void ShowNewLotteryTypes();
+    /** @brief What OK produced: the checked kinds and the followed ones left checked. */
+    void GetSelectedMap(QMap<int, LotteryItemRecord> &out) const { out = m_resultMap; }
+    int FrequencyMark() const { return m_frequency; }
     LotteryDialog *HistoryWindow() const { return m_historyWindow; }
 
     /**
@@ -91,6 +104,8 @@ private:
     void AddLotteryTile(int index, QGridLayout *grid, const QString &idText, const QString &name,
                         int lotteryId, QList<LotteryTypeWidget *> &tiles, int mark, bool selected);
     void ShowPage(QPointer<LotteryDialog> &window, int lotteryId, bool history);
+    void CollectSelected();
+    void AddFollowedToSelected();
 
     LotteryProgram m_program = LotteryProgram::ZqClient;
     int m_type = 0;
@@ -98,6 +113,10 @@ private:
     int m_tileCount = 0;
     QMap<int, LotteryTypeWidget *> m_tileMap;
     QMap<int, LotteryClassRecord> m_classMap;
+    QMap<int, LotteryItemRecord> m_resultMap;
+    QMap<int, LotteryMapEntry> m_followed;
+    int m_currentGroup = 0;
+    int m_frequency = 100;
     QList<LotteryTypeWidget *> m_tiles;
     QPointer<LotteryDialog> m_trendWindow;
     QPointer<LotteryDialog> m_historyWindow;
@@ -115,4 +134,7 @@ private:
     QGridLayout *m_ghTottleLay = nullptr;
     QLayout *m_hTopLay = nullptr;
     QScrollArea *m_hscrollArea = nullptr;
+    QStackedWidget *m_stackedWidget = nullptr;
+    QLabel *m_labNoLotteryIcon = nullptr;
+    QLabel *m_labNoLotteryText = nullptr;
 };

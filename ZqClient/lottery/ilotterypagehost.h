@@ -20,6 +20,17 @@ public:
     virtual void ShowLotteryTree(bool show) = 0;
     virtual void showHistoryNum(int groupId, int lotteryId, int openType) = 0;
     virtual void showWinCheck(int groupId, int lotteryId, int openType) = 0;
+    /** @brief Open type and lottery id of the history page and of the trend page last opened (0 without). */
+    virtual void GetHistoryLottery(int *openType, int *lotteryId) const
+    {
+        *openType = 0;
+        *lotteryId = 0;
+    }
+    virtual void GetTrendLottery(int *openType, int *lotteryId) const
+    {
+        *openType = 0;
+        *lotteryId = 0;
+    }
 };
 
 /** @brief Where the lottery pop-ups find the work area (the available desktop); tests inject theirs. */

@@ -103,6 +103,23 @@ public:
     void CloseHoverLeaveOut(int lotteryId);
     void PlaceHoverLeaveOut(LotteryTicketLeaveOut *panel, int lotteryId);
 
+    /** @brief Takes the group answer's group as a new row (operation 0). */
+    void AddNewGroup(int groupId, const QString &name);
+    /** @brief Follows, in the current group, each chosen kind not followed yet (request 167). */
+    void AddManagedLotteries(const QMap<int, LotteryItemRecord> &chosen);
+    /** @brief Sets the remind flag and the reminder action's check mark from the kind's switches. */
+    void UpdateRemindIcon(int lotteryId);
+    /** @brief The ten actions in their order (create group .. reminder); null past the end. */
+    QAction *Action(int index) const;
+    bool RemindFlag() const { return m_remindFlag; }
+    /** @brief Operations sent and not answered yet, by group or lottery id. */
+    int PendingOperationCount() const
+    {
+        return m_pendingRenames.size() + m_pendingGroupDeletes.size() + m_pendingRemovals.size() +
+               m_pendingMoves.size();
+    }
+    QTreeWidgetItem *GroupRow(int groupId) const { return m_groups.value(groupId).Row; }
+
     // ILotteryTicketOwner: the row widget's calls.
     void RequestHoverLeaveOut(int lotteryId) override;
     void DeleteLotteryNow(int lotteryId) override;
@@ -173,6 +190,17 @@ private:
     QString PromptLink(const LotteryItemRecord &entry) const;
     void ReleaseLater(QWidget *window);
     LotteryTicketLeaveOut *NewWindowPanel(int lotteryId);
+    int CurrentLotteryId() const;
+    void RestoreGroupOperation(int operation, int groupId);
+    void RemoveFollowedNow(int groupId, int lotteryId);
+    /** @brief Follows @p entry again under @p groupId and shows its row. */
+    void PutBackRow(int groupId, const LotteryMapEntry &entry);
+
+    struct PendingRemoval
+    {
+        int groupId = 0;
+        LotteryMapEntry entry;
+    };
 
     MainWindow *m_mainWindow = nullptr;
     ILotteryPageHost *m_host = nullptr;
@@ -203,6 +231,13 @@ private:
     LotteryTreeTiming m_timing;
     LotteryWorkArea m_workArea = LotteryDefaultWorkArea;
     LotteryWinPrompt::UrlOpener m_urlOpener;
+    // Operations waiting for their answer, to be put back when refused:
+    // old names and deleted groups by group id, removed kinds and the group a
+    // moved kind came from by lottery id.
+    QMap<int, QString> m_pendingRenames;
+    QMap<int, LotteryGroupItem> m_pendingGroupDeletes;
+    QMap<int, PendingRemoval> m_pendingRemovals;
+    QMap<int, int> m_pendingMoves;
     // Prompts and panels that closed themselves and wait for their deletion.
     QList<QPointer<QWidget>> m_closing;
 };

@@ -9,6 +9,7 @@
 #include "core/systemsound.h"
 
 #include "BaseClass/utility.h"
+#include "LotteryWindows/lotterywebaddress.h"
 
 #include <QDebug>
 #include <QUrl>
@@ -103,12 +104,9 @@ QString LotteryTicketTree::PromptLink(const LotteryItemRecord &entry) const
     QString link;
     Utility::GetLotteryWebUrl(link);
     // Only the placeholder: a "%20" or another escape of the address stays as it is.
-    link.replace(QStringLiteral("%1"), QString::number(entry.LotteryId));
-    const QString scheme = QUrl(link).scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
-        qWarning() << "LotteryTicketTree: lottery web address" << link << "is not http(s), no link";
+    link = LotteryWebAddress::Fill(link, int(entry.LotteryId));
+    if (LotteryWebAddress::WebUrl(link, "LotteryTicketTree: lottery web").isEmpty())
         return QString();
-    }
     return link;
 }
 

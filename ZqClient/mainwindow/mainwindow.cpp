@@ -6,6 +6,8 @@
 #include "headpicpixmap.h"
 #include "about/about.h"
 #include "lottery/lotterytickettree.h"
+#include "lottery/lotterymainwindowhost.h"
+#include "lottery/lotteryrecommenddialog.h"
 #include "qtreewidgetown.h"
 #include "tabpagewidget.h"
 
@@ -241,6 +243,13 @@ void MainWindow::InitUI()
     auto *lotteryLayout = new QVBoxLayout(lotteryPage);
     lotteryLayout->setContentsMargins(0, 0, 0, 0);
     lotteryLayout->addWidget(m_lotteryTree);
+    // The recommendations stand in for the tree while no kind is followed.
+    m_lotteryTree->SetPageHost(new LotteryMainWindowHost(this));
+    auto *recommend = new LotteryRecommendDialog(this, m_lotteryTree, lotteryPage);
+    recommend->setObjectName(QStringLiteral("lotteryRecommend"));
+    recommend->hide();
+    lotteryLayout->addWidget(recommend);
+    SetLotteryRecommendPage(recommend);
     auto *sessionPage = new CNearestDlg(this);
     for (QWidget *page : std::initializer_list<QWidget *>{lotteryPage, friendPage, roomPage, sessionPage})
         page->setAttribute(Qt::WA_StyledBackground);

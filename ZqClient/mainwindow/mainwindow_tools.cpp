@@ -264,7 +264,7 @@ void MainWindow::ShowLotteryTree(bool showTree)
     m_lotteryTree->setVisible(showTree);
     m_lotteryRecommend->setVisible(!showTree);
     if (!showTree)
-        QMetaObject::invokeMethod(m_lotteryRecommend, "RefreshRecommend", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(m_lotteryRecommend, "Refresh", Qt::QueuedConnection);
 }
 
 // ---- Web login ----------------------------------------------------------------------

@@ -224,6 +224,8 @@ protected:
     void updateGeometries() override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    /** @brief Whether the last mouse press was with the right button (a menu key alone opens no menu). */
+    bool LastPressWasRight() const { return m_rightPress; }
 
 private:
     void LoadStyleSheet(const QString &path);

@@ -2,6 +2,7 @@
 // kinds read from the account's lottery database, the page address built
 // from the program's template row, and a bad or missing database logged.
 #include "capturedlog.h"
+#include "httppeer.h"
 #include "lotterydbfixture.h"
 
 #include "BaseClass/utility.h"
@@ -61,21 +62,23 @@ class TestLotteryWindows : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    HttpPeer m_http;
 
     QString Docs() const { return m_dir.filePath(QStringLiteral("docs")); }
     QString DbPath(const QString &id) const
     {
         return Docs() + QStringLiteral("/ZqClient Files/%1/data/DBLottery.db").arg(id);
     }
-    /** @brief A page file for the templates below, so that the web view really loads it. */
+    /** @brief A page of the HTTP peer for the templates below, so that the web view really loads it. */
     QString PageTemplate(const QString &kind) const
     {
-        // Written out, not through QUrl: an encoded "%" would become a marker of its own.
-        return QStringLiteral("file://") + m_dir.filePath(kind + QStringLiteral("-%1.html"));
+        return QString::fromLatin1(m_http.BaseUrl()) + QStringLiteral("/") + kind +
+               QStringLiteral("-%1.html");
     }
-    QString PageFile(const QString &kind, int lottery) const
+    QUrl PageUrl(const QString &kind, int lottery) const
     {
-        return m_dir.filePath(QStringLiteral("%1-%2.html").arg(kind).arg(lottery));
+        return QUrl(QString::fromLatin1(m_http.BaseUrl()) +
+                    QStringLiteral("/%1-%2.html").arg(kind).arg(lottery));
     }
     bool MakeDb(const QList<LotteryDbFixture::Kind> &kinds, const QList<QPair<int, QString>> &urls,
                 const QString &id = kId)
@@ -110,6 +113,7 @@ private slots:
     void frame_theKitsFrameAsEachProgramTakesIt();
     void pageAddress_fillsTheTemplate_data();
     void pageAddress_fillsTheTemplate();
+    void scriptAddress_isNotLoaded_data();
     void scriptAddress_isNotLoaded();
 };
 
@@ -119,12 +123,11 @@ void TestLotteryWindows::initTestCase()
     const QString docs = Docs();
     Utility::SetDocumentsLocationsForTest([docs]() { return QStringList{docs}; });
     Utility::SetAppDirPathForTest(m_dir.filePath(QStringLiteral("app")));
+    QVERIFY(m_http.Start());
     for (const QString &kind : {QStringLiteral("trend"), QStringLiteral("history")})
-        for (int lottery : {103, 108}) {
-            QFile page(PageFile(kind, lottery));
-            QVERIFY(page.open(QIODevice::WriteOnly));
-            page.write(QStringLiteral("<html><body>%1 %2</body></html>").arg(kind).arg(lottery).toUtf8());
-        }
+        for (int lottery : {103, 108})
+            m_http.SetPage(QStringLiteral("/%1-%2.html").arg(kind).arg(lottery).toLatin1(),
+                           QStringLiteral("<html><body>%1 %2</body></html>").arg(kind).arg(lottery).toUtf8());
 }
 
 void TestLotteryWindows::chooser_listsKindsFiveToARowInIdOrder_data()
@@ -262,7 +265,7 @@ void TestLotteryWindows::click_opensTheProgramsPage()
 
         QWebView *view = history ? window->HistoryView() : window->TrendView();
         QWebView *other = history ? window->TrendView() : window->HistoryView();
-        const QUrl first = QUrl::fromLocalFile(PageFile(kind, 103));
+        const QUrl first = PageUrl(kind, 103);
         QCOMPARE(window->LoadedUrl(), first);
         QTRY_COMPARE_WITH_TIMEOUT(view->url(), first, 20000);
         QCOMPARE(other->url(), QUrl(QStringLiteral("about:blank")));
@@ -272,7 +275,7 @@ void TestLotteryWindows::click_opensTheProgramsPage()
         ClickTile(TileOf(chooser, 108));
         QCOMPARE(history ? chooser.HistoryWindow() : chooser.TrendWindow(), window.data());
         QCOMPARE(window->Lottery(), 108);
-        QCOMPARE(window->LoadedUrl(), QUrl::fromLocalFile(PageFile(kind, 108)));
+        QCOMPARE(window->LoadedUrl(), PageUrl(kind, 108));
         QVERIFY(!window->isMinimized());
 
         // Its close button only hides it; the next click shows it again.
@@ -507,6 +510,10 @@ void TestLotteryWindows::pageAddress_fillsTheTemplate_data()
         << "http://lottery.example.org/trend/%1.html" << 103 << "http://lottery.example.org/trend/103.html";
     QTest::newRow("marker in the query") << "http://h/p?id=%1&w=2" << 7 << "http://h/p?id=7&w=2";
     QTest::newRow("no marker: unchanged") << "http://h/static.html" << 9 << "http://h/static.html";
+    QTest::newRow("query id") << "http://h/t?i=%1" << 23 << "http://h/t?i=23";
+    // Only "%1" is the marker: an escape of the address is not a place marker.
+    QTest::newRow("escape stays") << "http://h/a%20b" << 23 << "http://h/a%20b";
+    QTest::newRow("escape and marker") << "http://h/a%20b?i=%1" << 5 << "http://h/a%20b?i=5";
 }
 
 void TestLotteryWindows::pageAddress_fillsTheTemplate()
@@ -517,10 +524,20 @@ void TestLotteryWindows::pageAddress_fillsTheTemplate()
     QCOMPARE(LotteryDialog::PageAddress(pageTemplate, lottery), address);
 }
 
+void TestLotteryWindows::scriptAddress_isNotLoaded_data()
+{
+    QTest::addColumn<QString>("pageTemplate");
+    QTest::newRow("script") << QStringLiteral("javascript:load(%1)");
+    // A local page the server named would run inside the web view.
+    QTest::newRow("local file") << QStringLiteral("file:///x/%1");
+    QTest::newRow("data") << QStringLiteral("data:text/html,%1");
+}
+
 void TestLotteryWindows::scriptAddress_isNotLoaded()
 {
     // The template comes from a file another program writes: only web pages open.
-    QVERIFY(MakeDb({{103, QStringLiteral("星河码")}}, {{6, QStringLiteral("javascript:load(%1)")}}));
+    QFETCH(QString, pageTemplate);
+    QVERIFY(MakeDb({{103, QStringLiteral("星河码")}}, {{6, pageTemplate}}));
     CapturedLog::Scope log;
     LotteryManageDlg chooser(kId, 2, LotteryProgram::Mervix);
     chooser.LotteryShowLeaveoutNum(103);

@@ -9,9 +9,11 @@
 //   zqpeer --remember-demo DB [--account ID] stores a demo account (100200300, or the second
 //                                  one, 100200301) in the client's login database as a
 //                                  remembered account with automatic login
-//   zqpeer --lottery-db DB [--pages DIR] writes the lottery database the demo client keeps
-//                                  (the lottery peer's kinds, the followed ones and the
-//                                  page addresses), with --pages local pages behind them
+//   zqpeer --lottery-db DB [--port-offset N] writes the lottery database the demo client
+//                                  keeps (the lottery peer's kinds, the followed ones and the
+//                                  page addresses, which name the lottery page server below)
+//   zqpeer --lottery-pages [--port-offset N] a web server with the demo's lottery pages
+//                                  ("/trend/<id>", "/history/<id>"); prints its address
 //   zqpeer --brimle-args [--port-offset N] the 21 start arguments of ZqBrimle for the demo
 //                                  Brimle room, one a line
 //   zqpeer --grab FILE [--delay MS] [--window X,Y,W,H] saves a picture of the whole screen (e.g.
@@ -110,17 +112,18 @@ quint16 imPort = 18080;
 quint16 lotteryPort = 18090;
 quint16 advertPort = 18100;
 quint16 fileServerPort = 18110;
-quint16 p2pServerPort = 18120;  // UDP (UDT)
-quint16 brimlePort = 18140;     // UDP (UDT), the Brimle room server
-quint16 roomListPort = 18150;   // the room-list server
-quint16 advertPagePort = 18105; // the advertisement pages (HTTP)
+quint16 p2pServerPort = 18120;   // UDP (UDT)
+quint16 brimlePort = 18140;      // UDP (UDT), the Brimle room server
+quint16 roomListPort = 18150;    // the room-list server
+quint16 advertPagePort = 18105;  // the advertisement pages (HTTP)
+quint16 lotteryPagePort = 18106; // the lottery trend and history pages (HTTP)
 
 bool ShiftDemoPorts(int offset)
 {
     if (offset < 0 || offset > 40000)
         return false;
     for (quint16 *port : {&authPort, &imPort, &lotteryPort, &advertPort, &fileServerPort, &p2pServerPort,
-                          &brimlePort, &roomListPort, &advertPagePort})
+                          &brimlePort, &roomListPort, &advertPagePort, &lotteryPagePort})
         *port = quint16(*port + offset);
     return true;
 }
@@ -648,6 +651,28 @@ int RunAdvertPage()
     return QCoreApplication::exec();
 }
 
+QString LotteryPageBase()
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(lotteryPagePort);
+}
+
+int RunLotteryPages()
+{
+    HttpPeer pages;
+    const QMap<QByteArray, QByteArray> all = LotteryDemoDb::Pages(LotteryPeer::DemoLotteryData());
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        pages.SetPage(it.key(), it.value());
+    if (!pages.Start(lotteryPagePort)) {
+        qCritical() << "zqpeer: the lottery page port is taken:" << lotteryPagePort;
+        return 1;
+    }
+    QObject::connect(&pages, &HttpPeer::requestReceived, [](const QByteArray &path) {
+        qInfo().noquote() << "zqpeer: lottery page requested:" << QString::fromLatin1(path);
+    });
+    qInfo().noquote() << "zqpeer: lottery pages on" << LotteryPageBase();
+    return QCoreApplication::exec();
+}
+
 // The picture is taken after @p delayMs; with a valid @p window it is saved only
 // when that area shows something (a window that is still blank, or black
 // where it should be drawn, fails the step that wanted its picture).
@@ -808,11 +833,12 @@ int main(int argc, char **argv)
     QCommandLineOption accountOption("account", "The demo account --remember-demo stores.", "id", kDemoId);
     QCommandLineOption brimleArgsOption("brimle-args", "Print ZqBrimle's start arguments for the demo room.");
     QCommandLineOption lotteryDbOption("lottery-db", "Write the demo's lottery database to this file.", "db");
-    QCommandLineOption pagesOption("pages", "With --lottery-db: write local lottery pages here.", "dir");
+    QCommandLineOption lotteryPagesOption("lottery-pages",
+                                          "Serve the demo's lottery trend and history pages.");
     QCommandLineOption stateOption("state", "With --demo: keep the servers' state between runs here.", "dir");
     QCommandLineOption advertPageOption("advert-page", "Serve the demo's advertisement page for the pop-up.");
     parser.addOptions({portOption, echoOption, demoOption, rememberOption, grabOption, delayOption,
-                       portOffsetOption, brimleArgsOption, accountOption, lotteryDbOption, pagesOption,
+                       portOffsetOption, brimleArgsOption, accountOption, lotteryDbOption, lotteryPagesOption,
                        advertPageOption, windowOption, coloursOption, topOption, stateOption, fileOption,
                        rowsOption});
     parser.process(*app);
@@ -832,11 +858,20 @@ int main(int argc, char **argv)
                             parser.value(topOption).toInt(), parser.value(fileOption));
     if (parser.isSet(rememberOption))
         return RememberDemo(parser.value(rememberOption), parser.value(accountOption));
-    if (parser.isSet(lotteryDbOption))
+    if (parser.isSet(lotteryDbOption) || parser.isSet(lotteryPagesOption)) {
+        bool offsetOk = false;
+        const int offset = parser.value(portOffsetOption).toInt(&offsetOk);
+        if (!offsetOk || !ShiftDemoPorts(offset)) {
+            qCritical() << "zqpeer: --port-offset must be 0 to 40000";
+            return 1;
+        }
+        if (parser.isSet(lotteryPagesOption))
+            return RunLotteryPages();
         return LotteryDemoDb::Write(parser.value(lotteryDbOption), LotteryPeer::DemoLotteryData(),
-                                    parser.value(pagesOption))
+                                    LotteryPageBase())
                    ? 0
                    : 1;
+    }
     if (parser.isSet(brimleArgsOption)) {
         bool offsetOk = false;
         if (!ShiftDemoPorts(parser.value(portOffsetOption).toInt(&offsetOk)) || !offsetOk)

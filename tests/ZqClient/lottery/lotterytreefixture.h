@@ -53,8 +53,20 @@ public:
     {
         calls << QStringLiteral("trend %1 %2 %3").arg(g).arg(l).arg(t);
     }
+    void GetHistoryLottery(int *openType, int *lotteryId) const override
+    {
+        *openType = historyOpen.first;
+        *lotteryId = historyOpen.second;
+    }
+    void GetTrendLottery(int *openType, int *lotteryId) const override
+    {
+        *openType = trendOpen.first;
+        *lotteryId = trendOpen.second;
+    }
     QList<bool> shown;
     QStringList calls;
+    QPair<int, int> historyOpen{0, 0}; // open type, lottery id
+    QPair<int, int> trendOpen{0, 0};
 };
 
 struct Sent

@@ -457,6 +457,8 @@ void TestMainWindowTools::notOfferedYet()
     window->SetHotKeyPage(nullptr);
     window->ShowHotKeyManageUi();
     QVERIFY(log.Contains(QStringLiteral("ShowHotKeyManageUi failed and m_pManageHotKey is NULL")));
+    // The recommendations page the main window makes is what the lottery switch needs.
+    window->SetLotteryRecommendPage(nullptr);
     window->ShowLotteryTree(true);
     QVERIFY(log.Contains(QStringLiteral("LotteryTree AND LotteryRecommendDialog point is NULL")));
 }

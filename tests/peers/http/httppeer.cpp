@@ -74,6 +74,18 @@ void HttpPeer::OnReadyRead(QTcpSocket *socket)
     QByteArray answer;
     switch (m_mode) {
     case Mode::Ok:
+        if (!m_pages.isEmpty()) {
+            const QByteArray page = path.left(path.indexOf('?') < 0 ? path.size() : path.indexOf('?'));
+            if (!m_pages.contains(page)) {
+                answer = "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\nContent-Length: 9\r\n"
+                         "Connection: close\r\n\r\nnot found";
+                break;
+            }
+            const QByteArray &html = m_pages[page];
+            answer = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+                     QByteArray::number(html.size()) + "\r\nConnection: close\r\n\r\n" + html;
+            break;
+        }
         answer = "HTTP/1.1 200 OK\r\nContent-Type: " + m_contentType +
                  "\r\nContent-Length: " + QByteArray::number(m_body.size()) +
                  "\r\nConnection: close\r\n\r\n" + m_body;

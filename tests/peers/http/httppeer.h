@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 
@@ -43,6 +44,12 @@ public:
     /** @brief Content type of the 200 answers ("text/plain; charset=utf-8" unless set). */
     void SetContentType(const QByteArray &type) { m_contentType = type; }
     QList<QByteArray> Paths() const { return m_paths; }
+    /**
+     * @brief Serves pages by path: once a page is set, a request whose path
+     * (without its query) names one gets that page as text/html, and any
+     * other path a 404 (in Ok mode).
+     */
+    void SetPage(const QByteArray &path, const QByteArray &html) { m_pages.insert(path, html); }
 
 signals:
     void requestReceived(const QByteArray &path);
@@ -57,5 +64,6 @@ private:
     QByteArray m_body;
     QByteArray m_contentType = "text/plain; charset=utf-8";
     QList<QByteArray> m_paths;
+    QMap<QByteArray, QByteArray> m_pages;
     QList<QPointer<QTcpSocket>> m_silent;
 };

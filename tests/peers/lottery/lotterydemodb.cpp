@@ -52,10 +52,11 @@ QString DrawText(const LotteryPeer::LotteryData &data, quint32 id)
     return QStringLiteral("-");
 }
 
-bool WritePages(const QString &dir, const LotteryPeer::LotteryData &data)
+} // namespace
+
+QMap<QByteArray, QByteArray> LotteryDemoDb::Pages(const LotteryPeer::LotteryData &data)
 {
-    if (!QDir().mkpath(dir))
-        return false;
+    QMap<QByteArray, QByteArray> result;
     for (const LotteryPeer::Kind &kind : data.kinds) {
         const QString name = QString::fromUtf8(kind.name).toHtmlEscaped();
         // A bar per number of the last draw stands in for the site's chart.
@@ -78,32 +79,20 @@ bool WritePages(const QString &dir, const LotteryPeer::LotteryData &data)
                             "</table>")
                  .arg(name, DrawText(data, kind.id).toHtmlEscaped())},
         };
-        for (const auto &page : pages) {
-            QFile file(QStringLiteral("%1/%2-%3.html").arg(dir, QLatin1String(page.file)).arg(kind.id));
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                return false;
-            file.write("<html><head><meta charset='utf-8'></head><body style='font-family:sans-serif'>");
-            file.write(page.body.toUtf8());
-            file.write("</body></html>");
-        }
+        for (const auto &page : pages)
+            result.insert("/" + QByteArray(page.file) + "/" + QByteArray::number(kind.id),
+                          "<html><head><meta charset='utf-8'></head><body style='font-family:sans-serif'>" +
+                              page.body.toUtf8() + "</body></html>");
     }
-    return true;
+    return result;
 }
 
-} // namespace
-
 bool LotteryDemoDb::Write(const QString &dbPath, const LotteryPeer::LotteryData &data,
-                          const QString &pagesDir)
+                          const QString &pageBase)
 {
-    QString trend = QStringLiteral("https://lottery.example.org/trend/%1.html");
-    QString history = QStringLiteral("https://lottery.example.org/history/%1.html");
-    if (!pagesDir.isEmpty()) {
-        if (!WritePages(pagesDir, data))
-            return false;
-        const QString base = QUrl::fromLocalFile(QFileInfo(pagesDir).absoluteFilePath()).toString();
-        trend = base + QStringLiteral("/trend-%1.html");
-        history = base + QStringLiteral("/history-%1.html");
-    }
+    const QString base = pageBase.isEmpty() ? QStringLiteral("https://lottery.example.org") : pageBase;
+    const QString trend = base + QStringLiteral("/trend/%1");
+    const QString history = base + QStringLiteral("/history/%1");
     QDir().mkpath(QFileInfo(dbPath).absolutePath());
     const QString connection = QStringLiteral("lotterydemodb");
     bool ok = false;
