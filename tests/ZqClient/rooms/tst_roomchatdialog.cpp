@@ -251,11 +251,12 @@ private slots:
     {
         auto w = Open(Room());
         w->SaveRoomUsers(UserList(0, 1, {Member("20001", 0, 0, QStringLiteral("很长的名字很长的名字"))}));
-        const QString card = QStringLiteral("ab") + QString(13, QChar(0x4E2D)); // 2 + 39 bytes
+        const QString card = QStringLiteral("a") + QString(13, QChar(0x4E2D)); // 1 + 39 = 40 bytes
         w->UpdateMemberCard(QStringLiteral("20001"), card);
         const _st_RoomUser user = w->GetRoomUsers().value(QStringLiteral("20001"));
+        // 32 bytes would split the eleventh character: ten whole ones are kept, the rest zero.
         QCOMPARE(QByteArray(user.szRoomCard, 32),
-                 (QStringLiteral("ab") + QString(10, QChar(0x4E2D))).toUtf8() + QByteArray(0, '\0'));
+                 (QStringLiteral("a") + QString(10, QChar(0x4E2D))).toUtf8() + QByteArray(1, '\0'));
         w->UpdateMemberCard(QStringLiteral("20001"), QStringLiteral("短"));
         QCOMPARE(w->GetRoomUsers().value(QStringLiteral("20001")).RoomCard(), QStringLiteral("短"));
         const QMap<QString, _st_RoomUser> before = w->GetRoomUsers();
