@@ -16,6 +16,7 @@
 
 #include "capturedlog.h"
 #include "lewriter.h"
+#include "roombodies.h"
 #include "mailboxbytes.h"
 #include "mainwindowfixture.h"
 #include "window/dialogwatch.h"
@@ -31,35 +32,11 @@
 
 namespace {
 
+using RoomBodies::Member;
+using RoomBodies::UserList;
+
 using MailboxBytes::Buffer;
 constexpr int kRoom = 3001;
-
-QByteArray Member(const QString &id, qint32 role, qint32 status, const QString &card = QString())
-{
-    return LeWriter()
-        .text(id, 12)
-        .text(QStringLiteral("昵称"), 32)
-        .text(card, 32)
-        .zeros(32)
-        .zeros(20)
-        .i32(role)
-        .i32(1)
-        .zeros(8)
-        .i32(0)
-        .i32(0)
-        .i32(status)
-        .i32(0)
-        .data();
-}
-
-QByteArray UserList(qint32 result, qint32 count, const QList<QByteArray> &records)
-{
-    LeWriter w;
-    w.i32(result).text(QStringLiteral("10001"), 12).zeros(4).i32(count);
-    for (const QByteArray &r : records)
-        w.bytes(r);
-    return w.data();
-}
 
 QByteArray Push(const QByteArray &text)
 {

@@ -13,6 +13,7 @@
 
 #include "capturedlog.h"
 #include "lewriter.h"
+#include "roombodies.h"
 
 #include <QtTest>
 
@@ -20,36 +21,12 @@
 
 namespace {
 
+using RoomBodies::Member;
+using RoomBodies::UserList;
+
 QByteArray Bytes(const void *record, int size)
 {
     return QByteArray(static_cast<const char *>(record), size);
-}
-
-QByteArray Member(const QString &id, qint32 role, qint32 status)
-{
-    return LeWriter()
-        .text(id, 12)
-        .text(QStringLiteral("昵称") + id, 32)
-        .text(QStringLiteral("名片") + id, 32)
-        .zeros(32)
-        .text(QStringLiteral("三级"), 20)
-        .i32(role)
-        .i32(5)
-        .zeros(8)
-        .i32(77)
-        .i32(1)
-        .i32(status)
-        .i32(1)
-        .data();
-}
-
-QByteArray UserList(qint32 result, qint32 count, const QList<QByteArray> &records)
-{
-    LeWriter w;
-    w.i32(result).text(QStringLiteral("10001"), 12).zeros(4).i32(count);
-    for (const QByteArray &r : records)
-        w.bytes(r);
-    return w.data();
 }
 
 } // namespace
