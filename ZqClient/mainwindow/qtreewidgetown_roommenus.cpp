@@ -308,11 +308,11 @@ void QTreeWidgetOwn::OpenRoomMemManage(bool handOver)
     RoomManageParam param;
     param.roomId = m_currentRoomId;
     param.roomNumber = room.nRoomNum;
-    param.brimlePicture = room.nHeadPic;
+    param.headPic = room.nHeadPic;
     param.role = room.nRole;
-    param.picture = room.nRoomType;
+    param.roomType = room.nRoomType;
     param.roomName = fixedfield::Utf8(room.szRoomName);
-    param.value = 1;
+    param.page = 1;
     param.level = room.nRoomLevel;
 
     auto *manager = new RoomMemManage(handOver ? this : nullptr);

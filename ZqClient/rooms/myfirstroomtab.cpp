@@ -51,11 +51,11 @@ public:
         RoomManageParam param;
         param.roomId = page.roomId;
         param.roomNumber = page.roomNumber;
-        param.brimlePicture = page.brimlePicture;
+        param.headPic = page.brimlePicture;
         param.role = page.role;
-        param.picture = page.picture;
+        param.roomType = page.picture;
         param.roomName = page.name;
-        param.value = 0;
+        param.page = 0;
         param.level = page.level;
         if (m_window)
             m_window->InitRoomHomePage(&param, mainWindow);

@@ -1,43 +1,77 @@
 #pragma once
 
+#include "roomuser.h"
+
 #include "WidgetKit/basedialog.h"
+#include "WidgetKit/ifaceinserttarget.h"
+#include "chat/chatshistory.h"
 #include "core/_stroominfoofuser_resp_.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QPointer>
+#include <QRect>
 #include <QString>
+#include <QTextCharFormat>
+#include <QTimer>
 #include <QUrl>
 
+class FaceWidget;
+class HeadPicLabel;
+class LabelContent;
 class MainWindow;
+class QAction;
+class QComboBox;
 class QLabel;
+class QMimeData;
+class QModelIndex;
 class QPushButton;
+class QSplitter;
+class QStandardItemModel;
+class QTableView;
+class QWidget;
+class RoomMemManage;
+class TextGif;
 
 /**
- * @brief The chat window of one room of level 0, as the main window's
- * registry and room notices drive it: the room's name, the member map with
- * its "群成员(%1/%2)" counter, members leaving, roles, the receive-mode
- * mark, the advertisement links, and the close sequence that reports the
- * window's end with dialogClose(room key).
+ * @brief The chat window of one room of level 0: the room's head, name and
+ * announcement, the member column with its "群成员(%1/%2)" counter, the chat
+ * view and input box, the paging of offline messages, the window buttons and
+ * the opener of the member manager. It polls the room's mailbox every 80 ms:
+ * code 21 until the first member list has arrived, code 20 afterwards, so
+ * chat messages are shown only once the members are known.
  *
- * Created and deleted by the main window, never by a Qt parent.
+ * Created and deleted by the main window, never by a Qt parent; the close
+ * sequence reports the window's end with dialogClose(room key) once.
  */
-class RoomChatDialog : public BaseDialog
+class RoomChatDialog : public BaseDialog, public IHistoryRoomMembers
 {
     Q_OBJECT
 
 public:
     /** @brief Width the room name is elided to in the title. */
     static constexpr int kRoomNameWidth = 280;
+    static constexpr int kAnnouncementWidth = 300;
+    static constexpr int kPollMs = 80;
+    /** @brief The editor shows at most this many characters of a received announcement. */
+    static constexpr int kAnnouncementShownChars = 128;
+    /** @brief Typing stops when the announcement reaches this many UTF-8 bytes. */
+    static constexpr int kAnnouncementTypedBytes = 116;
+    static constexpr int kTitleBandHeight = 42;
+    static constexpr int kPanelWidening = 164;
+    static constexpr int kPanelNarrowing = 162;
 
     RoomChatDialog(const _STROOMINFOOFUSER_RESP_ &room, MainWindow *mainWindow, QWidget *parent = nullptr);
     ~RoomChatDialog() override;
 
-    /** @brief The room id as decimal text: the key of the window and of dialogClose. */
-    QString RoomKey() const { return QString::number(m_room.nRoomId); }
+    /** @brief The room id as decimal text: the mailbox key and the argument of dialogClose. */
+    QString RoomKey() const { return m_roomKey; }
     const _STROOMINFOOFUSER_RESP_ &Room() const { return m_room; }
 
-    /** @brief Enters or updates a member with its online @p status (the member list answer fills the map). */
+    // ---- Members (the main window's operations) --------------------------------
+
+    /** @brief Enters or updates a member with its online @p status. */
     void SetMember(const QString &memberId, int status, int role = 2);
     bool HasMember(const QString &memberId) const { return m_members.contains(memberId); }
     int MemberCount() const { return m_members.size(); }
@@ -50,14 +84,47 @@ public:
     QString MemberCountText() const;
     /** @brief A member's role changed; for the user's own id also the room record's role. */
     void UpdateUserRole(const QString &memberId, int role);
-    int MemberRole(const QString &memberId) const { return m_members.value(memberId).role; }
+    int MemberRole(const QString &memberId) const { return m_members.value(memberId).nRole; }
     /** @brief Marks receive mode @p mode; with @p store an equal stored mode changes nothing. */
     void SetRecvType(int mode, bool store);
     int RecvType() const { return m_room.nRecvMode; }
-    /** @brief Shows the room's new name, elided to kRoomNameWidth. */
+    /** @brief Shows the room's new name (the main window's rename notice). */
     void SetRoomName(const QString &name);
     QString RoomNameText() const;
     QList<QUrl> AdvertiseUrls() const { return m_advertiseUrls; }
+
+    /** @brief The member map, replaced whole by every member-list reply. */
+    const QMap<QString, _st_RoomUser> &GetRoomUsers() const { return m_members; }
+    QMap<QString, _st_RoomUser> GetRoomUserMap() const override { return m_members; }
+    /** @brief The member manager changed @p memberId's room card. */
+    void UpdateMemberCard(const QString &memberId, const QString &card);
+    /** @brief Re-applies the chat view's wrap width and moves its cursor to the end. */
+    void RefreshChatView();
+    /** @brief Opens the member manager in @p mode (0 member, 1 hand-over, 2 visitor) on @p page. */
+    void OpenRoomMemManage(int mode, int page);
+    void SetAnnouncementLabel(const QString &text, int width);
+    QString GetRoomTypedescribe() const;
+    /** @brief Applies the user's saved input font to the input box. */
+    void InitInputFont();
+
+    // ---- What tests and the main window read -------------------------------------
+
+    bool MembersReceived() const { return m_membersReceived; }
+    const QTimer &PollTimer() const { return m_pollTimer; }
+    /** @brief The offline-page cursor: text A, text B and the value of the last full page. */
+    QString CursorTextA() const { return m_cursorTextA; }
+    QString CursorTextB() const { return m_cursorTextB; }
+    quint32 CursorValue() const { return m_cursorValue; }
+    bool IsMaximizedByButton() const { return m_maximized; }
+    bool IsKeptOnTop() const { return m_keepOnTop; }
+    RoomMemManage *MemberManager() const;
+    ChatsHistory *HistoryPanel() const { return m_history; }
+    TextGif *ChatView() const { return m_chatView; }
+    TextGif *Input() const { return m_input; }
+    TextGif *AnnouncementEditor() const { return m_announcementEdit; }
+    QLabel *AnnouncementLabel() const { return m_labPubTalk; }
+    QAction *KeepOnTopAction() const { return m_actKeepTop; }
+    QLabel *MemberCountLabel() const { return m_labGroupNum; }
 
 signals:
     void dialogMin();
@@ -65,28 +132,206 @@ signals:
     void dialogClose(QString roomKey);
 
 public slots:
-    /** @brief The close sequence: members cleared, closed, then dialogClose once. */
+    /** @brief The close sequence: poll stopped, members cleared, closed, then dialogClose once. */
     void onbtnCloseClicked();
     void updateAdvertiseUrl(QUrl first, QUrl second, QUrl third);
+    void updateAdvertiseUrl(QUrl first, QUrl second) { updateAdvertiseUrl(first, second, QUrl()); }
+    void updateAdvertiseUrl(QUrl first) { updateAdvertiseUrl(first, QUrl(), QUrl()); }
+    void updateAdvertiseUrl() { updateAdvertiseUrl(QUrl(), QUrl(), QUrl()); }
+
+    /** @brief Mailbox poll and dispatch; false when nothing was there. */
+    bool RecvMsgData();
+    /** @brief Takes a member-list reply (4177) into the member map. */
+    void SaveRoomUsers(const QByteArray &body);
+    /** @brief Takes an offline-message summary (4200). */
+    void HandleOffineMsgResp(const QByteArray &body);
+    /** @brief Asks for the next page of offline messages (request 104). */
+    void lookHisChatMsg();
+
+    void showDialogMin();
+    void showDialogMax();
+    void showDialogClose();
+
+    void setRoomAnnouncement(QString text);
+    QString getAnnouncement() const { return m_announcement.trimmed(); }
+    void CancelPubTalkFocus();
+    void judgeEditText();
+    void setRoomName(QString name, int width);
+    void setRoomName(QString name) { setRoomName(name, kRoomNameWidth); }
+    void setRoomName() { setRoomName(QString(), kRoomNameWidth); }
+
+    void RoomMemManager();
+    void OnCloseRoomUserManage();
+    void DlgSet();
+    void KeepDlgTopLevel();
+    void initRoomMemeber() {}
+
+    // ---- Slots filled by the chat messages and member table -----------------------
+    virtual void HandleRoomChatMsg(const QByteArray &body);
+    virtual void OnSendMessage();
+    virtual void SaveRecentSession(QString name, QString time, QString html, bool pictures);
+    virtual void initListView();
+    virtual void StateSetting(int online, int role, int picture, QString id, QString name, QString number,
+                              bool self, int row);
+    void onbtnSendMessageClicked() { OnSendMessage(); }
+    void AddFaceToteSelfContent(QString path, QString html);
+    void showFontToolBar();
+    void onbtnFaceClicked();
+    void onbtnIamgeClicked();
+    void onbtnScreenShortClicked();
+    void onbtnChatHistoryClicked();
+    QString changeFontStyles(QString family);
+    QString changeFontSizes(QString size);
+    void onbtnBoldFontClicked();
+    void onbtnItalicFontClicked();
+    void onbtnUnderLineFontClicked();
+    void onbtnFontColorClicked();
+    void onbtnShakeClicked();
+    void SendMsgByEnter();
+    void SendMsgByCtrlEnter();
+    void SetMsgSendPattern();
+    void autoScroll();
+    void splitterHandleMove(int pos, int index);
+    void changeCharFormat(QTextCharFormat format);
+    void textBorsewrInsertData(const QMimeData *source);
+    void TablistRightMenu(QPoint pos);
+    void showPrivateChat(QModelIndex index);
+    void retrievalMemberList(QString text);
+    void ClearSearchText();
+    void OpenSearchUserChatDlg();
+    void ActivateInputLineEdit();
+    void on_btSearch_clicked();
+    void sendMsg();
+    void addFriend();
+    void searchMsg();
+    void delMember();
+
+    // ---- Slots filled by the room menus and tool buttons --------------------------
+    virtual void InsertDownloadedPicture(const QByteArray &body);
+    void SeeRoomInfo();
+    void ModSelfInfo();
+    void ManageUsers();
+    void AssignmentRoom();
+    void DismissRoom();
+    void AutoMsgDlg();
+    void RecvPromptMsg();
+    void OnlyShowNum();
+    void ShieldMsgPrompt();
+    void AddMember();
+    void RoomSet();
+    void OnBtnMidSet();
+    void DlgMoreSet();
+    void CheckRoomInformation();
+    void onbtnFileTransClicked();
+    void onbtnCalcNumClicked();
+    void onbtnmoreInClicked();
+    void onbtnhistoryNumClicked();
+    void onbtnhistoryOrderClicked();
+    void onbtnkillNumClicked();
+    void onbtnwinCheckClicked();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+    /** @brief A slot whose owner has not filled it yet: one log line. */
+    static void Pending(const char *slot);
 
 private:
-    struct Member
-    {
-        int status = 2;
-        int role = 2;
-    };
+    void initVariable();
+    void initRoomChatUI();
+    void initNewApplySpace();
+    void initChatRoomSlots();
+    void InitWindowFromRoom();
+    void SaveAnnouncement();
+    bool IsHotKey(const QKeyEvent *event) const;
+    void DispatchBuffer(const QByteArray &buffer);
 
     QPointer<MainWindow> m_mainWindow;
     _STROOMINFOOFUSER_RESP_ m_room;
-    QMap<QString, Member> m_members;
+    QString m_roomKey;
+    QString m_ownId;
+    QMap<QString, _st_RoomUser> m_members;
+    bool m_membersReceived = false;
+    bool m_canSend = true;
     QList<QUrl> m_advertiseUrls;
     bool m_closing = false;
 
-    QLabel *m_nameLabel = nullptr;
-    QLabel *m_countLabel = nullptr;
-    QLabel *m_recvLabel = nullptr;
-    QPushButton *m_btnClose = nullptr;
+    QString m_cursorTextA;
+    QString m_cursorTextB;
+    quint32 m_cursorValue = 0;
+    QString m_announcement;
+    bool m_announcementEditable = false;
+
+    QTimer m_pollTimer;
+    QList<QByteArray> m_pollBuffers; ///< this window's own, filled and emptied by one poll
+
+    bool m_maximized = false;
+    QRect m_normalGeometry;
+    bool m_panelOpenAtMaximize = false;
+    bool m_minimized = false;
+    bool m_keepOnTop = false;
+    bool m_mousePressed = false;
+    QPoint m_pressPos;
+
+    QPointer<RoomMemManage> m_memManage;
+    ChatsHistory *m_history = nullptr;
+    FaceWidget *m_facePanel = nullptr;
+    RoomChatFaceTarget<RoomChatDialog> m_faceTarget{this};
+
+    // Widgets (all owned by the window).
+    QWidget *m_leftWid = nullptr;
+    QWidget *m_widLeftTop = nullptr;
+    QWidget *m_widAnnouncement = nullptr;
+    QWidget *m_findWid = nullptr;
+    QWidget *m_searchWid = nullptr;
+    QLabel *m_labGroupNum = nullptr;
+    QLabel *m_labAnnouncement = nullptr;
+    QTableView *m_memberList = nullptr;
+    QStandardItemModel *m_memberModel = nullptr;
+    QWidget *m_showMsgWid = nullptr;
+    QWidget *m_widRightBottom = nullptr;
+    QPushButton *m_btnMax = nullptr;
+    QPushButton *m_btnSet = nullptr;
+    QPushButton *m_btnAddMeb = nullptr;
+    QPushButton *m_btShowMsg = nullptr;
+    QLabel *m_showMsgLabel = nullptr;
+    QPushButton *m_btnMenu = nullptr;
+    LabelContent *m_lbFriendName = nullptr;
+    QLabel *m_labPubTalk = nullptr;
+    QWidget *m_headBackground = nullptr;
+    HeadPicLabel *m_headLabel = nullptr;
+    QWidget *m_widgetTopTool = nullptr;
+    QSplitter *m_splitter = nullptr;
+    TextGif *m_chatView = nullptr;
+    TextGif *m_input = nullptr;
+    TextGif *m_announcementEdit = nullptr;
+    QWidget *m_wbMiddle = nullptr;
+    QWidget *m_wbFont = nullptr;
+    QComboBox *m_fontStyles = nullptr;
+    QComboBox *m_fontSizes = nullptr;
+    QPushButton *m_btnBold = nullptr;
+    QPushButton *m_btnItalic = nullptr;
+    QPushButton *m_btnUnderLine = nullptr;
+    QPushButton *m_btnFont = nullptr;
+    QLabel *m_labMsgPrompt = nullptr;
+    QWidget *m_topAdvertise = nullptr;
+    QColor m_textColour;
+
+    QAction *m_actSeeRoomInfo = nullptr;
+    QAction *m_actKeepTop = nullptr;
+    QAction *m_actMoreSet = nullptr;
+    QList<QAction *> m_recvActions;
+    QList<QAction *> m_sendKeyActions;
 };

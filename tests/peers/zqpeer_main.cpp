@@ -308,14 +308,41 @@ bool StartRoomsDemo(QCoreApplication &app, AuthPeer &auth, ImLoginPeer &im, UdtR
     brimle.address = QStringLiteral("127.0.0.1");
     brimle.port = brimlePort;
     brimle.picture = 3;
-    auth.SetRooms({ordinary(3001, QStringLiteral("彩票交流群"), 1),
-                   ordinary(3002, QStringLiteral("同学聚会"), 2), brimle});
+    AuthPeer::RoomEntry lottery = ordinary(3001, QStringLiteral("彩票交流群"), 1);
+    lottery.role = 0; // the demo account is the room's master
+    auth.SetRooms({lottery, ordinary(3002, QStringLiteral("同学聚会"), 2), brimle});
+    // The members of both ordinary rooms: the demo account and F0 to F5 in mixed states
+    // (0 online, 3 busy, 1 hidden, 2 offline), and an offline page of three messages for 3001.
+    const auto member = [](const char *id, const char *card, quint32 role, quint32 online) {
+        UdtRoomPeer::RoomMember m;
+        m.id = id;
+        m.nick = card;
+        m.card = card;
+        m.role = role;
+        m.online = online;
+        return m;
+    };
+    const quint32 states[] = {0, 3, 1, 2, 0, 2};
+    for (quint32 roomId : {3001u, 3002u}) {
+        QList<UdtRoomPeer::RoomMember> members{member(kDemoId, "", roomId == 3001 ? 0 : 2, 0)};
+        for (int i = 0; i < 6; ++i)
+            members << member(kDemoFriends[i].id, kDemoFriends[i].nick, i == 1 ? 1 : 2, states[i]);
+        chatRoom.SetRoomMembers(roomId, members);
+    }
+    chatRoom.SetOfflinePage(3001, "", 0, "",
+                            {{kDemoFriends[0].id, "2026-12-14 20:00:00", "<p>今晚开奖，大家看好哪几注？</p>"},
+                             {kDemoFriends[1].id, "2026-12-14 20:01:30", "<p>我守 03 08 15 的号</p>"},
+                             {kDemoFriends[4].id, "2026-12-14 20:03:10", "<p>周五一起对奖</p>"}});
     // The connects the chat-room server gets (wire type 1, room id at 4), in the log.
     auto *watch = new QTimer(&app);
-    QObject::connect(watch, &QTimer::timeout, &app, [&chatRoom, seen = 0]() mutable {
+    QObject::connect(watch, &QTimer::timeout, &app, [&chatRoom, seen = 0, listed = 0]() mutable {
         const QList<UdtRoomPeer::Received> connects = chatRoom.ReceivedOfType(1);
         for (; seen < connects.size(); ++seen)
             qInfo() << "zqpeer: chat-room connect of room" << LeReader(connects.at(seen).body, 4).u32();
+        // The member lists the chat-room server answered (wire type 2, room id at 4).
+        const QList<UdtRoomPeer::Received> lists = chatRoom.ReceivedOfType(2);
+        for (; listed < lists.size(); ++listed)
+            qInfo() << "zqpeer: member list of room" << LeReader(lists.at(listed).body, 4).u32();
     });
     watch->start(500);
     qInfo() << "zqpeer: demo chat-room server (UDT) on" << chatRoomPort;

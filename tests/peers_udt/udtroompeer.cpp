@@ -254,7 +254,7 @@ void UdtRoomPeer::OnData(int socket, const char *data, int size)
             if (m_recording)
                 m_received << r;
             ++m_receivedCount;
-            if (m_answering && (m_brimle || r.type == 1 || r.type == 17))
+            if (m_answering && (m_brimle || r.type == 1 || r.type == 17 || r.type == 2 || r.type == 16))
                 complete << r;
         }
         buf.remove(0, pos);
@@ -309,7 +309,99 @@ void UdtRoomPeer::Answer(int socket, const Received &msg)
         SendOn(socket, Frame(4097, msg.sequence, body));
     } else if (msg.type == 17) {
         SendOn(socket, Frame(4113, 0, QByteArray()));
+    } else if (msg.type == 2) {
+        // Member list: request body 0 value, 4 room id, 8 user id (12).
+        const quint32 roomId = ReadU32(msg.body, 4);
+        QByteArray body;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            const QList<RoomMember> members = m_roomMembers.value(roomId);
+            body = MemberListAnswer(m_memberListResult, msg.body.mid(8, 12), roomId,
+                                    quint32(members.size()) + m_memberListExtra, members);
+            if (m_memberListCut >= 0)
+                body = body.left(m_memberListCut);
+        }
+        SendOn(socket, Frame(4098, msg.sequence, body));
+    } else if (msg.type == 16) {
+        // Offline page: request body 0 value, 4 user id (12), 16 room id.
+        const quint32 roomId = ReadU32(msg.body, 16);
+        QByteArray body;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            const OfflinePage page = m_offlinePages.value(roomId);
+            body = OfflineAnswer(roomId, page.textA, page.value, page.textB, page.items);
+        }
+        SendOn(socket, Frame(4112, msg.sequence, body));
     }
+}
+
+void UdtRoomPeer::SetRoomMembers(quint32 roomId, const QList<RoomMember> &members)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_roomMembers.insert(roomId, members);
+}
+
+void UdtRoomPeer::SetMemberListFaults(quint32 result, quint32 extra, int cut)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_memberListResult = result;
+    m_memberListExtra = extra;
+    m_memberListCut = cut;
+}
+
+void UdtRoomPeer::SetOfflinePage(quint32 roomId, const QByteArray &textA, quint32 value,
+                                 const QByteArray &textB, const QList<OfflineItem> &items)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_offlinePages.insert(roomId, OfflinePage{textA, textB, value, items});
+}
+
+QByteArray UdtRoomPeer::MemberListAnswer(quint32 result, const QByteArray &userId, quint32 roomId,
+                                         quint32 count, const QList<RoomMember> &members)
+{
+    Writer w;
+    w.u32(result)         // 0 result
+        .text(userId, 12) // 4 user id
+        .u32(roomId)      // 16 room id
+        .u32(count);      // 20 count
+    for (const RoomMember &m : members) {
+        w.text(m.id, 12)       // 0 member id
+            .text(m.nick, 32)  // 12 nick name
+            .text(m.card, 32)  // 44 room card
+            .zeros(32)         // 76
+            .text(m.level, 20) // 108 level text
+            .u32(m.role)       // 128
+            .u32(m.headPic)    // 132
+            .zeros(8)          // 136, 140
+            .u32(m.userNumber) // 144
+            .u32(m.state)      // 148
+            .u32(m.online)     // 152
+            .u32(m.cardRight); // 156
+    }
+    return w;
+}
+
+QByteArray UdtRoomPeer::OfflineAnswer(quint32 roomId, const QByteArray &textA, quint32 value,
+                                      const QByteArray &textB, const QList<OfflineItem> &items)
+{
+    Writer w;
+    w.u32(0)                         // 0 result
+        .text(textA, 20)             // 4 text A
+        .u32(value)                  // 24 value
+        .text(textB, 20)             // 28 text B
+        .u32(0)                      // 48
+        .u32(roomId)                 // 52 room id
+        .u32(quint32(items.size())); // 56 count
+    for (const OfflineItem &item : items) {
+        w.u32(roomId)               // 0 room id
+            .u32(0)                 // 4 value
+            .zeros(4)               // 8
+            .text(item.sender, 12)  // 12 sender
+            .text(item.time, 20)    // 24 time text
+            .zeros(33)              // 44
+            .text(item.text, 1024); // 77 text
+    }
+    return w;
 }
 
 QByteArray UdtRoomPeer::LevelUpNotice(quint32 roomId, const QByteArray &userId, quint32 level,

@@ -108,6 +108,41 @@ public:
     static QByteArray PictureNotice(quint32 roomId, const QByteArray &senderId, const QByteArray &path,
                                     const QByteArray &md5);
 
+    // The room chat window's answers: the member list (request 2 -> 4098) and the offline page
+    // (request 16 -> 4112) of a room, laid out from the chat-room tables.
+    /** @brief One member record (160 bytes) of a member list. */
+    struct RoomMember
+    {
+        QByteArray id, nick, card, level;
+        quint32 role = 2;
+        quint32 headPic = 0;
+        quint32 userNumber = 0;
+        quint32 state = 0;
+        quint32 online = 2; ///< 0 online, 1 hidden, 2 offline, 3 busy
+        quint32 cardRight = 0;
+    };
+    /** @brief One offline message item (1101 bytes). */
+    struct OfflineItem
+    {
+        QByteArray sender, time, text;
+    };
+    /** @brief The members request 2 answers for @p roomId with (result 0 unless set below). */
+    void SetRoomMembers(quint32 roomId, const QList<RoomMember> &members);
+    /** @brief Member-list answers carry @p result, a count @p extra beyond the records, and are cut to @p cut
+     * bytes when
+     * @p cut is not negative. */
+    void SetMemberListFaults(quint32 result, quint32 extra, int cut);
+    /** @brief The offline page request 16 answers for @p roomId with: cursor texts A and B, the value, the
+     * items. */
+    void SetOfflinePage(quint32 roomId, const QByteArray &textA, quint32 value, const QByteArray &textB,
+                        const QList<OfflineItem> &items);
+    /** @brief Body of answer 4098: result, id text, room, count and the member records. */
+    static QByteArray MemberListAnswer(quint32 result, const QByteArray &userId, quint32 roomId,
+                                       quint32 count, const QList<RoomMember> &members);
+    /** @brief Body of answer 4112: result, text A, value, text B, a word, room, count and the items. */
+    static QByteArray OfflineAnswer(quint32 roomId, const QByteArray &textA, quint32 value,
+                                    const QByteArray &textB, const QList<OfflineItem> &items);
+
     /** @brief Everything received so far, in arrival order. */
     QList<Received> ReceivedMessages() const;
     QList<Received> ReceivedOfType(quint32 type) const;
@@ -162,4 +197,15 @@ private:
     };
     QList<Paced> m_paced;                     // sends made by the loop once due
     QMap<quint32, QByteArray> m_answerBodies; // command -> body chosen by the test
+    QMap<quint32, QList<RoomMember>> m_roomMembers;
+    struct OfflinePage
+    {
+        QByteArray textA, textB;
+        quint32 value = 0;
+        QList<OfflineItem> items;
+    };
+    QMap<quint32, OfflinePage> m_offlinePages;
+    quint32 m_memberListResult = 0;
+    quint32 m_memberListExtra = 0;
+    int m_memberListCut = -1;
 };

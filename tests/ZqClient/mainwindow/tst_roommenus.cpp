@@ -351,7 +351,7 @@ void TestRoomMenus::manage_sendsInOrderAndFillsTheManagerOnce()
     QCOMPARE(manager->Param().role, 1);
     QCOMPARE(manager->Param().roomNumber, 108);
     QCOMPARE(manager->Param().roomName, QStringLiteral("群8"));
-    QCOMPARE(manager->Param().value, 1);
+    QCOMPARE(manager->Param().page, 1);
     QCOMPARE(manager->Introduction(), QStringLiteral("群8的介绍"));
     QCOMPARE(manager->MainWindowOf(), window.get());
 

@@ -162,11 +162,11 @@ void TestFirstRoomWindows::memberManager_isTheRoomWindowFilledRunAndDeleted()
         const RoomManageParam &param = manager->Param();
         QCOMPARE(param.roomId, 5);
         QCOMPARE(param.roomNumber, 805);
-        QCOMPARE(param.brimlePicture, 9);
+        QCOMPARE(param.headPic, 9);
         QCOMPARE(param.role, 2);
-        QCOMPARE(param.picture, 1);
+        QCOMPARE(param.roomType, 1);
         QCOMPARE(param.roomName, QStringLiteral("五号群"));
-        QCOMPARE(param.value, 0);
+        QCOMPARE(param.page, 0);
         QCOMPARE(param.level, 2);
         QCOMPARE(manager->Calls(), (QStringList{"InitRoomHomePage 5", "SetMemberCount 12,200",
                                                 "SetRoomIntroduce", "SetRoomInfo 5", "SetUserRole 2,0"}));
