@@ -329,6 +329,8 @@ protected:
     virtual bool AskUnblockQuestion();
     /** @brief Runs the blocked-contacts dialog modally. */
     virtual void RunShieldUsers();
+    /** @brief One move of a shake. */
+    virtual void ShakeMoveTo(const QPoint &pos);
     /** @brief Shows the menu of @p actions at @p globalPos. */
     virtual void RunMenu(const QList<QAction *> &actions, const QPoint &globalPos);
 

@@ -153,14 +153,19 @@ void ChatDialog::ShakeWindow()
 void ChatDialog::ShakeStep(int step, QPoint origin)
 {
     if (step >= kShakeSteps) {
-        move(origin);
+        ShakeMoveTo(origin);
         QTimer::singleShot(int(kShakeRest * m_shakeScale), this, &ChatDialog::ReShakeFlag);
         return;
     }
     const ShakeMove &shake = kShakeRound[step % int(sizeof kShakeRound / sizeof kShakeRound[0])];
-    move(origin + QPoint(shake.dx, shake.dy));
+    ShakeMoveTo(origin + QPoint(shake.dx, shake.dy));
     QTimer::singleShot(int(shake.waitMs * m_shakeScale), this,
                        [this, step, origin] { ShakeStep(step + 1, origin); });
+}
+
+void ChatDialog::ShakeMoveTo(const QPoint &pos)
+{
+    move(pos);
 }
 
 void ChatDialog::ReShakeFlag()
@@ -239,7 +244,7 @@ void ChatDialog::RunShieldUsers()
 
 void ChatDialog::OpenManShiledPeopleLst()
 {
-    CBuildMessage::BuildGetScreenUsers(OwnId());
+    CBuildMessage::BuildGetShieldUsers(OwnId());
     RunShieldUsers();
 }
 
