@@ -918,8 +918,11 @@ void ChatDialog::CloseQuestionAnswered(bool close)
     CBuildMessage::BuildFileTransRequest(11, PeerId().toUtf8().constData(), nullptr, nullptr, 0, 0, 0,
                                          nullptr, 0, 0, 0, nullptr, nullptr);
     qInfo() << "ChatDialog close,DeleteAll file msg to myUdp";
-    if (FileTransfer *transfers = m_history ? m_history->GetFileTransfer() : nullptr)
+    if (FileTransfer *transfers = m_history ? m_history->GetFileTransfer() : nullptr) {
+        // Every row ends here: the process-wide count lets go of each.
+        EndFileSends(transfers->getTransferCount());
         transfers->clearTransferFiles();
+    }
     StartClose();
 }
 
@@ -1024,4 +1027,3 @@ void ChatDialog::updateAdvertiseUrl()
 // ---- Seams of the file offers and the window's tools ----------------------------------------------
 
 void ChatDialog::lookHisChatMsg() {}
-

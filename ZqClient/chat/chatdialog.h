@@ -355,6 +355,8 @@ private:
                     const QString &time, bool online, int sendMode = 0);
     void ShowFilePage();
     void FileRowEnded(const QString &fileName);
+    /** @brief @p rows sends or receives ended: the count goes down, never below 0. */
+    static void EndFileSends(int rows);
     struct FileRequestFields
     {
         QByteArray peerId, fileName, time, extra;

@@ -105,9 +105,13 @@ void ChatDialog::FileRowEnded(const QString &fileName)
 {
     if (FileTransfer *transfers = m_history ? m_history->GetFileTransfer() : nullptr)
         transfers->removeTransferFile(fileName);
+    EndFileSends(1);
+}
+
+void ChatDialog::EndFileSends(int rows)
+{
     // Every end lowers the count once; it never goes below nothing running.
-    if (g_fileSendCount > 0)
-        --g_fileSendCount;
+    g_fileSendCount = qMax(0, g_fileSendCount - qMax(0, rows));
 }
 
 // ---- Offering -------------------------------------------------------------------------------
@@ -167,8 +171,8 @@ bool ChatDialog::AddFileRow(unsigned char type, const QString &fileName, qint64 
     // Counted first: a row that starts at once may end before this returns.
     ++g_fileSendCount;
     const bool added = transfers->addTransferFile(type, fileName, size, path, time, online, sendMode);
-    if (!added && g_fileSendCount > 0)
-        --g_fileSendCount;
+    if (!added)
+        EndFileSends(1);
     return added;
 }
 
@@ -505,9 +509,7 @@ bool ChatDialog::HanleFileSendMsg(const QByteArray &body)
         if (FileTransfer *transfers = m_history ? m_history->GetFileTransfer() : nullptr) {
             const int before = transfers->getTransferCount();
             transfers->cancelAllTransfer(QString::fromUtf8(fields.peerId));
-            for (int i = transfers->getTransferCount(); i < before; ++i)
-                if (g_fileSendCount > 0)
-                    --g_fileSendCount;
+            EndFileSends(before - transfers->getTransferCount());
         }
         if (m_pollsOn)
             m_progressTimer.start();
@@ -558,7 +560,8 @@ void ChatDialog::HandleFileMsgNotice(const QByteArray &body)
         return;
     }
     if (!ChatFolderPaths::IsPlainFileName(name)) {
-        qWarning().noquote() << QStringLiteral("ChatDialog: an offline file name is refused: %1").arg(parts.at(2));
+        qWarning().noquote()
+            << QStringLiteral("ChatDialog: an offline file name is refused: %1").arg(parts.at(2));
         const QByteArray bytes = parts.at(2).toUtf8();
         CBuildMessage::BuildFileTransRequest(10, Local8(PeerId()).constData(), nullptr, bytes.constData(), 0,
                                              0, 0, nullptr, 0, 0, 0, nullptr, nullptr);
@@ -746,8 +749,8 @@ void ChatDialog::showTransferFinishState(unsigned char direction, const QString 
                                          unsigned char state)
 {
     const QString time = GetServerTimeText();
-    m_view->AppendChatHtml(MakeTitleHtml(OwnNick(), time, QLatin1String(kOwnColour), QLatin1String(kTimeColour),
-                                         QString(), 11, 10),
+    m_view->AppendChatHtml(MakeTitleHtml(OwnNick(), time, QLatin1String(kOwnColour),
+                                         QLatin1String(kTimeColour), QString(), 11, 10),
                            true);
     QString text;
     QString links;
@@ -757,8 +760,8 @@ void ChatDialog::showTransferFinishState(unsigned char direction, const QString 
         ShowRecvFileState(fileName, state, text, links);
     else
         qWarning() << "file transfer has problem.";
-    QString html = MakeTitleHtml(text, QString(), QLatin1String(kNoticeTextColour), QLatin1String(kTimeColour),
-                                 QString(), 9, 10);
+    QString html = MakeTitleHtml(text, QString(), QLatin1String(kNoticeTextColour),
+                                 QLatin1String(kTimeColour), QString(), 9, 10);
     if (!links.isEmpty())
         html.replace(QStringLiteral("</body></html>"), links + QStringLiteral("</body></html>"));
     m_view->AppendChatHtml(html, false);
@@ -841,8 +844,8 @@ void ChatDialog::ShowRecvFileState(const QString &fileName, unsigned char state,
 
 QString ChatDialog::MakeOpenFileLinks(const QString &target)
 {
-    const QString span = QStringLiteral(
-        "<span style=\"font-family:'微软雅黑'; font-size:9pt; text-decoration: underline; color:#0088d7;\">%1</span>");
+    const QString span = QStringLiteral("<span style=\"font-family:'微软雅黑'; font-size:9pt; "
+                                        "text-decoration: underline; color:#0088d7;\">%1</span>");
     const QString escaped = target.toHtmlEscaped();
     return QStringLiteral("<a href=\"file:///%1SEND_FILE\">%2</a>&nbsp;&nbsp;<a href=\"file:///%3\">%4</a>")
         .arg(escaped, span.arg(QStringLiteral("打开文件")), escaped + QStringLiteral("OPEN*FILE"),

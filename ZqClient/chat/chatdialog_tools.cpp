@@ -94,15 +94,16 @@ void ChatDialog::onbtnShakeClicked()
     const QString time = GetServerTimeText();
     CBuildMessage::BuildShakeMessage(48, 1, PeerId(), time);
     ShakeWindow();
-    m_view->AppendChatHtml(MakeTitleHtml(OwnNick(), time, QLatin1String(kOwnColour), QLatin1String(kTimeColour),
-                                         QString(), 11, 10),
+    m_view->AppendChatHtml(MakeTitleHtml(OwnNick(), time, QLatin1String(kOwnColour),
+                                         QLatin1String(kTimeColour), QString(), 11, 10),
                            true);
     m_view->AppendChatHtml(MakeTitleHtml(QStringLiteral("您给 %1 发了个抖动！").arg(m_title), QString(),
                                          QLatin1String(kOwnColour), QLatin1String(kTimeColour), QString(), 9,
                                          10),
                            false);
     const QString row =
-        QStringLiteral("<body style=\"font-family:'%1'; font-size:9pt; font-weight:400; font-style:normal;\">")
+        QStringLiteral(
+            "<body style=\"font-family:'%1'; font-size:9pt; font-weight:400; font-style:normal;\">")
             .arg(QStringLiteral("微软雅黑")) +
         QStringLiteral("<p><span style=\"color:#0dafef;\">") +
         QStringLiteral("您给%1发了个抖动！</span></p></body>").arg(m_title.toHtmlEscaped());
@@ -181,10 +182,10 @@ void ChatDialog::SetShieldState(bool blocked)
     for (const char *name : {"btnSendMessage", "btnMsgDownLine", "btnShieldMsg"})
         if (auto *button = findChild<QPushButton *>(QLatin1String(name)))
             button->setEnabled(!blocked);
-    m_btnShield->setStyleSheet(
-        QStringLiteral("QPushButton#btnShieldMsg{border-image:url(:/images/chatimages/shield.png);}"
-                       "QPushButton#btnShieldMsg:hover{border-image:url(:/images/chatimages/shieldh.png);}"
-                       "QPushButton#btnShieldMsg:pressed{border-image:url(:/images/chatimages/shieldp.png);}"));
+    m_btnShield->setStyleSheet(QStringLiteral(
+        "QPushButton#btnShieldMsg{border-image:url(:/images/chatimages/shield.png);}"
+        "QPushButton#btnShieldMsg:hover{border-image:url(:/images/chatimages/shieldh.png);}"
+        "QPushButton#btnShieldMsg:pressed{border-image:url(:/images/chatimages/shieldp.png);}"));
 }
 
 bool ChatDialog::AskUnblockQuestion()
@@ -193,7 +194,8 @@ bool ChatDialog::AskUnblockQuestion()
     question.SetDlgType(5);
     question.SetTitle(QStringLiteral("提示"));
     question.SetIconType(0);
-    question.SetContent(QStringLiteral("该联系人已经在您的屏蔽名单中，需要取消对该联系人的屏蔽才能对话，是否立即取消屏蔽？"));
+    question.SetContent(
+        QStringLiteral("该联系人已经在您的屏蔽名单中，需要取消对该联系人的屏蔽才能对话，是否立即取消屏蔽？"));
     connect(&question, &NewNoticeDlg::OpenShiledUserUI, this, &ChatDialog::OpenManShiledPeopleLst);
     return question.exec() == 1;
 }

@@ -155,7 +155,8 @@ void CShieldUsers::HandleRecvData()
             return;
         ByteReader reader(message);
         if (!reader.Has(0, kHeadBytes)) {
-            qWarning() << "CShieldUsers: a message shorter than its head dropped," << message.size() << "bytes";
+            qWarning() << "CShieldUsers: a message shorter than its head dropped," << message.size()
+                       << "bytes";
             m_pending.removeFirst();
             continue;
         }

@@ -12,9 +12,9 @@
 struct _st_ScreenUser
 {
     quint32 HeadPic = 0;
-    quint32 Sex = 0;     ///< 0 "男", 1 "女", any other "保密"
-    char ZqId[12] = {};  ///< UTF-8, NUL-padded, no terminator when full
-    char Nick[32] = {};  ///< UTF-8, NUL-padded
+    quint32 Sex = 0;    ///< 0 "男", 1 "女", any other "保密"
+    char ZqId[12] = {}; ///< UTF-8, NUL-padded, no terminator when full
+    char Nick[32] = {}; ///< UTF-8, NUL-padded
 
     QString Id() const;
     QString NickName() const;

@@ -67,8 +67,8 @@ QByteArray RequestBody(quint8 operation, const QString &fileName, quint32 packCo
 }
 
 /** @brief A 630-byte progress record. */
-QByteArray Record(quint8 direction, const QString &fileName, quint8 state, qint64 done = 10, qint64 total = 100,
-                  quint8 fileType = 0, const QString &path = QString())
+QByteArray Record(quint8 direction, const QString &fileName, quint8 state, qint64 done = 10,
+                  qint64 total = 100, quint8 fileType = 0, const QString &path = QString())
 {
     return LeWriter()
         .u8(direction)
@@ -89,7 +89,8 @@ QByteArray Record(quint8 direction, const QString &fileName, quint8 state, qint6
 }
 
 /** @brief The body of a 21 notice. */
-QByteArray NoticeBody(quint32 type, const QString &content, const QString &from = QString::fromLatin1(kPeerId))
+QByteArray NoticeBody(quint32 type, const QString &content,
+                      const QString &from = QString::fromLatin1(kPeerId))
 {
     return LeWriter()
         .text(from, 12)
@@ -401,7 +402,8 @@ void TestChatFiles::answers_echoTheReceivedFields()
 void TestChatFiles::progress_twoRecordsOfOneFileLeaveTheNewer()
 {
     auto chat = Chat(0);
-    chat->MergeProgressRecords({Record(2, QStringLiteral("a.bin"), 11, 10), Record(2, QStringLiteral("b.bin"), 11),
+    chat->MergeProgressRecords({Record(2, QStringLiteral("a.bin"), 11, 10),
+                                Record(2, QStringLiteral("b.bin"), 11),
                                 Record(2, QStringLiteral("a.bin"), 11, 60)});
     const QList<QByteArray> pending = chat->PendingProgress();
     QCOMPARE(pending.size(), 2);
@@ -561,7 +563,8 @@ void TestChatFiles::received_peerNamesThatAreNoPlainNameAreRefused()
     QCOMPARE(chat->Transfers()->getTransferCount(), 0);
     QVERIFY(log.Contains(QStringLiteral("an offered file name is refused")));
     // The file-server path: its folder part never reaches a path of ours.
-    chat->HandleFileMsgNotice(NoticeBody(53, QStringLiteral("2*10*%1*0123456789abcdef0123456789abcdef").arg(name)));
+    chat->HandleFileMsgNotice(
+        NoticeBody(53, QStringLiteral("2*10*%1*0123456789abcdef0123456789abcdef").arg(name)));
     QCOMPARE(chat->Transfers()->getTransferCount(), 0);
 }
 
@@ -571,11 +574,16 @@ void TestChatFiles::move_givesFreeNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("existing");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("free") << "in" << "a.txt" << QStringList{} << "a.txt";
-    QTest::newRow("taken") << "in" << "a.txt" << QStringList{"a.txt"} << "a(1).txt";
-    QTest::newRow("taken twice") << "in" << "a.txt" << QStringList{"a.txt", "a(1).txt"} << "a(2).txt";
-    QTest::newRow("no extension") << "in" << "report" << QStringList{"report"} << "report(1)";
-    QTest::newRow("dotted folder") << "a.b" << "report" << QStringList{"report"} << "report(1)";
+    QTest::newRow("free") << "in"
+                          << "a.txt" << QStringList{} << "a.txt";
+    QTest::newRow("taken") << "in"
+                           << "a.txt" << QStringList{"a.txt"} << "a(1).txt";
+    QTest::newRow("taken twice") << "in"
+                                 << "a.txt" << QStringList{"a.txt", "a(1).txt"} << "a(2).txt";
+    QTest::newRow("no extension") << "in"
+                                  << "report" << QStringList{"report"} << "report(1)";
+    QTest::newRow("dotted folder") << "a.b"
+                                   << "report" << QStringList{"report"} << "report(1)";
 }
 
 void TestChatFiles::move_givesFreeNames()
@@ -693,7 +701,8 @@ void TestChatFiles::offline_noticesOfThreeAndFourParts()
     // Kind 0 from the peer leaves the row; kind 2 ends it; the own echo does nothing.
     chat->HandleFileMsgNotice(NoticeBody(52, QStringLiteral("0*10*C:/x/n.txt") + tail));
     QVERIFY(chat->Transfers()->isFileExist(QStringLiteral("n.txt")));
-    chat->HandleFileMsgNotice(NoticeBody(52, QStringLiteral("2*10*C:/x/n.txt") + tail, QString::fromLatin1(kOwnId)));
+    chat->HandleFileMsgNotice(
+        NoticeBody(52, QStringLiteral("2*10*C:/x/n.txt") + tail, QString::fromLatin1(kOwnId)));
     QVERIFY(chat->Transfers()->isFileExist(QStringLiteral("n.txt")));
     chat->HandleFileMsgNotice(NoticeBody(52, QStringLiteral("2*10*/home/b/n.txt") + tail));
     QVERIFY(!chat->Transfers()->isFileExist(QStringLiteral("n.txt")));

@@ -21,7 +21,16 @@ QByteArray ShakeBuffer(quint32 kind)
                                 .text(QStringLiteral("2025-12-14 18:30:00"), 20)
                                 .u32(kind)
                                 .data();
-    return LeWriter().zeros(4).u8(0xAA).zeros(2).u32(48).u8(1).zeros(12).u32(quint32(body.size())).bytes(body).data();
+    return LeWriter()
+        .zeros(4)
+        .u8(0xAA)
+        .zeros(2)
+        .u32(48)
+        .u8(1)
+        .zeros(12)
+        .u32(quint32(body.size()))
+        .bytes(body)
+        .data();
 }
 
 class ToolChat : public ChatDialog
@@ -115,7 +124,8 @@ void TestChatTools::shake_twoClicksSendOneShakeAndStoreTheRow()
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.first().first(),
              QStringLiteral("<body style=\"font-family:'微软雅黑'; font-size:9pt; font-weight:400; "
-                            "font-style:normal;\"><p><span style=\"color:#0dafef;\">您给李小红发了个抖动！</span></p></body>"));
+                            "font-style:normal;\"><p><span "
+                            "style=\"color:#0dafef;\">您给李小红发了个抖动！</span></p></body>"));
 }
 
 void TestChatTools::shake_offlinePromptsSendNothing_data()
@@ -199,7 +209,8 @@ void TestChatTools::block_sendsFiftySevenAndStoresTheRow()
 
 void TestChatTools::block_acceptedUnblockSendsFiftySevenAndRaisesTheVersion()
 {
-    m_db->SaveShieldPerson(QStringLiteral("李小红"), QString::fromLatin1(kPeerId), QStringLiteral("李小红"), 1, 0);
+    m_db->SaveShieldPerson(QStringLiteral("李小红"), QString::fromLatin1(kPeerId), QStringLiteral("李小红"),
+                           1, 0);
     QVERIFY(m_db->Flush());
     const int version = m_config->GetFriendListVer();
     auto chat = Chat(0, 2);
@@ -258,7 +269,8 @@ void TestChatTools::sendKey_choiceIsWrittenAndIconed()
     QVERIFY(chat->SendEnterAction()->icon().isNull());
     QVERIFY(!chat->SendCtrlEnterAction()->icon().isNull());
     QSettings ini(m_config->GetIniPath(), QSettings::IniFormat);
-    QCOMPARE(ini.value(QStringLiteral("%1/iSendMsgPattern").arg(QLatin1String(LoginUserConfig::kIniGroup))).toInt(),
+    QCOMPARE(ini.value(QStringLiteral("%1/iSendMsgPattern").arg(QLatin1String(LoginUserConfig::kIniGroup)))
+                 .toInt(),
              1);
 }
 

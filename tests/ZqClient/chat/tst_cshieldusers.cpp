@@ -32,7 +32,16 @@ QByteArray Reply(quint32 id, quint32 result, qint32 count, const QList<Entry> &e
         body.u32(e.head).u32(e.sex).bytes(e.id.leftJustified(12, '\0', true)).text(e.nick, 32);
     QByteArray bytes = body.data();
     bytes.chop(cut);
-    return LeWriter().zeros(4).u8(0xAA).zeros(2).u32(id).u8(1).zeros(12).u32(quint32(bytes.size())).bytes(bytes).data();
+    return LeWriter()
+        .zeros(4)
+        .u8(0xAA)
+        .zeros(2)
+        .u32(id)
+        .u8(1)
+        .zeros(12)
+        .u32(quint32(bytes.size()))
+        .bytes(bytes)
+        .data();
 }
 
 QStringList Ids(CShieldUsers &dialog)
