@@ -126,9 +126,11 @@ ChatDialog::ChatDialog(Friend *peer, MainWindow *mainWindow, int mode, QWidget *
         DBSqliteLogin *db = GetDBSqliteLogin();
         m_blocked = db && db->IsShieldPerson(PeerId());
     }
-    if (m_blocked)
-        qInfo().noquote()
-            << QStringLiteral("ChatDialog: %1 is blocked; the block panel is not built yet").arg(PeerId());
+    if (m_blocked) {
+        SetShieldState(true);
+        // Asked once the window is whole (and a subclass's question is in place).
+        QTimer::singleShot(0, this, [this] { AskUnblockPeer(true); });
+    }
     m_input->FocusInput();
     setFocusProxy(m_input);
 }
@@ -414,6 +416,7 @@ void ChatDialog::initChatUI()
     m_rightColumn->setObjectName(QStringLiteral("widgetAllRight"));
     m_rightColumn->setFixedWidth(kRightColumnWidth);
     m_body->addWidget(m_rightColumn);
+    InitAdvertiseViews();
     outer->addLayout(m_body, 1);
 
     setUserNameShow(kFormWidth - 297);
@@ -560,14 +563,6 @@ void ChatDialog::UpdateFriendInfo(Friend *peer)
     setUserNameShow(m_nameLabel->width() > 0 ? m_nameLabel->width() : width() - 297);
 }
 
-void ChatDialog::ShowFriendRequestNotice()
-{
-    m_view->AppendChatHtml(MakeTitleHtml(QStringLiteral(" \n您的好友请求已经发送成功，请等候好友验证！"),
-                                         QString(), QStringLiteral("#c5c5c5"), QStringLiteral("#c5c5c5"),
-                                         QString(), 10, 10),
-                           true);
-}
-
 void ChatDialog::ShowPrompt(const QString &text, int ms)
 {
     m_prompt->setText(text);
@@ -669,20 +664,6 @@ void ChatDialog::HandleFiletransMsg()
     default:
         qWarning() << "ChatDialog: file message" << id << "dropped";
     }
-}
-
-void ChatDialog::GetFilesInfo()
-{
-    ASSERT_GUI_THREAD();
-    WatchMailbox();
-    QList<QByteArray> records;
-    if (g_IMChatSch)
-        g_IMChatSch->TakeWindowMsgs(WINDOW_CHAT_FILE_RECORD, PeerId(), records);
-    if (records.isEmpty())
-        m_progressTimer.stop();
-    else
-        qInfo().noquote()
-            << QStringLiteral("GetFilesInfo: %1 progress records wait for the file rows").arg(records.size());
 }
 
 // ---- Window behaviour ---------------------------------------------------------------------
@@ -894,24 +875,6 @@ bool ChatDialog::eventFilter(QObject *watched, QEvent *event)
     return BaseDialog::eventFilter(watched, event);
 }
 
-void ChatDialog::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
-
-void ChatDialog::dropEvent(QDropEvent *event)
-{
-    DropFileOrUrl(event->mimeData());
-    event->acceptProposedAction();
-}
-
-void ChatDialog::DropFileOrUrl(const QMimeData *dropped)
-{
-    if (dropped && dropped->hasUrls())
-        InsertUrls(dropped->urls());
-}
-
 void ChatDialog::PictureOpener::ShowPictrueDlg(const QString &path, const QStringList &pictures)
 {
     if (m_owner->m_mainWindow)
@@ -955,8 +918,11 @@ void ChatDialog::CloseQuestionAnswered(bool close)
     CBuildMessage::BuildFileTransRequest(11, PeerId().toUtf8().constData(), nullptr, nullptr, 0, 0, 0,
                                          nullptr, 0, 0, 0, nullptr, nullptr);
     qInfo() << "ChatDialog close,DeleteAll file msg to myUdp";
-    if (FileTransfer *transfers = m_history ? m_history->GetFileTransfer() : nullptr)
+    if (FileTransfer *transfers = m_history ? m_history->GetFileTransfer() : nullptr) {
+        // Every row ends here: the process-wide count lets go of each.
+        EndFileSends(transfers->getTransferCount());
         transfers->clearTransferFiles();
+    }
     StartClose();
 }
 
@@ -1002,28 +968,6 @@ void ChatDialog::AskCloseWithTransfers()
 
 // ---- Side panel and tools ---------------------------------------------------------------------
 
-void ChatDialog::onbtnChatHistoryClicked()
-{
-    if (!m_history) {
-        // Made on first use: most chats never open their history.
-        m_history = new ChatsHistory(m_mainWindow.data(), this);
-        m_body->addWidget(m_history);
-        connect(m_history, &ChatsHistory::CloseHisDlg, this, &ChatDialog::onbtnChatHistoryClicked);
-        connect(m_history, &ChatsHistory::CloseTranDlg, this, &ChatDialog::onbtnFileTransferCancelClicked);
-    }
-    if (m_history->ToggleHistoryPage()) {
-        m_history->LoadHistoryDates(PeerId(), QStringLiteral("ChatHistory"));
-        m_history->SetHistoryTarget(QStringLiteral("ChatHistory"), PeerId(), TitleText(), QString());
-    }
-    m_history->AdjustOwnerWidth(this, m_maximized);
-}
-
-void ChatDialog::onbtnFileTransferCancelClicked()
-{
-    if (m_history && m_history->HideFileTransferPage())
-        m_history->AdjustOwnerWidth(this, m_maximized);
-}
-
 void ChatDialog::showFriendMessage()
 {
     if (!m_mainWindow) {
@@ -1065,11 +1009,6 @@ void ChatDialog::onbtnwinCheckClicked()
     CallMainWindowSlot(m_mainWindow.data(), "OnBtnWinCheck");
 }
 
-void ChatDialog::updateAdvertiseUrl(QUrl first, QUrl second, QUrl third)
-{
-    m_advertiseUrls = {first, second, third};
-}
-
 void ChatDialog::updateAdvertiseUrl(QUrl first, QUrl second)
 {
     updateAdvertiseUrl(first, second, QUrl());
@@ -1085,150 +1024,6 @@ void ChatDialog::updateAdvertiseUrl()
     updateAdvertiseUrl(QUrl(), QUrl(), QUrl());
 }
 
-void ChatDialog::btnChatSettingMenu()
-{
-    QMenu menu(this);
-    m_actTop->setCheckable(true);
-    m_actTop->setChecked(!m_keptOnTop);
-    menu.addAction(m_actTop);
-    menu.addAction(m_actMoreSetting);
-    menu.exec(QCursor::pos());
-}
-
-void ChatDialog::SendMsgBtnMenu()
-{
-    QMenu menu(this);
-    const int pattern = g_LoginUserConfig ? g_LoginUserConfig->GetSendMsgPattern() : 0;
-    m_actSendEnter->setCheckable(true);
-    m_actSendCtrlEnter->setCheckable(true);
-    m_actSendEnter->setChecked(pattern == 0);
-    m_actSendCtrlEnter->setChecked(pattern == 1);
-    menu.addAction(m_actSendEnter);
-    menu.addAction(m_actSendCtrlEnter);
-    menu.exec(QCursor::pos());
-}
-
-void ChatDialog::actSendMsgEnter()
-{
-    if (!g_LoginUserConfig)
-        return;
-    g_LoginUserConfig->SetSendMsgPattern(0);
-    g_LoginUserConfig->WriteKey(QStringLiteral("iSendMsgPattern"), 0);
-}
-
-void ChatDialog::actSendMsgCtrEnter()
-{
-    if (!g_LoginUserConfig)
-        return;
-    g_LoginUserConfig->SetSendMsgPattern(1);
-    g_LoginUserConfig->WriteKey(QStringLiteral("iSendMsgPattern"), 1);
-}
-
 // ---- Seams of the file offers and the window's tools ----------------------------------------------
 
-void ChatDialog::sendTranferFile(const QString &path, int online, int sendMode)
-{
-    qInfo().noquote() << QStringLiteral("sendTranferFile: %1 (online %2, mode %3) waits for the file offers")
-                             .arg(path)
-                             .arg(online)
-                             .arg(sendMode);
-}
-
-void ChatDialog::HandleFileOfferBuffer(unsigned id, const QByteArray &buffer)
-{
-    qInfo().noquote() << QStringLiteral(
-                             "ChatDialog: message %1 (%2 bytes) waits for the file offers and the shake")
-                             .arg(id)
-                             .arg(buffer.size());
-}
-
-void ChatDialog::onbtnVipRuleWbClicked()
-{
-    qInfo() << "onbtnVipRuleWbClicked: the advertisement views are not built yet";
-}
-
-void ChatDialog::onbtnFileTransClicked()
-{
-    qInfo() << "onbtnFileTransClicked: the file offers are not built yet";
-}
-
-void ChatDialog::onbtnShakeClicked()
-{
-    qInfo() << "onbtnShakeClicked: the shake is not built yet";
-}
-
-void ChatDialog::ReShakeFlag()
-{
-    m_shaking = false;
-}
-
 void ChatDialog::lookHisChatMsg() {}
-
-void ChatDialog::fileAgree(FileTransferControl *row)
-{
-    Q_UNUSED(row)
-    qInfo() << "fileAgree: the file offers are not built yet";
-}
-
-void ChatDialog::fileSend(FileTransferControl *row)
-{
-    Q_UNUSED(row)
-    qInfo() << "fileSend: the file offers are not built yet";
-}
-
-void ChatDialog::fileRefuse(FileTransferControl *row)
-{
-    Q_UNUSED(row)
-    qInfo() << "fileRefuse: the file offers are not built yet";
-}
-
-void ChatDialog::fileCancel(FileTransferControl *row)
-{
-    Q_UNUSED(row)
-    qInfo() << "fileCancel: the file offers are not built yet";
-}
-
-void ChatDialog::hideRightExUI()
-{
-    onbtnFileTransferCancelClicked();
-}
-
-void ChatDialog::setDlgShowTopLever()
-{
-    qInfo() << "setDlgShowTopLever: keeping the window on top is not built yet";
-}
-
-void ChatDialog::moreSetting()
-{
-    qInfo() << "moreSetting: the settings window is not built yet";
-}
-
-void ChatDialog::actSendFile()
-{
-    qInfo() << "actSendFile: the file offers are not built yet";
-}
-
-void ChatDialog::actSendOffFile()
-{
-    qInfo() << "actSendOffFile: the file offers are not built yet";
-}
-
-void ChatDialog::onBtnShieldCurUser()
-{
-    qInfo() << "onBtnShieldCurUser: blocking from the chat window is not built yet";
-}
-
-void ChatDialog::onBtnAddCurUserFriend()
-{
-    qInfo() << "onBtnAddCurUserFriend: adding from the chat window is not built yet";
-}
-
-void ChatDialog::OpenManShiledPeopleLst()
-{
-    qInfo() << "OpenManShiledPeopleLst: the blocked list is not built yet";
-}
-
-void ChatDialog::IsRecvedTmpChatMsg(bool received)
-{
-    qInfo() << "IsRecvedTmpChatMsg:" << received << "the block panel is not built yet";
-}

@@ -12,6 +12,8 @@
 #include <QFont>
 #include <QList>
 #include <QMap>
+#include <QMutex>
+#include <QPair>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -22,6 +24,7 @@
 
 class ChatsHistory;
 class FaceWidget;
+class FileTransfer;
 class FileTransferControl;
 class Friend;
 class HeadPicLabel;
@@ -34,6 +37,7 @@ class QLabel;
 class QMimeData;
 class QPushButton;
 class QSplitter;
+class QWebView;
 class QWidget;
 class TextGif;
 class IMChatSch;
@@ -123,6 +127,67 @@ public:
     QString PromptText() const;
     bool IsMaximizedByButton() const { return m_maximized; }
     bool CanSend() const { return m_canSend; }
+    bool IsShaking() const { return m_shaking; }
+    bool IsBlocked() const { return m_blocked; }
+    bool IsKeptOnTop() const { return m_keptOnTop; }
+    QAction *TopMostAction() const { return m_actTop; }
+    QAction *SendEnterAction() const { return m_actSendEnter; }
+    QAction *SendCtrlEnterAction() const { return m_actSendCtrlEnter; }
+
+    // ---- File offers (chatdialog_files.cpp) ---------------------------------
+
+    /** @brief File sends and receives running in the whole process (rows that have not ended). */
+    static int FileSendCount();
+    /** @brief Test seam: sets the process-wide count. */
+    static void SetFileSendCountForTest(int count);
+    /** @brief -2 when @p path does not exist, -1 for a folder, else its size. */
+    static qint64 getFileLength(const QString &path);
+    /**
+     * @brief @p path with "(1)", "(2)" ... before the extension of its file
+     * name until no such file exists; the folder part is never touched.
+     */
+    static void RenameFile(QString &path);
+    /**
+     * @brief Moves a received file to @p target, which becomes a free name
+     * first unless @p overwrite; @p target is the path used. True when done.
+     */
+    static bool MoveReceivedFile(QString &target, const QString &source, bool overwrite);
+    /** @brief The two links of a finished receive ("打开文件", "打开所在文件夹"); the path escaped. */
+    static QString MakeOpenFileLinks(const QString &target);
+    /** @brief A code-6 record 28 (file request) body; answers Parvane. */
+    void HandleFileRequestMsg(const QByteArray &body);
+    /** @brief A code-6 record 29 (file reply) body; false for an operation outside the table. */
+    bool HanleFileSendMsg(const QByteArray &body);
+    /** @brief A code-6 record 21 (common notice) body: types 52 and 53. */
+    void HandleFileMsgNotice(const QByteArray &body);
+    /** @brief One sending-side progress record; true when it is done with. */
+    bool HandleSendTransferFile(const QByteArray &record);
+    /** @brief One receiving-side progress record: 0 keep, 1 drop, 2 dropped here, walk again. */
+    int HandleRecvTransferFile(const QByteArray &record);
+    /** @brief Merges the 630-byte records into the progress list: one per file name, the newest. */
+    void MergeProgressRecords(const QList<QByteArray> &records);
+    void DropPendingProgress(const QString &fileName);
+    /** @brief The progress records waiting (a copy). */
+    QList<QByteArray> PendingProgress();
+    void showTransferFinishState(unsigned char direction, const QString &fileName, unsigned char state);
+    void SaveRecvFileInfo(const QString &fileName, const QString &saveName, bool savedAs);
+    bool GetSaveFileNameAndState(const QString &fileName, QString &saveName, bool &savedAs);
+    /** @brief The offline MD5 kept for @p fileName (empty when none). */
+    QString OfflineMd5(const QString &fileName);
+    /** @brief The side panel's file list (made with the panel on first use). */
+    FileTransfer *Transfers();
+
+    // ---- Tools (chatdialog_tools.cpp) -----------------------------------------
+
+    void ShakeWindow();
+    static QPoint getPos(QWidget *widget);
+    void SetShieldState(bool blocked);
+    void AskUnblockPeer(bool blocked);
+    void InitAdvertiseViews();
+    static QUrl getAdvertiseUrl(const QList<QStringList> &rows, const QString &suffix = QString());
+    void UpdateSendKeyIcons();
+    /** @brief The delay between two moves of a shake; tests run it at once. */
+    void SetShakeStepScale(double scale) { m_shakeScale = scale; }
 
     // ---- Chat text ----------------------------------------------------------
 
@@ -254,6 +319,20 @@ protected:
     virtual QString ChoosePictureFile();
     /** @brief Runs the screen capture; true when the user copied a selection to the clipboard. */
     virtual bool RunScreenShot();
+    /** @brief The file dialog of "发送文件"; empty when cancelled. */
+    virtual QString ChooseSendFile();
+    /** @brief "您确定要取消发送该文件吗？"; true when accepted. */
+    virtual bool ConfirmCancelSend();
+    /** @brief The block question of "btnShieldMsg"; true when accepted. */
+    virtual bool AskBlockPeer();
+    /** @brief The unblock question of a blocked temporary chat; true when accepted. */
+    virtual bool AskUnblockQuestion();
+    /** @brief Runs the blocked-contacts dialog modally. */
+    virtual void RunShieldUsers();
+    /** @brief One move of a shake. */
+    virtual void ShakeMoveTo(const QPoint &pos);
+    /** @brief Shows the menu of @p actions at @p globalPos. */
+    virtual void RunMenu(const QList<QAction *> &actions, const QPoint &globalPos);
 
 private:
     void InitChatWindow();
@@ -270,8 +349,28 @@ private:
     ChatFolders Folders() const;
     void WriteFontKey(const QString &key, const QVariant &value);
     void ApplyInputFont();
-    void DropFileOrUrl(const QMimeData *data);
     bool IsPeerBlocked() const;
+    // File offers.
+    bool AddFileRow(unsigned char type, const QString &fileName, qint64 size, const QString &path,
+                    const QString &time, bool online, int sendMode = 0);
+    void ShowFilePage();
+    void FileRowEnded(const QString &fileName);
+    /** @brief @p rows sends or receives ended: the count goes down, never below 0. */
+    static void EndFileSends(int rows);
+    struct FileRequestFields
+    {
+        QByteArray peerId, fileName, time, extra;
+        quint32 sizeLow = 0, sizeHigh = 0, transLow = 0, packCount = 0;
+        quint16 usExtra = 0;
+        quint8 operation = 0;
+    };
+    static bool ReadFileRequest(const QByteArray &body, FileRequestFields &fields);
+    void SendFileAnswer(quint8 operation, const FileRequestFields &fields);
+    void ShowSendFileState(const QString &fileName, unsigned char state, QString &text);
+    void ShowRecvFileState(const QString &fileName, unsigned char state, QString &text, QString &links);
+    void HandleShakeBuffer(const QByteArray &body);
+    void DropFiles(const QList<QUrl> &urls);
+    void ShakeStep(int step, QPoint origin);
     bool IsSendKey(const QKeyEvent *event) const;
     QString OwnNick() const;
     QString OwnId() const;
@@ -352,4 +451,15 @@ private:
     QAction *m_actSendOffFile = nullptr;
     QAction *m_actSendEnter = nullptr;
     QAction *m_actSendCtrlEnter = nullptr;
+
+    QMutex m_progressLock;
+    QList<QByteArray> m_progress;
+    QStringList m_cancelledNames;
+    QMutex m_md5Lock;
+    QMap<QString, QString> m_offlineMd5;
+    QMutex m_saveLock;
+    QMap<QString, QPair<QString, QString>> m_saveMap;
+    double m_shakeScale = 1.0;
+    QWebView *m_topAdvertise = nullptr;
+    QWebView *m_bottomAdvertise = nullptr;
 };
