@@ -38,6 +38,14 @@ BaseDialogOptions BaseDialogOptions::Sievo()
     return o;
 }
 
+BaseDialogOptions BaseDialogOptions::Brimle()
+{
+    BaseDialogOptions o;
+    o.paintShadow = false;
+    o.keyFilter = false;
+    return o;
+}
+
 BaseDialogOptions BaseDialogOptions::Doblix()
 {
     BaseDialogOptions o;

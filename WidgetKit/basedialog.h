@@ -28,6 +28,8 @@ struct BaseDialogOptions
     /** @brief Doblix: translucent, no shadow, drag without snap-back; quitting on the last window stays on.
      */
     static BaseDialogOptions Doblix();
+    /** @brief ZqBrimle's picker and viewer: translucent, no shadow, the dialog's own keys (Escape closes). */
+    static BaseDialogOptions Brimle();
 };
 
 /**

@@ -10,11 +10,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMovie>
+#include <QPainter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-FaceWidget::FaceWidget(IFaceInsertTarget *target, QWidget *parent, const QString &faceFolder)
-    : BaseDialog(parent), m_target(target), m_faceFolder(faceFolder)
+FaceWidget::FaceWidget(IFaceInsertTarget *target, QWidget *parent, const QString &faceFolder,
+                       const BaseDialogOptions &options)
+    : BaseDialog(options, parent), m_target(target), m_faceFolder(faceFolder)
 {
     if (m_faceFolder.isEmpty())
         m_faceFolder = WidgetKit::Owner().GetChatFolders().faceFolder;
@@ -210,6 +212,34 @@ void FaceWidget::HidePreview(bool hide)
 bool FaceWidget::IsPreviewVisible() const
 {
     return m_preview->isVisible();
+}
+
+void FaceWidget::SetBrimleLook()
+{
+    m_brimleLook = true;
+    m_topWidget->setObjectName(QStringLiteral("FaceWid"));
+    m_topWidget->setStyleSheet(QStringLiteral(
+        "#FaceWid{background-color: #ffffff; border: 1px solid #0dafef; border-bottom-color: white;}"));
+    m_bottomTriangle->setStyleSheet(
+        QStringLiteral("#labBottomTtriangle{border-image: url(:/image/RoomChat/angle.png);}"));
+    for (ZqFaceListWidget *cell : qAsConst(m_cells))
+        cell->setStyleSheet(
+            ZqFaceListWidget::BrimleCellStyle(cell->Row(), cell->Column(), cell->GetFacePath()));
+    setAttribute(Qt::WA_TranslucentBackground);
+    update();
+}
+
+void FaceWidget::paintEvent(QPaintEvent *event)
+{
+    if (!m_brimleLook) {
+        BaseDialog::paintEvent(event);
+        return;
+    }
+    // Only the picker's own widgets show: no shadow, a transparent window.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.fillRect(rect(), Qt::transparent);
 }
 
 bool FaceWidget::eventFilter(QObject *watched, QEvent *event)

@@ -29,11 +29,19 @@ public:
      * @brief A picker that inserts into @p target (not owned), listing the
      * faces of @p faceFolder (empty: the kit owner's face folder).
      */
-    FaceWidget(IFaceInsertTarget *target, QWidget *parent = nullptr, const QString &faceFolder = QString());
+    FaceWidget(IFaceInsertTarget *target, QWidget *parent = nullptr, const QString &faceFolder = QString(),
+               const BaseDialogOptions &options = BaseDialogOptions::Client());
     ~FaceWidget() override;
 
     /** @brief Hides the preview when it is visible and @p hide is true. */
     void HidePreview(bool hide);
+    /**
+     * @brief ZqBrimle's look: the top widget "FaceWid" and its frame, the
+     * room chat's triangle, every cell with all four borders, and a
+     * transparent window without a shadow.
+     */
+    void SetBrimleLook();
+    bool HasBrimleLook() const { return m_brimleLook; }
     bool IsPreviewVisible() const;
 
     int FaceCount() const { return m_faceCount; }
@@ -53,6 +61,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
@@ -71,4 +80,5 @@ private:
     IFaceInsertTarget *m_target = nullptr;
     QMovie *m_previewMovie = nullptr;
     QString m_faceFolder;
+    bool m_brimleLook = false;
 };

@@ -24,7 +24,8 @@ const int kWideHeight = 554;
 const int kTallWidth = 752;
 } // namespace
 
-ShowPictrueDialog::ShowPictrueDialog(QWidget *parent) : BaseDialog(parent)
+ShowPictrueDialog::ShowPictrueDialog(QWidget *parent, const BaseDialogOptions &options)
+    : BaseDialog(options, parent)
 {
     WidgetKit::InitResources();
     BuildForm();

@@ -35,7 +35,8 @@ public:
     /** @brief Size step of one wheel notch. */
     static constexpr int kZoomStep = 20;
 
-    explicit ShowPictrueDialog(QWidget *parent = nullptr);
+    explicit ShowPictrueDialog(QWidget *parent = nullptr,
+                               const BaseDialogOptions &options = BaseDialogOptions::Client());
     ~ShowPictrueDialog() override;
 
     /** @brief Shows @p current (trimmed) out of @p pictures. */

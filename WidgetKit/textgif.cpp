@@ -539,6 +539,15 @@ void TextGif::OpenUrlContent(const QUrl &url)
         return;
     const ChatFolders folders = WidgetKit::Owner().GetChatFolders();
     const QString s = LinkText(url);
+    if (m_linkRule == BrimleLinks) {
+        // Pictures open on a double click; a replay link plays its face.
+        if (s.contains(QLatin1String("Images")))
+            return;
+        if (s.contains(QLatin1String("SEND_MAGIC"))) {
+            ReplayMagicLink(url);
+            return;
+        }
+    }
     // Faces do nothing; pictures open on a double click.
     if (IsFace(s, folders) || ChatFolderPaths::IsPictureSuffix(ChatFolderPaths::FileSuffix(s)))
         return;
@@ -562,6 +571,23 @@ void TextGif::OpenUrlContent(const QUrl &url)
     if (rest.endsWith(QLatin1String(kSendFileSuffix)))
         rest.chop(int(qstrlen(kSendFileSuffix)));
     OpenLocalFile(rest, folders);
+}
+
+void TextGif::ReplayMagicLink(const QUrl &url)
+{
+    // Split the encoded text, so a "*" inside a part (written as %2A) stays in its part.
+    QString rest = url.toString(QUrl::FullyEncoded);
+    rest = rest.mid(rest.indexOf(QLatin1String("SEND_MAGIC")) + int(qstrlen("SEND_MAGIC")));
+    const QStringList encoded = rest.split(QLatin1Char('*'));
+    if (encoded.size() < kMagicLinkParts) {
+        qWarning() << "Arguement is invalid!";
+        return;
+    }
+    QStringList parts;
+    for (int i = 0; i < kMagicLinkParts; ++i)
+        parts << QUrl::fromPercentEncoding(encoded.at(i).toUtf8());
+    m_opener->ReplayMagicFace(parts.at(0), parts.at(1), parts.at(4), parts.at(2).toInt(),
+                              parts.at(3).toInt());
 }
 
 void TextGif::OpenLocalFile(const QString &path, const ChatFolders &folders)

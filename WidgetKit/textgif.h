@@ -55,6 +55,22 @@ public:
     /** @brief Who opens pictures; nullptr: link clicks and picture double clicks do nothing. */
     void SetPictureOpener(IPictureOpener *opener) { m_opener = opener; }
     IPictureOpener *PictureOpener() const { return m_opener; }
+    /** @brief ZqBrimle's name of SetPictureOpener: the room chat panel owns its boxes. */
+    void SetMainWindow(IPictureOpener *owner) { SetPictureOpener(owner); }
+    /**
+     * @brief How clicked links open. KitLinks: the kit's rule. BrimleLinks
+     * (ZqBrimle's boxes): a link whose text contains "Images" does nothing,
+     * a "SEND_MAGIC" link replays its magic face through the opener, any
+     * other link follows the kit's rule.
+     */
+    enum LinkRule
+    {
+        KitLinks,
+        BrimleLinks
+    };
+    void SetLinkRule(LinkRule rule) { m_linkRule = rule; }
+    /** @brief Parts of a magic-face link a replay needs. */
+    static constexpr int kMagicLinkParts = 5;
     void SetTiming(const TextGifTiming &timing);
 
     /** @brief Takes the focus again when the box is writable. */
@@ -148,6 +164,7 @@ private:
     void OpenFileFolder(const QString &path, const ChatFolders &folders);
     void OpenNonPicture(const QString &path, const ChatFolders &folders);
     QString ImageSrcUnderCaret() const;
+    void ReplayMagicLink(const QUrl &url);
 
     QList<QUrl> m_animatedUrls;
     QList<QMovie *> m_movies;
@@ -164,6 +181,7 @@ private:
     QAction *m_actCut = nullptr;
     QAction *m_actSaveAs = nullptr;
     char m_kind = KindDefault;
+    LinkRule m_linkRule = KitLinks;
     bool m_editable = false;
     int m_messageLimit = 0;
     int m_messages = 0;

@@ -54,3 +54,16 @@ void ZqFaceListWidget::leaveEvent(QEvent *event)
     emit ChangeSmall();
     QLabel::leaveEvent(event);
 }
+
+QString ZqFaceListWidget::BrimleCellStyle(int row, int column, const QString &path)
+{
+    QString style;
+    if ((row >= 0 && row <= 3 && column >= 0 && column <= 8) || (row == 4 && column >= 0 && column <= 9))
+        style = QStringLiteral("border:1px solid #e7e8e9; image: url(%1);");
+    else if (row >= 0 && row <= 3 && column == 9)
+        style = QStringLiteral("border:1px solid #e7e8e9;image: url(%1);");
+    if (style.isEmpty() || !path.isEmpty())
+        return style.arg(path);
+    // An empty cell names no file, so its style loads no picture.
+    return style.left(style.indexOf(QLatin1String("image:"))).trimmed();
+}

@@ -24,6 +24,8 @@ public:
 
     /** @brief The style sheet of a cell at @p row, @p column showing @p path. */
     static QString CellStyle(int row, int column, const QString &path);
+    /** @brief ZqBrimle's style of a cell: all four borders everywhere; empty outside the 10 x 5 table. */
+    static QString BrimleCellStyle(int row, int column, const QString &path);
 
 signals:
     void closeForm();

@@ -8,7 +8,8 @@
 CFunctionModule::CFunctionModule(_FUNCTION_MODULE_ID_ module, void *owner,
                                  const QList<CModuleRouter *> &routers, const FunctionModuleTimings &timings,
                                  QObject *parent)
-    : QObject(parent), m_module(module), m_owner(owner), m_tickMs(timings.queueTickMs), m_queueTimer(this)
+    : QObject(parent), m_module(module), m_owner(owner), m_tickMs(timings.queueTickMs),
+      m_maxPerTick(qBound(1, timings.maxPerTick, int(kMaxMessagesPerTick))), m_queueTimer(this)
 {
     for (CModuleRouter *router : routers)
         RegisterWith(router);
@@ -86,7 +87,7 @@ void CFunctionModule::OnQueueTick()
     // A handler still running (a modal prompt) keeps the rest of the queue waiting.
     if (m_dispatching)
         return;
-    for (int handled = 0; handled < kMaxMessagesPerTick; ++handled) {
+    for (int handled = 0; handled < m_maxPerTick; ++handled) {
         QByteArray message;
         {
             QMutexLocker lock(&m_queueLock);

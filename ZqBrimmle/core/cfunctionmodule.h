@@ -14,6 +14,7 @@
 struct FunctionModuleTimings
 {
     int queueTickMs = 100; ///< period of the queue tick while no backlog waits
+    int maxPerTick = 50;   ///< most messages one tick hands to the module (at most kMaxMessagesPerTick)
 };
 
 /**
@@ -98,6 +99,7 @@ private:
     const _FUNCTION_MODULE_ID_ m_module;
     void *const m_owner;
     const int m_tickMs;
+    const int m_maxPerTick;
     QList<QPointer<CModuleRouter>> m_routers;
     mutable QMutex m_queueLock;
     QList<QByteArray> m_queue; // guarded by m_queueLock

@@ -18,3 +18,9 @@ bool CMagicFaceWidget::MagicFaceForbidden() const
 {
     return m_forbidden;
 }
+
+void CMagicFaceWidget::ShowFaceFlash(const QString &ownId, const QString &name, const QString &third,
+                                     int mode)
+{
+    Record("ShowFaceFlash", ownId, name, third, mode);
+}

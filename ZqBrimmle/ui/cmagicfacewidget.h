@@ -20,6 +20,8 @@ public:
 
     void SetMagicFaceForbidden(bool forbidden);
     bool MagicFaceForbidden() const;
+    /** @brief Plays the face @p name; mode 0 only plays it (a replay), sending nothing. Recorded here. */
+    void ShowFaceFlash(const QString &ownId, const QString &name, const QString &third, int mode);
 
 private:
     bool m_forbidden = false;

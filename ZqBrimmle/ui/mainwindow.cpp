@@ -172,7 +172,7 @@ void MainWindow::CreateWidgets()
     m_recommend = new CRecommendPlainWidget(this);
     m_magicFace = new CMagicFaceWidget(this);
     m_flash = new CFlashWinVideoWidget(this);
-    m_roomChat = new CRoomChatWidget(this);
+    m_roomChat = new CRoomChatWidget(m_info, m_prompts, this, this);
     m_roomInfo = new CRoomInfoWidget(this);
     m_managerTeam = new CRoomManagerTeamWidget(this);
     m_usersList = new CRoomUsersListWidget(this);

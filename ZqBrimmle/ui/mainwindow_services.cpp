@@ -419,8 +419,12 @@ void MainWindow::ApplyRoleSpeakState(int roleKind, int state)
 
 void MainWindow::SendShiledUserMsg(const QString &id, bool shield)
 {
-    if (m_roomChat)
-        m_roomChat->SetShieldPerson(id, shield);
+    if (!m_roomChat)
+        return;
+    if (shield)
+        m_roomChat->AddScreenPerson(id);
+    else
+        m_roomChat->RemoveScreenPerson(id);
 }
 
 void MainWindow::SetTeamUserShield(bool shield, const QString &id)

@@ -8,6 +8,7 @@
 #include "ui/cmylabeltype.h"
 #include "ui/crecommendplainwidget.h"
 #include "ui/croomchatwidget.h"
+#include "textgif.h"
 #include "ui/croommanagerteamwidget.h"
 #include "ui/croomuserslistwidget.h"
 #include "ui/csetroominfodlg.h"
@@ -488,8 +489,8 @@ private slots:
         QCOMPARE(room.window->RoomChat()->InputForbidden(), muted);
         QCOMPARE(room.window->MagicFace()->MagicFaceForbidden(), muted);
         // A role-wide ban also tells the user why the input went quiet.
-        QCOMPARE(room.window->RoomChat()->Calls().contains(
-                     QStringLiteral("ShowSpeakStateNotice true %1").arg(kind)),
+        QCOMPARE(room.window->RoomChat()->PublicBox()->toPlainText().contains(
+                     CRoomChatWidget::SpeakStateText(true, kind)),
                  muted && target.isEmpty());
         // Lifting it gives the input back.
         room.brimle->Deliver(

@@ -427,3 +427,24 @@ QByteArray UdtRoomPeer::PictureNotice(quint32 roomId, const QByteArray &senderId
         .text(md5, 32)      // 292 MD5 text
         .u8(0);             // 324
 }
+
+QByteArray UdtRoomPeer::ChatRecord(quint32 roomId, const QByteArray &senderId, quint32 type, quint32 channel,
+                                   const QByteArray &message, const QByteArray &sendTime, quint32 version)
+{
+    PbWriter w;
+    w.varint(1, roomId).bytes(2, senderId).varint(3, type).varint(4, channel).bytes(5, message);
+    if (!sendTime.isEmpty())
+        w.bytes(6, sendTime);
+    return w.varint(7, version).data();
+}
+
+QByteArray UdtRoomPeer::UploadNotice(quint32 roomId, const QByteArray &uploaderId, const QByteArray &md5,
+                                     const QByteArray &name)
+{
+    return PbWriter().varint(1, roomId).bytes(2, uploaderId).bytes(3, md5).bytes(4, name).data();
+}
+
+QByteArray UdtRoomPeer::CommonAnswer(quint32 result, quint32 roomId, const QByteArray &userId)
+{
+    return PbWriter().varint(1, result).varint(2, roomId).bytes(3, userId).data();
+}

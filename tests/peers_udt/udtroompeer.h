@@ -142,6 +142,16 @@ public:
     /** @brief Body of answer 4112: result, text A, value, text B, a word, room, count and the items. */
     static QByteArray OfflineAnswer(quint32 roomId, const QByteArray &textA, quint32 value,
                                     const QByteArray &textB, const QList<OfflineItem> &items);
+    // Room chat (module 6): chat records of 60, 4170, 65596 and the picture notice of 61 and 65597.
+    /** @brief A chat record: 1 room, 2 sender, 3 type, 4 channel, 5 message, 6 send time (absent when empty),
+     * 7 version. */
+    static QByteArray ChatRecord(quint32 roomId, const QByteArray &senderId, quint32 type, quint32 channel,
+                                 const QByteArray &message, const QByteArray &sendTime, quint32 version);
+    /** @brief A picture notice: 1 room, 2 uploader, 3 MD5 text, 4 file name. */
+    static QByteArray UploadNotice(quint32 roomId, const QByteArray &uploaderId, const QByteArray &md5,
+                                   const QByteArray &name);
+    /** @brief A common answer: 1 result, 2 room, 3 user id. */
+    static QByteArray CommonAnswer(quint32 result, quint32 roomId, const QByteArray &userId);
 
     /** @brief Everything received so far, in arrival order. */
     QList<Received> ReceivedMessages() const;

@@ -1,4 +1,4 @@
-#include "foucedelegate.h"
+#include "cfoucedelegate.h"
 
 #include <QPainter>
 
