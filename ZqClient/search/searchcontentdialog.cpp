@@ -676,11 +676,11 @@ void SearchContentDialog::LookRoomInfo()
     RoomManageParam param;
     param.roomId = m_stRoom.nRoomId;
     param.roomNumber = m_stRoom.nRoomNum;
-    param.brimlePicture = m_stRoom.nPicture;
+    param.headPic = m_stRoom.nPicture;
     param.role = member ? m_mapOwnRooms.value(m_stRoom.nRoomId).nRole : 2;
-    param.picture = m_stRoom.nRoomType;
+    param.roomType = m_stRoom.nRoomType;
     param.roomName = fixedfield::Utf8(m_stRoom.szRoomName);
-    param.value = 0;
+    param.page = 0;
     param.level = m_stRoom.nRoomLevel;
 
     auto *manager = new RoomMemManage(this);
