@@ -230,9 +230,11 @@ void TestFtpFileDownLoad::linkFailureReportsEveryQueuedFile()
     QTemporaryDir local;
     FtpFileDownLoad down(local.path(), QStringLiteral("ftp://127.0.0.1:%1/update/ApplyTool").arg(port));
     QSignalSpy finished(&down, &FtpFileDownLoad::FtpFileDownLoadFinish);
-    down.AddDownloadFile(3, names.at(2), QString());
+    // Added in id order: the queue thread may take the first file before the next is added, and the
+    // order of the queue itself is shown by queueFetchesInIdOrderOnce.
     down.AddDownloadFile(1, names.at(0), QString());
     down.AddDownloadFile(2, names.at(1), QString());
+    down.AddDownloadFile(3, names.at(2), QString());
 
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, kWaitMs);
     QList<QVariant> reports;
