@@ -11,9 +11,9 @@
 #   again and the next row tried;
 # - the chat window's "消息记录" button sits 400 px from its left and 415 px
 #   from its top edge (the tool row above the input), and its close button
-#   23 px from the right, 21 px from the top; the history panel's calendar
-#   button then sits 322 px from the widened window's right and 20 px from
-#   its bottom.
+#   23 px from the right, 21 px from the top; the history panel takes the
+#   advertisement column's place at the right edge, and its calendar button
+#   sits 349 px from the widened window's right and 20 px from its bottom.
 # Checks: the history opens (the window grows wider), the calendar shows
 # over the panel (the panel changes), yesterday's page replaces it and is not
 # today's. Win prompts are closed and no draw comes while the step clicks.
@@ -55,7 +55,7 @@ grab_window 20-history-today "$chat" || exit 1
 read -r cx cy cw ch < <(window_area "$chat" | tr , ' ')
 panel="$((cx + narrow)),$((cy + 40)),$((cw - narrow - 10)),$((ch - 80))"
 today=$(look "$panel")
-at "$chat" $((cw - 322)) $((ch - 20))
+at "$chat" $((cw - 349)) $((ch - 20))
 # The calendar opens over the panel's rows.
 changed_settled "$panel" "$today" || { echo "20-history: the calendar did not open" >&2; exit 1; }
 grab_window 21-history-calendar "$chat" || exit 1
