@@ -321,6 +321,8 @@ protected:
     virtual bool RunScreenShot();
     /** @brief The file dialog of "发送文件"; empty when cancelled. */
     virtual QString ChooseSendFile();
+    /** @brief The file to send, chosen by the user; empty when offline (with its prompt) or cancelled. */
+    QString PickFileToSend();
     /** @brief "您确定要取消发送该文件吗？"; true when accepted. */
     virtual bool ConfirmCancelSend();
     /** @brief The block question of "btnShieldMsg"; true when accepted. */

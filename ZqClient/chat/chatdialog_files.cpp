@@ -203,13 +203,18 @@ QString ChatDialog::ChooseSendFile()
                                         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
-void ChatDialog::actSendFile()
+QString ChatDialog::PickFileToSend()
 {
     if (OwnStatus() == kStatusOffline) {
         ShowPrompt(QStringLiteral("您处于离线状态，请上线后再发送文件!"), 2000);
-        return;
+        return QString();
     }
-    const QString path = ChooseSendFile();
+    return ChooseSendFile();
+}
+
+void ChatDialog::actSendFile()
+{
+    const QString path = PickFileToSend();
     if (path.isEmpty())
         return;
     m_peerOnlineForFiles = m_peer.GetStatus() == 0;
@@ -220,11 +225,7 @@ void ChatDialog::actSendFile()
 
 void ChatDialog::actSendOffFile()
 {
-    if (OwnStatus() == kStatusOffline) {
-        ShowPrompt(QStringLiteral("您处于离线状态，请上线后再发送文件!"), 2000);
-        return;
-    }
-    const QString path = ChooseSendFile();
+    const QString path = PickFileToSend();
     if (path.isEmpty())
         return;
     sendTranferFile(path, 0, 3);

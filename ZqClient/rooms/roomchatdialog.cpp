@@ -865,19 +865,10 @@ void RoomChatDialog::setRoomName(QString name, int width)
 
 QString RoomChatDialog::GetRoomTypedescribe() const
 {
-    switch (m_room.nRoomType) {
-    case 0:
-        return QStringLiteral("彩票");
-    case 1:
-        return QStringLiteral("同事朋友");
-    case 2:
-        return QStringLiteral("游戏");
-    case 3:
-        return QStringLiteral("兴趣爱好");
-    default:
+    const QString name = RoomRecords::RoomTypeName(m_room.nRoomType);
+    if (name.isEmpty())
         qWarning() << "ROOM Type is Empty";
-        return QString();
-    }
+    return name;
 }
 
 void RoomChatDialog::updateAdvertiseUrl(QUrl first, QUrl second, QUrl third)

@@ -82,4 +82,20 @@ qint64 RoomServerNow(const _STROOMINFOOFUSER_RESP_ &room, quint32 tickNow)
     return room.nSeverTime + qint64(elapsed / 1000u);
 }
 
+QString RoomTypeName(int roomType)
+{
+    switch (roomType) {
+    case 0:
+        return QStringLiteral("彩票");
+    case 1:
+        return QStringLiteral("同事朋友");
+    case 2:
+        return QStringLiteral("游戏");
+    case 3:
+        return QStringLiteral("兴趣爱好");
+    default:
+        return QString();
+    }
+}
+
 } // namespace RoomRecords

@@ -72,4 +72,7 @@ OfflineSummary ReadOfflineSummary(const QByteArray &body);
  */
 qint64 RoomServerNow(const _STROOMINFOOFUSER_RESP_ &room, quint32 tickNow);
 
+/** @brief The name of room type 0 to 3 ("彩票", "同事朋友", "游戏", "兴趣爱好"); empty for any other. */
+QString RoomTypeName(int roomType);
+
 } // namespace RoomRecords

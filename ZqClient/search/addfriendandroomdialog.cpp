@@ -2,6 +2,8 @@
 
 #include "searchreplies.h"
 
+#include "rooms/roomrecords.h"
+
 #include <QDebug>
 #include <QLabel>
 #include <QPushButton>
@@ -41,19 +43,10 @@ void AddFriendAndRoomDialog::BuildForm(const QString &title, const QString &line
 
 QString AddFriendAndRoomDialog::GetRoomType(int roomType)
 {
-    switch (roomType) {
-    case 0:
-        return QStringLiteral("彩票");
-    case 1:
-        return QStringLiteral("同事朋友");
-    case 2:
-        return QStringLiteral("游戏");
-    case 3:
-        return QStringLiteral("兴趣爱好");
-    default:
+    const QString name = RoomRecords::RoomTypeName(roomType);
+    if (name.isEmpty())
         qWarning().noquote() << QStringLiteral("房间类型错误！") << roomType;
-        return QString();
-    }
+    return name;
 }
 
 void AddFriendAndRoomDialog::SetRecommendFriendMap(QMap<int, _st_LikeMenInfo> people)
