@@ -11,14 +11,14 @@
 #include <chrono>
 
 FtpFileDownLoad::FtpFileDownLoad(const QString &localFolder, const QString &ftpAddress, QObject *parent)
-    : QThread(parent), m_localFolder(localFolder), m_ftpAddress(ftpAddress)
+    : QObject(parent), m_localFolder(localFolder), m_ftpAddress(ftpAddress)
 {
     m_manager = new FtpManager(this);
     const QString login =
         Utility::GetIniValue(QLatin1String(kLoginKey), QLatin1String(kDefaultLogin)).toString();
     const int port = QUrl(ftpAddress).port(21);
     m_manager->FtpLoginManager(ftpAddress, quint16(port > 0 && port <= 65535 ? port : 21), login, login);
-    start();
+    m_thread = std::thread([this] { run(); });
     InitAllSlots();
 }
 
@@ -30,14 +30,12 @@ FtpFileDownLoad::~FtpFileDownLoad()
         std::unique_lock<std::mutex> lock(m_mutex);
         m_running = false;
         m_wake.notify_all();
-        // The thread's end is seen through our own lock, which the thread
-        // checker follows (it cannot see into QThread::wait()).
         ended = m_wake.wait_for(lock, std::chrono::milliseconds(kStopBoundMs), [this] { return m_runEnded; });
     }
     if (!ended)
         qWarning().noquote() << "FtpFileDownLoad: queue thread still busy after" << kStopBoundMs
                              << "ms; waiting";
-    wait();
+    m_thread.join();
     delete m_manager; // joins its progress thread
     m_manager = nullptr;
 }

@@ -3,8 +3,9 @@
 #include <QMap>
 #include <condition_variable>
 #include <mutex>
+#include <QObject>
 #include <QString>
-#include <QThread>
+#include <thread>
 
 class FtpManager;
 
@@ -16,9 +17,10 @@ class FtpManager;
  * The object and its FtpManager live on the thread that made it (the GUI
  * thread), where every slot and every start of a fetch runs. Its own thread
  * only takes the next queued file every 100 ms, hands its start to the owner
- * thread and repeats the running fetch's progress.
+ * thread and repeats the running fetch's progress. That thread is a standard
+ * one, joined by the destructor.
  */
-class FtpFileDownLoad : public QThread
+class FtpFileDownLoad : public QObject
 {
     Q_OBJECT
 
@@ -62,15 +64,13 @@ public slots:
     void FtpLinkResultSlot(bool failed);
     void FtpDownLoadFinishSlot(int fileId, bool ok);
 
-protected:
-    void run() override;
-
 private slots:
     /** @brief Starts the file the queue thread handed over (m_inFlight, m_startUrl); invoked by name, so the
      * hand-over stays under our own lock. */
     void StartPendingFile();
 
 private:
+    void run();
     void InitAllSlots();
     void DisAllSlots();
     QString LocalPathOf(const QString &remoteUrl) const;
@@ -94,4 +94,6 @@ private:
     qint64 m_lastDone = 0;
     qint64 m_lastTotal = 0;
     bool m_linkFailed = false;
+
+    std::thread m_thread; // last: started once every member above is whole
 };

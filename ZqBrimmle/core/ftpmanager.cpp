@@ -10,13 +10,13 @@
 
 #include <chrono>
 
-FtpManager::FtpManager(QObject *parent) : QThread(parent)
+FtpManager::FtpManager(QObject *parent) : QObject(parent)
 {
     m_ftp = new FtpClient(this);
     connect(m_ftp, &FtpClient::commandFinished, this, &FtpManager::FtpCommandFinished);
     connect(m_ftp, &FtpClient::dataTransferProgress, this, &FtpManager::FtpDataTransferProgress);
     connect(m_ftp, &FtpClient::done, this, &FtpManager::FtpDone);
-    start();
+    m_thread = std::thread([this] { run(); });
 }
 
 FtpManager::~FtpManager()
@@ -27,14 +27,12 @@ FtpManager::~FtpManager()
         std::unique_lock<std::mutex> lock(m_mutex);
         m_running = false;
         m_wake.notify_all();
-        // The thread's end is seen through our own lock, which the thread
-        // checker follows (it cannot see into QThread::wait()).
         ended = m_wake.wait_for(lock, std::chrono::milliseconds(kStopBoundMs), [this] { return m_runEnded; });
     }
     if (!ended)
         qWarning().noquote() << "FtpManager: progress thread still busy after" << kStopBoundMs
                              << "ms; waiting";
-    wait();
+    m_thread.join();
     m_ftp->Abort();
     if (m_file) {
         m_file->close();

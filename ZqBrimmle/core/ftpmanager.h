@@ -2,8 +2,9 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <QObject>
 #include <QString>
-#include <QThread>
+#include <thread>
 
 class FtpClient;
 class QFile;
@@ -21,9 +22,11 @@ enum FileGetResult
  *
  * The object and its FtpClient live on the thread that made it (the GUI
  * thread), where the commands run and the client reports. Its own thread
- * only repeats the progress of the running fetch every 10 ms.
+ * only repeats the progress of the running fetch every 10 ms. That thread is
+ * a standard one, joined by the destructor, so the object is never freed
+ * while the thread still reads it.
  */
-class FtpManager : public QThread
+class FtpManager : public QObject
 {
     Q_OBJECT
 
@@ -68,10 +71,8 @@ signals:
     void FtpManagerDataTransferProgress(int fileId, qlonglong done, qlonglong total);
     void FtpDownLoadFinish(int fileId, bool ok);
 
-protected:
-    void run() override;
-
 private:
+    void run();
     void EndFetch(bool ok);
 
     FtpClient *m_ftp = nullptr;
@@ -87,4 +88,6 @@ private:
     int m_fileId = -1;
     qint64 m_done = 0;
     qint64 m_total = 0;
+
+    std::thread m_thread; // last: started once every member above is whole
 };

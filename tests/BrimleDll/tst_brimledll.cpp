@@ -5,6 +5,7 @@
 
 #include "capturedlog.h"
 #include "destroyedwithin.h"
+#include "threadcount.h"
 #include "lereader.h"
 #include "lewriter.h"
 #include "pbwire.h"
@@ -66,11 +67,6 @@ QByteArray Request(quint32 msgId, const QByteArray &body, quint32 seq = 0, quint
 QByteArray CommonBody()
 {
     return PbWriter().varint(1, kRoom).bytes(2, kUser).data();
-}
-
-int ThreadCount()
-{
-    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
 }
 
 } // namespace
@@ -318,7 +314,7 @@ private slots:
     void destructionIsQuickAndLeavesNoUdtThread()
     {
         peer.reset(); // no other UDT user in the process
-        const int before = ThreadCount();
+        const int before = ProcessThreadCount();
         peer = std::make_unique<UdtRoomPeer>();
         peer->SetBrimle(true);
         QVERIFY(peer->Start());
@@ -336,7 +332,7 @@ private slots:
         QTRY_COMPARE(rec.WithMsgId(4146).size(), 1);
         QVERIFY(DestroyedWithin(link, 30000));
         peer.reset();
-        QTRY_COMPARE(ThreadCount(), before);
+        QTRY_COMPARE(ProcessThreadCount(), before);
     }
 };
 

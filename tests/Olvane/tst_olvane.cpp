@@ -1,4 +1,5 @@
 #include "olvane.h"
+#include "threadcount.h"
 #include "udtroompeer.h"
 
 #include "clientrequest.h"
@@ -126,7 +127,10 @@ void TestOlvane::roomListToChatNoticeAndMultiItemAnswer()
     UdtRoomPeer a, b;
     QVERIFY(a.Start());
     QVERIFY(b.Start());
-    Olvane olvane(FastTimings());
+    OlvaneTimings timings = FastTimings();
+    // Wide enough that a busy machine's delivery cannot close the gap.
+    timings.connectSpacingMs = 300;
+    Olvane olvane(timings);
     olvane.SetCallBack(g_rec.Context(), &RoomCallbackRecorder::Record);
 
     // Three rooms on two servers.
@@ -143,8 +147,8 @@ void TestOlvane::roomListToChatNoticeAndMultiItemAnswer()
     QCOMPARE(connects.at(0).body.size(), 118);
     QVERIFY(connects.at(0).sequence != 0);
     QVERIFY(connects.at(1).sequence != connects.at(0).sequence);
-    // Queued 50 ms apart; the transport may bunch arrivals a little, never to nothing.
-    QVERIFY2(connects.at(1).atMs - connects.at(0).atMs >= 20,
+    // Queued a spacing apart; the transport may bunch arrivals a little, never by half the spacing.
+    QVERIFY2(connects.at(1).atMs - connects.at(0).atMs >= timings.connectSpacingMs / 2,
              qPrintable(QString::number(connects.at(1).atMs - connects.at(0).atMs)));
 
     // Every connect is answered with 4097 and reaches the client as 4202 under code 8.
@@ -431,17 +435,14 @@ void TestOlvane::lastUserStopsUdtThreads()
 {
     // UDT's collector and queue threads must be gone once the last user is:
     // left running, they walk the library's globals as those go down at exit.
-    const auto threadCount = [] {
-        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
-    };
-    const int before = threadCount();
+    const int before = ProcessThreadCount();
     {
         Olvane olvane(FastTimings());
         QVERIFY(olvane.IEntryObjMsgHandler(Request(106, RoomList({{41, CUdtLinkIntf::GetFreeLocalPort()}}))));
         // Our three threads and, once the socket is bound, its two queue threads.
-        QTRY_VERIFY_WITH_TIMEOUT(threadCount() >= before + 5, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ProcessThreadCount() >= before + 5, 5000);
     }
-    QCOMPARE(threadCount(), before);
+    QCOMPARE(ProcessThreadCount(), before);
 }
 
 QTEST_GUILESS_MAIN(TestOlvane)

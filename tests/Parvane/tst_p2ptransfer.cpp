@@ -1,4 +1,5 @@
 #include "p2ptestendpoint.h"
+#include "threadcount.h"
 
 #include "capturedlog.h"
 #include "p2pserverpeer.h"
@@ -673,10 +674,7 @@ void TestP2PTransfer::linksWithoutAnOfferAreBounded()
 void TestP2PTransfer::stopMidTransferIsCleanAndLeavesNoUdtThread()
 {
     m_server.reset(); // counted from a process without any UDT user
-    const auto threadCount = [] {
-        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
-    };
-    const int before = threadCount();
+    const int before = ProcessThreadCount();
     m_server.reset(new P2PServerPeer);
     QVERIFY(m_server->Start());
     StartPair();
@@ -687,12 +685,12 @@ void TestP2PTransfer::stopMidTransferIsCleanAndLeavesNoUdtThread()
     big.close();
     CSendFile *s = m_a->Send(kB, big.fileName(), "big.bin", size);
     QTRY_VERIFY_WITH_TIMEOUT(m_a->SendInfo(s).ulPackCount >= 2, 15000);
-    QVERIFY(threadCount() > before);
+    QVERIFY(ProcessThreadCount() > before);
     QVERIFY(EndedWithin(20000, m_b, m_a));
     m_server.reset();
     // A detached worker may still be on its way out when the owners return (slower under
     // ThreadSanitizer); a leaked thread stays, so waiting a moment keeps the check sharp.
-    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), before, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ProcessThreadCount(), before, 5000);
 }
 
 // libudt finishes a handshake on its own thread and ends the process when the

@@ -1,4 +1,5 @@
 #include "parvane.h"
+#include "threadcount.h"
 #include "recvfile.h"
 
 #include "capturedlog.h"
@@ -593,10 +594,7 @@ void TestParvane::destructionDuringTransfersJoinsEverything()
 {
     m_clients.clear();
     m_p2p.reset();
-    const auto threadCount = [] {
-        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
-    };
-    const int before = threadCount();
+    const int before = ProcessThreadCount();
     m_p2p.reset(new P2PServerPeer);
     QVERIFY(m_p2p->Start());
     Client *a = Make(kA);
@@ -619,7 +617,7 @@ void TestParvane::destructionDuringTransfersJoinsEverything()
 
     m_clients.clear();
     m_p2p.reset();
-    QCOMPARE(threadCount(), before);
+    QCOMPARE(ProcessThreadCount(), before);
 }
 
 QTEST_GUILESS_MAIN(TestParvane)

@@ -4,6 +4,7 @@
 #include "BaseClass/utility.h"
 #include "ftppeerprocess.h"
 #include "scriptedftppeer.h"
+#include "threadcount.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -127,16 +128,6 @@ struct ProgressRecord : QObject
     bool isEmpty() const { return calls.isEmpty(); }
 };
 
-struct EndCount : QObject
-{
-    int count = 0;
-    explicit EndCount(QThread *thread)
-    {
-        connect(
-            thread, &QThread::finished, this, [this] { ++count; }, Qt::QueuedConnection);
-    }
-};
-
 void TestFtpFileDownLoad::queueFetchesInIdOrderOnce()
 {
     QVERIFY(FtpPeerProcess::PutFile(m_local, "current.zip", m_files.value("current.zip")));
@@ -185,16 +176,16 @@ void TestFtpFileDownLoad::destructionMidTransferJoinsAndCleansUp()
 {
     QFile::remove(m_local + "/slow.zip");
     const QString address = QStringLiteral("ftp://127.0.0.1:%1/update/ApplyTool").arg(m_server->Port());
+    const int threadsBefore = ProcessThreadCount();
     auto down = std::make_unique<FtpFileDownLoad>(m_local, address);
-    EndCount queueEnded(down.get());
-    EndCount progressEnded(down->Manager());
     ProgressRecord progress(down.get());
     down->AddDownloadFile(20, "slow.zip", QString());
     QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty(), kWaitMs);
     QVERIFY(progress.calls.last().at(1).toLongLong() < m_files.value("slow.zip").size());
+    QVERIFY(ProcessThreadCount() >= threadsBefore + 2); // the queue and the progress thread
     down.reset();
-    QTRY_COMPARE(queueEnded.count, 1);
-    QTRY_COMPARE(progressEnded.count, 1);
+    // Both are joined before the destructor returns.
+    QCOMPARE(ProcessThreadCount(), threadsBefore);
     QVERIFY(!QFileInfo::exists(m_local + "/slow.zip"));
 }
 

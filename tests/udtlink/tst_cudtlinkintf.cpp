@@ -1,4 +1,5 @@
 #include "cudtlinkintf.h"
+#include "threadcount.h"
 #include "udtroompeer.h"
 
 #include <QElapsedTimer>
@@ -413,18 +414,15 @@ void TestUdtLinkIntf::lastUserStopsUdtThreads()
 {
     // UDT's collector and queue threads must be gone once the last user is:
     // left running, they walk the library's globals as those go down at exit.
-    const auto threadCount = [] {
-        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
-    };
-    const int before = threadCount();
+    const int before = ProcessThreadCount();
     {
         RecordingOwner owner;
         CUdtLinkIntf link(&owner, FastTimings());
         QVERIFY(link.AddConnect(kLoopback, CUdtLinkIntf::GetFreeLocalPort(), 0));
         // The connect thread and, once the socket is bound, its two queue threads.
-        QTRY_VERIFY_WITH_TIMEOUT(threadCount() >= before + 3, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ProcessThreadCount() >= before + 3, 5000);
     }
-    QCOMPARE(threadCount(), before);
+    QCOMPARE(ProcessThreadCount(), before);
 }
 
 QTEST_GUILESS_MAIN(TestUdtLinkIntf)
