@@ -23,5 +23,8 @@ public:
     bool nativeEventFilter(const QByteArray &eventType, void *message, long *result) override;
 
 private:
+    /** @brief The back end's reading of an event the gate let through. */
+    Q_DECL_COLD_FUNCTION bool Claim(const QByteArray &eventType, void *message);
+
     MyGlobalShortCut *m_owner = nullptr;
 };

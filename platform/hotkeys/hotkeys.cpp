@@ -8,13 +8,10 @@
 namespace {
 
 IHotKeyBackend *g_current = nullptr;
+const HotKeyEventGate g_admitAll;
 
-} // namespace
-
-IHotKeyBackend &HotKeys::Current()
+IHotKeyBackend &DefaultBackend()
 {
-    if (g_current)
-        return *g_current;
     static InProcessHotKeyRegistry inProcess;
     if (QX11Info::isPlatformX11()) {
         static X11HotKeyBackend x11;
@@ -23,7 +20,22 @@ IHotKeyBackend &HotKeys::Current()
     return inProcess;
 }
 
+} // namespace
+
+const HotKeyEventGate *HotKeys::g_currentGate = &g_admitAll;
+
+IHotKeyBackend &HotKeys::Current()
+{
+    if (g_current)
+        return *g_current;
+    IHotKeyBackend &backend = DefaultBackend();
+    g_currentGate = &backend.Gate();
+    return backend;
+}
+
 void HotKeys::SetCurrent(IHotKeyBackend *backend)
 {
     g_current = backend;
+    // The default is chosen again at its next use; until then every event is let through to it.
+    g_currentGate = backend ? &backend->Gate() : &g_admitAll;
 }

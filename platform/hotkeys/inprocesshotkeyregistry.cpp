@@ -4,6 +4,11 @@
 
 #include <algorithm>
 
+InProcessHotKeyRegistry::InProcessHotKeyRegistry()
+{
+    m_gate.typeSize = int(qstrlen(kEventType));
+}
+
 bool InProcessHotKeyRegistry::Register(HotKeyPair pair)
 {
     attempts.append(pair);

@@ -18,6 +18,8 @@ public:
     /** @brief The native event type of a press; the message is a HotKeyPair. */
     static constexpr const char *kEventType = "zq_hotkey_pair";
 
+    InProcessHotKeyRegistry();
+
     bool Register(HotKeyPair pair) override;
     bool Unregister(HotKeyPair pair) override;
     bool PressedPair(const QByteArray &eventType, void *message, HotKeyPair *pair, bool *passOn) override;

@@ -5,6 +5,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cstddef>
 #include <cstdlib>
 
 namespace {
@@ -64,11 +65,32 @@ template <typename T> struct Reply
 
 } // namespace
 
-X11HotKeyBackend::X11HotKeyBackend() = default;
+X11HotKeyBackend::X11HotKeyBackend()
+{
+    UpdateGate();
+}
 
 X11HotKeyBackend::X11HotKeyBackend(xcb_connection_t *connection, quint32 rootWindow)
     : m_connection(connection), m_root(rootWindow), m_ownConnectionChosen(true)
 {
+    UpdateGate();
+}
+
+void X11HotKeyBackend::UpdateGate()
+{
+    HotKeyEventGate gate;
+    gate.typeSize = int(qstrlen("xcb_generic_event_t"));
+    gate.kindOffset = int(offsetof(xcb_generic_event_t, response_type));
+    gate.kindMask = 0x7f; // without the bit of events sent by another client
+    HotKeyEventGate::Set(gate.kinds, XCB_KEY_PRESS);
+    HotKeyEventGate::Set(gate.kinds, XCB_MAPPING_NOTIFY);
+    gate.keyKind = XCB_KEY_PRESS;
+    gate.keyOffset = int(offsetof(xcb_key_press_event_t, detail));
+    // The server reports only keys grabbed here (or typed into this program's windows, which
+    // are no hot key unless grabbed).
+    for (const Grab &grab : qAsConst(m_grabs))
+        HotKeyEventGate::Set(gate.keys, grab.keycode);
+    m_gate = gate;
 }
 
 // Grabs still held at destruction end with the connection; the application's
@@ -269,6 +291,7 @@ bool X11HotKeyBackend::Register(HotKeyPair pair)
         return false;
     }
     m_grabs.insert(pair, Grab{keycode, modifiers});
+    UpdateGate();
     return true;
 }
 
@@ -279,6 +302,7 @@ bool X11HotKeyBackend::Unregister(HotKeyPair pair)
         return false;
     const Grab grab = it.value();
     m_grabs.erase(it);
+    UpdateGate();
     Ungrab(grab);
     return true;
 }

@@ -65,6 +65,7 @@ private:
     };
 
     void LoadKeyMap();
+    void UpdateGate();
     QVector<quint16> LockVariants();
     void Ungrab(const Grab &grab);
 

@@ -85,6 +85,7 @@ private slots:
     void defaults_registerAndKeyZeroActivatesWithAndWithoutNumLock();
     void grabbedByAnotherClient_isConflict();
     void logout_leavesNoGrabAndNextLoginRegistersAgain();
+    void gate_admitsOnlyGrabbedKeysAndKeymapChanges();
 
 private:
     std::unique_ptr<MainWindow> MakeWindow()
@@ -209,4 +210,47 @@ void TestManageHotKeyX11::logout_leavesNoGrabAndNextLoginRegistersAgain()
 }
 
 QTEST_MAIN(TestManageHotKeyX11)
+
+void TestManageHotKeyX11::gate_admitsOnlyGrabbedKeysAndKeymapChanges()
+{
+    OtherClient other;
+    QVERIFY(other.keys);
+    const QByteArray type("xcb_generic_event_t");
+    const quint8 q =
+        X11HotKeyBackend::KeycodeOf(other.keys->Map(), X11HotKeyBackend::KeysymOfVirtualKey(0x51));
+    const quint8 w =
+        X11HotKeyBackend::KeycodeOf(other.keys->Map(), X11HotKeyBackend::KeysymOfVirtualKey(0x57));
+    QVERIFY(q != 0 && w != 0 && q != w);
+    const auto press = [](quint8 kind, quint8 keycode) {
+        xcb_key_press_event_t event{};
+        event.response_type = kind;
+        event.detail = keycode;
+        return event;
+    };
+    xcb_key_press_event_t qPress = press(XCB_KEY_PRESS, q);
+    xcb_key_press_event_t qSent = press(XCB_KEY_PRESS | 0x80, q); // sent by another client
+    xcb_key_press_event_t wPress = press(XCB_KEY_PRESS, w);
+    xcb_key_press_event_t qRelease = press(XCB_KEY_RELEASE, q);
+    xcb_key_press_event_t motion = press(XCB_MOTION_NOTIFY, q);
+    xcb_key_press_event_t mapping = press(XCB_MAPPING_NOTIFY, 0);
+    const HotKeyEventGate &gate = other.keys->Gate();
+
+    QVERIFY(!gate.Admits(type, &qPress)); // nothing grabbed yet
+    QVERIFY(gate.Admits(type, &mapping)); // the keyboard map is read again after a change
+    QVERIFY(other.keys->Register({0x51, 3}));
+    QVERIFY(gate.Admits(type, &qPress));
+    QVERIFY(gate.Admits(type, &qSent));
+    QVERIFY(!gate.Admits(type, &wPress));
+    QVERIFY(!gate.Admits(type, &qRelease));
+    QVERIFY(!gate.Admits(type, &motion));
+    QVERIFY(!gate.Admits(QByteArray("zq_hotkey_pair"), &qPress));
+    QVERIFY(!gate.Admits(type, nullptr));
+    // Every press the gate lets through is one the back end reads as a combination.
+    HotKeyPair pair;
+    QVERIFY(other.keys->PressedPair(type, &qPress, &pair, nullptr));
+    QCOMPARE(pair.virtualKey, 0x51u);
+    QVERIFY(other.keys->Unregister({0x51, 3}));
+    QVERIFY(!gate.Admits(type, &qPress));
+}
+
 #include "tst_managehotkeyx11.moc"
