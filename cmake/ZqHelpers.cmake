@@ -36,17 +36,13 @@ set(ZQ_SANITIZER_DIR "${CMAKE_SOURCE_DIR}/tests/sanitizer")
 
 # Environment every test runs with: no display, sanitizer settings and the
 # checked-in suppressions for findings inside third-party libraries.
-# ThreadSanitizer checks every access our own code makes; what libraries not
-# built with it (Qt, libudt, protobuf, SQLite) do inside themselves under
-# their own locks, which it cannot see, it leaves to them
-# (ignore_noninstrumented_modules): neither side of such a report is ours.
 set(ZQ_TEST_ENV
   "QT_QPA_PLATFORM=offscreen"
   "QT_LOGGING_RULES=qt.qpa.*=false"
   "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=0"
   "LSAN_OPTIONS=suppressions=${ZQ_SANITIZER_DIR}/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${ZQ_SANITIZER_DIR}/ubsan.supp"
-  "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=${ZQ_SANITIZER_DIR}/tsan.supp")
+  "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${ZQ_SANITIZER_DIR}/tsan.supp")
 
 # zq_add_test(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>])
 # Builds one Qt Test executable and registers it with ctest. Each run gets a
