@@ -481,6 +481,29 @@ private slots:
         QVERIFY(!room.panel->MakeImageHtml(1, plain, 0));
     }
 
+    // A picture shown before ZqClient downloaded it is drawn once its file arrives.
+    void aPictureDownloadedLaterIsDrawnOnRefresh()
+    {
+        Room room;
+        const QString pic = QString::fromLatin1(ChatFolderTokens::kPictureFolder);
+        room.panel->ShowRecvChatMsg(kOther,
+                                    QStringLiteral("<a href=\"file:///%1/late.png\"><img src=\"%1/late.png\" "
+                                                   "title=\"双击可查看原图片\"/></a>")
+                                        .arg(pic),
+                                    0, false);
+        const QUrl url(room.Images() + QStringLiteral("/late.png"));
+        QTextDocument *document = room.panel->PublicBox()->document();
+        const auto shown = [&] {
+            const QVariant picture = document->resource(QTextDocument::ImageResource, url);
+            return picture.userType() == QMetaType::QPixmap ? picture.value<QPixmap>().toImage()
+                                                            : picture.value<QImage>();
+        };
+        QVERIFY(shown().size() != QSize(40, 30)); // drawn as the placeholder
+        PictureFile(room.Images(), "late.png", 40, 30);
+        room.panel->RefreshChatView();
+        QCOMPARE(shown().size(), QSize(40, 30));
+    }
+
     void notifyTextAndMagicFaceLines()
     {
         Room room;
