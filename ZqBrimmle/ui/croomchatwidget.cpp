@@ -937,7 +937,9 @@ QString CRoomChatWidget::DisplayName(const QString &id) const
 {
     if (!m_mainWindow)
         return QString();
-    return m_mainWindow->GetRoomUserInfo(id).DisplayName();
+    // A user without a member record (the own user before the server listed him) shows as his id.
+    const QString card = m_mainWindow->GetRoomUserInfo(id).roomCard;
+    return card.isEmpty() ? id : card;
 }
 
 void CRoomChatWidget::ConvertChatHtml(bool compress, QString &html)

@@ -196,7 +196,9 @@ private slots:
         room.Input()->setPlainText(QStringLiteral("大家好"));
         QTest::keyClick(room.Input(), Qt::Key_Return);
         QCOMPARE(room.Chat().size(), 1);
-        QVERIFY(room.panel->PublicBox()->toPlainText().contains(QStringLiteral("大家好")));
+        // The own user has no member record here: his line shows his id.
+        QVERIFY2(room.panel->PublicBox()->toPlainText().contains(kOwn + QStringLiteral(" ：大家好")),
+                 qPrintable(room.panel->PublicBox()->toPlainText()));
         QVERIFY(room.Input()->toPlainText().isEmpty());
         // A second send within the spacing is ignored and the text stays.
         room.Input()->setPlainText(QStringLiteral("again"));
