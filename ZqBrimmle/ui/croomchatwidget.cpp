@@ -18,6 +18,7 @@
 #include "chatmarkupsanitizer.h"
 #include "chattextconvert.h"
 #include "facewidget.h"
+#include "picturefile.h"
 #include "cfoucedelegate.h"
 #include "showpictruedialog.h"
 #include "textgif.h"
@@ -40,6 +41,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextBlockFormat>
@@ -138,6 +140,38 @@ ChatFolders BrimleKitOwner::GetChatFolders() const
     folders.faceFolder = ChatFolders::DefaultFaceFolder();
     return folders;
 }
+
+namespace {
+
+/**
+ * A picture drawn before ZqClient downloaded it was drawn as the placeholder,
+ * which the box's document keeps for that name: the pictures of the Images
+ * folder whose file can now be read are read again.
+ */
+void ReloadArrivedPictures(TextGif *box, const QString &imagesFolder)
+{
+    if (imagesFolder.isEmpty())
+        return;
+    QSet<QString> names;
+    for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat())
+                names.insert(format.toImageFormat().name());
+        }
+    }
+    for (const QString &name : qAsConst(names)) {
+        if (!name.startsWith(imagesFolder + QLatin1Char('/')))
+            continue;
+        if (!QFileInfo::exists(name))
+            continue;
+        const QImage image = PictureFile::ReadImage(name);
+        if (!image.isNull())
+            box->document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    }
+}
+
+} // namespace
 
 // ---- construction -----------------------------------------------------------
 
@@ -903,7 +937,9 @@ QString CRoomChatWidget::DisplayName(const QString &id) const
 {
     if (!m_mainWindow)
         return QString();
-    return m_mainWindow->GetRoomUserInfo(id).DisplayName();
+    // A user without a member record (the own user before the server listed him) shows as his id.
+    const QString card = m_mainWindow->GetRoomUserInfo(id).roomCard;
+    return card.isEmpty() ? id : card;
 }
 
 void CRoomChatWidget::ConvertChatHtml(bool compress, QString &html)
@@ -1024,7 +1060,9 @@ void CRoomChatWidget::autoScroll()
 
 void CRoomChatWidget::RefreshChatView()
 {
+    const QString images = Folders().imagesPath;
     for (TextGif *box : {m_manager, m_public}) {
+        ReloadArrivedPictures(box, images);
         box->setLineWrapColumnOrWidth(box->lineWrapColumnOrWidth());
         box->document()->markContentsDirty(0, box->document()->characterCount());
         box->moveCursor(QTextCursor::End);

@@ -196,7 +196,9 @@ private slots:
         room.Input()->setPlainText(QStringLiteral("大家好"));
         QTest::keyClick(room.Input(), Qt::Key_Return);
         QCOMPARE(room.Chat().size(), 1);
-        QVERIFY(room.panel->PublicBox()->toPlainText().contains(QStringLiteral("大家好")));
+        // The own user has no member record here: his line shows his id.
+        QVERIFY2(room.panel->PublicBox()->toPlainText().contains(kOwn + QStringLiteral(" ：大家好")),
+                 qPrintable(room.panel->PublicBox()->toPlainText()));
         QVERIFY(room.Input()->toPlainText().isEmpty());
         // A second send within the spacing is ignored and the text stays.
         room.Input()->setPlainText(QStringLiteral("again"));
@@ -479,6 +481,29 @@ private slots:
                  qPrintable(room.panel->PublicBox()->PictureList().join(QLatin1Char(','))));
         QString plain = QStringLiteral("<p>plain</p>");
         QVERIFY(!room.panel->MakeImageHtml(1, plain, 0));
+    }
+
+    // A picture shown before ZqClient downloaded it is drawn once its file arrives.
+    void aPictureDownloadedLaterIsDrawnOnRefresh()
+    {
+        Room room;
+        const QString pic = QString::fromLatin1(ChatFolderTokens::kPictureFolder);
+        room.panel->ShowRecvChatMsg(kOther,
+                                    QStringLiteral("<a href=\"file:///%1/late.png\"><img src=\"%1/late.png\" "
+                                                   "title=\"双击可查看原图片\"/></a>")
+                                        .arg(pic),
+                                    0, false);
+        const QUrl url(room.Images() + QStringLiteral("/late.png"));
+        QTextDocument *document = room.panel->PublicBox()->document();
+        const auto shown = [&] {
+            const QVariant picture = document->resource(QTextDocument::ImageResource, url);
+            return picture.userType() == QMetaType::QPixmap ? picture.value<QPixmap>().toImage()
+                                                            : picture.value<QImage>();
+        };
+        QVERIFY(shown().size() != QSize(40, 30)); // drawn as the placeholder
+        PictureFile(room.Images(), "late.png", 40, 30);
+        room.panel->RefreshChatView();
+        QCOMPARE(shown().size(), QSize(40, 30));
     }
 
     void notifyTextAndMagicFaceLines()

@@ -2,18 +2,22 @@
 // against the room-list peer (TCP), the Brimle peer (UDT) and ZqClient's own
 // receiver of the window-message link: what the room shows once the servers
 // filled it, and the member's leave flow end to end.
+#include "ui/croomchatwidget.h"
 #include "ui/croomuserslistwidget.h"
 #include "ui/cshowpubtalk.h"
 #include "ui/czqbrimle.h"
 #include "ui/ipromptrunner.h"
 #include "ui/mainwindow.h"
 
+#include "core/cbuildmsgtosever.h"
 #include "core/zqroombaseinfo.h"
 
 #include "ZqClient/core/recwindowsmessage.h"
+#include "pbwire.h"
 #include "recordingdesktopplatform.h"
 #include "recordingwinmsgmainwindow.h"
 #include "tarnelpeer.h"
+#include "textgif.h"
 #include "udtroompeer.h"
 #include "utility.h"
 
@@ -156,6 +160,42 @@ private slots:
             m_client.calls.contains(QStringLiteral("BrimleExit|%1|%2").arg(kRoom).arg(kOwn)), 20000);
         QTRY_VERIFY(!m_room->isVisible());
         QCOMPARE(w->GetAllUserNum(), 1); // the window itself is not emptied, only the table on disk
+    }
+
+    // The chat missed while away: request 74 (on the wire 27) for the room chat, answered with one 4170 a
+    // message; this room's messages of other members show in order, the rest not.
+    void missedChatShowsInOrder()
+    {
+        ZqBrimle::MainWindow *w = m_room->GetMainWindow();
+        const auto record = [](quint32 room, const QByteArray &sender, const QByteArray &text,
+                               quint32 version) {
+            return UdtRoomPeer::ChatRecord(room, sender, 0, 0, "<<*" + text + "</p>", "2026-12-14 20:00:00",
+                                           version);
+        };
+        m_brimle->SetOfflineChat({record(kRoom, "700001", "第一条", 5), record(9999, "700002", "别的群", 6),
+                                  record(kRoom, kOwn.toUtf8(), "自己说的", 7),
+                                  record(kRoom, "700003", "第二条", 8)});
+        CBuildMsgToSever::BuildGetOfflineMsgReq(E_MODULE_ROOMCHAT, kRoom, kOwn,
+                                                QStringLiteral("2026-12-13 08:00:00"), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(m_brimle->ReceivedOfType(UdtRoomPeer::kOfflineChatCommand).size(), 1,
+                                  20000);
+        const PbReader request(m_brimle->ReceivedOfType(UdtRoomPeer::kOfflineChatCommand).first().body);
+        QVERIFY(request.ok());
+        QCOMPARE(request.number(1), quint64(kRoom));
+        QCOMPARE(request.text(2), kOwn.toUtf8());
+        QVERIFY(request.has(3) && request.text(3).isEmpty());
+        QVERIFY(request.has(4) && request.number(4) == 0);
+        QCOMPARE(request.text(5), QByteArray("2026-12-13 08:00:00"));
+        QCOMPARE(request.number(6), quint64(4));
+
+        const TextGif *box = w->RoomChat()->PublicBox();
+        QTRY_VERIFY_WITH_TIMEOUT(box->toPlainText().contains(QStringLiteral("第二条")), 20000);
+        const QString text = box->toPlainText();
+        QVERIFY2(text.indexOf(QStringLiteral("第一条")) >= 0 &&
+                     text.indexOf(QStringLiteral("第一条")) < text.indexOf(QStringLiteral("第二条")),
+                 qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("别的群")));
+        QVERIFY(!text.contains(QStringLiteral("自己说的")));
     }
 };
 

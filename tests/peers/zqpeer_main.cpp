@@ -419,25 +419,29 @@ void ServeDemoBrimleRoom(UdtRoomPeer &brimle, QCoreApplication &app)
             for (int i = 0; i < 3; ++i)
                 brimle.Push(65567, UdtRoomPeer::StateNotice(kDemoRoom, members.at(i), 0));
             qInfo() << "zqpeer: demo room" << kDemoRoom << "members joined";
-            // Room chat (65596, compressed paragraphs, the face folder as its marker): a member's
-            // line with a face on the public channel and a manager's line on the manager channel.
+            // Room chat (notice 65596, on the wire 65549; compressed paragraphs, the face folder as
+            // its marker): a member's line with a face on the public channel and a manager's line on
+            // the manager channel.
             const QByteArray face = "$E11D2F81BD0E4577872325A102FDABF233090A0F283B4235B45438CD49101365@";
-            brimle.Push(65596, UdtRoomPeer::ChatRecord(kDemoRoom, members.at(0), 0, 0,
-                                                       "<<*今晚云海乐我看好 07 12 25 <img src=\"" + face +
-                                                           "/fsmile.gif\" /></p>",
-                                                       "2026-12-15 20:00:00", 1));
-            brimle.Push(65596, UdtRoomPeer::ChatRecord(kDemoRoom, members.at(1), 0, 1,
-                                                       "<<*管理团队：开奖前十分钟停止讨论号码</p>",
-                                                       "2026-12-15 20:01:00", 2));
+            brimle.Push(UdtRoomPeer::kChatNotice,
+                        UdtRoomPeer::ChatRecord(kDemoRoom, members.at(0), 0, 0,
+                                                "<<*今晚云海乐我看好 07 12 25 <img src=\"" + face +
+                                                    "/fsmile.gif\" /></p>",
+                                                "2026-12-15 20:00:00", 1));
+            brimle.Push(UdtRoomPeer::kChatNotice,
+                        UdtRoomPeer::ChatRecord(kDemoRoom, members.at(1), 0, 1,
+                                                "<<*管理团队：开奖前十分钟停止讨论号码</p>",
+                                                "2026-12-15 20:01:00", 2));
             qInfo() << "zqpeer: demo room" << kDemoRoom << "chat said";
         });
     });
     watch->start(200);
-    // The member's own chat requests (60), one log line each, for the demo step to wait on.
+    // The member's own chat requests (60, on the wire 13), one log line each, for the demo step to
+    // wait on.
     auto *chat = new QTimer(&app);
     QObject::connect(chat, &QTimer::timeout, &app, [&brimle] {
         static int said = 0;
-        const QList<UdtRoomPeer::Received> requests = brimle.ReceivedOfType(60);
+        const QList<UdtRoomPeer::Received> requests = brimle.ReceivedOfType(UdtRoomPeer::kChatCommand);
         for (; said < requests.size(); ++said)
             qInfo() << "zqpeer: demo room chat request 60 of" << requests.at(said).body.size() << "bytes";
     });

@@ -2,6 +2,8 @@
 
 #include "pbwire.h"
 
+#include <QDateTime>
+
 #include <udt/udt.h>
 
 #include <arpa/inet.h>
@@ -270,6 +272,10 @@ void UdtRoomPeer::Answer(int socket, const Received &msg)
     if (m_brimle) {
         const PbReader request(msg.body);
         if (msg.type == 1) {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_socketRooms[socket] = quint32(request.number(1));
+            }
             if (m_withholdConnect)
                 return;
             const QByteArray body = PbWriter()
@@ -286,6 +292,8 @@ void UdtRoomPeer::Answer(int socket, const Received &msg)
                 SendOn(socket, frame);
             return;
         }
+        if (AnswerRoomChat(socket, msg))
+            return;
         QByteArray body;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -447,4 +455,70 @@ QByteArray UdtRoomPeer::UploadNotice(quint32 roomId, const QByteArray &uploaderI
 QByteArray UdtRoomPeer::CommonAnswer(quint32 result, quint32 roomId, const QByteArray &userId)
 {
     return PbWriter().varint(1, result).varint(2, roomId).bytes(3, userId).data();
+}
+
+void UdtRoomPeer::SetOfflineChat(const QList<QByteArray> &records)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_offlineChat = records;
+}
+
+void UdtRoomPeer::SendToRoom(quint32 roomId, int except, const QByteArray &frame)
+{
+    std::vector<int> members;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto &entry : m_buffers) {
+            const auto room = m_socketRooms.find(entry.first);
+            if (entry.first != except && room != m_socketRooms.end() && room->second == roomId)
+                members.push_back(entry.first);
+        }
+    }
+    for (int s : members)
+        SendOn(s, frame);
+}
+
+bool UdtRoomPeer::AnswerRoomChat(int socket, const Received &msg)
+{
+    const PbReader request(msg.body);
+    if (msg.type == kChatCommand) {
+        // 1 room, 2 sender, 3 type, 4 channel, 5 message; the answer: 1 result, 2 room, 3 user id.
+        const quint32 roomId = quint32(request.number(1));
+        const quint32 result = m_chatResult;
+        SendOn(socket,
+               BrimleFrame(4096 + kChatCommand, msg.sequence, CommonAnswer(result, roomId, request.text(2))));
+        if (result != 0 || !request.ok())
+            return true;
+        const QByteArray sendTime =
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8();
+        SendToRoom(
+            roomId, socket,
+            BrimleFrame(kChatNotice, 0,
+                        ChatRecord(roomId, request.text(2), quint32(request.number(3)),
+                                   quint32(request.number(4)), request.text(5), sendTime, ++m_chatVersion)));
+        return true;
+    }
+    if (msg.type == kPictureDoneCommand) {
+        // 1 room, 2 uploader, 3 MD5 text, 4 file name: the same fields go to the room's other members.
+        const quint32 roomId = quint32(request.number(1));
+        SendOn(socket, BrimleFrame(4096 + kPictureDoneCommand, msg.sequence,
+                                   CommonAnswer(0, roomId, request.text(2))));
+        if (request.ok())
+            SendToRoom(roomId, socket,
+                       BrimleFrame(kPictureNotice, 0,
+                                   UploadNotice(roomId, request.text(2), request.text(3), request.text(4))));
+        return true;
+    }
+    if (msg.type == kOfflineChatCommand) {
+        // One answer per missed message, under the request's sequence number.
+        QList<QByteArray> records;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            records = m_offlineChat;
+        }
+        for (const QByteArray &record : records)
+            SendOn(socket, BrimleFrame(4096 + kOfflineChatCommand, msg.sequence, record));
+        return true;
+    }
+    return false;
 }

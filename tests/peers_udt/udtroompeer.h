@@ -152,6 +152,21 @@ public:
                                    const QByteArray &name);
     /** @brief A common answer: 1 result, 2 room, 3 user id. */
     static QByteArray CommonAnswer(quint32 result, quint32 roomId, const QByteArray &userId);
+    // The room chat on the wire: requests 60, 61 and 74 travel as 13, 14 and 27 (answers 4096 + those,
+    // so 4156 and 4170 are 4109 and 4123); notices 65596 and 65597 as 65549 and 65550.
+    static constexpr quint32 kChatCommand = 13;
+    static constexpr quint32 kPictureDoneCommand = 14;
+    static constexpr quint32 kOfflineChatCommand = 27;
+    static constexpr quint32 kChatNotice = 65549;
+    static constexpr quint32 kPictureNotice = 65550;
+    /**
+     * @brief Brimle dialect: a chat request (13) is answered with @p result; with 0 it is relayed as a chat
+     * notice (65549) to the other connections of the sender's room, with the peer's time as send time and
+     * a version that rises from 1. A picture notice (14) is relayed as 65550 to the same connections.
+     */
+    void SetChatResult(quint32 result) { m_chatResult = result; }
+    /** @brief Brimle dialect: the chat records an offline request (27) is answered with, one answer each. */
+    void SetOfflineChat(const QList<QByteArray> &records);
 
     /** @brief Everything received so far, in arrival order. */
     QList<Received> ReceivedMessages() const;
@@ -189,6 +204,10 @@ private:
     void SendDue();
     void Later(int socket, const QByteArray &bytes, qint64 dueMs);
     void Answer(int socket, const Received &msg);
+    /** @brief The room chat's commands (13, 14, 27); false for any other. */
+    bool AnswerRoomChat(int socket, const Received &msg);
+    /** @brief Sends @p frame on every open connection of @p roomId but @p except. */
+    void SendToRoom(quint32 roomId, int except, const QByteArray &frame);
 
     std::atomic<bool> m_answering{true};
     std::atomic<quint32> m_connectResult{0};
@@ -197,6 +216,8 @@ private:
     std::atomic<bool> m_withholdConnect{false};
     std::atomic<int> m_receivedCount{0};
     std::atomic<bool> m_recording{true};
+    std::atomic<quint32> m_chatResult{0};
+    std::atomic<quint32> m_chatVersion{0};
     // Guarded by the loop's mutex, as its connections are.
     QList<Received> m_received;
     struct Paced
@@ -218,4 +239,6 @@ private:
     quint32 m_memberListResult = 0;
     quint32 m_memberListExtra = 0;
     int m_memberListCut = -1;
+    std::map<int, quint32> m_socketRooms; // connection -> room of its connect request
+    QList<QByteArray> m_offlineChat;
 };

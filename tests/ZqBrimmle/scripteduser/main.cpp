@@ -4,19 +4,32 @@
 //   leave   presses btnSysMenu, picks "退出该群" in the menu and answers OK
 //   cancel  the same, answering Cancel
 //   report  "report: shown" or "report: hidden" for the room window
+//   say TEXT|PICTURE   in the room chat: pastes TEXT into the input, opens the face picker
+//           with its button and picks the fourth face, adds the picture file PICTURE and
+//           presses Return; then "said"
+//   member ID          "member: " and the name the room window shows for member ID
+//   public #rrggbb     "public: " and the public box's text (lines joined by " / "),
+//           "pictures: " and the sources of its pictures (tab between), then "colour: N", the pixels of
+//           that colour the public box shows
 // A child-process test drives the room as a user would, through the real
 // menu and prompt, where the shipped program cannot be driven without a
 // display.
 #include "ui/brimleapp.h"
 #include "ui/cpromptdlg.h"
+#include "ui/croomchatwidget.h"
 #include "ui/mainwindow.h"
+
+#include "facewidget.h"
+#include "textgif.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSocketNotifier>
+#include <QTextBlock>
 #include <QTimer>
 #include <QtTest>
 
@@ -86,6 +99,16 @@ private:
                                               : QStringLiteral("report: hidden"));
             return;
         }
+        if (order.startsWith("member ")) {
+            Say(QStringLiteral("member: ") +
+                (window ? window->GetRoomUserInfo(QString::fromUtf8(order.mid(7))).DisplayName()
+                        : QString()));
+            return;
+        }
+        if (order.startsWith("say ") || order.startsWith("public ")) {
+            Chat(window ? window->findChild<CRoomChatWidget *>() : nullptr, QString::fromUtf8(order));
+            return;
+        }
         if (order != "leave" && order != "cancel") {
             Say(QStringLiteral("unknown order: ") + QString::fromUtf8(order));
             return;
@@ -100,6 +123,52 @@ private:
         m_look.start();
         // The click runs the menu's loop: it must not block the order reader's own call.
         QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+    }
+
+    void Chat(CRoomChatWidget *chat, const QString &order)
+    {
+        if (!chat) {
+            Say(QStringLiteral("no room chat"));
+            return;
+        }
+        const QString argument = order.section(QLatin1Char(' '), 1);
+        if (order.startsWith(QLatin1String("public "))) {
+            TextGif *box = chat->PublicBox();
+            Say(QStringLiteral("public: ") +
+                box->toPlainText().replace(QLatin1Char('\n'), QLatin1String(" / ")));
+            QStringList pictures;
+            for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next())
+                for (auto it = block.begin(); !it.atEnd(); ++it)
+                    if (it.fragment().charFormat().isImageFormat())
+                        pictures << it.fragment().charFormat().toImageFormat().name();
+            Say(QStringLiteral("pictures: ") + pictures.join(QLatin1Char('\t')));
+            const QImage shown = box->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QRgb wanted = QColor(argument).rgb();
+            int count = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    count += shown.pixel(x, y) == wanted ? 1 : 0;
+            Say(QStringLiteral("colour: %1").arg(count));
+            return;
+        }
+        TextGif *input = chat->InputBox();
+        input->setFocus();
+        input->insertPlainText(argument.section(QLatin1Char('|'), 0, 0));
+        auto *faceButton = chat->findChild<QPushButton *>(QStringLiteral("pushButtonFace"));
+        if (faceButton)
+            QTest::mouseClick(faceButton, Qt::LeftButton);
+        FaceWidget *picker = chat->FacePopup();
+        if (!faceButton || !picker || !picker->isVisible()) {
+            Say(QStringLiteral("no face picker"));
+            return;
+        }
+        picker->faceShow(0, 3);
+        if (!chat->InsertPictureFile(argument.section(QLatin1Char('|'), 1))) {
+            Say(QStringLiteral("picture not taken"));
+            return;
+        }
+        QTest::keyClick(input, Qt::Key_Return);
+        Say(input->toPlainText().isEmpty() ? QStringLiteral("said") : QStringLiteral("not said"));
     }
 
     void Look()

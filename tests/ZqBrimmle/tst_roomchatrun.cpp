@@ -1,0 +1,310 @@
+// Two ZqBrimle programs in one room of the Brimle peer, each a child process
+// with a scripted user inside and a home of its own, and each with ZqClient's
+// end of the window-message link in this process. This test plays ZqClient's
+// part in moving the room pictures: it answers the upload by telling A's
+// program the picture is up, and B's download by writing the picture into B's
+// Images folder. What B's user sees is what his program reports.
+#include "core/chandledbchat.h"
+
+#include "ZqClient/core/recwindowsmessage.h"
+#include "chatfoldertokens.h"
+#include "pbwire.h"
+#include "recordingwinmsgmainwindow.h"
+#include "sqlfilecheck.h"
+#include "tarnelpeer.h"
+#include "udtroompeer.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kA = QStringLiteral("300100201");
+const QString kB = QStringLiteral("300100202");
+const QString kCardA = QStringLiteral("阿明");
+constexpr quint32 kRoom = 8001;
+const QByteArray kPassPhrase = "1732050807568877";
+const QString kLine = QStringLiteral("大家好，今晚一起看开奖！");
+// The colour of the picture A sends, which nothing else in the chat shows.
+const QString kPictureColour = QStringLiteral("#1f9e5a");
+// Brimle commands on the wire: 50 base information, 58 public notes.
+constexpr quint32 kBaseInfo = 2, kPubNotes = 11;
+// The tokens the chat text carries in place of the face and picture folders.
+const QString kFaceMarker = QString::fromLatin1(ChatFolderTokens::kFaceFolder);
+const QString kPictureMarker = QString::fromLatin1(ChatFolderTokens::kPictureFolder);
+
+QStringList Arguments(const QString &own, quint16 brimlePort, quint16 listPort)
+{
+    return {own,         QString::number(kRoom),
+            "127.0.0.1", QString::number(brimlePort),
+            "房间",      "1",
+            "",          "2",
+            "0",         "0",
+            "0",         "3",
+            "me",        "0",
+            "2",         "0",
+            "127.0.0.1", QString::number(listPort),
+            "127.0.0.1", "0",
+            "0"};
+}
+
+/** One member's side: the program with its user, its home, and ZqClient's end of its link. */
+struct Side
+{
+    QString id;
+    QTemporaryDir appDir;
+    QTemporaryDir home;
+    RecordingMainWindow window;
+    std::unique_ptr<RecWindowsMessage> client;
+    std::unique_ptr<QProcess> process;
+    QStringList said;
+
+    QString UserFolder() const
+    {
+        return home.filePath(QStringLiteral("Documents/ZqClient Files/%1").arg(id));
+    }
+    QString Log() const
+    {
+        QFile file(appDir.filePath(QStringLiteral("Log/ZqBrimle_%1.log")
+                                       .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    QStringList Said()
+    {
+        const QString out = QString::fromUtf8(process->readAllStandardOutput());
+        said += out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return said;
+    }
+    QStringList CallsStartingWith(const QString &name) const
+    {
+        QStringList out;
+        for (const QString &call : window.calls)
+            if (call.startsWith(name + QLatin1Char('|')))
+                out << call;
+        return out;
+    }
+};
+
+} // namespace
+
+class TestRoomChatRun : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TarnelPeer> m_list;
+    std::unique_ptr<UdtRoomPeer> m_brimle;
+    std::unique_ptr<Side> m_a, m_b;
+
+    void Start(Side &side)
+    {
+        QVERIFY(side.appDir.isValid() && side.home.isValid());
+        const QString program = side.appDir.filePath(QStringLiteral("ZqBrimle"));
+        QVERIFY(QFile::copy(QStringLiteral(ZQ_BRIMLE_USER_PROGRAM), program));
+        // The program's face folder beside it, as the build puts it beside this test.
+        const QDir faces(QCoreApplication::applicationDirPath() + QStringLiteral("/face"));
+        QVERIFY(QDir().mkpath(side.appDir.filePath(QStringLiteral("face"))));
+        for (const QString &face : faces.entryList(QDir::Files))
+            QVERIFY(QFile::copy(faces.filePath(face), side.appDir.filePath(QStringLiteral("face/") + face)));
+        QVERIFY(!faces.isEmpty());
+        side.client = std::make_unique<RecWindowsMessage>(&side.window, side.id);
+        side.client->SetTickIntervalMs(10);
+        side.process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), side.home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), side.home.filePath(QStringLiteral(".config")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+        side.process->setProcessEnvironment(env);
+        side.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        side.process->start(program, Arguments(side.id, m_brimle->Port(), m_list->Port()));
+        QVERIFY(side.process->waitForStarted());
+    }
+
+    /** Gives @p side's user @p order and returns his answer: the rest of the first new line starting with
+     * @p prefix. */
+    QString Ask(Side &side, const QString &order, const QString &prefix)
+    {
+        const int before = side.Said().size();
+        side.process->write(order.toUtf8() + '\n');
+        QString answer;
+        const auto answered = [&] {
+            const QStringList lines = side.Said().mid(before);
+            for (const QString &line : lines)
+                if (line.startsWith(prefix)) {
+                    answer = line.mid(prefix.size());
+                    return true;
+                }
+            return false;
+        };
+        // A user who never answers fails the comparison the caller makes.
+        if (!QTest::qWaitFor(answered, 20000))
+            return QStringLiteral("<no answer to \"%1\">").arg(order);
+        return answer;
+    }
+
+    int Requests(quint32 command) const { return m_brimle->ReceivedOfType(command).size(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!qEnvironmentVariable("XDG_RUNTIME_DIR").isEmpty(),
+                 "the test needs its own XDG_RUNTIME_DIR");
+    }
+
+    void init()
+    {
+        m_list = std::make_unique<TarnelPeer>(kPassPhrase);
+        QVERIFY(m_list->Listen());
+        m_brimle = std::make_unique<UdtRoomPeer>();
+        m_brimle->SetBrimle(true);
+        m_brimle->SetAnswerBody(kBaseInfo, UdtRoomPeer::BaseInfoAnswer(kRoom, kA.toUtf8(), "彩票之家", 7));
+        QVERIFY(m_brimle->Start());
+        m_a = std::make_unique<Side>();
+        m_a->id = kA;
+        m_b = std::make_unique<Side>();
+        m_b->id = kB;
+    }
+
+    void cleanup()
+    {
+        for (Side *side : {m_a.get(), m_b.get()}) {
+            if (side && side->process && side->process->state() != QProcess::NotRunning) {
+                side->process->terminate();
+                if (!side->process->waitForFinished(10000))
+                    side->process->kill();
+                side->process->waitForFinished(10000);
+            }
+        }
+        m_a.reset();
+        m_b.reset();
+        m_brimle.reset();
+        m_list.reset();
+    }
+
+    void aLineWithAFaceAndAPictureReachesTheOtherMember()
+    {
+        // B's room database knows A by his card from an earlier visit.
+        {
+            CHandleDBChat db;
+            QVERIFY(db.DBConnect(CHandleDBChat::DatabasePathFor(m_b->UserFolder()), kRoom));
+            db.DBInsertBrimleUserInfo(kA, QStringLiteral("aming"), kCardA, QString(), 2, 0, 0, 0, 1,
+                                      QString(), 0, QString());
+            QVERIFY(db.Flush());
+        }
+        Start(*m_a);
+        Start(*m_b);
+        QTRY_VERIFY_WITH_TIMEOUT(m_a->client->PeerWindow() != 0 && m_b->client->PeerWindow() != 0, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(Requests(kPubNotes), 2, 20000);
+        QCOMPARE(Ask(*m_b, QStringLiteral("member ") + kA, QStringLiteral("member: ")), kCardA);
+
+        // A pastes the line, picks a face, adds a picture and presses Return.
+        QTemporaryDir source;
+        QImage picture(300, 200, QImage::Format_RGB32);
+        picture.fill(QColor(kPictureColour));
+        const QString file = source.filePath(QStringLiteral("a.png"));
+        QVERIFY(picture.save(file));
+        QCOMPARE(Ask(*m_a, QStringLiteral("say %1|%2").arg(kLine, file), QStringLiteral("said")), QString());
+
+        // ZqClient is asked to upload the Temp picture, and the server gets the line.
+        QTRY_COMPARE_WITH_TIMEOUT(m_a->CallsStartingWith(QStringLiteral("UploadRoomPicture")).size(), 1,
+                                  20000);
+        const QStringList upload =
+            m_a->CallsStartingWith(QStringLiteral("UploadRoomPicture")).first().split('|');
+        const QString name = upload.value(2);
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\{[0-9a-f-]{36}\\}\\.png$")).match(name).hasMatch(),
+                 qPrintable(upload.join('|')));
+        QCOMPARE(upload.value(3), m_a->UserFolder() + QStringLiteral("/Temp/") + name);
+        QTRY_COMPARE_WITH_TIMEOUT(Requests(UdtRoomPeer::kChatCommand), 1, 20000);
+        const PbReader chat(m_brimle->ReceivedOfType(UdtRoomPeer::kChatCommand).first().body);
+        QVERIFY(chat.ok());
+        QCOMPARE(chat.number(1), quint64(kRoom));
+        QCOMPARE(chat.text(2), kA.toUtf8());
+        QCOMPARE(chat.number(3), quint64(0));
+        QCOMPARE(chat.number(4), quint64(0));
+        QVERIFY(!chat.has(6) && !chat.has(7));
+        const QString sent = QString::fromUtf8(chat.text(5));
+        QVERIFY2(sent.contains(kLine) && sent.contains(kPictureMarker + QLatin1Char('/') + name) &&
+                     sent.contains(kFaceMarker + QLatin1Char('/')),
+                 qPrintable(sent));
+
+        // B sees the line under A's card, with the face from his own face folder; the picture is not there
+        // yet.
+        const QString colour = QStringLiteral("public ") + kPictureColour;
+        QTRY_VERIFY_WITH_TIMEOUT(Ask(*m_b, colour, QStringLiteral("public: ")).contains(kLine), 20000);
+        const QString shown = Ask(*m_b, colour, QStringLiteral("public: "));
+        QVERIFY2(shown.contains(kCardA + QStringLiteral(" ：")), qPrintable(shown));
+        QVERIFY(!shown.contains(kA));
+        const QStringList pictures = Ask(*m_b, colour, QStringLiteral("pictures: ")).split('\t');
+        const QString face =
+            QRegularExpression(QRegularExpression::escape(kFaceMarker) + QStringLiteral("/([^\" ]+)"))
+                .match(sent)
+                .captured(1);
+        QVERIFY(!face.isEmpty());
+        QVERIFY2(pictures.filter(QRegularExpression(QStringLiteral("^/.+/") +
+                                                    QRegularExpression::escape(face) + '$'))
+                         .size() == 1,
+                 qPrintable(pictures.join(' ')));
+        QVERIFY2(pictures.contains(m_b->UserFolder() + QStringLiteral("/Images/") + name),
+                 qPrintable(pictures.join(' ')));
+        QCOMPARE(Ask(*m_b, colour, QStringLiteral("colour: ")), QStringLiteral("0"));
+
+        // ZqClient has the picture up: A tells the server, which tells B.
+        const QString upPath = m_a->UserFolder() + QStringLiteral("/Temp/") + name;
+        QFile up(upPath);
+        QVERIFY(up.open(QIODevice::ReadOnly));
+        const QString md5 =
+            QString::fromLatin1(QCryptographicHash::hash(up.readAll(), QCryptographicHash::Md5).toHex());
+        m_a->client->SendRoomFileMessage(0, kRoom, name, kA, md5);
+        QTRY_COMPARE_WITH_TIMEOUT(Requests(UdtRoomPeer::kPictureDoneCommand), 1, 20000);
+        const PbReader done(m_brimle->ReceivedOfType(UdtRoomPeer::kPictureDoneCommand).first().body);
+        QCOMPARE(done.number(1), quint64(kRoom));
+        QCOMPARE(done.text(2), kA.toUtf8());
+        QCOMPARE(done.text(3), md5.toUtf8());
+        QCOMPARE(done.text(4), name.toUtf8());
+
+        // B's program asks ZqClient for the picture; once it lies in B's Images folder, B sees it.
+        const QString download =
+            QStringLiteral("DownloadRoomPicture|%1|%2|%3|%4").arg(kRoom).arg(name, kB, md5);
+        QTRY_COMPARE_WITH_TIMEOUT(m_b->CallsStartingWith(QStringLiteral("DownloadRoomPicture")),
+                                  QStringList{download}, 20000);
+        QVERIFY(QFile::copy(m_a->UserFolder() + QStringLiteral("/Images/") + name,
+                            m_b->UserFolder() + QStringLiteral("/Images/") + name));
+        m_b->client->SendWindowAnswer(0, kB, RecWindowsMessage::kMsgDownloadDone);
+        QTRY_VERIFY_WITH_TIMEOUT(Ask(*m_b, colour, QStringLiteral("colour: ")).toInt() > 1000, 20000);
+
+        // B stores the line as it came: A's compressed text, the server's time and version.
+        const QString database = m_b->UserFolder() + QStringLiteral("/data/DBBrimle.db");
+        const QString query = QStringLiteral("SELECT srczqid, destzqid, time, content, iPos, imsgver FROM "
+                                             "BrimleHistory_%1")
+                                  .arg(kRoom);
+        QTRY_COMPARE_WITH_TIMEOUT(QueryFile(database, query).size(), 1, 20000);
+        const QVariantList row = QueryFile(database, query).first();
+        QCOMPARE(row.value(0).toString(), kA);
+        QCOMPARE(row.value(1).toString(), QString::number(kRoom));
+        const QDateTime time =
+            QDateTime::fromString(row.value(2).toString(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        QVERIFY2(time.isValid() && qAbs(time.secsTo(QDateTime::currentDateTime())) < 600,
+                 qPrintable(row.value(2).toString()));
+        QCOMPARE(row.value(3).toString(), sent);
+        QCOMPARE(row.value(4).toInt(), 0);
+        QCOMPARE(row.value(5).toInt(), 1);
+        // A's own program did not get its line back from the server.
+        QCOMPARE(CountRows(m_a->UserFolder() + QStringLiteral("/data/DBBrimle.db"),
+                           QStringLiteral("BrimleHistory_%1").arg(kRoom)),
+                 qint64(1));
+    }
+};
+
+QTEST_MAIN(TestRoomChatRun)
+#include "tst_roomchatrun.moc"
