@@ -10,6 +10,7 @@
 
 #include "BaseClass/bytereader.h"
 #include "WidgetKit/chatfolders.h"
+#include "WidgetKit/chattextconvert.h"
 #include "WidgetKit/noticedialog.h"
 #include "WidgetKit/textgif.h"
 #include "WidgetKit/widgethelpers.h"
@@ -714,8 +715,16 @@ int ChatDialog::HandleRecvTransferFile(const QByteArray &record)
     const quint8 state = reader.U8(kRecState);
     const QString name = reader.Utf8Field(kRecFileName, 256);
     if (fileType != 0) {
-        // A picture of a chat text: it is shown by the text side once it is there.
+        // A picture of a chat text: once it is there its thumbnail replaces
+        // the placeholder the message shows, and the view lays out again.
         if (state != 11) {
+            const ChatFolders folders = Folders();
+            if (MakePictrueThumbnail(name, folders) &&
+                ChatFolderPaths::FileSuffix(name) == QLatin1String("gif")) {
+                const QString shown = ChatFolderPaths::JoinFileName(folders.imagesPath, FileNamePart(name));
+                m_view->addAnimation(QUrl(shown), shown);
+            }
+            m_view->setLineWrapColumnOrWidth(m_view->lineWrapColumnOrWidth());
             m_view->viewport()->update();
             autoScroll();
         }

@@ -18,7 +18,6 @@
 [ -n "${second_pid:-}" ] || { echo "50-two-client-chat: a two-client step, skipped"; exit 0; }
 
 messages_seen() { [ "$(log_count "$peer_log" "zqpeer: chat message from")" -ge "$1" ]; }
-close_window() { at "$1" $(($(window_area "$1" | cut -d, -f3) - 23)) 21; window_gone 5 "$1"; }
 # Pastes $2 into the chat window $1 and sends it with Return.
 paste_and_send() {
   at "$1" 150 460
@@ -27,23 +26,6 @@ paste_and_send() {
   sleep 0.2
   xdotool key Return
 }
-# Double-clicks the friend rows of main window $1 (client $2) until the chat window named $3 opens.
-open_chat() {
-  local main=$1 pid=$2 name=$3 row before opened friends y
-  friends=$(friend_rows "$main")
-  for row in 1 2 3 4 5 6 7; do
-    y=$(row_at "$row" "$friends") || break
-    quiet_for 8 >&2 || return 1
-    before=$(windows_of "$pid")
-    at "$main" 67 "$y" double
-    opened=$(new_window "$pid" "$before" 10) || continue
-    if [ "$(xdotool getwindowname "$opened")" = "$name" ]; then echo "$opened"; return 0; fi
-    # Somebody else's window: closed again.
-    close_window "$opened" || return 1
-  done
-  return 1
-}
-
 main_a=$main_win
 main_b=$second_win
 xdotool windowmove "$main_a" 0 0

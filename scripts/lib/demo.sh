@@ -337,3 +337,25 @@ back_to_friends_tab() {
   at "$1" 41 122
   changed "$page" "$shown"
 }
+
+# close_window CHAT: a chat window's close button, 23 px from its right and
+# 21 px from its top; waits until it is gone.
+close_window() { at "$1" $(($(window_area "$1" | cut -d, -f3) - 23)) 21; window_gone 5 "$1"; }
+
+# open_chat MAIN PID NAME: double-clicks the friend rows of main window MAIN
+# (client PID) until the chat window named NAME opens; prints it.
+open_chat() {
+  local main=$1 pid=$2 name=$3 row before opened friends y
+  friends=$(friend_rows "$main")
+  for row in 1 2 3 4 5 6 7; do
+    y=$(row_at "$row" "$friends") || break
+    quiet_for 8 >&2 || return 1
+    before=$(windows_of "$pid")
+    at "$main" 67 "$y" double
+    opened=$(new_window "$pid" "$before" 10) || continue
+    if [ "$(xdotool getwindowname "$opened")" = "$name" ]; then echo "$opened"; return 0; fi
+    # Somebody else's window: closed again.
+    close_window "$opened" || return 1
+  done
+  return 1
+}

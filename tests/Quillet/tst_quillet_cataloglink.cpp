@@ -120,6 +120,10 @@ private slots:
     {
         m_peer.reset(new ImLoginPeer);
         QVERIFY(m_peer->Listen());
+        // Two blocked users for the list (42) the catalogue case asks for.
+        m_peer->SetBlockedUsers(QStringLiteral("100200"),
+                                {{QStringLiteral("777"), QStringLiteral("a"), 1, 0},
+                                 {QStringLiteral("778"), QStringLiteral("b"), 2, 1}});
     }
     void cleanup() { m_peer.reset(); }
 

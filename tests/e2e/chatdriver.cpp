@@ -12,6 +12,12 @@
 //   sessions          the session page's first row: id, alias, time, content (base64 each)
 //   facefolder        the program's face folder
 //   userdir           the logged-in user's folder
+//   sendfile ID PATH  chooses "发送文件" in the chat with ID and picks PATH in the file dialog
+//   sendoffline ID PATH  the same through "发送离线文件"
+//   rows ID           the chat window's file rows: base64 of each file name
+//   progress ID NAME  the row's progress bar value
+//   accept ID NAME    clicks the row's accept button; refuse, cancel (confirmed) and sendrow alike
+//   recvfolder        the folder received files land in
 //   quit
 //
 // Answers start with "ok" or "err". Usage:
@@ -25,6 +31,7 @@
 #include "core/dbsqlitelottery.h"
 #include "core/loginuserconfig.h"
 #include "chat/chatdialog.h"
+#include "chat/filetransfer.h"
 #include "login/clientsession.h"
 #include "login/logindialog.h"
 #include "mainwindow/mainwindow.h"
@@ -35,6 +42,8 @@
 
 #include "WidgetKit/chatfolders.h"
 #include "WidgetKit/facewidget.h"
+#include "WidgetKit/mypushbutton.h"
+#include "WidgetKit/noticedialog.h"
 #include "WidgetKit/widgethelpers.h"
 
 #include "BaseClass/utility.h"
@@ -42,8 +51,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCommandLineParser>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QTableWidget>
@@ -198,6 +209,17 @@ private:
             return "ok " + B64(ChatFolders::DefaultFaceFolder());
         if (command == QLatin1String("userdir"))
             return "ok " + B64(g_LoginUserConfig->GetUserDir());
+        if (command == QLatin1String("sendfile") || command == QLatin1String("sendoffline"))
+            return SendFile(argument, command == QLatin1String("sendoffline"));
+        if (command == QLatin1String("rows"))
+            return Rows(argument);
+        if (command == QLatin1String("progress"))
+            return Progress(argument);
+        if (command == QLatin1String("accept") || command == QLatin1String("refuse") ||
+            command == QLatin1String("cancel") || command == QLatin1String("sendrow"))
+            return RowButton(command, argument);
+        if (command == QLatin1String("recvfolder"))
+            return "ok " + B64(g_LoginUserConfig->GetSaveFilePath());
         if (command == QLatin1String("quit")) {
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             return "ok";
@@ -240,6 +262,82 @@ private:
             table->model()->index(index / FaceWidget::kColumns, index % FaceWidget::kColumns));
         QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         return "ok " + B64(name);
+    }
+
+    // Accepts the next dialog of type T that shows, as the user would: the
+    // file dialog with @p path chosen, a question with its OK.
+    template <typename T> void AnswerNextDialog(const QString &path)
+    {
+        auto *watch = new QTimer(this);
+        connect(watch, &QTimer::timeout, this, [watch, path] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<T *>(top);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                watch->stop();
+                watch->deleteLater();
+                if (auto *files = qobject_cast<QFileDialog *>(dialog))
+                    files->selectFile(path);
+                QMetaObject::invokeMethod(dialog, "accept");
+                return;
+            }
+        });
+        watch->start(20);
+    }
+
+    QByteArray SendFile(const QString &argument, bool offline)
+    {
+        const int space = argument.indexOf(QLatin1Char(' '));
+        ChatDialog *chat = Chat(argument.left(space));
+        if (!chat || space < 0)
+            return "err no chat window";
+        AnswerNextDialog<QFileDialog>(argument.mid(space + 1));
+        QMetaObject::invokeMethod(chat, offline ? "actSendOffFile" : "actSendFile");
+        return "ok";
+    }
+
+    QByteArray Rows(const QString &id)
+    {
+        ChatDialog *chat = Chat(id);
+        if (!chat)
+            return "err no chat window";
+        QByteArray out = "ok";
+        for (FileTransferControl *row : chat->findChildren<FileTransferControl *>())
+            if (row->isVisible())
+                out += ' ' + B64(row->getFileName());
+        return out;
+    }
+
+    QByteArray Progress(const QString &argument)
+    {
+        const int space = argument.indexOf(QLatin1Char(' '));
+        ChatDialog *chat = Chat(argument.left(space));
+        FileTransferControl *row =
+            chat && space > 0 ? chat->Transfers()->FindRow(argument.mid(space + 1)) : nullptr;
+        if (!row)
+            return "err no such row";
+        return "ok " + QByteArray::number(row->ProgressBar()->value());
+    }
+
+    QByteArray RowButton(const QString &command, const QString &argument)
+    {
+        const int space = argument.indexOf(QLatin1Char(' '));
+        ChatDialog *chat = Chat(argument.left(space));
+        if (!chat || space < 0)
+            return "err no chat window";
+        FileTransferControl *row = chat->Transfers()->FindRow(argument.mid(space + 1));
+        if (!row)
+            return "err no such row";
+        QPushButton *button = command == QLatin1String("accept")   ? row->AgreeButton()
+                              : command == QLatin1String("refuse") ? row->RefuseButton()
+                              : command == QLatin1String("cancel") ? row->CancelButton()
+                                                                   : row->SendButton();
+        if (!button || !button->isVisible())
+            return "err the button is not shown";
+        if (command == QLatin1String("cancel"))
+            AnswerNextDialog<NoticeDialog>(QString());
+        QTest::mouseClick(button, Qt::LeftButton);
+        return "ok";
     }
 
     QByteArray Sessions()

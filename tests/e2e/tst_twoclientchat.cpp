@@ -5,9 +5,11 @@
 // IM server are checked from outside the processes.
 #include "advertpeer.h"
 #include "authpeer.h"
+#include "fileserverpeer.h"
 #include "imloginpeer.h"
 #include "lereader.h"
 #include "lotterypeer.h"
+#include "p2pserverpeer.h"
 
 #include <QDir>
 #include <QProcess>
@@ -128,6 +130,26 @@ public:
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -2;
     }
     QString ProgramFolder() const { return m_program; }
+    /** @brief A file of @p size patterned bytes in the user's home; its path. */
+    QString MakeFile(const QString &name, int size) const
+    {
+        QByteArray bytes(size, '\0');
+        for (int i = 0; i < size; ++i)
+            bytes[i] = char((quint32(i) * 131u + quint32(i) / 4099u) & 0xFFu);
+        const QString path = m_root.filePath(QStringLiteral("home/Documents/") + name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != size)
+            return QString();
+        return path;
+    }
+    QStringList Rows(const QString &peer)
+    {
+        QStringList names;
+        const QList<QByteArray> answer = Ask("rows " + peer.toUtf8());
+        for (int i = 1; i < answer.size(); ++i)
+            names << QString::fromUtf8(QByteArray::fromBase64(answer.at(i)));
+        return names;
+    }
     QString ErrorOutput() const
     {
         // From a sanitizer's report where there is one, else the last lines.
@@ -175,6 +197,36 @@ AuthPeer::Account Account(const QString &id, const QString &password, const QStr
     return account;
 }
 
+// The servers two users need, on loopback; with @p files also the file
+// server and the P2P server of the file offers.
+struct Servers
+{
+    explicit Servers(bool files = false)
+    {
+        ok = auth.Listen() && im.Listen() && lottery.Listen() && advert.Listen();
+        QList<AuthPeer::ServerEntry> servers{{2, QStringLiteral("127.0.0.1"), im.Port()},
+                                             {4, QStringLiteral("127.0.0.1"), lottery.Port()},
+                                             {7, QStringLiteral("127.0.0.1"), advert.Port()}};
+        if (files) {
+            ok = ok && fileServer.Listen() && p2p.Start();
+            servers.append({8, QStringLiteral("127.0.0.1"), fileServer.Port()});
+            servers.append({9, QStringLiteral("127.0.0.1"), quint16(p2p.Port())});
+        }
+        auth.SetServers(servers);
+        auth.AddAccount(Account(kIdA, QStringLiteral("demo123"), kNickA, kIdB, kNickB));
+        auth.AddAccount(Account(kIdB, QStringLiteral("hello456"), kNickB, kIdA, kNickA));
+        im.AddAccount(kIdA, kNickA, 1, {kIdB});
+        im.AddAccount(kIdB, kNickB, 2, {kIdA});
+    }
+    AuthPeer auth{kAuthPassPhrase};
+    ImLoginPeer im;
+    LotteryPeer lottery;
+    AdvertPeer advert;
+    FileServerPeer fileServer;
+    P2PServerPeer p2p;
+    bool ok = false;
+};
+
 struct ChatRow
 {
     QString src, dest, content;
@@ -207,22 +259,13 @@ class TestTwoClientChat : public QObject
 private slots:
     void twoUsersChatBothWays()
     {
-        AuthPeer auth(kAuthPassPhrase);
-        ImLoginPeer im;
-        LotteryPeer lottery;
-        AdvertPeer advert;
-        QVERIFY(auth.Listen() && im.Listen() && lottery.Listen() && advert.Listen());
-        auth.SetServers({{2, QStringLiteral("127.0.0.1"), im.Port()},
-                         {4, QStringLiteral("127.0.0.1"), lottery.Port()},
-                         {7, QStringLiteral("127.0.0.1"), advert.Port()}});
-        auth.AddAccount(Account(kIdA, QStringLiteral("demo123"), kNickA, kIdB, kNickB));
-        auth.AddAccount(Account(kIdB, QStringLiteral("hello456"), kNickB, kIdA, kNickA));
-        im.AddAccount(kIdA, kNickA, 1, {kIdB});
-        im.AddAccount(kIdB, kNickB, 2, {kIdA});
+        Servers servers;
+        QVERIFY(servers.ok);
+        ImLoginPeer &im = servers.im;
 
         // Both log in at the same time.
-        User a(kIdA, QStringLiteral("demo123"), auth.Port());
-        User b(kIdB, QStringLiteral("hello456"), auth.Port());
+        User a(kIdA, QStringLiteral("demo123"), servers.auth.Port());
+        User b(kIdB, QStringLiteral("hello456"), servers.auth.Port());
         QVERIFY(a.Start());
         QVERIFY(b.Start());
         QVERIFY2(a.WaitReady(), qPrintable(a.ErrorOutput()));
@@ -317,6 +360,120 @@ private slots:
         // Both users quit with their windows open; the processes end cleanly.
         QVERIFY2(a.Quit() == 0, qPrintable(a.ErrorOutput()));
         QVERIFY2(b.Quit() == 0, qPrintable(b.ErrorOutput()));
+    }
+
+private:
+    // A and B logged in with the file servers, each in the chat with the other.
+    struct FileUsers
+    {
+        Servers servers{true};
+        User a{kIdA, QStringLiteral("demo123"), servers.auth.Port()};
+        User b{kIdB, QStringLiteral("hello456"), servers.auth.Port()};
+        QString folderB;
+    };
+    static void Start(FileUsers &u)
+    {
+        QVERIFY(u.servers.ok);
+        QVERIFY(u.a.Start());
+        QVERIFY(u.b.Start());
+        QVERIFY2(u.a.WaitReady(), qPrintable(u.a.ErrorOutput()));
+        QVERIFY2(u.b.WaitReady(), qPrintable(u.b.ErrorOutput()));
+        QVERIFY(u.a.Ok("open " + kIdB.toUtf8()));
+        QVERIFY(u.b.Ok("open " + kIdA.toUtf8()));
+        u.folderB = u.b.Text("recvfolder");
+        QVERIFY(!u.folderB.isEmpty());
+        // Both file links have logged in at the P2P server.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            u.servers.p2p.HasAccount(kIdA.toUInt()) && u.servers.p2p.HasAccount(kIdB.toUInt()), 30000);
+    }
+    static void Quit(FileUsers &u)
+    {
+        QVERIFY2(u.a.Quit() == 0, qPrintable(u.a.ErrorOutput()));
+        QVERIFY2(u.b.Quit() == 0, qPrintable(u.b.ErrorOutput()));
+    }
+
+private slots:
+    // A offers files to B from the chat window peer to peer: one arrives,
+    // one is refused. What arrives, what both windows show and what both
+    // chat databases hold are checked from outside.
+    void twoUsersSendAndRefuseFiles()
+    {
+        FileUsers u;
+        Start(u);
+        if (QTest::currentTestFailed())
+            return;
+        User &a = u.a;
+        User &b = u.b;
+        const QString folderB = u.folderB;
+        // Peer to peer: 300 KB arrive byte for byte; both windows show their notices.
+        const QString report = QStringLiteral("报告.bin");
+        const QString path = a.MakeFile(report, 300 * 1024);
+        QVERIFY(!path.isEmpty());
+        QVERIFY(a.Ok("sendfile " + kIdB.toUtf8() + ' ' + path.toUtf8()));
+        QVERIFY(a.Rows(kIdB).contains(report));
+        QTRY_VERIFY_WITH_TIMEOUT(b.Rows(kIdA).contains(report), 90000);
+        QVERIFY(b.Ok("accept " + kIdA.toUtf8() + ' ' + report.toUtf8()));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            b.Text("chat " + kIdA.toUtf8()).contains(QStringLiteral("接收文件: ") + report), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(a.Text("chat " + kIdB.toUtf8()).contains(report + QStringLiteral(" 成功!")),
+                                 30000);
+        QFile sent(path), arrived(folderB + QLatin1Char('/') + report);
+        QVERIFY(sent.open(QIODevice::ReadOnly));
+        QVERIFY2(arrived.open(QIODevice::ReadOnly), qPrintable(arrived.fileName()));
+        QVERIFY(arrived.readAll() == sent.readAll());
+        QVERIFY(b.Rows(kIdA).isEmpty());
+        QVERIFY(a.Rows(kIdB).isEmpty());
+        const auto hasRow = [](const QString &dir, const QString &text) {
+            for (const ChatRow &row : ChatRows(dir))
+                if (row.content.contains(text))
+                    return true;
+            return false;
+        };
+        const QString dirA = a.Text("userdir");
+        const QString dirB = b.Text("userdir");
+        QTRY_VERIFY_WITH_TIMEOUT(hasRow(dirA, QStringLiteral("发送文件: ") + report), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(hasRow(dirB, QStringLiteral("接收文件: ") + report), 10000);
+
+        // B refuses the next offer; A's row ends with the refusal.
+        const QString unwanted = QStringLiteral("unwanted.txt");
+        QVERIFY(a.Ok("sendfile " + kIdB.toUtf8() + ' ' + a.MakeFile(unwanted, 4096).toUtf8()));
+        QTRY_VERIFY_WITH_TIMEOUT(b.Rows(kIdA).contains(unwanted), 90000);
+        QVERIFY(b.Ok("refuse " + kIdA.toUtf8() + ' ' + unwanted.toUtf8()));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            a.Text("chat " + kIdB.toUtf8()).contains(unwanted + QStringLiteral(" 失败，对方拒绝接收!")),
+            30000);
+        QTRY_VERIFY_WITH_TIMEOUT(a.Rows(kIdB).isEmpty(), 10000);
+        QVERIFY(!QFile::exists(folderB + QLatin1Char('/') + unwanted));
+
+        Quit(u);
+    }
+
+    // A cancels a file while it travels.
+    void twoUsersCancelAFile()
+    {
+        FileUsers u;
+        Start(u);
+        if (QTest::currentTestFailed())
+            return;
+        User &a = u.a;
+        User &b = u.b;
+        const QString folderB = u.folderB;
+        // A cancels a large file while it travels; B's row ends with the sender's cancel.
+        const QString withdrawn = QStringLiteral("withdrawn.dat");
+        QVERIFY(a.Ok("sendfile " + kIdB.toUtf8() + ' ' + a.MakeFile(withdrawn, 48 * 1024 * 1024).toUtf8()));
+        QTRY_VERIFY_WITH_TIMEOUT(b.Rows(kIdA).contains(withdrawn), 90000);
+        QVERIFY(b.Ok("accept " + kIdA.toUtf8() + ' ' + withdrawn.toUtf8()));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            b.Ask("progress " + kIdA.toUtf8() + ' ' + withdrawn.toUtf8()).value(1).toInt() > 0, 30000);
+        QVERIFY(a.Ok("cancel " + kIdB.toUtf8() + ' ' + withdrawn.toUtf8()));
+        QTRY_VERIFY_WITH_TIMEOUT(b.Text("chat " + kIdA.toUtf8())
+                                     .simplified()
+                                     .contains(withdrawn + QStringLiteral(" 失败,对方取消发送！")),
+                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(b.Rows(kIdA).isEmpty(), 10000);
+        QVERIFY(a.Text("chat " + kIdB.toUtf8()).contains(QStringLiteral("取消发送文件：") + withdrawn));
+
+        Quit(u);
     }
 };
 

@@ -561,6 +561,13 @@ int RunDemo(QCoreApplication &app, const QString &stateDir)
         return 1;
     AddDemoAccounts(auth, im);
     // Chat messages as the server sees them, for the two-client run's steps.
+    // A shake (48 as the server has it: 12 sender, 12 receiver, 20 time), for the file-offer step.
+    QObject::connect(&im, &ImLoginPeer::messageReceived, &app, [&im](int, quint32 command) {
+        const QByteArray body = im.Messages().constLast().plainBody;
+        if (command == 48 && body.size() >= 24)
+            qInfo().noquote() << "zqpeer: shake from" << QString::fromUtf8(LeReader(body).text(12)) << "to"
+                              << QString::fromUtf8(LeReader(body, 12).text(12));
+    });
     QObject::connect(&im, &ImLoginPeer::messageReceived, &app, [&im](int client, quint32 command) {
         if (command != 22)
             return;

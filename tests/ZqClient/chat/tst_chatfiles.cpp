@@ -14,7 +14,9 @@
 
 #include <QDropEvent>
 #include <QFile>
+#include <QImage>
 #include <QMimeData>
+#include <QSettings>
 
 using namespace ChatFixture;
 
@@ -152,6 +154,8 @@ private slots:
     void move_givesFreeNames_data();
     void move_givesFreeNames();
     void move_saveAsOverwrites();
+    void received_saveAsThroughTheRowOverwritesTheChosenFile();
+    void received_pictureRecordMakesItsThumbnail();
     void offline_fourPartNoticeKeepsTheMd5AndAddsARow();
     void offline_pictureIsFetchedAtOnce_data();
     void offline_pictureIsFetchedAtOnce();
@@ -544,6 +548,76 @@ void TestChatFiles::received_finishedFileIsMovedWithBothLinks()
     QVERIFY2(html.contains(QStringLiteral("file:///%1SEND_FILE").arg(target)), qPrintable(html));
     QVERIFY(html.contains(QStringLiteral("file:///%1OPEN*FILE").arg(target)));
     QVERIFY(html.contains(QStringLiteral("打开所在文件夹")));
+}
+
+void TestChatFiles::received_saveAsThroughTheRowOverwritesTheChosenFile()
+{
+    auto chat = Chat(0);
+    Offer(*chat, QStringLiteral("photo.png"), 3);
+    // The user saves it as a file that is there already, in a dotted folder.
+    const QString folder = m_dir->filePath(QStringLiteral("my.pictures"));
+    QDir().mkpath(folder);
+    QFile mine(folder + QStringLiteral("/mine.png"));
+    QVERIFY(mine.open(QIODevice::WriteOnly));
+    mine.write("old picture");
+    mine.close();
+    FileTransferControl *row = chat->Transfers()->FindRow(QStringLiteral("photo.png"));
+    QVERIFY(row);
+    QStringList asked;
+    row->SetSaveAsChooser([&](const QString &from, const QString &name) {
+        asked << from << name;
+        return folder + QStringLiteral("/mine.png");
+    });
+    row->SaveAsButton()->click();
+    QCOMPARE(asked.value(1), QStringLiteral("photo.png"));
+    QCOMPARE(RequestsOf(5).size(), 1);
+    QCOMPARE(
+        QSettings(m_config->GetIniPath(), QSettings::IniFormat).value("LOGINUSER/SaveAsFilePath").toString(),
+        folder);
+
+    QFile arrived(RecvFolder() + QStringLiteral("/photo.png"));
+    QVERIFY(arrived.open(QIODevice::WriteOnly));
+    arrived.write("new");
+    arrived.close();
+    m_scheduler->DispatchRecvMsg(WINDOW_CHAT_FILE_RECORD, QString::fromLatin1(kPeerId),
+                                 Record(2, QStringLiteral("photo.png"), 3, 3, 3));
+    chat->GetFilesInfo();
+    QVERIFY(mine.open(QIODevice::ReadOnly));
+    QCOMPARE(mine.readAll(), QByteArray("new"));
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/mine(1).png")));
+    QVERIFY(!QFileInfo::exists(RecvFolder() + QStringLiteral("/photo.png")));
+    QVERIFY(Shows(*chat, QStringLiteral("  接收文件: mine.png  成功!")));
+    QVERIFY(chat->ViewHtml().contains(QStringLiteral("file:///%1/mine.pngSEND_FILE").arg(folder)));
+    QVERIFY(!chat->Transfers()->isFileExist(QStringLiteral("photo.png")));
+}
+
+void TestChatFiles::received_pictureRecordMakesItsThumbnail()
+{
+    auto chat = Chat(0);
+    Offer(*chat, QStringLiteral("keep.txt")); // the file page is there
+    // A picture of a chat text arrived in the temp folder, larger than a thumbnail.
+    const QString name = QStringLiteral("4f0c-picture.png");
+    QImage picture(600, 300, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(m_config->GetClientTempPath() + QLatin1Char('/') + name));
+    const QString shown = m_config->GetClientImagePath() + QLatin1Char('/') + name;
+    // Still arriving: nothing is made yet.
+    m_scheduler->DispatchRecvMsg(WINDOW_CHAT_FILE_RECORD, QString::fromLatin1(kPeerId),
+                                 Record(2, name, 11, 10, 100, 1));
+    chat->GetFilesInfo();
+    QVERIFY(!QFileInfo::exists(shown));
+    m_scheduler->DispatchRecvMsg(WINDOW_CHAT_FILE_RECORD, QString::fromLatin1(kPeerId),
+                                 Record(2, name, 3, 100, 100, 1));
+    chat->GetFilesInfo();
+    const QImage thumbnail(shown);
+    QVERIFY2(!thumbnail.isNull(), qPrintable(shown));
+    QCOMPARE(thumbnail.size(), QSize(128, 64));
+    QVERIFY(chat->PendingProgress().isEmpty());
+    // A record of a picture that is not there logs and makes nothing.
+    m_scheduler->DispatchRecvMsg(WINDOW_CHAT_FILE_RECORD, QString::fromLatin1(kPeerId),
+                                 Record(2, QStringLiteral("gone.png"), 3, 100, 100, 1));
+    chat->GetFilesInfo();
+    QVERIFY(!QFileInfo::exists(m_config->GetClientImagePath() + QStringLiteral("/gone.png")));
 }
 
 void TestChatFiles::received_peerNamesThatAreNoPlainNameAreRefused_data()

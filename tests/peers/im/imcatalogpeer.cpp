@@ -120,6 +120,8 @@ bool ImLoginPeer::HandleCatalog(int client, const Message &m)
         return true;
     if (HandleRoomsAndOnline(client, m))
         return true;
+    if (HandleBlockList(client, m))
+        return true;
     const QByteArray &b = m.plainBody;
     const QByteArray own = IdField(b, 0);
     auto answer = [&](quint32 command, const QByteArray &body) {
@@ -370,8 +372,7 @@ bool ImLoginPeer::HandleCatalog(int client, const Message &m)
     case 10:
     case 49:
     case 40:
-    case 41:
-        answer(m.command + 4096, NormalAnswer(own)); // 4114, 4106, 4145, 4136, 4137
+        answer(m.command + 4096, NormalAnswer(own)); // 4114, 4106, 4145, 4136
         return true;
     case 39:
         if (need(12) && !m_recommendedRooms.isEmpty()) {
@@ -385,10 +386,6 @@ bool ImLoginPeer::HandleCatalog(int client, const Message &m)
         }
         if (need(12))
             answer(4135, LeWriter().bytes(own).u32(0).u32(0).u32(1).bytes(Entry52(7)).data());
-        return true;
-    case 42:
-        if (need(12))
-            answer(4138, LeWriter().bytes(own).u32(0).u32(2).bytes(Entry52(0)).bytes(Entry52(1)).data());
         return true;
     case 43:
         if (need(12)) {

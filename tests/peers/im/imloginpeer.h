@@ -337,4 +337,37 @@ public:
 
 private:
     QList<SearchRoom> m_recommendedRooms;
+    // ---- Block lists (imblockpeer.cpp) ---------------------------------------
+    // Server command 41 (28 bytes: own id, u32 operation at 12, other id at
+    // 16) adds (0) or removes (1) an entry of the sender's list; 42 (own id)
+    // is answered with 4138 holding the sender's entries.
+public:
+    /** @brief An entry of a block list as 4138 carries it (52 bytes). */
+    struct BlockedUser
+    {
+        QString id, nick;
+        quint32 headPic = 0;
+        quint32 sex = 2; ///< 0 male, 1 female, other: not told
+    };
+    /** @brief Ways the next 4138 misbehaves, once. */
+    enum class BlockListFault
+    {
+        None,
+        CountBeyondRecords, ///< a count three above the entries sent
+        NegativeCount,      ///< a count of -1
+        NonZeroResult       ///< result 7, the entries still sent
+    };
+    void SetBlockedUsers(const QString &own, const QList<BlockedUser> &users) { m_blockLists[own] = users; }
+    QList<BlockedUser> BlockedUsersOf(const QString &own) const { return m_blockLists.value(own); }
+    /** @brief What an entry added by 41 for @p user.id holds; unknown ids get their id as nick, sex 2. */
+    void SetUserProfile(const BlockedUser &user) { m_profiles.insert(user.id, user); }
+    void SetNextBlockListFault(BlockListFault fault) { m_blockFault = fault; }
+    /** @brief The 52-byte entry, field by field. */
+    static QByteArray BlockedUserEntry(const BlockedUser &user);
+
+private:
+    bool HandleBlockList(int client, const Message &message);
+    QMap<QString, QList<BlockedUser>> m_blockLists;
+    QMap<QString, BlockedUser> m_profiles;
+    BlockListFault m_blockFault = BlockListFault::None;
 };
