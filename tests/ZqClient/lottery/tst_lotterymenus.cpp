@@ -2,6 +2,7 @@
 // field: what each menu offers, the reminder switch, group, removal and move
 // operations with their answers (a refused one is put back), the kind
 // manager and the play explanation.
+#include "lotterymenudriver.h"
 #include "lotterytreefixture.h"
 
 #include "lottery/lotterytickettree.h"
@@ -55,28 +56,6 @@ QByteArray PlayExplainBody(quint32 id, const QString &address)
         .data();
 }
 
-QStringList MenuTexts(QMenu *menu)
-{
-    QStringList texts;
-    for (QAction *action : menu->actions())
-        texts << (action->menu() ? action->menu()->title() + QStringLiteral(" › ") +
-                                       MenuTexts(action->menu()).join(QLatin1Char(','))
-                                 : action->text());
-    return texts;
-}
-
-QAction *FindAction(QMenu *menu, const QString &text)
-{
-    for (QAction *action : menu->actions()) {
-        if (action->text() == text)
-            return action;
-        if (action->menu())
-            if (QAction *inner = FindAction(action->menu(), text))
-                return inner;
-    }
-    return nullptr;
-}
-
 LotteryTicketLabel *Label(QTreeWidget &tree, QTreeWidgetItem *item)
 {
     return item ? qobject_cast<LotteryTicketLabel *>(tree.itemWidget(item, 0)) : nullptr;
@@ -115,11 +94,6 @@ private:
     std::unique_ptr<LotteryTicketTree> MakeTree();
     void Feed(LotteryTicketTree &tree, quint32 msgId, const QByteArray &body);
     void Follow(LotteryTicketTree &tree, const QList<quint32> &ids);
-    /** @brief Opens the row's menu as a right click does and runs @p onMenu on it (which must hide it). */
-    bool WithMenu(LotteryTicketTree &tree, QTreeWidgetItem *row, const std::function<void(MyMenu *)> &onMenu,
-                  Qt::MouseButton button = Qt::RightButton);
-    /** @brief Chooses @p text in the row's menu; @p whileOpen runs before (dialog watches). */
-    bool Choose(LotteryTicketTree &tree, QTreeWidgetItem *row, const QString &text);
     QStringList GroupsInDb();
 
     std::unique_ptr<LotteryWorld> m_world;
@@ -168,31 +142,6 @@ void TestLotteryMenus::Follow(LotteryTicketTree &tree, const QList<quint32> &ids
     Feed(tree, 4258, ItemsBody(0, items));
     m_world->sent.clear();
     m_world->page.shown.clear();
-}
-
-bool TestLotteryMenus::WithMenu(LotteryTicketTree &tree, QTreeWidgetItem *row,
-                                const std::function<void(MyMenu *)> &onMenu, Qt::MouseButton button)
-{
-    if (!row)
-        return false;
-    const QPoint at = tree.visualItemRect(row).center();
-    QTest::mousePress(tree.viewport(), button, Qt::NoModifier, at);
-    QTest::mouseRelease(tree.viewport(), button, Qt::NoModifier, at);
-    return RunHandlerExec<MyMenu>([&tree, at]() { tree.rightMenu(at); }, onMenu);
-}
-
-bool TestLotteryMenus::Choose(LotteryTicketTree &tree, QTreeWidgetItem *row, const QString &text)
-{
-    bool found = false;
-    const bool shown = WithMenu(tree, row, [&found, text](MyMenu *menu) {
-        QAction *action = FindAction(menu, text);
-        menu->hide();
-        if (action) {
-            found = true;
-            action->trigger();
-        }
-    });
-    return shown && found;
 }
 
 QStringList TestLotteryMenus::GroupsInDb()
