@@ -276,6 +276,7 @@ LotteryPeer::LotteryData LotteryPeer::DemoLotteryData()
         {110, "2026340", "6,2", ""},
         {113, "2026341", "01,03,05,08,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62", ""},
         {115, "2026512", "613,712,901", ""},
+        {104, "2026342", "07,12,25,31,33", "05"}, // not followed at first: for a kind added later
     };
     QList<Omit> digits;
     for (quint8 place = 6; place <= 8; ++place)
