@@ -94,7 +94,6 @@ private:
     std::unique_ptr<LotteryTicketTree> MakeTree();
     void Feed(LotteryTicketTree &tree, quint32 msgId, const QByteArray &body);
     void Follow(LotteryTicketTree &tree, const QList<quint32> &ids);
-    QStringList GroupsInDb();
 
     std::unique_ptr<LotteryWorld> m_world;
 };
@@ -142,16 +141,6 @@ void TestLotteryMenus::Follow(LotteryTicketTree &tree, const QList<quint32> &ids
     Feed(tree, 4258, ItemsBody(0, items));
     m_world->sent.clear();
     m_world->page.shown.clear();
-}
-
-QStringList TestLotteryMenus::GroupsInDb()
-{
-    QList<QStringList> rows;
-    m_world->db->SelectLotteryGroups(rows);
-    QStringList out;
-    for (const QStringList &row : rows)
-        out << row.join(QLatin1Char(':'));
-    return out;
 }
 
 void TestLotteryMenus::menus_offerTheirActions()
@@ -230,7 +219,7 @@ void TestLotteryMenus::createGroup_emptyNameAndRowWithTheAnswer()
     QVERIFY(tree->GroupRow(5));
     QCOMPARE(Label(*tree, tree->GroupRow(5))->GetNameText(), QStringLiteral("未命名"));
     QCOMPARE(m_world->config->GetLotteryGroupVer(), groupVer + 1);
-    QTRY_VERIFY_WITH_TIMEOUT(GroupsInDb().contains(QStringLiteral("5:未命名")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_world->GroupsInDb().contains(QStringLiteral("5:未命名")), 5000);
     // The current group stays.
     QCOMPARE(tree->GetCurGroupId(), 1);
 }
@@ -277,7 +266,7 @@ void TestLotteryMenus::refusedRename_putsBackNameAndRow()
 {
     auto tree = MakeTree();
     Follow(*tree, {101});
-    QTRY_VERIFY_WITH_TIMEOUT(GroupsInDb().contains(QStringLiteral("1:开奖号码")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_world->GroupsInDb().contains(QStringLiteral("1:开奖号码")), 5000);
     QPointer<QTimer> naming = WhenShown<CreateNewGroup>([](CreateNewGroup *dialog) {
         QCOMPARE(dialog->Mode(), 5);
         dialog->SetGroupName(QStringLiteral("新名字"));
@@ -286,13 +275,13 @@ void TestLotteryMenus::refusedRename_putsBackNameAndRow()
     QVERIFY(Choose(*tree, tree->GroupRow(1), QStringLiteral("修改组名")));
     QCOMPARE(Label(*tree, tree->GroupRow(1))->GetNameText(), QStringLiteral("新名字"));
     QCOMPARE(m_world->SentOf(165).size(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(GroupsInDb().contains(QStringLiteral("1:新名字")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_world->GroupsInDb().contains(QStringLiteral("1:新名字")), 5000);
     NoticeRecorder notices;
     const int groupVer = m_world->config->GetLotteryGroupVer();
     Feed(*tree, 4262, GroupOperBody(2, 1, 9, QString()));
     QCOMPARE(Label(*tree, tree->GroupRow(1))->GetNameText(), QStringLiteral("开奖号码"));
     QCOMPARE(tree->GetGroupNameMap().value(1).GroupName, QStringLiteral("开奖号码"));
-    QTRY_VERIFY_WITH_TIMEOUT(GroupsInDb().contains(QStringLiteral("1:开奖号码")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_world->GroupsInDb().contains(QStringLiteral("1:开奖号码")), 5000);
     QCOMPARE(notices.ErrorCodes(), QList<int>{9});
     QCOMPARE(m_world->config->GetLotteryGroupVer(), groupVer);
     QCOMPARE(tree->PendingOperationCount(), 0);
@@ -315,7 +304,7 @@ void TestLotteryMenus::refusedGroupDeletion_putsBackTheRow()
     QVERIFY(tree->GroupRow(5));
     QCOMPARE(Label(*tree, tree->GroupRow(5))->GetNameText(), QStringLiteral("五组"));
     QVERIFY(tree->GetGroupNameMap().contains(5));
-    QTRY_VERIFY_WITH_TIMEOUT(GroupsInDb().contains(QStringLiteral("5:五组")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_world->GroupsInDb().contains(QStringLiteral("5:五组")), 5000);
     // Accepted, the group leaves the database too.
     QPointer<QTimer> again = WhenShown<NoticeDialog>([](NoticeDialog *dialog) { dialog->done(1); });
     QVERIFY(WithMenu(*tree, tree->GroupRow(5), [&tree](MyMenu *menu) {
@@ -324,7 +313,7 @@ void TestLotteryMenus::refusedGroupDeletion_putsBackTheRow()
     }));
     Feed(*tree, 4261, GroupOperBody(1, 5, 0, QString()));
     QVERIFY(!tree->GroupRow(5));
-    QTRY_VERIFY_WITH_TIMEOUT(!GroupsInDb().contains(QStringLiteral("5:五组")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_world->GroupsInDb().contains(QStringLiteral("5:五组")), 5000);
 }
 
 void TestLotteryMenus::removal_refusedIsPutBack_acceptedShowsRecommendations()

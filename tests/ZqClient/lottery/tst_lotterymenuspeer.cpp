@@ -63,7 +63,6 @@ private slots:
 
 private:
     std::unique_ptr<LotteryTicketTree> ConnectedTree();
-    QStringList GroupsInDb();
     QStringList KindsInDb();
     /**
      * @brief What @p look says when the peer takes the next request @p command,
@@ -115,18 +114,6 @@ std::unique_ptr<LotteryTicketTree> TestLotteryMenusPeer::ConnectedTree()
     return tree;
 }
 
-QStringList TestLotteryMenusPeer::GroupsInDb()
-{
-    if (!m_world->db->Flush())
-        return {QStringLiteral("not flushed")};
-    QList<QStringList> rows;
-    m_world->db->SelectLotteryGroups(rows);
-    QStringList out;
-    for (const QStringList &row : rows)
-        out << row.join(QLatin1Char(':'));
-    return out;
-}
-
 QStringList TestLotteryMenusPeer::KindsInDb()
 {
     if (!m_world->db->Flush())
@@ -167,7 +154,7 @@ void TestLotteryMenusPeer::AskForTheLists(LotteryTicketTree &tree)
 void TestLotteryMenusPeer::groups_createRenameDelete()
 {
     auto tree = ConnectedTree();
-    QVERIFY(GroupsInDb().contains(QStringLiteral("1:开奖号码")));
+    QVERIFY(m_world->GroupsInDb().contains(QStringLiteral("1:开奖号码")));
     NoticeRecorder notices;
 
     // A new group without a name goes out as "未命名"; its row comes with the answer.
@@ -178,7 +165,7 @@ void TestLotteryMenusPeer::groups_createRenameDelete()
     QCOMPARE(LeReader(RequestsOf(*m_peer, 6).last().plainBody, 20).text(32),
              QStringLiteral("未命名").toUtf8());
     QCOMPARE(GroupText(*tree, tree->GroupRow(5)), QStringLiteral("未命名( 0 )"));
-    QTRY_VERIFY_WITH_TIMEOUT(GroupsInDb().contains(QStringLiteral("5:未命名")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_world->GroupsInDb().contains(QStringLiteral("5:未命名")), 10000);
 
     // The default group and a group holding a kind are not deleted.
     QAction move;
@@ -203,7 +190,7 @@ void TestLotteryMenusPeer::groups_createRenameDelete()
     QTRY_COMPARE_WITH_TIMEOUT(notices.ErrorCodes(), QList<int>{9}, 10000);
     QCOMPARE(GroupText(*tree, tree->GroupRow(1)), QStringLiteral("开奖号码( 7 )"));
     QCOMPARE(tree->GetGroupNameMap().value(1).GroupName, QStringLiteral("开奖号码"));
-    QVERIFY(GroupsInDb().contains(QStringLiteral("1:开奖号码")));
+    QVERIFY(m_world->GroupsInDb().contains(QStringLiteral("1:开奖号码")));
     QCOMPARE(m_peer->Data().groups.first().second, QByteArray("开奖号码"));
 
     // An answer naming an operation the tree does not know still counts as a group change.
@@ -231,13 +218,13 @@ void TestLotteryMenusPeer::groups_createRenameDelete()
     QTRY_COMPARE_WITH_TIMEOUT(*deleting, QStringLiteral("0"), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(tree->GroupRow(5), 10000);
     QCOMPARE(GroupText(*tree, tree->GroupRow(5)), QStringLiteral("未命名( 0 )"));
-    QVERIFY(GroupsInDb().contains(QStringLiteral("5:未命名")));
+    QVERIFY(m_world->GroupsInDb().contains(QStringLiteral("5:未命名")));
     QCOMPARE(tree->PendingOperationCount(), 0);
 
     m_peer->Data().groupResults.clear();
     QPointer<QTimer> confirm2 = WhenShown<NoticeDialog>([](NoticeDialog *dialog) { dialog->done(1); });
     QVERIFY(OnRow(*tree, tree->GroupRow(5), [&] { tree->deleteGroup(); }));
-    QTRY_VERIFY_WITH_TIMEOUT(!GroupsInDb().contains(QStringLiteral("5:未命名")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_world->GroupsInDb().contains(QStringLiteral("5:未命名")), 10000);
     QVERIFY(!tree->GroupRow(5));
     QCOMPARE(m_peer->Data().groups.first().first, 1u);
     for (const auto &group : m_peer->Data().groups)
