@@ -286,8 +286,11 @@ void TestLotteryClientWindows::addMode_tilesForNewKindsWithBadges()
         QWidget *badge = tile->findChild<QWidget *>(QStringLiteral("labLotteryMark"));
         QVERIFY2(badge, "the tile's badge");
         QCOMPARE(badge->isVisible(), *e.badge != 0);
-        if (*e.badge)
+        if (*e.badge) {
             QVERIFY2(badge->styleSheet().contains(QLatin1String(e.badge)), qPrintable(badge->styleSheet()));
+            // The picture the style names is there to be drawn.
+            QVERIFY(!QPixmap(QStringLiteral(":/images/LotterImages/") + QLatin1String(e.badge)).isNull());
+        }
         QVERIFY(tile->findChild<QWidget *>(QStringLiteral("ckLottery"))->isVisible());
     }
     // HotValue 2 is the hot badge: shown once 102 is not followed.

@@ -503,6 +503,30 @@ void AddDemoAccounts(AuthPeer &auth, ImLoginPeer &im)
     im.AddKnownAccount(secondId);
 }
 
+QString LotteryPageBase();
+
+// Lottery page block: the trend and history pages by path ("/trend/<id>",
+// "/history/<id>"), their addresses delivered as the login server's web
+// addresses 6 and 7 (answer to 43), the play explanations pointing there
+// too, and no followed kind for the second account, whose lottery page then
+// shows the recommendations.
+bool StartLotteryPagesDemo(HttpPeer &pages, ImLoginPeer &im, LotteryPeer &lottery)
+{
+    const QMap<QByteArray, QByteArray> all = LotteryDemoDb::Pages(lottery.Data());
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        pages.SetPage(it.key(), it.value());
+    if (!pages.Start(lotteryPagePort))
+        return false;
+    QObject::connect(&pages, &HttpPeer::requestReceived, [](const QByteArray &path) {
+        qInfo().noquote() << "zqpeer: lottery page requested:" << QString::fromLatin1(path);
+    });
+    const QString base = LotteryPageBase();
+    im.SetWebAddresses({{6, base + QStringLiteral("/trend/%1")}, {7, base + QStringLiteral("/history/%1")}});
+    lottery.Data().explainBase = base.toLatin1();
+    lottery.Data().followedOf.insert(kSecondId, {});
+    return true;
+}
+
 int RunDemo(QCoreApplication &app, const QString &stateDir)
 {
     if (!stateDir.isEmpty() && !QDir().mkpath(stateDir)) {
@@ -555,6 +579,11 @@ int RunDemo(QCoreApplication &app, const QString &stateDir)
                               << QString::fromUtf8(LeReader(body, 12).text(128));
     });
     StartLotteryDemo(lottery, app);
+    HttpPeer lotteryPages;
+    if (!StartLotteryPagesDemo(lotteryPages, im, lottery)) {
+        qCritical() << "zqpeer: a demo port is taken:" << lotteryPagePort;
+        return 1;
+    }
     StartHistoryDemo(im, app, stateDir);
     UdtRoomPeer chatRoom;
     if (!StartRoomsDemo(app, auth, im, chatRoom))
@@ -626,9 +655,25 @@ int RunDemo(QCoreApplication &app, const QString &stateDir)
                                  .arg(LeReader(body, 24).u32())
                                  .arg(LeReader(body, 28).u32());
     });
-    QObject::connect(&lottery, &LotteryPeer::requestReceived, &app, [](quint32 command) {
+    QObject::connect(&lottery, &LotteryPeer::requestReceived, &app, [&lottery](quint32 command) {
         if (command == 2)
             qInfo() << "zqpeer: lottery link connected";
+        // Follow (9: 12 account id, u32 n, n x (u32 kind, u32 group, u32 0)), for the menu step's checks.
+        if (command == 9) {
+            LeReader body(lottery.Requests().constLast().plainBody);
+            const QByteArray account = body.text(12);
+            const quint32 n = body.u32();
+            QStringList kinds;
+            for (quint32 i = 0; i < n && i < 64 && body.ok(); ++i) {
+                const quint32 kind = body.u32();
+                body.u32();
+                body.u32();
+                if (body.ok())
+                    kinds << QString::number(kind);
+            }
+            qInfo().noquote() << "zqpeer: lottery kinds followed by" << QString::fromLatin1(account) << ":"
+                              << kinds.join(QLatin1Char(','));
+        }
     });
     QObject::connect(&advert, &AdvertPeer::requestReceived, &app, [](quint32 command) {
         if (command == 1)

@@ -273,6 +273,19 @@ public:
         return s.value(QStringLiteral("LOGINUSER/") + key).toString();
     }
 
+    /** @brief The LotteryGroup rows as "id:name", once the database writer has caught up. */
+    QStringList GroupsInDb() const
+    {
+        if (!db->Flush())
+            return {QStringLiteral("not flushed")};
+        QList<QStringList> rows;
+        db->SelectLotteryGroups(rows);
+        QStringList out;
+        for (const QStringList &row : rows)
+            out << row.join(QLatin1Char(':'));
+        return out;
+    }
+
     void StoreVersions(int group, int list, int kind)
     {
         config->WriteKeys({{QStringLiteral("LotteryGroupVer"), group},

@@ -2,6 +2,7 @@
 // field: what each menu offers, the reminder switch, group, removal and move
 // operations with their answers (a refused one is put back), the kind
 // manager and the play explanation.
+#include "lotterymenudriver.h"
 #include "lotterytreefixture.h"
 
 #include "lottery/lotterytickettree.h"
@@ -55,28 +56,6 @@ QByteArray PlayExplainBody(quint32 id, const QString &address)
         .data();
 }
 
-QStringList MenuTexts(QMenu *menu)
-{
-    QStringList texts;
-    for (QAction *action : menu->actions())
-        texts << (action->menu() ? action->menu()->title() + QStringLiteral(" › ") +
-                                       MenuTexts(action->menu()).join(QLatin1Char(','))
-                                 : action->text());
-    return texts;
-}
-
-QAction *FindAction(QMenu *menu, const QString &text)
-{
-    for (QAction *action : menu->actions()) {
-        if (action->text() == text)
-            return action;
-        if (action->menu())
-            if (QAction *inner = FindAction(action->menu(), text))
-                return inner;
-    }
-    return nullptr;
-}
-
 LotteryTicketLabel *Label(QTreeWidget &tree, QTreeWidgetItem *item)
 {
     return item ? qobject_cast<LotteryTicketLabel *>(tree.itemWidget(item, 0)) : nullptr;
@@ -115,12 +94,6 @@ private:
     std::unique_ptr<LotteryTicketTree> MakeTree();
     void Feed(LotteryTicketTree &tree, quint32 msgId, const QByteArray &body);
     void Follow(LotteryTicketTree &tree, const QList<quint32> &ids);
-    /** @brief Opens the row's menu as a right click does and runs @p onMenu on it (which must hide it). */
-    bool WithMenu(LotteryTicketTree &tree, QTreeWidgetItem *row, const std::function<void(MyMenu *)> &onMenu,
-                  Qt::MouseButton button = Qt::RightButton);
-    /** @brief Chooses @p text in the row's menu; @p whileOpen runs before (dialog watches). */
-    bool Choose(LotteryTicketTree &tree, QTreeWidgetItem *row, const QString &text);
-    QStringList GroupsInDb();
 
     std::unique_ptr<LotteryWorld> m_world;
 };
@@ -168,41 +141,6 @@ void TestLotteryMenus::Follow(LotteryTicketTree &tree, const QList<quint32> &ids
     Feed(tree, 4258, ItemsBody(0, items));
     m_world->sent.clear();
     m_world->page.shown.clear();
-}
-
-bool TestLotteryMenus::WithMenu(LotteryTicketTree &tree, QTreeWidgetItem *row,
-                                const std::function<void(MyMenu *)> &onMenu, Qt::MouseButton button)
-{
-    if (!row)
-        return false;
-    const QPoint at = tree.visualItemRect(row).center();
-    QTest::mousePress(tree.viewport(), button, Qt::NoModifier, at);
-    QTest::mouseRelease(tree.viewport(), button, Qt::NoModifier, at);
-    return RunHandlerExec<MyMenu>([&tree, at]() { tree.rightMenu(at); }, onMenu);
-}
-
-bool TestLotteryMenus::Choose(LotteryTicketTree &tree, QTreeWidgetItem *row, const QString &text)
-{
-    bool found = false;
-    const bool shown = WithMenu(tree, row, [&found, text](MyMenu *menu) {
-        QAction *action = FindAction(menu, text);
-        menu->hide();
-        if (action) {
-            found = true;
-            action->trigger();
-        }
-    });
-    return shown && found;
-}
-
-QStringList TestLotteryMenus::GroupsInDb()
-{
-    QList<QStringList> rows;
-    m_world->db->SelectLotteryGroups(rows);
-    QStringList out;
-    for (const QStringList &row : rows)
-        out << row.join(QLatin1Char(':'));
-    return out;
 }
 
 void TestLotteryMenus::menus_offerTheirActions()
@@ -281,7 +219,7 @@ void TestLotteryMenus::createGroup_emptyNameAndRowWithTheAnswer()
     QVERIFY(tree->GroupRow(5));
     QCOMPARE(Label(*tree, tree->GroupRow(5))->GetNameText(), QStringLiteral("未命名"));
     QCOMPARE(m_world->config->GetLotteryGroupVer(), groupVer + 1);
-    QTRY_VERIFY_WITH_TIMEOUT(GroupsInDb().contains(QStringLiteral("5:未命名")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_world->GroupsInDb().contains(QStringLiteral("5:未命名")), 5000);
     // The current group stays.
     QCOMPARE(tree->GetCurGroupId(), 1);
 }
@@ -328,7 +266,7 @@ void TestLotteryMenus::refusedRename_putsBackNameAndRow()
 {
     auto tree = MakeTree();
     Follow(*tree, {101});
-    QTRY_VERIFY_WITH_TIMEOUT(GroupsInDb().contains(QStringLiteral("1:开奖号码")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_world->GroupsInDb().contains(QStringLiteral("1:开奖号码")), 5000);
     QPointer<QTimer> naming = WhenShown<CreateNewGroup>([](CreateNewGroup *dialog) {
         QCOMPARE(dialog->Mode(), 5);
         dialog->SetGroupName(QStringLiteral("新名字"));
@@ -337,13 +275,13 @@ void TestLotteryMenus::refusedRename_putsBackNameAndRow()
     QVERIFY(Choose(*tree, tree->GroupRow(1), QStringLiteral("修改组名")));
     QCOMPARE(Label(*tree, tree->GroupRow(1))->GetNameText(), QStringLiteral("新名字"));
     QCOMPARE(m_world->SentOf(165).size(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(GroupsInDb().contains(QStringLiteral("1:新名字")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_world->GroupsInDb().contains(QStringLiteral("1:新名字")), 5000);
     NoticeRecorder notices;
     const int groupVer = m_world->config->GetLotteryGroupVer();
     Feed(*tree, 4262, GroupOperBody(2, 1, 9, QString()));
     QCOMPARE(Label(*tree, tree->GroupRow(1))->GetNameText(), QStringLiteral("开奖号码"));
     QCOMPARE(tree->GetGroupNameMap().value(1).GroupName, QStringLiteral("开奖号码"));
-    QTRY_VERIFY_WITH_TIMEOUT(GroupsInDb().contains(QStringLiteral("1:开奖号码")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_world->GroupsInDb().contains(QStringLiteral("1:开奖号码")), 5000);
     QCOMPARE(notices.ErrorCodes(), QList<int>{9});
     QCOMPARE(m_world->config->GetLotteryGroupVer(), groupVer);
     QCOMPARE(tree->PendingOperationCount(), 0);
@@ -366,7 +304,7 @@ void TestLotteryMenus::refusedGroupDeletion_putsBackTheRow()
     QVERIFY(tree->GroupRow(5));
     QCOMPARE(Label(*tree, tree->GroupRow(5))->GetNameText(), QStringLiteral("五组"));
     QVERIFY(tree->GetGroupNameMap().contains(5));
-    QTRY_VERIFY_WITH_TIMEOUT(GroupsInDb().contains(QStringLiteral("5:五组")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_world->GroupsInDb().contains(QStringLiteral("5:五组")), 5000);
     // Accepted, the group leaves the database too.
     QPointer<QTimer> again = WhenShown<NoticeDialog>([](NoticeDialog *dialog) { dialog->done(1); });
     QVERIFY(WithMenu(*tree, tree->GroupRow(5), [&tree](MyMenu *menu) {
@@ -375,7 +313,7 @@ void TestLotteryMenus::refusedGroupDeletion_putsBackTheRow()
     }));
     Feed(*tree, 4261, GroupOperBody(1, 5, 0, QString()));
     QVERIFY(!tree->GroupRow(5));
-    QTRY_VERIFY_WITH_TIMEOUT(!GroupsInDb().contains(QStringLiteral("5:五组")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_world->GroupsInDb().contains(QStringLiteral("5:五组")), 5000);
 }
 
 void TestLotteryMenus::removal_refusedIsPutBack_acceptedShowsRecommendations()

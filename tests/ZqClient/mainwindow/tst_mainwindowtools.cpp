@@ -90,6 +90,8 @@ private slots:
     void selLottery_opensThePageByType();
     void pages_secondOpenReusesCloseForgets();
     void deleteUnknownType_logs();
+    void deleteByType_takesExactlyThatWindow_data();
+    void deleteByType_takesExactlyThatWindow();
     void webLogin_data();
     void webLogin();
     void webLogin_oneRequestAtATime();
@@ -319,6 +321,44 @@ void TestMainWindowTools::deleteUnknownType_logs()
     window->deleteTottleDlg(5);
     QVERIFY(log.Contains(QStringLiteral("iType is Error")));
     QVERIFY(window->TrendPage());
+}
+
+void TestMainWindowTools::deleteByType_takesExactlyThatWindow_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("history chooser") << 1;
+    QTest::newRow("trend chooser") << 2;
+    QTest::newRow("trend page") << 3;
+    QTest::newRow("history page") << 4;
+}
+
+void TestMainWindowTools::deleteByType_takesExactlyThatWindow()
+{
+    QFETCH(int, type);
+    auto window = MakeWindow();
+    ToolButton(*window, "pushButtonHistoryNum")->click();
+    ToolButton(*window, "pushButtonPowerNum")->click();
+    window->showWinCheck(1, 9, 1);
+    window->showHistoryNum(1, 8, 1);
+    // By the number each window sends when it closes.
+    const QList<QPointer<QWidget>> windows = {window->HistoryChooser(), window->TrendChooser(),
+                                              window->TrendPage(), window->HistoryPage()};
+    for (const QPointer<QWidget> &w : windows)
+        QVERIFY(w);
+    window->deleteTottleDlg(type);
+    QTRY_VERIFY(windows.at(type - 1).isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < windows.size(); ++i)
+        QCOMPARE(windows.at(i).isNull(), i == type - 1);
+    const QList<QWidget *> held = {window->HistoryChooser(), window->TrendChooser(), window->TrendPage(),
+                                   window->HistoryPage()};
+    for (int i = 0; i < held.size(); ++i)
+        QCOMPARE(held.at(i) == nullptr, i == type - 1);
+    int openType = -1, lottery = -1;
+    window->GetTrendLottery(&openType, &lottery);
+    QCOMPARE(lottery, type == 3 ? 0 : 9);
+    window->GetHistoryLottery(&openType, &lottery);
+    QCOMPARE(lottery, type == 4 ? 0 : 8);
 }
 
 void TestMainWindowTools::PointWebLoginAt(const HttpPeer &peer)

@@ -389,10 +389,11 @@ bool ImLoginPeer::HandleCatalog(int client, const Message &m)
         return true;
     case 43:
         if (need(12)) {
+            // own id, u32 result, u32 count, then per address u32 id and 256 bytes of text
             LeWriter w;
-            w.bytes(own).u32(0).u32(2);
-            for (int i = 0; i < 2; ++i)
-                w.u32(quint32(i + 1)).text(QStringLiteral("http://127.0.0.1/page%1").arg(i + 1), 256);
+            w.bytes(own).u32(0).u32(quint32(m_webAddresses.size()));
+            for (const auto &address : m_webAddresses)
+                w.u32(address.first).text(address.second, 256);
             answer(4139, w.data());
         }
         return true;

@@ -370,4 +370,12 @@ private:
     QMap<QString, QList<BlockedUser>> m_blockLists;
     QMap<QString, BlockedUser> m_profiles;
     BlockListFault m_blockFault = BlockListFault::None;
+    // ---- Web addresses (answer 4139 to 43) ------------------------------------
+public:
+    /** @brief The addresses answered to 43, id and text (two placeholder pages unless set). */
+    void SetWebAddresses(const QList<QPair<quint32, QString>> &addresses) { m_webAddresses = addresses; }
+
+private:
+    QList<QPair<quint32, QString>> m_webAddresses = {{1, QStringLiteral("http://127.0.0.1/page1")},
+                                                     {2, QStringLiteral("http://127.0.0.1/page2")}};
 };

@@ -260,7 +260,7 @@ LotteryPeer::LotteryData LotteryPeer::DemoLotteryData()
         k.id = quint32(101 + i);
         k.type = quint32(1 + i % 4);
         k.video = k.id == 106 ? 1 : 0;
-        k.hot = quint32(i % 3 == 0 ? 1 : 0);
+        k.hot = quint32((i + 1) % 4); // recommended, hot, new, none in turn
         k.name = names[i];
         k.key = "k" + QByteArray::number(k.id);
         k.explain = "https://lottery.example.org/explain/" + QByteArray::number(k.id) + ".html";
@@ -276,6 +276,7 @@ LotteryPeer::LotteryData LotteryPeer::DemoLotteryData()
         {110, "2026340", "6,2", ""},
         {113, "2026341", "01,03,05,08,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62", ""},
         {115, "2026512", "613,712,901", ""},
+        {104, "2026342", "07,12,25,31,33", "05"}, // not followed at first: for a kind added later
     };
     QList<Omit> digits;
     for (quint8 place = 6; place <= 8; ++place)
@@ -367,8 +368,8 @@ bool LotteryPeer::AnswerFromData(const Request &r, const QByteArray &id)
     }
     case 4: { // followed kinds with their latest draws
         QList<QByteArray> records;
-        for (quint32 kind : m_data.followed)
-            records << FollowedRecord(kind, group);
+        for (quint32 kind : Followed(id))
+            records << FollowedRecord(kind, m_data.groupOf.value(kind, group));
         list(4100, records);
         return true;
     }
@@ -383,6 +384,11 @@ bool LotteryPeer::AnswerFromData(const Request &r, const QByteArray &id)
             if (!body.ok())
                 break;
             records << FollowedRecord(kind, kindGroup);
+            if (m_data.listResult == 0 && !Followed(id).contains(kind)) {
+                Followed(id).append(kind);
+                if (kindGroup != group)
+                    m_data.groupOf.insert(kind, kindGroup);
+            }
         }
         list(4105, records);
         return true;
@@ -435,6 +441,101 @@ bool LotteryPeer::AnswerFromData(const Request &r, const QByteArray &id)
         for (const Omit &o : omits)
             w.u8(o.type).u8(o.number).u32(o.value);
         Answer(4109, m_data.shortBodies ? w.data().left(10) : w.data());
+        return true;
+    }
+    default:
+        return AnswerOperation(r, id);
+    }
+}
+
+QList<quint32> &LotteryPeer::Followed(const QByteArray &account)
+{
+    auto it = m_data.followedOf.find(account);
+    if (it == m_data.followedOf.end())
+        it = m_data.followedOf.insert(account, m_data.followed);
+    return *it;
+}
+
+QByteArray LotteryPeer::ExplainAddress(quint32 kind) const
+{
+    switch (m_data.explain) {
+    case LotteryData::Explain::File:
+        return "file:///etc/passwd";
+    case LotteryData::Explain::Script:
+        return "javascript:x";
+    case LotteryData::Explain::Web:
+        break;
+    }
+    if (!m_data.explainBase.isEmpty())
+        return m_data.explainBase + "/explain/" + QByteArray::number(kind);
+    for (const Kind &k : m_data.kinds)
+        if (k.id == kind)
+            return k.explain;
+    return QByteArray();
+}
+
+bool LotteryPeer::AnswerOperation(const Request &r, const QByteArray &id)
+{
+    LeReader body(r.plainBody, kIdSize);
+    switch (r.command) {
+    case 6: // create, rename, delete a group: u32 operation, u32 group id, 32-byte name
+    case 7:
+    case 8: {
+        const quint32 operation = body.u32();
+        quint32 groupId = body.u32();
+        const QByteArray name = body.text(32);
+        const quint32 result = m_data.groupResults.value(operation, 0);
+        if (result == 0) {
+            if (operation == 0) {
+                groupId = m_data.nextGroupId++;
+                m_data.groups.append({groupId, name});
+            }
+            for (int i = 0; i < m_data.groups.size(); ++i) {
+                if (m_data.groups.at(i).first != groupId)
+                    continue;
+                if (operation == 2)
+                    m_data.groups[i].second = name;
+                else if (operation == 1)
+                    m_data.groups.removeAt(i);
+                break;
+            }
+        }
+        const quint32 named = m_data.answeredOperation >= 0 ? quint32(m_data.answeredOperation) : operation;
+        Answer(4096 + r.command, LeWriter()
+                                     .bytes(Pad(id, kIdSize)) // 0 account id
+                                     .u32(named)              // 12 operation
+                                     .u32(groupId)            // 16 group id
+                                     .bytes(Pad(name, 20))    // 20 group name
+                                     .u32(result)             // 40 result
+                                     .data());
+        return true;
+    }
+    case 16: { // stop following a kind: u32 lottery id
+        const quint32 kind = body.u32();
+        if (m_data.deleteResult == 0) {
+            Followed(id).removeAll(kind);
+            m_data.groupOf.remove(kind);
+        }
+        Answer(4112, LeWriter().bytes(Pad(id, kIdSize)).u32(m_data.deleteResult).u32(kind).data());
+        return true;
+    }
+    case 18: { // move a kind: u32 lottery id, u32 group id
+        const quint32 kind = body.u32();
+        const quint32 target = body.u32();
+        if (m_data.moveResult == 0)
+            m_data.groupOf.insert(kind, target);
+        Answer(4114, LeWriter().bytes(Pad(id, kIdSize)).u32(m_data.moveResult).u32(kind).u32(target).data());
+        return true;
+    }
+    case 19: { // play explanation: one lottery-class record behind the result word
+        const quint32 kind = body.u32();
+        Kind record;
+        for (const Kind &k : m_data.kinds)
+            if (k.id == kind)
+                record = k;
+        record.id = kind;
+        record.explain = ExplainAddress(kind);
+        Answer(4115, LeWriter().bytes(Pad(id, kIdSize)).u32(0).bytes(KindRecord(record)).data());
         return true;
     }
     default:

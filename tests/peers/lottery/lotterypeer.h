@@ -94,6 +94,24 @@ public:
         quint32 listResult = 0;                   ///< result word of the list answers
         int extraCount = 0;                       ///< added to the counts the list answers claim
         bool shortBodies = false;                 ///< list and omission answers cut to 10 bytes
+        // Operations: each answer's result word (0 accepts). An accepted one
+        // changes the data above, so a later list answer agrees with it.
+        QMap<quint32, quint32> groupResults; ///< by operation: 0 add, 1 delete, 2 rename
+        quint32 deleteResult = 0;            ///< answer 4112
+        quint32 moveResult = 0;              ///< answer 4114
+        qint64 answeredOperation = -1;       ///< when set, group answers name this operation
+        quint32 nextGroupId = 5;             ///< id of the next group the peer makes
+        QMap<quint32, quint32> groupOf;      ///< group of a followed kind when not the first group
+        /** @brief Followed kinds per account; an account without an entry starts with followed. */
+        QMap<QByteArray, QList<quint32>> followedOf;
+        enum class Explain
+        {
+            Web,    ///< "<explainBase>/explain/<id>", or the kind's own address without a base
+            File,   ///< "file:///etc/passwd"
+            Script, ///< "javascript:x"
+        };
+        Explain explain = Explain::Web;
+        QByteArray explainBase; ///< e.g. the HTTP peer's BaseUrl()
     };
     /** @brief Answers from @p data instead of the generic records; the demo's data when not given. */
     void UseLotteryData(const LotteryData &data = DemoLotteryData());
@@ -103,6 +121,8 @@ public:
     void SendDraws(const QList<Draw> &draws);
     static QByteArray KindRecord(const Kind &kind);
     QByteArray FollowedRecord(quint32 id, quint32 group) const;
+    /** @brief The play-explanation address the peer answers for @p kind. */
+    QByteArray ExplainAddress(quint32 kind) const;
 
 protected:
     void OnFrame(const QByteArray &payload) override;
@@ -118,6 +138,8 @@ private:
     quint32 m_groupResult = 0;
     // Lottery data block.
     bool AnswerFromData(const Request &r, const QByteArray &id);
+    bool AnswerOperation(const Request &r, const QByteArray &id);
+    QList<quint32> &Followed(const QByteArray &account);
     bool m_useData = false;
     LotteryData m_data;
 };
