@@ -55,6 +55,8 @@ void CRoomManagerTeamBll::HandelRooomManagerInfoResp(const QByteArray &message)
     }
     // The answer's result and counts are not looked at: every answer that parses is the team.
     SaveManagerList(answer);
+    qInfo().noquote() << "Manager team:" << m_roster.size() << "members," << m_online << "online, own role"
+                      << OwnRoleFromRoster();
     if (!m_view)
         return;
     m_view->RefreshTeamList();

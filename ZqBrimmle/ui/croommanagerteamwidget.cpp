@@ -163,6 +163,7 @@ void CRoomManagerTeamWidget::LoadTeamListToUI()
         item->setSizeHint(QSize(m_listWidget->width(), kRowHeight));
         item->setData(CMyListWidgetItem::kDataUserId, it.key());
         item->setData(CMyListWidgetItem::kDataRole, record.role);
+        item->setForeground(Qt::transparent); // the sort key is not for the user
         row->SetListItem(item);
         ShowRow(row, record, record.onlineState);
         row->SetNameText(record.roomCard.isEmpty() ? record.nickName : record.roomCard, kNameWidth);
