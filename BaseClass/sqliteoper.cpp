@@ -46,7 +46,7 @@ void SQLiteOper::SetConnectName(const QString &connectName)
     m_connectName = connectName;
 }
 
-bool SQLiteOper::SqlConnect(const QString &path)
+bool SQLiteOper::SqlConnect(const QString &path, const QString &options)
 {
     SqlDisconnect();
     m_owner = std::this_thread::get_id();
@@ -56,6 +56,7 @@ bool SQLiteOper::SqlConnect(const QString &path)
                            .arg(++g_connectionSerial);
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_registeredName);
     m_db.setDatabaseName(path);
+    m_db.setConnectOptions(options);
     m_dbPath = path;
     m_isOpen = m_db.open();
     if (!m_isOpen)

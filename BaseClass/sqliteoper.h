@@ -70,9 +70,10 @@ public:
     /**
      * @brief Registers a connection on the calling thread, sets the file and opens it.
      * A connection this object made before is closed and removed first.
+     * @param options the driver's connect options, e.g. "QSQLITE_OPEN_READONLY"
      * @return the open result, also kept as the open flag.
      */
-    bool SqlConnect(const QString &path);
+    bool SqlConnect(const QString &path, const QString &options = QString());
     /** @brief Opens the registered connection again when it is closed. */
     bool OpenBaseDb();
     /** @brief The result of the last SqlConnect() or OpenBaseDb(). */

@@ -72,6 +72,8 @@ public:
         m_shield = on;
         m_composedCurrent = false;
     }
+    bool IsBanSpeak() const { return m_banSpeak; }
+    bool IsShield() const { return m_shield; }
     /** @brief A pointing hand while the mouse is over the label. */
     void SetHandCursor(bool on) { m_handCursor = on; }
 

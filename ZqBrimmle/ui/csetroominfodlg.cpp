@@ -20,6 +20,12 @@ void CSetRoomInfoDlg::ShowMemberPage()
     Record("ShowMemberPage");
 }
 
+void CSetRoomInfoDlg::ShowLevelPage()
+{
+    m_page = kLevelPage;
+    Record("ShowLevelPage");
+}
+
 void CSetRoomInfoDlg::ShowOwnCardPage()
 {
     m_page = kOwnCardPage;

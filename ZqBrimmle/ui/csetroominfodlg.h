@@ -19,7 +19,8 @@ public:
         kStartPage = -1,
         kHomePage = 0,
         kMemberPage = 1,
-        kOwnCardPage = 2
+        kOwnCardPage = 2,
+        kLevelPage = 3 ///< the member page as the manager team opens it
     };
 
     /** @param mode 1 hand-over mode, 2 opened on the member page */
@@ -30,6 +31,8 @@ public:
     int CurrentPage() const { return m_page; }
 
     void ShowMemberPage();
+    /** @brief Fills the member page (the manager team's button opens the dialog so). */
+    void ShowLevelPage();
     void ShowOwnCardPage();
     void UpdateUserRole(const QString &id, int role);
     void UpdateHostTransfer(const QString &oldHost, const QString &newHost);

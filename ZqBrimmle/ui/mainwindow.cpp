@@ -173,8 +173,8 @@ void MainWindow::CreateWidgets()
     m_magicFace = new CMagicFaceWidget(this);
     m_flash = new CFlashWinVideoWidget(this);
     m_roomChat = new CRoomChatWidget(m_info, m_prompts, this, this);
-    m_roomInfo = new CRoomInfoWidget(this);
-    m_managerTeam = new CRoomManagerTeamWidget(this);
+    m_roomInfo = new CRoomInfoWidget(m_info, m_prompts, this, this);
+    m_managerTeam = new CRoomManagerTeamWidget(m_info, m_prompts, this, this);
     m_usersList = new CRoomUsersListWidget(this);
     m_bottom = new CMainBottomWidget(this);
     m_bottom->SetMainWindow(this);
@@ -430,6 +430,8 @@ void MainWindow::RunRoomInfoDlg(int mode, int page)
         dialog->ShowMemberPage();
     else if (page == CSetRoomInfoDlg::kOwnCardPage)
         dialog->ShowOwnCardPage();
+    else if (page == CSetRoomInfoDlg::kLevelPage)
+        dialog->ShowLevelPage();
     m_prompts.RunDialog(*dialog);
     if (!dialog)
         return;

@@ -169,6 +169,9 @@ public:
     MyMenu *BuildSysMainMenu();
     /** @brief The room picture in the title bar again. */
     void SetBrimmleIcon();
+    /** @brief Runs the room information dialog in @p mode on @p page (CSetRoomInfoDlg::Page), registered as
+     * kind 0. */
+    void RunRoomInfoDlg(int mode, int page);
 
     /** @brief Notice timings from the next start of the rotation or the first drop-in on. */
     void SetTimings(const MainWindowTimings &timings) { m_timings = timings; }
@@ -244,7 +247,6 @@ private:
     void BuildLayout();
     void ShowNextPubTalk();
     void ShowHelpLabel();
-    void RunRoomInfoDlg(int mode, int page);
     void RunPrompt(const QString &title, const QString &text);
     void ApplyOwnInputState(int state, int roleKind);
     void SetTitleText(bool elide);

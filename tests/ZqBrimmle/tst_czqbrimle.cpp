@@ -1,6 +1,8 @@
 #include "ui/czqbrimle.h"
 #include "ui/ipromptrunner.h"
 #include "ui/cflashwinvideowidget.h"
+#include "ui/cmylabeltype.h"
+#include "ui/cmylistwidgetitem.h"
 #include "ui/croominfowidget.h"
 #include "ui/croommanagerteamwidget.h"
 #include "ui/mainwindow.h"
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QListWidgetItem>
 #include <QtTest>
 
 #include <memory>
@@ -143,7 +146,7 @@ private slots:
         QTRY_COMPARE(window.windowTitle(), QStringLiteral("新的群名"));
         QCOMPARE(window.windowIconText(), QStringLiteral("新的群名"));
         QCOMPARE(window.windowIcon().availableSizes(), QList<QSize>{QSize(36, 36)});
-        QVERIFY(window.GetMainWindow()->RoomInfo()->Calls().contains("UpdateRoomLevel"));
+        QCOMPARE(window.GetMainWindow()->RoomInfo()->NameLabel()->toolTip(), QStringLiteral("新的群名"));
         // The icon is the room picture inside a white border of 2 pixels.
         const QImage icon = window.windowIcon().pixmap(36, 36).toImage();
         QCOMPARE(icon.pixelColor(18, 1), QColor(Qt::white));
@@ -254,24 +257,20 @@ private slots:
         QTest::addColumn<int>("role");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QStringList>("prompts");
-        QTest::addColumn<QString>("mainCall");
+        QTest::addColumn<QString>("teamRow"); // the id the manager team shows with the role
         QTest::newRow("made host") << "彩票之家"
                                    << "老王" << 0 << "100200300"
-                                   << QStringList{"提示|老王已将群彩票之家(8001)转让给您！|6"}
-                                   << "ChangeUserRole 100200300 0";
+                                   << QStringList{"提示|老王已将群彩票之家(8001)转让给您！|6"} << "100200300";
         QTest::newRow("made host, no room name")
             << ""
-            << "" << 0 << "100200300" << QStringList{"提示|555已将群8001(8001)转让给您！|6"}
-            << "ChangeUserRole 100200300 0";
+            << "" << 0 << "100200300" << QStringList{"提示|555已将群8001(8001)转让给您！|6"} << "100200300";
         QTest::newRow("made manager")
             << "彩票之家"
-            << "老王" << 1 << "100200300" << QStringList{"提示|您已被老王设置为管理员|6"}
-            << "ChangeUserRole 100200300 1";
+            << "老王" << 1 << "100200300" << QStringList{"提示|您已被老王设置为管理员|6"} << "100200300";
         QTest::newRow("someone else") << "彩票之家"
-                                      << "老王" << 1 << "777" << QStringList() << "ChangeUserRole 777 1";
-        QTest::newRow("case matters")
-            << "彩票之家"
-            << "老王" << 0 << "100200300 " << QStringList() << "ChangeUserRole 100200300  0";
+                                      << "老王" << 1 << "777" << QStringList() << "777";
+        QTest::newRow("case matters") << "彩票之家"
+                                      << "老王" << 0 << "100200300 " << QStringList() << "100200300 ";
     }
     void roleNotices()
     {
@@ -280,7 +279,7 @@ private slots:
         QFETCH(int, role);
         QFETCH(QString, target);
         QFETCH(QStringList, prompts);
-        QFETCH(QString, mainCall);
+        QFETCH(QString, teamRow);
         ZqRoomBaseInfo info;
         RecordingPrompts recorder;
         CZqBrimle window(StartArguments(roomName), info, recorder, m_links->Links());
@@ -288,8 +287,9 @@ private slots:
             QStringLiteral("555"), CRoomUserBaseInfo::Of(QStringLiteral("555"), card), true);
         window.UpdateUICurUserRoleNotify(QStringLiteral("555"), role, target, QStringLiteral("管理员"));
         QCOMPARE(recorder.shown, prompts);
-        QVERIFY2(window.GetMainWindow()->ManagerTeam()->Calls().contains(mainCall),
-                 qPrintable(window.GetMainWindow()->ManagerTeam()->Calls().join(QLatin1Char('|'))));
+        CMyListWidgetItem *row = window.GetMainWindow()->ManagerTeam()->Row(teamRow);
+        QVERIFY2(row, qPrintable(window.GetMainWindow()->ManagerTeam()->RowIds().join(QLatin1Char('|'))));
+        QCOMPARE(row->GetListItem()->data(CMyListWidgetItem::kDataRole).toInt(), role);
     }
 
     void ownRoleAnswer()
@@ -297,13 +297,16 @@ private slots:
         ZqRoomBaseInfo info;
         RecordingPrompts recorder;
         CZqBrimle window(StartArguments(QStringLiteral("a")), info, recorder, m_links->Links());
+        CRoomManagerTeamWidget *team = window.GetMainWindow()->ManagerTeam();
         window.UpdateUICurUserRoleResp(QStringLiteral("100200300"), 3, QStringLiteral("777"),
                                        QStringLiteral("x"));
+        QVERIFY(team->Row(QStringLiteral("777")));
+        QCOMPARE(team->Row(QStringLiteral("777"))->GetListItem()->data(CMyListWidgetItem::kDataRole).toInt(),
+                 3);
         window.UpdateUICurUserRoleResp(QStringLiteral("100200300"), 0, QStringLiteral("777"),
                                        QStringLiteral("x"));
-        const QStringList team = window.GetMainWindow()->ManagerTeam()->Calls();
-        QVERIFY(team.contains("ChangeUserRole 777 3"));
-        QVERIFY(team.indexOf("ChangeUserRole 777 0") > team.indexOf("ChangeUserRole 777 3"));
+        QCOMPARE(team->Row(QStringLiteral("777"))->GetListItem()->data(CMyListWidgetItem::kDataRole).toInt(),
+                 0);
         QCOMPARE(info.GetHostZqId(), QStringLiteral("777"));
         QVERIFY(recorder.shown.isEmpty());
     }

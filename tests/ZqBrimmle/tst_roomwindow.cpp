@@ -17,6 +17,7 @@
 #include "ui/mainwindow.h"
 #include "ui/uipointers.h"
 
+#include "core/croommanagerteambll.h"
 #include "core/zqroombaseinfo.h"
 
 #include "BrimleServerMsg.pro.pb.h"
@@ -184,10 +185,10 @@ private slots:
             {"btnMin", {1042, 0, 29, 45}},
             {"btnClose", {1071, 0, 29, 45}},
             {"RecommendPlainWidget", {1, 46, 250, 495}},
-            {"RoomInfoWidget", {850, 46, 249, 98}},
-            {"RoomManagerTeamWidget", {850, 144, 249, 162}},
-            {"hLine", {866, 316, 216, 1}},
-            {"RoomUsersListWidget", {850, 322, 249, 372}},
+            {"RoomInfoWidget", {850, 46, 213, 94}},
+            {"CRoomManagerTeamWidget", {850, 140, 249, 133}},
+            {"hLine", {866, 283, 216, 1}},
+            {"RoomUsersListWidget", {850, 289, 249, 405}},
             {"BottomWid", {0, 714, 1100, 46}},
             {"btnSysMenu", {0, 714, 52, 46}},
             {"pMainBottomWidget", {52, 714, 1048, 46}},
@@ -732,6 +733,10 @@ private slots:
         QCOMPARE(w->GetOnlineUserNum(), 1);
         QCOMPARE(w->GetAllUserNum(), 1);
 
+        CRoomUserBaseInfo manager = user;
+        manager.role = 1;
+        w->ManagerTeam()->GetBll()->AddTeamUser(QStringLiteral("555"), manager);
+        w->ManagerTeam()->LoadTeamListToUI();
         delete w->GetBll(); // as when the window's children are deleted, the logic object first
         QCOMPARE(w->GetOnlineUserNum(), 0);
         QCOMPARE(w->GetAllUserNum(), 0);
@@ -741,7 +746,7 @@ private slots:
         QCOMPARE(w->UsersList()->CounterText(), QStringLiteral("(0/1)"));
         // A state change still reaches both panels.
         w->UpdateUserState(QStringLiteral("555"), 2);
-        QVERIFY(w->ManagerTeam()->Calls().contains(QStringLiteral("UpdateTeamUserState 555 2")));
+        QCOMPARE(w->ManagerTeam()->GetBll()->GetTeamUser(QStringLiteral("555")).onlineState, 2);
         QVERIFY(w->UsersList()->Calls().contains(QStringLiteral("UpdateUserState 555 2")));
     }
 
@@ -774,6 +779,11 @@ private slots:
         w->AddRoomUser(user);
         QCOMPARE(w->GetOnlineUserNum(), 1);
         QCOMPARE(w->UsersList()->RowIds(), QStringList{"555"});
+        CRoomUserBaseInfo manager = user;
+        manager.role = 1;
+        w->ManagerTeam()->GetBll()->AddTeamUser(QStringLiteral("555"), manager);
+        w->ManagerTeam()->LoadTeamListToUI();
+        QCOMPARE(w->ManagerTeam()->RowIds(), QStringList{"555"});
         {
             CapturedLog::Scope log;
             w->RemoveCurUserFromUI(QStringLiteral("555"));
@@ -783,7 +793,7 @@ private slots:
         QCOMPARE(w->GetOnlineUserNum(), 0);
         QCOMPARE(w->GetAllUserNum(), 0);
         QVERIFY(w->UsersList()->RowIds().isEmpty());
-        QVERIFY(w->ManagerTeam()->Calls().contains(QStringLiteral("RemoveTeamUser 555")));
+        QVERIFY(w->ManagerTeam()->RowIds().isEmpty());
         QCOMPARE(w->UsersList()->CounterText(), QStringLiteral("(0/1)"));
     }
 

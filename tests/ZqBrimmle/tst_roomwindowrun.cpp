@@ -3,6 +3,7 @@
 // receiver of the window-message link: what the room shows once the servers
 // filled it, and the member's leave flow end to end.
 #include "ui/croomchatwidget.h"
+#include "ui/croommanagerteamwidget.h"
 #include "ui/croomuserslistwidget.h"
 #include "ui/cshowpubtalk.h"
 #include "ui/czqbrimle.h"
@@ -22,6 +23,7 @@
 #include "utility.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -36,6 +38,8 @@ const QString kRoomName = QStringLiteral("彩票之家");
 const QByteArray kPassPhrase = "1732050807568877";
 // Wire commands: requests 50, 58 and 68 travel as 2, 11 and 21; notices 69707 and 65613 as 65559 and 65567.
 constexpr quint32 kBaseInfo = 2, kPubNotes = 11, kExitRoom = 21;
+// Request 52 (the manager team) travels as 4.
+constexpr quint32 kManagerInfo = 4;
 constexpr quint32 kJoinNotice = 65559, kStateNotice = 65567;
 
 QStringList Arguments(quint16 brimlePort, quint16 listPort)
@@ -102,6 +106,13 @@ private slots:
                                                kRoom, kOwn.toUtf8(), {"今晚八点开奖", "欢迎新朋友", "群规"}));
         m_brimle->SetAnswerBody(kExitRoom,
                                 UdtRoomPeer::ExitRoomAnswer(0, kRoom, kOwn.toUtf8(), kOwn.toUtf8()));
+        // The team only for the test that looks at it: its records join the member data.
+        if (QLatin1String(QTest::currentTestFunction()) == QLatin1String("showsTheTeamTheServerLists"))
+            m_brimle->SetAnswerBody(kManagerInfo,
+                                    UdtRoomPeer::ManagerInfoAnswer(kRoom, kOwn.toUtf8(),
+                                                                   {{kHost.toUtf8(), 0, "群主", "", 1, ""},
+                                                                    {kOwn.toUtf8(), 1, "我", "", 2, ""},
+                                                                    {"700001", 3, "计划", "", 3, ""}}));
         QVERIFY(m_brimle->Start());
         m_client.calls.clear();
         m_receiver = std::make_unique<RecWindowsMessage>(&m_client, kOwn);
@@ -143,6 +154,24 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_receiver->PeerWindow() != 0, 20000);
         w->ConnectRoomHost();
         QTRY_VERIFY_WITH_TIMEOUT(m_client.calls.contains("OpenChatFromBrimle|" + kOwn + "|" + kHost), 10000);
+    }
+
+    // The team the server lists after the connect: rows, counter, the host and the own role; a
+    // member coming online moves the counter and the row.
+    void showsTheTeamTheServerLists()
+    {
+        ZqBrimle::MainWindow *w = m_room->GetMainWindow();
+        CRoomManagerTeamWidget *team = w->ManagerTeam();
+        QTRY_COMPARE_WITH_TIMEOUT(team->RowIds().size(), 3, 20000);
+        QCOMPARE(team->RowIds(), (QStringList{kOwn, kHost, "700001"}));
+        QCOMPARE(team->CounterText(), QStringLiteral("(1/3)"));
+        QCOMPARE(m_info.GetHostZqId(), kHost);
+        QCOMPARE(m_info.GetUserRole(), 1);
+        QVERIFY(!team->ManageButton()->isHidden());
+        m_brimle->Push(kJoinNotice, UdtRoomPeer::JoinNotice(kRoom, "700001", 1, 0));
+        m_brimle->Push(kStateNotice, UdtRoomPeer::StateNotice(kRoom, "700001", 0));
+        QTRY_COMPARE_WITH_TIMEOUT(team->CounterText(), QStringLiteral("(2/3)"), 20000);
+        QCOMPARE(team->RowIds(), (QStringList{kOwn, "700001", kHost}));
     }
 
     void memberLeavesThroughTheServer()

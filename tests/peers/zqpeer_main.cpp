@@ -404,6 +404,14 @@ void ServeDemoBrimleRoom(UdtRoomPeer &brimle, QCoreApplication &app)
         11, UdtRoomPeer::PubNotesAnswer(kDemoRoom, own,
                                         {QByteArray("今晚20:30云海乐开奖，欢迎大家交流号码"),
                                          QByteArray("新朋友请先修改群名片"), QByteArray("禁止发广告")}));
+    // 52 the manager team (on the wire 4): the demo user as host, two managers (the first comes
+    // online with the members below), a planner and a promoter.
+    brimle.SetAnswerBody(4, UdtRoomPeer::ManagerInfoAnswer(kDemoRoom, own,
+                                                           {{own, 0, "演示群主", "", 1, ""},
+                                                            {"300100201", 1, "阿强", "", 2, ""},
+                                                            {"300100204", 1, "老张", "", 3, ""},
+                                                            {"300100202", 3, "小王", "", 1, ""},
+                                                            {"300100205", 4, "小红", "", 2, ""}}));
     auto *watch = new QTimer(&app);
     QObject::connect(watch, &QTimer::timeout, &app, [&brimle, &app] {
         static int connects = 0;

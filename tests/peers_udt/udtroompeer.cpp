@@ -115,6 +115,29 @@ QByteArray UdtRoomPeer::RoleLimitsAnswer(quint32 roomId, const QByteArray &userI
     return w.data();
 }
 
+QByteArray UdtRoomPeer::ManagerInfoAnswer(quint32 roomId, const QByteArray &userId,
+                                          const QList<ManagerEntry> &entries)
+{
+    // 1 result, 2 room id, 3 user id, 4 total, 5 sent, 6 one record per team member:
+    // 1 zqid, 2 picture, 3 picture MD5, 4 role, 6 card, 7 nick.
+    PbWriter w;
+    w.varint(1, 0)
+        .varint(2, roomId)
+        .bytes(3, userId)
+        .varint(4, quint64(entries.size()))
+        .varint(5, quint64(entries.size()));
+    for (const ManagerEntry &e : entries)
+        w.bytes(6, PbWriter()
+                       .bytes(1, e.zqid)
+                       .varint(2, e.pictureId)
+                       .bytes(3, e.pictureMd5)
+                       .varint(4, e.role)
+                       .bytes(6, e.card)
+                       .bytes(7, e.nick)
+                       .data());
+    return w.data();
+}
+
 QByteArray UdtRoomPeer::PubNotesAnswer(quint32 roomId, const QByteArray &userId,
                                        const QList<QByteArray> &talks)
 {

@@ -91,6 +91,20 @@ public:
     /** @brief Notice 65598: @p sourceId gave @p targetId the role @p role. */
     static QByteArray RoleNotice(quint32 roomId, const QByteArray &sourceId, const QByteArray &targetId,
                                  quint32 role);
+    /** @brief One entry of the manager list (answer 4148). */
+    struct ManagerEntry
+    {
+        QByteArray zqid;
+        quint32 role = 1;
+        QByteArray card, nick;
+        quint32 pictureId = 0;
+        QByteArray pictureMd5;
+    };
+    /** @brief Answer 4148 to request 52: result, room, user id, total and sent (both the entry count), the
+     * entries.
+     */
+    static QByteArray ManagerInfoAnswer(quint32 roomId, const QByteArray &userId,
+                                        const QList<ManagerEntry> &entries);
     /** @brief Brimle dialect: sends command @p command with @p body, unasked, on every open connection. */
     void Push(quint32 command, const QByteArray &body) { SendSplit(BrimleFrame(command, 0, body), 1, 0); }
     /** @brief Brimle dialect: time and version words put into connect answers. */

@@ -335,14 +335,17 @@ bool ImLoginPeer::HandleCatalog(int client, const Message &m)
         if (!need(12))
             return true;
         LeWriter w;
-        w.u32(0).bytes(own).u32(0).u32(3);
-        for (int i = 0; i < 3; ++i)
+        // Five room levels: number, name (32), upgrade money, member limit, tips, private messages.
+        w.u32(0).bytes(own).u32(0).u32(5);
+        const char *const names[] = {"青铜群", "白银群", "黄金群", "白金群", "钻石群"};
+        const quint32 members[] = {200, 500, 1000, 2000, 5000};
+        for (int i = 0; i < 5; ++i)
             w.u32(quint32(i + 1))
-                .text(QStringLiteral("level %1").arg(i + 1), 32)
+                .text(QString::fromUtf8(names[i]), 32)
                 .u32(100u * quint32(i))
-                .u32(50)
-                .u32(5)
-                .u32(9);
+                .u32(members[i])
+                .u32(5u * quint32(i + 1))
+                .u32(10u * quint32(i + 1));
         answer(4256, w.data());
         return true;
     }
