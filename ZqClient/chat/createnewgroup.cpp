@@ -1,4 +1,5 @@
 #include "createnewgroup.h"
+#include "dialogframe.h"
 
 #include "BaseClass/bytereader.h"
 #include "BaseClass/utility.h"
@@ -13,7 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
+#include <QColor>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -336,11 +337,5 @@ void CreateNewGroup::keyPressEvent(QKeyEvent *event)
 void CreateNewGroup::paintEvent(QPaintEvent *event)
 {
     BaseDialog::paintEvent(event);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::transparent, 2));
-    painter.setBrush(QColor(QStringLiteral("#4699d9")));
-    painter.drawRoundedRect(
-        QRect(kShadowWidth, kShadowWidth, width() - 2 * kShadowWidth - 1, height() - 2 * kShadowWidth - 1), 4,
-        4);
+    PaintInsetFrame(this, QColor(QStringLiteral("#4699d9")));
 }

@@ -1,4 +1,5 @@
 #include "delfrienddialog.h"
+#include "dialogframe.h"
 
 #include "WidgetKit/webviewsafety.h"
 #include "WidgetKit/widgethelpers.h"
@@ -9,7 +10,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
+#include <QColor>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWebView>
@@ -149,11 +150,5 @@ void DelFriendDialog::keyPressEvent(QKeyEvent *event)
 void DelFriendDialog::paintEvent(QPaintEvent *event)
 {
     BaseDialog::paintEvent(event);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::transparent, 2));
-    painter.setBrush(QColor(QStringLiteral("#2e81c1")));
-    painter.drawRoundedRect(
-        QRect(kShadowWidth, kShadowWidth, width() - 2 * kShadowWidth - 1, height() - 2 * kShadowWidth - 1), 4,
-        4);
+    PaintInsetFrame(this, QColor(QStringLiteral("#2e81c1")));
 }

@@ -1,4 +1,5 @@
 #include "addfriendnotificationdialog.h"
+#include "chat/dialogframe.h"
 
 #include "headpicpixmap.h"
 
@@ -9,7 +10,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QPainter>
+#include <QColor>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -212,11 +213,5 @@ void AddFriendNotificationDialog::OnBtnMin()
 void AddFriendNotificationDialog::paintEvent(QPaintEvent *event)
 {
     BaseDialog::paintEvent(event);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::transparent, 2));
-    painter.setBrush(QColor(QStringLiteral("#2e81c1")));
-    painter.drawRoundedRect(
-        QRect(kShadowWidth, kShadowWidth, width() - 2 * kShadowWidth - 1, height() - 2 * kShadowWidth - 1), 4,
-        4);
+    PaintInsetFrame(this, QColor(QStringLiteral("#2e81c1")));
 }

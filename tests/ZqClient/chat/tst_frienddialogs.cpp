@@ -1,7 +1,6 @@
-// The group-name dialog in its six modes (texts, limits, the group requests
-// and their answers, the refused remark), the placement of dialogs over the
-// main window, the delete-friend confirmation and the answer to a friend
-// request.
+// The friend and room records' display rules, the group-name dialog in its six modes (texts, limits, the
+// group requests and their answers, the refused remark), the placement of dialogs over the main window, the
+// delete-friend confirmation and the answer to a friend request.
 
 #include "chatwindowfixture.h"
 
@@ -10,6 +9,7 @@
 #include "chat/delfrienddialog.h"
 #include "chat/widgetplacement.h"
 #include "mainwindow/addfriendnotificationdialog.h"
+#include "search/addfriendandroomdialog.h"
 #include "noticerecorder.h"
 
 #include "BaseClass/utility.h"
@@ -99,6 +99,97 @@ private slots:
         m_notices.reset();
         TearDown();
     }
+
+    // ---- Records ---------------------------------------------------------------------
+
+    void roomDisplayRules_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("nick");
+        QTest::addColumn<int>("picture");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("shownNumber");
+        QTest::addColumn<QString>("owner");
+        QTest::newRow("ordinary room takes its type's picture") << 0 << 0 << "" << 2 << 3 << 501 << "30001";
+        QTest::newRow("level 6 keeps its picture") << 6 << 88 << "群主" << 9 << 3 << 88 << "群主";
+        QTest::newRow("level 1") << 1 << 0 << "群主" << 9 << 5 << 501 << "群主";
+    }
+    void roomDisplayRules()
+    {
+        QFETCH(int, level);
+        QFETCH(int, number);
+        QFETCH(QString, nick);
+        QFETCH(int, picture);
+        QFETCH(int, kind);
+        QFETCH(int, shownNumber);
+        QFETCH(QString, owner);
+        const QByteArray bytes = LeWriter()
+                                     .i32(501)
+                                     .i32(number)
+                                     .i32(0)
+                                     .text("30001", 12)
+                                     .text(QStringLiteral("群"), 32)
+                                     .i32(9)
+                                     .zeros(16)
+                                     .i32(0)
+                                     .i32(10)
+                                     .i32(100)
+                                     .i32(2) // games
+                                     .text(nick, 32)
+                                     .zeros(256)
+                                     .i32(level)
+                                     .data();
+        QCOMPARE(bytes.size(), int(sizeof(_st_RoomInfo)));
+        _st_RoomInfo room;
+        std::memcpy(static_cast<void *>(&room), bytes.constData(), sizeof room);
+        room.Normalise();
+        QCOMPARE(room.nPicture, picture);
+        QCOMPARE(room.PictureKind(), kind);
+        QCOMPARE(room.ShownNumber(), shownNumber);
+        QCOMPARE(room.ShownOwner(), owner);
+    }
+
+    void personRecordFields()
+    {
+        const QByteArray bytes = LeWriter()
+                                     .i32(12)
+                                     .i32(3) // friend-check rule
+                                     .zeros(8)
+                                     .i32(610100)
+                                     .i32(7)
+                                     .i32(30)
+                                     .zeros(4)
+                                     .text("20009", 12)
+                                     .bytes(QByteArray(32, 'n')) // no terminator
+                                     .text(QStringLiteral("签名"), 128)
+                                     .data();
+        QCOMPARE(bytes.size(), int(sizeof(_st_LikeMenInfo)));
+        _st_LikeMenInfo person;
+        std::memcpy(static_cast<void *>(&person), bytes.constData(), sizeof person);
+        QCOMPARE(person.nFriendCheck, 3);
+        QCOMPARE(person.nArea, 610100);
+        QCOMPARE(fixedfield::Utf8(person.szNickName), QString(32, 'n'));
+        QCOMPARE(fixedfield::Utf8(person.szSignature), QStringLiteral("签名"));
+        QCOMPARE(_st_LikeMenInfo::SexWord(0), QStringLiteral("男"));
+        QCOMPARE(_st_LikeMenInfo::SexWord(1), QStringLiteral("女"));
+        QCOMPARE(_st_LikeMenInfo::SexWord(person.nSex), QStringLiteral("保密"));
+    }
+
+    void roomTypeWords()
+    {
+        QCOMPARE(AddFriendAndRoomDialog::GetRoomType(0), QStringLiteral("彩票"));
+        QCOMPARE(AddFriendAndRoomDialog::GetRoomType(1), QStringLiteral("同事朋友"));
+        QCOMPARE(AddFriendAndRoomDialog::GetRoomType(2), QStringLiteral("游戏"));
+        QCOMPARE(AddFriendAndRoomDialog::GetRoomType(3), QStringLiteral("兴趣爱好"));
+        for (int type : {4, -1}) {
+            CapturedLog::Clear();
+            QVERIFY(AddFriendAndRoomDialog::GetRoomType(type).isEmpty());
+            QVERIFY(CapturedLog::Text().contains(QStringLiteral("房间类型错误！")));
+        }
+    }
+
+    // ---- The group-name dialog ---------------------------------------------------------
 
     void modes_data()
     {
