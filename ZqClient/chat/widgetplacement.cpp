@@ -2,11 +2,14 @@
 
 #include <QWidget>
 
-void MoveWidgetToRectCenter(QWidget *widget, int left, int top, int right, int bottom)
+void MoveWidgetToRectCenter(QWidget *widget, QRect area)
 {
     if (!widget)
         return;
-    const int x = left + (right - left - widget->width()) / 2;
-    const int y = top + (bottom - top - widget->height()) / 2;
-    widget->move(x, y);
+    const int width = widget->width();
+    const int height = widget->height();
+    // right() and bottom() are the inclusive edges: the area is one wider and higher.
+    const int left = area.left() + (area.right() - area.left() - width + 1) / 2;
+    const int top = area.top() + (area.bottom() - area.top() - height + 1) / 2;
+    widget->setGeometry(left, top, width, height);
 }

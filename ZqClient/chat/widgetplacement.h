@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QRect>
+
 class QWidget;
 
-/** @brief Places @p widget, keeping its size, centred in the rectangle (left, top, right, bottom). */
-void MoveWidgetToRectCenter(QWidget *widget, int left, int top, int right, int bottom);
+/** @brief Places @p widget, keeping its size, centred in @p area (whose right and bottom edges count). */
+void MoveWidgetToRectCenter(QWidget *widget, QRect area);

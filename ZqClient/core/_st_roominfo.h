@@ -1,5 +1,8 @@
 #pragma once
 
+#include "BaseClass/bytereader.h"
+
+#include <QString>
 #include <QtGlobal>
 
 #include <cstring>
@@ -35,6 +38,18 @@ struct _st_RoomInfo
         if (nRoomLevel == 0)
             nPicture = nRoomType;
     }
+
+    // What every window shows of a room.
+    /** @brief The room number, or the room id when the room has none. */
+    qint32 ShownNumber() const { return nRoomNum != 0 ? nRoomNum : nRoomId; }
+    /** @brief The owner's nick name, or the owner's account id when it is empty. */
+    QString ShownOwner() const
+    {
+        const QString nick = fixedfield::Utf8(szOwnerNick);
+        return nick.isEmpty() ? fixedfield::Utf8(szOwnerId) : nick;
+    }
+    /** @brief The head-picture kind of the room's picture: 3 for levels 0 and 6, else 5. */
+    int PictureKind() const { return (nRoomLevel == 0 || nRoomLevel == 6) ? 3 : 5; }
 };
 #pragma pack(pop)
 

@@ -140,7 +140,7 @@ void LotteryTicketTree::createCroup()
     dialog.move(window()->geometry().center() - dialog.rect().center());
     if (dialog.exec() != 1 || !self)
         return;
-    QString name = dialog.GetGroupName();
+    QString name = dialog.GetName();
     if (name.isEmpty())
         name = QStringLiteral("未命名");
     // The row comes with the answer, which names the group's id.
@@ -166,7 +166,7 @@ void LotteryTicketTree::updateGroupName()
         qDebug() << "LotteryTicketTree: group" << groupId << "went while it was renamed";
         return;
     }
-    const QString newName = dialog.GetGroupName();
+    const QString newName = dialog.GetName();
     if (!m_pendingRenames.contains(groupId))
         m_pendingRenames.insert(groupId, group->GroupName);
     group->GroupName = newName;

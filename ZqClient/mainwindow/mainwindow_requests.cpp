@@ -257,7 +257,7 @@ void MainWindow::HandleNoCheckFriendAddSelf(const QString &zqId, int type)
 
 int MainWindow::ExecFriendRequestDialog(const QByteArray &noticePart)
 {
-    AddFriendNotificationDialog dialog(noticePart, this, nullptr);
+    AddFriendNotificationDialog dialog(FriendRequestRecord::FromBytes(noticePart), this, nullptr);
     dialog.setWindowModality(Qt::WindowModal);
     dialog.activateWindow();
     dialog.setFocus(Qt::OtherFocusReason);

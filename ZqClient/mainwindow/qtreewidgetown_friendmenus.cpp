@@ -195,7 +195,7 @@ void QTreeWidgetOwn::rightMenuAddGroup()
     CreateNewGroup dialog(0, QString(), 0, QString(), 0);
     if (dialog.exec() != QDialog::Accepted || !self)
         return;
-    const QString name = dialog.GetGroupName().trimmed();
+    const QString name = dialog.GetName().trimmed();
     qint16 groupId = 0;
     const bool validId = GroupIdFromWire(dialog.GetGroupId(), groupId);
     if (name.isEmpty()) {
@@ -234,7 +234,7 @@ void QTreeWidgetOwn::rightMenuModGroup()
     CreateNewGroup dialog(quint16(groupId), QString(), 0, current, 1);
     if (dialog.exec() != QDialog::Accepted || !self)
         return;
-    const QString name = dialog.GetGroupName().trimmed();
+    const QString name = dialog.GetName().trimmed();
     QTreeWidgetItem *row = m_groupRows.value(groupId);
     UserGroupItem *group = m_groups.value(groupId);
     if (!row || !group) {
@@ -319,11 +319,11 @@ void QTreeWidgetOwn::RightMenuDelFriend()
     {
         DelFriendDialog dialog;
         const QRect rect = OwnerRect();
-        dialog.MoveToRectCenter(rect.left(), rect.top(), rect.right(), rect.bottom());
-        dialog.SetContent(content);
+        MoveWidgetToRectCenter(&dialog, rect);
+        dialog.SetNoticeContent(content);
         if (dialog.exec() != QDialog::Accepted || !self)
             return;
-        checked = dialog.IsChecked();
+        checked = dialog.IsDeleteSelf() ? 1 : 0;
     }
     buddy = m_owner->GetFriendById(id);
     if (!buddy) {
@@ -366,10 +366,10 @@ void QTreeWidgetOwn::RightMenuModFriendAlias()
     {
         CreateNewGroup dialog(quint16(groupId), id, info->GetStatus(), current, 2);
         const QRect rect = OwnerRect();
-        MoveWidgetToRectCenter(&dialog, rect.left(), rect.top(), rect.right(), rect.bottom());
+        MoveWidgetToRectCenter(&dialog, rect);
         if (dialog.exec() != QDialog::Accepted || !self)
             return;
-        name = dialog.GetGroupName();
+        name = dialog.GetName();
     }
     if (name == current && !brandName)
         return;

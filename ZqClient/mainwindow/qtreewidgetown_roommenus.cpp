@@ -481,7 +481,7 @@ void QTreeWidgetOwn::alterRoomName()
         CreateNewGroup dialog(1, QString::number(roomId), 0, current, 4);
         if (dialog.exec() != QDialog::Accepted || !self)
             return;
-        name = dialog.GetGroupName();
+        name = dialog.GetName();
     }
     if (name == current)
         return;
@@ -538,10 +538,10 @@ void QTreeWidgetOwn::addRoomGroup()
     QPointer<QTreeWidgetOwn> self(this);
     CreateNewGroup dialog(0, QString(), QString(), 3);
     const QRect rect = OwnerRect();
-    MoveWidgetToRectCenter(&dialog, rect.left(), rect.top(), rect.right(), rect.bottom());
+    MoveWidgetToRectCenter(&dialog, rect);
     if (dialog.exec() != QDialog::Accepted || !self)
         return;
-    QString name = dialog.GetGroupName();
+    QString name = dialog.GetName();
     if (name.isEmpty())
         name = QString::fromUtf8("未命名");
     const int groupId = dialog.GetGroupId();

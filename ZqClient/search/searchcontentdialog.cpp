@@ -545,7 +545,7 @@ void SearchContentDialog::InitRecommendRoomUi()
 
 int SearchContentDialog::RoomPictureKind() const
 {
-    return (m_stRoom.nRoomLevel == 0 || m_stRoom.nRoomLevel == 6) ? 3 : 5;
+    return m_stRoom.PictureKind();
 }
 
 // ---- Area names -----------------------------------------------------------------

@@ -593,6 +593,7 @@ void SearchDialog::FriendGoBack()
     ClearResultFriend(m_listFriendCards[0], m_pFriendPageLayout[0]);
     ClearResultFriend(m_listFriendCards[1], m_pFriendPageLayout[1]);
     m_mapFindFriend.clear();
+    ui->widget_3->hide();
     m_iFriendPage = 0;
     m_bFriendRecommend = true;
     m_iFriendCount = 0;
@@ -914,6 +915,8 @@ void SearchDialog::CloseAddFriendAndRoomDialog(QString account)
 void SearchDialog::ShowResultFriend(int from, int to, _Enum_Move_Direction direction)
 {
     m_pageCalls << QStringLiteral("ShowResultFriend(%1,%2,%3)").arg(from).arg(to).arg(int(direction));
+    // The dots' holder shows while there are results to page through.
+    ui->widget_3->setVisible(!m_mapFindFriend.isEmpty());
     if (m_mapFindFriend.isEmpty()) {
         qWarning().noquote() << QStringLiteral("返回好友的列表为空");
         return;
@@ -963,6 +966,7 @@ void SearchDialog::ShowResultFriend(int from, int to, _Enum_Move_Direction direc
 void SearchDialog::ShowResultRoom(int from, int to, _Enum_Move_Direction direction)
 {
     m_pageCalls << QStringLiteral("ShowResultRoom(%1,%2,%3)").arg(from).arg(to).arg(int(direction));
+    ui->widget_6->setVisible(!m_mapFindRoom.isEmpty());
     if (m_mapFindRoom.isEmpty()) {
         qWarning().noquote() << QStringLiteral("返回群的列表为空");
         return;

@@ -84,6 +84,7 @@ private slots:
     void offline_eachCommandShowsItsTextAndSendsNothing();
     void deleteFriend_sends17AndRemovesEverything();
     void deleteFriend_cancelledChangesNothing();
+    void deleteFriend_clearedBoxSendsZero();
     void remark_data();
     void remark();
     void remark_friendGoneDuringTheDialogWritesNothing();
@@ -430,6 +431,24 @@ void TestFriendMenus::deleteFriend_sends17AndRemovesEverything()
     QCOMPARE(IniValue("FriendListVer"), 41);
     QCOMPARE(m_fx.DbColumn(QStringLiteral("SELECT zqid FROM friendList ORDER BY zqid")),
              (QStringList{"20002", "20003", "20004"}));
+}
+
+// The box cleared before Return: the friend is deleted and keeps the user.
+void TestFriendMenus::deleteFriend_clearedBoxSendsZero()
+{
+    auto window = MakeWindow();
+    QTreeWidgetOwn *tree = window->FriendTree();
+    tree->SetCurrentMenuItem(tree->GetFriendRow(QStringLiteral("20002")));
+    QVERIFY(RunHandlerExec<DelFriendDialog>([&] { tree->RightMenuDelFriend(); },
+                                            [](DelFriendDialog *dialog) {
+                                                dialog->SetChecked(false);
+                                                QTest::keyClick(dialog, Qt::Key_Return);
+                                            }));
+    QCOMPARE(m_fx.SentOf(17).size(), 1);
+    const QByteArray body = m_fx.SentOf(17).first().declared;
+    QCOMPARE(GetText(body, 12, 12), QByteArray("20002"));
+    QCOMPARE(int(body.at(24)), 0);
+    QVERIFY(!window->GetFriendById(QStringLiteral("20002")));
 }
 
 void TestFriendMenus::deleteFriend_cancelledChangesNothing()

@@ -295,7 +295,7 @@ void TestMainWindowRequests::checkRequest_opened()
         [&](AddFriendNotificationDialog *dialog) {
             extra = dialog->ExtraText();
             dialog->SetAgree(answer == 1);
-            dialog->findChild<QPushButton *>(QStringLiteral("btnConfirm"))->click();
+            dialog->findChild<QPushButton *>(QStringLiteral("pushButtonConfirm"))->click();
         }));
     QCOMPARE(extra, QStringLiteral("我是老王"));
     QVERIFY(window->FriendRequests().isEmpty());

@@ -469,6 +469,36 @@ private slots:
         QCOMPARE(Checked(dots), QList<int>{0});
     }
 
+    // The dots' holders show while there are results and go with them.
+    void dotHoldersShowWithResults()
+    {
+        auto dialog = Make();
+        dialog->show();
+        QWidget *people = dialog->Form()->widget_3;
+        QWidget *rooms = dialog->Form()->widget_6;
+        QVERIFY(people->isHidden() && rooms->isHidden());
+        Search(dialog.get(), People(40));
+        QVERIFY(people->isVisible());
+        QCOMPARE(dialog->FriendPageDots().size(), 3);
+        for (QRadioButton *dot : dialog->FriendPageDots()) {
+            QCOMPARE(dot->parentWidget(), people);
+            QTRY_VERIFY(dot->isVisible()); // the layout shows a new child from the event loop
+        }
+        QTest::mouseClick(dialog->FriendGoBackButton(), Qt::LeftButton);
+        QVERIFY(people->isHidden());
+
+        dialog->SearchRoomByKeyword("群");
+        m_core->File(kRooms, RoomList({{11, "甲"}, {12, "乙"}}));
+        QTRY_COMPARE(dialog->RoomCards(0).size(), 2);
+        QVERIFY(rooms->isVisible());
+        QCOMPARE(dialog->RoomPageDots().size(), 1);
+        QTRY_VERIFY(dialog->RoomPageDots().value(0)->isVisible());
+        dialog->SearchRoomByKeyword("无");
+        m_core->File(kRooms, RoomList({}));
+        QTRY_VERIFY(dialog->FindRooms().isEmpty());
+        QVERIFY(rooms->isHidden());
+    }
+
     void pageWithMissingFirstKey()
     {
         auto dialog = Make();

@@ -178,7 +178,16 @@ private slots:
         dialog->Form()->lineEditKeyword->insert(QStringLiteral("彩"));
         QTest::keyClick(dialog.get(), Qt::Key_Return);
         QTRY_COMPARE(dialog->FriendCards(0).size(), 16);
-        QString full;
+        // The peer's people live in the fixture's top-level areas, so the
+        // city part names the province again; a name of more than two
+        // Chinese characters loses its last one in the short text.
+        const QMap<int, QPair<QString, QString>> areaTexts = {
+            {110000, {QStringLiteral("北京  北京"), QStringLiteral("北京市  北京市")}},
+            {310000, {QStringLiteral("上海  上海"), QStringLiteral("上海市  上海市")}},
+            {440000, {QStringLiteral("广东  广东"), QStringLiteral("广东省  广东省")}},
+            {610000, {QStringLiteral("陕西  陕西"), QStringLiteral("陕西省  陕西省")}},
+            {820000, {QStringLiteral("澳门  澳门"), QStringLiteral("澳门  澳门")}},
+        };
         for (int page = 0; page < 2; ++page) {
             const QList<SearchContentDialog *> &cards = dialog->FriendCards(page);
             QCOMPARE(cards.size(), 16);
@@ -187,10 +196,14 @@ private slots:
                 QCOMPARE(fixedfield::Utf8(cards.at(i)->Person().szNickName), expected.nick);
                 QLabel *name = cards.at(i)->findChild<QLabel *>("labelName");
                 QCOMPARE(name->text(), expected.nick);
-                QString area;
-                for (QLabel *label : cards.at(i)->findChildren<QLabel *>("labelFriendSignalAndAdress"))
+                QVERIFY2(areaTexts.contains(expected.area), qPrintable(QString::number(expected.area)));
+                QString area, tip;
+                for (QLabel *label : cards.at(i)->findChildren<QLabel *>("labelFriendSignalAndAdress")) {
                     area += label->text();
-                QCOMPARE(area, cards.at(i)->GetAddressNameById(expected.area, full));
+                    tip += label->toolTip();
+                }
+                QCOMPARE(area, areaTexts.value(expected.area).first);
+                QCOMPARE(tip, areaTexts.value(expected.area).second);
             }
             if (page == 0)
                 QTest::mouseClick(dialog->Form()->btnFriendDownPage, Qt::LeftButton);
