@@ -6,6 +6,7 @@
 #include "rooms/roomchatdialog.h"
 #include "rooms/roommemmanage.h"
 
+#include "WidgetKit/headpiclabel.h"
 #include "WidgetKit/newnoticedlg.h"
 #include "WidgetKit/textgif.h"
 #include "core/imchatsch.h"
@@ -53,6 +54,28 @@ QByteArray Push(const QByteArray &text)
 QByteArray Offline(const QString &a, quint32 value, const QString &b, qint32 count)
 {
     return LeWriter().text(a, 20).u32(value).text(b, 20).u32(0).u32(kRoom).u32(0).i32(count).data();
+}
+
+// The share of the picture's opaque pixels that @p widget shows where the picture, centred, would be.
+double ShareOfPicture(QWidget *widget, const QString &picturePath)
+{
+    const QImage shown = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage picture = QImage(picturePath).convertToFormat(QImage::Format_ARGB32);
+    if (picture.isNull() || shown.isNull())
+        return 0;
+    const QPoint at((shown.width() - picture.width()) / 2, (shown.height() - picture.height()) / 2);
+    int same = 0;
+    int opaque = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            if (qAlpha(p) < 255)
+                continue;
+            ++opaque;
+            const QRgb s = shown.pixel(at + QPoint(x, y));
+            same += qAbs(qRed(s) - qRed(p)) + qAbs(qGreen(s) - qGreen(p)) + qAbs(qBlue(s) - qBlue(p)) < 24;
+        }
+    return opaque ? double(same) / opaque : 0;
 }
 
 QByteArray FileAnswer(qint32 type)
@@ -368,6 +391,55 @@ private slots:
         QVERIFY(!splitter->handle(1)->isEnabled());
         QCOMPARE(w->findChild<QPushButton *>(QStringLiteral("btnMax"))->toolTip(), QStringLiteral("最大化"));
         QCOMPARE(w->PollTimer().interval(), 80);
+    }
+
+    // No button is blank: a button without text shows its picture, and the head shows the room's picture.
+    void buttonsShowTheirPictures()
+    {
+        const QMap<QString, QString> pictures{{"btnSet", ":/images/roomchat/set.png"},
+                                              {"btnMin", ":/images/roomchat/min.png"},
+                                              {"btnMax", ":/images/public/max.png"},
+                                              {"btnExit", ":/images/roomchat/close.png"},
+                                              {"btnwinCheck", ":/images/roomchat/wincheck.png"},
+                                              {"btnmoreIn", ":/images/roomchat/morein.png"},
+                                              {"btnhistoryNum", ":/images/roomchat/historynum.png"},
+                                              {"btnkillNum", ":/images/roomchat/killnum.png"},
+                                              {"btnAddMeb", ":/images/roomchat/addmember.png"},
+                                              {"btnTopRecvSet", ":/images/roomchat/roomset.png"},
+                                              {"btnFont", ":/images/roomchat/font.png"},
+                                              {"btnFace", ":/images/roomchat/face.png"},
+                                              {"btnIamge", ":/images/roomchat/image.png"},
+                                              {"btnScreenShot", ":/images/roomchat/screenshot.png"},
+                                              {"btnMidSet", ":/images/roomchat/recvset.png"},
+                                              {"btnMenu", ":/images/roomchat/sendmenu.png"},
+                                              {"btSearch", ":/images/roomchat/search.png"},
+                                              {"labAnnouncement", ":/images/roomchat/announcement.png"}};
+        auto w = Open(Room(0));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        int checked = 0;
+        for (QPushButton *button : w->findChildren<QPushButton *>()) {
+            if (!button->isVisible() || !button->text().isEmpty())
+                continue;
+            const QString name = button->objectName();
+            QVERIFY2(pictures.contains(name),
+                     qPrintable(name + QStringLiteral(" has neither text nor picture")));
+            const double share = ShareOfPicture(button, pictures.value(name));
+            QVERIFY2(share > 0.9,
+                     qPrintable(QStringLiteral("%1 shows %2 of its picture").arg(name).arg(share)));
+            ++checked;
+        }
+        QCOMPARE(checked, pictures.size() - 1);
+        QLabel *mark = w->findChild<QLabel *>(QStringLiteral("labAnnouncement"));
+        QVERIFY(ShareOfPicture(mark, pictures.value(QStringLiteral("labAnnouncement"))) > 0.9);
+        auto *head = w->findChild<HeadPicLabel *>();
+        QVERIFY(head && !head->HeadPic().isNull());
+        const QImage headShown = head->grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < headShown.height(); ++y)
+            for (int x = 0; x < headShown.width(); ++x)
+                colours.insert(headShown.pixel(x, y));
+        QVERIFY2(colours.size() > 2, "the head picture is blank");
     }
 
     void maximiseAndRestore()
