@@ -119,8 +119,11 @@ ChatsHistory::ChatsHistory(int kind, IHistoryFriends *friends, IHistoryRoomMembe
     // Inside a chat window the panel is a part of that window, not a window of its own.
     if (parent)
         setWindowFlags(Qt::Widget);
-    BuildForm();
+    // The sheet comes before the form: inside a chat window the panel shares that window's
+    // style-sheet style, and a sheet set once the form's widgets are polished would not reach
+    // the calendar button.
     SetDialogStyle(QStringLiteral(":/qss/chatsHistory.qss"));
+    BuildForm();
     m_lePage->installEventFilter(this);
     ResetState();
     ConnectSignals();

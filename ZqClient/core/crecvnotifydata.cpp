@@ -562,7 +562,8 @@ bool CRecvNotifyData::RoomItemToRoomInfo(const char *entry, int length, _STROOMI
     room.nHeadPic = I32(e, 20) != 0 ? I32(e, 36) : I32(e, 28);
     _STROOMINFOOFUSER_RESP_::CopyText(room.szRoomName, sizeof(room.szRoomName),
                                       QByteArray::fromRawData(entry + 40, 32));
-    _STROOMINFOOFUSER_RESP_::CopyText(room.szSeverIp, sizeof(room.szSeverIp),
+    // A dotted IPv4 address needs at most 15 bytes; the 16th stays the terminator.
+    _STROOMINFOOFUSER_RESP_::CopyText(room.szSeverIp, sizeof(room.szSeverIp) - 1,
                                       QByteArray::fromRawData(entry + 72, 16));
     _STROOMINFOOFUSER_RESP_::CopyText(room.szIntroduce, sizeof(room.szIntroduce),
                                       QByteArray::fromRawData(entry + 88, 256));

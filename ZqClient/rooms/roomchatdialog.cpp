@@ -47,6 +47,12 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+// Q_INIT_RESOURCE must be used outside any namespace.
+static void InitRoomChatResources()
+{
+    Q_INIT_RESOURCE(rooms);
+}
+
 namespace {
 
 constexpr int kMsgRoomChat = 122;
@@ -89,6 +95,7 @@ QString OwnAccountId()
 RoomChatDialog::RoomChatDialog(const _STROOMINFOOFUSER_RESP_ &room, MainWindow *mainWindow, QWidget *parent)
     : BaseDialog(parent), m_mainWindow(mainWindow), m_room(room)
 {
+    InitRoomChatResources();
     setObjectName(QStringLiteral("RoomChatDialog"));
     SetDialogStyle(QStringLiteral(":/qss/groupChatStyle.qss"));
     initVariable();
@@ -192,7 +199,7 @@ void RoomChatDialog::initRoomChatUI()
     m_headBackground->setFixedSize(60, 60);
     m_headLabel = new HeadPicLabel(60, 60, this);
     m_headLabel->setOption(true);
-    m_headLabel->setPixmap(GetPicPixmap(m_room.nHeadPic, 3, 60, 60, 0));
+    m_headLabel->setHeadPic(GetPicPixmap(m_room.nHeadPic, 3, 60, 60, 0));
     auto *headRow = new QHBoxLayout;
     headRow->addWidget(m_headLabel);
     headGrid->addWidget(m_headBackground, 0, 0, 4, 4);
@@ -349,7 +356,9 @@ void RoomChatDialog::initRoomChatUI()
     middleRow->addWidget(MakeButton(m_wbMiddle, "btnScreenShot", QStringLiteral("截图"), 22, 22));
     middleRow->addWidget(MakeButton(m_wbMiddle, "btnMidSet", QStringLiteral("消息接收设置"), 22, 22));
     middleRow->addStretch();
-    middleRow->addWidget(MakeButton(m_wbMiddle, "btnChatHistory", QStringLiteral("消息记录"), 78, 22));
+    auto *btnChatHistory = MakeButton(m_wbMiddle, "btnChatHistory", QStringLiteral("消息记录"), 78, 22);
+    btnChatHistory->setText(QStringLiteral("消息记录"));
+    middleRow->addWidget(btnChatHistory);
 
     m_widRightBottom = new QWidget(m_splitter);
     m_widRightBottom->setObjectName(QStringLiteral("widRightBottom"));

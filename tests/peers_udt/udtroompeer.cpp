@@ -279,7 +279,8 @@ void UdtRoomPeer::OnData(int socket, const char *data, int size)
             if (m_recording)
                 m_received << r;
             ++m_receivedCount;
-            if (m_answering && (m_brimle || r.type == 1 || r.type == 17 || r.type == 2 || r.type == 16))
+            if (m_answering &&
+                (m_brimle || r.type == 1 || r.type == 17 || r.type == 2 || r.type == 16 || r.type == 13))
                 complete << r;
         }
         buf.remove(0, pos);
@@ -363,7 +364,19 @@ void UdtRoomPeer::Answer(int socket, const Received &msg)
             body = OfflineAnswer(roomId, page.textA, page.value, page.textB, page.items);
         }
         SendOn(socket, Frame(4112, msg.sequence, body));
+    } else if (msg.type == 13) {
+        // Public notice: request body 0 value, 4 user id (12), 16 room id, 20 the text (160).
+        SendOn(socket,
+               Frame(4109, msg.sequence, PubTalkAnswer(0, ReadU32(msg.body, 16), msg.body.mid(4, 12))));
     }
+}
+
+QByteArray UdtRoomPeer::PubTalkAnswer(quint32 result, quint32 roomId, const QByteArray &userId)
+{
+    return Writer()
+        .u32(result)       // 0 result
+        .u32(roomId)       // 4 room id
+        .text(userId, 12); // 8 user id
 }
 
 void UdtRoomPeer::SetRoomMembers(quint32 roomId, const QList<RoomMember> &members)

@@ -122,8 +122,9 @@ public:
     static QByteArray PictureNotice(quint32 roomId, const QByteArray &senderId, const QByteArray &path,
                                     const QByteArray &md5);
 
-    // The room chat window's answers: the member list (request 2 -> 4098) and the offline page
-    // (request 16 -> 4112) of a room, laid out from the chat-room tables.
+    // The room chat window's answers: the member list (request 2 -> 4098), the offline page
+    // (request 16 -> 4112) and the public-notice save (request 13 -> 4109) of a room, laid out
+    // from the chat-room tables.
     /** @brief One member record (160 bytes) of a member list. */
     struct RoomMember
     {
@@ -153,6 +154,8 @@ public:
     /** @brief Body of answer 4098: result, id text, room, count and the member records. */
     static QByteArray MemberListAnswer(quint32 result, const QByteArray &userId, quint32 roomId,
                                        quint32 count, const QList<RoomMember> &members);
+    /** @brief Body of answer 4109 to a public-notice save (request 101, wire 13): result, room, user id. */
+    static QByteArray PubTalkAnswer(quint32 result, quint32 roomId, const QByteArray &userId);
     /** @brief Body of answer 4112: result, text A, value, text B, a word, room, count and the items. */
     static QByteArray OfflineAnswer(quint32 roomId, const QByteArray &textA, quint32 value,
                                     const QByteArray &textB, const QList<OfflineItem> &items);

@@ -10,6 +10,7 @@
 #include "WidgetKit/textgif.h"
 
 #include <QCalendarWidget>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -117,6 +118,7 @@ private slots:
     void panelStates();
     void roomOwnerWidening();
     void hostOpensTodaysPage();
+    void calendarButtonShowsItsPicture();
 
 private:
     void Insert(const QString &src, const QString &dest, const QString &time, const QString &content,
@@ -458,6 +460,40 @@ void TestChatsHistory::daysMarkedOnceAndPicked()
     panel->on_btnHisSearch_clicked();
     panel->on_btnHisSearch_clicked();
     QVERIFY(!panel->IsCalendarShown());
+}
+
+// The calendar button has no text: only its picture tells the user what it is. Inside a chat
+// window the panel sits under that window's style sheet, and the picture must show there too.
+void TestChatsHistory::calendarButtonShowsItsPicture()
+{
+    QWidget window;
+    QFile sheet(QStringLiteral(":/qss/chatDialog.qss"));
+    QVERIFY(sheet.open(QIODevice::ReadOnly));
+    window.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    auto *row = new QHBoxLayout(&window);
+    auto *panel = new ChatsHistory(&m_friends, &window);
+    row->addWidget(panel);
+    window.resize(360, 441);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *button = panel->findChild<QPushButton *>(QStringLiteral("btnHisSearch"));
+    QVERIFY(button && button->isVisible());
+    const QImage shown = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage picture =
+        QImage(QStringLiteral(":/images/chatimages/ca.png")).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(shown.size(), picture.size());
+    int opaque = 0;
+    int same = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(picture.pixel(x, y)) < 255)
+                continue;
+            ++opaque;
+            same += shown.pixel(x, y) == picture.pixel(x, y);
+        }
+    QVERIFY(opaque > 0);
+    QVERIFY2(same == opaque,
+             qPrintable(QStringLiteral("%1 of %2 picture pixels shown").arg(same).arg(opaque)));
 }
 
 void TestChatsHistory::panelStates_data()

@@ -15,6 +15,7 @@
 #include "search/addfriendandroomdialog.h"
 
 #include "capturedlog.h"
+#include "pictureshare.h"
 #include "mailboxbytes.h"
 #include "mainwindowfixture.h"
 #include "window/dialogwatch.h"
@@ -159,29 +160,6 @@ int DarkestGrey(QWidget *label)
         for (int x = 0; x < image.width(); ++x)
             darkest = qMin(darkest, qGray(image.pixel(x, y)));
     return darkest;
-}
-
-// The share of the button's pixels that are those of the picture drawn whole in its middle.
-double ShareOfPicture(QWidget *button, const QString &picturePath)
-{
-    const QImage shown = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    QImage picture(picturePath);
-    if (picture.isNull() || shown.isNull())
-        return 0;
-    picture = picture.convertToFormat(QImage::Format_ARGB32);
-    const QPoint at((shown.width() - picture.width()) / 2, (shown.height() - picture.height()) / 2);
-    int same = 0;
-    int opaque = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
-            const QRgb p = picture.pixel(x, y);
-            if (qAlpha(p) < 255)
-                continue;
-            ++opaque;
-            const QRgb s = shown.pixel(at + QPoint(x, y));
-            same += qAbs(qRed(s) - qRed(p)) + qAbs(qGreen(s) - qGreen(p)) + qAbs(qBlue(s) - qBlue(p)) < 24;
-        }
-    return opaque ? double(same) / opaque : 0;
 }
 
 MyListViewItem *RowOf(QListWidget *list, int roomId)

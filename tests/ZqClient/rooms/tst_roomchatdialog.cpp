@@ -6,6 +6,7 @@
 #include "rooms/roomchatdialog.h"
 #include "rooms/roommemmanage.h"
 
+#include "WidgetKit/headpiclabel.h"
 #include "WidgetKit/newnoticedlg.h"
 #include "WidgetKit/textgif.h"
 #include "core/imchatsch.h"
@@ -15,6 +16,7 @@
 #include "settings/myglobalshortcut.h"
 
 #include "capturedlog.h"
+#include "pictureshare.h"
 #include "lewriter.h"
 #include "roombodies.h"
 #include "mailboxbytes.h"
@@ -368,6 +370,55 @@ private slots:
         QVERIFY(!splitter->handle(1)->isEnabled());
         QCOMPARE(w->findChild<QPushButton *>(QStringLiteral("btnMax"))->toolTip(), QStringLiteral("最大化"));
         QCOMPARE(w->PollTimer().interval(), 80);
+    }
+
+    // No button is blank: a button without text shows its picture, and the head shows the room's picture.
+    void buttonsShowTheirPictures()
+    {
+        const QMap<QString, QString> pictures{{"btnSet", ":/images/roomchat/set.png"},
+                                              {"btnMin", ":/images/roomchat/min.png"},
+                                              {"btnMax", ":/images/public/max.png"},
+                                              {"btnExit", ":/images/roomchat/close.png"},
+                                              {"btnwinCheck", ":/images/roomchat/wincheck.png"},
+                                              {"btnmoreIn", ":/images/roomchat/morein.png"},
+                                              {"btnhistoryNum", ":/images/roomchat/historynum.png"},
+                                              {"btnkillNum", ":/images/roomchat/killnum.png"},
+                                              {"btnAddMeb", ":/images/roomchat/addmember.png"},
+                                              {"btnTopRecvSet", ":/images/roomchat/roomset.png"},
+                                              {"btnFont", ":/images/roomchat/font.png"},
+                                              {"btnFace", ":/images/roomchat/face.png"},
+                                              {"btnIamge", ":/images/roomchat/image.png"},
+                                              {"btnScreenShot", ":/images/roomchat/screenshot.png"},
+                                              {"btnMidSet", ":/images/roomchat/recvset.png"},
+                                              {"btnMenu", ":/images/roomchat/sendmenu.png"},
+                                              {"btSearch", ":/images/roomchat/search.png"},
+                                              {"labAnnouncement", ":/images/roomchat/announcement.png"}};
+        auto w = Open(Room(0));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        int checked = 0;
+        for (QPushButton *button : w->findChildren<QPushButton *>()) {
+            if (!button->isVisible() || !button->text().isEmpty())
+                continue;
+            const QString name = button->objectName();
+            QVERIFY2(pictures.contains(name),
+                     qPrintable(name + QStringLiteral(" has neither text nor picture")));
+            const double share = ShareOfPicture(button, pictures.value(name));
+            QVERIFY2(share > 0.9,
+                     qPrintable(QStringLiteral("%1 shows %2 of its picture").arg(name).arg(share)));
+            ++checked;
+        }
+        QCOMPARE(checked, pictures.size() - 1);
+        QLabel *mark = w->findChild<QLabel *>(QStringLiteral("labAnnouncement"));
+        QVERIFY(ShareOfPicture(mark, pictures.value(QStringLiteral("labAnnouncement"))) > 0.9);
+        auto *head = w->findChild<HeadPicLabel *>();
+        QVERIFY(head && !head->HeadPic().isNull());
+        const QImage headShown = head->grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < headShown.height(); ++y)
+            for (int x = 0; x < headShown.width(); ++x)
+                colours.insert(headShown.pixel(x, y));
+        QVERIFY2(colours.size() > 2, "the head picture is blank");
     }
 
     void maximiseAndRestore()

@@ -50,21 +50,27 @@ private slots:
         QCOMPARE(Bytes(&user, sizeof(user)), member);
     }
 
-    // A room-list record: full text fields come back whole, and the head picture follows the level.
+    // A room-list record: full text fields come back whole, and the head picture follows the level. The
+    // address keeps at most 15 bytes, so that its field stays terminated.
     void roomListConversion_data()
     {
         QTest::addColumn<int>("level");
         QTest::addColumn<int>("headPic");
-        QTest::newRow("ordinary room: the type") << 0 << 64;
-        QTest::newRow("level 3: its own picture") << 3 << 7;
+        QTest::addColumn<QByteArray>("address");
+        QTest::addColumn<QByteArray>("kept");
+        const QByteArray full("192.168.100.200"); // 15 bytes
+        QTest::newRow("ordinary room: the type") << 0 << 64 << full << full;
+        QTest::newRow("level 3: its own picture") << 3 << 7 << full << full;
+        QTest::newRow("16-byte address: 15 kept") << 0 << 64 << QByteArray("192.168.100.2001") << full;
     }
 
     void roomListConversion()
     {
         QFETCH(int, level);
         QFETCH(int, headPic);
+        QFETCH(QByteArray, address);
+        QFETCH(QByteArray, kept);
         const QByteArray name = QByteArray("群") + QByteArray(29, 'n');                  // 32 bytes
-        const QByteArray address("192.168.100.2001");                                    // 16 bytes
         const QByteArray introduction = QByteArray(254, 'i') + QByteArray("介").left(2); // 256 bytes
         const QByteArray entry = LeWriter()
                                      .i32(3001)
@@ -78,7 +84,7 @@ private slots:
                                      .i32(0x55)
                                      .i32(7)
                                      .bytes(name)
-                                     .bytes(address)
+                                     .bytes(address.leftJustified(16, '\0'))
                                      .bytes(introduction)
                                      .data();
         QCOMPARE(entry.size(), 344);
@@ -86,13 +92,41 @@ private slots:
         QVERIFY(CRecvNotifyData::RoomItemToRoomInfo(entry.constData(), entry.size(), room));
         const QByteArray r = Bytes(&room, sizeof(room));
         QCOMPARE(r.mid(28, 32), name);
-        QCOMPARE(r.mid(4, 16), address);
+        QCOMPARE(r.mid(4, 16), kept.leftJustified(16, '\0'));
         QCOMPARE(r.mid(68, 256), introduction);
         QCOMPARE(room.nHeadPic, headPic);
         QCOMPARE(room.nRoomType, 64);
         QCOMPARE(room.nRoomNum, 88);
         QCOMPARE(room.nFlag, 0x55);
         QCOMPARE(room.nRoomLevel, level);
+    }
+
+    // A room the user created or joined: the same widths, the address kept terminated.
+    void setValue_data()
+    {
+        QTest::addColumn<QByteArray>("address");
+        QTest::addColumn<QByteArray>("kept");
+        QTest::newRow("15-byte address whole")
+            << QByteArray("192.168.100.200") << QByteArray("192.168.100.200");
+        QTest::newRow("16-byte address: 15 kept")
+            << QByteArray("192.168.100.2001") << QByteArray("192.168.100.200");
+    }
+
+    void setValue()
+    {
+        QFETCH(QByteArray, address);
+        QFETCH(QByteArray, kept);
+        const QString name = QStringLiteral("群") + QString(29, QLatin1Char('n'));
+        const QString introduction = QString(255, QLatin1Char('i')) + QStringLiteral("j");
+        _STROOMINFOOFUSER_RESP_ room;
+        room.SetValue(3001, QString::fromLatin1(address), 9000, name, 1, 7, 1, 2, introduction, 0);
+        const QByteArray r = Bytes(&room, sizeof(room));
+        QCOMPARE(r.mid(4, 16), kept.leftJustified(16, '\0'));
+        QCOMPARE(r.mid(28, 32), name.toUtf8());
+        QCOMPARE(r.mid(68, 256), introduction.toUtf8());
+        QCOMPARE(room.nHeadPic, 2);
+        QCOMPARE(room.nRole, 2);
+        QCOMPARE(room.nState, 1);
     }
 
     void manageParam()
