@@ -385,6 +385,7 @@ void CRoomUsersListWidget::AddUserRow(const CRoomUserBaseInfo &user)
     auto *row = new CDrawMyLstWidItem(this);
     auto *item = new MemberItem(m_list);
     item->setSizeHint(QSize(m_list->width(), kRowHeight));
+    item->setForeground(QBrush(Qt::transparent)); // the sort key is never shown
     m_list->setItemWidget(item, row);
     FillRow(row, item, user, user.role, user.onlineState);
     item->setData(kBannedRole, false);
