@@ -743,6 +743,14 @@ void CZqBrimleBll::HandelMsgSetUserRoleNotice(const QByteArray &message)
         qWarning().noquote() << "HandelMsgSetUserRoleNotice MsgError, MsgId=" << NoticeId(BmqSetManager);
         return;
     }
+    // An absent role, or one the enum does not define (kept aside by the parser), would read as 0,
+    // the host: the member keeps the role it has.
+    if (!body.has_role()) {
+        qWarning().noquote() << "HandelMsgSetUserRoleNotice: no defined role for" << Q(body.dstzqid())
+                             << ", the role stays";
+        Forget(SeqOf(message), kBrimleHandle);
+        return;
+    }
     const int role = int(body.role());
     if (role == kRoleHost)
         m_info.SetHostZqId(Q(body.dstzqid()));

@@ -132,6 +132,8 @@ void CPromptDlg::SetPromptInfo(const QString &title, const QString &text, int ki
     m_ui.labTitle->setText(title);
     setWindowTitle(title);
     m_ui.labText->setWordWrap(true);
+    // Texts carry names users chose (cards, room names): shown as written, never as markup.
+    m_ui.labText->setTextFormat(Qt::PlainText);
     m_ui.labText->setText(text);
     const QString icon = IconStyleSheet(kind);
     if (!icon.isEmpty())

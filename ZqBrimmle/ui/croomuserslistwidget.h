@@ -1,69 +1,198 @@
 #pragma once
 
 #include "cbasewidget.h"
-#include "standincalls.h"
 
 #include "core/croomuserbaseinfo.h"
+#include "core/croomuserslistbll.h"
+#include "core/iroomuserslistview.h"
 
-#include <QMap>
+#include <QHash>
+#include <QPointer>
 
+#include <memory>
+
+class CDrawMyLstWidItem;
+class CModuleRouter;
+class IPromptRunner;
+class MyMenu;
+class QAction;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class QMovie;
+class QPushButton;
+class ZqRoomBaseInfo;
+
+namespace ZqBrimle {
+class MainWindow;
+}
 
 /**
  * @brief The room's member list (right column, takes the rest of its
- * height): the heading "Brimle会员" with the counter "(online/total)" and
- * one plain row per member id. A placeholder until its owner brings the
- * painted rows, sorting and menus: it keeps the rows, the counter and the ban
- * states the room window sets, and records every call.
+ * height): the heading "Brimle会员" with the counter "(online/total)" and the
+ * ban button, above one painted row per member (CDrawMyLstWidItem), online
+ * members and higher roles first. It keeps every row's role, online state,
+ * ban mark and shield mark in step with the room window and its logic
+ * (CRoomUsersListBll), and offers the member menus and the ban menu.
  *
- * The counts are the main room window's (its parent); without it the
- * counter shows 0 of 1.
+ * Every change marks the list; one stable sort by the rows' two-letter keys
+ * runs when control returns to the event loop, so a burst of changes costs
+ * one sort. Rows are found through the row map only. Menus and dialogs run
+ * through the prompt runner.
  */
-class CRoomUsersListWidget : public CBaseWidget, public StandInCalls
+class CRoomUsersListWidget : public CBaseWidget, public IRoomUsersListView
 {
     Q_OBJECT
 public:
     static constexpr int kWidth = 249;
-    /** @brief Item data role of a row's user id. */
-    static constexpr int kIdRole = Qt::UserRole + 1;
+    // Item data of a row.
+    static constexpr int kIdRole = Qt::UserRole + 1;       ///< 257 user id
+    static constexpr int kRoleRole = Qt::UserRole + 2;     ///< 258 role
+    static constexpr int kStateRole = Qt::UserRole + 3;    ///< 259 online state
+    static constexpr int kBannedRole = Qt::UserRole + 4;   ///< 260 banned
+    static constexpr int kShieldedRole = Qt::UserRole + 5; ///< 261 shielded
+    /** @brief The menu entries, in creation order. */
+    enum MenuAction
+    {
+        kSendMsg,
+        kLookUserInfo,
+        kAddFriend,
+        kShield,
+        kBanMember,
+        kMemberManager,
+        kRemove,
+        kBanAll,
+        kBanMembers,
+        kBanPlanners,
+        kBanManagers,
+        kBanPromoters,
+        kActionCount
+    };
+    static const char *const kBanMenuStyle;
+    static const char *const kBanButtonStyle;
 
-    explicit CRoomUsersListWidget(QWidget *parent = nullptr);
+    /**
+     * @param mainWindow the room window (member data, counts, dialogs; may be null)
+     * @param routers the handles the logic registers with; empty: the process's Brimle handle
+     */
+    CRoomUsersListWidget(ZqRoomBaseInfo &info, IPromptRunner &prompts, QWidget *parent = nullptr,
+                         ZqBrimle::MainWindow *mainWindow = nullptr,
+                         const RoomUsersListBllTimings &timings = RoomUsersListBllTimings(),
+                         const QList<CModuleRouter *> &routers = QList<CModuleRouter *>());
     ~CRoomUsersListWidget() override;
 
-    void AddUserRowAndSort(const CRoomUserBaseInfo &user);
-    void RemoveUserRow(const QString &id);
-    void RefreshUserList();
-    void UpdateUserState(const QString &id, int state);
-    void UpdateUserRole(const QString &id, int role);
-    void SetShowUserId(const QString &id, int role);
-    void SetAllShowUserId(bool shown);
+    /** @brief State letter (0 A, 3 B, 1 and 2 C, other D) and role letter (0 A, 1 B, 3 C, 4 D, other E). */
+    static QString GetUserSortKey(int role, int state);
+
+    // ---- rows ----
     void UpdateManageBtnByRole();
+    void RefreshUserList() override;
+    void FillUserList();
+    void AddUserRow(const CRoomUserBaseInfo &user);
+    void AddUserRowAndSort(const CRoomUserBaseInfo &user);
+    void UpdateUserRows(const QMap<QString, CRoomUserBaseInfo> &users) override;
+    void RefreshUserStates() override;
+    void UpdateUserState(const QString &id, int state);
     void SetUserShowName(const QString &id, const QString &name);
-    void UpdateSpeakState(const QString &id, int state, int roleKind);
-    /** @brief Members of @p roleKind (0 all) may not speak when @p banned. */
-    void SetRoleSpeakState(int roleKind, bool banned);
-    /** @brief The banned flag of @p roleKind into @p banned; false for an unknown kind. */
-    bool GetRoleSpeakState(int roleKind, bool &banned) const;
+    void SetAllShowUserId(bool shown);
+    void SetShowUserId(const QString &id, int role);
+    void UpdateUserRole(const QString &id, int role);
+    void RemoveUserRow(const QString &id);
+    void SetUserSpeakState(const QString &id, int value);
     bool GetUserBanned(const QString &id) const;
+    /** @brief A ban change (value 0 banned) for a member, or with an empty id for a role (0 everyone). */
+    void UpdateSpeakState(const QString &id, int value, int role);
+    bool GetRoleSpeakState(int role, bool &banned) const;
+    void SetRoleSpeakState(int role, bool banned);
+    /** @brief "(online/total)" from the room window's counts; 0 of 1 without it. */
+    void UpdateUserCount();
+    void ShowLoadingMovie();
+    void HideLoadingMovie() override;
+
+    // ---- forwarders to the room window ----
+    void SaveRoomUserInfoToMainHash(const CRoomUserBaseInfo &record, bool replace) override;
+    void SaveRoomUserIdToMainHash(const CRoomUserBaseInfo &record, bool replace) override;
+    void GetNeedUpdateUserIds(QStringList &ids) override;
+    void RemoveNothingnessDataFromUserList() override;
+    void SynchronizateUserListAndManagerTeamData() override;
+    void SendShiledUserMsg(const QString &id, bool shield);
+
+    // ---- menus ----
+    void ShowUserRightMenu(int targetRole);
+    void ShowHostRightMenu(bool banned);
+    void ShowMemberRightMenu(int targetRole);
+    void ShowAdminRightMenu(int targetRole, bool banned);
+    void UpdateBanMenuText(int role, int value);
+    /** @brief "禁言%1" when the role may speak, else "解禁%1"; the inverse of @p maySpeak. */
+    static bool SetBanActionText(QAction *action, bool maySpeak, const QString &roleWord);
+
+    // ---- for the room window and tests ----
+    CRoomUsersListBll *Bll() const { return m_bll.get(); }
+    QListWidget *List() const { return m_list; }
+    QAction *Action(MenuAction which) const { return m_actions[which]; }
+    MyMenu *BanMenu() const { return m_banMenu; }
+    QPushButton *BanButton() const { return m_btnBanSpeek; }
+    QLabel *WaitLabel() const { return m_labWait; }
+    QMovie *LoadingMovie() const { return m_movie; }
+    CDrawMyLstWidItem *RowWidget(const QString &id) const { return m_rows.value(id); }
+    QListWidgetItem *RowItem(const QString &id) const;
+    QString CounterText() const;
+    /** @brief The rows' ids from top to bottom. */
+    QStringList RowIds() const;
+    /** @brief Runs the sort a change asked for now, instead of when control returns to the event loop. */
+    void SortNow();
+
+public slots:
+    void ShowCurItemRightMenu(const QPoint &pos);
+    void BanMemberSpeek();
+    void RightMenuSendMsg();
+    void RightMenuLookUserInfo();
+    void RightMenuAddFriend();
+    void RightMenuShiledUser();
+    void RightMenuBanCurUserSpeak();
+    void RightMenuMemberManager();
+    void RightMenuDeleteUser();
     void RightMenuBanAllUser();
     void RightMenuBanMember();
     void RightMenuBanPlaner();
-    void RightMenuBanExtender();
     void RightMenuBanAdminer();
-    /** @brief "(online/total)" from the room window's counts. */
-    void UpdateUserCount();
+    void RightMenuBanExtender();
 
-    QString CounterText() const;
-    QStringList RowIds() const;
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QListWidgetItem *Row(const QString &id) const;
-    void AddUserRow(const QString &id);
+    void BuildForm();
+    void InitAllVariable(const RoomUsersListBllTimings &timings, const QList<CModuleRouter *> &routers);
+    void InitRightMenu();
+    void InitUI();
+    void ConnectSignals();
+    void ScheduleSort();
+    void FillRow(CDrawMyLstWidItem *row, QListWidgetItem *item, const CRoomUserBaseInfo &user, int role,
+                 int state);
+    bool ShowsIdOf(int role) const;
+    void RunMenu(MyMenu &menu);
+    QString CurrentId() const;
+    int OwnRole() const;
+    quint32 RoleWord(int role) const;
 
-    QLabel *m_counter = nullptr;
+    ZqRoomBaseInfo &m_info;
+    IPromptRunner &m_prompts;
+    QPointer<ZqBrimle::MainWindow> m_mainWindow;
+
+    QWidget *m_topWid = nullptr;
+    QLabel *m_labUserLstName = nullptr;
+    QLabel *m_labUserNum = nullptr;
+    QPushButton *m_btnBanSpeek = nullptr;
     QListWidget *m_list = nullptr;
-    QMap<int, bool> m_roleBanned;
-    QMap<QString, bool> m_userBanned;
+    QLabel *m_labWait = nullptr;
+    QMovie *m_movie = nullptr;
+
+    std::unique_ptr<CRoomUsersListBll> m_bll;
+    QHash<QString, CDrawMyLstWidItem *> m_rows;
+    QAction *m_actions[kActionCount] = {};
+    MyMenu *m_banMenu = nullptr;
+    bool m_sortPending = false;
 };

@@ -175,7 +175,7 @@ void MainWindow::CreateWidgets()
     m_roomChat = new CRoomChatWidget(m_info, m_prompts, this, this);
     m_roomInfo = new CRoomInfoWidget(m_info, m_prompts, this, this);
     m_managerTeam = new CRoomManagerTeamWidget(m_info, m_prompts, this, this);
-    m_usersList = new CRoomUsersListWidget(this);
+    m_usersList = new CRoomUsersListWidget(m_info, m_prompts, this, this);
     m_bottom = new CMainBottomWidget(this);
     m_bottom->SetMainWindow(this);
 

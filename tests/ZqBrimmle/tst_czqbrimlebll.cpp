@@ -720,6 +720,18 @@ private slots:
                 << QStringList{"UpdateUICurUserRoleNotify 444 0 555 群主"} << QStringList() << no << no
                 << QString()
                 << Check([](Fixture &f) { QCOMPARE(f.info.GetHostZqId(), QStringLiteral("555")); });
+            // Without a role (or with one the enum does not define) nobody becomes host.
+            m.clear_role();
+            QTest::newRow("65598 without a role")
+                << 65598u << Bytes(m) << false << none << QStringList() << QStringList() << no << no
+                << "no defined role for 555"
+                << Check([](Fixture &f) { QVERIFY(f.info.GetHostZqId() != QStringLiteral("555")); });
+            QByteArray undefined = Bytes(m);
+            undefined.append(char(0x20)).append(char(9)); // field 4, value 9
+            QTest::newRow("65598 undefined role")
+                << 65598u << undefined << false << none << QStringList() << QStringList() << no << no
+                << "no defined role for 555"
+                << Check([](Fixture &f) { QVERIFY(f.info.GetHostZqId() != QStringLiteral("555")); });
         }
         {
             BMQ_ModAliasResp_PRO_MSG m;

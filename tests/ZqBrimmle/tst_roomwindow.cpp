@@ -31,6 +31,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QListWidgetItem>
 #include <QDir>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -457,9 +458,9 @@ private slots:
         }
         QCOMPARE(actual, texts);
         QCOMPARE(enabled, (QList<bool>{perRoleEnabled, perRoleEnabled, perRoleEnabled, perRoleEnabled}));
-        QCOMPARE(room.window->UsersList()->Calls().last(),
-                 QStringLiteral("SetRoleSpeakState %1 %2").arg(kind).arg(state == 0 ? "true" : "false"));
-        bool banned = false;
+        bool banned = !(state == 0);
+        QVERIFY(room.window->UsersList()->GetRoleSpeakState(kind, banned));
+        QCOMPARE(banned, state == 0);
         QVERIFY(room.window->GetRoleSpeakState(kind == 7 ? 0 : kind, banned) || kind == 7);
     }
 
@@ -484,9 +485,23 @@ private slots:
         QFETCH(int, kind);
         QFETCH(bool, muted);
         Room room(true, QStringLiteral("公告"), ownRole);
+        // Rows to show where the notice arrived: the user's (a member's notice is about the user) and
+        // the target's; a role-wide one changes the ban menu's entry of the role.
+        CRoomUsersListWidget *list = room.window->UsersList();
+        for (const QString &id : {kOwn, target})
+            if (!id.isEmpty())
+                room.window->AddRoomUser(CRoomUserBaseInfo::Of(id));
+        const auto banShown = [&] {
+            if (ownRole == 2)
+                return list->GetUserBanned(kOwn);
+            if (!target.isEmpty())
+                return list->GetUserBanned(target);
+            const auto entry = kind == 0 ? CRoomUsersListWidget::kBanAll : CRoomUsersListWidget::kBanPlanners;
+            return list->Action(entry)->text().startsWith(QStringLiteral("解禁"));
+        };
         const QByteArray body = UdtRoomPeer::SpeakNotice(kRoom, "555", target.toUtf8(), 0, quint32(kind));
         room.brimle->Deliver(0, RoomAnswer(65593, 0, body));
-        QTRY_VERIFY(!room.window->UsersList()->Calls().filter(QStringLiteral("UpdateSpeakState")).isEmpty());
+        QTRY_VERIFY(banShown());
         QCOMPARE(room.window->RoomChat()->InputForbidden(), muted);
         QCOMPARE(room.window->MagicFace()->MagicFaceForbidden(), muted);
         // A role-wide ban also tells the user why the input went quiet.
@@ -497,7 +512,7 @@ private slots:
         room.brimle->Deliver(
             0,
             RoomAnswer(65593, 0, UdtRoomPeer::SpeakNotice(kRoom, "555", target.toUtf8(), 1, quint32(kind))));
-        QTRY_COMPARE(room.window->UsersList()->Calls().filter(QStringLiteral("UpdateSpeakState")).size(), 2);
+        QTRY_VERIFY(!banShown());
         QVERIFY(!room.window->RoomChat()->InputForbidden());
     }
 
@@ -730,6 +745,7 @@ private slots:
         CRoomUserBaseInfo user = CRoomUserBaseInfo::Of(QStringLiteral("555"));
         user.onlineState = 0;
         w->SaveRoomUserIdToMainHash(user, true);
+        w->AddRoomUser(user);
         QCOMPARE(w->GetOnlineUserNum(), 1);
         QCOMPARE(w->GetAllUserNum(), 1);
 
@@ -743,11 +759,13 @@ private slots:
         QVERIFY(w->GetRoomUserHash()->isEmpty());
         QCOMPARE(w->GetRoomUserInfo(QStringLiteral("555")).role, 2);
         w->RefreshMemberPanels();
-        QCOMPARE(w->UsersList()->CounterText(), QStringLiteral("(0/1)"));
-        // A state change still reaches both panels.
+        // A state change still reaches both panels; the counter reads the empty counts.
         w->UpdateUserState(QStringLiteral("555"), 2);
         QCOMPARE(w->ManagerTeam()->GetBll()->GetTeamUser(QStringLiteral("555")).onlineState, 2);
-        QVERIFY(w->UsersList()->Calls().contains(QStringLiteral("UpdateUserState 555 2")));
+        QCOMPARE(
+            w->UsersList()->RowItem(QStringLiteral("555"))->data(CRoomUsersListWidget::kStateRole).toInt(),
+            2);
+        QCOMPARE(w->UsersList()->CounterText(), QStringLiteral("(0/1)"));
     }
 
     void roleChangeOfAnotherKeepsOwnManagerSend_data()

@@ -45,6 +45,7 @@
 #include "lotterypeer.h"
 #include "p2pserverpeer.h"
 #include "screenpicture.h"
+#include "pbwire.h"
 #include "udtroompeer.h"
 #include "tarnelpeer.h"
 
@@ -390,6 +391,77 @@ QStringList DemoBrimleArguments()
             QStringLiteral("0")};
 }
 
+// The room's 30 members: the demo user and 29 others with Chinese cards, head pictures 1-3,
+// every third one online; the id list (56, on the wire 8) in two parts, the details (78, on the
+// wire 9) of the asked ids in parts of 20. Roles travel as pushes (65598, on the wire 65551): a
+// manager, two planners, a promoter; one member is banned (65593, 65571). A ban request (57, 35)
+// is answered and pushed back to the room as the notice.
+void ServeDemoRoomMembers(UdtRoomPeer &brimle, QCoreApplication &app)
+{
+    static const char *const cards[] = {
+        "彩民小王", "云海乐达人", "号码研究员", "老李",     "幸运星",   "开奖守望者", "七星高照", "双色球迷",
+        "阿强",     "小红",       "数据分析师", "福彩老张", "体彩小刘", "追号人",     "大乐透",   "小白学彩",
+        "胆拖高手", "守号十年",   "冷号猎人",   "热号控",   "每日一注", "周末彩友",   "东北彩民", "广东阿华",
+        "四川老周", "杭州小美",   "北京大刘",   "上海阿伦", "深圳小陈"};
+    const QByteArray own(kDemoId);
+    QList<QByteArray> ids{own};
+    for (int i = 0; i < 29; ++i)
+        ids << QByteArray::number(300100201 + i);
+    QList<UdtRoomPeer::MemberIdEntry> entries;
+    for (int i = 0; i < ids.size(); ++i)
+        entries << UdtRoomPeer::MemberIdEntry{ids.at(i), 1, 1, i % 3 == 0 ? 0 : 2};
+    brimle.SetAnswerParts(8, [own, entries](const QByteArray &) {
+        qInfo() << "zqpeer: demo room member list of" << entries.size() << "members in two parts";
+        return QList<QByteArray>{UdtRoomPeer::MemberIdsAnswer(kDemoRoom, own, 30, 0, entries.mid(0, 15)),
+                                 UdtRoomPeer::MemberIdsAnswer(kDemoRoom, own, 30, 15, entries.mid(15))};
+    });
+    brimle.SetAnswerParts(9, [own](const QByteArray &request) {
+        const QList<QByteArray> asked = UdtRoomPeer::AskedIds(request);
+        QList<UdtRoomPeer::MemberDetailEntry> details;
+        for (const QByteArray &id : asked) {
+            UdtRoomPeer::MemberDetailEntry e;
+            e.id = id;
+            const int n = id == own ? -1 : int(id.toUInt() - 300100201);
+            e.card = n >= 0 && n < 29 ? QByteArray(cards[n]) : QByteArray(kDemoNick);
+            e.nick = e.card;
+            e.picture = quint32((n + 1) % 3 + 1);
+            e.time = "2026-12-15 20:00:00";
+            details << e;
+        }
+        QList<QByteArray> parts;
+        for (int at = 0; at < details.size(); at += 20)
+            parts << UdtRoomPeer::MemberDetailsAnswer(kDemoRoom, own, quint32(details.size()), quint32(at),
+                                                      details.mid(at, 20));
+        qInfo() << "zqpeer: demo room member details of" << asked.size() << "members";
+        return parts;
+    });
+    auto *watch = new QTimer(&app);
+    QObject::connect(watch, &QTimer::timeout, &app, [&brimle, own] {
+        static int lists = 0;
+        static int bans = 0;
+        const int now = brimle.ReceivedOfType(8).size();
+        if (now != lists) {
+            lists = now;
+            // Roles and a ban of the listed members, after the list.
+            const QList<QPair<QByteArray, quint32>> roles{
+                {"300100202", 1}, {"300100203", 3}, {"300100204", 3}, {"300100205", 4}};
+            for (const auto &role : roles)
+                brimle.Push(65551, UdtRoomPeer::RoleNotice(kDemoRoom, own, role.first, role.second));
+            brimle.Push(65571, UdtRoomPeer::SpeakNotice(kDemoRoom, own, "300100210", 0, 2));
+            qInfo() << "zqpeer: demo room roles and a ban pushed";
+        }
+        const QList<UdtRoomPeer::Received> requests = brimle.ReceivedOfType(35);
+        for (; bans < requests.size(); ++bans) {
+            const PbReader ban(requests.at(bans).body);
+            brimle.Push(65571, UdtRoomPeer::SpeakNotice(kDemoRoom, ban.text(2), ban.text(3),
+                                                        quint32(ban.number(4)), quint32(ban.number(5))));
+            qInfo().noquote() << "zqpeer: demo room ban request 57 for" << QString::fromUtf8(ban.text(3))
+                              << "may speak" << ban.number(4);
+        }
+    });
+    watch->start(200);
+}
+
 void ServeDemoBrimleRoom(UdtRoomPeer &brimle, QCoreApplication &app)
 {
     const QByteArray own(kDemoId);
@@ -412,6 +484,7 @@ void ServeDemoBrimleRoom(UdtRoomPeer &brimle, QCoreApplication &app)
                                                             {"300100204", 1, "老张", "", 3, ""},
                                                             {"300100202", 3, "小王", "", 1, ""},
                                                             {"300100205", 4, "小红", "", 2, ""}}));
+    ServeDemoRoomMembers(brimle, app);
     auto *watch = new QTimer(&app);
     QObject::connect(watch, &QTimer::timeout, &app, [&brimle, &app] {
         static int connects = 0;

@@ -74,6 +74,63 @@ void UdtRoomPeer::SetAnswerBody(quint32 command, const QByteArray &body)
     m_answerBodies.insert(command, body);
 }
 
+void UdtRoomPeer::SetAnswerParts(quint32 command,
+                                 const std::function<QList<QByteArray>(const QByteArray &)> &answer)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_answerParts.insert(command, answer);
+}
+
+QByteArray UdtRoomPeer::MemberIdsAnswer(quint32 roomId, const QByteArray &userId, quint32 total, quint32 sent,
+                                        const QList<MemberIdEntry> &entries)
+{
+    PbWriter w;
+    w.varint(1, 0).varint(2, roomId).bytes(3, userId).varint(4, total).varint(5, sent);
+    for (const MemberIdEntry &e : entries) {
+        PbWriter entry;
+        entry.bytes(1, e.id);
+        if (e.time >= 0)
+            entry.varint(2, quint64(e.time));
+        if (e.flag >= 0)
+            entry.varint(3, quint64(e.flag));
+        if (e.status >= 0)
+            entry.varint(4, quint64(e.status));
+        w.bytes(6, entry.data());
+    }
+    return w.data();
+}
+
+QByteArray UdtRoomPeer::MemberDetailsAnswer(quint32 roomId, const QByteArray &userId, quint32 total,
+                                            quint32 sent, const QList<MemberDetailEntry> &entries)
+{
+    PbWriter w;
+    w.varint(1, 0).varint(2, roomId).bytes(3, userId).varint(5, total).varint(6, sent);
+    for (const MemberDetailEntry &e : entries) {
+        // 1 id, 2 nick, 3 card, 4 alias, 5 liveness, 6 role, 7 picture, 9 check type, 11 sex,
+        // 12 client type, 15 last speaking time.
+        PbWriter entry;
+        entry.bytes(1, e.id);
+        for (const auto &text :
+             {qMakePair(2, e.nick), qMakePair(3, e.card), qMakePair(4, e.alias), qMakePair(5, e.liveness)})
+            if (!text.second.isEmpty())
+                entry.bytes(text.first, text.second);
+        entry.varint(6, e.role)
+            .varint(7, e.picture)
+            .varint(9, e.checkType)
+            .varint(11, e.sex)
+            .varint(12, e.clientType);
+        if (e.hasTime)
+            entry.bytes(15, e.time);
+        w.bytes(7, entry.data());
+    }
+    return w.data();
+}
+
+QList<QByteArray> UdtRoomPeer::AskedIds(const QByteArray &requestBody)
+{
+    return PbReader(requestBody).texts(3);
+}
+
 QByteArray UdtRoomPeer::BaseInfoAnswer(quint32 roomId, const QByteArray &userId, const QByteArray &name,
                                        quint32 pictureId)
 {
@@ -319,9 +376,16 @@ void UdtRoomPeer::Answer(int socket, const Received &msg)
         if (AnswerRoomChat(socket, msg))
             return;
         QByteArray body;
+        std::function<QList<QByteArray>(const QByteArray &)> parts;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             body = m_answerBodies.value(msg.type);
+            parts = m_answerParts.value(msg.type);
+        }
+        if (parts) {
+            for (const QByteArray &part : parts(msg.body))
+                SendOn(socket, BrimleFrame(4096 + msg.type, msg.sequence, part));
+            return;
         }
         // Any other command: a common answer (result, room id, user id).
         if (body.isEmpty())

@@ -7,6 +7,7 @@
 #include <QMap>
 
 #include <atomic>
+#include <functional>
 
 /**
  * @brief A chat-room server on loopback over real UDT, for tests.
@@ -185,6 +186,40 @@ public:
     /** @brief Brimle dialect: the chat records an offline request (27) is answered with, one answer each. */
     void SetOfflineChat(const QList<QByteArray> &records);
 
+    // Member list (module 9): the id list answer 4152 (command 8 -> 4104 on the wire) and the
+    // details answer 4174 (command 9 -> 4105), each in parts under the request's sequence number.
+    /** @brief One id-list entry: 1 id, 2 version, 3 card condition, 4 online state; -1 leaves a field out. */
+    struct MemberIdEntry
+    {
+        QByteArray id;
+        qint64 time = -1;
+        qint64 flag = -1;
+        qint64 status = -1;
+    };
+    /** @brief One details entry; empty texts are left out, and the time unless @p hasTime. */
+    struct MemberDetailEntry
+    {
+        QByteArray id, nick, alias, card, liveness, time;
+        bool hasTime = true;
+        quint32 role = 2;
+        quint32 picture = 0, checkType = 0, sex = 0, clientType = 0;
+    };
+    /** @brief A 4152 part: 1 result, 2 room, 3 user, 4 total, 5 sent, 6 the entries. */
+    static QByteArray MemberIdsAnswer(quint32 roomId, const QByteArray &userId, quint32 total, quint32 sent,
+                                      const QList<MemberIdEntry> &entries);
+    /** @brief A 4174 part: 1 result, 2 room, 3 user, 5 total, 6 sent, 7 the entries. */
+    static QByteArray MemberDetailsAnswer(quint32 roomId, const QByteArray &userId, quint32 total,
+                                          quint32 sent, const QList<MemberDetailEntry> &entries);
+    /** @brief The ids a details request (78, command 9) asks for: field 3, repeated. */
+    static QList<QByteArray> AskedIds(const QByteArray &requestBody);
+    /**
+     * @brief Brimle dialect: command @p command is answered with the bodies
+     * @p answer makes from the request's body, each one frame under the
+     * request's sequence number (called on the peer's thread). Overrides
+     * SetAnswerBody for that command.
+     */
+    void SetAnswerParts(quint32 command, const std::function<QList<QByteArray>(const QByteArray &)> &answer);
+
     /** @brief Everything received so far, in arrival order. */
     QList<Received> ReceivedMessages() const;
     QList<Received> ReceivedOfType(quint32 type) const;
@@ -245,6 +280,7 @@ private:
     };
     QList<Paced> m_paced;                     // sends made by the loop once due
     QMap<quint32, QByteArray> m_answerBodies; // command -> body chosen by the test
+    QMap<quint32, std::function<QList<QByteArray>(const QByteArray &)>> m_answerParts;
     QMap<quint32, QList<RoomMember>> m_roomMembers;
     struct OfflinePage
     {
