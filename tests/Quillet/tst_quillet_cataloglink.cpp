@@ -257,7 +257,7 @@ private slots:
         QTest::newRow("116 member card")
             << 116u << LeWriter().bytes(id).bytes(Id(QStringLiteral("12345"))).u32(678).data() << 4212u << 16u
             << QStringLiteral("12345678") << 336;
-        QTest::newRow("58 room levels") << 58u << id << 4154u << 9u << QString() << 24 + 3 * 52;
+        QTest::newRow("58 room levels") << 58u << id << 4154u << 9u << QString() << 24 + 5 * 52;
         QTest::newRow("11 personal information")
             << 11u << id + Id(QStringLiteral("777")) << 4107u << 16u << QStringLiteral("777") << 422;
         QTest::newRow("55 system settings") << 55u << id << 4151u << 2u << own << 24 + 52;

@@ -228,7 +228,8 @@ private slots:
         // The Brimle server: the connect, then the five requests of a manager's start-up.
         const QList<quint32> brimleSequence{kConnect,  kBaseInfo,   kMemberIds,
                                             kManagers, kRoleLimits, kPubNotes};
-        QTRY_COMPARE_WITH_TIMEOUT(BrimleTypes(), brimleSequence, 20000);
+        // (The member list's requests follow once its answers come.)
+        QTRY_COMPARE_WITH_TIMEOUT(BrimleTypes().mid(0, brimleSequence.size()), brimleSequence, 20000);
 
         // ZqClient: greeted by the room's endpoint, then the room's name and picture from the 4146.
         QTRY_COMPARE_WITH_TIMEOUT(
@@ -246,8 +247,14 @@ private slots:
 
         // The server drops the link: the link connects again and the start-up runs again.
         const int before = m_brimle->ReceivedMessages().size();
+        const int typesBefore = BrimleTypes().size();
         m_brimle->DropConnections();
-        QTRY_COMPARE_WITH_TIMEOUT(BrimleTypes().mid(brimleSequence.size()), brimleSequence, 30000);
+        const auto startUpAgain = [&] {
+            const QList<quint32> types = BrimleTypes();
+            const int at = types.indexOf(kConnect, typesBefore);
+            return at < 0 ? QList<quint32>() : types.mid(at, brimleSequence.size());
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(startUpAgain(), brimleSequence, 30000);
         QVERIFY(m_brimle->ReceivedMessages().size() > before);
         QCOMPARE(Commands(m_list->Requests()), listSequence); // the room list was not touched
         QCOMPARE(m_process->state(), QProcess::Running);

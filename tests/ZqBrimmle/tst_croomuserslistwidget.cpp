@@ -651,7 +651,8 @@ private slots:
         QCOMPARE(PbReader(room.Sent(57).at(1).Body()).number(5), quint64(3));
     }
 
-    void shieldingFlipsTheTextsAndTellsChatAndTeam()
+    // The team's rows follow the same shield through MainWindow::SetTeamUserShield (the team's own tests).
+    void shieldingFlipsTheTextsAndTheMark()
     {
         Room room(0);
         room.Add("7", 2, 0);
@@ -661,13 +662,11 @@ private slots:
         QVERIFY(room.Item("7")->data(W::kShieldedRole).toBool());
         QVERIFY(room.list->RowWidget("7")->Shield());
         QCOMPARE(room.list->Action(W::kShield)->text(), QStringLiteral("解除屏蔽此人"));
-        QVERIFY(room.window->ManagerTeam()->Calls().contains(QStringLiteral("SetTeamUserShield true 7")));
         QCOMPARE(room.MenuOf("7").at(3), QStringLiteral("解除屏蔽此人"));
         QCOMPARE(room.MenuOf("8").at(3), QStringLiteral("屏蔽此人发言"));
         room.list->List()->setCurrentItem(room.Item("7"));
         room.list->Action(W::kShield)->trigger();
         QVERIFY(!room.list->RowWidget("7")->Shield());
-        QVERIFY(room.window->ManagerTeam()->Calls().contains(QStringLiteral("SetTeamUserShield false 7")));
     }
 
     void removalIsClean()

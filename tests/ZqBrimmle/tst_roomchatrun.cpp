@@ -169,6 +169,24 @@ private slots:
         m_brimle = std::make_unique<UdtRoomPeer>();
         m_brimle->SetBrimle(true);
         m_brimle->SetAnswerBody(kBaseInfo, UdtRoomPeer::BaseInfoAnswer(kRoom, kA.toUtf8(), "彩票之家", 7));
+        // The member list: both members online, A known by his card.
+        m_brimle->SetAnswerParts(8, [](const QByteArray &) {
+            return QList<QByteArray>{UdtRoomPeer::MemberIdsAnswer(
+                kRoom, kA.toUtf8(), 2, 0, {{kA.toUtf8(), 1, 1, 0}, {kB.toUtf8(), 1, 1, 0}})};
+        });
+        m_brimle->SetAnswerParts(9, [](const QByteArray &request) {
+            QList<UdtRoomPeer::MemberDetailEntry> details;
+            for (const QByteArray &id : UdtRoomPeer::AskedIds(request)) {
+                UdtRoomPeer::MemberDetailEntry entry;
+                entry.id = id;
+                entry.nick = id == kA.toUtf8() ? QByteArray("aming") : QByteArray("bo");
+                entry.card = id == kA.toUtf8() ? kCardA.toUtf8() : QByteArray();
+                entry.time = "2026-12-14 20:00:00";
+                details << entry;
+            }
+            return QList<QByteArray>{
+                UdtRoomPeer::MemberDetailsAnswer(kRoom, kA.toUtf8(), quint32(details.size()), 0, details)};
+        });
         QVERIFY(m_brimle->Start());
         m_a = std::make_unique<Side>();
         m_a->id = kA;
@@ -194,7 +212,7 @@ private slots:
 
     void aLineWithAFaceAndAPictureReachesTheOtherMember()
     {
-        // B's room database knows A by his card from an earlier visit.
+        // B's room database knows A by his card from an earlier visit; the server's list says the same.
         {
             CHandleDBChat db;
             QVERIFY(db.DBConnect(CHandleDBChat::DatabasePathFor(m_b->UserFolder()), kRoom));

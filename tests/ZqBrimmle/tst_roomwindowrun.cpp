@@ -204,11 +204,13 @@ private slots:
         m_brimle->SetOfflineChat({record(kRoom, "700001", "第一条", 5), record(9999, "700002", "别的群", 6),
                                   record(kRoom, kOwn.toUtf8(), "自己说的", 7),
                                   record(kRoom, "700003", "第二条", 8)});
+        // The member list's end sends a 74 of its own; this test's request is the one after those.
+        const int before = m_brimle->ReceivedOfType(UdtRoomPeer::kOfflineChatCommand).size();
         CBuildMsgToSever::BuildGetOfflineMsgReq(E_MODULE_ROOMCHAT, kRoom, kOwn,
                                                 QStringLiteral("2026-12-13 08:00:00"), 4);
-        QTRY_COMPARE_WITH_TIMEOUT(m_brimle->ReceivedOfType(UdtRoomPeer::kOfflineChatCommand).size(), 1,
-                                  20000);
-        const PbReader request(m_brimle->ReceivedOfType(UdtRoomPeer::kOfflineChatCommand).first().body);
+        QTRY_COMPARE_WITH_TIMEOUT(m_brimle->ReceivedOfType(UdtRoomPeer::kOfflineChatCommand).size(),
+                                  before + 1, 20000);
+        const PbReader request(m_brimle->ReceivedOfType(UdtRoomPeer::kOfflineChatCommand).at(before).body);
         QVERIFY(request.ok());
         QCOMPARE(request.number(1), quint64(kRoom));
         QCOMPARE(request.text(2), kOwn.toUtf8());
