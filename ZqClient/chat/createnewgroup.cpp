@@ -123,22 +123,7 @@ void CreateNewGroup::BuildForm()
     middleLayout->addStretch();
     outer->addWidget(middle, 1);
 
-    auto *bottom = new QWidget(this);
-    bottom->setObjectName(QStringLiteral("widgetBottom"));
-    bottom->setAttribute(Qt::WA_StyledBackground);
-    bottom->setFixedHeight(40);
-    auto *bottomLayout = new QHBoxLayout(bottom);
-    bottomLayout->setContentsMargins(0, 0, 10, 0);
-    m_btnConfirm = new QPushButton(bottom);
-    m_btnConfirm->setObjectName(QStringLiteral("pushButtonConfirm"));
-    m_btnConfirm->setFixedSize(68, 25);
-    m_btnCancel = new QPushButton(bottom);
-    m_btnCancel->setObjectName(QStringLiteral("pushButtonCancel"));
-    m_btnCancel->setFixedSize(68, 25);
-    bottomLayout->addStretch();
-    bottomLayout->addWidget(m_btnConfirm);
-    bottomLayout->addWidget(m_btnCancel);
-    outer->addWidget(bottom);
+    AddConfirmCancelBar(this, outer, &m_btnConfirm, &m_btnCancel);
 }
 
 void CreateNewGroup::Prepare(bool editForm)

@@ -2,7 +2,9 @@
 
 #include "WidgetKit/basedialog.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
+#include <QPushButton>
 #include <QWidget>
 
 void PaintInsetFrame(QWidget *dialog, const QColor &colour)
@@ -14,4 +16,24 @@ void PaintInsetFrame(QWidget *dialog, const QColor &colour)
     const int inset = BaseDialog::kShadowWidth;
     painter.drawRoundedRect(
         QRect(inset, inset, dialog->width() - 2 * inset - 1, dialog->height() - 2 * inset - 1), 4, 4);
+}
+
+void AddConfirmCancelBar(QWidget *dialog, QBoxLayout *outer, QPushButton **confirm, QPushButton **cancel)
+{
+    auto *bottom = new QWidget(dialog);
+    bottom->setObjectName(QStringLiteral("widgetBottom"));
+    bottom->setAttribute(Qt::WA_StyledBackground);
+    bottom->setFixedHeight(40);
+    auto *bottomLayout = new QHBoxLayout(bottom);
+    bottomLayout->setContentsMargins(0, 0, 10, 0);
+    *confirm = new QPushButton(bottom);
+    (*confirm)->setObjectName(QStringLiteral("pushButtonConfirm"));
+    (*confirm)->setFixedSize(68, 25);
+    *cancel = new QPushButton(bottom);
+    (*cancel)->setObjectName(QStringLiteral("pushButtonCancel"));
+    (*cancel)->setFixedSize(68, 25);
+    bottomLayout->addStretch();
+    bottomLayout->addWidget(*confirm);
+    bottomLayout->addWidget(*cancel);
+    outer->addWidget(bottom);
 }
