@@ -19,9 +19,10 @@ room=$(wait_window 30 "^$room_name\$" "$brimle_pid") || { cat "$run_dir/ZqBrimle
 wait_log 30 "$peer_log" "member details of" "$details" || { echo "member list: no details asked" >&2; exit 1; }
 wait_log 30 "$peer_log" "roles and a ban pushed" "$pushed" || { echo "member list: no roles pushed" >&2; exit 1; }
 read -r _ _ width height < <(window_area "$room" | tr , ' ')
-# The member list fills the right column below the room card and the manager team.
+# The member list fills the right column below the room card and the manager team (its rows from
+# 38 px below the panel's top at 289).
 list_left=$((width - 251))
-list_top=${ZQ_MEMBER_LIST_TOP:-360}
+list_top=${ZQ_MEMBER_LIST_TOP:-327}
 list=$(area_of "$room" "$list_left" "$list_top" 249 $((height - list_top - 60)))
 settled "$list" 15 || { echo "member list: the list did not settle" >&2; exit 1; }
 # Rows hold a head picture 29-49 px in from the list's left edge.

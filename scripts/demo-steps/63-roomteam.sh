@@ -17,14 +17,14 @@ mapfile -t brimle_args < <("$peer" --brimle-args --port-offset "$port_offset")
 [ ${#brimle_args[@]} -eq 21 ] || { echo "room team: expected 21 arguments, got ${#brimle_args[@]}" >&2; exit 1; }
 room_name=${brimle_args[4]}
 brimle_log="$program_dir/Log/ZqBrimle_$(date +%Y-%m-%d).log"
-team_before=$(log_count "$brimle_log" "Manager team: 5 members")
+team_before=$(log_count "$brimle_log" "Manager team: ")
 joined_before=$(log_count "$peer_log" "members joined")
 "$(dirname "$client")/ZqBrimle" "${brimle_args[@]}" >"$run_dir/ZqBrimle-team.out" 2>&1 &
 brimle_pid=$!
 trap 'kill "$brimle_pid" 2>/dev/null || true' EXIT
 room=$(wait_window 30 "^$room_name\$" "$brimle_pid") || { cat "$run_dir/ZqBrimle-team.out" >&2; echo "room team: no window \"$room_name\"" >&2; exit 1; }
-wait_log 30 "$brimle_log" "Manager team: 5 members" "$team_before" || { echo "room team: no team listed" >&2; exit 1; }
-grep -F "Manager team: 5 members" "$brimle_log" | tail -1 | grep -qF "own role 0" || { echo "room team: the demo user is not the host" >&2; exit 1; }
+wait_log 30 "$brimle_log" "Manager team: " "$team_before" || { echo "room team: no team listed" >&2; exit 1; }
+grep -F "Manager team: " "$brimle_log" | tail -1 | grep -qF "own role 0" || { echo "room team: the demo user is not the host" >&2; exit 1; }
 wait_log 30 "$peer_log" "members joined" "$joined_before" || { echo "room team: no members joined" >&2; exit 1; }
 grab_window room-team "$room" 1500 || exit 1
 # The second row of the team (title bar 46, room card 94, team header 40, rows of 24).

@@ -619,10 +619,17 @@ void TestP2PTransfer::hostileLinksLeaveNoRecords()
             client.Send(halfJob);
     }
     QVERIFY2(connected >= 290, qPrintable(QString::number(connected)));
+    // A link closed right after sending may take its bytes with it; this one stays until they were
+    // read, and they are refused as no message.
+    {
+        RawClient client;
+        QVERIFY(client.Connect(port));
+        QVERIFY(client.Send("these bytes are no message"));
+        QTRY_VERIFY_WITH_TIMEOUT(CapturedLog::Text().contains(QStringLiteral("收到非法消息")), 10000);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(
         CapturedLog::Text().count(QStringLiteral("it ended before a file came")) >= connected, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(m_b->recv.RecvRecords().size(), 0, 10000);
-    QVERIFY(CapturedLog::Text().contains(QStringLiteral("收到非法消息")));
 }
 
 void TestP2PTransfer::linksWithoutAnOfferAreBounded_data()
