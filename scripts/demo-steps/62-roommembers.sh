@@ -19,10 +19,11 @@ room=$(wait_window 30 "^$room_name\$" "$brimle_pid") || { cat "$run_dir/ZqBrimle
 wait_log 30 "$peer_log" "member details of" "$details" || { echo "member list: no details asked" >&2; exit 1; }
 wait_log 30 "$peer_log" "roles and a ban pushed" "$pushed" || { echo "member list: no roles pushed" >&2; exit 1; }
 read -r _ _ width height < <(window_area "$room" | tr , ' ')
-# The member list fills the right column below the room card and the manager team (its rows from
-# 38 px below the panel's top at 289).
+# The member list fills the right column below the room card and the manager team: its title bar
+# at 309, the rows looked at from 360.
 list_left=$((width - 251))
-list_top=${ZQ_MEMBER_LIST_TOP:-327}
+list_top=${ZQ_MEMBER_LIST_TOP:-360}
+title_y=${ZQ_MEMBER_TITLE_Y:-309}
 list=$(area_of "$room" "$list_left" "$list_top" 249 $((height - list_top - 60)))
 settled "$list" 15 || { echo "member list: the list did not settle" >&2; exit 1; }
 # Rows hold a head picture 29-49 px in from the list's left edge.
@@ -38,7 +39,7 @@ xdotool key Escape
 window_gone 5 "$menu" || { echo "member list: the member menu did not close" >&2; exit 1; }
 # The ban button at the right end of the list's title bar.
 before=$(windows_of "$brimle_pid")
-at "$room" $((list_left + 249 - 17 - 8)) $((list_top - 20))
+at "$room" $((list_left + 249 - 17 - 8)) "$title_y"
 menu=$(new_window "$brimle_pid" "$before" 10) || { echo "member list: no ban menu" >&2; exit 1; }
 settled "$(window_area "$menu")" || exit 1
 grab_window room-ban-menu "$room" || exit 1

@@ -228,8 +228,17 @@ private slots:
         // The Brimle server: the connect, then the five requests of a manager's start-up.
         const QList<quint32> brimleSequence{kConnect,  kBaseInfo,   kMemberIds,
                                             kManagers, kRoleLimits, kPubNotes};
-        // (The member list's requests follow once its answers come.)
-        QTRY_COMPARE_WITH_TIMEOUT(BrimleTypes().mid(0, brimleSequence.size()), brimleSequence, 20000);
+        // The member list's own requests go out as its answers come, between these; they are left out.
+        const auto startUpTypes = [&](int from) {
+            QList<quint32> types;
+            const QList<quint32> all = BrimleTypes();
+            for (int i = from; i < all.size() && types.size() < brimleSequence.size(); ++i) {
+                if (brimleSequence.contains(all.at(i)))
+                    types << all.at(i);
+            }
+            return types;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(startUpTypes(0), brimleSequence, 20000);
 
         // ZqClient: greeted by the room's endpoint, then the room's name and picture from the 4146.
         QTRY_COMPARE_WITH_TIMEOUT(
@@ -250,9 +259,8 @@ private slots:
         const int typesBefore = BrimleTypes().size();
         m_brimle->DropConnections();
         const auto startUpAgain = [&] {
-            const QList<quint32> types = BrimleTypes();
-            const int at = types.indexOf(kConnect, typesBefore);
-            return at < 0 ? QList<quint32>() : types.mid(at, brimleSequence.size());
+            const int at = BrimleTypes().indexOf(kConnect, typesBefore);
+            return at < 0 ? QList<quint32>() : startUpTypes(at);
         };
         QTRY_COMPARE_WITH_TIMEOUT(startUpAgain(), brimleSequence, 30000);
         QVERIFY(m_brimle->ReceivedMessages().size() > before);

@@ -204,19 +204,25 @@ private slots:
         m_brimle->SetOfflineChat({record(kRoom, "700001", "第一条", 5), record(9999, "700002", "别的群", 6),
                                   record(kRoom, kOwn.toUtf8(), "自己说的", 7),
                                   record(kRoom, "700003", "第二条", 8)});
-        // The member list's end sends a 74 of its own; this test's request is the one after those.
-        const int before = m_brimle->ReceivedOfType(UdtRoomPeer::kOfflineChatCommand).size();
-        CBuildMsgToSever::BuildGetOfflineMsgReq(E_MODULE_ROOMCHAT, kRoom, kOwn,
-                                                QStringLiteral("2026-12-13 08:00:00"), 4);
-        QTRY_COMPARE_WITH_TIMEOUT(m_brimle->ReceivedOfType(UdtRoomPeer::kOfflineChatCommand).size(),
-                                  before + 1, 20000);
-        const PbReader request(m_brimle->ReceivedOfType(UdtRoomPeer::kOfflineChatCommand).at(before).body);
+        // The member list's end sends a 74 of its own, at a time of its own; this test's request is the
+        // one that carries the time given here.
+        const QByteArray since("2026-12-13 08:00:00");
+        CBuildMsgToSever::BuildGetOfflineMsgReq(E_MODULE_ROOMCHAT, kRoom, kOwn, QString::fromLatin1(since),
+                                                4);
+        const auto ours = [&] {
+            for (const auto &received : m_brimle->ReceivedOfType(UdtRoomPeer::kOfflineChatCommand)) {
+                if (PbReader(received.body).text(5) == since)
+                    return received.body;
+            }
+            return QByteArray();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!ours().isEmpty(), 20000);
+        const PbReader request(ours());
         QVERIFY(request.ok());
         QCOMPARE(request.number(1), quint64(kRoom));
         QCOMPARE(request.text(2), kOwn.toUtf8());
         QVERIFY(request.has(3) && request.text(3).isEmpty());
         QVERIFY(request.has(4) && request.number(4) == 0);
-        QCOMPARE(request.text(5), QByteArray("2026-12-13 08:00:00"));
         QCOMPARE(request.number(6), quint64(4));
 
         const TextGif *box = w->RoomChat()->PublicBox();
