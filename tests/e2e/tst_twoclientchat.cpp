@@ -10,6 +10,7 @@
 #include "lereader.h"
 #include "lotterypeer.h"
 #include "p2pserverpeer.h"
+#include "slowdatagramrelay.h"
 
 #include <QDir>
 #include <QProcess>
@@ -448,12 +449,10 @@ private slots:
         Quit(u);
     }
 
-    // A cancels a file while it travels.
+    // A cancels a file while it travels. The way to B goes through a slow
+    // relay, so that the file is still under way when A cancels it.
     void twoUsersCancelAFile()
     {
-        // Open: the receiver's row shows no progress within 30 s of accepting the 48 MB file, so the
-        // cancel is never made while the file travels.
-        QSKIP("the receiver's progress does not move during a peer-to-peer receive yet");
         FileUsers u;
         Start(u);
         if (QTest::currentTestFailed())
@@ -461,9 +460,14 @@ private slots:
         User &a = u.a;
         User &b = u.b;
         const QString folderB = u.folderB;
+        const P2PServerPeer::Account routeB = u.servers.p2p.AccountOf(kIdB.toUInt());
+        SlowDatagramRelay relay(routeB.wan, routeB.wanPort, 256 * 1024);
+        QVERIFY(relay.IsOpen());
+        u.servers.p2p.SetRoutePort(relay.Port());
+
         // A cancels a large file while it travels; B's row ends with the sender's cancel.
         const QString withdrawn = QStringLiteral("withdrawn.dat");
-        QVERIFY(a.Ok("sendfile " + kIdB.toUtf8() + ' ' + a.MakeFile(withdrawn, 48 * 1024 * 1024).toUtf8()));
+        QVERIFY(a.Ok("sendfile " + kIdB.toUtf8() + ' ' + a.MakeFile(withdrawn, 16 * 1024 * 1024).toUtf8()));
         QTRY_VERIFY_WITH_TIMEOUT(b.Rows(kIdA).contains(withdrawn), 90000);
         QVERIFY(b.Ok("accept " + kIdA.toUtf8() + ' ' + withdrawn.toUtf8()));
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -475,6 +479,8 @@ private slots:
                                  30000);
         QTRY_VERIFY_WITH_TIMEOUT(b.Rows(kIdA).isEmpty(), 10000);
         QVERIFY(a.Text("chat " + kIdB.toUtf8()).contains(QStringLiteral("取消发送文件：") + withdrawn));
+        QVERIFY(!QFile::exists(folderB + QLatin1Char('/') + withdrawn));
+        QVERIFY(relay.Forwarded() > 0);
 
         Quit(u);
     }

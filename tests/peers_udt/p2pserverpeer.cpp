@@ -173,13 +173,18 @@ void P2PServerPeer::Handle(int socket, const QByteArray &msg)
                 return; // an unknown account gets no answer
             const Account &a = it->second;
             target.socket = socket;
+            const quint16 route = m_routePort;
             answer = Writer()
                          .raw(Head(153, 22))
                          .u32(a.id)
                          .text(a.lan, 4)
-                         .u16(m_hideLan ? m_deadPort : a.lanPort)
+                         .u16(m_hideLan ? m_deadPort
+                              : route   ? route
+                                        : a.lanPort)
                          .u32(a.wan)
-                         .u16(m_hideWan ? m_deadPort : a.wanPort);
+                         .u16(m_hideWan ? m_deadPort
+                              : route   ? route
+                                        : a.wanPort);
         } else if (id == 154 && msg.size() == 14) {
             const auto requester = m_accounts.find(ReadU32(msg, 6));
             const auto receiver = m_accounts.find(ReadU32(msg, 10));

@@ -49,6 +49,8 @@ public:
     void SetHideLan(bool on) { m_hideLan = on; }
     /** @brief 153 gives a public port where nobody answers (155 still tells the truth). */
     void SetHideWan(bool on) { m_hideWan = on; }
+    /** @brief With a port other than 0, 153 gives it for both routes (a relay on the same address). */
+    void SetRoutePort(quint16 port) { m_routePort = port; }
     /** @brief A port on 127.0.0.1 that is bound but never answers. */
     quint16 DeadPort() const { return m_deadPort; }
     /** @brief Registers an account that never logged in (no socket). */
@@ -91,6 +93,7 @@ private:
     std::atomic<bool> m_answering{true};
     std::atomic<bool> m_hideLan{false};
     std::atomic<bool> m_hideWan{false};
+    std::atomic<quint16> m_routePort{0};
     int m_deadSocket = -1;
     quint16 m_deadPort = 0;
     // Guarded by the loop's mutex.
