@@ -175,6 +175,15 @@ void FileServerPeer::OnFrame(const QByteArray &payload)
     case 16: {
         m_sender = sender;
         m_receiver = receiver;
+        // Without a download set by the test, the file of the last upload of that name is offered,
+        // as the server keeps an offline file for its receiver.
+        if (m_downloadName.isEmpty() && !name.isEmpty() && name == m_uploadName && !m_uploadPath.isEmpty()) {
+            QFile stored(m_uploadPath);
+            if (stored.open(QIODevice::ReadOnly)) {
+                m_downloadName = name;
+                m_downloadData = stored.readAll();
+            }
+        }
         const QByteArray text = QCryptographicHash::hash(m_downloadData, QCryptographicHash::Md5).toHex();
         const qint64 size = m_noticeSize >= 0 ? m_noticeSize : m_downloadData.size();
         m_peer.SendFrame(Head(5, ++m_nextSequence) +

@@ -22,7 +22,9 @@ class QTemporaryDir;
  * with SetStorageDir), never held in memory, and a piece that reaches past the
  * size the request announced is logged and not written. Downloads: request
  * 16 is answered with notice 5, its acknowledgement 6 starts the pieces 7,
- * every 8 brings the next piece and the last is followed by 9.
+ * every 8 brings the next piece and the last is followed by 9. Without a
+ * download set by the test, a request 16 for the name of the last upload
+ * gets that upload's file.
  */
 class FileServerPeer : public QObject
 {
