@@ -864,6 +864,7 @@ bool SearchDialog::HandleResultofFindFriend(const QByteArray &body)
     if (m_iAutoAdd != 0 && m_enumAddFriendType == 2) {
         wizard->hide();
         wizard->OnBtnNext();
+        wizard->OnBtnFinish(); // no page to look at: it closes when the answer comes
     } else {
         wizard->show();
     }
