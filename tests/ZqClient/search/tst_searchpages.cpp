@@ -484,6 +484,15 @@ private slots:
             QCOMPARE(dot->parentWidget(), people);
             QTRY_VERIFY(dot->isVisible()); // the layout shows a new child from the event loop
         }
+        // The dots lie inside the tab, below the cards, not under its bottom edge.
+        QWidget *tab = dialog->Form()->tabFriend;
+        for (QRadioButton *dot : dialog->FriendPageDots()) {
+            const QRect onTab(dot->mapTo(tab, QPoint(0, 0)), dot->size());
+            QVERIFY2(tab->rect().contains(onTab), qPrintable(QStringLiteral("dot at %1,%2 of a tab %3 high")
+                                                                 .arg(onTab.x())
+                                                                 .arg(onTab.y())
+                                                                 .arg(tab->height())));
+        }
         QTest::mouseClick(dialog->FriendGoBackButton(), Qt::LeftButton);
         QVERIFY(people->isHidden());
 
