@@ -176,6 +176,7 @@ void AddFriendAndRoomDialog::Init()
     m_btnCancel->hide();
 
     InitFriendGroup();
+    m_groupCountAtStart = m_groups.size();
     m_editProving->setPlainText(QStringLiteral("我是..."));
     m_editNickName->setText(QStringLiteral("不限"));
     m_provingHint = m_remarkHint = true;
@@ -198,15 +199,7 @@ void AddFriendAndRoomDialog::BuildForm()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto *titleRow = new QHBoxLayout;
-    titleRow->setContentsMargins(10, 0, 0, 0);
-    m_labelTitle = PlainLabel("labelTitle", this);
-    m_labelTitle->setFixedHeight(30);
-    m_btnClose = Button("pushButtonClose", this, 31, 32);
-    titleRow->addWidget(m_labelTitle);
-    titleRow->addStretch();
-    titleRow->addWidget(m_btnClose, 0, Qt::AlignTop);
-    outer->addLayout(titleRow);
+    AddTitleRow(this, outer, "labelTitle", &m_labelTitle, &m_btnClose);
 
     auto *middle = new QWidget(this);
     middle->setObjectName(QStringLiteral("widgetMiddel"));
@@ -414,8 +407,6 @@ void AddFriendAndRoomDialog::InitFriendGroup()
         m_comboGroup->addItem(QStringLiteral(" ") + it.value(), it.key());
         m_lastGroupId = it.key();
     }
-    if (m_groupCountAtStart == 0)
-        m_groupCountAtStart = m_groups.size();
 }
 
 void AddFriendAndRoomDialog::ReleaseAfterExec(AddFriendAndRoomDialog *wizard)
@@ -606,11 +597,6 @@ void AddFriendAndRoomDialog::done(int result)
                                                   : fixedfield::Utf8(m_person.szZqId));
 }
 
-QString AddFriendAndRoomDialog::OwnKey() const
-{
-    return m_ownId;
-}
-
 bool AddFriendAndRoomDialog::TakeOwnBuffer(QByteArray &out)
 {
     QList<QByteArray> &pending = Pending();
@@ -657,7 +643,7 @@ void AddFriendAndRoomDialog::RecvMessageHandle()
 {
     QList<QByteArray> &pending = Pending();
     if (g_IMChatSch)
-        g_IMChatSch->TakeWindowMsgs(m_roomMode != 0 ? WINDOW_ADD_ROOM : WINDOW_ADD_FRIEND, OwnKey(), pending);
+        g_IMChatSch->TakeWindowMsgs(m_roomMode != 0 ? WINDOW_ADD_ROOM : WINDOW_ADD_FRIEND, m_ownId, pending);
     QByteArray message;
     if (!TakeOwnBuffer(message))
         return;
@@ -829,10 +815,9 @@ void AddFriendAndRoomDialog::SetRecommendContentResult(int first)
 
 void AddFriendAndRoomDialog::ClearRecommendContentResult()
 {
-    if (m_cards.isEmpty() || !m_cardLayout) {
+    if (m_cards.isEmpty() || !m_cardLayout)
         qDebug() << QStringLiteral("清空的列表为空或布局指针为空");
-        // Stretches of a page without cards go as well.
-    }
+    // The stretches go as well, also those of a page without cards.
     if (m_cardLayout) {
         while (QLayoutItem *item = m_cardLayout->takeAt(0))
             delete item;

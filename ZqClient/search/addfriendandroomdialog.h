@@ -132,7 +132,6 @@ private:
     void OnReplyWaitOver();
     /** @brief The next buffer of the shared list that is this wizard's; orphans are dropped. */
     bool TakeOwnBuffer(QByteArray &out);
-    QString OwnKey() const;
 
     // Form
     QLabel *m_labelTitle = nullptr;
