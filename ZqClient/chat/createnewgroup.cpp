@@ -90,19 +90,7 @@ void CreateNewGroup::BuildForm()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto *titleRow = new QHBoxLayout;
-    titleRow->setContentsMargins(10, 0, 0, 0);
-    m_title = new QLabel(this);
-    m_title->setObjectName(QStringLiteral("labTitle"));
-    m_title->setFixedHeight(30);
-    m_btnClose = new QPushButton(this);
-    m_btnClose->setObjectName(QStringLiteral("pushButtonClose"));
-    m_btnClose->setFixedSize(31, 32);
-    m_btnClose->setFocusPolicy(Qt::NoFocus);
-    titleRow->addWidget(m_title);
-    titleRow->addStretch();
-    titleRow->addWidget(m_btnClose, 0, Qt::AlignTop);
-    outer->addLayout(titleRow);
+    AddTitleRow(this, outer, "labTitle", &m_title, &m_btnClose);
 
     auto *middle = new QWidget(this);
     middle->setObjectName(QStringLiteral("widgetMiddel"));

@@ -6,6 +6,7 @@
 
 #include "lottery/lotterytickettree.h"
 #include "profile/userinformationdialog.h"
+#include "qtreewidgetown.h"
 #include "search/searchdialog.h"
 #include "search/showsearchcontent.h"
 #include "settings/managehotkey.h"
@@ -84,6 +85,21 @@ public:
     QString ElideTextToWidget(QString text, QWidget *widget, int width) override
     {
         return MainWindow::ElideTextToWidget(text, widget, width);
+    }
+    void GetFriendGroupList(QMap<int, QString> &out) override { m_window->GetFriendGroupList(out); }
+    void RunNewGroupDialog() override
+    {
+        if (QTreeWidgetOwn *tree = m_window->FriendTree())
+            tree->rightMenuAddGroup();
+    }
+    bool RemoveFromStrangers(const QString &account) override
+    {
+        return m_window->RemoveFromStrangers(account);
+    }
+    void AddFriend(const Friend &buddy) override { m_window->AddFriend(buddy); }
+    void NotifyFriendRequestSent(const QString &account) override
+    {
+        m_window->NotifyFriendRequestSent(account);
     }
     MainWindow *Window() override { return m_window; }
 

@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QtGlobal>
 
 class Friend;
 class MainWindow;
@@ -47,6 +48,22 @@ public:
     virtual void OpenUserInfoDlg(UserBascInfo *user, int type, int roomId, QWidget *roomWindow) = 0;
     /** @brief @p text elided at the right to @p width with the widget's font. */
     virtual QString ElideTextToWidget(QString text, QWidget *widget, int width) = 0;
+    // What the add wizard asks; stand-ins that never add keep the defaults.
+    /** @brief @p out becomes the friend groups by id. */
+    virtual void GetFriendGroupList(QMap<int, QString> &out) { out.clear(); }
+    /** @brief Runs the new-friend-group dialog to its end (the tree's "添加分组"). */
+    virtual void RunNewGroupDialog() {}
+    /** @brief Takes @p account out of the strangers; false after a removal. */
+    virtual bool RemoveFromStrangers(const QString &account)
+    {
+        Q_UNUSED(account)
+        return true;
+    }
+    /** @brief Adds a copy of @p buddy to the friends and the tree. */
+    virtual void AddFriend(const Friend &buddy) { Q_UNUSED(buddy) }
+    /** @brief The open chat window of @p account shows that the friend request went out. */
+    virtual void NotifyFriendRequestSent(const QString &account) { Q_UNUSED(account) }
+
     /** @brief The main window itself, for windows that still take it (null for stand-ins). */
     virtual MainWindow *Window() { return nullptr; }
 };

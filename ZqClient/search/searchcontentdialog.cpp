@@ -618,7 +618,7 @@ void SearchContentDialog::AddFriend()
     m_pAddDialog = wizard;
     wizard->SetRecommendFriendMap(m_mapRecommendFriend);
     wizard->exec();
-    delete wizard;
+    AddFriendAndRoomDialog::ReleaseAfterExec(wizard);
     if (self)
         m_pAddDialog = nullptr;
 }
@@ -641,7 +641,7 @@ void SearchContentDialog::AddRoom()
     m_pAddDialog = wizard;
     wizard->SetRecommendRoomMap(m_mapRecommendRoom);
     wizard->exec();
-    delete wizard;
+    AddFriendAndRoomDialog::ReleaseAfterExec(wizard);
     if (self)
         m_pAddDialog = nullptr;
 }

@@ -488,8 +488,10 @@ bool SearchDialog::eventFilter(QObject *watched, QEvent *event)
         QPushButton *clear = people ? m_pBtnClearFriend : m_pBtnClearRoom;
         if (!box->text().isEmpty() || type == QEvent::KeyPress) {
             clear->show();
-            // The people box asks for the focus in an active window, the room box in an inactive one.
-            if (isActiveWindow() == people) {
+            // The people box asks for the focus in an active window, the room box in an inactive one;
+            // a box on the hidden tab never gets it, and asking from the input method's own question
+            // would only bring the question back: both are left alone.
+            if (isActiveWindow() == people && box->isVisible() && type != QEvent::InputMethodQuery) {
                 activateWindow();
                 if (!box->hasFocus())
                     box->setFocus(Qt::OtherFocusReason);
@@ -864,6 +866,7 @@ bool SearchDialog::HandleResultofFindFriend(const QByteArray &body)
     if (m_iAutoAdd != 0 && m_enumAddFriendType == 2) {
         wizard->hide();
         wizard->OnBtnNext();
+        wizard->OnBtnFinish(); // no page to look at: it closes when the answer comes
     } else {
         wizard->show();
     }

@@ -146,11 +146,14 @@ void Ui_SearchDialog::setupUi(QDialog *SearchDialog)
     horizontalLayout_2->addWidget(comboBoxAge);
     verticalLayout_2->addLayout(horizontalLayout_2);
     horizontalLayout_4->addLayout(verticalLayout_2);
-    verticalLayout_3->addLayout(horizontalLayout_4);
+    // The search button stands beside the two rows, not under them: below
+    // them the tab would need 34 pixels more than it has, and the page dots
+    // would fall under its bottom edge.
     horizontalLayout_3 = Box<QHBoxLayout>("horizontalLayout_3", 0, QMargins(210, 0, 0, 0));
     pushButtonSearchFriend = Button(widgetFriendTop, "pushButtonSearchFriend", 96, 34);
     horizontalLayout_3->addWidget(pushButtonSearchFriend);
-    verticalLayout_3->addLayout(horizontalLayout_3);
+    horizontalLayout_4->addLayout(horizontalLayout_3);
+    verticalLayout_3->addLayout(horizontalLayout_4);
     verticalLayout_10->addLayout(verticalLayout_3);
     verticalLayout_4->addWidget(widgetFriendTop);
 

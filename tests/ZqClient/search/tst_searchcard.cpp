@@ -385,8 +385,8 @@ private slots:
             seen = QStringLiteral("%1 %2 %3 %4 %5")
                        .arg(w->IsPersonForm())
                        .arg(w->Mode())
-                       .arg(w->AutoAdd())
-                       .arg(w->Text().isEmpty())
+                       .arg(w->PresetGroupId())
+                       .arg(w->PresetRemark().isEmpty())
                        .arg(w->RecommendFriends().value(0).szZqId);
             QCOMPARE(card->AddWizard(), w);
             card->OnBtnClick(); // a second click while it runs

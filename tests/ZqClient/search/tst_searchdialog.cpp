@@ -518,8 +518,8 @@ private slots:
         AddFriendAndRoomDialog *wizard = dialog->AddDialogs().value("880001");
         QVERIFY(wizard->IsPersonForm());
         QCOMPARE(wizard->Mode(), mode);
-        QCOMPARE(wizard->AutoAdd(), autoAdd);
-        QCOMPARE(wizard->Text(), QString("我是小明"));
+        QCOMPARE(wizard->PresetGroupId(), autoAdd);
+        QCOMPARE(wizard->PresetRemark(), QString("我是小明"));
         QCOMPARE(wizard->MainWindowOf(), static_cast<ISearchMainWindow *>(&m_main));
         QCOMPARE(wizard->isVisible(), shown);
         QCOMPARE(wizard->NextCount(), shown ? 0 : 1);
@@ -546,7 +546,7 @@ private slots:
         m_core->File(kLookup, LookupReply("880002"));
         QTRY_COMPARE(dialog->AddDialogs().size(), 1);
         AddFriendAndRoomDialog *wizard = dialog->AddDialogs().value("880002");
-        QCOMPARE(wizard->AutoAdd(), 0);
+        QCOMPARE(wizard->PresetGroupId(), 0);
         QVERIFY(wizard->isVisible());
         QCOMPARE(wizard->NextCount(), 0);
         wizard->reject();

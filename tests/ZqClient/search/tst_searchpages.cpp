@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -158,6 +159,44 @@ private slots:
         QTest::keyClick(dialog->Form()->lineEditRoom, Qt::Key_Shift);
         QCOMPARE(dialog->Form()->lineEditRoom->text(), QString());
         QVERIFY(!dialog->ClearRoomButton()->isHidden());
+    }
+
+    // A box with text, left behind on its hidden tab, is asked by the input method: it must not ask for a
+    // focus it cannot get, which would start the question again (and again, until the stack ends).
+    void inputMethodQueryOfAHiddenBoxAsksNoFocus_data()
+    {
+        QTest::addColumn<bool>("people");
+        QTest::newRow("people box, active window") << true;
+        QTest::newRow("room box, inactive window") << false;
+    }
+    void inputMethodQueryOfAHiddenBoxAsksNoFocus()
+    {
+        QFETCH(bool, people);
+        auto dialog = Make();
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QLineEdit *box = people ? dialog->Form()->lineEditKeyword : dialog->Form()->lineEditRoom;
+        if (!people)
+            dialog->ShowRoomTabWigetCurrent();
+        QTest::keyClick(box, Qt::Key_Shift);
+        box->insert(QStringLiteral("游戏"));
+        if (people)
+            dialog->Form()->tabWidgetSearch->setCurrentIndex(1);
+        else
+            dialog->Form()->tabWidgetSearch->setCurrentIndex(0);
+        QWidget other;
+        if (people) {
+            dialog->activateWindow();
+            QTRY_VERIFY(dialog->isActiveWindow());
+        } else {
+            other.show();
+            other.activateWindow();
+            QTRY_VERIFY(!dialog->isActiveWindow());
+        }
+        QVERIFY(!box->isVisible());
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QCoreApplication::sendEvent(box, &query);
+        QVERIFY(!box->hasFocus());
     }
 
     void tabsCarryRealTextOnly()
@@ -483,6 +522,15 @@ private slots:
         for (QRadioButton *dot : dialog->FriendPageDots()) {
             QCOMPARE(dot->parentWidget(), people);
             QTRY_VERIFY(dot->isVisible()); // the layout shows a new child from the event loop
+        }
+        // The dots lie inside the tab, below the cards, not under its bottom edge.
+        QWidget *tab = dialog->Form()->tabFriend;
+        for (QRadioButton *dot : dialog->FriendPageDots()) {
+            const QRect onTab(dot->mapTo(tab, QPoint(0, 0)), dot->size());
+            QVERIFY2(tab->rect().contains(onTab), qPrintable(QStringLiteral("dot at %1,%2 of a tab %3 high")
+                                                                 .arg(onTab.x())
+                                                                 .arg(onTab.y())
+                                                                 .arg(tab->height())));
         }
         QTest::mouseClick(dialog->FriendGoBackButton(), Qt::LeftButton);
         QVERIFY(people->isHidden());

@@ -264,7 +264,8 @@ private slots:
         QVERIFY(wizard->isVisible());
         QCOMPARE(fixedfield::Utf8(wizard->Person().szNickName), person.nick);
         QCOMPARE(wizard->Person().nHeadPic, person.headPic);
-        QCOMPARE(wizard->RecommendFriends().size(), 20); // the lookup asked for them first
+        // The lookup asked for them first; the person being added is left out.
+        QCOMPARE(wizard->RecommendFriends().size(), 19);
         wizard->reject();
     }
 
