@@ -502,6 +502,16 @@ void RoomChatDialog::hSplitterHandleMove(int pos, int index)
     Q_UNUSED(index)
 }
 
+void RoomChatDialog::showEvent(QShowEvent *event)
+{
+    BaseDialog::showEvent(event);
+    // Where the input and the face button are, for whoever drives the window from outside.
+    const QPoint input = m_input->mapTo(this, QPoint(0, 0));
+    const QPoint face = findChild<QPushButton *>(QStringLiteral("btnFace"))->mapTo(this, QPoint(0, 0));
+    qInfo().noquote() << "room chat window" << m_roomKey << "input at" << input.x() << input.y()
+                      << "face button at" << face.x() << face.y();
+}
+
 // ---- Shake --------------------------------------------------------------------------------
 
 void RoomChatDialog::onbtnShakeClicked()
