@@ -38,7 +38,8 @@ if [ "$ok" = 1 ]; then
   wait_log 20 "$peer_log" "room chat relayed in room 3001" "$before_relayed" || { echo "step 16: the server relayed no line" >&2; ok=0; }
 fi
 [ "$ok" = 1 ] && { wait_log 40 "$peer_log" "room chat pushed into room 3001" "$before_pushed" || { echo "step 16: F1 said nothing" >&2; ok=0; }; }
-[ "$ok" = 1 ] && { settled "$(window_area "$room")" 10 || ok=0; }
+# F1's face moves: the member column is what must have settled.
+[ "$ok" = 1 ] && { settled "$(area_of "$room" $(($(window_area "$room" | cut -d, -f3) - 205)) 120 197 300)" 10 || ok=0; }
 [ "$ok" = 1 ] && { grab_window room-chat-messages "$room" 1500 || ok=0; }
 at "$room" $(($(window_area "$room" | cut -d, -f3) - 23)) 17
 window_gone 5 "$room" || { echo "step 16: the room window did not close" >&2; ok=0; }

@@ -350,9 +350,13 @@ bool StartRoomsDemo(QCoreApplication &app, AuthPeer &auth, ImLoginPeer &im, UdtR
             qInfo() << "zqpeer: member list of room" << LeReader(lists.at(listed).body, 4).u32();
     });
     watch->start(500);
-    // Every 30 s F1 says something in room 3001, with a face the receiver finds in its face folder.
+    // Every 30 s, once somebody has spoken in the room, F1 says something in room 3001, with a
+    // face the receiver finds in its face folder (an animated face keeps a window from settling,
+    // so the room stays quiet for the steps before).
     auto *talk = new QTimer(&app);
     QObject::connect(talk, &QTimer::timeout, &app, [&chatRoom]() {
+        if (chatRoom.ReceivedOfType(7).isEmpty())
+            return;
         const QByteArray text = QByteArray("<p>今晚我守 03 08 15，祝大家好运！<img src=\"") +
                                 "$E11D2F81BD0E4577872325A102FDABF233090A0F283B4235B45438CD49101365@" +
                                 "/fsmile.gif\" /></p>";

@@ -178,9 +178,11 @@ private slots:
             many << Member(QString::number(20000 + i), 2, 0);
         auto w = Open(many);
         const int first = w->MemberTable()->columnWidth(3);
-        w->updateTableViewWidth(200);
+        QCOMPARE(first, 126 - 9);
         w->updateTableViewWidth(200);
         QCOMPARE(w->MemberTable()->columnWidth(3), first);
+        w->updateTableViewWidth(200, 4);
+        QCOMPARE(w->MemberTable()->columnWidth(3), 126 - 9 - 4);
         QVERIFY(w->MemberTable()->isColumnHidden(4) && w->MemberTable()->isColumnHidden(5));
     }
 
