@@ -27,9 +27,10 @@ if [ "$ok" = 1 ]; then
   picker=$(new_window "$client_pid" "$before" 10) || { echo "step 16: no face picker" >&2; ok=0; }
 fi
 if [ "$ok" = 1 ]; then
-  quiet_for 1 "$picker" || true
-  # The fourth face of the first row.
-  at "$picker" $((10 + 3 * 29 + 14)) $((10 + 14))
+  settled "$(window_area "$picker")" || ok=0
+  read -r _ _ pw ph < <(window_area "$picker" | tr , ' ')
+  # A face in the table's upper left quarter, clear of its edges.
+  at "$picker" $((pw / 4)) $((ph * 2 / 5))
   window_gone 10 "$picker" || { echo "step 16: the face picker stayed open" >&2; ok=0; }
 fi
 if [ "$ok" = 1 ]; then
