@@ -204,6 +204,8 @@ public:
                                  QString family, int nameSize, int timeSize);
     /** @brief The server's time now, "yyyy-MM-dd hh:mm:ss". */
     static QString GetServerTimeText();
+    /** @brief The logged-in user's chat folders, the two folder keys read as saved now. */
+    static ChatFolders UserChatFolders();
     /** @brief The session row of the last message, to the main window's list (and stored for friends). */
     void UpdateRecentSession(QString time, QString content, bool hasPicture);
     /** @brief The face picker's choice: @p html at the input's cursor, its animation started. */

@@ -69,6 +69,11 @@ int ChatDialog::OwnStatus() const
 
 ChatFolders ChatDialog::Folders() const
 {
+    return UserChatFolders();
+}
+
+ChatFolders ChatDialog::UserChatFolders()
+{
     ChatFolders folders;
     folders.faceFolder = ChatFolders::DefaultFaceFolder();
     if (!g_LoginUserConfig)

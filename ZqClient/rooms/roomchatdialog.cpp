@@ -130,6 +130,12 @@ void RoomChatDialog::initVariable()
     m_membersReceived = false;
     m_canSend = true;
     m_ownId = OwnAccountId();
+    m_sendPause.setSingleShot(true);
+    connect(&m_sendPause, &QTimer::timeout, this, &RoomChatDialog::setMsgSpace);
+    m_promptTimer.setSingleShot(true);
+    connect(&m_promptTimer, &QTimer::timeout, this, [this] { m_labMsgPrompt->hide(); });
+    m_shakeTimer.setSingleShot(true);
+    connect(&m_shakeTimer, &QTimer::timeout, this, &RoomChatDialog::ShakeStep);
     m_history = new ChatsHistory(m_mainWindow.data(), this, this);
     m_history->hide();
     const struct
@@ -542,8 +548,12 @@ void RoomChatDialog::initNewApplySpace()
                    {"获取群名片", &RoomChatDialog::searchMsg},
                    {"从群中删除", &RoomChatDialog::delMember},
                    {"成员管理", &RoomChatDialog::RoomMemManager}};
-    for (const auto &a : actions)
-        connect(new QAction(QString::fromUtf8(a.text), this), &QAction::triggered, this, a.slot);
+    for (const auto &a : actions) {
+        auto *action = new QAction(QString::fromUtf8(a.text), this);
+        connect(action, &QAction::triggered, this, a.slot);
+        m_memberActions << action;
+    }
+    setTableView();
     m_actKeepTop = new QAction(QStringLiteral("保持窗口最前"), this);
     connect(m_actKeepTop, &QAction::triggered, this, &RoomChatDialog::KeepDlgTopLevel);
     m_actMoreSet = new QAction(QStringLiteral("更多设置"), this);
@@ -771,8 +781,9 @@ void RoomChatDialog::SaveRoomUsers(const QByteArray &body)
     qInfo().noquote() << QStringLiteral("用户拿到群列表成功！");
     for (const _st_RoomUser &user : list.users)
         m_members.insert(user.UserId(), user);
-    initListView();
-    UpdateMemberCount();
+    if (m_members.contains(m_ownId))
+        m_room.nRole = m_members.value(m_ownId).nRole;
+    RefreshMemberList();
 }
 
 void RoomChatDialog::SetMember(const QString &memberId, int status, int role)
@@ -784,56 +795,13 @@ void RoomChatDialog::SetMember(const QString &memberId, int status, int role)
     m_members.insert(memberId, user);
 }
 
-void RoomChatDialog::RemoveMember(const QString &memberId)
-{
-    RemoveMemberRow(memberId);
-}
-
-void RoomChatDialog::RemoveMemberRow(const QString &memberId)
-{
-    m_members.remove(memberId);
-    for (int row = 0; row < m_memberModel->rowCount(); ++row) {
-        for (int column = 0; column < m_memberModel->columnCount(); ++column) {
-            const QStandardItem *item = m_memberModel->item(row, column);
-            if (item && item->data(Qt::UserRole).toString() == memberId) {
-                m_memberModel->removeRow(row);
-                return;
-            }
-        }
-    }
-}
-
-void RoomChatDialog::UpdateMemberCount()
-{
-    m_labGroupNum->setText(MemberCountText());
-}
-
-QString RoomChatDialog::MemberCountText() const
-{
-    int online = 0;
-    for (const _st_RoomUser &member : m_members)
-        online += (member.nOnlineStatus == 0 || member.nOnlineStatus == 3) ? 1 : 0;
-    return QStringLiteral("群成员(%1/%2)").arg(online).arg(m_members.size());
-}
-
-void RoomChatDialog::UpdateUserRole(const QString &memberId, int role)
-{
-    if (memberId == OwnAccountId()) {
-        m_room.nRole = role;
-        m_btnAddMeb->setVisible(role == 0 || role == 1);
-    }
-    auto it = m_members.find(memberId);
-    if (it != m_members.end())
-        it->nRole = role;
-}
-
 void RoomChatDialog::UpdateMemberCard(const QString &memberId, const QString &card)
 {
     auto it = m_members.find(memberId);
     if (it == m_members.end())
         return;
     Utf8Text::PutField(it->szRoomCard, kCardBytes, card);
-    initListView();
+    RefreshMemberList();
 }
 
 void RoomChatDialog::SetRecvType(int mode, bool store)
@@ -1300,69 +1268,9 @@ void RoomChatDialog::Pending(const char *slot)
     qInfo().noquote() << QStringLiteral("%1: not built yet").arg(QLatin1String(slot));
 }
 
-void RoomChatDialog::HandleRoomChatMsg(const QByteArray &body)
-{
-    qInfo().noquote() << QStringLiteral("HandleRoomChatMsg: %1 bytes not shown yet").arg(body.size());
-}
-
 void RoomChatDialog::InsertDownloadedPicture(const QByteArray &body)
 {
     qInfo().noquote() << QStringLiteral("InsertDownloadedPicture: %1 bytes not shown yet").arg(body.size());
-}
-
-void RoomChatDialog::OnSendMessage()
-{
-    Pending("OnSendMessage");
-}
-
-void RoomChatDialog::SaveRecentSession(QString name, QString time, QString html, bool pictures)
-{
-    Q_UNUSED(name)
-    Q_UNUSED(time)
-    Q_UNUSED(html)
-    Q_UNUSED(pictures)
-    Pending("SaveRecentSession");
-}
-
-void RoomChatDialog::initListView()
-{
-    Pending("initListView");
-}
-
-void RoomChatDialog::StateSetting(int online, int role, int picture, QString id, QString name, QString number,
-                                  bool self, int row)
-{
-    Q_UNUSED(online)
-    Q_UNUSED(role)
-    Q_UNUSED(picture)
-    Q_UNUSED(id)
-    Q_UNUSED(name)
-    Q_UNUSED(number)
-    Q_UNUSED(self)
-    Q_UNUSED(row)
-    Pending("StateSetting");
-}
-
-void RoomChatDialog::AddFaceToteSelfContent(QString path, QString html)
-{
-    Q_UNUSED(path)
-    Q_UNUSED(html)
-    Pending("AddFaceToteSelfContent");
-}
-
-void RoomChatDialog::showFontToolBar()
-{
-    Pending("showFontToolBar");
-}
-
-void RoomChatDialog::onbtnFaceClicked()
-{
-    Pending("onbtnFaceClicked");
-}
-
-void RoomChatDialog::onbtnIamgeClicked()
-{
-    Pending("onbtnIamgeClicked");
 }
 
 void RoomChatDialog::onbtnScreenShortClicked()
@@ -1370,125 +1278,10 @@ void RoomChatDialog::onbtnScreenShortClicked()
     Pending("onbtnScreenShortClicked");
 }
 
-QString RoomChatDialog::changeFontStyles(QString family)
-{
-    Pending("changeFontStyles");
-    return family;
-}
-
-QString RoomChatDialog::changeFontSizes(QString size)
-{
-    Pending("changeFontSizes");
-    return size;
-}
-
-void RoomChatDialog::onbtnBoldFontClicked()
-{
-    Pending("onbtnBoldFontClicked");
-}
-
-void RoomChatDialog::onbtnItalicFontClicked()
-{
-    Pending("onbtnItalicFontClicked");
-}
-
-void RoomChatDialog::onbtnUnderLineFontClicked()
-{
-    Pending("onbtnUnderLineFontClicked");
-}
-
-void RoomChatDialog::onbtnFontColorClicked()
-{
-    Pending("onbtnFontColorClicked");
-}
-
-void RoomChatDialog::onbtnShakeClicked()
-{
-    Pending("onbtnShakeClicked");
-}
-
-void RoomChatDialog::SendMsgByEnter()
-{
-    Pending("SendMsgByEnter");
-}
-
-void RoomChatDialog::SendMsgByCtrlEnter()
-{
-    Pending("SendMsgByCtrlEnter");
-}
-
-void RoomChatDialog::SetMsgSendPattern()
-{
-    Pending("SetMsgSendPattern");
-}
-
-void RoomChatDialog::changeCharFormat(QTextCharFormat format)
-{
-    Q_UNUSED(format)
-}
-
 void RoomChatDialog::textBorsewrInsertData(const QMimeData *source)
 {
     Q_UNUSED(source)
     Pending("textBorsewrInsertData");
-}
-
-void RoomChatDialog::TablistRightMenu(QPoint pos)
-{
-    Q_UNUSED(pos)
-    Pending("TablistRightMenu");
-}
-
-void RoomChatDialog::showPrivateChat(QModelIndex index)
-{
-    Q_UNUSED(index)
-    Pending("showPrivateChat");
-}
-
-void RoomChatDialog::retrievalMemberList(QString text)
-{
-    Q_UNUSED(text)
-    Pending("retrievalMemberList");
-}
-
-void RoomChatDialog::ClearSearchText()
-{
-    Pending("ClearSearchText");
-}
-
-void RoomChatDialog::OpenSearchUserChatDlg()
-{
-    Pending("OpenSearchUserChatDlg");
-}
-
-void RoomChatDialog::ActivateInputLineEdit()
-{
-    Pending("ActivateInputLineEdit");
-}
-
-void RoomChatDialog::on_btSearch_clicked()
-{
-    Pending("on_btSearch_clicked");
-}
-
-void RoomChatDialog::sendMsg()
-{
-    Pending("sendMsg");
-}
-
-void RoomChatDialog::addFriend()
-{
-    Pending("addFriend");
-}
-
-void RoomChatDialog::searchMsg()
-{
-    Pending("searchMsg");
-}
-
-void RoomChatDialog::delMember()
-{
-    Pending("delMember");
 }
 
 void RoomChatDialog::SeeRoomInfo()

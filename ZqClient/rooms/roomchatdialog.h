@@ -8,6 +8,8 @@
 #include "core/_stroominfoofuser_resp_.h"
 
 #include <QByteArray>
+#include <QColor>
+#include <QImage>
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -16,8 +18,12 @@
 #include <QTextCharFormat>
 #include <QTimer>
 #include <QUrl>
+#include <QVariant>
+
+#include <memory>
 
 class FaceWidget;
+class Friend;
 class HeadPicLabel;
 class LabelContent;
 class MainWindow;
@@ -32,7 +38,9 @@ class QStandardItemModel;
 class QTableView;
 class QWidget;
 class RoomMemManage;
+class ShowSearchContent;
 class TextGif;
+struct ChatFolders;
 
 /**
  * @brief The chat window of one room of level 0: the room's head, name and
@@ -61,9 +69,26 @@ public:
     static constexpr int kTitleBandHeight = 42;
     static constexpr int kPanelWidening = 164;
     static constexpr int kPanelNarrowing = 162;
+    /** @brief Bytes of UTF-8 text a message may have before the input is cut to this many characters. */
+    static constexpr int kMaxSendChars = 5120;
+    /** @brief Height of one member row, for the right-click range. */
+    static constexpr int kMenuRowHeight = 29;
+    static constexpr int kMemberRowHeight = 25;
+    static constexpr int kNameColumnWidth = 126;
+    static constexpr int kCrowdedNarrowing = 9;
+
+    /** @brief Periods of the window's timers; tests shorten them. */
+    struct Timing
+    {
+        int sendPauseMs = 1000; ///< no second send within this time
+        int promptMs = 1000;    ///< the empty-input hint hides after this
+        int shakeStepMs[2] = {35, 40};
+    };
 
     RoomChatDialog(const _STROOMINFOOFUSER_RESP_ &room, MainWindow *mainWindow, QWidget *parent = nullptr);
     ~RoomChatDialog() override;
+
+    void SetTiming(const Timing &timing) { m_timing = timing; }
 
     /** @brief The room id as decimal text: the mailbox key and the argument of dialogClose. */
     QString RoomKey() const { return m_roomKey; }
@@ -77,13 +102,36 @@ public:
     int MemberCount() const { return m_members.size(); }
     /** @brief A member left or was removed: out of the map and the table; the counter stays. */
     void RemoveMember(const QString &memberId);
-    /** @brief The member's row leaves the table and the member the map. */
+    /** @brief Removes the member from the map only (the main window's room notices). */
+    void RemoveMemberRecord(const QString &memberId);
+    /** @brief The member's first row leaves the table and the member the map. */
     void RemoveMemberRow(const QString &memberId);
-    /** @brief Redraws "群成员(%1/%2)": members online (0 or 3) of all members. */
+    /** @brief Redraws "群成员(%1/%2)": members online (0 or 3) of all members, counted from the map. */
     void UpdateMemberCount();
     QString MemberCountText() const;
+    int OnlineCount() const { return m_onlineCount; }
+    int TotalCount() const { return m_totalCount; }
+    /** @brief Zeroes the online count, rebuilds the table and redraws the counter. */
+    void RefreshMemberList();
     /** @brief A member's role changed; for the user's own id also the room record's role. */
     void UpdateUserRole(const QString &memberId, int role);
+    /** @brief On the member's row: the master or manager icon; a new master takes it from the old one. */
+    void UpdateMemberRoleIcon(const QString &memberId, int role);
+    /** @brief Keeps a new own role in the room record. */
+    void ChangeRoles(int role);
+    _st_RoomUser *FindMember(const QString &memberId);
+    /** @brief The main window's friend with the member's id, or none. */
+    Friend *FindFriendOfMember(const _st_RoomUser &member) const;
+    void GetMemberMap(QMap<QString, _st_RoomUser> &out) const { out = m_members; }
+    /** @brief A stranger's friend record for a member, kept only for the chat window's opening. */
+    static std::unique_ptr<Friend> MakeFriendFromMember(const _st_RoomUser &member);
+    QStandardItemModel *MemberModel() const { return m_memberModel; }
+    QTableView *MemberTable() const { return m_memberList; }
+    ShowSearchContent *SearchList() const { return m_searchList; }
+    bool IsTableMode() const { return m_tableMode; }
+    QString ChosenSearchId() const { return m_searchId; }
+    /** @brief The result list chose a member: the field shows "name(id)". */
+    void SetSearchSelection(const QString &memberId, const QString &name);
     int MemberRole(const QString &memberId) const { return m_members.value(memberId).nRole; }
     /** @brief Marks receive mode @p mode; with @p store an equal stored mode changes nothing. */
     void SetRecvType(int mode, bool store);
@@ -125,6 +173,32 @@ public:
     QLabel *AnnouncementLabel() const { return m_labPubTalk; }
     QAction *KeepOnTopAction() const { return m_actKeepTop; }
     QLabel *MemberCountLabel() const { return m_labGroupNum; }
+    QLabel *PromptLabel() const { return m_labMsgPrompt; }
+    bool CanSend() const { return m_canSend; }
+    QList<QAction *> SendKeyActions() const { return m_sendKeyActions; }
+    QWidget *MemberColumn() const { return m_leftWid; }
+    QWidget *FontBar() const { return m_wbFont; }
+    QPushButton *AddMemberButton() const { return m_btnAddMeb; }
+
+    /**
+     * @brief The head line of one message: name and time escaped, the time's
+     * first blank widened and the time put in brackets. @p font is not used.
+     */
+    static QString setChatHeadText(QString name, QString time, QString nameColor,
+                                   QString timeColor = QStringLiteral("#c5c5c5"),
+                                   QString font = QStringLiteral("宋体"), int nameSize = 11,
+                                   int timeSize = 10);
+    /** @brief The room server's time now, "yyyy-MM-dd hh:mm:ss". */
+    QString showCurrentTime() const;
+    /**
+     * @brief Direction 0 (sending): picture paths become the picture marker +
+     * "/" + file name, each picture of the temp folder is uploaded, the face
+     * folder becomes the face marker. Direction 1 (receiving): both markers
+     * become the local folders. True when a picture or face is in @p html.
+     */
+    bool MakeImageHtml(uchar direction, QString &html);
+    /** @brief Ticks the current send key in the send menu. */
+    void RefreshSendPatternTicks();
 
 signals:
     void dialogMin();
@@ -171,9 +245,21 @@ public slots:
     virtual void OnSendMessage();
     virtual void SaveRecentSession(QString name, QString time, QString html, bool pictures);
     virtual void initListView();
-    virtual void StateSetting(int online, int role, int picture, QString id, QString name, QString number,
-                              bool self, int row);
+    /** @brief Builds and places one member row, then sorts the table. */
+    void StateSetting(int row, int status, int headPicture, QString name, QString id, QString text,
+                      bool useKey, int role);
+    void setTableView();
+    void updateTableViewWidth(int count, int extra);
+    void updateTableViewWidth(int count) { updateTableViewWidth(count, 0); }
+    bool judgeRightMenuRange(bool tableMode, QPoint pos);
+    QString GetCurVVId(bool tableMode);
+    void publicRightMenu(QString memberId);
+    QString getUserInfoFromMap(QString memberId) const;
     void onbtnSendMessageClicked() { OnSendMessage(); }
+    void setMsgSpace();
+    void textBorsewrPastImage(QImage image);
+    void ShakeDialog();
+    void hSplitterHandleMove(int pos, int index);
     void AddFaceToteSelfContent(QString path, QString html);
     void showFontToolBar();
     void onbtnFaceClicked();
@@ -238,6 +324,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -248,6 +335,18 @@ protected:
     /** @brief A slot whose owner has not filled it yet: one log line. */
     static void Pending(const char *slot);
 
+    // Seams of the choosers, questions and menus, so that tests never block.
+    virtual QString ChoosePictureFile();
+    virtual QColor ChooseFontColour(const QColor &initial);
+    /** @brief "您确定请出该成员!": true when the user confirms. */
+    virtual bool ConfirmRemoveMember();
+    /** @brief Opens a menu of @p actions at @p globalPos. */
+    virtual void RunMenu(const QList<QAction *> &actions, const QPoint &globalPos);
+    /** @brief One step of the shake. */
+    virtual void ShakeMoveTo(const QPoint &pos);
+    /** @brief The folders chat text refers to, with the two folder keys as saved now. */
+    virtual ChatFolders Folders() const;
+
 private:
     void initVariable();
     void initRoomChatUI();
@@ -257,6 +356,15 @@ private:
     void SaveAnnouncement();
     bool IsHotKey(const QKeyEvent *event) const;
     void DispatchBuffer(const QByteArray &buffer);
+    void ShowPrompt(const QString &text);
+    void WriteFontKey(const QString &key, const QVariant &value);
+    void OpenMemberChat(const QString &memberId, bool updateFriendNumber);
+    /** @brief The row's six items at @p row, without sorting. */
+    void PlaceMemberRow(int row, int status, int headPicture, const QString &name, const QString &id,
+                        const QString &text, bool useKey, int role);
+    void SortMembers();
+    QString MemberName(const _st_RoomUser &member) const;
+    void ShakeStep();
 
     QPointer<MainWindow> m_mainWindow;
     _STROOMINFOOFUSER_RESP_ m_room;
@@ -265,6 +373,20 @@ private:
     QMap<QString, _st_RoomUser> m_members;
     bool m_membersReceived = false;
     bool m_canSend = true;
+    Timing m_timing;
+    QTimer m_sendPause;
+    QTimer m_promptTimer;
+    QTimer m_shakeTimer;
+    QPoint m_shakeOrigin;
+    int m_shakeStep = 0;
+    int m_onlineCount = 0;
+    int m_totalCount = 0;
+    bool m_tableMode = true;
+    bool m_searchShown = false;
+    QString m_searchId;
+    ShowSearchContent *m_searchList = nullptr;
+    QMap<QString, Friend *> m_friendCopy;
+    QList<QAction *> m_memberActions;
     QList<QUrl> m_advertiseUrls;
     bool m_closing = false;
 

@@ -27,6 +27,45 @@ ShowSearchContent::ShowSearchContent(QWidget *parent) : QWidget(parent)
     connect(m_list, &QListWidget::itemActivated, this, &ShowSearchContent::showUserChat);
 }
 
+ShowSearchContent::ShowSearchContent(QObject *owner, bool ownerMode, MainWindow *mainWindow, QWidget *parent)
+    : ShowSearchContent(parent)
+{
+    Q_UNUSED(mainWindow)
+    m_owner = owner;
+    m_ownerMode = ownerMode;
+}
+
+void ShowSearchContent::SetRoomMemberMap(QMap<QString, _st_RoomUser> members)
+{
+    m_members = std::move(members);
+}
+
+int ShowSearchContent::SearchRoomMembers(const QString &text)
+{
+    m_searches << QStringLiteral("members:%1").arg(text);
+    m_list->clear();
+    m_shown.clear();
+    m_memberRows = true;
+    int added = 0;
+    for (auto it = m_members.cbegin(); it != m_members.cend(); ++it) {
+        const QString &id = it.key();
+        QString name = it.value().RoomCard();
+        if (!name.contains(text) && !id.contains(text))
+            continue;
+        if (name.isEmpty())
+            name = it.value().NickName();
+        if (name.isEmpty())
+            name = id;
+        auto *item = new QListWidgetItem(QStringLiteral("%1(%2)").arg(name, id), m_list);
+        item->setSizeHint(QSize(26, 26));
+        item->setToolTip(name);
+        item->setData(Qt::UserRole, id);
+        item->setData(Qt::UserRole + 2, name);
+        ++added;
+    }
+    return added;
+}
+
 void ShowSearchContent::Prepare(const QMap<QString, Friend *> &friends,
                                 const QMap<int, _STROOMINFOOFUSER_RESP_> &rooms,
                                 const QList<QStringList> &sessions)
@@ -76,6 +115,7 @@ void ShowSearchContent::SearchSessions(const QString &text)
 void ShowSearchContent::Show(const QString &page, const QString &text, const QList<Entry> &pool)
 {
     m_searches << QStringLiteral("%1:%2").arg(page, text);
+    m_memberRows = false;
     m_list->clear();
     m_shown.clear();
     for (const Entry &entry : pool) {
@@ -98,6 +138,10 @@ void ShowSearchContent::showUserChat(QListWidgetItem *item)
 {
     if (!item)
         return;
+    if (m_memberRows) {
+        emit MemberChosen(item->data(Qt::UserRole).toString(), item->data(Qt::UserRole + 2).toString());
+        return;
+    }
     const int at = item->data(Qt::UserRole).toInt();
     if (at < 0 || at >= m_shown.size())
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/_stroominfoofuser_resp_.h"
+#include "rooms/roomuser.h"
 
 #include <QList>
 #include <QMap>
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 class Friend;
+class MainWindow;
 class QListWidget;
 class QListWidgetItem;
 
@@ -33,6 +35,17 @@ public:
     };
 
     explicit ShowSearchContent(QWidget *parent = nullptr);
+    /** @brief The room chat window's form: its members are searched, a chosen row goes to @p owner. */
+    ShowSearchContent(QObject *owner, bool ownerMode, MainWindow *mainWindow, QWidget *parent);
+
+    /** @brief The members SearchRoomMembers looks in. */
+    void SetRoomMemberMap(QMap<QString, _st_RoomUser> members);
+    /**
+     * @brief Lists each member whose name or id holds @p text (case-sensitive):
+     * the name (or nick name, or id) with "(id)"; row data 256 the id, 258 the name.
+     * @return the rows added.
+     */
+    int SearchRoomMembers(const QString &text);
 
     /** @brief Copies what the searches look in (the friend records are read now, not kept). */
     void Prepare(const QMap<QString, Friend *> &friends, const QMap<int, _STROOMINFOOFUSER_RESP_> &rooms,
@@ -52,6 +65,8 @@ public:
 signals:
     /** @brief A row was chosen: its id and kind, for MainWindow::OpenChatFromSearch. */
     void OpenChat(QString id, int kind);
+    /** @brief A member row was chosen (owner mode). */
+    void MemberChosen(QString id, QString name);
 
 public slots:
     void showUserChat(QListWidgetItem *item);
@@ -65,4 +80,8 @@ private:
     QList<Entry> m_sessions;
     QList<Entry> m_shown;
     QStringList m_searches;
+    QObject *m_owner = nullptr;
+    bool m_ownerMode = false;
+    bool m_memberRows = false; ///< the rows shown are members: data 256 holds the id
+    QMap<QString, _st_RoomUser> m_members;
 };

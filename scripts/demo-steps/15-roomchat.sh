@@ -8,23 +8,7 @@
 main=$main_win
 room_name="彩票交流群"
 before_lists=$(log_count "$peer_log" "member list of room 3001")
-open_tab "$main" 111 || { echo "step 15: the room page did not show" >&2; exit 1; }
-room=""
-for row in 1 2; do
-  quiet_for 8 || exit 1
-  before=$(windows_of "$client_pid")
-  at "$main" 110 $((188 + 30 * row)) double
-  other=$(new_window "$client_pid" "$before" 10) || continue
-  if [ "$(xdotool getwindowname "$other" 2>/dev/null)" = "$room_name" ]; then room=$other; break; fi
-  # Another room's window: closed again with its close button.
-  at "$other" $(($(window_area "$other" | cut -d, -f3) - 23)) 17
-  window_gone 5 "$other" || { echo "step 15: a room window did not close" >&2; exit 1; }
-done
-if [ -z "$room" ]; then
-  back_to_friends_tab "$main" || true
-  echo "step 15: no window \"$room_name\" opened" >&2
-  exit 1
-fi
+room=$(open_room "$main" "$client_pid" "$room_name") || { echo "step 15: the room window did not open" >&2; exit 1; }
 ok=1
 wait_log 20 "$peer_log" "member list of room 3001" "$before_lists" || { echo "step 15: no member list was asked for" >&2; ok=0; }
 [ "$ok" = 1 ] && { settled "$(window_area "$room")" 10 || ok=0; }

@@ -342,6 +342,27 @@ back_to_friends_tab() {
 # 21 px from its top; waits until it is gone.
 close_window() { at "$1" $(($(window_area "$1" | cut -d, -f3) - 23)) 21; window_gone 5 "$1"; }
 
+# open_room MAIN PID NAME: on the rooms' tab of main window MAIN (client PID),
+# double-clicks the first rows under "我的Zq群" until the room window named
+# NAME opens (another room's window is closed again); prints it. On failure
+# the friends' tab comes back.
+open_room() {
+  local main=$1 pid=$2 name=$3 row before other
+  open_tab "$main" 111 || { echo "the room page did not show" >&2; return 1; }
+  for row in 1 2; do
+    quiet_for 8 >&2 || return 1
+    before=$(windows_of "$pid")
+    at "$main" 110 $((188 + 30 * row)) double
+    other=$(new_window "$pid" "$before" 10) || continue
+    if [ "$(xdotool getwindowname "$other" 2>/dev/null)" = "$name" ]; then echo "$other"; return 0; fi
+    at "$other" $(($(window_area "$other" | cut -d, -f3) - 23)) 17
+    window_gone 5 "$other" || { echo "a room window did not close" >&2; return 1; }
+  done
+  back_to_friends_tab "$main" || true
+  echo "no window \"$name\" opened" >&2
+  return 1
+}
+
 # open_chat MAIN PID NAME: double-clicks the friend rows of main window MAIN
 # (client PID) until the chat window named NAME opens; prints it.
 open_chat() {

@@ -336,7 +336,11 @@ bool StartRoomsDemo(QCoreApplication &app, AuthPeer &auth, ImLoginPeer &im, UdtR
                              {kDemoFriends[4].id, "2026-12-14 20:03:10", "<p>周五一起对奖</p>"}});
     // The connects the chat-room server gets (wire type 1, room id at 4), in the log.
     auto *watch = new QTimer(&app);
-    QObject::connect(watch, &QTimer::timeout, &app, [&chatRoom, seen = 0, listed = 0]() mutable {
+    QObject::connect(watch, &QTimer::timeout, &app, [&chatRoom, seen = 0, listed = 0, chats = 0]() mutable {
+        // The chat lines the server relayed (wire type 7, room id at 4).
+        const QList<UdtRoomPeer::Received> said = chatRoom.ReceivedOfType(7);
+        for (; chats < said.size(); ++chats)
+            qInfo() << "zqpeer: room chat relayed in room" << LeReader(said.at(chats).body, 4).u32();
         const QList<UdtRoomPeer::Received> connects = chatRoom.ReceivedOfType(1);
         for (; seen < connects.size(); ++seen)
             qInfo() << "zqpeer: chat-room connect of room" << LeReader(connects.at(seen).body, 4).u32();
@@ -346,6 +350,22 @@ bool StartRoomsDemo(QCoreApplication &app, AuthPeer &auth, ImLoginPeer &im, UdtR
             qInfo() << "zqpeer: member list of room" << LeReader(lists.at(listed).body, 4).u32();
     });
     watch->start(500);
+    // Every 30 s, once somebody has spoken in the room, F1 says something in room 3001, with a
+    // face the receiver finds in its face folder (an animated face keeps a window from settling,
+    // so the room stays quiet for the steps before).
+    auto *talk = new QTimer(&app);
+    QObject::connect(talk, &QTimer::timeout, &app, [&chatRoom]() {
+        if (chatRoom.ReceivedOfType(7).isEmpty())
+            return;
+        const QByteArray text = QByteArray("<p>今晚我守 03 08 15，祝大家好运！<img src=\"") +
+                                "$E11D2F81BD0E4577872325A102FDABF233090A0F283B4235B45438CD49101365@" +
+                                "/fsmile.gif\" /></p>";
+        const QByteArray time =
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toLatin1();
+        if (chatRoom.PushChat(3001, UdtRoomPeer::ChatNotice(3001, kDemoFriends[1].id, time, text)) > 0)
+            qInfo() << "zqpeer: room chat pushed into room 3001";
+    });
+    talk->start(30000);
     qInfo() << "zqpeer: demo chat-room server (UDT) on" << chatRoomPort;
     return true;
 }

@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <set>
@@ -336,8 +337,8 @@ void UdtRoomPeer::OnData(int socket, const char *data, int size)
             if (m_recording)
                 m_received << r;
             ++m_receivedCount;
-            if (m_answering &&
-                (m_brimle || r.type == 1 || r.type == 17 || r.type == 2 || r.type == 16 || r.type == 13))
+            if (m_answering && (m_brimle || r.type == 1 || r.type == 17 || r.type == 2 || r.type == 16 ||
+                                r.type == 13 || r.type == 7))
                 complete << r;
         }
         buf.remove(0, pos);
@@ -411,6 +412,9 @@ void UdtRoomPeer::Answer(int socket, const Received &msg)
         QByteArray body;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
+            std::vector<int> &inRoom = m_chatRooms[roomId];
+            if (std::find(inRoom.begin(), inRoom.end(), socket) == inRoom.end())
+                inRoom.push_back(socket);
             const QList<RoomMember> members = m_roomMembers.value(roomId);
             body = MemberListAnswer(m_memberListResult, msg.body.mid(8, 12), roomId,
                                     quint32(members.size()) + m_memberListExtra, members);
@@ -428,6 +432,8 @@ void UdtRoomPeer::Answer(int socket, const Received &msg)
             body = OfflineAnswer(roomId, page.textA, page.value, page.textB, page.items);
         }
         SendOn(socket, Frame(4112, msg.sequence, body));
+    } else if (msg.type == 7) {
+        RelayChat(socket, msg);
     } else if (msg.type == 13) {
         // Public notice: request body 0 value, 4 user id (12), 16 room id, 20 the text (160).
         SendOn(socket,
@@ -561,6 +567,57 @@ void UdtRoomPeer::SetOfflineChat(const QList<QByteArray> &records)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_offlineChat = records;
+}
+
+QByteArray UdtRoomPeer::ChatNotice(quint32 roomId, const QByteArray &senderId, const QByteArray &time,
+                                   const QByteArray &text, qint64 statedLength)
+{
+    return Writer()
+        .u32(roomId)
+        .u32(0)
+        .text(senderId, 12)
+        .text(time, 20)
+        .u32(statedLength < 0 ? quint32(text.size()) : quint32(statedLength))
+        .raw(text);
+}
+
+std::vector<int> UdtRoomPeer::ChatConnections(quint32 roomId, int except)
+{
+    std::vector<int> out;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto room = m_chatRooms.find(roomId);
+    if (room == m_chatRooms.end())
+        return out;
+    for (int s : room->second)
+        if (s != except && m_buffers.find(s) != m_buffers.end())
+            out.push_back(s);
+    return out;
+}
+
+int UdtRoomPeer::PushChat(quint32 roomId, const QByteArray &body)
+{
+    const std::vector<int> sockets = ChatConnections(roomId, -1);
+    for (int s : sockets)
+        SendOn(s, Frame(50, 0, body));
+    return int(sockets.size());
+}
+
+void UdtRoomPeer::RelayChat(int socket, const Received &msg)
+{
+    if (msg.body.size() < 24)
+        return;
+    const quint32 roomId = ReadU32(msg.body, 4);
+    const quint32 length = ReadU32(msg.body, 20);
+    const QByteArray text = msg.body.mid(24, int(qMin<quint32>(length, quint32(msg.body.size() - 24))));
+    QByteArray sender = msg.body.mid(8, 12);
+    const int end = sender.indexOf('\0');
+    if (end >= 0)
+        sender.truncate(end);
+    const QByteArray time =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toLatin1();
+    const QByteArray frame = Frame(50, 0, ChatNotice(roomId, sender, time, text));
+    for (int s : ChatConnections(roomId, socket))
+        SendOn(s, frame);
 }
 
 void UdtRoomPeer::SendToRoom(quint32 roomId, int except, const QByteArray &frame)

@@ -155,6 +155,15 @@ public:
     /** @brief Body of answer 4098: result, id text, room, count and the member records. */
     static QByteArray MemberListAnswer(quint32 result, const QByteArray &userId, quint32 roomId,
                                        quint32 count, const QList<RoomMember> &members);
+    // Room chat of ordinary rooms: a connection that asked for a room's member list (wire 2) is in
+    // the room; each chat request 98 (wire 7: 0 value, 4 room, 8 sender (12), 20 length, 24 text)
+    // goes as notice 50 to the room's other connections, with the peer's time.
+    /** @brief Body of notice 50: room, a zero word, sender (12), time text (20), length (@p statedLength
+     * when not negative), text. */
+    static QByteArray ChatNotice(quint32 roomId, const QByteArray &senderId, const QByteArray &time,
+                                 const QByteArray &text, qint64 statedLength = -1);
+    /** @brief Sends notice 50 with @p body to every connection in @p roomId; returns how many got it. */
+    int PushChat(quint32 roomId, const QByteArray &body);
     /** @brief Body of answer 4109 to a public-notice save (request 101, wire 13): result, room, user id. */
     static QByteArray PubTalkAnswer(quint32 result, quint32 roomId, const QByteArray &userId);
     /** @brief Body of answer 4112: result, text A, value, text B, a word, room, count and the items. */
@@ -292,6 +301,9 @@ private:
     quint32 m_memberListResult = 0;
     quint32 m_memberListExtra = 0;
     int m_memberListCut = -1;
-    std::map<int, quint32> m_socketRooms; // connection -> room of its connect request
+    std::map<int, quint32> m_socketRooms;            // connection -> room of its connect request
+    std::map<quint32, std::vector<int>> m_chatRooms; // room -> connections that asked for its members
+    void RelayChat(int socket, const Received &msg);
+    std::vector<int> ChatConnections(quint32 roomId, int except);
     QList<QByteArray> m_offlineChat;
 };
