@@ -207,7 +207,7 @@ private slots:
                                                           .arg(actual.height())));
         }
         // The left column is 3 pixels taller than the row: the faces keep their size above the bottom bar.
-        auto *faces = room.Child<QWidget>(QStringLiteral("MagicFaceWidget"));
+        auto *faces = room.Child<QWidget>(QStringLiteral("CMagicFaceWidget"));
         QCOMPARE(faces->size(), QSize(250, 176));
         QCOMPARE(faces->mapTo(w, QPoint(0, 0)).x(), 1);
         QVERIFY(faces->mapTo(w, QPoint(0, 0)).y() + 176 <= 714);
