@@ -139,6 +139,7 @@ void CMagicFaceWidget::LoadFaces(const QString &folder)
     const int rows = faces.size() / kColumns + 1;
     m_table->setRowCount(rows);
     m_table->setFixedSize(kColumns * kCellSide, rows * kCellSide);
+    qInfo().noquote() << "Magic faces:" << m_faces.size() << "faces shown";
 }
 
 void CMagicFaceWidget::SetListWidgetContent(QTableWidget *table, const QMap<QString, QString> &faces)
@@ -210,6 +211,7 @@ void CMagicFaceWidget::ShowFaceFlash(const QString &userId, const QString &name,
     }
     m_player->show();
     m_stopTimer.start(m_timings.playMs);
+    qInfo().noquote() << "Magic face" << name << "plays, mode" << mode;
 }
 
 void CMagicFaceWidget::ReplayMagicFace(const QString &userId, const QString &name, const QStringList &rest)

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/screensource.h"
 
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -107,6 +108,7 @@ void CShowTipsAirDlg::SetTipsText(const QString &text)
 {
     m_text->setPlainText(text);
     SlideTo(RestPosition());
+    qInfo().noquote() << "Tips shown:" << text.size() << "characters";
 }
 
 QString CShowTipsAirDlg::TipsText() const

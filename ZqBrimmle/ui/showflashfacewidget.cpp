@@ -32,8 +32,10 @@ ShowFlashFaceWidget::ShowFlashFaceWidget(const QString &file, const QString &pic
 
     m_page = BuildPage(m_file);
     m_movie = new QMovie(picture, QByteArray(), this);
+    m_movie->jumpToFrame(0);
     m_picture->setMovie(m_movie);
     m_movie->start();
+    Shape();
 }
 
 ShowFlashFaceWidget::~ShowFlashFaceWidget() = default;
@@ -49,3 +51,19 @@ QString ShowFlashFaceWidget::BuildPage(const QString &file)
 }
 
 void ShowFlashFaceWidget::keyPressEvent(QKeyEvent *) {}
+
+void ShowFlashFaceWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Shape();
+}
+
+void ShowFlashFaceWidget::Shape()
+{
+    QSize face = m_movie ? m_movie->currentImage().size() : QSize();
+    if (face.isEmpty())
+        face = QSize(kMaskSide, kMaskSide);
+    QRect shape(QPoint(0, 0), face);
+    shape.moveCenter(rect().center());
+    setMask(QRegion(shape));
+}

@@ -13,6 +13,9 @@ class QMovie;
  * There is no Flash plug-in for the web engine on Linux, so the clip is not
  * played: the page that would embed it is built from its template and kept
  * (PageText()), and no page is loaded.
+ *
+ * The window is shaped to the picture, so the room stays visible around the
+ * face where no compositor draws the translucent rest.
  */
 class ShowFlashFaceWidget : public QWidget
 {
@@ -20,6 +23,8 @@ class ShowFlashFaceWidget : public QWidget
 public:
     /** @brief The page template of a clip. */
     static constexpr const char *kPageTemplate = ":/jsloadflash/jsLoadFalsh.html";
+    /** @brief The shape's side while the picture's size is unknown. */
+    static constexpr int kMaskSide = 64;
 
     /**
      * @param file the clip's address, placed into the page
@@ -38,8 +43,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    /** Shapes the window to the picture in its middle. */
+    void Shape();
+
     QString m_file;
     QString m_page;
     QLabel *m_picture = nullptr;
