@@ -1104,7 +1104,7 @@ void CRoomChatWidget::ReplayMagicFace(const QString &first, const QString &secon
     }
     if (!m_mainWindow || !m_mainWindow->MagicFace())
         return;
-    m_mainWindow->MagicFace()->ShowFaceFlash(m_info.GetUserZqId(), first, QString(), 0);
+    m_mainWindow->MagicFace()->ReplayMagicFace(m_info.GetUserZqId(), first);
 }
 
 void CRoomChatWidget::ShowSpeakStateNotice(bool banned, int group)

@@ -170,7 +170,7 @@ void MainWindow::CreateWidgets()
     m_labHelp->hide();
 
     m_recommend = new CRecommendPlainWidget(this);
-    m_magicFace = new CMagicFaceWidget(this);
+    m_magicFace = new CMagicFaceWidget(m_info, m_prompts, this, this);
     m_flash = new CFlashWinVideoWidget(this);
     m_roomChat = new CRoomChatWidget(m_info, m_prompts, this, this);
     m_roomInfo = new CRoomInfoWidget(m_info, m_prompts, this, this);

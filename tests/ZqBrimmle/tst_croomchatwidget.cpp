@@ -710,24 +710,34 @@ private slots:
     void magicFaceLinkReplays_data()
     {
         QTest::addColumn<QString>("link");
-        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<bool>("played");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("five parts") << "file:///SEND_MAGICfangry.gif*fangry*0*0*%2Fp%2Ff.gif"
-                                    << QStringList{"ShowFaceFlash 10001 fangry.gif  0"} << "";
-        QTest::newRow("four parts") << "file:///SEND_MAGICfangry.gif*fangry*0*0" << QStringList()
+        QTest::newRow("five parts") << "file:///SEND_MAGICfangry.gif*fangry*0*0*%2Fp%2Ff.gif" << true << "";
+        QTest::newRow("four parts") << "file:///SEND_MAGICfangry.gif*fangry*0*0" << false
                                     << "Arguement is invalid!";
-        QTest::newRow("a path") << "file:///SEND_MAGIC..%2F..%2Fx.gif*x*0*0*y" << QStringList()
+        QTest::newRow("a path") << "file:///SEND_MAGIC..%2F..%2Fx.gif*x*0*0*y" << false
                                 << "no plain file name";
+        QTest::newRow("not in the catalogue")
+            << "file:///SEND_MAGICother.gif*other*0*0*y" << false << "not in the catalogue";
     }
     void magicFaceLinkReplays()
     {
         QFETCH(QString, link);
-        QFETCH(QStringList, calls);
+        QFETCH(bool, played);
         QFETCH(QString, logged);
         Room room;
-        room.window->MagicFace()->ClearCalls();
+        QTemporaryDir faces;
+        QFile face(faces.filePath(QStringLiteral("fangry@X.gif")));
+        QVERIFY(face.open(QIODevice::WriteOnly));
+        face.close();
+        CMagicFaceWidget *panel = room.window->MagicFace();
+        panel->LoadFaces(faces.path());
+        const int lines = room.panel->PublicBox()->document()->blockCount();
         room.panel->PublicBox()->OpenUrlContent(QUrl(link));
-        QCOMPARE(room.window->MagicFace()->Calls().filter(QStringLiteral("ShowFaceFlash")), calls);
+        QCOMPARE(panel->Player() != nullptr, played);
+        // A replay sends nothing and writes no line.
+        QVERIFY(room.link->Requests().isEmpty() || room.link->Requests().last().MsgId() != 80);
+        QCOMPARE(room.panel->PublicBox()->document()->blockCount(), lines);
         if (!logged.isEmpty())
             QVERIFY(CapturedLog::Text().contains(logged));
         QVERIFY(room.desktop.CallsStartingWith(QStringLiteral("open")).isEmpty());

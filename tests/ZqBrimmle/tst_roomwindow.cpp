@@ -31,6 +31,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QListWidgetItem>
 #include <QDir>
 #include <QPropertyAnimation>
@@ -206,7 +207,7 @@ private slots:
                                                           .arg(actual.height())));
         }
         // The left column is 3 pixels taller than the row: the faces keep their size above the bottom bar.
-        auto *faces = room.Child<QWidget>(QStringLiteral("MagicFaceWidget"));
+        auto *faces = room.Child<QWidget>(QStringLiteral("CMagicFaceWidget"));
         QCOMPARE(faces->size(), QSize(250, 176));
         QCOMPARE(faces->mapTo(w, QPoint(0, 0)).x(), 1);
         QVERIFY(faces->mapTo(w, QPoint(0, 0)).y() + 176 <= 714);
@@ -519,7 +520,7 @@ private slots:
     void noStoredNoticeShowsTheEmptyText()
     {
         Room room(true, QString());
-        QCOMPARE(room.window->PubTalk().Text(), QStringLiteral("群主很懒，什么都没留下！"));
+        QCOMPARE(room.window->PubTalk().GetPubTalkText(), QStringLiteral("群主很懒，什么都没留下！"));
         QVERIFY(!room.window->PubTalkTimer()->isActive());
     }
 
@@ -530,14 +531,14 @@ private slots:
         for (const char *t : {"a", "b", "c", "d"})
             w->OnPubTalkNotify(QString::fromLatin1(t));
         QCOMPARE(w->PubTalkList(), (QStringList{"b", "c", "d"}));
-        QCOMPARE(w->PubTalk().Text(), QStringLiteral("d"));
+        QCOMPARE(w->PubTalk().GetPubTalkText(), QStringLiteral("d"));
         QCOMPARE(w->PubTalk().toolTip(), QStringLiteral("d"));
         QVERIFY(w->PubTalkTimer()->isActive());
         QCOMPARE(w->PubTalkTimer()->interval(), 10000);
         QStringList shown;
         for (int i = 0; i < 4; ++i) {
             w->ShowPubTalk(); // a tick
-            shown << w->PubTalk().Text();
+            shown << w->PubTalk().GetPubTalkText();
         }
         QCOMPARE(shown, (QStringList{"b", "c", "d", "b"}));
     }
@@ -550,9 +551,9 @@ private slots:
         fast.pubTalkRotateMs = 20;
         w->SetTimings(fast);
         w->PubTalkSaveMsg({"x", "y"});
-        QCOMPARE(w->PubTalk().Text(), QStringLiteral("x"));
-        QTRY_COMPARE(w->PubTalk().Text(), QStringLiteral("y"));
-        QTRY_COMPARE(w->PubTalk().Text(), QStringLiteral("x"));
+        QCOMPARE(w->PubTalk().GetPubTalkText(), QStringLiteral("x"));
+        QTRY_COMPARE(w->PubTalk().GetPubTalkText(), QStringLiteral("y"));
+        QTRY_COMPARE(w->PubTalk().GetPubTalkText(), QStringLiteral("x"));
     }
 
     void savedNoticeLists_data()
@@ -579,7 +580,7 @@ private slots:
         QCOMPARE(w->PubTalkTimer()->isActive(), rotating);
         if (!talks.isEmpty()) {
             QCOMPARE(room.info.GetNoticeText(), talks.first());
-            QVERIFY(kept.contains(w->PubTalk().Text()));
+            QVERIFY(kept.contains(w->PubTalk().GetPubTalkText()));
         }
     }
 
@@ -591,9 +592,9 @@ private slots:
         w->ShowPubTalk();
         w->ShowPubTalk(); // the index now names the third
         w->PubTalkSaveMsg({"s", "t"});
-        QCOMPARE(w->PubTalk().Text(), QStringLiteral("s"));
+        QCOMPARE(w->PubTalk().GetPubTalkText(), QStringLiteral("s"));
         w->ShowPubTalk();
-        QCOMPARE(w->PubTalk().Text(), QStringLiteral("t"));
+        QCOMPARE(w->PubTalk().GetPubTalkText(), QStringLiteral("t"));
     }
 
     void noticeDropsInThenScrollsWhenLong()
@@ -601,8 +602,9 @@ private slots:
         Room room;
         MainWindow *w = room.window;
         room.outer->show();
+        // "q" measures wider than the strip.
+        w->PubTalk().SetWidthMeasure([](const QString &t) { return t == QStringLiteral("q") ? 600 : 10; });
         w->PubTalkSaveMsg({"p", "q"});
-        w->PubTalk().ClearCalls();
         w->ShowPubTalk();
         QPropertyAnimation *drop = w->PubTalkAnimation();
         QVERIFY(drop);
@@ -612,11 +614,16 @@ private slots:
         const int x = w->PubTalk().x();
         QCOMPARE(drop->startValue().toRect(), QRect(QPoint(x, -20), QPoint(x - 1, -21)));
         QCOMPARE(drop->endValue().toRect(), QRect(QPoint(x, 12), QPoint(x - 1, 11)));
-        QCOMPARE(w->PubTalk().Calls(), (QStringList{"SetPubTalkText q", "StopPubTalkSoll"}));
-        // At its end the strip starts scrolling when the notice is too wide for it.
-        QTRY_COMPARE_WITH_TIMEOUT(w->PubTalk().Calls().last(), QStringLiteral("StartPubTalkSollIfLong"),
+        QCOMPARE(w->PubTalk().GetPubTalkText(), QStringLiteral("q"));
+        // The drop-in holds the strip still ...
+        QVERIFY(w->PubTalk().ScrollAnimation());
+        QCOMPARE(w->PubTalk().ScrollAnimation()->state(), QAbstractAnimation::Stopped);
+        QCOMPARE(w->PubTalk().Label()->x(), 0);
+        // ... and at its end the strip scrolls, since the notice is too wide for it.
+        QTRY_COMPARE_WITH_TIMEOUT(w->PubTalk().ScrollAnimation()->state(), QAbstractAnimation::Running,
                                   10000);
         QCOMPARE(drop->state(), QAbstractAnimation::Stopped);
+        QCOMPARE(w->PubTalk().ScrollAnimation()->startValue().toRect(), QRect(0, 0, 600, 18));
     }
 
     void helpHintOnTheFirstStartOnly()

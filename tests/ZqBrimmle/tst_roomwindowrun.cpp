@@ -144,7 +144,7 @@ private slots:
 
         QTRY_COMPARE_WITH_TIMEOUT(m_room->windowTitle(), kRoomName, 20000);
         QTRY_COMPARE(w->findChild<QLabel *>(QStringLiteral("labBrimmleTitle"))->text(), kRoomName);
-        QTRY_COMPARE(w->PubTalk().Text(), QStringLiteral("今晚八点开奖"));
+        QTRY_COMPARE(w->PubTalk().GetPubTalkText(), QStringLiteral("今晚八点开奖"));
         QTRY_COMPARE_WITH_TIMEOUT(w->UsersList()->CounterText(), QStringLiteral("(3/5)"), 20000);
         QCOMPARE(w->UsersList()->RowIds().size(), 5);
         QCOMPARE(w->PubTalkList().size(), 3);

@@ -493,9 +493,14 @@ void ServeDemoBrimleRoom(UdtRoomPeer &brimle, QCoreApplication &app)
     brimle.SetAnswerBody(
         16, UdtRoomPeer::RoleLimitsAnswer(kDemoRoom, own, {{0, 0xFF}, {1, 0x0F}, {3, 0x04}, {4, 0}}));
     brimle.SetAnswerBody(
-        11, UdtRoomPeer::PubNotesAnswer(kDemoRoom, own,
-                                        {QByteArray("今晚20:30云海乐开奖，欢迎大家交流号码"),
-                                         QByteArray("新朋友请先修改群名片"), QByteArray("禁止发广告")}));
+        11,
+        UdtRoomPeer::PubNotesAnswer(
+            kDemoRoom, own,
+            {QByteArray("今晚20:30云海乐开奖，欢迎大家交流号码，开奖后请在群里晒出中奖号码，"
+                        "管理团队会为中奖的朋友送上魔法表情祝贺！"),
+             QByteArray("新朋友请先修改群名片：格式为 地区+昵称，例如 广东阿华，方便大家交流，谢谢配合！"),
+             QByteArray(
+                 "禁止发广告，禁止刷屏，禁止发布与彩票无关的链接，违者将被管理团队禁言或移出本群。")}));
     // 52 the manager team (on the wire 4): the demo user as host, two managers (the first comes
     // online with the members below), a planner and a promoter.
     brimle.SetAnswerBody(4, UdtRoomPeer::ManagerInfoAnswer(kDemoRoom, own,
@@ -534,6 +539,16 @@ void ServeDemoBrimleRoom(UdtRoomPeer &brimle, QCoreApplication &app)
                                                 "<<*管理团队：开奖前十分钟停止讨论号码</p>",
                                                 "2026-12-15 20:01:00", 2));
             qInfo() << "zqpeer: demo room" << kDemoRoom << "chat said";
+            // 20 s later a manager sends a magic face (80, notice 65616 on the wire 65570) and a
+            // broadcast tip (71, notice 65607 on the wire 65560) to the room.
+            QTimer::singleShot(20000, QCoreApplication::instance(), [&brimle, members] {
+                brimle.Push(UdtRoomPeer::kMagicFaceNotice,
+                            UdtRoomPeer::ChatRecord(kDemoRoom, members.at(1), 1, 0, "大笑.gif", "", 0));
+                brimle.Push(
+                    UdtRoomPeer::kTipsNotice,
+                    UdtRoomPeer::TipsRecord(kDemoRoom, members.at(1), "今晚20:30云海乐开奖，祝大家好运！"));
+                qInfo() << "zqpeer: demo room" << kDemoRoom << "face and tip sent";
+            });
         });
     });
     watch->start(200);

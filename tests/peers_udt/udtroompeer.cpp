@@ -374,7 +374,7 @@ void UdtRoomPeer::Answer(int socket, const Received &msg)
                 SendOn(socket, frame);
             return;
         }
-        if (AnswerRoomChat(socket, msg))
+        if (AnswerRoomChat(socket, msg) || AnswerRelayed(socket, msg))
             return;
         QByteArray body;
         std::function<QList<QByteArray>(const QByteArray &)> parts;
@@ -678,4 +678,47 @@ bool UdtRoomPeer::AnswerRoomChat(int socket, const Received &msg)
         return true;
     }
     return false;
+}
+
+QByteArray UdtRoomPeer::TipsCountAnswer(quint32 result, quint32 roomId, const QByteArray &userId,
+                                        quint32 count)
+{
+    return PbWriter()
+        .varint(1, result)
+        .varint(2, roomId)
+        .bytes(3, userId)
+        .varint(4, 0)
+        .varint(5, count)
+        .data();
+}
+
+QByteArray UdtRoomPeer::TipsRecord(quint32 roomId, const QByteArray &userId, const QByteArray &tips)
+{
+    return PbWriter().varint(1, roomId).bytes(2, userId).bytes(3, tips).data();
+}
+
+bool UdtRoomPeer::AnswerRelayed(int socket, const Received &msg)
+{
+    const PbReader request(msg.body);
+    const quint32 roomId = quint32(request.number(1));
+    if (msg.type == kTipsCountCommand) {
+        SendOn(socket, BrimleFrame(4096 + kTipsCountCommand, msg.sequence,
+                                   TipsCountAnswer(m_tipsCountResult, roomId, request.text(2), m_tipsCount)));
+        return true;
+    }
+    quint32 notice = 0;
+    if (msg.type == kMagicFaceCommand)
+        notice = kMagicFaceNotice;
+    else if (msg.type == kPubNoteCommand)
+        notice = kPubNoteNotice;
+    else if (msg.type == kTipsCommand)
+        notice = kTipsNotice;
+    else
+        return false;
+    // Every one of the three carries 1 room and 2 sender first; the rest goes on as it came.
+    const quint32 result = m_relayResult;
+    SendOn(socket, BrimleFrame(4096 + msg.type, msg.sequence, CommonAnswer(result, roomId, request.text(2))));
+    if (result == 0 && request.ok())
+        SendToRoom(roomId, socket, BrimleFrame(notice, 0, msg.body));
+    return true;
 }

@@ -195,6 +195,32 @@ public:
     /** @brief Brimle dialect: the chat records an offline request (27) is answered with, one answer each. */
     void SetOfflineChat(const QList<QByteArray> &records);
 
+    // Magic faces, public notices and tips: requests 80, 59, 71 and 73 travel as 34, 12, 24 and 26
+    // (answers 4096 + those); the notices 65616, 65595 and 65607 as 65570, 65548 and 65560.
+    static constexpr quint32 kMagicFaceCommand = 34;
+    static constexpr quint32 kPubNoteCommand = 12;
+    static constexpr quint32 kTipsCommand = 24;
+    static constexpr quint32 kTipsCountCommand = 26;
+    static constexpr quint32 kMagicFaceNotice = 65570;
+    static constexpr quint32 kPubNoteNotice = 65548;
+    static constexpr quint32 kTipsNotice = 65560;
+    /**
+     * @brief Brimle dialect: a face (33), a notice (12) or a tip (24) is answered with @p result; with 0
+     * the request's body is relayed as its notice to the other connections of the sender's room.
+     */
+    void SetRelayResult(quint32 result) { m_relayResult = result; }
+    /** @brief Brimle dialect: a count request (26) is answered with @p result and @p count. */
+    void SetTipsCount(quint32 result, quint32 count)
+    {
+        m_tipsCountResult = result;
+        m_tipsCount = count;
+    }
+    /** @brief A count answer: 1 result, 2 room, 3 user id, 4 kind, 5 count. */
+    static QByteArray TipsCountAnswer(quint32 result, quint32 roomId, const QByteArray &userId,
+                                      quint32 count);
+    /** @brief A tip (request 71, notice 65607): 1 room, 2 user id, 3 the tip. */
+    static QByteArray TipsRecord(quint32 roomId, const QByteArray &userId, const QByteArray &tips);
+
     // Member list (module 9): the id list answer 4152 (command 8 -> 4104 on the wire) and the
     // details answer 4174 (command 9 -> 4105), each in parts under the request's sequence number.
     /** @brief One id-list entry: 1 id, 2 version, 3 card condition, 4 online state; -1 leaves a field out. */
@@ -267,6 +293,7 @@ private:
     void Answer(int socket, const Received &msg);
     /** @brief The room chat's commands (13, 14, 27); false for any other. */
     bool AnswerRoomChat(int socket, const Received &msg);
+    bool AnswerRelayed(int socket, const Received &msg);
     /** @brief Sends @p frame on every open connection of @p roomId but @p except. */
     void SendToRoom(quint32 roomId, int except, const QByteArray &frame);
 
@@ -278,6 +305,9 @@ private:
     std::atomic<int> m_receivedCount{0};
     std::atomic<bool> m_recording{true};
     std::atomic<quint32> m_chatResult{0};
+    std::atomic<quint32> m_relayResult{0};
+    std::atomic<quint32> m_tipsCountResult{0};
+    std::atomic<quint32> m_tipsCount{3};
     std::atomic<quint32> m_chatVersion{0};
     // Guarded by the loop's mutex, as its connections are.
     QList<Received> m_received;
