@@ -43,6 +43,7 @@ public:
     const _st_RoomInfo &Room() const { return m_room; }
     ISearchMainWindow *MainWindowOf() const { return m_mainWindow; }
     QMap<int, _st_LikeMenInfo> RecommendFriends() const { return m_recommendFriends; }
+    QMap<int, _st_RoomInfo> RecommendRooms() const { return m_recommendRooms; }
     int NextCount() const { return m_nextCount; }
 
 public slots:
