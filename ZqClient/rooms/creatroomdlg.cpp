@@ -2,6 +2,7 @@
 
 #include "roomchatdialog.h"
 #include "roommemmanage.h"
+#include "roomformparts.h"
 #include "roomtextlimit.h"
 
 #include "BaseClass/bytereader.h"
@@ -85,19 +86,8 @@ QString StepStyle(const char *picture)
     return QStringLiteral("border-image: url(:/images/creatRoom/%1);").arg(QLatin1String(picture));
 }
 
-QLabel *Label(const char *name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
-QPushButton *Button(const char *name, const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
+using RoomForm::Button;
+using RoomForm::Label;
 
 QLineEdit *Line(const char *name, QWidget *parent)
 {

@@ -1,6 +1,7 @@
 #include "roommemmanage.h"
 
 #include "roomchatdialog.h"
+#include "roomformparts.h"
 #include "roomtextlimit.h"
 
 #include "BaseClass/bytereader.h"
@@ -82,19 +83,8 @@ QRadioButton *Radio(const char *name, QWidget *parent)
     return radio;
 }
 
-QLabel *Label(const char *name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
-QPushButton *Button(const char *name, const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
+using RoomForm::Button;
+using RoomForm::Label;
 
 QListWidget *List(const char *name, QWidget *parent)
 {
