@@ -619,7 +619,7 @@ void MyListViewItem::SetCurrUserRole()
     dialog.SetTitle(QStringLiteral("转让群"));
     dialog.SetIconType(0);
     dialog.SetContent(
-        QStringLiteral("您确定要转让群%1%2吗？").arg(m_manage->GetRoomName(), m_manage->GetRoomNumberText()));
+        QStringLiteral("您确定要转让群%1%2吗？").arg(m_manage->GetRoomName(), m_manage->GetRoomIdText()));
     dialog.setModal(false);
     // The list may drop this row while the question is open.
     QPointer<MyListViewItem> self(this);

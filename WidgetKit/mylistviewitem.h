@@ -43,8 +43,8 @@ public:
     /** @brief Whether the room already has as many managers as it may. */
     virtual bool IsManagerFull() const = 0;
     virtual QString GetRoomName() const = 0;
-    /** @brief The room number in parentheses, as the transfer question shows it. */
-    virtual QString GetRoomNumberText() const = 0;
+    /** @brief The room id in parentheses, as the transfer question shows it. */
+    virtual QString GetRoomIdText() const = 0;
     /** @brief The logged-in user's account id. */
     virtual QString OwnZqId() const = 0;
 };

@@ -638,6 +638,8 @@ public:
     void SetRoomConnected(int value, int roomId);
     /** @brief Adds a room that is not in the map yet, with its row. */
     void AddRoom(const _STROOMINFOOFUSER_RESP_ *record);
+    /** @brief The body of a room connect (106, 107) for @p rooms: the own connect head, then each record. */
+    static QByteArray RoomConnectBlock(const QList<_STROOMINFOOFUSER_RESP_> &rooms);
     /** @brief The room, its row, flash entry, pending key and chat window go. */
     void RemoveRoom(int roomId);
     /** @brief The room's record, row, flash entry and pending key go; its chat window stays. */

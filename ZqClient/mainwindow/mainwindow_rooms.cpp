@@ -129,6 +129,11 @@ void MainWindow::AddRoom(const _STROOMINFOOFUSER_RESP_ *record)
         ShowRoomTree(true);
 }
 
+QByteArray MainWindow::RoomConnectBlock(const QList<_STROOMINFOOFUSER_RESP_> &rooms)
+{
+    return ConnectBlock(rooms);
+}
+
 void MainWindow::DropRoomRow(int roomId)
 {
     const auto it = m_rooms.constFind(roomId);

@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 
 #include "WidgetKit/widgethelpers.h"
+#include "rooms/creatroomdlg.h"
 #include "core/loginuserconfig.h"
 
 #include <QDebug>
@@ -102,9 +103,7 @@ TabPageWidget::TabPageWidget(QWidget *parent) : BaseDialog(ChildOptions(), paren
     connect(m_buttons[PageSessions], &QPushButton::clicked, this, &TabPageWidget::goSessionPage);
     connect(&m_pCreatGroup, &QPushButton::clicked, this, &TabPageWidget::CreatRoom);
     connect(&m_pShowGroup, &QPushButton::clicked, this, &TabPageWidget::setCreatRoomBtnHide);
-    m_roomWizard = [](MainWindow *) {
-        qInfo() << "CreatRoomDlg: the room-creation wizard comes with the room windows";
-    };
+    m_roomWizard = &CreatRoomDlg::RunModal;
 }
 
 TabPageWidget::~TabPageWidget() = default;

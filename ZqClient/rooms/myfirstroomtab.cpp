@@ -380,8 +380,5 @@ std::unique_ptr<IFirstRoomMemberManager> MyFirstRoomTab::CreateMemberManager()
 
 void MyFirstRoomTab::ExecCreateRoomWizard()
 {
-    // Held by a guard: whatever ran during the wizard may have deleted it already.
-    QPointer<CreatRoomDlg> wizard(new CreatRoomDlg(m_mainWindow, nullptr));
-    wizard->Exec();
-    delete wizard.data();
+    CreatRoomDlg::RunModal(m_mainWindow);
 }

@@ -47,7 +47,7 @@ public:
 
     bool IsManagerFull() const override { return managersFull; }
     QString GetRoomName() const override { return QStringLiteral("彩友群"); }
-    QString GetRoomNumberText() const override { return QStringLiteral("(8800)"); }
+    QString GetRoomIdText() const override { return QStringLiteral("(8800)"); }
     QString OwnZqId() const override { return ownId; }
 };
 

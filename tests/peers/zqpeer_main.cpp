@@ -330,6 +330,16 @@ bool StartRoomsDemo(QCoreApplication &app, AuthPeer &auth, ImLoginPeer &im, UdtR
             members << member(kDemoFriends[i].id, kDemoFriends[i].nick, i == 1 ? 1 : 2, states[i]);
         chatRoom.SetRoomMembers(roomId, members);
     }
+    // The member manager of 3001: the demo account as master, F2 and F3 as managers; the room asks
+    // for identity checks, lets others change no card and receives with a prompt.
+    im.SetRoomManagers(
+        3001, {{QString::fromLatin1(kDemoId), QString::fromUtf8(kDemoNick), 0, 1},
+               {QString::fromLatin1(kDemoFriends[2].id), QString::fromUtf8(kDemoFriends[2].nick), 1, 3},
+               {QString::fromLatin1(kDemoFriends[3].id), QString::fromUtf8(kDemoFriends[3].nick), 1, 4}});
+    chatRoom.SetRoomSettings(3001, 1, 0, 0);
+    // A room the creation wizard makes is 3003 on this chat-room server, with the demo account as master.
+    im.SetCreatedRoom(0, 3003, QStringLiteral("127.0.0.1"), chatRoomPort);
+    chatRoom.SetRoomMembers(3003, {member(kDemoId, "", 0, 0)});
     chatRoom.SetOfflinePage(3001, "", 0, "",
                             {{kDemoFriends[0].id, "2026-12-14 20:00:00", "<p>今晚开奖，大家看好哪几注？</p>"},
                              {kDemoFriends[1].id, "2026-12-14 20:01:30", "<p>我守 03 08 15 的号</p>"},

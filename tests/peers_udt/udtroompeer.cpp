@@ -338,7 +338,7 @@ void UdtRoomPeer::OnData(int socket, const char *data, int size)
                 m_received << r;
             ++m_receivedCount;
             if (m_answering && (m_brimle || r.type == 1 || r.type == 17 || r.type == 2 || r.type == 16 ||
-                                r.type == 13 || r.type == 7))
+                                r.type == 13 || r.type == 7 || r.type == 22))
                 complete << r;
         }
         buf.remove(0, pos);
@@ -434,6 +434,25 @@ void UdtRoomPeer::Answer(int socket, const Received &msg)
         SendOn(socket, Frame(4112, msg.sequence, body));
     } else if (msg.type == 7) {
         RelayChat(socket, msg);
+    } else if (msg.type == 22) {
+        // Room settings: request body 0 value, 4 room id, 8 user id (12). Answer: 0 result, 4 a word,
+        // 8 user id (12), 20 room id, 24 a word, 28 join policy, 32 card flag, 36 receive way.
+        const quint32 roomId = ReadU32(msg.body, 4);
+        QList<quint32> settings;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            settings = m_roomSettings.value(roomId, {0, 2, 0});
+        }
+        const QByteArray body = Writer()
+                                    .u32(0)
+                                    .u32(0)
+                                    .text(msg.body.mid(8, 12), 12)
+                                    .u32(roomId)
+                                    .u32(0)
+                                    .u32(settings.value(0))
+                                    .u32(settings.value(1))
+                                    .u32(settings.value(2));
+        SendOn(socket, Frame(4118, msg.sequence, body));
     } else if (msg.type == 13) {
         // Public notice: request body 0 value, 4 user id (12), 16 room id, 20 the text (160).
         SendOn(socket,
@@ -453,6 +472,12 @@ void UdtRoomPeer::SetRoomMembers(quint32 roomId, const QList<RoomMember> &member
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_roomMembers.insert(roomId, members);
+}
+
+void UdtRoomPeer::SetRoomSettings(quint32 roomId, quint32 policy, quint32 cardFlag, quint32 receiveWay)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_roomSettings.insert(roomId, {policy, cardFlag, receiveWay});
 }
 
 void UdtRoomPeer::SetMemberListFaults(quint32 result, quint32 extra, int cut)

@@ -148,6 +148,9 @@ public:
      * bytes when
      * @p cut is not negative. */
     void SetMemberListFaults(quint32 result, quint32 extra, int cut);
+    /** @brief The settings request 22 answers for @p roomId with (4118): join policy, card flag, receive way.
+     */
+    void SetRoomSettings(quint32 roomId, quint32 policy, quint32 cardFlag, quint32 receiveWay);
     /** @brief The offline page request 16 answers for @p roomId with: cursor texts A and B, the value, the
      * items. */
     void SetOfflinePage(quint32 roomId, const QByteArray &textA, quint32 value, const QByteArray &textB,
@@ -328,6 +331,7 @@ private:
         QList<OfflineItem> items;
     };
     QMap<quint32, OfflinePage> m_offlinePages;
+    QMap<quint32, QList<quint32>> m_roomSettings; // room -> policy, card flag, receive way
     quint32 m_memberListResult = 0;
     quint32 m_memberListExtra = 0;
     int m_memberListCut = -1;

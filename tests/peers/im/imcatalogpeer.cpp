@@ -257,8 +257,20 @@ bool ImLoginPeer::HandleCatalog(int client, const Message &m)
             answer(4103, NormalAnswer(own));
         return true;
     case 82:
-        if (need(316))
-            answer(4178, LeWriter().bytes(own).u32(0).u32(9001).u32(0).u32(0).u32(0).u32(0).u32(0).data());
+        if (!need(316))
+            return true;
+        if (m_createdRoom.size() == 3) {
+            // own id, result at 12, the new room at 16, its server's address (16) at 20 and port at 36
+            answer(4178, LeWriter()
+                             .bytes(own)
+                             .u32(m_createdRoom[0])
+                             .u32(m_createdRoom[1])
+                             .text(m_createdRoomAddress, 16)
+                             .u32(m_createdRoom[2])
+                             .data());
+            return true;
+        }
+        answer(4178, LeWriter().bytes(own).u32(0).u32(9001).u32(0).u32(0).u32(0).u32(0).u32(0).data());
         return true;
     case 89: {
         if (!need(20))
@@ -307,6 +319,16 @@ bool ImLoginPeer::HandleCatalog(int client, const Message &m)
         if (!need(16))
             return true;
         const quint32 room = LeReader(b, 12).u32();
+        if (m_roomManagers.contains(room)) {
+            // own id, result, room, count, then per manager id (12), name (32), role and picture
+            const QList<RoomManager> managers = m_roomManagers.value(room);
+            LeWriter w;
+            w.bytes(own).u32(0).u32(room).u32(quint32(managers.size()));
+            for (const RoomManager &manager : managers)
+                w.text(manager.id, 12).text(manager.name, 32).u32(manager.role).u32(manager.picture);
+            answer(4230, w.data());
+            return true;
+        }
         answer(4230,
                LeWriter().bytes(own).u32(0).u32(room).u32(2).bytes(Entry52(0)).bytes(Entry52(1)).data());
         return true;

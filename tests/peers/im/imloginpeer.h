@@ -190,6 +190,25 @@ public:
     /** @brief The result a room search by keyword (88) answers when no room matches; 0 sends an empty list.
      */
     void SetRoomMissResult(quint32 result) { m_roomMissResult = result; }
+    /** @brief One manager record of answer 4136. */
+    struct RoomManager
+    {
+        QString id, name;
+        quint32 role = 1;
+        quint32 picture = 0;
+    };
+    /** @brief The managers request 40 is answered with (4136) for @p roomId. */
+    void SetRoomManagers(quint32 roomId, const QList<RoomManager> &managers)
+    {
+        m_roomManagers[roomId] = managers;
+    }
+    /** @brief Request 82 is answered (4178) with @p result, @p roomId and the chat-room server of the new
+     * room. */
+    void SetCreatedRoom(quint32 result, quint32 roomId, const QString &address, quint32 port)
+    {
+        m_createdRoom = {result, roomId, port};
+        m_createdRoomAddress = address;
+    }
     /** @brief A person search (12) is answered with up to 64 people from its start, whatever its range. */
     void SetAnswerBeyondRange(bool on) { m_answerBeyondRange = on; }
     /** @brief Further accounts the lookup (8) knows, besides the search people. */
@@ -307,6 +326,9 @@ private:
     SearchFault TakeSearchFault();
     bool m_searchData = false;
     quint32 m_roomMissResult = 0;
+    QMap<quint32, QList<RoomManager>> m_roomManagers;
+    QList<quint32> m_createdRoom; // result, room id, port; empty: the plain answer
+    QString m_createdRoomAddress;
     bool m_answerBeyondRange = false;
     SearchFault m_searchFault = SearchFault::None;
     QStringList m_knownAccounts;
