@@ -1,6 +1,6 @@
 #include "cchangeroompicdlg.h"
 
-#include "cheadpiclabel.h"
+#include "admindialogframe.h"
 #include "cmylabeltype.h"
 #include "mainwindow.h"
 #include "uipointers.h"
@@ -47,34 +47,16 @@ CChangeRoomPicDlg::~CChangeRoomPicDlg()
 
 void CChangeRoomPicDlg::InitUI()
 {
-    setWindowIcon(QIcon(CHeadPicLabel::RoomHeadPicPath(m_info.GetRoomHeadPic())));
-    setAttribute(Qt::WA_TranslucentBackground);
-    setWindowTitle(QStringLiteral("更换群头像"));
-    LoadStyleSheet(QStringLiteral(":/qss/ChangeRoomPicDlg.qss"));
-    setContentsMargins(1, 0, 1, 1);
-    setFixedSize(kWidth, kHeight);
+    AdminDialogFrame::Init(*this, m_info.GetRoomHeadPic(), QStringLiteral("更换群头像"),
+                           QStringLiteral(":/qss/ChangeRoomPicDlg.qss"), QSize(kWidth, kHeight));
 
     auto *vLay = new QVBoxLayout(this);
     vLay->setObjectName(QStringLiteral("verticalLayout"));
     vLay->setSpacing(0);
     vLay->setContentsMargins(0, 0, 0, 0);
 
-    auto *top = new QWidget(this);
-    top->setObjectName(QStringLiteral("TopWid"));
-    top->setFixedHeight(31);
-    auto *hTop = new QHBoxLayout(top);
-    hTop->setObjectName(QStringLiteral("hTopLay"));
-    hTop->setContentsMargins(14, 0, 0, 0);
-    auto *title = new QLabel(QStringLiteral("更换群头像-%1").arg(m_info.GetRoomName()), top);
-    title->setObjectName(QStringLiteral("labTitle"));
-    title->setTextFormat(Qt::PlainText);
-    hTop->addWidget(title);
-    hTop->addStretch();
-    m_btnExit = new QPushButton(top);
-    m_btnExit->setObjectName(QStringLiteral("btnExit"));
-    m_btnExit->setFixedSize(31, 31);
-    hTop->addWidget(m_btnExit);
-    vLay->addWidget(top);
+    m_btnExit = AdminDialogFrame::AddTitleBar(*this, *vLay,
+                                              QStringLiteral("更换群头像-%1").arg(m_info.GetRoomName()));
 
     auto *bottom = new QWidget(this);
     bottom->setObjectName(QStringLiteral("BottomWid"));
@@ -188,10 +170,5 @@ void CChangeRoomPicDlg::ChangeCurRoomHeadPic()
 void CChangeRoomPicDlg::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event)
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor colour(QStringLiteral("#2e81c1"));
-    painter.setPen(colour);
-    painter.setBrush(colour);
-    painter.drawRoundedRect(rect(), 4, 4);
+    AdminDialogFrame::Paint(*this);
 }

@@ -1,5 +1,6 @@
 #include "cmodroominfodlg.h"
 
+#include "admindialogframe.h"
 #include "cchangeroompicdlg.h"
 #include "cheadpiclabel.h"
 #include "ipromptrunner.h"
@@ -116,33 +117,15 @@ CModRoomInfoDlg::~CModRoomInfoDlg()
 
 void CModRoomInfoDlg::InitUI()
 {
-    setWindowIcon(QIcon(CHeadPicLabel::RoomHeadPicPath(m_info.GetRoomHeadPic())));
-    setAttribute(Qt::WA_TranslucentBackground);
-    setWindowTitle(QStringLiteral("修改群资料"));
-    LoadStyleSheet(QStringLiteral(":/qss/ModRoomInfoDlg.qss"));
-    setContentsMargins(1, 0, 1, 1);
-    setFixedSize(kWidth, kHeight);
+    AdminDialogFrame::Init(*this, m_info.GetRoomHeadPic(), QStringLiteral("修改群资料"),
+                           QStringLiteral(":/qss/ModRoomInfoDlg.qss"), QSize(kWidth, kHeight));
 
     auto *vLay = new QVBoxLayout(this);
     vLay->setObjectName(QStringLiteral("verticalLayout_4"));
     vLay->setSpacing(0);
     vLay->setContentsMargins(0, 0, 0, 0);
 
-    auto *top = new QWidget(this);
-    top->setObjectName(QStringLiteral("TopWid"));
-    top->setFixedHeight(31);
-    auto *hTop = new QHBoxLayout(top);
-    hTop->setObjectName(QStringLiteral("hTopLay"));
-    hTop->setContentsMargins(14, 0, 0, 0);
-    auto *title = new QLabel(QStringLiteral("修改群资料"), top);
-    title->setObjectName(QStringLiteral("labTitle"));
-    hTop->addWidget(title);
-    hTop->addStretch();
-    m_btnExit = new QPushButton(top);
-    m_btnExit->setObjectName(QStringLiteral("btnExit"));
-    m_btnExit->setFixedSize(31, 31);
-    hTop->addWidget(m_btnExit);
-    vLay->addWidget(top);
+    m_btnExit = AdminDialogFrame::AddTitleBar(*this, *vLay, QStringLiteral("修改群资料"));
 
     auto *center = new QWidget(this);
     center->setObjectName(QStringLiteral("CenterWid"));
@@ -401,22 +384,13 @@ void CModRoomInfoDlg::SaveAlterRoomInfo()
 
 void CModRoomInfoDlg::LoadWaitAnnimation()
 {
-    if (!m_movie) {
-        m_movie = new QMovie(QStringLiteral(":/image/bottomplainmanagerdlg/wait32.gif"), QByteArray(), this);
-        m_labWait->setMovie(m_movie);
-        m_labWait->setAlignment(Qt::AlignCenter);
-    }
-    m_labWait->show();
-    m_labWait->raise();
-    m_movie->start();
+    AdminDialogFrame::StartWait(*this, *m_labWait, m_movie);
     m_btnSave->setEnabled(false);
 }
 
 void CModRoomInfoDlg::StopWaitAnnimation()
 {
-    if (m_movie)
-        m_movie->stop();
-    m_labWait->hide();
+    AdminDialogFrame::StopWait(*m_labWait, m_movie);
     m_btnSave->setEnabled(true);
 }
 
@@ -447,10 +421,5 @@ void CModRoomInfoDlg::ShowRoomHeadPicSetUI()
 void CModRoomInfoDlg::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event)
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor colour(QStringLiteral("#2e81c1"));
-    painter.setPen(colour);
-    painter.setBrush(colour);
-    painter.drawRoundedRect(rect(), 4, 4);
+    AdminDialogFrame::Paint(*this);
 }

@@ -1,6 +1,6 @@
 #include "csetroommanagerlimitsdlg.h"
 
-#include "cheadpiclabel.h"
+#include "admindialogframe.h"
 #include "ipromptrunner.h"
 #include "mainwindow.h"
 #include "uipointers.h"
@@ -67,35 +67,16 @@ void CSetRoomManagerLimitsDlg::InitAllVariable()
 
 void CSetRoomManagerLimitsDlg::InitUI()
 {
-    setWindowIcon(QIcon(CHeadPicLabel::RoomHeadPicPath(m_info.GetRoomHeadPic())));
-    setAttribute(Qt::WA_TranslucentBackground);
+    AdminDialogFrame::Init(*this, m_info.GetRoomHeadPic(), QStringLiteral("权限设置"),
+                           QStringLiteral(":/qss/SetRoomManagerLimitsDlg.qss"), QSize(kWidth, kHeight));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("权限设置"));
-    LoadStyleSheet(QStringLiteral(":/qss/SetRoomManagerLimitsDlg.qss"));
-    setContentsMargins(1, 0, 1, 1);
-    setFixedSize(kWidth, kHeight);
 
     auto *vLay = new QVBoxLayout(this);
     vLay->setObjectName(QStringLiteral("verticalLayout_3"));
     vLay->setSpacing(0);
     vLay->setContentsMargins(0, 0, 0, 0);
 
-    auto *top = new QWidget(this);
-    top->setObjectName(QStringLiteral("TopWid"));
-    top->setFixedHeight(31);
-    auto *hTop = new QHBoxLayout(top);
-    hTop->setObjectName(QStringLiteral("hTopLay"));
-    hTop->setSpacing(0);
-    hTop->setContentsMargins(14, 0, 0, 0);
-    auto *title = new QLabel(QStringLiteral("权限设置"), top);
-    title->setObjectName(QStringLiteral("labTitle"));
-    hTop->addWidget(title);
-    hTop->addStretch();
-    m_btnExit = new QPushButton(top);
-    m_btnExit->setObjectName(QStringLiteral("btnExit"));
-    m_btnExit->setFixedSize(31, 31);
-    hTop->addWidget(m_btnExit);
-    vLay->addWidget(top);
+    m_btnExit = AdminDialogFrame::AddTitleBar(*this, *vLay, QStringLiteral("权限设置"));
 
     auto *center = new QWidget(this);
     center->setObjectName(QStringLiteral("CenterWid"));
@@ -293,22 +274,13 @@ void CSetRoomManagerLimitsDlg::SendSetLimitMsg()
 
 void CSetRoomManagerLimitsDlg::StartWaitingAnimation()
 {
-    if (!m_movie) {
-        m_movie = new QMovie(QStringLiteral(":/image/bottomplainmanagerdlg/wait32.gif"), QByteArray(), this);
-        m_labWait->setMovie(m_movie);
-        m_labWait->setAlignment(Qt::AlignCenter);
-    }
-    m_labWait->show();
-    m_labWait->raise();
-    m_movie->start();
+    AdminDialogFrame::StartWait(*this, *m_labWait, m_movie);
 }
 
 void CSetRoomManagerLimitsDlg::StopWaitingAnimation()
 {
-    if (!m_movie)
-        return;
-    m_movie->stop();
-    m_labWait->hide();
+    if (m_movie)
+        AdminDialogFrame::StopWait(*m_labWait, m_movie);
 }
 
 void CSetRoomManagerLimitsDlg::SetRoleLimitsTable(const RoleLimitsTable &table)
@@ -333,10 +305,5 @@ void CSetRoomManagerLimitsDlg::LimitsSaveFailed()
 void CSetRoomManagerLimitsDlg::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event)
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor colour(QStringLiteral("#2e81c1"));
-    painter.setPen(QPen(colour, 1, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
-    painter.setBrush(colour);
-    painter.drawRoundedRect(rect(), 4, 4);
+    AdminDialogFrame::Paint(*this);
 }
