@@ -6,11 +6,13 @@
 #include "ui/cmylabeltype.h"
 #include "ui/cmodroominfodlg.h"
 #include "ui/csetroominfodlg.h"
+#include "ui/csetroommanagerlimitsdlg.h"
 #include "ui/czqbrimle.h"
 #include "ui/ipromptrunner.h"
 #include "ui/mainwindow.h"
 
 #include "core/cchangeroompicbll.h"
+#include "core/csetroominfobll.h"
 #include "core/zqroombaseinfo.h"
 
 #include "lereader.h"
@@ -22,6 +24,8 @@
 #include "utility.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QListWidget>
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
@@ -510,6 +514,96 @@ private slots:
         if (result == 0)
             QVERIFY(room.ClientBody(0x10000A).contains(QStringLiteral("新群名").toUtf8()));
         QVERIFY(!room.window->OpenDlg(MainWindow::kDlgModRoomInfo));
+    }
+
+    // The room information dialog keeps the settings logic: the answer refreshes its page, and
+    // closing sends the working values only when they changed.
+    void roomInfoDialogSendsItsSettingsOnClose()
+    {
+        Room room;
+        QPointer<CSetRoomInfoDlg> dialog = new CSetRoomInfoDlg(2);
+        CSetRoomInfoBll *bll = dialog->GetBll();
+        QVERIFY(bll);
+        QCOMPARE(room.Sent(54).size(), 1);
+        room.Answer(54, 4150,
+                    PbWriter()
+                        .varint(1, 0)
+                        .varint(2, kRoom)
+                        .bytes(3, kOwn.toUtf8())
+                        .varint(4, 1)
+                        .varint(5, 1)
+                        .varint(6, 1)
+                        .data(),
+                    [&] { return dialog->Calls().contains(QStringLiteral("UpdateSettedPage")); });
+        bll->SetVisit(2);
+        bll->SetVisit(1); // changed and changed back
+        dialog->SetUIClose();
+        QVERIFY(room.Sent(55).isEmpty());
+        QPointer<CSetRoomInfoDlg> second = new CSetRoomInfoDlg(2);
+        second->GetBll()->SetIdentity(2);
+        second->SetUIClose();
+        QCOMPARE(room.Sent(55).size(), 1);
+        QCOMPARE(room.Sent(55).first().Body(), PbWriter()
+                                                   .varint(1, kRoom)
+                                                   .bytes(2, kOwn.toUtf8())
+                                                   .varint(3, 2)
+                                                   .varint(4, 2)
+                                                   .varint(5, 0)
+                                                   .data());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete dialog.data();
+        delete second.data();
+    }
+
+    void ordinaryMembersGetNoEditButtons_data()
+    {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("host") << 0 << true;
+        QTest::newRow("manager") << 1 << true;
+        QTest::newRow("member") << 2 << false;
+    }
+    void ordinaryMembersGetNoEditButtons()
+    {
+        QFETCH(int, role);
+        QFETCH(bool, shown);
+        Room room;
+        room.info.SetUserRole(role);
+        CSetRoomInfoDlg dialog(2);
+        QCOMPARE(!dialog.AlterRoomInfoButton()->isHidden(), shown);
+        QCOMPARE(!dialog.PeopleLimitsSetButton()->isHidden(), shown);
+    }
+
+    // The permissions button as a user reaches it: the dialog is the window's kind 4 while it runs.
+    void permissionsFromTheRoomInformationDialog()
+    {
+        Room room;
+        bool opened = false;
+        room.runner.onDialog = [&](QDialog &shown) {
+            if (auto *info = qobject_cast<CSetRoomInfoDlg *>(&shown)) {
+                QTest::mouseClick(info->PeopleLimitsSetButton(), Qt::LeftButton);
+                return;
+            }
+            auto *limits = qobject_cast<CSetRoomManagerLimitsDlg *>(&shown);
+            QVERIFY(limits);
+            QCOMPARE(room.window->OpenDlg(MainWindow::kDlgManagerLimits), limits);
+            QCOMPARE(room.Sent(63).size(), 1);
+            room.Answer(63, 4159, UdtRoomPeer::RoleLimitsAnswer(kRoom, kOwn.toUtf8(), {{1, 15}}),
+                        [&] { return limits->RoleList()->currentRow() == 0; });
+            QVERIFY(limits->PermissionBox(QStringLiteral("踢人"))->isChecked());
+            limits->PermissionBox(QStringLiteral("踢人"))->click();
+            QTest::mouseClick(limits->OkButton(), Qt::LeftButton);
+            opened = true;
+        };
+        room.window->LookAndAlterRoomInfo();
+        QVERIFY(opened);
+        QCOMPARE(room.Sent(64).size(), 1);
+        const PbReader request(room.Sent(64).first().Body());
+        const PbReader manager(request.texts(3).value(0));
+        QCOMPARE(manager.number(1), quint64(1));
+        QCOMPARE(manager.text(2), QStringLiteral("管理员").toUtf8());
+        QCOMPARE(manager.number(3), quint64(7)); // without the removal bit
+        QVERIFY(!room.window->OpenDlg(MainWindow::kDlgManagerLimits));
     }
 };
 
