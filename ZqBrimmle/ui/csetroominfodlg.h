@@ -3,12 +3,20 @@
 #include "cbasedlg.h"
 #include "standincalls.h"
 
+#include "core/isetroominfoview.h"
+
+class CSetRoomInfoBll;
+class QPushButton;
+
 /**
  * @brief The room information dialog (pages home, members and settings).
  * A placeholder until its owner fills it in: it keeps its mode and page and
- * records the calls of the room window.
+ * records the calls of the room window. It keeps the room information
+ * logic (when the room window exists), hands it the working settings when it
+ * closes, and opens the room edit and role permissions dialogs from its
+ * buttons.
  */
-class CSetRoomInfoDlg : public CBaseDlg, public StandInCalls
+class CSetRoomInfoDlg : public CBaseDlg, public StandInCalls, public ISetRoomInfoView
 {
     Q_OBJECT
 public:
@@ -42,11 +50,25 @@ public:
     void SetBrimmleIcon();
     void SetHostControlShown(int role);
     void SetViewRole(int role);
+    void UpdateSettedPage() override;
+
+    CSetRoomInfoBll *GetBll() const { return m_bll; }
+    QPushButton *AlterRoomInfoButton() const { return m_btnAlterRoomInfo; }
+    QPushButton *PeopleLimitsSetButton() const { return m_btnPeopleLimitsSet; }
 
 public slots:
     void GotoHomePage();
+    /** @brief Sends the working settings (only a change goes out) and closes. */
+    void SetUIClose();
+    /** @brief Runs the room edit dialog, recorded as the room window's kind 1. */
+    void AlterRoomInfo();
+    /** @brief Runs the role permissions dialog, recorded as the room window's kind 4. */
+    void SetRoomLimit();
 
 private:
     const int m_mode;
     int m_page = kStartPage;
+    CSetRoomInfoBll *m_bll = nullptr;
+    QPushButton *m_btnAlterRoomInfo = nullptr;
+    QPushButton *m_btnPeopleLimitsSet = nullptr;
 };

@@ -468,7 +468,7 @@ void MainWindow::TranRoom()
 
 void MainWindow::ChangeRoomIcon()
 {
-    QPointer<CChangeRoomPicDlg> dialog = new CChangeRoomPicDlg(nullptr);
+    QPointer<CChangeRoomPicDlg> dialog = new CChangeRoomPicDlg(m_info, nullptr);
     InsertOpenDlg(kDlgChangeRoomPic, dialog);
     m_prompts.RunDialog(*dialog);
     if (!dialog)

@@ -176,6 +176,9 @@ public:
     /** @brief Notice timings from the next start of the rotation or the first drop-in on. */
     void SetTimings(const MainWindowTimings &timings) { m_timings = timings; }
     MainwindowBll *GetBll() const { return m_bll; }
+    /** @brief The room record and prompt runner the window's dialogs work with. */
+    ZqRoomBaseInfo &RoomRecord() const { return m_info; }
+    IPromptRunner &Prompts() const { return m_prompts; }
     QAction *MenuAction(MenuEntry entry) const { return m_actions[entry]; }
     CShowPubTalk &PubTalk() { return m_pubTalk; }
     QStringList PubTalkList() const { return m_pubTalks; }

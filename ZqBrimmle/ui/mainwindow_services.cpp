@@ -438,7 +438,7 @@ void MainWindow::SetTeamUserShield(bool shield, const QString &id)
 void MainWindow::RoomNameChanged()
 {
     if (auto *editor = OpenDlgAs<CModRoomInfoDlg>(kDlgModRoomInfo))
-        editor->UpdateRoomName();
+        editor->OnSaveFinished();
     if (m_roomInfo) {
         m_roomInfo->UpdateRoomIntro();
         m_roomInfo->UpdateRoomName();
@@ -458,7 +458,7 @@ void MainWindow::RoomPictureChanged()
     if (auto *dialog = OpenDlgAs<CSetRoomInfoDlg>(kDlgRoomInfo))
         dialog->SetBrimmleIcon();
     if (auto *editor = OpenDlgAs<CModRoomInfoDlg>(kDlgModRoomInfo))
-        editor->UpdateRoomPicture();
+        editor->RefreshRoomHeadPic();
     if (m_roomInfo)
         m_roomInfo->UpdateRoomHeadPic();
 }
