@@ -297,6 +297,7 @@ void CRecommendPlainWidget::ShowVipRecommendList(const TN_GetRoomRecommendListRe
     m_movie->stop();
     m_loading->hide();
     RefreshVipList();
+    qInfo().noquote() << "VIP list:" << m_tiles.size() << "tiles";
 }
 
 void CRecommendPlainWidget::SetVipRecommendList(const QList<BMQ_RecommendPlanInfo_PRO> &list)
@@ -419,6 +420,7 @@ void CRecommendPlainWidget::ShowAppCenterDlg(int kind, const QString &title)
     const QWidget *mainWindow = g_UiPointers.pMainWindow;
     const QRect frame = mainWindow ? mainWindow->geometry() : window()->geometry();
     m_centre->move(CentreDlgPosition(frame, m_centre->size()));
+    qInfo().noquote() << "Application centre:" << title << m_centre->ItemMap().size() << "entries";
 }
 
 void CRecommendPlainWidget::RefreshAppCenterDlg()

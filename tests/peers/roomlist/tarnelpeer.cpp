@@ -164,7 +164,8 @@ void TarnelPeer::OnFrame(const QByteArray &payload)
             m_link.SendFrame(Head(4176, 0, r.sequence, 0, kHeadSize));
         break;
     case 9:
-    case 11:
+    case 17:
+        // The catalogue (9 -> 4105) and the VIP list (17 on the wire -> 4113), in pages when set.
         if (m_listsSet) {
             const PbReader ask(r.body);
             const QList<PlanEntry> &entries = r.command == 9 ? m_lists.catalogue : m_lists.vip;
@@ -172,12 +173,9 @@ void TarnelPeer::OnFrame(const QByteArray &payload)
                 m_link.SendFrame(Answer(4096 + r.command, r.sequence, page));
             break;
         }
-        if (r.command == 11)
-            break;
         m_link.SendFrame(Answer(4096 + r.command, r.sequence, ListBody(4096 + r.command)));
         break;
     case 16:
-    case 17:
     case 18:
     case 19:
         m_link.SendFrame(Answer(4096 + r.command, r.sequence, ListBody(4096 + r.command)));

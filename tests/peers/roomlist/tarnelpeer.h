@@ -49,7 +49,7 @@ public:
         QByteArray planUrl;
         quint32 type = 0;
     };
-    /** @brief How the peer answers the catalogue (9 -> 4105) and the VIP list (11 -> 4107). */
+    /** @brief How the peer answers the catalogue (9 -> 4105) and the VIP list (17 -> 4113 on the wire). */
     struct RecommendLists
     {
         quint32 roomId = 0;
@@ -70,7 +70,7 @@ public:
     void SetConnectResult(quint32 result) { m_connectResult = result; }
     void SetAnswerEchoes(bool on) { m_answerEchoes = on; }
     void SetEncryptAnswers(bool on) { m_encryptAnswers = on; }
-    /** @brief From now on 9 and 11 are answered with these lists, in pages. */
+    /** @brief From now on 9 and 17 are answered with these lists, in pages. */
     void SetRecommendLists(const RecommendLists &lists)
     {
         m_lists = lists;
