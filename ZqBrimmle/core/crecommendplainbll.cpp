@@ -36,6 +36,32 @@ bool IsLastPage(const TN_GetRoomRecommendListResp_PRO_MSG &page)
     return quint64(page.info_size()) + page.sent() >= page.total();
 }
 
+// Forgets the pending request of @p seq at the handle that sent it.
+void DoneAtTarnel(quint32 seq)
+{
+    if (TarnelMsgHandle *handle = TarnelMsgHandle::Instance())
+        handle->RemoveRequest(seq);
+}
+
+void DoneAtBrimle(quint32 seq)
+{
+    if (BrimleMsgHandle *handle = BrimleMsgHandle::Instance())
+        handle->RemoveRequest(seq);
+}
+
+// An answer that carries only a result: its request is forgotten first, then the body is checked and
+// parsed into @p body; false when it does not parse. @p msgId gets the head's message id.
+bool TakeAnswer(const QByteArray &message, google::protobuf::Message &body, void (*done)(quint32),
+                const char *where, quint32 *msgId = nullptr)
+{
+    RoomMessageCheck::Head head;
+    const bool checked = RoomMessageCheck::Check(message, &head, where);
+    done(head.seqId);
+    if (msgId)
+        *msgId = head.msgId;
+    return checked && RoomMessageCheck::ParseBody(message, body);
+}
+
 bool IsListResult(int result)
 {
     return result == 0 || result == CRecommendPlainBll::kResultEmpty;
@@ -275,18 +301,6 @@ bool CRecommendPlainBll::OwnRoom(quint32 roomId) const
     return false;
 }
 
-void CRecommendPlainBll::DoneAtTarnel(quint32 seq)
-{
-    if (TarnelMsgHandle *handle = TarnelMsgHandle::Instance())
-        handle->RemoveRequest(seq);
-}
-
-void CRecommendPlainBll::DoneAtBrimle(quint32 seq)
-{
-    if (BrimleMsgHandle *handle = BrimleMsgHandle::Instance())
-        handle->RemoveRequest(seq);
-}
-
 void CRecommendPlainBll::HandleGetAllApplicatioResp(const QByteArray &message)
 {
     RoomMessageCheck::Head head;
@@ -365,12 +379,10 @@ void CRecommendPlainBll::HandleGetVipRecommendMsg(const QByteArray &message)
 
 void CRecommendPlainBll::HandleSetVipRecommendAppMsg(const QByteArray &message)
 {
-    RoomMessageCheck::Head head;
     TN_SetRoomRecommendListResp_PRO_MSG answer;
-    const bool checked = RoomMessageCheck::Check(message, &head, "HandleSetVipRecommendAppMsg");
-    DoneAtTarnel(head.seqId);
-    if (!checked || !RoomMessageCheck::ParseBody(message, answer)) {
-        qWarning().noquote() << "set recommend app failed result is " << head.msgId;
+    quint32 msgId = 0;
+    if (!TakeAnswer(message, answer, DoneAtTarnel, "HandleSetVipRecommendAppMsg", &msgId)) {
+        qWarning().noquote() << "set recommend app failed result is " << msgId;
         return;
     }
     if (!OwnRoom(answer.roomid()))
@@ -386,11 +398,8 @@ void CRecommendPlainBll::HandleSetVipRecommendAppMsg(const QByteArray &message)
 
 void CRecommendPlainBll::HandleSetVipRecommendNotify(const QByteArray &message)
 {
-    RoomMessageCheck::Head head;
     BMQ_CommonNotifyReq_PRO_MSG notice;
-    const bool checked = RoomMessageCheck::Check(message, &head, "HandleSetVipRecommendNotify");
-    DoneAtBrimle(head.seqId);
-    if (!checked || !RoomMessageCheck::ParseBody(message, notice)) {
+    if (!TakeAnswer(message, notice, DoneAtBrimle, "HandleSetVipRecommendNotify")) {
         qWarning() << "Handle room chat msg faile!";
         return;
     }
@@ -405,11 +414,8 @@ void CRecommendPlainBll::HandleSetVipRecommendNotify(const QByteArray &message)
 
 void CRecommendPlainBll::HandleBrimleSetVipRecommendNotify(const QByteArray &message)
 {
-    RoomMessageCheck::Head head;
     TN_CommonResp_PRO_MSG answer;
-    const bool checked = RoomMessageCheck::Check(message, &head, "HandleBrimleSetVipRecommendNotify");
-    DoneAtBrimle(head.seqId);
-    if (!checked || !RoomMessageCheck::ParseBody(message, answer)) {
+    if (!TakeAnswer(message, answer, DoneAtBrimle, "HandleBrimleSetVipRecommendNotify")) {
         qWarning() << "send vip recommend msg failed!";
         return;
     }

@@ -98,8 +98,6 @@ private:
     void HandleBrimleSetVipRecommendNotify(const QByteArray &message);
     void HandleSetVipRecommendNotify(const QByteArray &message);
     bool OwnRoom(quint32 roomId) const;
-    static void DoneAtTarnel(quint32 seq);
-    static void DoneAtBrimle(quint32 seq);
     BMQ_RecommendPlanInfo_PRO FromApplyEntry(const QStringList &entry, unsigned long id, int type) const;
 
     ZqRoomBaseInfo &m_info;

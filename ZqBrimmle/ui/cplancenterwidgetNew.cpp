@@ -105,13 +105,7 @@ void CPlanCenterAppDlg::InitDialogStyle()
     LoadStyleSheet(QStringLiteral(":/qss/cplaincenterappdlg.qss"));
     SetTitleText(QStringLiteral("应用中心"));
     m_labelTitle->setFixedHeight(16);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setViewMode(QListView::IconMode);
-    m_list->setResizeMode(QListView::Adjust);
-    m_list->setMovement(QListView::Snap);
-    m_list->setDragEnabled(false);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setSpacing(0);
+    CVipRecommendAppWidget::SetupTileList(m_list, 0);
     m_list->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
 }
 

@@ -125,14 +125,8 @@ void CRecommendPlainWidget::BuildForm()
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("listWidget"));
     m_list->setFixedWidth(230);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setViewMode(QListView::IconMode);
-    m_list->setResizeMode(QListView::Adjust);
-    m_list->setMovement(QListView::Snap);
-    m_list->setDragEnabled(false);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CVipRecommendAppWidget::SetupTileList(m_list, 4);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setSpacing(4);
     grid->addWidget(m_list, 0, 0);
 
     m_back = new QWidget(this);

@@ -18,6 +18,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -243,6 +244,17 @@ void CVipRecommendAppWidget::DownLoadFailed()
         m_labProgress->hide();
     if (m_btnAdd)
         m_btnAdd->setEnabled(true);
+}
+
+void CVipRecommendAppWidget::SetupTileList(QListWidget *list, int spacing)
+{
+    list->setFrameShape(QFrame::NoFrame);
+    list->setViewMode(QListView::IconMode);
+    list->setResizeMode(QListView::Adjust);
+    list->setMovement(QListView::Snap);
+    list->setDragEnabled(false);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setSpacing(spacing);
 }
 
 bool CVipRecommendAppWidget::IsDownloadTool(const QString &fileName)

@@ -11,6 +11,7 @@ class CVipRecommendAppBll;
 class FtpFileDownLoad;
 class QHBoxLayout;
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QVBoxLayout;
 
@@ -58,6 +59,8 @@ public:
     void SetProgressVisible(bool visible);
     void DownLoadFinished();
     void DownLoadFailed();
+    /** @brief A list of tiles: no frame, icon view that adjusts and snaps, no dragging, no horizontal bar. */
+    static void SetupTileList(QListWidget *list, int spacing);
     /** @brief Not one of the programs that come with the client, and not empty. */
     static bool IsDownloadTool(const QString &fileName);
 

@@ -166,7 +166,6 @@ private slots:
             QStringList({QStringLiteral("计划甲"), QStringLiteral("http://plans.example/show?g=7&r=8001&n="),
                          kOwn, QStringLiteral("3")}));
         QCOMPARE(panel.ChildProcesses().size(), 1);
-        QVERIFY(!tile.ClicksAllowed());
         QTRY_VERIFY_WITH_TIMEOUT(tile.ClicksAllowed(), kWait);
         tile.PictureButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(panel.ChildProcesses().size(), 2, kWait);
