@@ -169,7 +169,7 @@ void MainWindow::CreateWidgets()
     helpLayout->addWidget(m_helpLink);
     m_labHelp->hide();
 
-    m_recommend = new CRecommendPlainWidget(this);
+    m_recommend = new CRecommendPlainWidget(m_info, m_prompts, this, m_timings.recommend);
     m_magicFace = new CMagicFaceWidget(m_info, m_prompts, this, this);
     m_flash = new CFlashWinVideoWidget(this);
     m_roomChat = new CRoomChatWidget(m_info, m_prompts, this, this);

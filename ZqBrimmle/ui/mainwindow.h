@@ -4,6 +4,7 @@
 #include "cshowpubtalk.h"
 
 #include "core/croomuserbaseinfo.h"
+#include "core/crecommendplainbll.h"
 #include "core/mainwindowbll.h"
 
 #include <QHash>
@@ -42,6 +43,7 @@ struct MainWindowTimings
     int pubTalkRotateMs = 10000; ///< the last notices take turns this often
     int pubTalkDropMs = 500;     ///< the drop-in of the next notice
     MainwindowBllTimings bll;
+    RecommendPlainTimings recommend;
 };
 
 /**
@@ -162,7 +164,8 @@ public:
     void ForwardFlashKey(bool isKeyO);
     void ConnectRoomHost();
     QString GetRecommendAppInfo(int type, int id) const;
-    void GetRecommendPlanMap(QMap<int, QString> &plans) const;
+    /** @brief Every catalogue entry of every kind, by plan id. */
+    void GetRecommendPlanMap(QMap<unsigned long, BMQ_RecommendPlanInfo_PRO> &plans) const;
     void NotifyPlanDlgExit();
 
     /** @brief The system menu as ShowSysMainMenu shows it; the caller owns it. */

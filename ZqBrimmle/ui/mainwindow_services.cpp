@@ -289,7 +289,7 @@ void MainWindow::SetHostVipRecommendUi(int role)
     }
     const bool host = role == kRoleHost;
     const bool manages = host || role == 1 || role == 3 || role == 4;
-    m_recommend->SetHostUi(host);
+    m_recommend->ShowHostSetButton(host);
     m_roomChat->SetManagerSendVisible(manages);
 }
 
@@ -514,19 +514,19 @@ void MainWindow::ConnectRoomHost()
 
 QString MainWindow::GetRecommendAppInfo(int type, int id) const
 {
-    return m_recommend ? m_recommend->GetRecommendText(type, id) : QString();
+    return m_recommend ? m_recommend->GetAppUrl(type, id) : QString();
 }
 
-void MainWindow::GetRecommendPlanMap(QMap<int, QString> &plans) const
+void MainWindow::GetRecommendPlanMap(QMap<unsigned long, BMQ_RecommendPlanInfo_PRO> &plans) const
 {
     if (m_recommend)
-        m_recommend->GetPlanMap(plans);
+        m_recommend->GetAllAppMap(plans);
 }
 
 void MainWindow::NotifyPlanDlgExit()
 {
     if (m_recommend)
-        m_recommend->NotifyPlanDlgExit();
+        m_recommend->StartGetPlanTimer();
 }
 
 } // namespace ZqBrimle

@@ -1,6 +1,7 @@
 #pragma once
 
 class CMagicFaceWidget;
+class CRecommendPlainWidget;
 class CRoomChatWidget;
 class CZqBrimle;
 
@@ -20,6 +21,8 @@ struct UiPointers
     CRoomChatWidget *pRoomChatWidget = nullptr;
     CMagicFaceWidget *pMagicFaceWidget = nullptr;
     CZqBrimle *pZqBrimle = nullptr;
+    /** @brief The plan centre; it registers itself while it lives. */
+    CRecommendPlainWidget *pRecommendPlainWidget = nullptr;
 };
 
 extern UiPointers g_UiPointers;

@@ -186,7 +186,7 @@ private slots:
             {"btnHelp", {1027, 16, 8, 14}},
             {"btnMin", {1042, 0, 29, 45}},
             {"btnClose", {1071, 0, 29, 45}},
-            {"RecommendPlainWidget", {1, 46, 250, 495}},
+            {"CRecommendPlainWidget", {1, 46, 250, 495}},
             {"RoomInfoWidget", {850, 46, 213, 94}},
             {"CRoomManagerTeamWidget", {850, 140, 249, 133}},
             {"hLine", {866, 283, 216, 1}},

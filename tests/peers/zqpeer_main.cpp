@@ -765,6 +765,22 @@ int RunDemo(QCoreApplication &app, const QString &stateDir)
         return 1;
     }
     ServeDemoBrimleRoom(brimle, app);
+    {
+        // The plan centre of the demo room: three plans, the two data pages, a tool and a
+        // VIP list of five.
+        using Entry = TarnelPeer::PlanEntry;
+        const Entry plans[] = {{1, QStringLiteral("双色球冷热计划").toUtf8(), 1, "", "", 0},
+                               {2, QStringLiteral("大乐透追号计划").toUtf8(), 2, "", "", 0},
+                               {4, QStringLiteral("福彩3D定胆计划").toUtf8(), 4, "", "", 0}};
+        const Entry trend{30, QStringLiteral("走势图").toUtf8(), 30, "", "Nolvex", 1};
+        const Entry draws{31, QStringLiteral("开奖数据").toUtf8(), 31, "", "Mervix", 1};
+        const Entry filter{21, QStringLiteral("号码过滤").toUtf8(), 21, "", "Sievo", 2};
+        TarnelPeer::RecommendLists lists;
+        lists.roomId = kDemoRoom;
+        lists.catalogue = {plans[0], plans[1], plans[2], trend, draws, filter};
+        lists.vip = {plans[0], plans[1], draws, filter, plans[2]};
+        roomList.SetRecommendLists(lists);
+    }
     qInfo() << "zqpeer: Brimle room" << kDemoRoom << "on 127.0.0.1: Brimle (UDT)" << brimlePort << "room list"
             << roomListPort;
     // Friend-drag block: a friend moved to another group (20 as the login link carries

@@ -73,6 +73,46 @@ QByteArray TarnelPeer::ListBody(quint32 command)
     return PbWriter().varint(1, 0).bytes(3, QByteArray("list-") + QByteArray::number(command)).data();
 }
 
+QByteArray TarnelPeer::PlanEntryBytes(const PlanEntry &entry)
+{
+    return PbWriter()
+        .varint(1, entry.planId)
+        .bytes(2, entry.planName)
+        .varint(3, entry.pictureId)
+        .bytes(4, entry.pictureMd5)
+        .bytes(5, entry.planUrl)
+        .varint(6, entry.type)
+        .data();
+}
+
+QByteArray TarnelPeer::RecommendListBody(quint32 result, quint32 roomId, const QByteArray &zqid,
+                                         quint32 total, quint32 sent, const QList<PlanEntry> &entries)
+{
+    PbWriter body;
+    body.varint(1, result).varint(2, roomId).bytes(3, zqid).varint(4, total).varint(5, sent);
+    for (const PlanEntry &entry : entries)
+        body.bytes(6, PlanEntryBytes(entry));
+    return body.data();
+}
+
+QList<QByteArray> TarnelPeer::RecommendPages(const RecommendLists &lists, const QList<PlanEntry> &entries,
+                                             const QByteArray &zqid)
+{
+    QList<QByteArray> pages;
+    const int size = lists.pageSize > 0 ? lists.pageSize : qMax(1, entries.size());
+    const quint32 total = quint32(qint64(entries.size()) + lists.totalDelta);
+    int sent = 0;
+    do {
+        const QList<PlanEntry> page = entries.mid(sent, size);
+        QByteArray body = RecommendListBody(lists.result, lists.roomId, zqid, total, quint32(sent), page);
+        if (lists.brokenBody)
+            body = QByteArray("\x0a\xff\xff", 3); // a length that runs past the end
+        pages << body;
+        sent += page.size();
+    } while (sent < entries.size());
+    return pages;
+}
+
 void TarnelPeer::MakeKey(const QByteArray &authBlock, const QByteArray &checkBlock)
 {
     // auth block = rand(7) number(2) SHA-256(phrase||rand)[0..21); check block = SHA-1(key).
@@ -124,8 +164,18 @@ void TarnelPeer::OnFrame(const QByteArray &payload)
             m_link.SendFrame(Head(4176, 0, r.sequence, 0, kHeadSize));
         break;
     case 9:
-    case 16:
     case 17:
+        // The catalogue (9 -> 4105) and the VIP list (17 on the wire -> 4113), in pages when set.
+        if (m_listsSet) {
+            const PbReader ask(r.body);
+            const QList<PlanEntry> &entries = r.command == 9 ? m_lists.catalogue : m_lists.vip;
+            for (const QByteArray &page : RecommendPages(m_lists, entries, ask.text(2)))
+                m_link.SendFrame(Answer(4096 + r.command, r.sequence, page));
+            break;
+        }
+        m_link.SendFrame(Answer(4096 + r.command, r.sequence, ListBody(4096 + r.command)));
+        break;
+    case 16:
     case 18:
     case 19:
         m_link.SendFrame(Answer(4096 + r.command, r.sequence, ListBody(4096 + r.command)));

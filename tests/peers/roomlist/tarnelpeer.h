@@ -39,6 +39,28 @@ public:
         int frameSize = 0;   ///< payload bytes (without the length prefix)
     };
 
+    /** @brief One recommendation as the lists carry it (fields 1 to 6). */
+    struct PlanEntry
+    {
+        quint32 planId = 0;
+        QByteArray planName;
+        quint32 pictureId = 0;
+        QByteArray pictureMd5;
+        QByteArray planUrl;
+        quint32 type = 0;
+    };
+    /** @brief How the peer answers the catalogue (9 -> 4105) and the VIP list (17 -> 4113 on the wire). */
+    struct RecommendLists
+    {
+        quint32 roomId = 0;
+        QList<PlanEntry> catalogue;
+        QList<PlanEntry> vip;
+        int pageSize = 0;      ///< entries per page; 0 sends each list whole
+        quint32 result = 0;    ///< 0, 24 (empty) or any other
+        qint64 totalDelta = 0; ///< added to the true total (an overshooting total)
+        bool brokenBody = false;
+    };
+
     explicit TarnelPeer(const QByteArray &passPhrase, QObject *parent = nullptr);
 
     LoopbackPeer &Link() { return m_link; }
@@ -48,6 +70,12 @@ public:
     void SetConnectResult(quint32 result) { m_connectResult = result; }
     void SetAnswerEchoes(bool on) { m_answerEchoes = on; }
     void SetEncryptAnswers(bool on) { m_encryptAnswers = on; }
+    /** @brief From now on 9 and 17 are answered with these lists, in pages. */
+    void SetRecommendLists(const RecommendLists &lists)
+    {
+        m_lists = lists;
+        m_listsSet = true;
+    }
 
     QList<Request> Requests() const { return m_requests; }
     QList<Request> RequestsOf(quint32 command) const;
@@ -63,6 +91,13 @@ public:
     QByteArray Answer(quint32 command, quint32 sequence, const QByteArray &body) const;
     /** @brief A list answer's body as the peer sends it. */
     static QByteArray ListBody(quint32 command);
+    static QByteArray PlanEntryBytes(const PlanEntry &entry);
+    /** @brief A body of answer 4105 or 4107: result, room, zqid, total, sent, entries. */
+    static QByteArray RecommendListBody(quint32 result, quint32 roomId, const QByteArray &zqid, quint32 total,
+                                        quint32 sent, const QList<PlanEntry> &entries);
+    /** @brief The pages of @p entries under @p lists' page size, result, total and body rules. */
+    static QList<QByteArray> RecommendPages(const RecommendLists &lists, const QList<PlanEntry> &entries,
+                                            const QByteArray &zqid);
 
     QByteArray Encrypt(const QByteArray &plain) const;
     QByteArray Decrypt(const QByteArray &cipher) const;
@@ -82,4 +117,6 @@ private:
     bool m_answerEchoes = true;
     bool m_encryptAnswers = false;
     QList<Request> m_requests;
+    RecommendLists m_lists;
+    bool m_listsSet = false;
 };
