@@ -122,7 +122,7 @@ void CFlashWinVideoWidget::InitBaseUI()
     m_btnSetFlash->move(537, 350);
     m_btnSetFlash->setCursor(Qt::PointingHandCursor);
     m_btnSetBtn->setFixedSize(12, 28);
-    m_btnSetBtn->setIcon(QIcon(QString::fromLatin1(kUnfoldedPicture)));
+    SetArrowPicture(kUnfoldedPicture);
     m_btnSetBtn->setIconSize(QSize(12, 28));
     m_btnSetBtn->move(567, 350);
     m_btnSetBtn->setCursor(Qt::PointingHandCursor);
@@ -149,6 +149,12 @@ void CFlashWinVideoWidget::SetEmptyPicture(const char *path)
 {
     m_emptyPicture = QString::fromLatin1(path);
     m_flashWid->setStyleSheet(QStringLiteral("#FlashWid{border-image:url(%1);}").arg(m_emptyPicture));
+}
+
+void CFlashWinVideoWidget::SetArrowPicture(const char *path)
+{
+    m_arrowPicture = QString::fromLatin1(path);
+    m_btnSetBtn->setIcon(QIcon(m_arrowPicture));
 }
 
 void CFlashWinVideoWidget::SetSetButtonsVisible(bool visible)
@@ -289,12 +295,12 @@ void CFlashWinVideoWidget::SetFlashSetBtn()
     if (!m_btnSetFlash->isHidden()) {
         m_btnSetFlash->hide();
         m_folded = true;
-        m_btnSetBtn->setIcon(QIcon(QString::fromLatin1(kFoldedPicture)));
+        SetArrowPicture(kFoldedPicture);
     } else {
         m_btnSetFlash->show();
         m_btnSetFlash->raise();
         m_folded = false;
-        m_btnSetBtn->setIcon(QIcon(QString::fromLatin1(kUnfoldedPicture)));
+        SetArrowPicture(kUnfoldedPicture);
     }
 }
 

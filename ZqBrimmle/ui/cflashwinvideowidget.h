@@ -65,6 +65,8 @@ public:
     /** @brief The picture the empty state shows. */
     QString EmptyPicture() const { return m_emptyPicture; }
     bool IsFolded() const { return m_folded; }
+    /** @brief The arrow's picture. */
+    QString ArrowPicture() const { return m_arrowPicture; }
 
 public slots:
     void ShowFlashSetDlg();
@@ -86,6 +88,7 @@ private:
     void InitBaseUI();
     void SetEmptyPicture(const char *path);
     void SetSetButtonsVisible(bool visible);
+    void SetArrowPicture(const char *path);
 
     ZqRoomBaseInfo &m_info;
     IPromptRunner &m_prompts;
@@ -101,4 +104,5 @@ private:
     QPushButton *m_btnSetBtn = nullptr;
     bool m_folded = false;
     QString m_emptyPicture;
+    QString m_arrowPicture;
 };
