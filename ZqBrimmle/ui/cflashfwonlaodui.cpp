@@ -53,8 +53,13 @@ CFlashFwonLaodUI::CFlashFwonLaodUI(QWidget *parent) : QWidget(parent)
     m_down = new CFtpFlashDown;
     connect(m_down, &CFtpFlashDown::FileDownFinish, this, &CFlashFwonLaodUI::FileDownFinish);
     connect(m_down, &CFtpFlashDown::FileDownCurSize, this, &CFlashFwonLaodUI::SetBarPosValue);
-    connect(m_down, &CFtpFlashDown::FileDownError, this, &CFlashFwonLaodUI::FileDownErrod,
-            Qt::QueuedConnection);
+    connect(
+        m_down, &CFtpFlashDown::FileDownError, this,
+        [this](FTP_RESULT result) {
+            m_downloadingId = -1;
+            emit FileDownErrod(result);
+        },
+        Qt::QueuedConnection);
     m_ftpReady = m_down->GetFtpSeverInfo() && m_down->LoginFtp();
 }
 
@@ -77,7 +82,12 @@ bool CFlashFwonLaodUI::StartDownLoad(int flashId)
     m_labBar->move(kBarX, kBarY);
     if (!m_down || !m_ftpReady)
         return false;
-    return m_down->SetDownFlashId(flashId);
+    if (m_down->SetDownFlashId(flashId)) {
+        m_downloadingId = flashId;
+        return true;
+    }
+    // Refused while a fetch runs: the same package's fetch ends for this request too.
+    return m_downloadingId == flashId;
 }
 
 void CFlashFwonLaodUI::SetBarPosValue(int percent)
@@ -90,6 +100,7 @@ void CFlashFwonLaodUI::SetBarPosValue(int percent)
 
 void CFlashFwonLaodUI::FileDownFinish()
 {
+    m_downloadingId = -1;
     m_labBackground->hide();
     emit FileDownLoadFinished();
 }

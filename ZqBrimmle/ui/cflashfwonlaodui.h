@@ -56,4 +56,5 @@ private:
     QLabel *m_labBar = nullptr;
     CFtpFlashDown *m_down = nullptr; // owned; deleted later, after its queued reports
     bool m_ftpReady = false;
+    int m_downloadingId = -1; // the package whose fetch was started and has not ended
 };

@@ -337,6 +337,21 @@ private slots:
         QVERIFY(room.Command().endsWith("\"LotteryId\":100,\"MediaId\":1}}"));
     }
 
+    void choiceRepeatedDuringItsDownloadKeepsTheOverlay()
+    {
+        // The room's notice of the host's own choice arrives while that choice downloads.
+        Room room(0, Ftp::Serving, [](Room &r) { r.Package(1, false); });
+        room.panel->LoadRoomFlash(100, 1);
+        QVERIFY(!room.panel->Overlay()->isHidden());
+        CapturedLog::Scope log;
+        room.panel->LoadRoomFlash(100, 1);
+        QVERIFY(!log.Contains("Flash down load is fail"));
+        QVERIFY(!room.panel->Overlay()->isHidden());
+        QVERIFY(!room.Shown("FlashWid"));
+        QTRY_VERIFY_WITH_TIMEOUT(room.Playing(), kWaitMs);
+        QVERIFY(room.panel->Overlay()->isHidden());
+    }
+
     void failedLogInPlaysTheFallback()
     {
         Room room(1, Ftp::Refusing, [](Room &r) { r.Package(1, false); });
