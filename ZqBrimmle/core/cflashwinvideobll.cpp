@@ -60,6 +60,7 @@ void CFlashWinVideoBll::HandelRoomFlashResp(const QByteArray &message)
         m_view->ShowNoFlashUI();
         return;
     }
+    qInfo().noquote() << "Room Flash: lottery" << answer.lotteryid() << "Flash" << answer.flashid();
     SetFlashId(int(answer.flashid()), int(answer.lotteryid()));
     m_view->InitLoadNativeFlash();
 }

@@ -123,14 +123,14 @@ void TarnelPeer::OnFrame(const QByteArray &payload)
         if (m_answerEchoes)
             m_link.SendFrame(Head(4176, 0, r.sequence, 0, kHeadSize));
         break;
-    case 12:
-    case 13: {
-        // Both bodies: 1 room, 2 user id; request 12 adds 3 lottery id, 4 Flash id.
+    case kSetFlashCommand:
+    case kGetFlashCommand: {
+        // Both bodies: 1 room, 2 user id; the choice (client's 12) adds 3 lottery id, 4 Flash id.
         if (m_flashSilent)
             break;
         const PbReader request(r.body);
         QByteArray body;
-        if (r.command == 12) {
+        if (r.command == kSetFlashCommand) {
             if (m_flashSetResult == 0) {
                 m_lotteryId = quint32(request.number(3));
                 m_flashId = quint32(request.number(4));
@@ -157,8 +157,6 @@ void TarnelPeer::OnFrame(const QByteArray &payload)
     case 9:
     case 16:
     case 17:
-    case 18:
-    case 19:
         m_link.SendFrame(Answer(4096 + r.command, r.sequence, ListBody(4096 + r.command)));
         break;
     default:

@@ -13,10 +13,10 @@
  * own little-endian writer and reader, and the protocol-buffer bodies with the
  * peers' own wire writer; it includes none of the client's headers. It
  * answers the connect (1 -> 4097, result settable), echoes (80 -> 4176, empty
- * body) and the list requests (9 -> 4105, 16 -> 4112, 17 -> 4113, 18 -> 4114,
- * 19 -> 4115) under the client's sequence number, and the room's Flash choice
- * (13 -> 4109 with the stored pair; 12 -> 4108, which stores the pair asked for
- * when its result is 0). The connect request's two
+ * body) and the list requests (9 -> 4105, 16 -> 4112, 17 -> 4113) under the
+ * client's sequence number, and the room's Flash choice (wire 19 -> 4115, the
+ * client's 13 -> 4109, with the stored pair; wire 18 -> 4114, the client's
+ * 12 -> 4108, which stores the pair asked for when its result is 0). The connect request's two
  * proving blocks make the body key as the authentication server makes it;
  * enciphered request bodies are read with it, and answers are enciphered when
  * asked to. The LoopbackPeer underneath splits, joins, sends bad lengths,
@@ -40,6 +40,10 @@ public:
         QByteArray body;     ///< deciphered when the flag was set, cut to bodyLength
         int frameSize = 0;   ///< payload bytes (without the length prefix)
     };
+
+    /** @brief Wire commands of the Flash choice requests (the client's 12 and 13). */
+    static constexpr quint32 kSetFlashCommand = 18;
+    static constexpr quint32 kGetFlashCommand = 19;
 
     explicit TarnelPeer(const QByteArray &passPhrase, QObject *parent = nullptr);
 
