@@ -54,8 +54,8 @@ DEMO_FLASH = [
 # site holds one copy of each path); package 3 is larger, so that its download
 # can be watched.
 DEMO_FLASH3 = [
-    ("resource/flash3/intro.swf", 2 * 1024 * 1024, 5),
-    ("resource/flash3/tiger.swf", 1024 * 1024, 9),
+    ("resource/flash3/intro.swf", 6 * 1024 * 1024, 5),
+    ("resource/flash3/tiger.swf", 2 * 1024 * 1024, 9),
 ]
 DEMO_PLAYER = "resource/player.swf"
 DEMO_FRAME = "resource/player.png"
