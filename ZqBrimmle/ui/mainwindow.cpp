@@ -171,7 +171,7 @@ void MainWindow::CreateWidgets()
 
     m_recommend = new CRecommendPlainWidget(m_info, m_prompts, this, m_timings.recommend);
     m_magicFace = new CMagicFaceWidget(m_info, m_prompts, this, this);
-    m_flash = new CFlashWinVideoWidget(this);
+    m_flash = new CFlashWinVideoWidget(m_info, m_prompts, this, this);
     m_roomChat = new CRoomChatWidget(m_info, m_prompts, this, this);
     m_roomInfo = new CRoomInfoWidget(m_info, m_prompts, this, this);
     m_managerTeam = new CRoomManagerTeamWidget(m_info, m_prompts, this, this);

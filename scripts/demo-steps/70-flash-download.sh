@@ -2,9 +2,10 @@
 # ZqBrimle's Flash panel fetches a package: the test driver ftpfetch checks it
 # against "Flash1.xml" beside ZqBrimle, finds it incomplete (resource/ is
 # emptied first), fetches it with CFtpFlashDown and prints the rising
-# percentages and "complete". The step then reads resource/ itself: the three
-# files must carry the manifest's digests, and the server must have been
-# asked for each. No window, so no picture.
+# percentages and "complete". The step then reads resource/ itself: the five
+# files (three of the package, the player and its still frame) must carry the
+# manifest's digests, and the server must have been asked for each (the room
+# window's own fetches before the step do not count). No window, so no picture.
 program_dir=$(dirname "$client")
 fetch="$build/tests/ZqBrimmle/ftpfetch"
 [ -x "$fetch" ] || { echo "flash download: no $fetch" >&2; exit 1; }
@@ -14,6 +15,7 @@ if ! wait_for 30 test -s "$run_dir/ftppeer.port"; then
   exit 1
 fi
 rm -rf "$program_dir/resource"
+retr_before=$(log_count "$run_dir/ftppeer-retr.log" "RETR /update/resource/")
 fetch_out="$run_dir/ftpfetch.out"
 if ! timeout 150 "$fetch" "$program_dir" 1 >"$fetch_out" 2>"$run_dir/ftpfetch.log"; then
   cat "$fetch_out" "$run_dir/ftpfetch.log" >&2
@@ -49,16 +51,16 @@ for entry in entries:
         digest = "missing"
     if digest != entry.get("checksum"):
         bad.append("%s: %s" % (entry.get("path"), digest))
-if len(entries) != 3 or bad:
+if len(entries) != 5 or bad:
     print("resource/ differs from Flash1.xml (%d entries): %s" % (len(entries), "; ".join(bad)), file=sys.stderr)
     sys.exit(1)
 PY
   echo "flash download: resource/ does not hold package 1 as its manifest lists it" >&2
   exit 1
 fi
-[ "$(log_count "$run_dir/ftppeer-retr.log" "RETR /update/resource/flash1/")" -eq 3 ] || {
+[ "$(($(log_count "$run_dir/ftppeer-retr.log" "RETR /update/resource/") - ${retr_before:-0}))" -eq 5 ] || {
   cat "$run_dir/ftppeer-retr.log" >&2
-  echo "flash download: the server was not asked for the three files once each" >&2
+  echo "flash download: the server was not asked for the five files once each" >&2
   exit 1
 }
 echo "run: Flash package 1 fetched from the update server: ${percents[*]} (percent), complete"

@@ -1,6 +1,6 @@
+#include "ui/cflashwinvideowidget.h"
 #include "ui/czqbrimle.h"
 #include "ui/ipromptrunner.h"
-#include "ui/cflashwinvideowidget.h"
 #include "ui/cmylabeltype.h"
 #include "ui/cmylistwidgetitem.h"
 #include "ui/croominfowidget.h"
@@ -8,6 +8,7 @@
 #include "ui/mainwindow.h"
 #include "ui/uipointers.h"
 
+#include "core/cflashwinvideobll.h"
 #include "core/czqbrimlebll.h"
 #include "core/zqroombaseinfo.h"
 
@@ -180,12 +181,18 @@ private slots:
             QKeyEvent event(QEvent::KeyPress, key, modifiers);
             QApplication::sendEvent(&window, &event);
         };
+        auto logging = [&window] {
+            return window.GetMainWindow()->FlashVideo()->GetBll()->GetFlashInfo().LogEnabled;
+        };
         press(Qt::Key_O, Qt::AltModifier);
+        QVERIFY(logging());
         press(Qt::Key_P, Qt::AltModifier);
+        QVERIFY(!logging());
         press(Qt::Key_O, Qt::AltModifier | Qt::ControlModifier);
+        QVERIFY(!logging());
+        press(Qt::Key_O, Qt::AltModifier);
         press(Qt::Key_O, Qt::NoModifier);
-        QCOMPARE(window.GetMainWindow()->FlashVideo()->Calls(),
-                 (QStringList{"SetFlashLogEnabled true", "SetFlashLogEnabled false"}));
+        QVERIFY(logging());
     }
 
     void minimiseAndRestore()

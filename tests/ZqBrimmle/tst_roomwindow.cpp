@@ -789,9 +789,12 @@ private slots:
         Room room;
         room.window->SetOwnRole(ownRole);
         QCOMPARE(room.window->RoomChat()->ManagerSendVisible(), managerSend);
+        // The video panel's set buttons follow the own role, which another's change leaves.
+        room.window->FlashVideo()->PlayCurFlash();
         room.window->UpdateUserRoleUI(QStringLiteral("777"), ownRole == 2 ? 1 : 2);
         QCOMPARE(room.window->RoomChat()->ManagerSendVisible(), managerSend);
-        QCOMPARE(room.window->FlashVideo()->Calls().last(), QStringLiteral("RefreshCurFlash"));
+        QCOMPARE(room.window->FlashVideo()->findChild<QPushButton *>("pBtnSetFlash")->isHidden(),
+                 !managerSend);
     }
 
     void removedMemberLeavesEveryPanel()

@@ -8,6 +8,7 @@
 #include "ui/cshowpubtalk.h"
 #include "ui/czqbrimle.h"
 #include "ui/ipromptrunner.h"
+#include "ui/cflashwinvideowidget.h"
 #include "ui/mainwindow.h"
 
 #include "core/cbuildmsgtosever.h"
@@ -152,7 +153,8 @@ private slots:
         // The contact label of the video panel opens ZqClient's chat with the host.
         m_info.SetHostZqId(kHost);
         QTRY_VERIFY_WITH_TIMEOUT(m_receiver->PeerWindow() != 0, 20000);
-        w->ConnectRoomHost();
+        QTest::mousePress(w->FlashVideo()->findChild<QWidget *>(QStringLiteral("labCallHost")),
+                          Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(m_client.calls.contains("OpenChatFromBrimle|" + kOwn + "|" + kHost), 10000);
     }
 

@@ -781,6 +781,8 @@ int RunDemo(QCoreApplication &app, const QString &stateDir)
         lists.vip = {plans[0], plans[1], draws, filter, plans[2]};
         roomList.SetRecommendLists(lists);
     }
+    // The demo room's draw video: lottery 100 with Flash package 1 until the host chooses another.
+    roomList.SetFlashInfo(0, 100, 1);
     qInfo() << "zqpeer: Brimle room" << kDemoRoom << "on 127.0.0.1: Brimle (UDT)" << brimlePort << "room list"
             << roomListPort;
     // Friend-drag block: a friend moved to another group (20 as the login link carries

@@ -680,6 +680,15 @@ bool UdtRoomPeer::AnswerRoomChat(int socket, const Received &msg)
                                    quint32(request.number(4)), request.text(5), sendTime, ++m_chatVersion)));
         return true;
     }
+    if (msg.type == kFlashSetCommand) {
+        // 1 room, 2 user id, 3 lottery id, 4 Flash id: the same record goes to every member of the room.
+        const quint32 roomId = quint32(request.number(1));
+        SendOn(socket,
+               BrimleFrame(4096 + kFlashSetCommand, msg.sequence, CommonAnswer(0, roomId, request.text(2))));
+        if (request.ok())
+            SendToRoom(roomId, -1, BrimleFrame(kFlashNotice, 0, msg.body));
+        return true;
+    }
     if (msg.type == kPictureDoneCommand) {
         // 1 room, 2 uploader, 3 MD5 text, 4 file name: the same fields go to the room's other members.
         const quint32 roomId = quint32(request.number(1));

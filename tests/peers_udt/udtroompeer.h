@@ -186,6 +186,9 @@ public:
     // so 4156 and 4170 are 4109 and 4123); notices 65596 and 65597 as 65549 and 65550.
     static constexpr quint32 kChatCommand = 13;
     static constexpr quint32 kPictureDoneCommand = 14;
+    // The host's Flash choice (request 53 -> 4149) goes to the whole room as notice 65589.
+    static constexpr quint32 kFlashSetCommand = 53;
+    static constexpr quint32 kFlashNotice = 65589;
     static constexpr quint32 kOfflineChatCommand = 27;
     static constexpr quint32 kChatNotice = 65549;
     static constexpr quint32 kPictureNotice = 65550;

@@ -49,6 +49,18 @@ DEMO_FLASH = [
     ("resource/flash1/画面/片头.swf", 384 * 1024, 7),
     ("resource/flash1/poster.jpg", 256 * 1024, 11),
 ]
+# The draw video's player, under the name scripts/run gives "FLASHINFO/Name",
+# with its still frame beside it, is the same file in every Flash package (the
+# site holds one copy of each path); package 3 is larger, so that its download
+# can be watched.
+DEMO_FLASH3 = [
+    ("resource/flash3/intro.swf", 6 * 1024 * 1024, 5),
+    ("resource/flash3/tiger.swf", 2 * 1024 * 1024, 9),
+]
+DEMO_PLAYER = "resource/player.swf"
+DEMO_FRAME = "resource/player.png"
+# The still frame's background and ball colour.
+DEMO_FRAME_COLOURS = ((0x12, 0x3f, 0x7a), (0xff, 0xc8, 0x2e))
 DEMO_APPS = [
     ("release", 101, "ApplyTool/plan/PlanTool.zip", 96 * 1024, 13),
     ("lottery", 102, "ApplyTool/data/DataTool.zip", 64 * 1024, 17),
@@ -59,6 +71,33 @@ DEMO_TIME = "2026-12-01 08:00:00"
 def demo_bytes(size, seed):
     pattern = bytes((i * seed + seed) & 0xFF for i in range(256))
     return (pattern * (size // 256 + 1))[:size]
+
+
+def still_frame():
+    """A 563 x 370 PNG: a row of five draw balls."""
+    import struct
+    import zlib
+    width, height = 563, 370
+    background, ball = DEMO_FRAME_COLOURS
+    rows = []
+    for y in range(height):
+        row = bytearray(b"\x00")
+        for x in range(width):
+            inside = False
+            for k in range(5):
+                cx, cy = 101 + k * 90, 185
+                if (x - cx) ** 2 + (y - cy) ** 2 < 34 ** 2:
+                    inside = True
+                    break
+            row += bytes(ball if inside else background)
+        rows.append(bytes(row))
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b""))
 
 
 def put(root, relative, data):
@@ -79,13 +118,18 @@ def write_list(path, text):
 def make_demo_site(root, lists):
     from xml.sax.saxutils import quoteattr
 
-    entries = []
-    for relative, size, seed in DEMO_FLASH:
-        digest = put(root, relative, demo_bytes(size, seed))
-        entries.append('  <file path=%s checksum="%s" size="%d" time="%s" version="1"/>\n'
-                       % (quoteattr(relative), digest, size, DEMO_TIME))
-    write_list(os.path.join(lists, "Flash1.xml"),
-               '<?xml version="1.0" encoding="UTF-8"?>\n<list>\n' + "".join(entries) + "</list>\n")
+    frame = still_frame()
+    for package, files in ((1, DEMO_FLASH), (3, DEMO_FLASH3)):
+        contents = [(relative, demo_bytes(size, seed)) for relative, size, seed in files]
+        contents.append((DEMO_PLAYER, demo_bytes(32 * 1024, 19)))
+        contents.append((DEMO_FRAME, frame))
+        entries = []
+        for relative, data in contents:
+            digest = put(root, relative, data)
+            entries.append('  <file path=%s checksum="%s" size="%d" time="%s" version="1"/>\n'
+                           % (quoteattr(relative), digest, len(data), DEMO_TIME))
+        write_list(os.path.join(lists, "Flash%d.xml" % package),
+                   '<?xml version="1.0" encoding="UTF-8"?>\n<list>\n' + "".join(entries) + "</list>\n")
     groups = []
     for group, file_id, relative, size, seed in DEMO_APPS:
         digest = put(root, relative, demo_bytes(size, seed))

@@ -163,6 +163,37 @@ void TarnelPeer::OnFrame(const QByteArray &payload)
         if (m_answerEchoes)
             m_link.SendFrame(Head(4176, 0, r.sequence, 0, kHeadSize));
         break;
+    case kSetFlashCommand:
+    case kGetFlashCommand: {
+        // Both bodies: 1 room, 2 user id; the choice (client's 12) adds 3 lottery id, 4 Flash id.
+        if (m_flashSilent)
+            break;
+        const PbReader request(r.body);
+        QByteArray body;
+        if (r.command == kSetFlashCommand) {
+            if (m_flashSetResult == 0) {
+                m_lotteryId = quint32(request.number(3));
+                m_flashId = quint32(request.number(4));
+            }
+            body = PbWriter()
+                       .varint(1, m_flashSetResult)
+                       .varint(2, request.number(1))
+                       .bytes(3, request.text(2))
+                       .data();
+        } else {
+            body = PbWriter()
+                       .varint(1, m_flashResult)
+                       .varint(2, request.number(1))
+                       .bytes(3, request.text(2))
+                       .varint(4, m_lotteryId)
+                       .varint(5, m_flashId)
+                       .data();
+        }
+        if (m_breakFlash)
+            body = QByteArray("\x08", 1);
+        m_link.SendFrame(Answer(4096 + r.command, r.sequence, body));
+        break;
+    }
     case 9:
     case 17:
         // The catalogue (9 -> 4105) and the VIP list (17 on the wire -> 4113), in pages when set.
@@ -176,8 +207,6 @@ void TarnelPeer::OnFrame(const QByteArray &payload)
         m_link.SendFrame(Answer(4096 + r.command, r.sequence, ListBody(4096 + r.command)));
         break;
     case 16:
-    case 18:
-    case 19:
         m_link.SendFrame(Answer(4096 + r.command, r.sequence, ListBody(4096 + r.command)));
         break;
     default:

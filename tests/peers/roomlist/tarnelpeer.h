@@ -13,8 +13,10 @@
  * own little-endian writer and reader, and the protocol-buffer bodies with the
  * peers' own wire writer; it includes none of the client's headers. It
  * answers the connect (1 -> 4097, result settable), echoes (80 -> 4176, empty
- * body) and the list requests (9 -> 4105, 16 -> 4112, 17 -> 4113, 18 -> 4114,
- * 19 -> 4115) under the client's sequence number. The connect request's two
+ * body) and the list requests (9 -> 4105, 16 -> 4112, 17 -> 4113) under the
+ * client's sequence number, and the room's Flash choice (wire 19 -> 4115, the
+ * client's 13 -> 4109, with the stored pair; wire 18 -> 4114, the client's
+ * 12 -> 4108, which stores the pair asked for when its result is 0). The connect request's two
  * proving blocks make the body key as the authentication server makes it;
  * enciphered request bodies are read with it, and answers are enciphered when
  * asked to. The LoopbackPeer underneath splits, joins, sends bad lengths,
@@ -60,6 +62,9 @@ public:
         qint64 totalDelta = 0; ///< added to the true total (an overshooting total)
         bool brokenBody = false;
     };
+    /** @brief Wire commands of the Flash choice requests (the client's 12 and 13). */
+    static constexpr quint32 kSetFlashCommand = 18;
+    static constexpr quint32 kGetFlashCommand = 19;
 
     explicit TarnelPeer(const QByteArray &passPhrase, QObject *parent = nullptr);
 
@@ -76,6 +81,19 @@ public:
         m_lists = lists;
         m_listsSet = true;
     }
+    /** @brief The Flash choice answer 4109 gives: result, lottery id, Flash id. */
+    void SetFlashInfo(quint32 result, quint32 lotteryId, quint32 flashId)
+    {
+        m_flashResult = result;
+        m_lotteryId = lotteryId;
+        m_flashId = flashId;
+    }
+    /** @brief The result answer 4108 gives to a choice. */
+    void SetFlashSetResult(quint32 result) { m_flashSetResult = result; }
+    /** @brief Answers 4108 and 4109 cut to a broken body. */
+    void SetBreakFlashBodies(bool on) { m_breakFlash = on; }
+    /** @brief Requests 12 and 13 get no answer. */
+    void SetFlashSilent(bool on) { m_flashSilent = on; }
 
     QList<Request> Requests() const { return m_requests; }
     QList<Request> RequestsOf(quint32 command) const;
@@ -116,6 +134,12 @@ private:
     quint32 m_connectResult = 0;
     bool m_answerEchoes = true;
     bool m_encryptAnswers = false;
+    quint32 m_flashResult = 0;
+    quint32 m_lotteryId = 0;
+    quint32 m_flashId = 0;
+    quint32 m_flashSetResult = 0;
+    bool m_breakFlash = false;
+    bool m_flashSilent = false;
     QList<Request> m_requests;
     RecommendLists m_lists;
     bool m_listsSet = false;
