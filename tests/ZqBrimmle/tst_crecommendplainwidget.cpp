@@ -119,10 +119,13 @@ struct Room
         lists.result = result;
         Answer(11, TarnelPeer::RecommendPages(lists, entries, kOwn.toUtf8()));
     }
+    quint32 m_noticeSeq = 0x7000;
     void Notice(quint32 msgType, quint32 room = kRoom)
     {
         const QByteArray body = PbWriter().varint(1, msgType).varint(2, room).bytes(3, "777").data();
-        brimle->Deliver(0, RoomAnswer(kNotice, 0, body));
+        // Each push has a sequence number of its own, as the server numbers them.
+        const quint32 seq = ++m_noticeSeq;
+        brimle->Deliver(seq, RoomAnswer(kNotice, seq, body));
         Settle();
     }
     void Settle()
@@ -331,11 +334,11 @@ private slots:
     {
         Room room;
         room.Notice(0);
-        QCOMPARE(room.Requests(room.tarnel, 11).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(room.Requests(room.tarnel, 11).size(), 1, kWait);
         QCOMPARE(room.Requests(room.tarnel, 9).size(), 0);
         room.Notice(1);
+        QTRY_COMPARE_WITH_TIMEOUT(room.Requests(room.tarnel, 9).size(), 1, kWait);
         QCOMPARE(room.Requests(room.tarnel, 11).size(), 1);
-        QCOMPARE(room.Requests(room.tarnel, 9).size(), 1);
         QCOMPARE(room.Requests(room.tarnel, 9).last().Body(),
                  PbWriter().varint(1, kRoom).bytes(2, kOwn.toUtf8()).data());
         room.Notice(1, kRoom + 1);

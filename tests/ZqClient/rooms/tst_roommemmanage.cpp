@@ -96,7 +96,7 @@ public:
     using RoomMemManage::RoomMemManage;
     QStringList shown;
     _st_RoomInfo appliedRoom;
-    QList<int> appliedMap;
+    QList<int> recommendedRooms; ///< the wizard's recommended rooms by id
     int applications = 0;
     void ShowUserInfo(QListWidgetItem *item) override { shown << item->data(257).toString(); }
 
@@ -105,7 +105,9 @@ protected:
     {
         ++applications;
         appliedRoom = dialog->Room();
-        appliedMap = dialog->RecommendRooms().keys();
+        recommendedRooms.clear();
+        for (const _st_RoomInfo &room : dialog->RecommendRooms())
+            recommendedRooms << room.nRoomId;
     }
 };
 
@@ -486,7 +488,9 @@ private slots:
         _st_RoomInfo info;
         info.nRoomId = kRoom;
         info.nJoinRule = 1;
-        QMap<int, _st_RoomInfo> rooms{{kRoom, info}, {kRoom + 1, info}};
+        _st_RoomInfo other = info;
+        other.nRoomId = kRoom + 1;
+        QMap<int, _st_RoomInfo> rooms{{kRoom, info}, {kRoom + 1, other}};
         m->SetRoomInfo(info, rooms);
         m->SetUserRole(2, 2);
         m->SendApplyJionMsg();
@@ -496,7 +500,8 @@ private slots:
         m->SendApplyJionMsg();
         QCOMPARE(m->applications, 1);
         QCOMPARE(m->appliedRoom.nRoomId, kRoom);
-        QCOMPARE(m->appliedMap, (QList<int>{kRoom, kRoom + 1}));
+        // The wizard recommends the other rooms, not the one applied to.
+        QCOMPARE(m->recommendedRooms, QList<int>{kRoom + 1});
         QCOMPARE(notices.Texts().size(), 1);
     }
 
