@@ -13,6 +13,15 @@ window_gone 5 "$main" || { echo "47-hotkeys: the main window did not go" >&2; ex
 # The focus goes to the desktop, away from every window of the client.
 xdotool mousemove --sync 5 5
 xdotool key ctrl+shift+x
+# The key takes a waiting message first (the demo room's pushed lines): its
+# chat window opens instead. Once that is closed, the next press brings the
+# main window back.
+for _ in 1 2 3; do
+  wait_for 5 window_visible "$main" && break
+  close_strays || true
+  xdotool mousemove --sync 5 5
+  xdotool key ctrl+shift+x
+done
 wait_for 10 window_visible "$main" || { echo "47-hotkeys: Ctrl+Shift+X did not bring the main window back" >&2; exit 1; }
 quiet_for 8 || exit 1
 settled "$(window_area "$main")" || exit 1
