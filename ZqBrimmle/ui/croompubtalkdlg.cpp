@@ -1,6 +1,7 @@
 #include "croompubtalkdlg.h"
 
 #include "mainwindow.h"
+#include "toolformbar.h"
 
 #include "core/brimlemsghandle.h"
 #include "core/zqroombaseinfo.h"
@@ -16,10 +17,7 @@ namespace {
 
 const QColor kBlue(QStringLiteral("#2e81c1"));
 
-QSpacerItem *Expanding()
-{
-    return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
-}
+using ToolFormBar::Expanding;
 
 } // namespace
 
@@ -59,24 +57,8 @@ void CRoomPubTalkDlg::SetupForm()
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    auto *top = new QWidget(this);
-    top->setObjectName(QStringLiteral("HlayoutTopWid"));
-    top->setAttribute(Qt::WA_StyledBackground);
-    top->setFixedHeight(38);
-    top->setContentsMargins(15, 0, 0, 0);
-    auto *topLayout = new QHBoxLayout(top);
-    topLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    topLayout->setSpacing(0);
-    topLayout->setContentsMargins(0, 0, 0, 0);
-    auto *title = new QLabel(QStringLiteral("群公告"), top);
-    title->setObjectName(QStringLiteral("labTitleForPubtalk"));
-    topLayout->addWidget(title);
-    topLayout->addItem(Expanding());
-    m_exit = new QPushButton(top);
-    m_exit->setObjectName(QStringLiteral("btnExit"));
-    m_exit->setFixedSize(35, 38);
-    topLayout->addWidget(m_exit);
-    layout->addWidget(top);
+    m_exit = ToolFormBar::AddTitleBar(*this, *layout, QStringLiteral("群公告"),
+                                      QStringLiteral("labTitleForPubtalk"));
 
     auto *middle = new QWidget(this);
     middle->setObjectName(QStringLiteral("VLayoutMiddleWid"));

@@ -1,6 +1,7 @@
 #include "ctipsairingdlg.h"
 
 #include "mainwindow.h"
+#include "toolformbar.h"
 
 #include "core/brimlemsghandle.h"
 
@@ -18,10 +19,7 @@ namespace {
 const QColor kEdge(QStringLiteral("#2e81c1"));
 const QColor kFill(QStringLiteral("#f4f4f4"));
 
-QSpacerItem *Expanding()
-{
-    return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
-}
+using ToolFormBar::Expanding;
 
 } // namespace
 
@@ -69,24 +67,8 @@ void CTipsAiringDlg::SetupForm()
     layout->setSpacing(1);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    auto *top = new QWidget(this);
-    top->setObjectName(QStringLiteral("HlayoutTopWid"));
-    top->setAttribute(Qt::WA_StyledBackground);
-    top->setFixedHeight(38);
-    top->setContentsMargins(15, 0, 0, 0);
-    auto *topLayout = new QHBoxLayout(top);
-    topLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    topLayout->setSpacing(0);
-    topLayout->setContentsMargins(0, 0, 0, 0);
-    auto *title = new QLabel(QStringLiteral("Tips广播"), top);
-    title->setObjectName(QStringLiteral("labTitleForTips"));
-    topLayout->addWidget(title);
-    topLayout->addItem(Expanding());
-    m_exit = new QPushButton(top);
-    m_exit->setObjectName(QStringLiteral("btnExit"));
-    m_exit->setFixedSize(35, 38);
-    topLayout->addWidget(m_exit);
-    layout->addWidget(top);
+    m_exit = ToolFormBar::AddTitleBar(*this, *layout, QStringLiteral("Tips广播"),
+                                      QStringLiteral("labTitleForTips"));
 
     auto *colour = new QLabel(this);
     colour->setObjectName(QStringLiteral("labColor"));
