@@ -13,6 +13,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include <atomic>
 #include <cstdio>
 #include <vector>
 
@@ -273,38 +274,52 @@ bool CSendFile::Connect2B(const _PEERUSERINFO &peer)
 
 int CSendFile::CreateUDTSocket()
 {
-    const quint16 port = GetFreeLocalPort();
-    if (port == 65535) {
+    const quint16 probed = GetFreeLocalPort();
+    if (probed == 65535) {
         std::fputs("illegal port number or port is busy.\n", stdout);
         return -1;
     }
-    const int sock = UdtCall::socket(AF_INET, SOCK_STREAM, 0);
-    if (sock == UDT::INVALID_SOCK)
-        return -1;
-    bool rendezvous = false;
-    int mss = CRecvFile::kUdtMss;
-    UdtCall::setsockopt(sock, 0, UDT_RENDEZVOUS, &rendezvous, sizeof rendezvous);
-    UdtCall::setsockopt(sock, 0, UDT_MSS, &mss, sizeof mss);
-    if (!m_endpoint->WakeOnArrivals(sock)) { // the endpoint's receive thread reads it
-        m_endpoint->ReleaseSocket(sock);
-        return -1;
-    }
-    sockaddr_in addr;
-    std::memset(&addr, 0, sizeof addr);
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_ANY);
-    addr.sin_port = htons(port);
-    if (UdtCall::bind(sock, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == UDT::ERROR) {
+    // The probe finds a free TCP port; the UDP port of the same number may be
+    // held by another program, so a failed bind takes a port the system picks.
+    const quint16 ports[] = {probed, 0};
+    for (const quint16 port : ports) {
+        const int sock = UdtCall::socket(AF_INET, SOCK_STREAM, 0);
+        if (sock == UDT::INVALID_SOCK)
+            return -1;
+        bool rendezvous = false;
+        int mss = CRecvFile::kUdtMss;
+        UdtCall::setsockopt(sock, 0, UDT_RENDEZVOUS, &rendezvous, sizeof rendezvous);
+        UdtCall::setsockopt(sock, 0, UDT_MSS, &mss, sizeof mss);
+        if (!m_endpoint->WakeOnArrivals(sock)) { // the endpoint's receive thread reads it
+            m_endpoint->ReleaseSocket(sock);
+            return -1;
+        }
+        sockaddr_in addr;
+        std::memset(&addr, 0, sizeof addr);
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_ANY);
+        addr.sin_port = htons(port);
+        if (UdtCall::bind(sock, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != UDT::ERROR)
+            return sock;
         std::fprintf(stdout, "bind: %s\n", UdtCall::getlasterror_message());
         m_endpoint->ReleaseSocket(sock);
-        return -1;
     }
-    return sock;
+    return -1;
+}
+
+namespace {
+std::atomic<quint16 (*)()> g_portProbe{nullptr};
 }
 
 quint16 CSendFile::GetFreeLocalPort()
 {
-    return CUdtLinkIntf::GetFreeLocalPort();
+    const auto probe = g_portProbe.load();
+    return probe ? probe() : CUdtLinkIntf::GetFreeLocalPort();
+}
+
+void CSendFile::SetPortProbe(quint16 (*probe)())
+{
+    g_portProbe.store(probe);
 }
 
 bool CSendFile::TakeReverseLink(int sock)

@@ -63,6 +63,8 @@ public:
     bool Connect2B(const _PEERUSERINFO &peer);
     int CreateUDTSocket();
     static quint16 GetFreeLocalPort();
+    /** @brief Test seam: the probe GetFreeLocalPort() asks (null restores the system's). */
+    static void SetPortProbe(quint16 (*probe)());
 
 protected:
     /** @brief Reads the file and sends it. */

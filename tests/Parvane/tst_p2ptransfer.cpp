@@ -117,6 +117,7 @@ private slots:
     void serverAddressGivenLateIsUsedAtOnce();
     void directTransfer_data();
     void directTransfer();
+    void lanLinkLeavesFromAnotherPortWhenTheProbedOneIsHeld();
     void emptyAndUnreadableFilesEndFailed();
     void publicPathWhenLanIsHidden();
     void reversePathUsesTheSocketItBrought();
@@ -274,6 +275,29 @@ void TestP2PTransfer::directTransfer()
     QFile got(m_root->path() + QStringLiteral("/B/") + folder + QStringLiteral("/data.bin"));
     QVERIFY2(got.open(QIODevice::ReadOnly), qPrintable(got.fileName()));
     QCOMPARE(got.readAll(), bytes);
+}
+
+// The free-port probe looks at TCP; the sender binds UDP. When another program
+// holds the UDP port of that number, the direct link still leaves, from a port
+// the system picks.
+quint16 g_heldPort = 0;
+
+void TestP2PTransfer::lanLinkLeavesFromAnotherPortWhenTheProbedOneIsHeld()
+{
+    QUdpSocket holder;
+    QVERIFY(holder.bind(QHostAddress(QHostAddress::AnyIPv4), quint16(0)));
+    g_heldPort = holder.localPort();
+    CSendFile::SetPortProbe([] { return g_heldPort; });
+    struct Restore
+    {
+        ~Restore() { CSendFile::SetPortProbe(nullptr); }
+    } restore;
+    StartPair();
+    const QByteArray bytes = Pattern(100);
+    const QString path = WriteFile(QStringLiteral("data.bin"), bytes);
+    CSendFile *s = m_a->Send(kB, path, "data.bin", bytes.size());
+    QVERIFY(WaitStatus(*m_a, s, TransState::SendEnded, 15000));
+    QVERIFY(CapturedLog::Text().contains(QStringLiteral("P2PCrossThread::connect wlan B success")));
 }
 
 void TestP2PTransfer::emptyAndUnreadableFilesEndFailed()
