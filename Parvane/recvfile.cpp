@@ -1123,6 +1123,7 @@ bool CRecvFile::AddRecvSocket(int sock)
         return false;
     auto *record = new RecvRecord;
     record->since = m_clock.elapsed();
+    record->arrival = ++m_linkArrivals;
     m_records.insert(sock, record);
     CapNamelessLinks();
     return true;
@@ -1135,11 +1136,11 @@ void CRecvFile::CapNamelessLinks()
         nameless += Nameless(*record) ? 1 : 0;
     while (nameless > m_timings.maxNamelessLinks) {
         int oldest = -1;
-        qint64 since = 0;
+        quint64 arrival = 0;
         for (auto it = m_records.constBegin(); it != m_records.constEnd(); ++it) {
-            if (Nameless(*it.value()) && (oldest < 0 || it.value()->since < since)) {
+            if (Nameless(*it.value()) && (oldest < 0 || it.value()->arrival < arrival)) {
                 oldest = it.key();
-                since = it.value()->since;
+                arrival = it.value()->arrival;
             }
         }
         DropNamelessLink(oldest, "more links without an offer than are kept");

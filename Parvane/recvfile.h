@@ -169,6 +169,7 @@ private:
         _RecvFileInfo info;
         std::unique_ptr<CPartialFile> file; // open from the first packet until complete or broken
         qint64 since = 0;                   // when the link came (m_clock)
+        quint64 arrival = 0;                // order of coming: links of one millisecond differ
         bool offered = false;               // a file was offered on this link
         bool keepLink = false;              // a local stop kept the link open
         bool agreed = false;                // this user agreed to an offer on this link
@@ -257,6 +258,7 @@ private:
     std::map<int, qint64> m_lingering; // links closed by the receive thread once their last answer left
     UdtClosingSockets m_givenUp;       // given-up connects, closed once libudt cannot finish them
     QElapsedTimer m_clock;
+    quint64 m_linkArrivals = 0; // guarded by m_recordsLock
 
     std::mutex m_threadLock; // guards the thread members below
     std::unique_ptr<CP2PThread> m_recvThread;

@@ -688,9 +688,13 @@ void TestP2PTransfer::linksWithoutAnOfferAreBounded()
     QVERIFY(offering.Send(Offer("wanted.bin", 10)));
     QTRY_COMPARE_WITH_TIMEOUT(m_b->Offers(), 1, 5000);
     std::vector<std::unique_ptr<RawClient>> links;
+    // Each link is taken in before the next comes: UDT hands queued links to accept()
+    // newest first, and "oldest" means the order the receiver took them in.
     for (int i = 0; i < silent; ++i) {
         links.emplace_back(new RawClient);
         QVERIFY(links.back()->Connect(port));
+        QTRY_VERIFY_WITH_TIMEOUT(CapturedLog::Text().count(QStringLiteral("Accept New Recv Socket")) >= 2 + i,
+                                 5000);
     }
     // The receiver closes the oldest silent links: the client sees them end.
     const auto ended = [&links](int i) { return UDT::getsockstate(links[size_t(i)]->s) != CONNECTED; };
