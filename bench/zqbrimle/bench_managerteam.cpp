@@ -1,0 +1,108 @@
+// The manager team of a room with 200 listed people: building its rows
+// (LoadTeamListToUI, each row a painted widget with picture, name, id and
+// role, sorted) and refreshing their states (RefreshTeamRowsState), each
+// against filling a plain QListWidget with 200 text items and sorting it, in
+// the same repetition. Counters: "load_over_plain" and "refresh_over_plain"
+// (kept within 10), with their _min and _max over the repetitions.
+
+#include "core/croommanagerteambll.h"
+#include "core/croomuserbaseinfo.h"
+#include "core/zqroombaseinfo.h"
+#include "ui/croommanagerteamwidget.h"
+#include "ui/ipromptrunner.h"
+
+#include "BaseClass/utility.h"
+#include "benchstats.h"
+#include "widgetbenchmain.h"
+
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+namespace {
+
+constexpr int kTeam = 200;
+constexpr int kRepetitions = 9;
+
+class SilentPrompts : public IPromptRunner
+{
+public:
+    int ShowPrompt(const QString &, const QString &, int) override { return 1; }
+};
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Host, managers, planners and promoters (no plain members: they get no row), some online.
+CRoomUserBaseInfo Person(int i, int round)
+{
+    static const int roles[] = {1, 3, 4, 5};
+    CRoomUserBaseInfo user =
+        CRoomUserBaseInfo::Of(QString::number(100200300 + i), QStringLiteral("管理员%1").arg(i));
+    user.role = i == 0 ? 0 : roles[i % 4];
+    user.onlineState = (i + round) % 3 == 0 ? 0 : 1; // the refresh finds changed states
+    return user;
+}
+
+double PlainList(int round)
+{
+    QListWidget list;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kTeam; ++i)
+        list.addItem(QStringLiteral("%1%2%3").arg((i + round) % 3).arg(i % 5).arg(100200300 + i));
+    list.sortItems(Qt::AscendingOrder);
+    return Seconds(t0);
+}
+
+void BM_ManagerTeam200(benchmark::State &state)
+{
+    QTemporaryDir docs;
+    const QString path = docs.path();
+    Utility::SetDocumentsLocationsForTest([path] { return QStringList{path}; });
+    ZqRoomBaseInfo info;
+    info.SetUserZqId(QStringLiteral("100200300"));
+    info.SetRoomId(8001);
+    SilentPrompts prompts;
+    std::vector<double> loadRatios, refreshRatios;
+    for (auto _ : state) {
+        for (int r = 0; r < kRepetitions; ++r) {
+            CRoomManagerTeamWidget team(info, prompts);
+            team.resize(CRoomManagerTeamWidget::kFormWidth, CRoomManagerTeamWidget::kHeight);
+            for (int i = 0; i < kTeam; ++i)
+                team.GetBll()->AddTeamUser(QString::number(100200300 + i), Person(i, 0));
+            auto t0 = std::chrono::steady_clock::now();
+            team.LoadTeamListToUI();
+            const double load = Seconds(t0);
+            loadRatios.push_back(load / PlainList(0));
+            if (team.List()->count() != kTeam) {
+                state.SkipWithError("the team did not get a row per person");
+                return;
+            }
+            for (int i = 0; i < kTeam; ++i)
+                team.GetBll()->SetTeamUserState(QString::number(100200300 + i), Person(i, 1).onlineState);
+            t0 = std::chrono::steady_clock::now();
+            team.RefreshTeamRowsState();
+            const double refresh = Seconds(t0);
+            refreshRatios.push_back(refresh / PlainList(1));
+            QCoreApplication::processEvents();
+        }
+    }
+    Utility::SetDocumentsLocationsForTest({});
+    BenchStats::SetRatioCounters(state, "load_over_plain", loadRatios);
+    BenchStats::SetRatioCounters(state, "refresh_over_plain", refreshRatios);
+}
+BENCHMARK(BM_ManagerTeam200)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RunWidgetBenchmarks(argc, argv);
+}
