@@ -23,7 +23,10 @@
 #include "udtroompeer.h"
 #include "utility.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -42,6 +45,8 @@ constexpr quint32 kBaseInfo = 2, kPubNotes = 11, kExitRoom = 21;
 // Request 52 (the manager team) travels as 4.
 constexpr quint32 kManagerInfo = 4;
 constexpr quint32 kJoinNotice = 65559, kStateNotice = 65567;
+// Request 57 (a member's speech) travels as 35; notice 65593 (its outcome) as 65571.
+constexpr quint32 kBanSpeak = 35, kSpeakNotice = 65571;
 
 QStringList Arguments(quint16 brimlePort, quint16 listPort)
 {
@@ -62,13 +67,28 @@ class AnsweringRunner : public IPromptRunner
 {
 public:
     QStringList prompts;
+    /** @brief The entry a menu run picks, by its text; empty: none. */
+    QString pick;
     int ShowPrompt(const QString &title, const QString &text, int kind) override
     {
         prompts << QStringLiteral("%1|%2|%3").arg(title, text).arg(kind);
         return 1;
     }
     int RunDialog(QDialog &) override { return 0; }
-    QAction *RunMenu(QMenu &, const QPoint &) override { return nullptr; }
+    QStringList menus;
+    QAction *RunMenu(QMenu &menu, const QPoint &) override
+    {
+        QStringList entries;
+        for (QAction *action : menu.actions())
+            entries << (action->isEnabled() ? action->text() : QStringLiteral("-") + action->text());
+        menus << entries.join(QLatin1Char(','));
+        for (QAction *action : menu.actions())
+            if (!pick.isEmpty() && action->text() == pick && action->isEnabled()) {
+                action->trigger(); // as QMenu::exec() does with the entry clicked
+                return action;
+            }
+        return nullptr;
+    }
 };
 
 } // namespace
@@ -191,6 +211,40 @@ private slots:
             m_client.calls.contains(QStringLiteral("BrimleExit|%1|%2").arg(kRoom).arg(kOwn)), 20000);
         QTRY_VERIFY(!m_room->isVisible());
         QCOMPARE(w->GetAllUserNum(), 1); // the window itself is not emptied, only the table on disk
+    }
+
+    // The host bans a member from the member list's menu: request 57 reaches the server, whose notice
+    // marks the row; "发送消息" on the row opens ZqClient's chat with the member.
+    void hostBansAMemberFromTheMenu()
+    {
+        ZqBrimle::MainWindow *w = m_room->GetMainWindow();
+        m_info.SetHostZqId(kOwn);
+        m_info.SetUserRole(0);
+        m_brimle->Push(kJoinNotice, UdtRoomPeer::JoinNotice(kRoom, "700001", 1, 0));
+        m_brimle->Push(kStateNotice, UdtRoomPeer::StateNotice(kRoom, "700001", 0));
+        CRoomUsersListWidget *list = w->UsersList();
+        QTRY_VERIFY_WITH_TIMEOUT(list->RowItem(QStringLiteral("700001")) != nullptr, 20000);
+        QVERIFY(!list->GetUserBanned(QStringLiteral("700001")));
+
+        m_runner.pick = QStringLiteral("禁言");
+        list->List()->setCurrentItem(list->RowItem(QStringLiteral("700001")));
+        list->ShowCurItemRightMenu(QPoint(-1, -1));
+        QVERIFY2(!m_runner.menus.isEmpty() && m_runner.menus.last().contains(QStringLiteral("禁言")),
+                 qPrintable(m_runner.menus.join(QLatin1Char('|'))));
+        QTRY_VERIFY_WITH_TIMEOUT(BrimleGot(kBanSpeak), 20000);
+        const PbReader request(m_brimle->ReceivedOfType(kBanSpeak).last().body);
+        QVERIFY(request.ok());
+        QCOMPARE(request.number(1), quint64(kRoom));
+        QCOMPARE(request.text(2), kOwn.toUtf8());
+        QCOMPARE(request.text(3), QByteArray("700001"));
+        QCOMPARE(request.number(4), quint64(0)); // ZqBrimle sends 0 to ban
+        m_brimle->Push(kSpeakNotice, UdtRoomPeer::SpeakNotice(kRoom, kOwn.toUtf8(), "700001", 0, 2));
+        QTRY_VERIFY_WITH_TIMEOUT(list->GetUserBanned(QStringLiteral("700001")), 20000);
+
+        QTRY_VERIFY_WITH_TIMEOUT(m_receiver->PeerWindow() != 0, 20000);
+        m_runner.pick = QStringLiteral("发送消息");
+        list->ShowCurItemRightMenu(QPoint(-1, -1));
+        QTRY_VERIFY_WITH_TIMEOUT(m_client.calls.contains("OpenChatFromBrimle|" + kOwn + "|700001"), 10000);
     }
 
     // The chat missed while away: request 74 (on the wire 27) for the room chat, answered with one 4170 a
