@@ -201,6 +201,12 @@ private:
                 return "err no chat window";
             return "ok " + B64(chat->ViewText()) + ' ' + B64(chat->ViewHtml()) + ' ' + B64(chat->TitleText());
         }
+        if (command == QLatin1String("peerstatus")) {
+            ChatDialog *chat = Chat(argument);
+            if (!chat)
+                return "err no chat window";
+            return "ok " + QByteArray::number(chat->Peer().GetStatus());
+        }
         if (command == QLatin1String("flashing"))
             return m_main->FlashAnimation().IsFriendPending(argument) ? "ok 1" : "ok 0";
         if (command == QLatin1String("sessions"))

@@ -230,6 +230,8 @@ struct Servers
         auth.AddAccount(Account(kIdB, QStringLiteral("hello456"), kNickB, kIdA, kNickA));
         im.AddAccount(kIdA, kNickA, 1, {kIdB});
         im.AddAccount(kIdB, kNickB, 2, {kIdA});
+        // As a server does, a login is told to the friends already there.
+        im.SetPushOnlineLists(true);
     }
     AuthPeer auth{kAuthPassPhrase};
     ImLoginPeer im;
@@ -398,6 +400,11 @@ private:
         // Both file links have logged in at the P2P server.
         QTRY_VERIFY_WITH_TIMEOUT(
             u.servers.p2p.HasAccount(kIdA.toUInt()) && u.servers.p2p.HasAccount(kIdB.toUInt()), 30000);
+        // Each sees the other online: a file offered to a friend shown offline goes through the file
+        // server instead. Without the server's push, the one who logged in first learnt of the other
+        // only from the next minute's online list.
+        QTRY_COMPARE_WITH_TIMEOUT(u.a.Ask("peerstatus " + kIdB.toUtf8()).value(1), QByteArray("0"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(u.b.Ask("peerstatus " + kIdA.toUtf8()).value(1), QByteArray("0"), 30000);
     }
     static void Quit(FileUsers &u)
     {
@@ -525,9 +532,6 @@ private slots:
     // relay, so that the file is still under way when A cancels it.
     void twoUsersCancelAFile()
     {
-        // Open: in about one full run in five under load, the receiver's driver stops answering
-        // while an offer arrives (here and in the refuse case); not yet found.
-        QSKIP("the receiver's driver at times stops answering while an offer arrives");
         FileUsers u;
         Start(u);
         if (QTest::currentTestFailed())
