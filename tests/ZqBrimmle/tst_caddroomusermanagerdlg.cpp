@@ -202,7 +202,8 @@ private slots:
     void aMissingDatabaseIsNotCreated()
     {
         Room room(false);
-        QVERIFY(CapturedLog::Text().contains(QStringLiteral("The Db Open Fail")));
+        // The line of its own, not the room database's longer one.
+        QVERIFY(CapturedLog::Text().split('\n').contains(QStringLiteral("The Db Open Fail")));
         QVERIFY(!QFile::exists(room.DbPath()));
         QVERIFY(room.TreeText().isEmpty());
         QVERIFY(room.dialog->GetBll()->GetFriendsUserLstMap().isEmpty());
@@ -319,8 +320,16 @@ private slots:
     void okSendsTheInvitationInTheOrderChosen()
     {
         Room room;
+        QTreeWidgetItem *mine = room.Group(QStringLiteral("我的好友"));
+        room.AddCurrent(mine->child(1));
         room.AddCurrent(room.Group(QStringLiteral("彩友"))->child(0));
-        room.AddCurrent(room.Group(QStringLiteral("我的好友"))->child(0));
+        room.Search(QStringLiteral("无组"));
+        room.dialog->SearchList()->setCurrentRow(0);
+        QTest::mouseClick(room.dialog->AddButton(), Qt::LeftButton);
+        room.dialog->SearchEdit()->clear();
+        room.AddCurrent(mine->child(0));
+        const QStringList chosen{"30002", "30003", "30006", "30001"};
+        QCOMPARE(room.dialog->InviteIds(), chosen);
         QTest::mouseClick(room.dialog->OkButton(), Qt::LeftButton);
         QVERIFY(!room.dialog->isVisible());
         QCOMPARE(room.client.SentMessages().size(), 1);
@@ -331,10 +340,11 @@ private slots:
         golden.text(kOwn, 12)
             .u32(kRoom)
             .text(kRoomName, 32)
-            .u32(2)
+            .u32(4)
             .text(QStringLiteral("欢迎加入本群"), 128)
             .u32(0);
-        golden.text("30003", 12).text("30001", 12);
+        for (const QString &id : chosen)
+            golden.text(id, 12);
         QCOMPARE(sent.message.mid(28), golden.data());
 
         ZqClientSide zqclient(kOwn, kRoom);
@@ -343,7 +353,8 @@ private slots:
         QVERIFY2(
             zqclient.window.calls.first().startsWith(QStringLiteral("SendRoomNotify|10001|8001|彩票之家|")),
             qPrintable(zqclient.window.calls.first()));
-        QVERIFY(zqclient.window.calls.first().endsWith(QStringLiteral("|2|欢迎加入本群|30003,30001|0")));
+        QVERIFY(zqclient.window.calls.first().endsWith(
+            QStringLiteral("|4|欢迎加入本群|30002,30003,30006,30001|0")));
     }
 
     void withNoFriendChosenOkSendsAnEmptyInvitation()
