@@ -2,33 +2,25 @@
 // ZqClient's chat database (written by ZqClient's own writer), the tree less
 // the room's members, the search, the chosen list, and the invitation that
 // OK hands to ZqClient, read back by ZqClient's own receiver.
-#include "core/brimlemsghandle.h"
-#include "core/zqroombaseinfo.h"
 #include "ui/caddroomusermanagerdlg.h"
 #include "ui/cmylistwidgetitem.h"
 #include "ui/ipromptrunner.h"
-#include "ui/mainwindow.h"
 
-#include "BaseClass/utility.h"
 #include "ZqClient/core/dbsqlitelogin.h"
 #include "capturedlog.h"
 #include "lewriter.h"
-#include "platform/desktop/recordingdesktopplatform.h"
 #include "recordingroomlink.h"
+#include "roomwindowfixture.h"
 #include "zqclientside.h"
 
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
-
-using ZqBrimle::MainWindow;
 
 namespace {
 
@@ -54,47 +46,27 @@ QImage Picture(const QIcon &icon)
  */
 struct Room
 {
-    QTemporaryDir docs;
-    RecordingDesktopPlatform desktop;
-    ZqRoomBaseInfo info;
     Prompts prompts;
-    RecordingBrimleLink *link = nullptr;
+    RoomWindowFixture base{kOwn, kRoom};
+    ZqRoomBaseInfo &info = base.info;
     RecordingClientEntry client;
-    std::unique_ptr<BrimleMsgHandle> brimle;
-    std::unique_ptr<MainWindow> window;
     std::unique_ptr<CAddRoomUserManagerDlg> dialog;
 
     explicit Room(bool withDb = true, bool withMembers = true)
     {
-        DesktopPlatform::SetCurrent(&desktop);
-        const QString path = docs.path();
-        Utility::SetDocumentsLocationsForTest([path] { return QStringList{path}; });
-        info.SetUserZqId(kOwn);
-        info.SetRoomId(int(kRoom));
         info.SetRoomName(kRoomName);
-        info.MakeIniPath();
-        QDir().mkpath(info.GetUserFilesPath() + "/data");
         if (withDb)
             WriteFriends();
-        brimle = std::make_unique<BrimleMsgHandle>(info, RecordingBrimleLink::Factory(&link));
-        window = std::make_unique<MainWindow>(info, prompts);
-        window->RegisterUiPointers();
+        base.Start(prompts);
         if (withMembers) {
             for (const QString &id : {kOwn, QStringLiteral("30004"), QStringLiteral("30005")})
-                AddMember(id);
+                base.AddMember(id);
             for (int i = 0; i < 27; ++i)
-                AddMember(QStringLiteral("4000%1").arg(i));
+                base.AddMember(QStringLiteral("4000%1").arg(i));
         }
-        dialog =
-            std::make_unique<CAddRoomUserManagerDlg>(info, nullptr, QList<CModuleRouter *>{brimle.get()});
+        dialog = std::make_unique<CAddRoomUserManagerDlg>(info, nullptr,
+                                                          QList<CModuleRouter *>{base.brimle.get()});
         dialog->show();
-    }
-    ~Room()
-    {
-        dialog.reset();
-        window.reset();
-        Utility::SetDocumentsLocationsForTest({});
-        DesktopPlatform::SetCurrent(nullptr);
     }
     QString DbPath() const { return info.GetUserFilesPath() + "/data/DBChat.db"; }
     void WriteFriends()
@@ -113,10 +85,6 @@ struct Room
         db.InsertFriend(99, "30006", "n", "", "8", QStringLiteral("无组"));
         db.InsertFriend(1, "3000000000007", "l", "", "9", QStringLiteral("长号"));
         db.StopAndWait();
-    }
-    void AddMember(const QString &id)
-    {
-        window->SaveRoomUserInfoToMainHash(id, CRoomUserBaseInfo::Of(id), true);
     }
     QTreeWidget *Tree() const { return dialog->Tree(); }
     /** "group: id id" for each group shown, in the tree's order. */

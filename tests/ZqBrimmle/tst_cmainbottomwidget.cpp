@@ -1,27 +1,16 @@
 // The room window's bottom bar: which tool buttons the own role and its
 // permission word show, and that each button runs its dialog once and
 // deletes it, through the room window's prompt runner.
-#include "core/brimlemsghandle.h"
-#include "core/zqroombaseinfo.h"
 #include "ui/cmainbottomwidget.h"
 #include "ui/ipromptrunner.h"
-#include "ui/mainwindow.h"
 
-#include "BaseClass/utility.h"
 #include "capturedlog.h"
-#include "platform/desktop/recordingdesktopplatform.h"
-#include "recordingroomlink.h"
+#include "roomwindowfixture.h"
 
 #include <QDialog>
-#include <QDir>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <memory>
-
-using ZqBrimle::MainWindow;
 
 namespace {
 
@@ -45,37 +34,17 @@ public:
 
 struct Room
 {
-    QTemporaryDir docs;
-    RecordingDesktopPlatform desktop;
-    ZqRoomBaseInfo info;
     Runner runner;
-    RecordingBrimleLink *link = nullptr;
-    RecordingClientEntry client;
-    std::unique_ptr<BrimleMsgHandle> brimle;
-    std::unique_ptr<MainWindow> window;
+    RoomWindowFixture base{kOwn, kRoom};
+    ZqRoomBaseInfo &info = base.info;
 
     explicit Room(int role, quint32 word = 0)
     {
-        DesktopPlatform::SetCurrent(&desktop);
-        const QString path = docs.path();
-        Utility::SetDocumentsLocationsForTest([path] { return QStringList{path}; });
-        info.SetUserZqId(kOwn);
-        info.SetRoomId(int(kRoom));
-        info.MakeIniPath();
-        QDir().mkpath(info.GetUserFilesPath());
         info.SetUserRole(role);
         info.SetRoleTypeLimits(role, RoleLimits{role, word});
-        brimle = std::make_unique<BrimleMsgHandle>(info, RecordingBrimleLink::Factory(&link));
-        window = std::make_unique<MainWindow>(info, runner);
-        window->RegisterUiPointers();
+        base.Start(runner);
     }
-    ~Room()
-    {
-        window.reset();
-        Utility::SetDocumentsLocationsForTest({});
-        DesktopPlatform::SetCurrent(nullptr);
-    }
-    CMainBottomWidget *Bar() const { return window->BottomBar(); }
+    CMainBottomWidget *Bar() const { return base.window->BottomBar(); }
     /** "tips personal notice plan" for the buttons shown. */
     QString Shown() const
     {
@@ -138,11 +107,11 @@ private slots:
         Room room(2, 0);
         room.info.SetRoleTypeLimits(1, RoleLimits{1, 0x20});
         QCOMPARE(room.Shown(), QString());
-        room.window->SetOwnRole(0);
+        room.base.window->SetOwnRole(0);
         QCOMPARE(room.Shown(), QStringLiteral("tips personal notice plan"));
-        room.window->SetOwnRole(1);
+        room.base.window->SetOwnRole(1);
         QCOMPARE(room.Shown(), QStringLiteral("personal"));
-        room.window->SetOwnRole(2);
+        room.base.window->SetOwnRole(2);
         QCOMPARE(room.Shown(), QString());
     }
 
@@ -158,8 +127,8 @@ private slots:
         for (const QPointer<QDialog> &dialog : qAsConst(room.runner.dialogs))
             QVERIFY(!dialog);
         // Each dialog ran without a parent and went with its module slot.
-        QVERIFY(!room.brimle->SlotOwner(16));
-        QVERIFY(!room.brimle->SlotOwner(17));
+        QVERIFY(!room.base.brimle->SlotOwner(16));
+        QVERIFY(!room.base.brimle->SlotOwner(17));
     }
 };
 

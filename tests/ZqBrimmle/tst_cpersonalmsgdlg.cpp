@@ -3,32 +3,24 @@
 // and sends one text to them through ZqClient, then tells the room server;
 // over a recording Brimle link, a recording client link and ZqClient's own
 // receiver.
-#include "core/brimlemsghandle.h"
-#include "core/zqroombaseinfo.h"
 #include "ui/cmylistwidgetitem.h"
 #include "ui/cpersonalmsgdlg.h"
 #include "ui/ipromptrunner.h"
-#include "ui/mainwindow.h"
 
-#include "BaseClass/utility.h"
 #include "capturedlog.h"
 #include "lewriter.h"
 #include "pbwire.h"
-#include "platform/desktop/recordingdesktopplatform.h"
 #include "recordingroomlink.h"
+#include "roomwindowfixture.h"
 #include "zqclientside.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
 
 #include <memory>
-
-using ZqBrimle::MainWindow;
 
 namespace {
 
@@ -83,59 +75,32 @@ QByteArray CountAnswer(quint32 result, quint32 count)
 /** A room window with its members over recording links, and the dialog beside it. */
 struct Room
 {
-    QTemporaryDir docs;
-    RecordingDesktopPlatform desktop;
-    ZqRoomBaseInfo info;
     Prompts prompts;
-    RecordingBrimleLink *link = nullptr;
+    RoomWindowFixture base{kOwn, kRoom};
+    ZqRoomBaseInfo &info = base.info;
     OrderedClientEntry client;
-    std::unique_ptr<BrimleMsgHandle> brimle;
-    std::unique_ptr<MainWindow> window;
     std::unique_ptr<CPersonalMsgDlg> dialog;
 
     Room()
     {
-        DesktopPlatform::SetCurrent(&desktop);
-        const QString path = docs.path();
-        Utility::SetDocumentsLocationsForTest([path] { return QStringList{path}; });
-        info.SetUserZqId(kOwn);
-        info.SetRoomId(int(kRoom));
-        info.MakeIniPath();
-        QDir().mkpath(info.GetUserFilesPath());
-        client.link = &link;
-        brimle = std::make_unique<BrimleMsgHandle>(info, RecordingBrimleLink::Factory(&link));
-        window = std::make_unique<MainWindow>(info, prompts);
-        window->RegisterUiPointers();
-        Add(kOwn, QStringLiteral("我自己"));
-        Add(kLongId, QStringLiteral("长号"));
+        client.link = &base.link;
+        base.Start(prompts);
+        base.AddMember(kOwn, QStringLiteral("我自己"));
+        base.AddMember(kLongId, QStringLiteral("长号"));
         for (int i = 0; i < kMembers; ++i)
-            Add(MemberId(i), QStringLiteral("成员%1").arg(i));
+            base.AddMember(MemberId(i), QStringLiteral("成员%1").arg(i));
         Open();
-    }
-    ~Room()
-    {
-        dialog.reset();
-        window.reset();
-        Utility::SetDocumentsLocationsForTest({});
-        DesktopPlatform::SetCurrent(nullptr);
-    }
-    void Add(const QString &id, const QString &nick)
-    {
-        CRoomUserBaseInfo member = CRoomUserBaseInfo::Of(id);
-        member.nickName = nick;
-        member.role = 2;
-        window->SaveRoomUserInfoToMainHash(id, member, true);
     }
     void Open()
     {
         dialog = std::make_unique<CPersonalMsgDlg>(info, prompts, nullptr,
-                                                   QList<CModuleRouter *>{brimle.get()}, 5);
+                                                   QList<CModuleRouter *>{base.brimle.get()}, 5);
         dialog->show();
     }
     QList<RoomMessageView> Sent(quint32 id) const
     {
         QList<RoomMessageView> out;
-        for (const RoomMessageView &m : link->Requests())
+        for (const RoomMessageView &m : base.link->Requests())
             if (m.MsgId() == id)
                 out << m;
         return out;
@@ -143,7 +108,7 @@ struct Room
     void Answer(quint32 id, const QByteArray &body)
     {
         const quint32 seq = Sent(73).last().SeqId();
-        link->Deliver(seq, RoomAnswer(id, seq, body));
+        base.link->Deliver(seq, RoomAnswer(id, seq, body));
     }
     void Count(quint32 count)
     {
@@ -364,8 +329,8 @@ private slots:
         Room room;
         const quint32 seq = room.Sent(73).last().SeqId();
         room.dialog.reset();
-        QVERIFY(!room.brimle->SlotOwner(17));
-        room.link->Deliver(seq, RoomAnswer(4169, seq, CountAnswer(0, 4)));
+        QVERIFY(!room.base.brimle->SlotOwner(17));
+        room.base.link->Deliver(seq, RoomAnswer(4169, seq, CountAnswer(0, 4)));
         QTest::qWait(50);
         QVERIFY(!CapturedLog::Text().contains(QStringLiteral("ZqBrimleRecvMsg MsgId= 4169")));
     }
