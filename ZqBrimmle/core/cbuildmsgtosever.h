@@ -44,6 +44,8 @@ public:
     /** @brief Lengths of the proving blocks of the room-list connect request. */
     static constexpr int kAuthInfoLength = 30;
     static constexpr int kCrcInfoLength = 20;
+    /** @brief True when @p id fits an account id field of the client-link bodies. */
+    static bool FitsIdField(const QString &id) { return id.toUtf8().size() <= kIdWidth; }
     /** @brief Text of an invitation to the room. */
     static constexpr const char *kInviteText = "欢迎加入本群";
 

@@ -1,20 +1,113 @@
 #pragma once
 
 #include "cbasedlg.h"
-#include "standincalls.h"
+
+#include "core/caddroomusermanagerbll.h"
+#include "core/croomuserbaseinfo.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+class CModuleRouter;
+class CMyListWidgetItem;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+class ZqRoomBaseInfo;
 
 /**
- * @brief The dialog that invites friends into the room.
- * A placeholder until its owner fills it in: it paints its background and
- * records the operations the room window calls (Calls()).
+ * @brief The dialog "邀请好友加群": the user's friends from ZqClient's friend
+ * list by friend group, less those already in the room, a search over them
+ * by id or nick name, and the friends chosen so far. OK sends one invitation
+ * for the chosen friends, in the order they were chosen, through ZqClient.
  */
-class CAddRoomUserManagerDlg : public CBaseDlg, public StandInCalls
+class CAddRoomUserManagerDlg : public CBaseDlg
 {
     Q_OBJECT
 public:
-    static constexpr int kWidth = 560;
-    static constexpr int kHeight = 460;
+    static constexpr int kWidth = 448;
+    static constexpr int kHeight = 413;
+    static constexpr int kDataId = Qt::UserRole + 1;
+    static constexpr const char *kTreeIcon = ":/image/AddRoomUserManagerDlgImage/tree.png";
+    static constexpr const char *kTreeOpenIcon = ":/image/AddRoomUserManagerDlgImage/treep.png";
 
+    /** @brief For the room window's record, reached through the process's room window. */
     explicit CAddRoomUserManagerDlg(QWidget *parent = nullptr);
+    /** @param routers the handles the logic registers with; empty: the process's Brimle handle */
+    CAddRoomUserManagerDlg(const ZqRoomBaseInfo &info, QWidget *parent,
+                           const QList<CModuleRouter *> &routers = QList<CModuleRouter *>());
     ~CAddRoomUserManagerDlg() override;
+
+    CAddRoomUserManagerBll *GetBll() const { return m_bll; }
+    /** @brief The chosen friends' ids in the order chosen. */
+    QStringList InviteIds() const { return m_inviteOrder; }
+    QTreeWidget *Tree() const { return m_tree; }
+    QListWidget *SearchList() const { return m_searchList; }
+    QListWidget *SelectedList() const { return m_selList; }
+    QWidget *SearchPanel() const { return m_searchPanel; }
+    QLineEdit *SearchEdit() const { return m_edit; }
+    QPushButton *SearchButton() const { return m_btnSearch; }
+    QPushButton *AddButton() const { return m_btnAdd; }
+    QPushButton *OkButton() const { return m_btnOk; }
+    QPushButton *CancelButton() const { return m_btnCancel; }
+    QPushButton *ExitButton() const { return m_btnExit; }
+
+public slots:
+    void SetTreeItem(QTreeWidgetItem *item, int column);
+    void AddTreeUserToSelLst();
+    void DelSelUsersLstCurItem(QListWidgetItem *item);
+    void ShowSearchLineEdit();
+    void ShowSearchResult(const QString &text);
+    void SendInviteFriendsJionRoomMsg();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void SetupForm();
+    void InitUI();
+    void InitTreeListUI();
+    /** @brief The room's members, or null (with the log line) when they cannot be known. */
+    const QHash<QString, CRoomUserBaseInfo> *RoomMembers(const char *noWindowWords) const;
+    void AddSelFriendsInInviteMapFromTree();
+    void AddSearchUserToInviteMap();
+    void AddToInviteMap(const CFriendUserInfo &user);
+    void UpdateSelUsersLst();
+    void FreeNewSelUsersItem(const QString &id);
+    void FillSearchResultLst(const QString &text);
+    CMyListWidgetItem *NewFriendRow(int type, const CFriendUserInfo &user);
+    void FreeTree();
+    void FreeSearchRows();
+
+    const ZqRoomBaseInfo &m_info;
+    CAddRoomUserManagerBll *m_bll = nullptr;
+    QList<CMyListWidgetItem *> m_treeRows;
+    QHash<QString, CFriendUserInfo> m_inviteMap;
+    QStringList m_inviteOrder;
+    QHash<QString, CMyListWidgetItem *> m_selRows;
+    QList<CMyListWidgetItem *> m_searchRows;
+    QHash<QString, CFriendUserInfo> m_searchMap;
+
+    QWidget *m_topWid = nullptr;
+    QWidget *m_bottomWid = nullptr;
+    QLabel *m_title = nullptr;
+    QLabel *m_selTitle = nullptr;
+    QPushButton *m_btnExit = nullptr;
+    QPushButton *m_btnSearch = nullptr;
+    QLineEdit *m_edit = nullptr;
+    QWidget *m_searchPanel = nullptr;
+    QListWidget *m_searchList = nullptr;
+    QTreeWidget *m_tree = nullptr;
+    QPushButton *m_btnAdd = nullptr;
+    QWidget *m_selPanel = nullptr;
+    QListWidget *m_selList = nullptr;
+    QPushButton *m_btnOk = nullptr;
+    QPushButton *m_btnCancel = nullptr;
 };

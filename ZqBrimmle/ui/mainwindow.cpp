@@ -480,7 +480,7 @@ void MainWindow::ChangeRoomIcon()
 
 void MainWindow::InviteUserJionRoom()
 {
-    CAddRoomUserManagerDlg dialog;
+    CAddRoomUserManagerDlg dialog(m_info, nullptr);
     m_prompts.RunDialog(dialog);
 }
 
