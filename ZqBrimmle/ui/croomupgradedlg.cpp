@@ -1,5 +1,6 @@
 #include "croomupgradedlg.h"
 
+#include "admindialogframe.h"
 #include "mainwindow.h"
 #include "uipointers.h"
 
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
 #include <QSettings>
 #include <QVBoxLayout>
@@ -35,7 +35,6 @@ const char kDialogStyle[] =
     "#HLayoutBottomWid { background: white; }"
     "#btnExit { border: none; background: transparent; }"
     "#btnOK { border: none; background: #2e81c1; color: white; }";
-const QColor kFrame(0x2e, 0x81, 0xc1);
 
 QLabel *NamedLabel(const char *name, const QString &text, QWidget *parent)
 {
@@ -275,10 +274,5 @@ void CRoomUpgradeDlg::finishDlg()
 
 void CRoomUpgradeDlg::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(kFrame, 0, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
-    painter.setPen(pen);
-    painter.setBrush(kFrame);
-    painter.drawRoundedRect(rect(), 4, 4);
+    AdminDialogFrame::Paint(*this); // the blue rounded frame the title bar shows
 }
