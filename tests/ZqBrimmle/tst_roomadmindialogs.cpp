@@ -5,6 +5,7 @@
 #include "ui/cchangeroompicdlg.h"
 #include "ui/cmylabeltype.h"
 #include "ui/cmodroominfodlg.h"
+#include "ui/croomupgradedlg.h"
 #include "ui/csetroominfodlg.h"
 #include "ui/csetroommanagerlimitsdlg.h"
 #include "ui/czqbrimle.h"
@@ -15,6 +16,7 @@
 #include "core/csetroominfobll.h"
 #include "core/zqroombaseinfo.h"
 
+#include "BaseClass/sqliteoper.h"
 #include "lereader.h"
 #include "pbwire.h"
 #include "recordingdesktopplatform.h"
@@ -31,6 +33,7 @@
 #include <QGridLayout>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -604,6 +607,49 @@ private slots:
         QCOMPARE(manager.text(2), QStringLiteral("管理员").toUtf8());
         QCOMPARE(manager.number(3), quint64(7)); // without the removal bit
         QVERIFY(!room.window->OpenDlg(MainWindow::kDlgManagerLimits));
+    }
+
+    // The upgrade dialog as the room window opens it: the room's level and its rows; without a level
+    // table beside the program the list stays empty and no data.db appears.
+    void upgradeDialogShowsTheLevelsAbove()
+    {
+        Room room;
+        room.info.SetRoomLevel(0);
+        QTemporaryDir dir;
+        {
+            SQLiteOper db(QStringLiteral("make-upgrade-rows"));
+            QVERIFY(db.SqlConnect(dir.filePath(QStringLiteral("data.db"))));
+            QVERIFY(db.Sqlite_exec(QStringLiteral("CREATE TABLE BrimmleUpgrade(RoomLevel, NumberOfPeoele, "
+                                                  "TipsAirNum, PersonalMsgNum, UpdateMoney, LevelName);")));
+            QVERIFY(
+                db.Sqlite_exec(QStringLiteral("INSERT INTO BrimmleUpgrade VALUES(1, 500, -1, 0, 1000, 'a'),"
+                                              "(2, 1000, 20, 5, 2000, 'b'), (3, 1500, 30, 10, 3000, 'c');")));
+            db.SqlDisconnect();
+        }
+        CRoomUpgradeDlg dialog(nullptr, dir.path());
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("升级该群"));
+        QCOMPARE(dialog.RoomLevelLabel()->text(), QStringLiteral("普通"));
+        QCOMPARE(dialog.LevelList()->count(), 3);
+        auto *first =
+            static_cast<CRoomUpdateItem *>(dialog.LevelList()->itemWidget(dialog.LevelList()->item(0)));
+        QCOMPARE(first->Texts(), (QStringList{"青铜", "500人", "  无限", "每天0条", "1000元"}));
+        QVERIFY(!first->isEnabled());
+
+        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/data.db");
+        const bool existed = QFileInfo::exists(beside);
+        int rows = -1;
+        room.runner.onDialog = [&](QDialog &shown) {
+            auto *upgrade = qobject_cast<CRoomUpgradeDlg *>(&shown);
+            QVERIFY(upgrade);
+            rows = upgrade->LevelList()->count();
+        };
+        room.window->UpgradeRoom();
+        if (!existed) {
+            QCOMPARE(rows, 0);
+            QVERIFY(!QFileInfo::exists(beside));
+        } else {
+            QVERIFY(rows >= 0);
+        }
     }
 };
 

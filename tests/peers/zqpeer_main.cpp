@@ -14,8 +14,9 @@
 //                                  page addresses, which name the lottery page server below)
 //   zqpeer --lottery-pages [--port-offset N] a web server with the demo's lottery pages
 //                                  ("/trend/<id>", "/history/<id>"); prints its address
-//   zqpeer --brimle-args [--port-offset N] the 21 start arguments of ZqBrimle for the demo
-//                                  Brimle room, one a line
+//   zqpeer --brimle-args [--port-offset N] [--role N] the 21 start arguments of ZqBrimle for the
+//                                  demo Brimle room, one a line; --role gives the user's role
+//                                  (argument 7: 0 host, 1 manager, 2 member, the default)
 //   zqpeer --grab FILE [--delay MS] [--window X,Y,W,H] saves a picture of the whole screen (e.g.
 //                                  under Xvfb); with --window only when that area (the window
 //                                  the picture is named after) is not blank
@@ -388,13 +389,13 @@ constexpr quint32 kDemoRoomPicture = 3;
 constexpr quint32 kDemoRoomLevel = 2;
 constexpr char kRoomListPassPhrase[] = "1732050807568877";
 
-QStringList DemoBrimleArguments()
+QStringList DemoBrimleArguments(const QString &role)
 {
     // ZqBrimle's 21 start arguments as ZqClient writes them for demo room
     // 8001 after the demo login (the demo step that opens the room from the
     // room page compares them): user, room, Brimle server, name, picture, the
     // room record's public talk ("欢迎" in the authentication server's room
-    // record), role (2 member), room type (that record carries the picture
+    // record), role (2 member unless asked otherwise), room type (that record carries the picture
     // there), flag, user number, the user's head picture and nick name from
     // the login answer (7, the demo nick), "0", level, online state, room-list
     // server, Flash server (the demo server list has none: empty, 0), badge.
@@ -405,7 +406,7 @@ QStringList DemoBrimleArguments()
             QString::fromUtf8(kDemoRoomName),
             QString::number(kDemoRoomPicture),
             QStringLiteral("欢迎"),
-            QStringLiteral("2"),
+            role,
             QString::number(kDemoRoomPicture),
             QStringLiteral("0"),
             QStringLiteral("0"),
@@ -500,8 +501,9 @@ void ServeDemoBrimleRoom(UdtRoomPeer &brimle, QCoreApplication &app)
     brimle.SetAnswerBody(2, UdtRoomPeer::RoomInfoAnswer(kDemoRoom, own, QByteArray(kDemoRoomName),
                                                         kDemoRoomPicture, kDemoRoomLevel,
                                                         QByteArray("欢迎来到Brimle演示群")));
-    brimle.SetAnswerBody(
-        16, UdtRoomPeer::RoleLimitsAnswer(kDemoRoom, own, {{0, 0xFF}, {1, 0x0F}, {3, 0x04}, {4, 0}}));
+    brimle.SetRoleWords({{0, 0xFF}, {1, 0x0F}, {3, 0x04}, {4, 0}});
+    // 54 the room's rules (on the wire 6): identity check 1, visitors may speak (2), cards free (0).
+    brimle.SetRoomRules(0, 1, 2, 0);
     brimle.SetAnswerBody(
         11,
         UdtRoomPeer::PubNotesAnswer(
@@ -572,6 +574,43 @@ void ServeDemoBrimleRoom(UdtRoomPeer &brimle, QCoreApplication &app)
             qInfo() << "zqpeer: demo room chat request 60 of" << requests.at(said).body.size() << "bytes";
     });
     chat->start(200);
+    // The room administration requests, one log line each (what the demo steps wait on): 79 the room
+    // picture, 51 the room record, 64 the role words, 55 the rules, 62 a role, 65 a removal, 66 a card.
+    auto *admin = new QTimer(&app);
+    QObject::connect(admin, &QTimer::timeout, &app, [&brimle] {
+        static QMap<quint32, int> seen;
+        const QList<QPair<quint32, int>> commands{
+            {UdtRoomPeer::kRoomPictureCommand, 79},   {UdtRoomPeer::kRoomInfoCommand, 51},
+            {UdtRoomPeer::kSetRoleLimitsCommand, 64}, {UdtRoomPeer::kSetSettingsCommand, 55},
+            {UdtRoomPeer::kSetManagerCommand, 62},    {UdtRoomPeer::kRemoveMemberCommand, 65},
+            {UdtRoomPeer::kMemberCardCommand, 66}};
+        for (const auto &command : commands) {
+            const QList<UdtRoomPeer::Received> requests = brimle.ReceivedOfType(command.first);
+            for (int &n = seen[command.first]; n < requests.size(); ++n) {
+                const PbReader request(requests.at(n).body);
+                QString fields;
+                if (command.second == 64) {
+                    for (const QByteArray &record : request.texts(3)) {
+                        const PbReader role(record);
+                        fields += QStringLiteral(" role %1 word %2").arg(role.number(1)).arg(role.number(3));
+                    }
+                } else if (command.second == 79) {
+                    fields = QStringLiteral(" picture %1").arg(request.number(3));
+                } else if (command.second == 51) {
+                    fields =
+                        QStringLiteral(" name %1").arg(QString::fromUtf8(PbReader(request.text(2)).text(2)));
+                } else if (command.second == 55) {
+                    fields = QStringLiteral(" identity %1 visit %2 card %3")
+                                 .arg(request.number(3))
+                                 .arg(request.number(4))
+                                 .arg(request.number(5));
+                }
+                qInfo().noquote()
+                    << QStringLiteral("zqpeer: demo room request %1%2").arg(command.second).arg(fields);
+            }
+        }
+    });
+    admin->start(200);
 }
 
 // ---- Demo accounts: 100200300 with three groups, the ten demo friends and
@@ -1079,6 +1118,8 @@ int main(int argc, char **argv)
     QCommandLineOption portOffsetOption("port-offset", "Added to every demo port.", "n", "0");
     QCommandLineOption accountOption("account", "The demo account --remember-demo stores.", "id", kDemoId);
     QCommandLineOption brimleArgsOption("brimle-args", "Print ZqBrimle's start arguments for the demo room.");
+    QCommandLineOption roleOption(
+        "role", "With --brimle-args: the user's role in the room (0 host, 2 member).", "n", "2");
     QCommandLineOption lotteryDbOption("lottery-db", "Write the demo's lottery database to this file.", "db");
     QCommandLineOption lotteryPagesOption("lottery-pages",
                                           "Serve the demo's lottery trend and history pages.");
@@ -1087,7 +1128,7 @@ int main(int argc, char **argv)
     parser.addOptions({portOption, echoOption, demoOption, rememberOption, grabOption, delayOption,
                        portOffsetOption, brimleArgsOption, accountOption, lotteryDbOption, lotteryPagesOption,
                        advertPageOption, windowOption, coloursOption, topOption, stateOption, fileOption,
-                       rowsOption});
+                       rowsOption, roleOption});
     parser.process(*app);
 
     if (parser.isSet(grabOption)) {
@@ -1123,7 +1164,13 @@ int main(int argc, char **argv)
         bool offsetOk = false;
         if (!ShiftDemoPorts(parser.value(portOffsetOption).toInt(&offsetOk)) || !offsetOk)
             return 1;
-        for (const QString &argument : DemoBrimleArguments())
+        bool roleOk = false;
+        const int role = parser.value(roleOption).toInt(&roleOk);
+        if (!roleOk || role < 0 || role > 5) {
+            qCritical() << "zqpeer: --role must be 0 to 5";
+            return 1;
+        }
+        for (const QString &argument : DemoBrimleArguments(QString::number(role)))
             std::printf("%s\n", argument.toUtf8().constData());
         return 0;
     }

@@ -374,7 +374,7 @@ void UdtRoomPeer::Answer(int socket, const Received &msg)
                 SendOn(socket, frame);
             return;
         }
-        if (AnswerRoomChat(socket, msg) || AnswerRelayed(socket, msg))
+        if (AnswerRoomChat(socket, msg) || AnswerRelayed(socket, msg) || AnswerRoomAdmin(socket, msg))
             return;
         QByteArray body;
         std::function<QList<QByteArray>(const QByteArray &)> parts;
@@ -754,5 +754,120 @@ bool UdtRoomPeer::AnswerRelayed(int socket, const Received &msg)
     SendOn(socket, BrimleFrame(4096 + msg.type, msg.sequence, CommonAnswer(result, roomId, request.text(2))));
     if (result == 0 && request.ok())
         SendToRoom(roomId, socket, BrimleFrame(notice, 0, msg.body));
+    return true;
+}
+
+QByteArray UdtRoomPeer::SettingAnswer(quint32 result, quint32 roomId, const QByteArray &userId,
+                                      quint32 identity, quint32 visit, quint32 enableUpdate)
+{
+    return PbWriter()
+        .varint(1, result)
+        .varint(2, roomId)
+        .bytes(3, userId)
+        .varint(4, identity)
+        .varint(5, visit)
+        .varint(6, enableUpdate)
+        .data();
+}
+
+void UdtRoomPeer::SetRoomRules(quint32 result, quint32 identity, quint32 visit, quint32 enableUpdate)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_roomRules = {result, identity, visit, enableUpdate};
+}
+
+void UdtRoomPeer::SetRoleWords(const QList<QPair<quint32, quint32>> &words)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_roleWords.clear();
+    for (const auto &word : words)
+        m_roleWords.insert(word.first, word.second);
+}
+
+QList<QPair<quint32, quint32>> UdtRoomPeer::RoleWords() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    QList<QPair<quint32, quint32>> out;
+    for (auto it = m_roleWords.cbegin(); it != m_roleWords.cend(); ++it)
+        out << qMakePair(it.key(), it.value());
+    return out;
+}
+
+void UdtRoomPeer::SetAdminResult(quint32 command, quint32 result)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_adminResults.insert(command, result);
+}
+
+void UdtRoomPeer::SetBrokenAnswer(quint32 command, bool broken)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (broken)
+        m_brokenAnswers.insert(command);
+    else
+        m_brokenAnswers.erase(command);
+}
+
+void UdtRoomPeer::SetWithheld(quint32 command, bool withheld)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (withheld)
+        m_withheld.insert(command);
+    else
+        m_withheld.erase(command);
+}
+
+bool UdtRoomPeer::AnswerRoomAdmin(int socket, const Received &msg)
+{
+    static const QMap<quint32, quint32> notices{
+        {kSetRoleLimitsCommand, kRoleLimitsNotice},  {kRoomPictureCommand, kRoomPictureNotice},
+        {kRoomInfoCommand, kRoomInfoNotice},         {kSetManagerCommand, kSetManagerNotice},
+        {kRemoveMemberCommand, kRemoveMemberNotice}, {kMemberCardCommand, kMemberCardNotice}};
+    if (msg.type != kSettingsCommand && msg.type != kSetSettingsCommand && msg.type != kRoleLimitsCommand &&
+        !notices.contains(msg.type))
+        return false;
+    const PbReader request(msg.body);
+    // The picture (79) and room record (51) requests carry the user first; the others the room.
+    const bool userFirst = msg.type == kRoomPictureCommand || msg.type == kRoomInfoCommand;
+    const QByteArray userId = userFirst ? request.text(1) : request.text(2);
+    quint32 roomId = quint32(request.number(1));
+    if (msg.type == kRoomPictureCommand)
+        roomId = quint32(request.number(2));
+    else if (msg.type == kRoomInfoCommand)
+        roomId = quint32(PbReader(request.text(2)).number(1));
+    QByteArray body;
+    quint32 result = 0;
+    bool broken = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_answerBodies.contains(msg.type) || m_answerParts.contains(msg.type))
+            return false;
+        if (m_withheld.count(msg.type))
+            return true;
+        broken = m_brokenAnswers.count(msg.type) > 0;
+        result = m_adminResults.value(msg.type, 0);
+        if (msg.type == kSettingsCommand) {
+            body = SettingAnswer(m_roomRules.at(0), roomId, userId, m_roomRules.at(1), m_roomRules.at(2),
+                                 m_roomRules.at(3));
+        } else if (msg.type == kRoleLimitsCommand) {
+            QList<QPair<quint32, quint32>> words;
+            for (auto it = m_roleWords.cbegin(); it != m_roleWords.cend(); ++it)
+                words << qMakePair(it.key(), it.value());
+            body = RoleLimitsAnswer(roomId, userId, words);
+        } else {
+            body = CommonAnswer(result, roomId, userId);
+            if (msg.type == kSetRoleLimitsCommand && result == 0 && request.ok())
+                // Each record: 1 role, 2 role name, 3 permission word.
+                for (const QByteArray &record : request.texts(3)) {
+                    const PbReader role(record);
+                    m_roleWords.insert(quint32(role.number(1)), quint32(role.number(3)));
+                }
+        }
+    }
+    if (broken) // the result, then a room field that claims more bytes than follow
+        body = PbWriter().varint(1, result).data() + QByteArray("\x12\x7f", 2);
+    SendOn(socket, BrimleFrame(4096 + msg.type, msg.sequence, body));
+    if (notices.contains(msg.type) && result == 0 && !broken && request.ok())
+        Push(notices.value(msg.type), msg.body);
     return true;
 }

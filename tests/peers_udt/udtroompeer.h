@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <set>
 
 /**
  * @brief A chat-room server on loopback over real UDT, for tests.
@@ -261,6 +262,37 @@ public:
      */
     void SetAnswerParts(quint32 command, const std::function<QList<QByteArray>(const QByteArray &)> &answer);
 
+    // Room administration: the settings query and save 54, 55 (on the wire 6, 7), the role words 63, 64
+    // (16, 28), the room picture 79 (32), the room record 51 (3), and the member actions 62, 65, 66 (15,
+    // 18, 19). A request whose command has a body of its own (SetAnswerBody) gets that body instead.
+    static constexpr quint32 kSettingsCommand = 6, kSetSettingsCommand = 7, kRoleLimitsCommand = 16,
+                             kSetRoleLimitsCommand = 28, kRoomPictureCommand = 32, kRoomInfoCommand = 3,
+                             kSetManagerCommand = 15, kRemoveMemberCommand = 18, kMemberCardCommand = 19;
+    // Their notices: 65600, 65615, 65618, 65598, 65601 and 65602 travel as these.
+    static constexpr quint32 kRoleLimitsNotice = 65553, kRoomPictureNotice = 65568, kRoomInfoNotice = 65539,
+                             kSetManagerNotice = 65551, kRemoveMemberNotice = 65554,
+                             kMemberCardNotice = 65555;
+    /** @brief Answer 4150: 1 result, 2 room, 3 user, 4 identity check, 5 visit rule, 6 card rule. */
+    static QByteArray SettingAnswer(quint32 result, quint32 roomId, const QByteArray &userId,
+                                    quint32 identity, quint32 visit, quint32 enableUpdate);
+    /** @brief The room rules the settings query (6) answers with (result 0, 2, 0 until set). */
+    void SetRoomRules(quint32 result, quint32 identity, quint32 visit, quint32 enableUpdate);
+    /**
+     * @brief The role words the role query (16) answers with, as (role, word) pairs. A successful save
+     * (28) replaces the words of the roles it names and is pushed to every connection.
+     */
+    void SetRoleWords(const QList<QPair<quint32, quint32>> &words);
+    QList<QPair<quint32, quint32>> RoleWords() const;
+    /**
+     * @brief The result the commands 28, 32, 3, 15, 18 and 19 are answered with (0 unless set); with 0 the
+     * request's body goes on as the command's notice to every connection, the sender's too.
+     */
+    void SetAdminResult(quint32 command, quint32 result);
+    /** @brief Room administration answers of @p command are cut inside a field (a body no reader parses). */
+    void SetBrokenAnswer(quint32 command, bool broken);
+    /** @brief Requests of @p command are recorded and never answered. */
+    void SetWithheld(quint32 command, bool withheld);
+
     /** @brief Everything received so far, in arrival order. */
     QList<Received> ReceivedMessages() const;
     QList<Received> ReceivedOfType(quint32 type) const;
@@ -300,6 +332,8 @@ private:
     /** @brief The room chat's commands (13, 14, 27); false for any other. */
     bool AnswerRoomChat(int socket, const Received &msg);
     bool AnswerRelayed(int socket, const Received &msg);
+    /** @brief The room administration commands; false for any other or one with a body set by the test. */
+    bool AnswerRoomAdmin(int socket, const Received &msg);
     /** @brief Sends @p frame on every open connection of @p roomId but @p except. */
     void SendToRoom(quint32 roomId, int except, const QByteArray &frame);
 
@@ -343,4 +377,8 @@ private:
     void RelayChat(int socket, const Received &msg);
     std::vector<int> ChatConnections(quint32 roomId, int except);
     QList<QByteArray> m_offlineChat;
+    QList<quint32> m_roomRules{0, 0, 2, 0};        // result, identity, visit, card rule
+    QMap<quint32, quint32> m_roleWords;            // role -> permission word
+    QMap<quint32, quint32> m_adminResults;         // command -> result
+    std::set<quint32> m_brokenAnswers, m_withheld; // commands
 };
