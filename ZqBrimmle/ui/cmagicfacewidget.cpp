@@ -168,7 +168,8 @@ void CMagicFaceWidget::ShowFaceFlashSlot(QString name, QString path)
         ShowFaceFlash(m_info.GetUserZqId(), name, path, 1);
         return;
     }
-    m_prompts.ShowPrompt(QStringLiteral("提示"), QString::fromUtf8(kBusyText), kPromptWarning);
+    // The player stays on top of every window; the warning must show above it.
+    m_prompts.ShowTopPrompt(QStringLiteral("提示"), QString::fromUtf8(kBusyText), kPromptWarning);
 }
 
 bool CMagicFaceWidget::HasFace(const QString &name) const

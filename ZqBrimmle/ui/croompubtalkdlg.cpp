@@ -96,7 +96,8 @@ void CRoomPubTalkDlg::SetupForm()
     m_error->hide();
     bottom->addWidget(m_error);
     bottom->addItem(Expanding());
-    m_send = new QPushButton(middle);
+    // The button picture carries no word of its own here, so the button does.
+    m_send = new QPushButton(QStringLiteral("发送"), middle);
     m_send->setObjectName(QStringLiteral("btnSendMsg"));
     m_send->setFixedSize(70, 24);
     bottom->addWidget(m_send);

@@ -105,7 +105,8 @@ void CTipsAiringDlg::SetupForm()
     m_error->hide();
     bottom->addWidget(m_error);
     bottom->addItem(Expanding());
-    m_send = new QPushButton(this);
+    // The button picture carries no word of its own here, so the button does.
+    m_send = new QPushButton(QStringLiteral("发送"), this);
     m_send->setObjectName(QStringLiteral("btnSendMsg"));
     m_send->setFixedSize(70, 24);
     m_send->setEnabled(false);

@@ -19,6 +19,11 @@ public:
     virtual ~IPromptRunner() = default;
     /** @brief Shows a modal prompt of @p kind (see CPromptDlg); 1 when the user chose OK. */
     virtual int ShowPrompt(const QString &title, const QString &text, int kind) = 0;
+    /**
+     * @brief As ShowPrompt, the prompt kept above every other window (a warning
+     * over a window that stays on top, such as a playing magic face).
+     */
+    virtual int ShowTopPrompt(const QString &title, const QString &text, int kind);
     /** @brief Runs @p dialog modally (exec by default); its result. */
     virtual int RunDialog(QDialog &dialog);
     /** @brief Pops @p menu up at the global point @p at and waits (exec by default); the chosen entry. */
@@ -30,6 +35,7 @@ class DialogPromptRunner : public IPromptRunner
 {
 public:
     int ShowPrompt(const QString &title, const QString &text, int kind) override;
+    int ShowTopPrompt(const QString &title, const QString &text, int kind) override;
     /** @brief The runner of the program. */
     static DialogPromptRunner &Instance();
 };

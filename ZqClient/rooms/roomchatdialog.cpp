@@ -34,6 +34,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -613,6 +614,7 @@ void RoomChatDialog::initChatRoomSlots()
     connect(m_fontSizes, QOverload<const QString &>::of(&QComboBox::currentIndexChanged), this,
             &RoomChatDialog::changeFontSizes);
     connect(m_input, &QTextEdit::currentCharFormatChanged, this, &RoomChatDialog::changeCharFormat);
+    connect(m_input, &TextGif::insertData, this, &RoomChatDialog::textBorsewrInsertData);
     connect(m_splitter, &QSplitter::splitterMoved, this, &RoomChatDialog::splitterHandleMove);
     connect(m_memberList, &QWidget::customContextMenuRequested, this, &RoomChatDialog::TablistRightMenu);
     connect(m_memberList, &QAbstractItemView::doubleClicked, this, &RoomChatDialog::showPrivateChat);
@@ -1276,12 +1278,6 @@ void RoomChatDialog::InsertDownloadedPicture(const QByteArray &body)
 void RoomChatDialog::onbtnScreenShortClicked()
 {
     Pending("onbtnScreenShortClicked");
-}
-
-void RoomChatDialog::textBorsewrInsertData(const QMimeData *source)
-{
-    Q_UNUSED(source)
-    Pending("textBorsewrInsertData");
 }
 
 void RoomChatDialog::SeeRoomInfo()

@@ -27,6 +27,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -68,7 +69,13 @@ QString RoomChatDialog::setChatHeadText(QString name, QString time, QString name
 
 QString RoomChatDialog::showCurrentTime() const
 {
-    const qint64 seconds = RoomRecords::RoomServerNow(m_room, MonoTick::Now());
+    // The room's clock as the main window keeps it: the connect answer that sets it may come after
+    // the window opened. Until a room server has told its time, the local clock stands in.
+    _STROOMINFOOFUSER_RESP_ room = m_room;
+    if (m_mainWindow)
+        m_mainWindow->GetRoomInfoById(m_room.nRoomId, room);
+    const qint64 seconds = room.nSeverTime == 0 ? QDateTime::currentSecsSinceEpoch()
+                                                : RoomRecords::RoomServerNow(room, MonoTick::Now());
     return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
@@ -469,6 +476,26 @@ void RoomChatDialog::textBorsewrPastImage(QImage image)
     m_input->textCursor().insertHtml(
         QStringLiteral("<img src=\"%1\" title=\"%2\">")
             .arg(ChatFolderPaths::JoinFileName(folders.imagesPath, name), QString::fromUtf8(kPictrueTitle)));
+}
+
+void RoomChatDialog::textBorsewrInsertData(const QMimeData *source)
+{
+    if (!source)
+        return;
+    // Qt counts addresses as text too; addresses alone (copied files) are not pasted.
+    const bool urlsAlone = source->hasUrls() && !source->hasFormat(QStringLiteral("text/plain"));
+    if (source->hasImage()) {
+        textBorsewrPastImage(qvariant_cast<QImage>(source->imageData()));
+    } else if (urlsAlone) {
+        return;
+    } else if (source->hasHtml() && !source->hasText()) {
+        m_input->textCursor().insertHtml(source->html());
+    } else if (source->hasText()) {
+        m_input->SetUserFont();
+        m_input->insertPlainText(source->text());
+    } else {
+        qWarning() << "sourceData is Unknow";
+    }
 }
 
 void RoomChatDialog::onbtnFaceClicked()

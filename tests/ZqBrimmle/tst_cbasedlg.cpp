@@ -2,6 +2,8 @@
 #include "ui/cbasewidget.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -134,6 +136,51 @@ private slots:
         QCOMPARE(panel.styleSheet(), QString());
         panel.LoadStyleSheet(QStringLiteral(":/qss/PromptDlg.qss"));
         QVERIFY(panel.styleSheet().contains(QLatin1String("#TopWid")));
+    }
+
+    // The windows' looks: each sheet a window loads is in the resources and styles that window's
+    // parts, and every picture any sheet names is there too.
+    void windowSheets_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("magic faces") << ":/qss/cmagicfacewidget.qss"
+                                     << QStringList{"labelFaceTitle", "tableWidgetContentFirst"};
+        QTest::newRow("notice editor")
+            << ":/qss/roompubtalkdlg.qss"
+            << QStringList{"btnExit", "btnSendMsg", "teditborContent", "labErrText"};
+        QTest::newRow("tips dialog") << ":/qss/tipsairingdlg.qss"
+                                     << QStringList{"HlayoutTopWid", "btnExit",    "btnSendMsg",
+                                                    "labSendNum_0",  "labErrText", "labTitleForTips",
+                                                    "labColor"};
+        QTest::newRow("tips pop-up") << ":/qss/showtipsairdlg.qss"
+                                     << QStringList{"btnExit", "labColor", "labTitleForShowTips",
+                                                    "labEditAir", "VLayoutMiddleWid"};
+    }
+    void windowSheets()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QStringList, parts);
+        CBaseWidget panel;
+        panel.LoadStyleSheet(sheet);
+        for (const QString &part : parts)
+            QVERIFY2(panel.styleSheet().contains(QLatin1Char('#') + part), qPrintable(part));
+    }
+
+    void sheetPicturesExist()
+    {
+        const QRegularExpression url(QStringLiteral("url\\((:/[^)]+)\\)"));
+        const QFileInfoList sheets = QDir(QStringLiteral(":/qss")).entryInfoList(QDir::Files);
+        QVERIFY(!sheets.isEmpty());
+        for (const QFileInfo &sheet : sheets) {
+            QFile file(sheet.filePath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto match = url.globalMatch(text); match.hasNext();) {
+                const QString picture = match.next().captured(1);
+                QVERIFY2(QFile::exists(picture), qPrintable(sheet.fileName() + QLatin1Char(' ') + picture));
+            }
+        }
     }
 
     void panelPaintsItsBackgroundPicture()

@@ -53,6 +53,10 @@ public:
         shown << QStringLiteral("%1|%2|%3").arg(title, text).arg(kind);
         return 1;
     }
+    int ShowTopPrompt(const QString &title, const QString &text, int kind) override
+    {
+        return ShowPrompt(title + QStringLiteral(" (on top)"), text, kind);
+    }
 };
 
 // A 1 x 1 GIF picture.
@@ -277,7 +281,9 @@ private slots:
         room.Click(QStringLiteral("f2.gif"));
         QCOMPARE(room.Sent().size(), sent);
         QCOMPARE(room.Chat(), chat);
-        QCOMPARE(room.prompts.shown, QStringList{QStringLiteral("提示|小牛忙不过来啦，休息10分钟！|5")});
+        // The warning stays above the player, which is on top of every window.
+        QCOMPARE(room.prompts.shown,
+                 QStringList{QStringLiteral("提示 (on top)|小牛忙不过来啦，休息10分钟！|5")});
         if (state == QLatin1String("banned")) {
             QVERIFY(!room.panel->Player());
             room.panel->SetMagicFaceForbidden(false);

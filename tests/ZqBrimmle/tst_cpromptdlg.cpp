@@ -74,6 +74,32 @@ private slots:
         QVERIFY(seen);
     }
 
+    // The warning over a playing magic face must stay above it: dialog, frameless, minimise
+    // button and always on top (0x44803); an ordinary prompt is not kept on top.
+    void windowFlags_data()
+    {
+        QTest::addColumn<bool>("onTop");
+        QTest::addColumn<int>("flags");
+        QTest::newRow("ordinary") << false << 0x4803;
+        QTest::newRow("on top") << true << 0x44803;
+    }
+    void windowFlags()
+    {
+        QFETCH(bool, onTop);
+        QFETCH(int, flags);
+        int seen = -1;
+        WhenShown<CPromptDlg>([&](CPromptDlg *dialog) {
+            seen = int(dialog->windowFlags());
+            QVERIFY(dialog->isModal());
+            Button(dialog, "btnOk")->click();
+        });
+        DialogPromptRunner runner;
+        const QString title = QStringLiteral("提示");
+        const QString text = QStringLiteral("小牛忙不过来啦，休息10分钟！");
+        QCOMPARE(onTop ? runner.ShowTopPrompt(title, text, 5) : runner.ShowPrompt(title, text, 5), 1);
+        QCOMPARE(QString::number(seen, 16), QString::number(flags, 16));
+    }
+
     void hiddenCancelStaysHidden()
     {
         CPromptDlg dialog;

@@ -283,6 +283,8 @@ bool StartRoomsDemo(QCoreApplication &app, AuthPeer &auth, ImLoginPeer &im, UdtR
 {
     // The offset scripts/run passed, as every demo port carries it.
     const quint16 chatRoomPort = quint16(18130 + (authPort - 18051));
+    // The chat-room server tells its time on connect, as the room's messages are stamped by it.
+    chatRoom.SetConnectTime(quint32(QDateTime::currentSecsSinceEpoch()));
     if (!chatRoom.Start(chatRoomPort)) {
         qCritical() << "zqpeer: the chat-room port is taken:" << chatRoomPort;
         return false;
@@ -326,7 +328,7 @@ bool StartRoomsDemo(QCoreApplication &app, AuthPeer &auth, ImLoginPeer &im, UdtR
     };
     const quint32 states[] = {0, 3, 1, 2, 0, 2};
     for (quint32 roomId : {3001u, 3002u}) {
-        QList<UdtRoomPeer::RoomMember> members{member(kDemoId, "", roomId == 3001 ? 0 : 2, 0)};
+        QList<UdtRoomPeer::RoomMember> members{member(kDemoId, kDemoNick, roomId == 3001 ? 0 : 2, 0)};
         for (int i = 0; i < 6; ++i)
             members << member(kDemoFriends[i].id, kDemoFriends[i].nick, i == 1 ? 1 : 2, states[i]);
         chatRoom.SetRoomMembers(roomId, members);
@@ -522,14 +524,28 @@ void ServeDemoBrimleRoom(UdtRoomPeer &brimle, QCoreApplication &app)
                                                             {"300100202", 3, "小王", "", 1, ""},
                                                             {"300100205", 4, "小红", "", 2, ""}}));
     ServeDemoRoomMembers(brimle, app);
+    // 20 s after the latest join a manager sends a magic face (80, notice 65616 on the wire 65570)
+    // and a broadcast tip (71, notice 65607 on the wire 65560) to the room. Each join starts the
+    // wait anew, so a program that joined earlier and left never has its face land on the next.
+    auto *greeting = new QTimer(&app);
+    greeting->setSingleShot(true);
+    greeting->setInterval(20000);
+    QObject::connect(greeting, &QTimer::timeout, &app, [&brimle] {
+        const QByteArray manager("300100202");
+        brimle.Push(UdtRoomPeer::kMagicFaceNotice,
+                    UdtRoomPeer::ChatRecord(kDemoRoom, manager, 1, 0, "大笑.gif", "", 0));
+        brimle.Push(UdtRoomPeer::kTipsNotice,
+                    UdtRoomPeer::TipsRecord(kDemoRoom, manager, "今晚20:30云海乐开奖，祝大家好运！"));
+        qInfo() << "zqpeer: demo room" << kDemoRoom << "face and tip sent";
+    });
     auto *watch = new QTimer(&app);
-    QObject::connect(watch, &QTimer::timeout, &app, [&brimle, &app] {
+    QObject::connect(watch, &QTimer::timeout, &app, [&brimle, &app, greeting] {
         static int connects = 0;
         const int now = brimle.ReceivedOfType(1).size();
         if (now == connects)
             return;
         connects = now;
-        QTimer::singleShot(1500, &app, [&brimle] {
+        QTimer::singleShot(1500, &app, [&brimle, greeting] {
             // Join notices 69707 and state notices 65613 travel as 65559 and 65567.
             const QList<QByteArray> members{"300100201", "300100202", "300100203", "300100204", "300100205"};
             for (const QByteArray &id : members)
@@ -551,16 +567,7 @@ void ServeDemoBrimleRoom(UdtRoomPeer &brimle, QCoreApplication &app)
                                                 "<<*管理团队：开奖前十分钟停止讨论号码</p>",
                                                 "2026-12-15 20:01:00", 2));
             qInfo() << "zqpeer: demo room" << kDemoRoom << "chat said";
-            // 20 s later a manager sends a magic face (80, notice 65616 on the wire 65570) and a
-            // broadcast tip (71, notice 65607 on the wire 65560) to the room.
-            QTimer::singleShot(20000, QCoreApplication::instance(), [&brimle, members] {
-                brimle.Push(UdtRoomPeer::kMagicFaceNotice,
-                            UdtRoomPeer::ChatRecord(kDemoRoom, members.at(1), 1, 0, "大笑.gif", "", 0));
-                brimle.Push(
-                    UdtRoomPeer::kTipsNotice,
-                    UdtRoomPeer::TipsRecord(kDemoRoom, members.at(1), "今晚20:30云海乐开奖，祝大家好运！"));
-                qInfo() << "zqpeer: demo room" << kDemoRoom << "face and tip sent";
-            });
+            greeting->start();
         });
     });
     watch->start(200);

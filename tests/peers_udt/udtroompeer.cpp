@@ -395,13 +395,13 @@ void UdtRoomPeer::Answer(int socket, const Received &msg)
         return;
     }
     if (msg.type == 1) {
-        // Connect answer: 0 result, 4 room id, 8 user id (12), 20/24/28 values.
+        // Connect answer: 0 result, 4 room id, 8 user id (12), 20 value, 24 server time, 28 value.
         const QByteArray body = Writer()
                                     .u32(m_connectResult)
                                     .u32(ReadU32(msg.body, 4))
                                     .text(msg.body.mid(16, 12), 12)
                                     .u32(0)
-                                    .u32(1)
+                                    .u32(m_connectTime)
                                     .u32(0);
         SendOn(socket, Frame(4097, msg.sequence, body));
     } else if (msg.type == 17) {

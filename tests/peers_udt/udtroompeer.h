@@ -50,6 +50,8 @@ public:
     void SetAnswering(bool on) { m_answering = on; }
     /** @brief Result word put into connect answers (0 = connected). */
     void SetConnectResult(quint32 result) { m_connectResult = result; }
+    /** @brief Room-server time (seconds since 1970) put into ordinary connect answers at byte 24. */
+    void SetConnectTime(quint32 seconds) { m_connectTime = seconds; }
     /** @brief Speak the Brimle server's dialect. */
     void SetBrimle(bool on) { m_brimle = on; }
     /** @brief Brimle dialect: connect answers leave this long after the request (0 = at once). */
@@ -339,6 +341,7 @@ private:
 
     std::atomic<bool> m_answering{true};
     std::atomic<quint32> m_connectResult{0};
+    std::atomic<quint32> m_connectTime{1};
     std::atomic<bool> m_brimle{false};
     std::atomic<int> m_connectDelayMs{0};
     std::atomic<bool> m_withholdConnect{false};

@@ -147,7 +147,8 @@ private slots:
         QCOMPARE(model->item(row, 4)->text(), key);
         QCOMPARE(model->item(row, 5)->text(), roleText);
         QCOMPARE(model->item(row, 2)->data(Qt::UserRole + 3).toInt(), paintedStatus);
-        QCOMPARE(!model->item(row, 1)->icon().isNull(), icon);
+        // The role icon is a picture that draws, not just a name.
+        QCOMPARE(!model->item(row, 1)->icon().pixmap(16, 16).isNull(), icon);
         QVERIFY(model->item(row, 2)->data(Qt::UserRole).canConvert<TableIcon>());
         QCOMPARE(model->item(row, 2)->data(Qt::UserRole + 4).toString(), id);
     }

@@ -17,6 +17,8 @@
 #include "testclock.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QMimeData>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -80,11 +82,11 @@ private:
     QString m_images;
     QString m_temp;
 
-    std::unique_ptr<Window> Open(int recvMode = 0)
+    std::unique_ptr<Window> Open(int recvMode = 0, quint32 serverTime = kServerTime)
     {
         _STROOMINFOOFUSER_RESP_ room = MainWindowFixture::Room(kRoom);
         room.nRecvMode = recvMode;
-        room.nSeverTime = kServerTime;
+        room.nSeverTime = serverTime;
         room.nSeverTimeTick = m_clock->Now();
         MainWindowFixture::AddRooms(*m_main, {room});
         auto w = std::make_unique<Window>(room, m_main.get());
@@ -224,6 +226,76 @@ private slots:
         QCOMPARE(row.at(3), QStringLiteral("我的名片"));
         QCOMPARE(row.at(4), time);
         QCOMPARE(row.at(7), QStringLiteral("0"));
+    }
+
+    // A room whose server time is not known yet (its connect answer carried none) stamps the
+    // local time, never 1970.
+    void unknownServerTimeTakesTheLocalClock()
+    {
+        auto w = Open(0, 0);
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        w->Input()->setPlainText(QStringLiteral("几点了"));
+        w->OnSendMessage();
+        const qint64 after = QDateTime::currentSecsSinceEpoch();
+        const QList<QByteArray> bodies = m_fx.BodiesOf(98);
+        QCOMPARE(bodies.size(), 1);
+        const QString time = QString::fromUtf8(bodies.first().mid(20, 20).constData());
+        const qint64 stamped =
+            QDateTime::fromString(time, QStringLiteral("yyyy-MM-dd hh:mm:ss")).toSecsSinceEpoch();
+        QVERIFY2(stamped >= before - 1 && stamped <= after + 1, qPrintable(time));
+        // The connect answer arriving while the window is open sets the room's clock for it.
+        QTRY_VERIFY_WITH_TIMEOUT(w->CanSend(), 5000);
+        m_clock->Advance(2000);
+        m_main->SetRoomConnected(int(kServerTime), kRoom);
+        m_clock->Advance(5000);
+        w->Input()->setPlainText(QStringLiteral("现在呢"));
+        w->OnSendMessage();
+        QCOMPARE(m_fx.BodiesOf(98).size(), 2);
+        QCOMPARE(
+            QString::fromUtf8(m_fx.BodiesOf(98).last().mid(20, 20).constData()),
+            QDateTime::fromSecsSinceEpoch(kServerTime + 5).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    }
+
+    // Pasting into the input (through the clipboard, as Ctrl+V does): text and HTML arrive, a
+    // picture arrives as a copy in the image folder, addresses alone change nothing.
+    void pasteReachesTheInput_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("text") << "text" << QStringLiteral("大家好，今晚开奖见！");
+        QTest::newRow("html") << "html" << QStringLiteral("加粗");
+        QTest::newRow("urls") << "urls" << QString();
+        QTest::newRow("image") << "image" << QString();
+    }
+    void pasteReachesTheInput()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, shown);
+        auto w = Open();
+        auto *mime = new QMimeData;
+        if (kind == QLatin1String("text"))
+            mime->setText(shown);
+        else if (kind == QLatin1String("html"))
+            mime->setHtml(QStringLiteral("<b>加粗</b>"));
+        else if (kind == QLatin1String("urls"))
+            mime->setUrls({QUrl::fromLocalFile(QStringLiteral("/etc/passwd"))});
+        else
+            mime->setImageData(QImage(8, 6, QImage::Format_RGB32));
+        QApplication::clipboard()->setMimeData(mime);
+        w->Input()->paste();
+        QCOMPARE(w->Input()->toPlainText().remove(QChar::ObjectReplacementCharacter), shown);
+        const QString html = w->Input()->toHtml();
+        QCOMPARE(html.contains(QLatin1String("<img")), kind == QLatin1String("image"));
+        if (kind == QLatin1String("image"))
+            QVERIFY2(html.contains(m_images + QLatin1Char('/')), qPrintable(html));
+        if (kind == QLatin1String("text")) {
+            // A face picked afterwards goes beside the text; both are sent.
+            const QString face = ChatFolders::DefaultFaceFolder() + QStringLiteral("/1.gif");
+            w->AddFaceToteSelfContent(face, QStringLiteral("<img src=\"%1\" />").arg(face));
+            w->OnSendMessage();
+            QVERIFY(Sent98Text().contains(shown.toUtf8()));
+            QVERIFY(Sent98Text().contains(QByteArray(kFaceMarker) + "/1.gif"));
+        }
     }
 
     void longText_data()
