@@ -9,6 +9,7 @@
 #include "chat/mycalendar.h"
 #include "core/profilerecords.h"
 #include "WidgetKit/newnoticedlg.h"
+#include "WidgetKit/noticedialog.h"
 
 #include "capturedlog.h"
 #include "dialogwatch.h"
@@ -382,6 +383,27 @@ private slots:
         QVERIFY(log.Contains(QStringLiteral("has no head")));
         QCOMPARE(window->Profile().nick, QStringLiteral("本地昵称"));
         QVERIFY(window->WaitingAnimation()->isVisible());
+    }
+
+    void reply_noDispatchWhileNoticeOpen()
+    {
+        m_notices.reset(); // the error box itself, run modally
+        auto window = Open(0);
+        const QString key = QString::fromLatin1(kOwnId);
+        m_core->File(key, 4107, PersonalInfo(key, Profile(), 7));
+        m_core->File(key, 4107, PersonalInfo(key));
+        QString nickWhileOpen;
+        bool shown = false;
+        WhenShown<NoticeDialog>([&](NoticeDialog *box) {
+            shown = true;
+            // Several ticks pass while the box is open.
+            QTest::qWait(4 * UserInformationDialog::kPollMs);
+            nickWhileOpen = window->Profile().nick;
+            box->reject();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(shown, 5000);
+        QCOMPARE(nickWhileOpen, QStringLiteral("本地昵称"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->Profile().nick, Profile().nick, 5000);
     }
 
     // ---- Editing the own profile -----------------------------------------
