@@ -187,6 +187,9 @@ void UserInformationDialog::InitWidgets()
     ui->lineEditAlias->raise();
     ui->textEditAutograph->raise();
     ui->lineEditName->raise();
+    // Profile texts are plain: the signature box follows no link.
+    ui->labTextSig->setOpenLinks(false);
+    ui->labTextSig->setOpenExternalLinks(false);
     ui->lineEditPhone->setEnabled(false);
     ui->lineEditEmil->setEnabled(false);
 
