@@ -410,7 +410,7 @@ void UserInformationDialog::HandleRecvData()
             if (m_info.type == 0 || m_info.type == 1) {
                 if (m_info.type == 1)
                     ui->btnEdit->hide();
-                HandlePersonalInfo(body);
+                HandlePersonalInfo(reply);
             } else {
                 qWarning().noquote() << QStringLiteral("类型%1传入错误！").arg(m_info.type);
             }
@@ -421,7 +421,7 @@ void UserInformationDialog::HandleRecvData()
             if (card.account + QString::number(m_info.roomId) != m_info.key)
                 break;
             if (m_info.type == 3)
-                HandleRoomCard(body);
+                HandleRoomCard(card);
         } else {
             qWarning() << "Err MsgId" << id;
         }
@@ -429,11 +429,8 @@ void UserInformationDialog::HandleRecvData()
     m_handling = false;
 }
 
-void UserInformationDialog::HandlePersonalInfo(const QByteArray &body)
+void UserInformationDialog::HandlePersonalInfo(const ProfileRecords::PersonalInfoReply &reply)
 {
-    ProfileRecords::PersonalInfoReply reply;
-    if (!ProfileRecords::ReadPersonalInfo(body, reply))
-        return;
     StopWaiting();
     ProfileRecords::FillFromPersonalInfo(m_profile, reply);
     m_areaId = reply.areaId;
@@ -445,11 +442,8 @@ void UserInformationDialog::HandlePersonalInfo(const QByteArray &body)
     FillViewPage();
 }
 
-void UserInformationDialog::HandleRoomCard(const QByteArray &body)
+void UserInformationDialog::HandleRoomCard(const ProfileRecords::RoomCardReply &card)
 {
-    ProfileRecords::RoomCardReply card;
-    if (!ProfileRecords::ReadRoomCard(body, card))
-        return;
     StopWaiting();
     ProfileRecords::FillFromRoomCard(m_profile, card);
     SetUserInfoFromRoom(m_profile);

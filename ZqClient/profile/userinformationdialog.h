@@ -2,6 +2,7 @@
 
 #include "chat/alterheadportraitdialog.h"
 #include "core/personalinforecord.h"
+#include "core/profilerecords.h"
 #include "core/tmpuserinfo.h"
 #include "core/userbascinfo.h"
 
@@ -119,8 +120,8 @@ private:
     void judgeShowUi(int type);
     void SetupCardPage();
     void ShowHeadPic(int number);
-    void HandlePersonalInfo(const QByteArray &body);
-    void HandleRoomCard(const QByteArray &body);
+    void HandlePersonalInfo(const ProfileRecords::PersonalInfoReply &reply);
+    void HandleRoomCard(const ProfileRecords::RoomCardReply &card);
     void StopWaiting();
     void FillViewPage();
     void ShowViewSignature();
