@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <cstddef>
 #include <cstring>
 
 #pragma pack(push, 1)
@@ -12,17 +13,20 @@
  */
 struct PersonalInfoRecord
 {
-    quint32 Numbers[5]; ///< the profile window writes 86 into the first
-    char Text1[32];
-    char Text2[32];
-    char Text3[20];
-    char Text4[12];
-    char Text5[22];
-    char Text6[128];
-    char Text7[128];
+    /// country code (86 when sent), area id, sex code, lunar flag (1 lunar), reserved (0)
+    quint32 Numbers[5];
+    char Text1[32];  ///< nick
+    char Text2[32];  ///< name
+    char Text3[20];  ///< birthday "yyyy-MM-dd"
+    char Text4[12];  ///< phone
+    char Text5[22];  ///< tel, 22 bytes without a terminator when full
+    char Text6[128]; ///< e-mail
+    char Text7[128]; ///< signature
 
     PersonalInfoRecord() { std::memset(this, 0, sizeof(*this)); }
 };
 #pragma pack(pop)
 
 static_assert(sizeof(PersonalInfoRecord) == 394, "PersonalInfoRecord is 394 bytes");
+static_assert(offsetof(PersonalInfoRecord, Text5) == 116, "tel lies at 116");
+static_assert(offsetof(PersonalInfoRecord, Text7) == 266, "signature lies at 266");

@@ -11,6 +11,7 @@
 #include "core/crecvnotifydata.h"
 #include "core/inotifymainwindow.h"
 #include "core/iwinmsgmainwindow.h"
+#include "profile/iprofilemainwindow.h"
 #include "mainwindow/loginuserkitowner.h"
 #include "mainwindow/widgetusernotice.h"
 #include "rooms/roomchatdialog.h"
@@ -87,7 +88,10 @@ struct MainWindowTiming
  * InitLoginUserUI() and show(). The notification receiver and the
  * window-message endpoint call it through their interfaces.
  */
-class MainWindow : public BaseDialog, public INotifyMainWindow, public IWinMsgMainWindow
+class MainWindow : public BaseDialog,
+                   public INotifyMainWindow,
+                   public IWinMsgMainWindow,
+                   public IProfileMainWindow
 {
     Q_OBJECT
 
@@ -122,6 +126,8 @@ public:
     void ApplyOnlineState(int state, bool notify);
     /** @brief The head picture, greyed when @p state is offline. */
     void ShowHeadPicture(int pictureNumber, int state);
+    /** @brief The own profile window changed the head picture: shown at once. */
+    void SetHeadPic(int picture, int mode) override;
     /** @brief The offline view of the contacts. */
     void setOffLine();
 

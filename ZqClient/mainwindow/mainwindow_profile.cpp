@@ -494,3 +494,9 @@ void MainWindow::CloseFeedDlg()
     m_feedbackDlg = nullptr;
     window->deleteLater();
 }
+
+void MainWindow::SetHeadPic(int picture, int mode)
+{
+    const UserBascInfo *user = OwnUser();
+    ShowHeadPicture(picture, mode == 0 && user ? user->GetStatus() : StateOffline);
+}

@@ -145,7 +145,7 @@ public:
     const QMap<QString, _st_RoomUser> &GetRoomUsers() const { return m_members; }
     QMap<QString, _st_RoomUser> GetRoomUserMap() const override { return m_members; }
     /** @brief The member manager changed @p memberId's room card. */
-    void UpdateMemberCard(const QString &memberId, const QString &card);
+    Q_INVOKABLE void UpdateMemberCard(const QString &memberId, const QString &card);
     /** @brief Re-applies the chat view's wrap width and moves its cursor to the end. */
     void RefreshChatView();
     /** @brief Opens the member manager in @p mode (0 member, 1 hand-over, 2 visitor) on @p page. */

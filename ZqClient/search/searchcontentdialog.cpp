@@ -7,6 +7,7 @@
 #include "BaseClass/utility.h"
 #include "WidgetKit/headpiclabel.h"
 #include "WidgetKit/widgethelpers.h"
+#include "core/areadatabase.h"
 #include "core/cbuildmessage.h"
 #include "core/friend.h"
 #include "core/loginuserconfig.h"
@@ -18,17 +19,10 @@
 #include <QDebug>
 #include <QEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QThread>
-#include <QUuid>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -43,101 +37,9 @@ namespace {
 
 const char *const kUndefinedType = "传入未定义的类型 %1！";
 
-/**
- * @brief The area names of the program folder's "data.db": one read-only
- * connection per thread, shared by every card, and each id read once. The
- * file is never created; a missing one is logged once and gives no names.
- */
-class AreaNames
+AreaDatabase &Areas()
 {
-public:
-    ~AreaNames() { Close(); }
-
-    /** @brief The name of @p id into @p name; false when the table has no such row. */
-    bool Lookup(int id, QString &name)
-    {
-        Follow(Utility::GetAppDirPath() + QStringLiteral("/data.db"));
-        const auto cached = m_names.constFind(id);
-        if (cached != m_names.cend()) {
-            name = cached.value();
-            return !name.isNull();
-        }
-        QString found; // stays null without a row
-        if (m_open) {
-            ++m_queries;
-            QSqlQuery query(QSqlDatabase::database(m_connection, false));
-            query.prepare(QStringLiteral("select AREAS.Name from AREAS WHERE AREAS.Id = ?"));
-            query.addBindValue(id);
-            if (!query.exec())
-                qWarning() << "area names: the query failed:" << query.lastError().text();
-            else if (query.next())
-                found = query.value(0).isNull() ? QString::fromLatin1("") : query.value(0).toString();
-        }
-        m_names.insert(id, found);
-        name = found;
-        return !found.isNull();
-    }
-
-    int Queries() const { return m_queries; }
-
-private:
-    void Follow(const QString &path)
-    {
-        if (path == m_path)
-            return;
-        Close();
-        m_path = path;
-        m_names.clear();
-        if (!QFileInfo::exists(path)) {
-            qWarning() << "sqlite of single Info connect is err!" << path;
-            return;
-        }
-        m_connection = QStringLiteral("areas-%1").arg(QUuid::createUuid().toString());
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        m_open = db.open();
-        if (!m_open)
-            qWarning() << "sqlite of single Info connect is err!" << path;
-    }
-
-    void Close()
-    {
-        if (m_connection.isEmpty())
-            return;
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_connection);
-        m_connection.clear();
-        m_open = false;
-    }
-
-    QString m_path;
-    QString m_connection;
-    bool m_open = false;
-    QHash<int, QString> m_names; // a null name: no row
-    int m_queries = 0;
-};
-
-thread_local std::unique_ptr<AreaNames> t_areaNames;
-
-// The GUI thread's connection goes with the application, before the driver does.
-void DropAreaNames()
-{
-    t_areaNames.reset();
-}
-
-AreaNames &Areas()
-{
-    if (!t_areaNames) {
-        t_areaNames = std::make_unique<AreaNames>();
-        if (QCoreApplication::instance() &&
-            QCoreApplication::instance()->thread() == QThread::currentThread())
-            qAddPostRoutine(DropAreaNames);
-    }
-    return *t_areaNames;
+    return AreaDatabase::ThisThread();
 }
 
 // "The last 3 bytes" of a name longer than 7 UTF-8 bytes, cut on a character
