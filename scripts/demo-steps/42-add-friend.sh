@@ -64,16 +64,25 @@ while y=$(row_at "$i" "$rows_after"); do
 done
 [ -n "$new_y" ] || { echo "step 42: no new friend row" >&2; exit 1; }
 
+# menu_dialog Y KEYS TITLE: the menu of the list's row at Y, KEYS pressed in
+# it, and the dialog titled TITLE that opens, settled; its window id.
+menu_dialog() {
+  local before menu dialog
+  before=$(windows_of "$client_pid")
+  at "$main" 120 "$1" right
+  menu=$(new_window "$client_pid" "$before" 10) || { echo "step 42: no menu at $1" >&2; return 1; }
+  settled "$(window_area "$menu")" || return 1
+  # shellcheck disable=SC2086 # the keys are words
+  xdotool key $2
+  dialog=$(wait_window 10 "^$3\$" "$client_pid") || return 1
+  settled "$(window_area "$dialog")" || return 1
+  echo "$dialog"
+}
+
 # "添加分组" from the first group's menu; a name typed, then 确认.
 group_y=$(row_at 1 "$(group_rows "$main")") || { echo "step 42: no group row" >&2; exit 1; }
 groups_before=$(group_rows "$main")
-before=$(windows_of "$client_pid")
-at "$main" 120 "$group_y" right
-menu=$(new_window "$client_pid" "$before" 10) || { echo "step 42: the group menu did not open" >&2; exit 1; }
-settled "$(window_area "$menu")" || exit 1
-xdotool key Down Return
-dialog=$(wait_window 10 '^新建分组$' "$client_pid") || { echo "step 42: the new-group dialog did not open" >&2; exit 1; }
-settled "$(window_area "$dialog")" || exit 1
+dialog=$(menu_dialog "$group_y" "Down Return" 新建分组) || { echo "step 42: the new-group dialog did not open" >&2; exit 1; }
 at "$dialog" 210 76
 paste "彩票同好"
 sleep 0.3
@@ -84,14 +93,8 @@ more_groups() { [ "$(group_rows "$main" | wc -l)" -gt "$(wc -l <<<"$groups_befor
 wait_for 10 more_groups ||
   { echo "step 42: no new group row" >&2; exit 1; }
 
-# "删除好友" from the new friend's menu: the third entry.
-before=$(windows_of "$client_pid")
-at "$main" 120 "$new_y" right
-menu=$(new_window "$client_pid" "$before" 10) || { echo "step 42: the friend menu did not open" >&2; exit 1; }
-settled "$(window_area "$menu")" || exit 1
-xdotool key Down Down Down Return
-dialog=$(wait_window 10 '^删除好友$' "$client_pid") || { echo "step 42: the delete dialog did not open" >&2; exit 1; }
-settled "$(window_area "$dialog")" || exit 1
+# "删除好友" from the new friend's menu: the third entry; confirmed as it stands.
+dialog=$(menu_dialog "$new_y" "Down Down Down Return" 删除好友) || { echo "step 42: the delete dialog did not open" >&2; exit 1; }
 grab_window delete-friend "$dialog" || exit 1
 xdotool key Return
 window_gone 10 "$dialog" || { echo "step 42: the delete dialog did not close" >&2; exit 1; }
