@@ -18,6 +18,12 @@
 //   progress ID NAME  the row's progress bar value
 //   accept ID NAME    clicks the row's accept button; refuse, cancel (confirmed) and sendrow alike
 //   recvfolder        the folder received files land in
+//   searchadd ID NICK the people search for NICK in the search window, then the add button of ID's card
+//   wizard next|finish|page|group NAME  acts on the shown add wizard; page answers its page (0-2)
+//   request ID        opens ID's pending friend request once it came (its dialog shows)
+//   agree             agrees in the friend-request dialog and confirms
+//   friend ID         "ok 1 GROUPID" while ID has a row among the friends, else "ok 0"
+//   delete ID         deletes the friend by its menu command, the delete dialog's box checked
 //   quit
 //
 // Answers start with "ok" or "err". Usage:
@@ -31,13 +37,19 @@
 #include "core/dbsqlitelottery.h"
 #include "core/loginuserconfig.h"
 #include "chat/chatdialog.h"
+#include "chat/delfrienddialog.h"
 #include "chat/filetransfer.h"
 #include "login/clientsession.h"
 #include "login/logindialog.h"
+#include "mainwindow/addfriendnotificationdialog.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/qtreewidgetown.h"
 #include "mainwindow/tabpagewidget.h"
 #include "platform/desktop/singleloginlock.h"
+#include "search/addfriendandroomdialog.h"
+#include "search/searchcontentdialog.h"
+#include "search/searchdialog.h"
+#include "search/searchdialogui.h"
 #include "sessions/cnearestdlg.h"
 
 #include "WidgetKit/chatfolders.h"
@@ -55,6 +67,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QRadioButton>
+#include <QStackedWidget>
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QTableWidget>
@@ -226,11 +240,130 @@ private:
             return RowButton(command, argument);
         if (command == QLatin1String("recvfolder"))
             return "ok " + B64(g_LoginUserConfig->GetSaveFilePath());
+        if (command == QLatin1String("searchadd"))
+            return SearchAdd(argument.section(QLatin1Char(' '), 0, 0), argument.section(QLatin1Char(' '), 1));
+        if (command == QLatin1String("wizard"))
+            return Wizard(argument);
+        if (command == QLatin1String("request")) {
+            if (!m_main->FriendRequests().contains(argument))
+                return "err no request of " + argument.toUtf8();
+            // The dialog runs its own loop: it opens after this answer.
+            QTimer::singleShot(0, m_main.get(),
+                               [main = m_main.get(), argument] { main->addOtherAsFriend(argument, 1); });
+            return "ok";
+        }
+        if (command == QLatin1String("agree")) {
+            auto *dialog = Shown<AddFriendNotificationDialog>();
+            if (!dialog)
+                return "err no friend-request dialog";
+            QTest::mouseClick(dialog->findChild<QRadioButton *>(QStringLiteral("radioButtonConfirm")),
+                              Qt::LeftButton);
+            auto *confirm = dialog->findChild<QPushButton *>(QStringLiteral("pushButtonConfirm"));
+            if (!confirm)
+                return "err no confirm button";
+            QTimer::singleShot(0, confirm, [confirm] { confirm->click(); });
+            return "ok";
+        }
+        if (command == QLatin1String("friend")) {
+            QTreeWidgetItem *row = m_main->FriendTree()->GetFriendRow(argument);
+            if (!row || !row->parent())
+                return "ok 0";
+            const Friend *buddy = m_main->GetFriendById(argument);
+            return "ok 1 " + QByteArray::number(buddy ? buddy->getGroupId() : -1);
+        }
+        if (command == QLatin1String("delete")) {
+            QTreeWidgetOwn *tree = m_main->FriendTree();
+            QTreeWidgetItem *row = tree->GetFriendRow(argument);
+            if (!row)
+                return "err no row for " + argument.toUtf8();
+            tree->SetCurrentMenuItem(row);
+            auto *watch = new QTimer(this);
+            connect(watch, &QTimer::timeout, this, [this, watch] {
+                if (auto *dialog = Shown<DelFriendDialog>()) {
+                    watch->stop();
+                    watch->deleteLater();
+                    dialog->SetChecked(true);
+                    dialog->accept();
+                }
+            });
+            watch->start(20);
+            QTimer::singleShot(0, tree, [tree] { tree->RightMenuDelFriend(); });
+            return "ok";
+        }
         if (command == QLatin1String("quit")) {
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             return "ok";
         }
         return "err unknown command";
+    }
+
+    template <typename T> static T *Shown()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *widget = qobject_cast<T *>(top); widget && widget->isVisible())
+                return widget;
+        return nullptr;
+    }
+
+    QByteArray SearchAdd(const QString &id, const QString &nick)
+    {
+        QMetaObject::invokeMethod(m_main.get(), "on_btnallCheck_clicked");
+        auto *search = Shown<SearchDialog>();
+        if (!search)
+            return "err no search window";
+        // A user reads the recommended people before searching.
+        (void)QTest::qWaitFor([search] { return !search->RecommendFriends().isEmpty(); }, 10000);
+        // A key press takes the box's hint away, as a user's typing does.
+        QTest::keyClick(search->Form()->lineEditKeyword, Qt::Key_Shift);
+        search->Form()->lineEditKeyword->clear();
+        search->Form()->lineEditKeyword->insert(nick);
+        search->OnBtnSearchFriend();
+        QPushButton *add = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (int slot = 0; slot < 2 && !add; ++slot)
+                    for (SearchContentDialog *card : search->FriendCards(slot))
+                        if (QString::fromUtf8(card->Person().szZqId) == id)
+                            add = card->findChild<QPushButton *>(QStringLiteral("btnAddFriend"));
+                return add != nullptr;
+            },
+            10000);
+        if (!add)
+            return "err no card of " + id.toUtf8();
+        // The wizard runs its own loop: it opens after this answer.
+        QTimer::singleShot(0, add, [add] { add->click(); });
+        return "ok";
+    }
+
+    QByteArray Wizard(const QString &argument)
+    {
+        auto *wizard = Shown<AddFriendAndRoomDialog>();
+        if (!wizard)
+            return "err no add wizard";
+        const auto click = [wizard](const char *name) -> QByteArray {
+            auto *button = wizard->findChild<QPushButton *>(QLatin1String(name));
+            if (!button || !button->isVisible())
+                return "err no button " + QByteArray(name);
+            QTimer::singleShot(0, button, [button] { button->click(); });
+            return "ok";
+        };
+        if (argument == QLatin1String("next"))
+            return click("pushButtonNext");
+        if (argument == QLatin1String("finish"))
+            return click("pushButtonFinish");
+        if (argument == QLatin1String("page"))
+            return "ok " +
+                   QByteArray::number(
+                       wizard->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"))->currentIndex());
+        if (argument.startsWith(QLatin1String("group "))) {
+            auto *box = wizard->findChild<QComboBox *>(QStringLiteral("comboBoxGroup"));
+            const int index = box ? box->findText(QLatin1Char(' ') + argument.mid(6)) : -1;
+            if (index < 0)
+                return "err no such group";
+            box->setCurrentIndex(index);
+            return "ok";
+        }
+        return "err unknown wizard command";
     }
 
     QByteArray Open(const QString &id)

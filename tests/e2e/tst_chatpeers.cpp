@@ -406,6 +406,107 @@ private slots:
         QVERIFY(a.Next(200).isEmpty());
         QCOMPARE(im.MessagesWithCommand(22).size(), 3);
     }
+
+    // Friendships at the IM peer: an add (9) makes the pair friends both
+    // ways and a second one is answered 280; a chosen error changes nothing;
+    // a delete (17) ends one side, or both with its last byte 1; new groups
+    // (24) get ids of the sender's own, edits (25, 26) the id sent or the
+    // chosen result.
+    void friendshipsAndGroupsAreKept()
+    {
+        ImLoginPeer im;
+        QVERIFY(im.Listen());
+        RawClient a;
+        QVERIFY(ImLogIn(a, im.Port(), QStringLiteral("A1"), 0));
+        const auto send = [&](quint32 command, const QByteArray &body) {
+            a.Send(ImHead(command, body.size()) + body);
+            const QByteArray payload = a.Next();
+            return LeReader(payload, 2).u32() == (command == 9 ? 4105u : 4122u) ? payload.mid(31)
+                                                                                : QByteArray();
+        };
+        const auto add = [&](const QString &other) {
+            const QByteArray answer = send(9, LeWriter()
+                                                  .text(QStringLiteral("A1"), 12)
+                                                  .text(other, 12)
+                                                  .text(QStringLiteral("Zq"), 32)
+                                                  .u8(0)
+                                                  .u8(0)
+                                                  .u16(1)
+                                                  .u8(5)
+                                                  .text(QStringLiteral("你好"), 128)
+                                                  .data());
+            if (LeReader(answer, 12).text(12) != other.toUtf8())
+                return -1;
+            return int(LeReader(answer, 26).u16());
+        };
+        const auto remove = [&](const QString &other, quint8 both) {
+            const QByteArray body = LeWriter().text(QStringLiteral("A1"), 12).text(other, 12).u8(both).data();
+            a.Send(ImHead(17, body.size()) + body);
+        };
+        const auto group = [&](quint32 command, quint16 id) {
+            const QByteArray answer = send(
+                command,
+                LeWriter().text(QStringLiteral("A1"), 12).u16(id).text(QStringLiteral("同事"), 20).data());
+            return qMakePair(int(LeReader(answer, 12).u16()), int(LeReader(answer, 16).u16()));
+        };
+
+        QCOMPARE(add(QStringLiteral("B1")), 0);
+        QVERIFY(im.IsFriendOf(QStringLiteral("A1"), QStringLiteral("B1")));
+        QVERIFY(im.IsFriendOf(QStringLiteral("B1"), QStringLiteral("A1")));
+        QCOMPARE(add(QStringLiteral("B1")), 280);
+        im.SetAddFriendResult(7);
+        QCOMPARE(add(QStringLiteral("C1")), 7);
+        QVERIFY(!im.IsFriendOf(QStringLiteral("A1"), QStringLiteral("C1")));
+        QVERIFY(!im.IsFriendOf(QStringLiteral("C1"), QStringLiteral("A1")));
+        QCOMPARE(add(QStringLiteral("B1")), 280);
+
+        remove(QStringLiteral("B1"), 0);
+        QTRY_VERIFY(!im.IsFriendOf(QStringLiteral("A1"), QStringLiteral("B1")));
+        QVERIFY(im.IsFriendOf(QStringLiteral("B1"), QStringLiteral("A1")));
+        im.SetAddFriendResult(0);
+        QCOMPARE(add(QStringLiteral("B1")), 0);
+        remove(QStringLiteral("B1"), 1);
+        QTRY_VERIFY(!im.IsFriendOf(QStringLiteral("A1"), QStringLiteral("B1")));
+        QVERIFY(!im.IsFriendOf(QStringLiteral("B1"), QStringLiteral("A1")));
+
+        const QPair<int, int> first = group(24, 0);
+        const QPair<int, int> second = group(24, 0);
+        QCOMPARE(first.first, 0);
+        QVERIFY(first.second > 0);
+        QVERIFY(second.second != first.second && second.second > 0);
+        QCOMPARE(group(25, 9), qMakePair(0, 9));
+        im.SetGroupEditResult(5);
+        QCOMPARE(group(26, 9).first, 5);
+    }
+
+    // The two search people who are accounts are found with their friend-check rules at offset 4.
+    void rulePeopleAreFoundWithTheirRules()
+    {
+        ImLoginPeer im;
+        im.SetSearchData(true);
+        QVERIFY(im.Listen());
+        RawClient a;
+        QVERIFY(ImLogIn(a, im.Port(), QStringLiteral("A1"), 0));
+        for (const ImLoginPeer::SearchPerson &person :
+             {ImLoginPeer::RuleZeroPerson(), ImLoginPeer::RuleThreePerson()}) {
+            const QByteArray body = LeWriter()
+                                        .text(QStringLiteral("A1"), 12)
+                                        .text(person.nick, 32)
+                                        .i32(2)
+                                        .i32(0)
+                                        .i32(0)
+                                        .i32(0)
+                                        .i32(9)
+                                        .data();
+            a.Send(ImHead(12, body.size()) + body);
+            const QByteArray answer = a.Next().mid(31);
+            QCOMPARE(LeReader(answer, 16).i32(), 1);
+            QCOMPARE(LeReader(answer, 24 + 32).text(12), person.id.toUtf8());
+            QCOMPARE(LeReader(answer, 24 + 4).i32(), person.friendCheck);
+        }
+        QVERIFY(ImLoginPeer::RuleThreePerson().friendCheck > 0);
+        QCOMPARE(ImLoginPeer::RuleZeroPerson().friendCheck, 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestChatPeers)

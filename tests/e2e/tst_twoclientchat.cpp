@@ -265,6 +265,39 @@ QList<ChatRow> ChatRows(const QString &userDir)
     return rows;
 }
 
+// The account ids of the friendList table in a user's DBChat.db.
+QStringList StoredFriends(const QString &userDir)
+{
+    QStringList ids;
+    const QString name = QStringLiteral("friends") + userDir;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(userDir + QStringLiteral("/data/DBChat.db"));
+        if (db.open()) {
+            QSqlQuery q(QStringLiteral("SELECT zqid FROM friendList"), db);
+            while (q.next())
+                ids << q.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ids;
+}
+
+// What the IM peer saw of the friend request's exchange: "21/type" for a
+// common notice, "9" for an add, each with its sender.
+QStringList FriendExchange(const ImLoginPeer &im)
+{
+    QStringList seen;
+    for (const ImLoginPeer::Message &m : im.Messages()) {
+        const QString from = QString::fromUtf8(LeReader(m.plainBody).text(12));
+        if (m.command == 21)
+            seen << QStringLiteral("%1 21/%2").arg(from).arg(LeReader(m.plainBody, 44).u32());
+        else if (m.command == 9)
+            seen << QStringLiteral("%1 9").arg(from);
+    }
+    return seen;
+}
+
 } // namespace
 
 class TestTwoClientChat : public QObject
@@ -373,6 +406,98 @@ private slots:
         }
 
         // Both users quit with their windows open; the processes end cleanly.
+        QVERIFY2(a.Quit() == 0, qPrintable(a.ErrorOutput()));
+        QVERIFY2(b.Quit() == 0, qPrintable(b.ErrorOutput()));
+    }
+
+    // A finds B, who asks for requests, by the people search and sends a
+    // request through the add wizard; B agrees and picks a group in its own
+    // wizard (mode 1); B's agreement makes A's hidden wizard (mode 2) add B
+    // with the group A chose, without a page. Both trees and both databases
+    // then hold each other; A's checked delete ends it on both sides.
+    void friendRequestAgreedThenDeleted()
+    {
+        const ImLoginPeer::SearchPerson person = ImLoginPeer::RuleThreePerson();
+        const QString idB = person.id;
+        AuthPeer auth{kAuthPassPhrase};
+        ImLoginPeer im;
+        LotteryPeer lottery;
+        AdvertPeer advert;
+        QVERIFY(auth.Listen() && im.Listen() && lottery.Listen() && advert.Listen());
+        auth.SetServers({{2, QStringLiteral("127.0.0.1"), im.Port()},
+                         {4, QStringLiteral("127.0.0.1"), lottery.Port()},
+                         {7, QStringLiteral("127.0.0.1"), advert.Port()}});
+        AuthPeer::Account accountA = Account(kIdA, QStringLiteral("demo123"), kNickA, idB, person.nick);
+        accountA.friends.clear();
+        AuthPeer::Account accountB = Account(idB, QStringLiteral("hello456"), person.nick, kIdA, kNickA);
+        accountB.friends.clear();
+        accountB.groups = {{1, QStringLiteral("我的好友")}, {4, QStringLiteral("同学")}};
+        auth.AddAccount(accountA);
+        auth.AddAccount(accountB);
+        im.SetSearchData(true);
+        im.AddKnownAccount(kIdA);
+        im.AddAccount(kIdA, kNickA, 1, {});
+        im.AddAccount(idB, person.nick, quint32(person.headPic), {});
+
+        User a(kIdA, QStringLiteral("demo123"), auth.Port());
+        User b(idB, QStringLiteral("hello456"), auth.Port());
+        QVERIFY(a.Start());
+        QVERIFY(b.Start());
+        QVERIFY2(a.WaitReady(), qPrintable(a.ErrorOutput()));
+        QVERIFY2(b.WaitReady(), qPrintable(b.ErrorOutput()));
+
+        // A: the card's wizard asks for a verification text first (rule 3), then the group.
+        const QList<QByteArray> found = a.Ask("searchadd " + idB.toUtf8() + ' ' + person.nick.toUtf8());
+        QVERIFY2(found.value(0) == "ok", found.join(' ').constData());
+        QVERIFY(a.OkWithin("wizard page", 10000));
+        QCOMPARE(a.Ask("wizard page").value(1), QByteArray("0"));
+        QVERIFY(a.Ok("wizard next"));
+        QTRY_COMPARE_WITH_TIMEOUT(a.Ask("wizard page").value(1), QByteArray("1"), 10000);
+        QVERIFY(a.Ok("wizard next"));
+        QTRY_COMPARE_WITH_TIMEOUT(a.Ask("wizard page").value(1), QByteArray("2"), 10000);
+        QVERIFY(a.Ok("wizard finish"));
+        QTRY_COMPARE_WITH_TIMEOUT(a.Ask("wizard page").value(0), QByteArray("err"), 10000);
+
+        // B opens the request, agrees and picks 同学 in its wizard.
+        QVERIFY2(b.OkWithin("request " + kIdA.toUtf8(), 20000), qPrintable(b.ErrorOutput()));
+        QVERIFY(b.OkWithin("agree", 10000));
+        QVERIFY(b.OkWithin("wizard group 同学", 20000));
+        QCOMPARE(b.Ask("wizard page").value(1), QByteArray("1"));
+        QVERIFY(b.Ok("wizard next"));
+        QTRY_COMPARE_WITH_TIMEOUT(b.Ask("wizard page").value(1), QByteArray("2"), 10000);
+        QVERIFY(b.Ok("wizard finish"));
+
+        // Both trees and both databases hold each other; B's in 同学.
+        QTRY_COMPARE_WITH_TIMEOUT(b.Ask("friend " + kIdA.toUtf8()).value(1), QByteArray("1"), 20000);
+        QCOMPARE(b.Ask("friend " + kIdA.toUtf8()).value(2), QByteArray::number(accountB.groups.at(1).id));
+        QTRY_COMPARE_WITH_TIMEOUT(a.Ask("friend " + idB.toUtf8()).value(1), QByteArray("1"), 20000);
+        QCOMPARE(a.Ask("wizard page").value(0), QByteArray("err")); // A's second wizard worked hidden
+        const QString dirA = a.Text("userdir");
+        const QString dirB = b.Text("userdir");
+        QTRY_VERIFY_WITH_TIMEOUT(StoredFriends(dirA).contains(idB), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(StoredFriends(dirB).contains(kIdA), 10000);
+        QVERIFY(im.IsFriendOf(kIdA, idB) && im.IsFriendOf(idB, kIdA));
+
+        // The request, the agreement, then from each side an add followed by its notice.
+        QStringList seen;
+        QTRY_COMPARE_WITH_TIMEOUT((seen = FriendExchange(im)).size(), 6, 10000);
+        QCOMPARE(seen.mid(0, 2),
+                 (QStringList{kIdA + QStringLiteral(" 21/16"), idB + QStringLiteral(" 21/4112")}));
+        for (const QString &side : {kIdA, idB}) {
+            const int add = seen.indexOf(side + QStringLiteral(" 9"));
+            QVERIFY2(add >= 2 && seen.indexOf(side + QStringLiteral(" 21/4113")) > add,
+                     qPrintable(seen.join(", ")));
+        }
+
+        // A deletes B with the box checked: the friendship ends on both sides.
+        QVERIFY(a.Ok("delete " + idB.toUtf8()));
+        QTRY_COMPARE_WITH_TIMEOUT(im.MessagesWithCommand(17).size(), 1, 10000);
+        const QByteArray removal = im.MessagesWithCommand(17).first().plainBody;
+        QCOMPARE(quint8(removal.at(24)), quint8(1));
+        QTRY_VERIFY_WITH_TIMEOUT(!im.IsFriendOf(kIdA, idB) && !im.IsFriendOf(idB, kIdA), 10000);
+        QCOMPARE(a.Ask("friend " + idB.toUtf8()).value(1), QByteArray("0"));
+        QTRY_VERIFY_WITH_TIMEOUT(!StoredFriends(dirA).contains(idB), 10000);
+
         QVERIFY2(a.Quit() == 0, qPrintable(a.ErrorOutput()));
         QVERIFY2(b.Quit() == 0, qPrintable(b.ErrorOutput()));
     }

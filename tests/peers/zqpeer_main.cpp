@@ -7,8 +7,8 @@
 //                                  server keeps between runs in DIR (the messages delivered,
 //                                  the uploaded files)
 //   zqpeer --remember-demo DB [--account ID] stores a demo account (100200300, or the second
-//                                  one, 100200301) in the client's login database as a
-//                                  remembered account with automatic login
+//                                  one, 100200301, 100200302 or 100200303) in the client's login database as
+//                                  a remembered account with automatic login
 //   zqpeer --lottery-db DB [--port-offset N] writes the lottery database the demo client
 //                                  keeps (the lottery peer's kinds, the followed ones and the
 //                                  page addresses, which name the lottery page server below)
@@ -673,6 +673,20 @@ void AddDemoAccounts(AuthPeer &auth, ImLoginPeer &im)
     im.AddAccount(demoId, demo.nick, 1, {secondId});
     im.AddAccount(secondId, other.nick, 5, {demoId});
     im.AddKnownAccount(secondId);
+
+    // The two search people who are accounts too (the second account's password), friends of nobody:
+    // one added at once, one who must agree to a request.
+    for (const ImLoginPeer::SearchPerson &person :
+         {ImLoginPeer::RuleZeroPerson(), ImLoginPeer::RuleThreePerson()}) {
+        AuthPeer::Account account;
+        account.id = person.id;
+        account.digest = AuthPeer::PasswordDigest(QString::fromLatin1(kSecondPassword));
+        account.nick = person.nick;
+        account.signature = person.signature;
+        account.groups = {{1, QString::fromUtf8(kChatGroupName)}};
+        auth.AddAccount(account);
+        im.AddAccount(person.id, person.nick, quint32(person.headPic), {});
+    }
 }
 
 QString LotteryPageBase();
@@ -877,7 +891,8 @@ int RunDemo(QCoreApplication &app, const QString &stateDir)
 
 int RememberDemo(const QString &dbPath, const QString &account)
 {
-    const bool second = account == QLatin1String(kSecondId);
+    const bool second = account == QLatin1String(kSecondId) || account == ImLoginPeer::RuleZeroPerson().id ||
+                        account == ImLoginPeer::RuleThreePerson().id;
     if (!second && account != QLatin1String(kDemoId)) {
         qCritical().noquote() << "zqpeer: no demo account" << account;
         return 1;

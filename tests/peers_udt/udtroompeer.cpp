@@ -1,5 +1,6 @@
 #include "udtroompeer.h"
 
+#include "lereader.h"
 #include "pbwire.h"
 
 #include <QDateTime>
@@ -300,6 +301,27 @@ QList<UdtRoomPeer::Received> UdtRoomPeer::ReceivedOfType(quint32 type) const
     for (const Received &r : ReceivedMessages())
         if (r.type == type)
             out << r;
+    return out;
+}
+
+QList<UdtRoomPeer::Application> UdtRoomPeer::Applications() const
+{
+    constexpr quint32 kApplyType = 10;
+    constexpr int kApplySize = 184;
+    QList<Application> out;
+    for (const Received &r : ReceivedOfType(kApplyType)) {
+        if (r.body.size() < kApplySize)
+            continue;
+        LeReader in(r.body);
+        Application a;
+        a.clientType = in.u32(); // 0
+        a.zqid = in.text(12);    // 4
+        a.name = in.text(32);    // 16
+        a.value = in.u32();      // 48
+        a.roomId = in.u32();     // 52
+        a.text = in.text(128);   // 56
+        out << a;
+    }
     return out;
 }
 

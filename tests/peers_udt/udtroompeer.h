@@ -298,6 +298,18 @@ public:
     /** @brief Everything received so far, in arrival order. */
     QList<Received> ReceivedMessages() const;
     QList<Received> ReceivedOfType(quint32 type) const;
+    /** @brief An application to join a room (wire type 10), read field by field from its 184 bytes. */
+    struct Application
+    {
+        quint32 clientType = 0;
+        QByteArray zqid;   ///< 4: the applicant, up to its first zero
+        QByteArray name;   ///< 16: the applicant's display name (32 bytes)
+        quint32 value = 0; ///< 48
+        quint32 roomId = 0;
+        QByteArray text; ///< 56: the verification text (128 bytes)
+    };
+    /** @brief The applications received so far; a body short of 184 bytes is left out. */
+    QList<Application> Applications() const;
     /** @brief Number of messages received so far (cheap, for busy loops). */
     int ReceivedCount() const { return m_receivedCount.load(); }
     /** @brief With false the peer counts messages but does not keep them. */

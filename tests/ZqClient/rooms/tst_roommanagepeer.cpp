@@ -11,6 +11,7 @@
 #include "mainwindow/qtreewidgetown.h"
 #include "rooms/creatroomdlg.h"
 #include "rooms/roommemmanage.h"
+#include "search/addfriendandroomdialog.h"
 
 #include "window/dialogwatch.h"
 
@@ -27,6 +28,7 @@ namespace {
 
 constexpr quint32 kRoom = 3001;
 constexpr quint32 kNewRoom = 3003;
+constexpr quint32 kOtherRoom = 3005;
 // Wire types at the chat-room server: 1 room connect, 21 save settings (123), 22 room settings (124).
 constexpr quint32 kRoomConnect = 1;
 constexpr quint32 kRoomSetSettings = 21;
@@ -44,6 +46,7 @@ private slots:
 
     void managerShowsThePeersManagersAndSettings();
     void wizardCreatesAConnectedRoom();
+    void applicationReachesTheRoomServer();
 
 private:
     bool LogIn();
@@ -150,6 +153,31 @@ void TestRoomManagePeer::wizardCreatesAConnectedRoom()
         10000);
     QTRY_VERIFY_WITH_TIMEOUT(m_window->GetRoomInfoById(int(kNewRoom), room) && room.nSeverTimeTick != 0,
                              10000);
+}
+
+// The add wizard's application to a room that needs approval goes to that
+// room's own chat-room server, the verification text defaulted.
+void TestRoomManagePeer::applicationReachesTheRoomServer()
+{
+    QVERIFY(LogIn());
+    _st_RoomInfo room;
+    room.nRoomId = qint32(kOtherRoom);
+    room.nJoinRule = 1;
+    qstrncpy(room.szRoomName, "开奖研究", sizeof room.szRoomName);
+    qstrncpy(room.szSeverIp, "127.0.0.1", sizeof room.szSeverIp);
+    room.nSeverPort = qint32(m_peer->Port());
+    AddFriendAndRoomDialog wizard(room, nullptr, nullptr);
+    wizard.show();
+    wizard.findChild<QPushButton *>(QStringLiteral("pushButtonNext"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(m_peer->Applications().size(), 1, 10000);
+    const UdtRoomPeer::Application application = m_peer->Applications().first();
+    QCOMPARE(application.roomId, kOtherRoom);
+    QCOMPARE(application.zqid, QByteArray(loginrecovery::kId));
+    QCOMPARE(QString::fromUtf8(application.text), QStringLiteral("您好!"));
+    QVERIFY(!application.name.isEmpty());
+    QCOMPARE(application.clientType, 0u);
+    QCOMPARE(application.value, 0u);
+    wizard.close();
 }
 
 QTEST_MAIN(TestRoomManagePeer)

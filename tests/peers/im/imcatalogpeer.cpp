@@ -191,11 +191,21 @@ bool ImLoginPeer::HandleCatalog(int client, const Message &m)
         answer(m.command == 12 ? 4108 : 4134, w.data());
         return true;
     }
-    case 9: { // add friend: answer the requester, ask the other user
-        if (!need(200))
+    case 9: { // add friend: answer the requester (24 state, 26 result), ask the other user
+        if (!need(61))
             return true;
         const QByteArray asked = IdField(b, 12);
-        answer(4105, LeWriter().bytes(own).bytes(asked).u16(0).u16(0).u8(1).zeros(3).u8(2).data());
+        const QString ownId = QString::fromUtf8(LeReader(own).text(kIdSize));
+        const QString askedId = QString::fromUtf8(LeReader(asked).text(kIdSize));
+        quint16 result = m_addFriendResult;
+        if (IsFriendOf(ownId, askedId)) {
+            result = 280; // already in the list
+        } else if (result == 0) {
+            m_accounts[ownId].friends.append(askedId);
+            if (!IsFriendOf(askedId, ownId))
+                m_accounts[askedId].friends.append(ownId);
+        }
+        answer(4105, LeWriter().bytes(own).bytes(asked).u8(0).u8(0).u16(result).u8(1).zeros(3).u8(2).data());
         relay(ClientLoggedInAs(asked), 16, b.left(200));
         return true;
     }
@@ -203,7 +213,17 @@ bool ImLoginPeer::HandleCatalog(int client, const Message &m)
         if (need(60))
             relay(ClientLoggedInAs(IdField(b, 0)), 4112, b.left(60));
         return true;
-    case 17:
+    case 17: { // delete a friend: 12 the friend, 24 also from the friend's list when 1; no answer
+        if (!need(25))
+            return true;
+        const QString ownId = QString::fromUtf8(LeReader(own).text(kIdSize));
+        const QString other = QString::fromUtf8(LeReader(b, 12).text(kIdSize));
+        if (m_accounts.contains(ownId))
+            m_accounts[ownId].friends.removeAll(other);
+        if (quint8(b.at(24)) == 1 && m_accounts.contains(other))
+            m_accounts[other].friends.removeAll(ownId);
+        return true;
+    }
     case 37:
         return true; // no answer
     case 19:
@@ -214,8 +234,17 @@ bool ImLoginPeer::HandleCatalog(int client, const Message &m)
     case 24:
     case 25:
     case 26:
-        if (need(36))
-            answer(4122, LeWriter().bytes(own).u16(0).u16(0).u16(quint16(LeReader(b, 12).u32())).data());
+        if (!need(14))
+            return true;
+        if (m.command == 24) { // a new group: the sender's next id
+            const QString ownId = QString::fromUtf8(LeReader(own).text(kIdSize));
+            const quint16 id = quint16(m_lastGroupIds.value(ownId, 10) + 1);
+            m_lastGroupIds.insert(ownId, id);
+            answer(4122, LeWriter().bytes(own).u16(0).u16(0).u16(id).data());
+        } else {
+            const quint16 sent = LeReader(b, 12).u16();
+            answer(4122, LeWriter().bytes(own).u16(m_groupEditResult).u16(0).u16(sent).data());
+        }
         return true;
     case 48: // shake: to the receiver
         if (need(44))

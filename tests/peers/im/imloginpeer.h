@@ -163,7 +163,11 @@ public:
     {
         QString id, nick, signature;
         int area = 0, sex = 0, age = 0, headPic = 0;
+        int friendCheck = 0; ///< 0: added at once; else a request the person must agree to
     };
+    /** @brief Two search people who are accounts of their own: added at once (rule 0), or asked (rule 3). */
+    static SearchPerson RuleZeroPerson();
+    static SearchPerson RuleThreePerson();
     struct SearchRoom
     {
         int id = 0;
@@ -214,7 +218,7 @@ public:
     /** @brief Further accounts the lookup (8) knows, besides the search people. */
     void AddKnownAccount(const QString &id) { m_knownAccounts.append(id); }
     SearchCriteria LastSearch() const { return m_lastSearch; }
-    /** @brief About sixty people with Chinese nick names, in the peer's order. */
+    /** @brief About sixty people with Chinese nick names, in the peer's order, then the two rule people. */
     static QList<SearchPerson> SearchPeople();
     static QList<SearchRoom> SearchRooms();
     /** @brief The people 12 finds: keyword in nick, id or signature; sex 2, age 0, area 0 = any. */
@@ -352,6 +356,25 @@ private:
         QStringList friends;
     };
     QMap<QString, KnownAccount> m_accounts;
+    // ---- Friendships (imcatalogpeer.cpp) --------------------------------------
+    // 9 makes both accounts friends of each other (AddAccount's lists) and is
+    // answered with 4105: result 0, 280 when they are friends already, or the
+    // chosen error (then nothing changes). 17 ends the sender's side, and the
+    // other side too when its last byte is 1. 24 is answered (4122) with a new
+    // group id of the sender's; 25 and 26 with the id sent or the chosen result.
+public:
+    void SetAddFriendResult(quint16 result) { m_addFriendResult = result; }
+    void SetGroupEditResult(quint16 result) { m_groupEditResult = result; }
+    /** @brief Whether @p other is among @p id's friends now. */
+    bool IsFriendOf(const QString &id, const QString &other) const
+    {
+        return m_accounts.value(id).friends.contains(other);
+    }
+
+private:
+    quint16 m_addFriendResult = 0;
+    quint16 m_groupEditResult = 0;
+    QMap<QString, quint16> m_lastGroupIds; // per account: the last group id 24 gave out
     // ---- Recommended rooms (answer 4135 to 39) -------------------------------
 public:
     /** @brief The rooms answered to 39 (recommended rooms); empty gives the catalogue's empty answer. */

@@ -68,7 +68,35 @@ QList<ImLoginPeer::SearchPerson> ImLoginPeer::SearchPeople()
         p.headPic = 1 + i % 30;
         people.append(p);
     }
+    people << RuleZeroPerson() << RuleThreePerson();
     return people;
+}
+
+ImLoginPeer::SearchPerson ImLoginPeer::RuleZeroPerson()
+{
+    SearchPerson p;
+    p.id = QStringLiteral("100200302");
+    p.nick = QStringLiteral("赵一鸣");
+    p.signature = QStringLiteral("加我不用验证");
+    p.area = 440000;
+    p.sex = 0;
+    p.age = 28;
+    p.headPic = 12;
+    return p;
+}
+
+ImLoginPeer::SearchPerson ImLoginPeer::RuleThreePerson()
+{
+    SearchPerson p;
+    p.id = QStringLiteral("100200303");
+    p.nick = QStringLiteral("孙晓雨");
+    p.signature = QStringLiteral("加好友请先打招呼");
+    p.area = 310000;
+    p.sex = 1;
+    p.age = 25;
+    p.headPic = 21;
+    p.friendCheck = 3;
+    return p;
 }
 
 QList<ImLoginPeer::SearchRoom> ImLoginPeer::SearchRooms()
@@ -94,15 +122,16 @@ QList<ImLoginPeer::SearchRoom> ImLoginPeer::SearchRooms()
 QByteArray ImLoginPeer::SearchPersonEntry(const SearchPerson &p)
 {
     return LeWriter()
-        .u32(quint32(p.headPic)) // 0 head picture
-        .zeros(12)               // 4
-        .u32(quint32(p.area))    // 16 area
-        .u32(quint32(p.sex))     // 20 sex
-        .u32(quint32(p.age))     // 24 age
-        .zeros(4)                // 28
-        .text(p.id, 12)          // 32 account id
-        .text(p.nick, 32)        // 44 nick name
-        .text(p.signature, 128)  // 76 signature
+        .u32(quint32(p.headPic))     // 0 head picture
+        .u32(quint32(p.friendCheck)) // 4 friend-check rule
+        .zeros(8)                    // 8
+        .u32(quint32(p.area))        // 16 area
+        .u32(quint32(p.sex))         // 20 sex
+        .u32(quint32(p.age))         // 24 age
+        .zeros(4)                    // 28
+        .text(p.id, 12)              // 32 account id
+        .text(p.nick, 32)            // 44 nick name
+        .text(p.signature, 128)      // 76 signature
         .data();
 }
 
