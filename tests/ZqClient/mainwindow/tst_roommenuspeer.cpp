@@ -211,7 +211,7 @@ void TestRoomMenusPeer::commands_reachTheRoomServerInOrder()
                                       [](CExitRoom *dialog) {
                                           WhenShown<NoticeDialog>(
                                               [](NoticeDialog *confirm) { confirm->done(1); });
-                                          dialog->ChooseDismiss();
+                                          dialog->OnBtnDissRoom();
                                       }));
     QVERIFY(!tree->GetRoomItem(int(kOwned)));
 
