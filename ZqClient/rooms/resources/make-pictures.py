@@ -161,3 +161,20 @@ ORANGE = (245, 150, 30, 255)
 png(HERE / "images" / "noticedialog" / "prom.png", 48, 48, lambda x, y: (
     WHITE if near_segment(x, y, (24, 12), (24, 29), 5) or disc(x, y, 24, 36, 3) else
     ORANGE if disc(x, y, 24, 24, 22) else CLEAR))
+
+# The new room's picture at the head of the wizard's last page (64 x 64): two members on blue.
+ROOMBLUE = (46, 129, 193, 255)
+
+
+def room_icon(x, y):
+    if not disc(x, y, 32, 32, 31):
+        return CLEAR
+    for cx, cy, r in ((24, 24, 7), (41, 26, 6)):
+        if disc(x, y, cx, cy, r):
+            return WHITE
+    if (disc(x, y, 24, 48, 14) and y < 50) or (disc(x, y, 41, 47, 11) and y < 50 and x > 33):
+        return WHITE
+    return ROOMBLUE
+
+
+png(wizard / "roomIcon.png", 64, 64, room_icon)

@@ -264,6 +264,20 @@ private slots:
         QCOMPARE(closed.size(), 1);
     }
 
+    // What one window left in its queue never reaches the next window.
+    void queueBelongsToTheWindow()
+    {
+        auto first = Open();
+        File(999, QByteArray(8, '\0'));
+        File(4177, RoomBodies::UserList(0, 3, Members(3)));
+        first->RecvData();
+        first.reset();
+        auto second = Open();
+        second->RecvData();
+        QCOMPARE(second->MemberCount(), 4);
+        QCOMPARE(second->SlotIds(), (QStringList{QString(), QString(), QString(), QString(), QString()}));
+    }
+
     void secondWindowStartsOnItsFirstPage()
     {
         auto first = Open();
