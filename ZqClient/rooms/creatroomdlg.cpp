@@ -380,7 +380,9 @@ void CreatRoomDlg::BuildForm()
     auto *topWid = new QWidget(perfect);
     topWid->setObjectName(QStringLiteral("topWid"));
     auto *topLayout = new QHBoxLayout(topWid);
-    topLayout->addWidget(Label("labPerIcon", QString(), topWid));
+    QLabel *perIcon = Label("labPerIcon", QString(), topWid);
+    perIcon->setFixedSize(64, 64);
+    topLayout->addWidget(perIcon);
     m_btnUpHeadPic = Button("btnUpHeadPic", QString(), topWid);
     topLayout->addWidget(m_btnUpHeadPic);
     m_labPerText = Label("labPerText", QString::fromUtf8("上传清晰大图，让你的群脱颖而出"), topWid);

@@ -261,9 +261,18 @@ void RoomMemManage::BuildForm()
     auto *showpage = new QWidget;
     showpage->setObjectName(QStringLiteral("showpage"));
     auto *members = new QVBoxLayout(showpage);
-    m_btAdd = Button("btAdd", QString::fromUtf8("添加成员"), showpage);
+    auto *memberBar = new QWidget(showpage);
+    memberBar->setObjectName(QStringLiteral("widgetBottom"));
+    memberBar->setFixedHeight(35);
+    auto *memberBarLay = new QHBoxLayout(memberBar);
+    memberBarLay->setContentsMargins(0, 0, 0, 0);
+    m_labelManager = Label("labelManager", QString::fromUtf8("管理员： 0/3"), memberBar);
+    memberBarLay->addWidget(m_labelManager);
+    memberBarLay->addStretch();
+    m_btAdd = Button("btAdd", QString::fromUtf8("添加成员"), memberBar);
     m_btAdd->setFixedSize(77, 24);
-    members->addWidget(m_btAdd, 0, Qt::AlignRight);
+    memberBarLay->addWidget(m_btAdd);
+    members->addWidget(memberBar);
     m_listWidget = List("listWidget", showpage);
     m_listWidget->setMouseTracking(true);
     members->addWidget(m_listWidget);
@@ -505,14 +514,6 @@ void RoomMemManage::DispatchBuffer(const QByteArray &buffer)
         qWarning().noquote() << QStringLiteral("GroupMemManage RecvData MsgId[%1] Error").arg(id);
         break;
     }
-}
-
-void RoomMemManage::HandleSaveRoomUsers(const QByteArray &body)
-{
-    qInfo().noquote() << QStringLiteral(
-                             "GroupMemManage: member list of %1 bytes for room %2 left to the member page")
-                             .arg(body.size())
-                             .arg(m_roomId);
 }
 
 void RoomMemManage::HandleHomePageData(const QByteArray &body)

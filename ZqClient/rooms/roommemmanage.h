@@ -1,6 +1,7 @@
 #pragma once
 
 #include "roommanageparam.h"
+#include "roomuser.h"
 
 #include "WidgetKit/basedialog.h"
 #include "WidgetKit/mylistviewitem.h"
@@ -15,6 +16,7 @@
 class AddFriendAndRoomDialog;
 class HeadPicLabel;
 class MainWindow;
+class MyListViewItem;
 class MyPushButton;
 class QCheckBox;
 class QLabel;
@@ -130,6 +132,15 @@ public slots:
     void SendApplyJionMsg();
     /** @brief A master or manager row was clicked: the person's information (member page's). */
     virtual void ShowUserInfo(QListWidgetItem *item);
+    /** @brief A row's role button: a manager back to member (93 op 2), a member to manager (op 1). */
+    void SetingRole();
+    /** @brief A row's card edit ended: request 100 with the trimmed new card, also to the open chat window.
+     */
+    void AlterUserCard();
+    /** @brief A row's remove button: asks, then request 99; offline it only says so. */
+    void DeleteUser();
+    /** @brief A row's information button: request 11 and the user information window. */
+    void LookUserInfo();
     void AlterRoomIntroInfo();
     void JudgeInputTextLen();
     void IsEditedRoomName(bool checked);
@@ -152,7 +163,21 @@ private:
     void AddManagerRow(QListWidget *list, const _st_RoomManager &record);
     void SendRoomSetting();
     void EmitClosedOnce();
+    /** @brief Fills the member rows from the member map; the number of rows. */
+    int ShowRoomUsers();
+    /** @brief Clears the member rows and fills them again. */
+    void ReloadUserList();
+    void ShowManagerCount(int count, int max);
+    /** @brief The list item of the row that sent the signal being handled, or nullptr. */
+    QListWidgetItem *SenderItem() const;
 
+public:
+    /** @brief The member page's records by member id. */
+    const QMap<QString, _st_RoomMember> &Members() const { return m_members; }
+    QListWidget *MemberList() const { return m_listWidget; }
+    int ManagerCount() const { return m_managerCount; }
+
+private:
     RoomManageParam m_param;
     int m_roomId = 0;
     int m_role = 2;
@@ -160,6 +185,9 @@ private:
     QTimer m_pollTimer;
     QString m_roomName;
     int m_managerCount = 0;
+    QMap<QString, _st_RoomMember> m_members;
+    QMap<QListWidgetItem *, MyListViewItem *> m_rows;
+    QLabel *m_labelManager = nullptr;
     QString m_key;
     HeadPicLabel *m_headPic = nullptr;
     int m_pictureKind = 0;

@@ -41,3 +41,16 @@ struct _st_RoomUser
 #pragma pack(pop)
 
 static_assert(sizeof(_st_RoomUser) == 160, "room member record is 160 bytes");
+
+#pragma pack(push, 1)
+/** @brief One record of the member page's list (4215): a member record and the last speech time. */
+struct _st_RoomMember
+{
+    _st_RoomUser user;    // 0
+    char szLastSpeak[20]; // 160: "yyyy-MM-dd hh:mm:ss", UTF-8
+
+    _st_RoomMember() { std::memset(szLastSpeak, 0, sizeof(szLastSpeak)); }
+};
+#pragma pack(pop)
+
+static_assert(sizeof(_st_RoomMember) == 180, "member page record is 180 bytes");

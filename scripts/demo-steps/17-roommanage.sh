@@ -3,7 +3,8 @@
 # as master and two friends as managers, the demo chat-room server answers
 # the room's settings. Pictures room-manager.png (home page) and
 # room-settings.png (settings tab). Then the creation wizard from the add
-# button of the room group's row: the lottery tile, the name "开奖交流",
+# button of the room group's row (room-wizard.png: the step bar and the
+# type tiles): the lottery tile, the name "开奖交流",
 # Continue (request 82, answered with room 3003 on the demo chat-room
 # server), "完成创建" (the room joins the tree and connects), the success
 # notice's first button; room-created.png shows page 3, room-tree-new.png
@@ -55,6 +56,8 @@ at "$main" $(($(window_area "$main" | cut -d, -f3) - 6 - 5 - 26)) 160
 wizard=$(new_window "$client_pid" "$before" 10) || { back_to_friends_tab "$main" || true; echo "step 17: no wizard" >&2; exit 1; }
 [ "$(xdotool getwindowname "$wizard" 2>/dev/null)" = "创建群" ] || { echo "step 17: the new window is not the wizard" >&2; exit 1; }
 settled "$(window_area "$wizard")" || exit 1
+# The type page: the step bar over the four tiles.
+grab_window room-wizard "$wizard" 300 || exit 1
 # The lottery tile, top left of the type page.
 shown=$(look "$(window_area "$wizard")")
 at "$wizard" $((6 + 16 + 112)) $((6 + 62 + 100))

@@ -343,6 +343,7 @@ bool StartRoomsDemo(QCoreApplication &app, AuthPeer &auth, ImLoginPeer &im, UdtR
     // A room the creation wizard makes is 3003 on this chat-room server, with the demo account as master.
     im.SetCreatedRoom(0, 3003, QStringLiteral("127.0.0.1"), chatRoomPort);
     chatRoom.SetRoomMembers(3003, {member(kDemoId, "", 0, 0)});
+    chatRoom.SetCreateTime(3001, "2025-11-20 09:30:00");
     chatRoom.SetOfflinePage(3001, "", 0, "",
                             {{kDemoFriends[0].id, "2026-12-14 20:00:00", "<p>今晚开奖，大家看好哪几注？</p>"},
                              {kDemoFriends[1].id, "2026-12-14 20:01:30", "<p>我守 03 08 15 的号</p>"},
@@ -363,6 +364,14 @@ bool StartRoomsDemo(QCoreApplication &app, AuthPeer &auth, ImLoginPeer &im, UdtR
             qInfo() << "zqpeer: member list of room" << LeReader(lists.at(listed).body, 4).u32();
     });
     watch->start(500);
+    // The member lists of the owner's exit window (wire type 20, room id at 4), in the log.
+    auto *exitWatch = new QTimer(&app);
+    QObject::connect(exitWatch, &QTimer::timeout, &app, [&chatRoom, seen = 0]() mutable {
+        const QList<UdtRoomPeer::Received> lists = chatRoom.ReceivedOfType(20);
+        for (; seen < lists.size(); ++seen)
+            qInfo() << "zqpeer: exit-window members of room" << LeReader(lists.at(seen).body, 4).u32();
+    });
+    exitWatch->start(500);
     // Every 30 s, once somebody has spoken in the room, F1 says something in room 3001, with a
     // face the receiver finds in its face folder (an animated face keeps a window from settling,
     // so the room stays quiet for the steps before).

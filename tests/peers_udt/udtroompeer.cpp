@@ -360,7 +360,7 @@ void UdtRoomPeer::OnData(int socket, const char *data, int size)
                 m_received << r;
             ++m_receivedCount;
             if (m_answering && (m_brimle || r.type == 1 || r.type == 17 || r.type == 2 || r.type == 16 ||
-                                r.type == 13 || r.type == 7 || r.type == 22))
+                                r.type == 13 || r.type == 7 || r.type == 22 || r.type == 19 || r.type == 20))
                 complete << r;
         }
         buf.remove(0, pos);
@@ -475,11 +475,38 @@ void UdtRoomPeer::Answer(int socket, const Received &msg)
                                     .u32(settings.value(1))
                                     .u32(settings.value(2));
         SendOn(socket, Frame(4118, msg.sequence, body));
+    } else if (msg.type == 19) {
+        // Creation time: request body 0 value, 4 room id, 8 user id (12). Answer: 0 result, 4 room id,
+        // 8 user id (12), 20 the time text (20).
+        const quint32 roomId = ReadU32(msg.body, 4);
+        QByteArray time;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            time = m_createTimes.value(roomId, QByteArrayLiteral("2026-01-01 08:00:00"));
+        }
+        SendOn(socket, Frame(4115, msg.sequence,
+                             Writer().u32(0).u32(roomId).text(msg.body.mid(8, 12), 12).text(time, 20)));
+    } else if (msg.type == 20) {
+        // The members for the owner's exit window: the layout of the member list.
+        const quint32 roomId = ReadU32(msg.body, 4);
+        QByteArray body;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            const QList<RoomMember> members = m_roomMembers.value(roomId);
+            body = MemberListAnswer(0, msg.body.mid(8, 12), roomId, quint32(members.size()), members);
+        }
+        SendOn(socket, Frame(4116, msg.sequence, body));
     } else if (msg.type == 13) {
         // Public notice: request body 0 value, 4 user id (12), 16 room id, 20 the text (160).
         SendOn(socket,
                Frame(4109, msg.sequence, PubTalkAnswer(0, ReadU32(msg.body, 16), msg.body.mid(4, 12))));
     }
+}
+
+void UdtRoomPeer::SetCreateTime(quint32 roomId, const QByteArray &time)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_createTimes[roomId] = time;
 }
 
 QByteArray UdtRoomPeer::PubTalkAnswer(quint32 result, quint32 roomId, const QByteArray &userId)

@@ -154,6 +154,8 @@ public:
     /** @brief The settings request 22 answers for @p roomId with (4118): join policy, card flag, receive way.
      */
     void SetRoomSettings(quint32 roomId, quint32 policy, quint32 cardFlag, quint32 receiveWay);
+    /** @brief The creation time that 105 (wire 19) answers with for @p roomId, "yyyy-MM-dd hh:mm:ss". */
+    void SetCreateTime(quint32 roomId, const QByteArray &time);
     /** @brief The offline page request 16 answers for @p roomId with: cursor texts A and B, the value, the
      * items. */
     void SetOfflinePage(quint32 roomId, const QByteArray &textA, quint32 value, const QByteArray &textB,
@@ -384,6 +386,7 @@ private:
     };
     QMap<quint32, OfflinePage> m_offlinePages;
     QMap<quint32, QList<quint32>> m_roomSettings; // room -> policy, card flag, receive way
+    QMap<quint32, QByteArray> m_createTimes;
     quint32 m_memberListResult = 0;
     quint32 m_memberListExtra = 0;
     int m_memberListCut = -1;

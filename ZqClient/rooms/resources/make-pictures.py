@@ -138,3 +138,43 @@ png(out / "underline.png", 15, 15, strokes(15, 15, DARK, [((4, 2), (4, 8)), ((11
                                                           ((7.5, 10.5), (11, 8)), ((2, 13.5), (13, 13.5))], 1.5))
 png(out / "fontcolor.png", 15, 15, strokes(15, 15, DARK, [((3, 10), (7.5, 1)), ((7.5, 1), (12, 10)), ((5, 6.5), (10, 6.5))],
                                            1.5, lambda x, y: RED if y >= 12 and 1 <= x <= 13 else None))
+
+# The creation wizard's step bar: the three step marks (14 x 14, "-1" the step on show) and the
+# two arrows between them (8 x 13; 7 the passed one).
+CYAN = (13, 175, 239, 255)
+PALE = (201, 201, 201, 255)
+wizard = HERE / "images" / "creatRoom"
+for number, bars in (("3", 1), ("4", 2), ("5", 3)):
+    marks = [((7 - 2 * (bars - 1) + 4 * i, 4.5), (7 - 2 * (bars - 1) + 4 * i, 9.5)) for i in range(bars)]
+    for name, colour in ((number + ".png", PALE), (number + "-1.png", CYAN)):
+        png(wizard / name, 14, 14, lambda x, y, c=colour, m=marks: (
+            WHITE if any(near_segment(x, y, a, b, 1.4) for a, b in m) and disc(x, y, 7, 7, 6)
+            else c if disc(x, y, 7, 7, 7) else CLEAR))
+png(wizard / "6.png", 8, 13, strokes(8, 13, PALE, [((2, 2), (6, 6.5)), ((6, 6.5), (2, 11))], 1.8))
+png(wizard / "7.png", 8, 13, strokes(8, 13, CYAN, [((2, 2), (6, 6.5)), ((6, 6.5), (2, 11))], 1.8))
+
+# The exit window's strip arrows (15 x 32; hover and pressed darker) and its notice mark (48 x 48).
+for suffix, colour in (("", GREY), ("hover", BLUE), ("press", (25, 120, 200, 255))):
+    png(public / ("leftmove%s.png" % suffix), 15, 32, strokes(15, 32, colour, [((10, 9), (4, 16)), ((4, 16), (10, 23))], 2))
+    png(public / ("rightmove%s.png" % suffix), 15, 32, strokes(15, 32, colour, [((5, 9), (11, 16)), ((11, 16), (5, 23))], 2))
+ORANGE = (245, 150, 30, 255)
+png(HERE / "images" / "noticedialog" / "prom.png", 48, 48, lambda x, y: (
+    WHITE if near_segment(x, y, (24, 12), (24, 29), 5) or disc(x, y, 24, 36, 3) else
+    ORANGE if disc(x, y, 24, 24, 22) else CLEAR))
+
+# The new room's picture at the head of the wizard's last page (64 x 64): two members on blue.
+ROOMBLUE = (46, 129, 193, 255)
+
+
+def room_icon(x, y):
+    if not disc(x, y, 32, 32, 31):
+        return CLEAR
+    for cx, cy, r in ((24, 24, 7), (41, 26, 6)):
+        if disc(x, y, cx, cy, r):
+            return WHITE
+    if (disc(x, y, 24, 48, 14) and y < 50) or (disc(x, y, 41, 47, 11) and y < 50 and x > 33):
+        return WHITE
+    return ROOMBLUE
+
+
+png(wizard / "roomIcon.png", 64, 64, room_icon)

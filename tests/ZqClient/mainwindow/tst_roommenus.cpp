@@ -476,7 +476,7 @@ void TestRoomMenus::ownerExit_dissolveAsksAndSends102()
                                               content = ContentOf(confirm);
                                               confirm->done(1);
                                           });
-                                          dialog->ChooseDismiss();
+                                          dialog->OnBtnDissRoom();
                                       }));
     QCOMPARE(members, 3);
     QCOMPARE(idsWhenShown, (QStringList{"5:105", "5:112"}));
@@ -508,7 +508,7 @@ void TestRoomMenus::ownerExit_handOverOpensTheManager()
     auto window = MakeWindow();
     QTreeWidgetOwn *tree = window->RoomTree();
     QVERIFY(RunHandlerExec<CExitRoom>([&] { window->ExitRoomByUser(7); },
-                                      [&](CExitRoom *dialog) { dialog->ChooseAssignment(); }));
+                                      [&](CExitRoom *dialog) { dialog->OnBtnAssignRoom(); }));
     QCOMPARE(Ids(), (QStringList{"5:105", "5:112", "5:119", "5:124", "2:40"}));
     RoomMemManage *manager = tree->MemberManager();
     QVERIFY(manager);

@@ -206,13 +206,29 @@ void TestRoomMenusPeer::commands_reachTheRoomServerInOrder()
     QCOMPARE(LeReader(managers, 12).u32(), kManaged);
     tree->MemberManager()->close();
 
-    // 105 and 112, then 102: the owner's exit, dissolving after the confirmation.
-    QVERIFY(RunHandlerExec<CExitRoom>([&] { m_window->ExitRoomByUser(int(kOwned)); },
-                                      [](CExitRoom *dialog) {
-                                          WhenShown<NoticeDialog>(
-                                              [](NoticeDialog *confirm) { confirm->done(1); });
-                                          dialog->ChooseDismiss();
-                                      }));
+    // 105 and 112, then 102: the owner's exit window shows the server's creation time and
+    // member heads, then dissolves after the confirmation.
+    m_peer->SetCreateTime(kOwned, "2026-03-01 10:00:00");
+    UdtRoomPeer::RoomMember head1;
+    head1.id = "20001";
+    head1.headPic = 3;
+    UdtRoomPeer::RoomMember head2 = head1;
+    head2.id = "20002";
+    m_peer->SetRoomMembers(kOwned, {head2, head1});
+    QString created;
+    QStringList heads;
+    QVERIFY(RunHandlerExec<CExitRoom>(
+        [&] { m_window->ExitRoomByUser(int(kOwned)); },
+        [&](CExitRoom *dialog) {
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog->Text().isEmpty() && !dialog->SlotIds().first().isEmpty(),
+                                     10000);
+            created = dialog->Text();
+            heads = dialog->SlotIds();
+            WhenShown<NoticeDialog>([](NoticeDialog *confirm) { confirm->done(1); });
+            dialog->OnBtnDissRoom();
+        }));
+    QCOMPARE(created, QStringLiteral("2026-03-01 10:00:00"));
+    QCOMPARE(heads, (QStringList{"20001", "20002", QString(), QString(), QString()}));
     QVERIFY(!tree->GetRoomItem(int(kOwned)));
 
     // 92: leaving the joined room after the confirmation.
