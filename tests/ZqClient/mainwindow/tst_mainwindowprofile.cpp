@@ -311,7 +311,8 @@ void TestMainWindowProfile::strip_eachPageReachesItsSearch()
 void TestMainWindowProfile::strip_pressOnWindowOrChosenRowLeavesSearchMode()
 {
     auto window = MakeWindow();
-    AddFriend(*window, QStringLiteral("20002"), QStringLiteral("张三"));
+    MainWindowFixture::AddFriends(*window, {{QStringLiteral("20002"), QStringLiteral("张三")},
+                                            {QStringLiteral("20003"), QStringLiteral("李四")}});
     window->TabPages()->ShowPage(TabPageWidget::PageFriends);
     auto *box = window->findChild<QLineEdit *>(QStringLiteral("leSearch"));
     window->findChild<QPushButton *>(QStringLiteral("btnLeSearch"))->click();
@@ -335,6 +336,16 @@ void TestMainWindowProfile::strip_pressOnWindowOrChosenRowLeavesSearchMode()
     emit list->itemDoubleClicked(list->item(0));
     QVERIFY(!window->IsSearchMode());
     QVERIFY(window->GetChatDlg(QStringLiteral("20002")));
+    window->RegisterChatDlg(QStringLiteral("20002"), nullptr);
+
+    // Return in the box opens the list's current row (the first of several).
+    window->findChild<QPushButton *>(QStringLiteral("btnLeSearch"))->click();
+    box->setText(QStringLiteral("2000"));
+    QCOMPARE(list->count(), 2);
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(!window->IsSearchMode());
+    QVERIFY(window->GetChatDlg(QStringLiteral("20002")));
+    QVERIFY(!window->GetChatDlg(QStringLiteral("20003")));
     window->RegisterChatDlg(QStringLiteral("20002"), nullptr);
 }
 
