@@ -2,6 +2,7 @@
 
 #include "mainwindowhooks.h"
 
+#include "BaseClass/lotterykindrecords.h"
 #include "WidgetKit/basedialog.h"
 #include "WidgetKit/falshanimation.h"
 #include "WidgetKit/showpictruedialog.h"
@@ -248,6 +249,9 @@ public:
     /** @brief Puts @p row (8 texts) first, once per id, at most 30 rows; shorter rows are ignored. */
     void UpdateNearestSession(QStringList &row);
     QList<QStringList> GetNearestSessionList() const { return m_nearestSessions; }
+    /** @brief A copy of the followed lottery kinds of the lottery tree, by lottery id; empty without the
+     * tree. */
+    QMap<int, LotteryMapEntry> GetLotteryMap() const;
     /**
      * @brief Takes @p rows (read from the database) only while the list is
      * empty, with the friends' states of the last online list.

@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -131,9 +132,15 @@ void MainWindow::InitProfileArea()
     if (auto *strip = qobject_cast<QHBoxLayout *>(m_leWidget->layout()))
         strip->addWidget(m_btnSearch);
 
-    m_searchContent = new ShowSearchContent(this);
+    m_searchContent = new ShowSearchContent(this, this);
     m_searchContent->hide();
-    connect(m_searchContent, &ShowSearchContent::OpenChat, this, &MainWindow::OpenChatFromSearch);
+    // The box keeps the focus while the list is shown: Return opens the list's current row.
+    connect(m_leSearch, &QLineEdit::returnPressed, this, [this]() {
+        if (!m_searchContent || m_searchContent->isHidden())
+            return;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        m_searchContent->HandleKeyPress(&press);
+    });
     m_searchOwner = std::make_unique<MainWindowSearchOwner>(this);
 
     m_btnSignal->setCursor(Qt::PointingHandCursor);
@@ -322,7 +329,10 @@ void MainWindow::showSearchResult(const QString &text)
     if (!m_searchContent)
         return;
     if (!m_searchListPrepared) {
-        m_searchContent->Prepare(m_friends, m_rooms, m_nearestSessions);
+        m_searchContent->UpdateFriendMap();
+        m_searchContent->UpdateRoomMap();
+        m_searchContent->UpdateLotteryMap();
+        m_searchContent->UpdateNearestSessionList();
         m_searchListPrepared = true;
     }
     if (text.isEmpty() || text == m_searchHint) {
@@ -345,7 +355,7 @@ void MainWindow::showSearchResult(const QString &text)
         m_searchContent->SearchRooms(text);
         break;
     case TabPageWidget::PageSessions:
-        m_searchContent->SearchSessions(text);
+        m_searchContent->SearchNearestSession(text);
         break;
     default:
         m_searchContent->SearchFriends(text);
@@ -362,6 +372,11 @@ void MainWindow::setSignEdit()
         ExitSearchMode();
     }
     m_searchListPrepared = false;
+}
+
+QMap<int, LotteryMapEntry> MainWindow::GetLotteryMap() const
+{
+    return m_lotteryTree ? m_lotteryTree->GetLotteryMap() : QMap<int, LotteryMapEntry>();
 }
 
 void MainWindow::ShowLotteryFromSearch(int lotteryId)

@@ -131,7 +131,7 @@ public:
     bool IsTableMode() const { return m_tableMode; }
     QString ChosenSearchId() const { return m_searchId; }
     /** @brief The result list chose a member: the field shows "name(id)". */
-    void SetSearchSelection(const QString &memberId, const QString &name);
+    void SetSearchUser(const QString &memberId, const QString &name);
     int MemberRole(const QString &memberId) const { return m_members.value(memberId).nRole; }
     /** @brief Marks receive mode @p mode; with @p store an equal stored mode changes nothing. */
     void SetRecvType(int mode, bool store);

@@ -343,8 +343,8 @@ void RoomChatDialog::retrievalMemberList(QString text)
         if (auto *grid = findChild<QGridLayout *>(QStringLiteral("gMemLay")))
             grid->addWidget(m_searchList, 0, 0);
         connect(m_searchList, &ShowSearchContent::MemberChosen, this, [this](QString id, QString name) {
-            SetSearchSelection(id, name);
             OpenMemberChat(id, false);
+            SetSearchUser(id, name);
         });
     }
     if (!m_searchList)
@@ -371,7 +371,7 @@ void RoomChatDialog::retrievalMemberList(QString text)
     }
 }
 
-void RoomChatDialog::SetSearchSelection(const QString &memberId, const QString &name)
+void RoomChatDialog::SetSearchUser(const QString &memberId, const QString &name)
 {
     auto *lineEdit = findChild<QLineEdit *>(QStringLiteral("lineEdit_search"));
     lineEdit->clear();
@@ -404,7 +404,7 @@ bool RoomChatDialog::judgeRightMenuRange(bool tableMode, QPoint pos)
     } else {
         if (!m_searchList)
             return false;
-        row = m_searchList->List()->currentRow();
+        row = m_searchList->GetListWidget()->currentRow();
     }
     return row >= 0 && pos.y() <= (row + 1) * kMenuRowHeight;
 }
@@ -417,9 +417,9 @@ QString RoomChatDialog::GetCurVVId(bool tableMode)
             return QString();
         return m_memberModel->index(current.row(), kNameColumn).data(Qt::UserRole).toString();
     }
-    if (!m_searchList || !m_searchList->List()->currentItem())
+    if (!m_searchList || !m_searchList->GetListWidget()->currentItem())
         return QString();
-    return m_searchList->List()->currentItem()->data(Qt::UserRole).toString();
+    return m_searchList->GetListWidget()->currentItem()->data(Qt::UserRole).toString();
 }
 
 void RoomChatDialog::publicRightMenu(QString memberId)

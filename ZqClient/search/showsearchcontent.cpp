@@ -1,38 +1,142 @@
 #include "showsearchcontent.h"
 
-#include "BaseClass/bytereader.h"
+#include "WidgetKit/chatmarkupsanitizer.h"
+#include "WidgetKit/headpiclabel.h"
 #include "core/friend.h"
+#include "core/loginuserconfig.h"
+#include "core/picturepath.h"
+#include "lottery/drawitemcontent.h"
+#include "mainwindow/headpicpixmap.h"
+#include "mainwindow/mainwindow.h"
+#include "sessions/sessiontime.h"
 
+#include <QDebug>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int kSessionTypeAt = 0;
-constexpr int kSessionIdAt = 1;
-constexpr int kSessionNameAt = 2;
+constexpr int kRoleId = Qt::UserRole;
+constexpr int kRoleType = Qt::UserRole + 1;
+constexpr int kRoleName = Qt::UserRole + 2;
+constexpr int kSessionFields = 7;
+
+const char kListStyle[] = "#pTableView{background-color:#ffffff;selection-background-color:#ccffcc;} "
+                          "QListView::item:hover {background: #f0f0f0;} "
+                          "QListView::item:selected {background: #fafafa;}";
+
+// Stored peer markup may name files and addresses: the preview reads none of them.
+class NoResourceDocument : public QTextDocument
+{
+protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        Q_UNUSED(type)
+        Q_UNUSED(name)
+        return QVariant();
+    }
+};
 
 } // namespace
 
-ShowSearchContent::ShowSearchContent(QWidget *parent) : QWidget(parent)
+ShowSearchContent::ShowSearchContent(MainWindow *mainWindow, QWidget *parent)
+    : ShowSearchContent(nullptr, false, mainWindow, parent)
 {
-    setObjectName(QStringLiteral("ShowSearchContent"));
-    setAttribute(Qt::WA_StyledBackground);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_list = new QListWidget(this);
-    m_list->setObjectName(QStringLiteral("listSearchContent"));
-    layout->addWidget(m_list);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, &ShowSearchContent::showUserChat);
-    connect(m_list, &QListWidget::itemActivated, this, &ShowSearchContent::showUserChat);
 }
 
 ShowSearchContent::ShowSearchContent(QObject *owner, bool ownerMode, MainWindow *mainWindow, QWidget *parent)
-    : ShowSearchContent(parent)
+    : QWidget(parent), m_mainWindow(mainWindow), m_owner(owner), m_ownerMode(ownerMode)
 {
-    Q_UNUSED(mainWindow)
-    m_owner = owner;
-    m_ownerMode = ownerMode;
+    setObjectName(QStringLiteral("ShowSearchContent"));
+    setAttribute(Qt::WA_StyledBackground);
+    InitMemberVariable(ownerMode);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addWidget(m_list);
+    SetUpList();
+    m_listMode = ModeFriends;
+}
+
+ShowSearchContent::~ShowSearchContent()
+{
+    ClearContent();
+    delete m_list;
+}
+
+void ShowSearchContent::InitMemberVariable(bool ownerMode)
+{
+    m_list = new QListWidget(this);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, &ShowSearchContent::showUserChat);
+    if (ownerMode) {
+        m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+        // Only an owner that declares the slot gets the menu requests.
+        if (m_owner && m_owner->metaObject()->indexOfSlot("rightMenu(QPoint)") >= 0)
+            connect(m_list, SIGNAL(customContextMenuRequested(QPoint)), m_owner, SLOT(rightMenu(QPoint)));
+    } else {
+        connect(m_list, &QListWidget::itemClicked, this, &ShowSearchContent::addUserToMap);
+    }
+    m_chooseMode = false;
+    m_rowWidgets.clear();
+    m_sessions.clear();
+}
+
+void ShowSearchContent::SetUpList()
+{
+    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows carry empty texts, so sorting would define no order: rows keep their collection's.
+    m_list->setSortingEnabled(false);
+    m_list->setObjectName(QStringLiteral("pTableView"));
+    m_list->setStyleSheet(QString::fromLatin1(kListStyle));
+}
+
+// ---- Loaders ------------------------------------------------------------------------------
+
+void ShowSearchContent::UpdateFriendMap()
+{
+    if (m_mainWindow)
+        m_friends = m_mainWindow->GetFriendListMap();
+}
+
+void ShowSearchContent::UpdateRoomMap()
+{
+    if (m_mainWindow)
+        m_rooms = m_mainWindow->GetRoomInfoMap();
+}
+
+void ShowSearchContent::UpdateLotteryMap()
+{
+    if (m_mainWindow)
+        m_lotteries = m_mainWindow->GetLotteryMap();
+}
+
+void ShowSearchContent::UpdateNearestSessionList()
+{
+    if (m_mainWindow)
+        m_sessions = m_mainWindow->GetNearestSessionList();
+}
+
+void ShowSearchContent::SetChooseMode(bool on, QObject *chooser)
+{
+    m_chooseMode = on;
+    if (on)
+        m_chooser = chooser;
+}
+
+void ShowSearchContent::UpdateChosenMap()
+{
+    if (auto *chooser = dynamic_cast<ISearchChooser *>(m_chooser))
+        m_members = chooser->GetInviteUserMap();
 }
 
 void ShowSearchContent::SetRoomMemberMap(QMap<QString, _st_RoomUser> members)
@@ -40,111 +144,311 @@ void ShowSearchContent::SetRoomMemberMap(QMap<QString, _st_RoomUser> members)
     m_members = std::move(members);
 }
 
-int ShowSearchContent::SearchRoomMembers(const QString &text)
+// ---- Searches ----------------------------------------------------------------------------
+
+void ShowSearchContent::SearchFriends(const QString &keyword)
 {
-    m_searches << QStringLiteral("members:%1").arg(text);
-    m_list->clear();
-    m_shown.clear();
-    m_memberRows = true;
+    ClearContent();
+    m_listMode = ModeFriends;
+    int added = 0;
+    for (auto it = m_friends.cbegin(); it != m_friends.cend(); ++it) {
+        if (!it.value())
+            continue;
+        UserBascInfo *info = it.value()->getBascInfo();
+        const QString id = info->GetZqId();
+        if (m_chooseMode && IsChosen(id))
+            continue;
+        QString name = info->GetShowName();
+        if (name.compare(QLatin1String("Zq"), Qt::CaseInsensitive) == 0)
+            name = info->GetNickName();
+        if (!name.contains(keyword) && !id.contains(keyword))
+            continue;
+        AddContentItem(info->GetHeadPic().toInt(), id, name, info->GetSignature().simplified(), 0, 0);
+        ++added;
+    }
+    FinishRows(added);
+}
+
+void ShowSearchContent::SearchRooms(const QString &keyword)
+{
+    ClearContent();
+    m_listMode = ModeRooms;
+    int added = 0;
+    for (auto it = m_rooms.cbegin(); it != m_rooms.cend(); ++it) {
+        const _STROOMINFOOFUSER_RESP_ &room = it.value();
+        const QString id = QString::number(room.nRoomId);
+        const QString number = QString::number(room.nRoomNum);
+        QString name = fixedfield::Utf8(room.szRoomName);
+        if (!name.contains(keyword) && !id.contains(keyword) && !number.contains(keyword))
+            continue;
+        if (name.isEmpty())
+            name = id;
+        const QString second = QStringLiteral("(%1)").arg(room.nRoomNum != 0 ? number : id);
+        AddContentItem(room.nHeadPic, id, name, second, room.nRoomType, room.nRoomLevel);
+        ++added;
+    }
+    FinishRows(added);
+}
+
+int ShowSearchContent::SearchRoomMembers(const QString &keyword)
+{
+    ClearContent();
     int added = 0;
     for (auto it = m_members.cbegin(); it != m_members.cend(); ++it) {
         const QString &id = it.key();
         QString name = it.value().RoomCard();
-        if (!name.contains(text) && !id.contains(text))
+        if (!name.contains(keyword) && !id.contains(keyword))
             continue;
         if (name.isEmpty())
             name = it.value().NickName();
         if (name.isEmpty())
             name = id;
-        auto *item = new QListWidgetItem(QStringLiteral("%1(%2)").arg(name, id), m_list);
-        item->setSizeHint(QSize(26, 26));
-        item->setToolTip(name);
-        item->setData(Qt::UserRole, id);
-        item->setData(Qt::UserRole + 2, name);
+        AddContentItem(it.value().nHeadPic, id, name, QStringLiteral("(%1)").arg(id), 0, 0);
         ++added;
     }
+    FinishRows(added);
     return added;
 }
 
-void ShowSearchContent::Prepare(const QMap<QString, Friend *> &friends,
-                                const QMap<int, _STROOMINFOOFUSER_RESP_> &rooms,
-                                const QList<QStringList> &sessions)
+void ShowSearchContent::SearchLottery(const QString &keyword)
 {
-    m_friends.clear();
-    m_rooms.clear();
-    m_sessions.clear();
-    for (auto it = friends.cbegin(); it != friends.cend(); ++it) {
-        if (!it.value())
+    ClearContent();
+    m_listMode = ModeLottery;
+    for (auto it = m_lotteries.cbegin(); it != m_lotteries.cend(); ++it) {
+        const LotteryItemRecord &record = it.value().Record;
+        const QString name = fixedfield::Utf8(record.LotteryName);
+        if (!name.contains(keyword))
             continue;
-        UserBascInfo *info = it.value()->getBascInfo();
-        m_friends.append({it.key(), QStringLiteral("%1(%2)").arg(info->GetShowName(), it.key()), 0});
+        const QString issue = fixedfield::Utf8(record.TimeIssue);
+        const QString issueText =
+            issue.isEmpty() ? QStringLiteral("期号加载中...") : QStringLiteral("[第%1期]").arg(issue);
+        auto *item = new QListWidgetItem(m_list);
+        auto *row = new DrawItemContent(this, m_list, 0);
+        row->SetListItem(item);
+        const QString id = QString::number(it.key());
+        m_rowWidgets.insert(id, row);
+        row->SetLotteryData(GetPicPath(it.key(), PicKindLottery), name, issueText,
+                            fixedfield::Utf8(record.RedBoll), fixedfield::Utf8(record.BlueBoll));
+        m_list->setItemWidget(item, row);
+        row->show();
+        item->setData(kRoleId, id);
+        item->setToolTip(QStringLiteral("双击显示彩种遗漏"));
     }
-    for (auto it = rooms.cbegin(); it != rooms.cend(); ++it) {
-        const QString name = fixedfield::Utf8(it.value().szRoomName);
-        m_rooms.append({QString::number(it.key()), QStringLiteral("%1(%2)").arg(name).arg(it.key()), 0});
-    }
-    for (const QStringList &row : sessions) {
-        if (row.size() <= kSessionNameAt)
+}
+
+void ShowSearchContent::SearchNearestSession(const QString &keyword)
+{
+    ClearContent();
+    m_listMode = ModeSessions;
+    for (const QStringList &entry : qAsConst(m_sessions)) {
+        if (entry.size() < kSessionFields)
             continue;
-        m_sessions.append({row.at(kSessionIdAt),
-                           QStringLiteral("%1(%2)").arg(row.at(kSessionNameAt), row.at(kSessionIdAt)),
-                           row.at(kSessionTypeAt).toInt()});
-    }
-}
-
-void ShowSearchContent::SearchLottery(const QString &text)
-{
-    Show(QStringLiteral("lottery"), text, {});
-}
-
-void ShowSearchContent::SearchFriends(const QString &text)
-{
-    Show(QStringLiteral("friends"), text, m_friends);
-}
-
-void ShowSearchContent::SearchRooms(const QString &text)
-{
-    Show(QStringLiteral("rooms"), text, m_rooms);
-}
-
-void ShowSearchContent::SearchSessions(const QString &text)
-{
-    Show(QStringLiteral("sessions"), text, m_sessions);
-}
-
-void ShowSearchContent::Show(const QString &page, const QString &text, const QList<Entry> &pool)
-{
-    m_searches << QStringLiteral("%1:%2").arg(page, text);
-    m_memberRows = false;
-    m_list->clear();
-    m_shown.clear();
-    for (const Entry &entry : pool) {
-        if (!entry.text.contains(text, Qt::CaseInsensitive))
+        const int type = entry.at(0).toInt();
+        const QString &id = entry.at(1);
+        const QString &name = entry.at(2);
+        const QString picture = GetPicPath(entry.at(6).toInt(), type);
+        const QString time = TransitionTime(entry.at(4));
+        if (time.isEmpty())
             continue;
-        m_shown.append(entry);
-        auto *item = new QListWidgetItem(entry.text, m_list);
-        item->setData(Qt::UserRole, m_shown.size() - 1);
+        if (!id.contains(keyword) && !name.contains(keyword))
+            continue;
+        QString message = entry.at(5);
+        HtmlToPlainText(type, message, entry.at(3));
+        if (message.isEmpty())
+            message = QStringLiteral("暂时没有会话");
+        auto *item = new QListWidgetItem(m_list);
+        item->setSizeHint(QSize(50, 50));
+        auto *row = new DrawItemContent(this, m_list, 1);
+        m_rowWidgets.insert(id, row);
+        row->SetMessageData(name, time, picture, message);
+        row->SetListItem(item);
+        m_list->setItemWidget(item, row);
+        row->show();
+        item->setData(kRoleId, id);
+        item->setData(kRoleType, type);
+        item->setData(kRoleName, name);
+        item->setToolTip(QStringLiteral("最近会话"));
     }
+}
+
+void ShowSearchContent::FinishRows(int added)
+{
+    if (added > 0)
+        SetUpList();
+    if (m_list->count() > 1)
+        m_list->setCurrentRow(0);
+}
+
+// ---- Rows --------------------------------------------------------------------------------
+
+void ShowSearchContent::AddContentItem(int headPic, const QString &id, const QString &name,
+                                       const QString &second, int roomType, int roomKind)
+{
+    if (!m_list)
+        return;
+    auto *item = new QListWidgetItem(m_list);
+    item->setSizeHint(QSize(26, 26));
+    item->setToolTip(name);
+
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(3, 0, 0, 0);
+    layout->setSpacing(3);
+    auto *head = new HeadPicLabel(20, 20, row);
+    auto *nameLabel = new QLabel(row);
+    nameLabel->setObjectName(QStringLiteral("labName"));
+    nameLabel->setStyleSheet(QStringLiteral("font: 9pt \"微软雅黑\";"));
+    nameLabel->setTextFormat(Qt::PlainText);
+    auto *secondLabel = new QLabel(row);
+    secondLabel->setObjectName(QStringLiteral("labSecond"));
+    secondLabel->setStyleSheet(QStringLiteral("font: 9pt \"微软雅黑\";color:#6f6f6f;"));
+    secondLabel->setTextFormat(Qt::PlainText);
+    layout->addWidget(head);
+    layout->addWidget(nameLabel);
+    layout->addWidget(secondLabel);
+    layout->addStretch();
+
+    if (m_listMode == ModeFriends) {
+        nameLabel->setText(name);
+    } else {
+        const QFontMetrics metrics(QFont(QStringLiteral("微软雅黑"), 10));
+        nameLabel->setText(metrics.elidedText(name, Qt::ElideRight, qMax(0, m_list->width() - 180)));
+    }
+    secondLabel->setText(second);
+    if (m_listMode == ModeFriends)
+        SetFriendHeadPic(head, headPic);
+    else
+        SetRoomHeadPic(head, headPic, roomType, roomKind);
+
+    item->setData(kRoleId, id);
+    item->setData(kRoleName, name);
+    m_list->setItemWidget(item, row);
+    m_rowWidgets.insert(id, row);
+}
+
+void ShowSearchContent::SetFriendHeadPic(HeadPicLabel *label, int headPic)
+{
+    const QString path = GetPicPath(headPic, PicKindUser);
+    auto cached = m_pictures.constFind(path);
+    if (cached == m_pictures.cend())
+        cached = m_pictures.insert(path, QIcon(path).pixmap(20, 20));
+    label->setHeadPic(cached.value());
+    label->setBorderColor(Qt::white, 2);
+}
+
+void ShowSearchContent::SetRoomHeadPic(HeadPicLabel *label, int headPic, int roomType, int roomKind)
+{
+    int kind = (roomType == 1 || roomType == 3) ? PicKindRoomShield : PicKindRoom;
+    if (roomKind != 0 && roomKind != 6)
+        kind = PicKindRoomIcon;
+    const QString key = GetPicPath(headPic, kind);
+    auto cached = m_pictures.constFind(key);
+    if (cached == m_pictures.cend())
+        cached = m_pictures.insert(key, GetPicPixmap(headPic, 0, 24, 24, kind));
+    label->setHeadPic(cached.value());
 }
 
 void ShowSearchContent::ClearContent()
 {
+    if (!m_list)
+        return;
     m_list->clear();
-    m_shown.clear();
-    m_searches.clear();
+    const QList<QWidget *> widgets = m_rowWidgets.values();
+    m_rowWidgets.clear();
+    qDeleteAll(widgets);
 }
+
+// ---- Texts -------------------------------------------------------------------------------
+
+QString ShowSearchContent::TransitionTime(QString time)
+{
+    return ShortSessionTime(std::move(time));
+}
+
+void ShowSearchContent::HtmlToPlainText(int type, QString &message, const QString &sender)
+{
+    if (message.isNull() || sender.isNull())
+        return;
+    const QString document =
+        QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" "
+                       "\"http://www.w3.org/TR/REC-html40/strict.dtd\">\n"
+                       "<html><head><meta name=\"qrichtext\" content=\"1\" /><style type=\"text/css\">\n"
+                       "p, li { white-space: pre-wrap; }\n</style></head>") +
+        ChatMarkupSanitizer::SanitizeReceivedHtml(message, ChatFolders()) + QStringLiteral("</html>");
+    NoResourceDocument box;
+    box.setHtml(document);
+    QString line = box.toPlainText();
+    if (type == 0)
+        line = sender + QStringLiteral(" : ") + line;
+    for (const QChar blankLike : {QChar('\n'), QChar('\t'), QChar('\r'), QChar(QChar::ParagraphSeparator),
+                                  QChar(QChar::LineSeparator)})
+        line.replace(blankLike, QLatin1Char(' '));
+    message = line;
+}
+
+// ---- Opening -----------------------------------------------------------------------------
 
 void ShowSearchContent::showUserChat(QListWidgetItem *item)
 {
-    if (!item)
+    if (!item || !m_mainWindow)
         return;
-    if (m_memberRows) {
-        emit MemberChosen(item->data(Qt::UserRole).toString(), item->data(Qt::UserRole + 2).toString());
+    const QString id = item->data(kRoleId).toString();
+    if (m_ownerMode) {
+        if (!m_owner)
+            return;
+        const QString ownId = g_LoginUserConfig ? g_LoginUserConfig->GetUserBascInfo()->GetZqId() : QString();
+        if (id == ownId)
+            return;
+        emit MemberChosen(id, item->data(kRoleName).toString());
         return;
     }
-    const int at = item->data(Qt::UserRole).toInt();
-    if (at < 0 || at >= m_shown.size())
+    switch (m_listMode) {
+    case ModeLottery:
+        m_mainWindow->ShowLotteryFromSearch(id.toInt());
+        break;
+    case ModeSessions:
+        m_mainWindow->OpenChatFromSearch(id, item->data(kRoleType).toInt());
+        break;
+    default:
+        if (!m_chooseMode) {
+            m_mainWindow->OpenChatFromSearch(id, 0);
+        } else if (auto *chooser = dynamic_cast<ISearchChooser *>(m_chooser)) {
+            chooser->addFriend(id);
+        }
+        break;
+    }
+}
+
+void ShowSearchContent::addUserToMap(QListWidgetItem *item)
+{
+    if (m_chooseMode && item)
+        m_chosenId = item->data(kRoleId).toString();
+}
+
+void ShowSearchContent::HandleKeyPress(QKeyEvent *event)
+{
+    if (!m_list || !m_list->currentItem())
         return;
-    const Entry entry = m_shown.at(at);
-    emit OpenChat(entry.id, entry.kind);
+    const int row = m_list->currentRow();
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        showUserChat(m_list->currentItem());
+        break;
+    case Qt::Key_Up:
+        if (row > 0)
+            m_list->setCurrentRow(row - 1);
+        break;
+    case Qt::Key_Down:
+        if (row < m_list->count() - 1)
+            m_list->setCurrentRow(row + 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void ShowSearchContent::keyPressEvent(QKeyEvent *event)
+{
+    HandleKeyPress(event);
 }

@@ -1,87 +1,134 @@
 #pragma once
 
+#include "BaseClass/lotterykindrecords.h"
 #include "core/_stroominfoofuser_resp_.h"
 #include "rooms/roomuser.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
+#include <QMultiMap>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 class Friend;
 class MainWindow;
+class QKeyEvent;
 class QListWidget;
 class QListWidgetItem;
+class HeadPicLabel;
+class QVBoxLayout;
 
 /**
- * @brief The result list under the main window's search strip: prepared
- * from the main window's friends, rooms and recent sessions, it lists what
- * matches a text on the current page and opens the chosen row's chat
- * through showUserChat. Lottery matches come with the lottery search of
- * the result list's own work; that search only records its text.
+ * @brief What the match list needs of the window that chooses friends from
+ * it (choose mode): the members already invited, and the friend to add.
+ */
+class ISearchChooser
+{
+public:
+    virtual ~ISearchChooser() = default;
+    virtual QMap<QString, _st_RoomUser> GetInviteUserMap() const = 0;
+    virtual void addFriend(QString id) = 0;
+};
+
+/**
+ * @brief The pop-up list of local matches under a search box: the main
+ * window's friends, rooms, followed lottery kinds and recent sessions, the
+ * friends a room creation may still invite (choose mode) or a room's members
+ * (owner mode). Nothing goes to a server. Rows keep the order of their
+ * collection; a row is opened by double click or Return under the mode of
+ * the search that made it.
  */
 class ShowSearchContent : public QWidget
 {
     Q_OBJECT
 
 public:
-    /** @brief One row of the list: the id to open, the text shown and the kind passed on. */
-    struct Entry
+    /** @brief List modes, set by each search but the member search. */
+    enum ListMode
     {
-        QString id;
-        QString text;
-        int kind = 0;
+        ModeRooms = 0,
+        ModeFriends = 1,
+        ModeLottery = 2,
+        ModeSessions = 3
     };
 
-    explicit ShowSearchContent(QWidget *parent = nullptr);
+    explicit ShowSearchContent(MainWindow *mainWindow, QWidget *parent = nullptr);
     /** @brief The room chat window's form: its members are searched, a chosen row goes to @p owner. */
     ShowSearchContent(QObject *owner, bool ownerMode, MainWindow *mainWindow, QWidget *parent);
+    ~ShowSearchContent() override;
 
-    /** @brief The members SearchRoomMembers looks in. */
+    void UpdateFriendMap();
+    void UpdateRoomMap();
+    void UpdateLotteryMap();
+    void UpdateNearestSessionList();
+    /** @brief The chooser (an ISearchChooser) is kept only when choose mode is turned on. */
+    void SetChooseMode(bool on, QObject *chooser);
+    void UpdateChosenMap();
     void SetRoomMemberMap(QMap<QString, _st_RoomUser> members);
-    /**
-     * @brief Lists each member whose name or id holds @p text (case-sensitive):
-     * the name (or nick name, or id) with "(id)"; row data 256 the id, 258 the name.
-     * @return the rows added.
-     */
-    int SearchRoomMembers(const QString &text);
 
-    /** @brief Copies what the searches look in (the friend records are read now, not kept). */
-    void Prepare(const QMap<QString, Friend *> &friends, const QMap<int, _STROOMINFOOFUSER_RESP_> &rooms,
-                 const QList<QStringList> &sessions);
-    void SearchLottery(const QString &text);
-    void SearchFriends(const QString &text);
-    void SearchRooms(const QString &text);
-    void SearchSessions(const QString &text);
+    void SearchFriends(const QString &keyword);
+    void SearchRooms(const QString &keyword);
+    void SearchLottery(const QString &keyword);
+    void SearchNearestSession(const QString &keyword);
+    /** @return the rows added. */
+    int SearchRoomMembers(const QString &keyword);
+
     void ClearContent();
+    QListWidget *GetListWidget() const { return m_list; }
+    QString GetChosenUserId() const { return m_chosenId; }
+    bool IsChosen(const QString &id) const { return m_members.contains(id); }
+    /** @brief Return/Enter open the current row, Up/Down move it within the list; other keys are ignored. */
+    void HandleKeyPress(QKeyEvent *event);
+    int ListMode() const { return m_listMode; }
 
-    /** @brief The rows shown now. */
-    QList<Entry> Shown() const { return m_shown; }
-    /** @brief Every search run since the last clear, as "page:text". */
-    QStringList Searches() const { return m_searches; }
-    QListWidget *List() const { return m_list; }
-
-signals:
-    /** @brief A row was chosen: its id and kind, for MainWindow::OpenChatFromSearch. */
-    void OpenChat(QString id, int kind);
-    /** @brief A member row was chosen (owner mode). */
-    void MemberChosen(QString id, QString name);
+    /** @brief @p time ("yyyy-MM-dd hh:mm:ss") shortened against the server's date; "" when under 19
+     * characters. */
+    static QString TransitionTime(QString time);
+    /**
+     * @brief Stored chat markup as one line of plain text ("sender : text" for a
+     * room, type 0); unchanged when the message or the sender is null. The
+     * markup is cleaned first and read by a document that loads no resources.
+     */
+    static void HtmlToPlainText(int type, QString &message, const QString &sender);
 
 public slots:
     void showUserChat(QListWidgetItem *item);
+    void addUserToMap(QListWidgetItem *item);
+
+signals:
+    /** @brief A member row was opened in owner mode (not the own row): its id and name. */
+    void MemberChosen(QString id, QString name);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void Show(const QString &page, const QString &text, const QList<Entry> &pool);
+    void InitMemberVariable(bool ownerMode);
+    void SetUpList();
+    void AddContentItem(int headPic, const QString &id, const QString &name, const QString &second,
+                        int roomType, int roomKind);
+    void SetFriendHeadPic(HeadPicLabel *label, int headPic);
+    void SetRoomHeadPic(HeadPicLabel *label, int headPic, int roomType, int roomKind);
+    void FinishRows(int added);
 
     QListWidget *m_list = nullptr;
-    QList<Entry> m_friends;
-    QList<Entry> m_rooms;
-    QList<Entry> m_sessions;
-    QList<Entry> m_shown;
-    QStringList m_searches;
-    QObject *m_owner = nullptr;
-    bool m_ownerMode = false;
-    bool m_memberRows = false; ///< the rows shown are members: data 256 holds the id
+    QMap<int, _STROOMINFOOFUSER_RESP_> m_rooms;
+    QMap<QString, Friend *> m_friends;
+    QMap<int, LotteryMapEntry> m_lotteries;
+    MainWindow *m_mainWindow = nullptr;
+    QVBoxLayout *m_layout = nullptr;
+    bool m_chooseMode = false;
+    QObject *m_chooser = nullptr;
     QMap<QString, _st_RoomUser> m_members;
+    QString m_chosenId;
+    QMultiMap<QString, QWidget *> m_rowWidgets;
+    int m_listMode = ModeFriends;
+    QObject *m_owner = nullptr;
+    QList<QStringList> m_sessions;
+    bool m_ownerMode = false;
+    // Head pictures by path (or room picture key): a keystroke reads no picture file twice.
+    QHash<QString, QPixmap> m_pictures;
 };

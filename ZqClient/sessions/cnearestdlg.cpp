@@ -1,4 +1,5 @@
 #include "cnearestdlg.h"
+#include "sessiontime.h"
 
 #include "WidgetKit/mylistviewitem.h"
 #include "WidgetKit/widgethelpers.h"
@@ -165,20 +166,7 @@ bool CNearestDlg::IsExistTypeUserId(int type, QString id)
 
 QString CNearestDlg::TransitionTime(QString time)
 {
-    if (time.size() <= 18) {
-        qWarning() << "Time is Error";
-        return QString();
-    }
-    const qint64 seconds = g_LoginUserConfig ? qint64(g_LoginUserConfig->GetCurrentServerTime())
-                                             : QDateTime::currentSecsSinceEpoch();
-    QString now = QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    if (time.left(5) != now.left(5))
-        return time.left(10);
-    time.remove(0, 5);
-    now.remove(0, 5);
-    if (time.left(6) == now.left(6))
-        time.remove(0, 6);
-    return time.left(5);
+    return ShortSessionTime(std::move(time));
 }
 
 void CNearestDlg::PlaceNoSessionLabel()

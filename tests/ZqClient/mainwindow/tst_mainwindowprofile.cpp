@@ -266,47 +266,53 @@ void TestMainWindowProfile::strip_hintOrEmptyHidesAndClearsTheList()
     TypeText(box, QStringLiteral("张"));
     ShowSearchContent *list = window->SearchContent();
     QVERIFY(!list->isHidden());
-    QCOMPARE(list->Shown().size(), 1);
-    QCOMPARE(list->Shown().first().id, QStringLiteral("20002"));
+    QCOMPARE(list->GetListWidget()->count(), 1);
+    QCOMPARE(list->GetListWidget()->item(0)->data(Qt::UserRole).toString(), QStringLiteral("20002"));
 
     box->setText(window->SearchHint());
     QVERIFY(list->isHidden());
-    QVERIFY(list->Shown().isEmpty());
-    QVERIFY(list->Searches().isEmpty());
+    QCOMPARE(list->GetListWidget()->count(), 0);
     QVERIFY(!window->IsSearchListPrepared());
 
     box->setText(QStringLiteral("张"));
     QVERIFY(!list->isHidden());
     box->clear();
     QVERIFY(list->isHidden());
-    QCOMPARE(list->List()->count(), 0);
+    QCOMPARE(list->GetListWidget()->count(), 0);
 }
 
 void TestMainWindowProfile::strip_eachPageReachesItsSearch_data()
 {
     QTest::addColumn<int>("page");
-    QTest::addColumn<QString>("search");
-    QTest::newRow("lottery") << int(TabPageWidget::PageLottery) << QStringLiteral("lottery:88");
-    QTest::newRow("friends") << int(TabPageWidget::PageFriends) << QStringLiteral("friends:88");
-    QTest::newRow("rooms") << int(TabPageWidget::PageRooms) << QStringLiteral("rooms:88");
-    QTest::newRow("sessions") << int(TabPageWidget::PageSessions) << QStringLiteral("sessions:88");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("lottery") << int(TabPageWidget::PageLottery) << int(ShowSearchContent::ModeLottery);
+    QTest::newRow("friends") << int(TabPageWidget::PageFriends) << int(ShowSearchContent::ModeFriends);
+    QTest::newRow("rooms") << int(TabPageWidget::PageRooms) << int(ShowSearchContent::ModeRooms);
+    QTest::newRow("sessions") << int(TabPageWidget::PageSessions) << int(ShowSearchContent::ModeSessions);
 }
 
 void TestMainWindowProfile::strip_eachPageReachesItsSearch()
 {
     QFETCH(int, page);
-    QFETCH(QString, search);
+    QFETCH(int, mode);
     auto window = MakeWindow();
     window->TabPages()->ShowPage(page);
+    // Another page's search first, so the mode shows this page's search ran.
+    window->TabPages()->ShowPage(page == TabPageWidget::PageRooms ? TabPageWidget::PageFriends
+                                                                  : TabPageWidget::PageRooms);
     window->findChild<QPushButton *>(QStringLiteral("btnLeSearch"))->click();
-    window->findChild<QLineEdit *>(QStringLiteral("leSearch"))->setText(QStringLiteral("88"));
-    QCOMPARE(window->SearchContent()->Searches(), QStringList{search});
+    auto *box = window->findChild<QLineEdit *>(QStringLiteral("leSearch"));
+    box->setText(QStringLiteral("8"));
+    window->TabPages()->ShowPage(page);
+    box->setText(QStringLiteral("88"));
+    QCOMPARE(window->SearchContent()->ListMode(), mode);
 }
 
 void TestMainWindowProfile::strip_pressOnWindowOrChosenRowLeavesSearchMode()
 {
     auto window = MakeWindow();
-    AddFriend(*window, QStringLiteral("20002"), QStringLiteral("张三"));
+    MainWindowFixture::AddFriends(*window, {{QStringLiteral("20002"), QStringLiteral("张三")},
+                                            {QStringLiteral("20003"), QStringLiteral("李四")}});
     window->TabPages()->ShowPage(TabPageWidget::PageFriends);
     auto *box = window->findChild<QLineEdit *>(QStringLiteral("leSearch"));
     window->findChild<QPushButton *>(QStringLiteral("btnLeSearch"))->click();
@@ -325,11 +331,21 @@ void TestMainWindowProfile::strip_pressOnWindowOrChosenRowLeavesSearchMode()
     // A chosen row opens the chat and leaves search mode.
     window->findChild<QPushButton *>(QStringLiteral("btnLeSearch"))->click();
     box->setText(QStringLiteral("20002"));
-    QListWidget *list = window->SearchContent()->List();
+    QListWidget *list = window->SearchContent()->GetListWidget();
     QCOMPARE(list->count(), 1);
-    emit list->itemActivated(list->item(0));
+    emit list->itemDoubleClicked(list->item(0));
     QVERIFY(!window->IsSearchMode());
     QVERIFY(window->GetChatDlg(QStringLiteral("20002")));
+    window->RegisterChatDlg(QStringLiteral("20002"), nullptr);
+
+    // Return in the box opens the list's current row (the first of several).
+    window->findChild<QPushButton *>(QStringLiteral("btnLeSearch"))->click();
+    box->setText(QStringLiteral("2000"));
+    QCOMPARE(list->count(), 2);
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(!window->IsSearchMode());
+    QVERIFY(window->GetChatDlg(QStringLiteral("20002")));
+    QVERIFY(!window->GetChatDlg(QStringLiteral("20003")));
     window->RegisterChatDlg(QStringLiteral("20002"), nullptr);
 }
 

@@ -336,7 +336,7 @@ private slots:
                        Member(QStringLiteral("20002"), 2, 0, QStringLiteral("李四"))});
         w->retrievalMemberList(QStringLiteral("张"));
         QVERIFY(!w->IsTableMode());
-        QListWidget *list = w->SearchList()->List();
+        QListWidget *list = w->SearchList()->GetListWidget();
         QCOMPARE(list->count(), 1);
         QCOMPARE(list->item(0)->data(Qt::UserRole).toString(), QStringLiteral("20001"));
         list->setCurrentRow(0);
