@@ -128,6 +128,10 @@ private slots:
         m_brimle->SetAnswerBody(kExitRoom,
                                 UdtRoomPeer::ExitRoomAnswer(0, kRoom, kOwn.toUtf8(), kOwn.toUtf8()));
         // The team only for the test that looks at it: its records join the member data.
+        if (QLatin1String(QTest::currentTestFunction()) == QLatin1String("hostBansAMemberFromTheMenu"))
+            m_brimle->SetAnswerBody(kManagerInfo,
+                                    UdtRoomPeer::ManagerInfoAnswer(kRoom, kOwn.toUtf8(),
+                                                                   {{kOwn.toUtf8(), 0, "群主", "", 1, ""}}));
         if (QLatin1String(QTest::currentTestFunction()) == QLatin1String("showsTheTeamTheServerLists"))
             m_brimle->SetAnswerBody(kManagerInfo,
                                     UdtRoomPeer::ManagerInfoAnswer(kRoom, kOwn.toUtf8(),
@@ -218,8 +222,9 @@ private slots:
     void hostBansAMemberFromTheMenu()
     {
         ZqBrimle::MainWindow *w = m_room->GetMainWindow();
-        m_info.SetHostZqId(kOwn);
-        m_info.SetUserRole(0);
+        // The team the server lists names the user as host.
+        QTRY_COMPARE_WITH_TIMEOUT(m_info.GetUserRole(), 0, 20000);
+        QCOMPARE(m_info.GetHostZqId(), kOwn);
         m_brimle->Push(kJoinNotice, UdtRoomPeer::JoinNotice(kRoom, "700001", 1, 0));
         m_brimle->Push(kStateNotice, UdtRoomPeer::StateNotice(kRoom, "700001", 0));
         CRoomUsersListWidget *list = w->UsersList();
