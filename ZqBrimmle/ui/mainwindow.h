@@ -154,6 +154,8 @@ public:
     // ---- room information and notices ----
     void RoomNameChanged();
     void RoomPictureChanged();
+    /** @brief Redraws the room picture wherever it shows; an open picture chooser stays. */
+    void RefreshRoomPicture();
     void RoomInfoChanged();
     void OnPubTalkNotify(const QString &text);
     void ShowTipsAir(const QString &text);

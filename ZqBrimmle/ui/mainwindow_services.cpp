@@ -454,6 +454,11 @@ void MainWindow::RoomPictureChanged()
 {
     if (QWidget *chooser = OpenDlg(kDlgChangeRoomPic))
         chooser->close();
+    RefreshRoomPicture();
+}
+
+void MainWindow::RefreshRoomPicture()
+{
     SetBrimmleIcon();
     if (auto *dialog = OpenDlgAs<CSetRoomInfoDlg>(kDlgRoomInfo))
         dialog->SetBrimmleIcon();
@@ -465,7 +470,8 @@ void MainWindow::RoomPictureChanged()
 
 void MainWindow::RoomInfoChanged()
 {
-    RoomPictureChanged();
+    // A refreshed room record is no answer to the user's picture choice: the chooser stays open.
+    RefreshRoomPicture();
     RoomNameChanged();
     m_level->setPixmap(QPixmap(QStringLiteral(":/image/PublicImage/lv%1.png").arg(m_info.GetRoomLevel())));
 }

@@ -255,8 +255,6 @@ private slots:
         QFETCH(quint32, result);
         QFETCH(int, picture);
         QFETCH(QStringList, prompts);
-        if (result != 0)
-            QSKIP("open: after a refused 79 the chooser is no longer registered as open; not yet found");
         m_brimle->SetAdminResult(UdtRoomPeer::kRoomPictureCommand, result);
         bool ran = false;
         m_runner.onDialog = [&](QDialog &shown) {
