@@ -11,6 +11,7 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QSet>
+#include <QUuid>
 
 const char *const kPictrueTitle = "双击可查看原图片";
 
@@ -267,3 +268,17 @@ QString MakeDisplayDocument(const QString &messageText)
 }
 
 } // namespace ChatTextConvert
+
+QString SavePastedPicture(const QImage &image, const ChatFolders &folders)
+{
+    const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png");
+    const QString tempFile = ChatFolderPaths::JoinFileName(folders.tempPath, name);
+    if (image.isNull() || tempFile.isEmpty() || !image.save(tempFile, "PNG") ||
+        !QFileInfo::exists(tempFile)) {
+        qWarning() << "SavePastedPicture: the picture could not be saved in the temp folder";
+        return QString();
+    }
+    MakePictrueThumbnail(name, folders);
+    return QStringLiteral("<img src=\"%1\" title=\"%2\"/>")
+        .arg(ChatFolderPaths::JoinFileName(folders.imagesPath, name), QString::fromUtf8(kPictrueTitle));
+}

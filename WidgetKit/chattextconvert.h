@@ -2,6 +2,7 @@
 
 #include "chatfolders.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,12 @@ void ConvertUrlsToLinks(QString &html);
 bool MakePictrueThumbnail(const QString &fileName, const ChatFolders &folders);
 /** @brief MakePictrueThumbnail with the owner's folders. */
 bool MakePictrueThumbnail(const QString &fileName);
+/**
+ * @brief Saves a pasted @p image under a new unique name in the Temp folder,
+ * makes its Images copy and returns the input's picture markup for it;
+ * empty (with a log line) when it could not be saved.
+ */
+QString SavePastedPicture(const QImage &image, const ChatFolders &folders);
 
 /** @brief Plain text (names, signatures, notices) made safe to put into chat HTML. */
 QString EscapeChatText(const QString &text);

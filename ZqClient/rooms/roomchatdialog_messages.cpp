@@ -464,18 +464,9 @@ void RoomChatDialog::onbtnIamgeClicked()
 
 void RoomChatDialog::textBorsewrPastImage(QImage image)
 {
-    const ChatFolders folders = Folders();
-    const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png");
-    const QString tempFile = ChatFolderPaths::JoinFileName(folders.tempPath, name);
-    if (image.isNull() || tempFile.isEmpty() || !image.save(tempFile, "PNG") ||
-        !QFileInfo::exists(tempFile)) {
-        qWarning() << "textBorsewrPastImage: the picture could not be saved in the temp folder";
-        return;
-    }
-    MakePictrueThumbnail(name, folders);
-    m_input->textCursor().insertHtml(
-        QStringLiteral("<img src=\"%1\" title=\"%2\">")
-            .arg(ChatFolderPaths::JoinFileName(folders.imagesPath, name), QString::fromUtf8(kPictrueTitle)));
+    const QString markup = SavePastedPicture(image, Folders());
+    if (!markup.isEmpty())
+        m_input->textCursor().insertHtml(markup);
 }
 
 void RoomChatDialog::textBorsewrInsertData(const QMimeData *source)
