@@ -194,7 +194,8 @@ private slots:
         QTRY_VERIFY(CapturedLog::Text().contains("connection is closed by the other end, close it"));
         quint32 length = 0;
         QVERIFY(client.GetPackFromServer(length) == nullptr);
-        QCOMPARE(events.Take(), QList<quint32>({256, 257}));
+        // The close is logged on the network thread before the client's worker reports it.
+        QTRY_COMPARE(events.Take(), QList<quint32>({256, 257}));
         QCOMPARE(client.Shutdown(), -1);
     }
 
