@@ -24,6 +24,13 @@
 //   agree             agrees in the friend-request dialog and confirms
 //   friend ID         "ok 1 GROUPID" while ID has a row among the friends, else "ok 0"
 //   delete ID         deletes the friend by its menu command, the delete dialog's box checked
+//   room ID           opens the room's chat window, as the room page's double click does
+//   roomtype ID TEXT  types TEXT into the room window's input; roomsend ID clicks its send button
+//   roomface ID N     picks face N in the room window's face picker; answers its file name
+//   roompicture ID PATH  the room window's picture button, PATH picked in the file dialog
+//   roomchat ID       the room window's shown text and HTML (base64 each)
+//   roominput ID      the room window's input as HTML (base64)
+//   roommembers ID    the number of rows of the room window's member table
 //   quit
 //
 // Answers start with "ok" or "err". Usage:
@@ -40,6 +47,7 @@
 #include "chat/delfrienddialog.h"
 #include "chat/filetransfer.h"
 #include "login/clientsession.h"
+#include "rooms/roomchatdialog.h"
 #include "login/logindialog.h"
 #include "mainwindow/addfriendnotificationdialog.h"
 #include "mainwindow/mainwindow.h"
@@ -56,6 +64,7 @@
 #include "WidgetKit/facewidget.h"
 #include "WidgetKit/mypushbutton.h"
 #include "WidgetKit/noticedialog.h"
+#include "WidgetKit/textgif.h"
 #include "WidgetKit/widgethelpers.h"
 
 #include "BaseClass/utility.h"
@@ -71,6 +80,7 @@
 #include <QStackedWidget>
 #include <QPushButton>
 #include <QSocketNotifier>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -290,6 +300,8 @@ private:
             QTimer::singleShot(0, tree, [tree] { tree->RightMenuDelFriend(); });
             return "ok";
         }
+        if (command.startsWith(QLatin1String("room")))
+            return RoomCommand(command, argument);
         if (command == QLatin1String("quit")) {
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             return "ok";
@@ -386,7 +398,8 @@ private:
         return m_lastChat ? "ok" : "err no chat window opened";
     }
 
-    QByteArray Face(ChatDialog *chat, int index)
+    // Either chat window: both name their face button "btnFace".
+    QByteArray Face(QWidget *chat, int index)
     {
         QTest::mouseClick(chat->findChild<QPushButton *>(QStringLiteral("btnFace")), Qt::LeftButton);
         FaceWidget *picker = nullptr;
@@ -401,6 +414,46 @@ private:
             table->model()->index(index / FaceWidget::kColumns, index % FaceWidget::kColumns));
         QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         return "ok " + B64(name);
+    }
+
+    QByteArray RoomCommand(const QString &command, const QString &argument)
+    {
+        const QString id = argument.section(QLatin1Char(' '), 0, 0);
+        const QString rest = argument.section(QLatin1Char(' '), 1);
+        if (command == QLatin1String("room")) {
+            m_main->showCurRoomChats(id, true);
+            return m_main->GetRoomChatDlg(id) ? "ok" : "err no room window opened";
+        }
+        RoomChatDialog *room = m_main->GetRoomChatDlg(id);
+        if (!room || !room->isVisible())
+            return "err no room window";
+        if (command == QLatin1String("roomtype")) {
+            room->Input()->setFocus();
+            TypeText(room->Input(), rest);
+            return "ok";
+        }
+        if (command == QLatin1String("roomsend")) {
+            QTest::mouseClick(room->findChild<QPushButton *>(QStringLiteral("btnSendMessage")),
+                              Qt::LeftButton);
+            return "ok";
+        }
+        if (command == QLatin1String("roomface"))
+            return Face(room, rest.toInt());
+        if (command == QLatin1String("roompicture")) {
+            AnswerNextDialog<QFileDialog>(rest);
+            // The file dialog runs its own loop: the picture lands after this answer.
+            QTimer::singleShot(0, room, [room] {
+                QTest::mouseClick(room->findChild<QPushButton *>(QStringLiteral("btnIamge")), Qt::LeftButton);
+            });
+            return "ok";
+        }
+        if (command == QLatin1String("roomchat"))
+            return "ok " + B64(room->ChatView()->toPlainText()) + ' ' + B64(room->ChatView()->toHtml());
+        if (command == QLatin1String("roominput"))
+            return "ok " + B64(room->Input()->toHtml());
+        if (command == QLatin1String("roommembers"))
+            return "ok " + QByteArray::number(room->MemberTable()->model()->rowCount());
+        return "err unknown room command";
     }
 
     // Accepts the next dialog of type T that shows, as the user would: the

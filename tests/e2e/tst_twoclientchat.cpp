@@ -11,8 +11,10 @@
 #include "lotterypeer.h"
 #include "p2pserverpeer.h"
 #include "slowdatagramrelay.h"
+#include "udtroompeer.h"
 
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -214,7 +216,7 @@ AuthPeer::Account Account(const QString &id, const QString &password, const QStr
 // server and the P2P server of the file offers.
 struct Servers
 {
-    explicit Servers(bool files = false)
+    explicit Servers(bool files = false, const QList<AuthPeer::RoomEntry> &rooms = {})
     {
         ok = auth.Listen() && im.Listen() && lottery.Listen() && advert.Listen();
         QList<AuthPeer::ServerEntry> servers{{2, QStringLiteral("127.0.0.1"), im.Port()},
@@ -226,8 +228,11 @@ struct Servers
             servers.append({9, QStringLiteral("127.0.0.1"), quint16(p2p.Port())});
         }
         auth.SetServers(servers);
-        auth.AddAccount(Account(kIdA, QStringLiteral("demo123"), kNickA, kIdB, kNickB));
-        auth.AddAccount(Account(kIdB, QStringLiteral("hello456"), kNickB, kIdA, kNickA));
+        AuthPeer::Account a = Account(kIdA, QStringLiteral("demo123"), kNickA, kIdB, kNickB);
+        AuthPeer::Account b = Account(kIdB, QStringLiteral("hello456"), kNickB, kIdA, kNickA);
+        a.rooms = b.rooms = rooms;
+        auth.AddAccount(a);
+        auth.AddAccount(b);
         im.AddAccount(kIdA, kNickA, 1, {kIdB});
         im.AddAccount(kIdB, kNickB, 2, {kIdA});
         // As a server does, a login is told to the friends already there.
@@ -247,7 +252,7 @@ struct ChatRow
     QString src, dest, content;
 };
 
-QList<ChatRow> ChatRows(const QString &userDir)
+QList<ChatRow> ChatRows(const QString &userDir, const QString &table = QStringLiteral("ChatHistory"))
 {
     QList<ChatRow> rows;
     const QString name = QStringLiteral("rows") + userDir;
@@ -255,7 +260,7 @@ QList<ChatRow> ChatRows(const QString &userDir)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(userDir + QStringLiteral("/data/DBChat.db"));
         if (db.open()) {
-            QSqlQuery q(QStringLiteral("SELECT srczqid, destzqid, content FROM ChatHistory ORDER BY rowid"),
+            QSqlQuery q(QStringLiteral("SELECT srczqid, destzqid, content FROM %1 ORDER BY rowid").arg(table),
                         db);
             while (q.next())
                 rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
@@ -406,6 +411,115 @@ private slots:
         }
 
         // Both users quit with their windows open; the processes end cleanly.
+        QVERIFY2(a.Quit() == 0, qPrintable(a.ErrorOutput()));
+        QVERIFY2(b.Quit() == 0, qPrintable(b.ErrorOutput()));
+    }
+
+    // Both users sit in room 3001 on the chat-room server. A writes a line
+    // with a face; B's open room window shows it under A's room card with
+    // the face from B's own face folder. B's stored row keeps the face
+    // marker, A's own row the local path. A's picture then goes to the file
+    // server under a new name, and the room hears of it by that name.
+    void twoUsersTalkInARoom()
+    {
+        UdtRoomPeer chatRoom;
+        chatRoom.SetConnectTime(quint32(QDateTime::currentSecsSinceEpoch()));
+        QVERIFY(chatRoom.Start());
+        AuthPeer::RoomEntry room;
+        room.id = 3001;
+        room.name = QStringLiteral("彩票交流群");
+        room.address = QStringLiteral("127.0.0.1");
+        room.port = chatRoom.Port();
+        room.picture = 1;
+        Servers servers(true, {room});
+        QVERIFY(servers.ok);
+        const QString cardA = QStringLiteral("小明的名片");
+        const auto member = [](const QString &id, const QString &card, quint32 role) {
+            UdtRoomPeer::RoomMember m;
+            m.id = id.toUtf8();
+            m.nick = m.card = card.toUtf8();
+            m.role = role;
+            m.online = 0;
+            return m;
+        };
+        chatRoom.SetRoomMembers(3001, {member(kIdA, cardA, 0), member(kIdB, QStringLiteral("小红"), 2)});
+
+        User a(kIdA, QStringLiteral("demo123"), servers.auth.Port());
+        User b(kIdB, QStringLiteral("hello456"), servers.auth.Port());
+        QVERIFY(a.Start());
+        QVERIFY(b.Start());
+        QVERIFY2(a.WaitReady(), qPrintable(a.ErrorOutput()));
+        QVERIFY2(b.WaitReady(), qPrintable(b.ErrorOutput()));
+        for (User *user : {&a, &b}) {
+            QVERIFY2(user->OkWithin("room 3001", 20000), user->Ask("room 3001").join(' ').constData());
+            QTRY_COMPARE_WITH_TIMEOUT(user->Ask("roommembers 3001").value(1), QByteArray("2"), 20000);
+        }
+
+        const QString face = a.Text("roomface 3001 2");
+        QVERIFY(!face.isEmpty());
+        const QString line = QStringLiteral("大家好，今晚开奖见！");
+        QVERIFY(a.Ok("roomtype 3001 " + line.toUtf8()));
+        QVERIFY(a.Ok("roomsend 3001"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(b.Text("roomchat 3001").contains(line), 20000);
+        const QString textAtB = b.Text("roomchat 3001");
+        QVERIFY2(textAtB.indexOf(cardA) >= 0 && textAtB.indexOf(cardA) < textAtB.indexOf(line),
+                 qPrintable(textAtB));
+        const QString htmlAtB = b.Text("roomchat 3001", 2);
+        QVERIFY2(htmlAtB.contains(b.ProgramFolder() + QStringLiteral("/face/") + face),
+                 qPrintable(htmlAtB.right(1500)));
+        QVERIFY(!htmlAtB.contains(kFaceToken));
+        QVERIFY(!htmlAtB.contains(a.ProgramFolder()));
+
+        // What crossed the chat-room server: one line (wire type 7) from A, text from "<body".
+        const QList<UdtRoomPeer::Received> said = chatRoom.ReceivedOfType(7);
+        QCOMPARE(said.size(), 1);
+        QCOMPARE(QString::fromUtf8(LeReader(said.first().body, 8).text(12)), kIdA);
+        QVERIFY(QString::fromUtf8(said.first().body.mid(24)).contains(kFaceToken + QLatin1Char('/') + face));
+
+        QList<ChatRow> rowsA, rowsB;
+        const QString dirA = a.Text("userdir");
+        const QString dirB = b.Text("userdir");
+        QTRY_VERIFY_WITH_TIMEOUT((rowsA = ChatRows(dirA, QStringLiteral("RoomHistory"))).size() >= 1 &&
+                                     (rowsB = ChatRows(dirB, QStringLiteral("RoomHistory"))).size() >= 1,
+                                 10000);
+        QCOMPARE(rowsA.size(), 1);
+        QCOMPARE(rowsB.size(), 1);
+        QVERIFY(rowsA.first().content.contains(line));
+        QVERIFY(rowsB.first().content.contains(line));
+        QVERIFY2(rowsB.first().content.contains(kFaceToken + QLatin1Char('/') + face),
+                 qPrintable(rowsB.first().content));
+        QVERIFY2(rowsA.first().content.contains(a.ProgramFolder() + QStringLiteral("/face/") + face),
+                 qPrintable(rowsA.first().content));
+        QVERIFY(!rowsA.first().content.contains(kFaceToken));
+
+        // A's picture: the file server receives it under a UUID name, which the room's notice names.
+        const QString picture = a.MakeFile(QStringLiteral("a.png"), 0);
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QVERIFY(image.save(picture));
+        QVERIFY(a.Ok("roompicture 3001 " + picture.toUtf8()));
+        // The copy to the temp folder runs beside the window: the picture shows in the input once placed.
+        QTRY_VERIFY_WITH_TIMEOUT(a.Text("roominput 3001").contains(QLatin1String(".png")), 10000);
+        // A send within a second of the last does nothing, so the user presses again until the input empties.
+        QElapsedTimer pressing;
+        pressing.start();
+        do {
+            QVERIFY(a.Ok("roomsend 3001"));
+        } while (!QTest::qWaitFor([&a] { return !a.Text("roominput 3001").contains(QLatin1String(".png")); },
+                                  500) &&
+                 pressing.elapsed() < 10000);
+        const QRegularExpression uuidName(
+            QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\.png$"));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            uuidName.match(QString::fromUtf8(servers.fileServer.UploadName())).hasMatch(),
+            qPrintable(a.ErrorOutput()), 20000);
+        const QString uploaded = QString::fromUtf8(servers.fileServer.UploadName());
+        QTRY_COMPARE_WITH_TIMEOUT(chatRoom.ReceivedOfType(7).size(), 2, 10000);
+        const QString sentLine = QString::fromUtf8(chatRoom.ReceivedOfType(7).at(1).body.mid(24));
+        QVERIFY2(sentLine.contains(uploaded.section(QLatin1Char('/'), -1)), qPrintable(sentLine));
+        QVERIFY(!sentLine.contains(a.ProgramFolder()));
+
         QVERIFY2(a.Quit() == 0, qPrintable(a.ErrorOutput()));
         QVERIFY2(b.Quit() == 0, qPrintable(b.ErrorOutput()));
     }
