@@ -18,11 +18,7 @@
 #include "WidgetKit/chatfolders.h"
 #include "WidgetKit/chattextconvert.h"
 #include "WidgetKit/textgif.h"
-#include "core/dbsqlitelogin.h"
-#include "core/friend.h"
-#include "core/imchatsch.h"
-#include "core/loginuserconfig.h"
-#include "core/usergroupitem.h"
+#include "benchclienthost.h"
 #include "widgetbenchmain.h"
 
 #include <QApplication>
@@ -88,62 +84,6 @@ double Seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// The logged-in user with folders of its own, the chat database, and a
-// main window with the peer as a friend; its session page is not shown.
-struct Host
-{
-    LoginUserConfig config;
-    IMChatSch scheduler;
-    DBSqliteLogin db;
-    std::unique_ptr<MainWindow> window;
-
-    explicit Host(const QString &root)
-    {
-        g_LoginUserConfig = &config;
-        g_IMChatSch = &scheduler;
-        UserBascInfo *user = config.GetUserBascInfo();
-        user->SetZqId(QString::fromLatin1(kOwnId));
-        user->SetNickName(QStringLiteral("小明"));
-        user->SetStatus(MainWindow::StateOnline);
-        config.MakeIniPath();
-        QDir().mkpath(root + QStringLiteral("/Images"));
-        QDir().mkpath(root + QStringLiteral("/Temp"));
-        config.SetClientImagePath(root + QStringLiteral("/Images"));
-        config.SetClientTempPath(root + QStringLiteral("/Temp"));
-        config.WriteConfig();
-        db.DBConnect(root + QStringLiteral("/DBChat.db"));
-        SetDBSqliteLogin(&db);
-        scheduler.SetSendSink([](unsigned, const QByteArray &) {});
-        MainWindowHooks hooks = MainWindowHooks::Defaults();
-        hooks.systemNotice = [](const QString &) {};
-        hooks.errorNotice = [](int) {};
-        hooks.trayAvailable = []() { return false; };
-        window = std::make_unique<MainWindow>(nullptr, hooks);
-        QMap<qint16, UserGroupItem *> groups;
-        auto *group = new UserGroupItem;
-        group->SetGroupInfo(1, QStringLiteral("同事们"));
-        groups.insert(1, group);
-        window->HandleSaveGroupListMap(groups);
-        QMap<QString, Friend *> friends;
-        auto *peer = new Friend;
-        peer->getBascInfo()->SetZqId(QString::fromLatin1(kPeerId));
-        peer->getBascInfo()->SetNickName(QStringLiteral("老王"));
-        peer->getBascInfo()->SetHeadPic(2);
-        peer->getBascInfo()->SetStatus(0);
-        peer->setGroupId(1);
-        friends.insert(QString::fromLatin1(kPeerId), peer);
-        window->HandleSaveFriendListMap(friends, 4);
-    }
-    ~Host()
-    {
-        window.reset();
-        SetDBSqliteLogin(nullptr);
-        db.StopAndWait();
-        g_IMChatSch = nullptr;
-        g_LoginUserConfig = nullptr;
-    }
-};
-
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -183,7 +123,7 @@ void ChatReceive(benchmark::State &state)
     double oursTotal = 0;
     double referenceTotal = 0;
     for (auto _ : state) {
-        Host host(root.path());
+        BenchClientHost host(root.path(), QString::fromLatin1(kOwnId), QString::fromLatin1(kPeerId));
         if (host.window->TabPages() &&
             host.window->TabPages()->CurrentPage() == TabPageWidget::PageSessions) {
             state.SkipWithError("the session page is shown");

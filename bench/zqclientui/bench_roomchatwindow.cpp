@@ -1,0 +1,258 @@
+// The room chat window at room sizes.
+//
+// RoomMembers: initListView over 2,000 and 10,000 members (rows with their
+// status, picture, name, key and role, sorted) against filling a
+// QStandardItemModel with the same six items per row and sorting it once,
+// same run. "ratio" is ours over the reference at that size; compare the
+// per-member times of the two sizes for linear growth.
+//
+// RoomReceive: 1,000 pushes 122 with faces through HandleRoomChatMsg, timed
+// one at a time, against QTextBrowser::append of the same head line and body
+// HTML. "growth" is the 1,000th push's cost over the 10th (each the median of
+// the ten up to it); "ref_growth" the reference's own.
+
+#include "rooms/roomchatdialog.h"
+
+#include "BaseClass/bytereader.h"
+#include "WidgetKit/chatfoldertokens.h"
+#include "WidgetKit/chatfolders.h"
+#include "WidgetKit/chattextconvert.h"
+#include "WidgetKit/textgif.h"
+#include "benchclienthost.h"
+#include "widgetbenchmain.h"
+
+#include <QDir>
+#include <QStandardItemModel>
+#include <QStringList>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+constexpr int kRoom = 3001;
+constexpr int kPushes = 1000;
+constexpr int kWindow = 10; // pushes per median
+const char *const kOwnId = "10001";
+const char *const kSenderId = "20002";
+const char *const kTime = "2026-12-15 20:00:05";
+constexpr int kMemberBytes = 160;
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+_STROOMINFOOFUSER_RESP_ Room()
+{
+    _STROOMINFOOFUSER_RESP_ room;
+    room.SetValue(kRoom, QStringLiteral("127.0.0.1"), 9000, QStringLiteral("彩票交流群"), 0, 1, 1, 1,
+                  QString(), 0);
+    return room;
+}
+
+QString MemberId(int i)
+{
+    return i == 0 ? QString::fromLatin1(kOwnId) : QString::number(300000000 + i * 7919 % 1000000);
+}
+
+// Reply 4177 with @p count members in mixed states and roles, as the room server lists them.
+QByteArray MemberList(int count)
+{
+    ByteWriter w(24 + count * kMemberBytes);
+    w.Field(4, 12, kOwnId);
+    w.I32(20, count);
+    for (int i = 0; i < count; ++i) {
+        const int at = 24 + i * kMemberBytes;
+        w.Field(at, 12, MemberId(i).toLatin1());
+        w.Field(at + 12, 32, QStringLiteral("昵称%1").arg(i).toUtf8());
+        w.Field(at + 44, 32, QStringLiteral("彩友%1").arg(i).toUtf8());
+        w.Field(at + 108, 20, QStringLiteral("三级").toUtf8());
+        w.I32(at + 128, i == 0 ? 0 : (i % 50 == 0 ? 1 : 2));
+        w.I32(at + 132, 1 + i % 40);
+        w.I32(at + 144, i);
+        w.I32(at + 148, 1);
+        w.I32(at + 152, i % 4);
+        w.I32(at + 156, 1);
+    }
+    return w.Data();
+}
+
+// The reference: the same six columns per member into a plain model, sorted once.
+void FillPlainModel(QStandardItemModel &model, int count)
+{
+    model.removeRows(0, model.rowCount());
+    for (int i = 0; i < count; ++i) {
+        QList<QStandardItem *> row;
+        row << new QStandardItem(QString::number(i % 4)) << new QStandardItem(QString())
+            << new QStandardItem(QString::number(1 + i % 40))
+            << new QStandardItem(QStringLiteral("彩友%1").arg(i)) << new QStandardItem(MemberId(i))
+            << new QStandardItem(QString::number(i % 50 == 0 ? 1 : 2));
+        model.appendRow(row);
+    }
+    model.sort(0);
+}
+
+void RoomMembers(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    QTemporaryDir root;
+    BenchClientHost host(root.path(), QString::fromLatin1(kOwnId), QString::fromLatin1(kSenderId));
+    RoomChatDialog window(Room(), host.window.get());
+    window.show();
+    window.SaveRoomUsers(MemberList(count));
+    QCoreApplication::processEvents();
+    if (window.MemberTable()->model()->rowCount() != count) {
+        state.SkipWithError("the member table does not hold every member");
+        return;
+    }
+    QStandardItemModel plain;
+    QTableView plainView;
+    plainView.setModel(&plain);
+    plainView.show();
+    double ours = 0;
+    double reference = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        window.initListView();
+        QCoreApplication::processEvents();
+        const double took = Seconds(start);
+        ours += took;
+        start = std::chrono::steady_clock::now();
+        FillPlainModel(plain, count);
+        QCoreApplication::processEvents();
+        reference += Seconds(start);
+        state.SetIterationTime(took);
+    }
+    const double rounds = double(state.iterations());
+    state.counters["ours_us_per_member"] = ours / rounds / count * 1e6;
+    state.counters["reference_us_per_member"] = reference / rounds / count * 1e6;
+    state.counters["ratio"] = reference > 0 ? ours / reference : 0;
+}
+BENCHMARK(RoomMembers)->Arg(2000)->Arg(10000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+const QStringList &Faces()
+{
+    static const QStringList faces =
+        QDir(ChatFolders::DefaultFaceFolder()).entryList({QStringLiteral("*.gif")}, QDir::Files, QDir::Name);
+    return faces;
+}
+
+// Push n as a member's client says it: text with two faces in marker form.
+QString PushText(int n)
+{
+    const QString face = QString::fromLatin1(ChatFolderTokens::kFaceFolder);
+    const QStringList &faces = Faces();
+    return QStringLiteral("<body style=\" font-family:'宋体'; font-size:10pt;\">\n"
+                          "<p style=\" margin-top:0px; margin-bottom:0px;\">第%1条：今晚我守 03 08 15"
+                          "<img src=\"%2/%3\" />祝大家好运<img src=\"%2/%4\" /></p></body>")
+        .arg(n)
+        .arg(face, faces.at(n % faces.size()), faces.at((n * 7 + 3) % faces.size()));
+}
+
+// Push 122: room, a word, the sender, the time, the text's length and the text.
+QByteArray Push(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    ByteWriter body(44 + bytes.size() + 1);
+    body.I32(0, kRoom);
+    body.Field(8, 12, kSenderId);
+    body.TerminatedField(20, 20, kTime);
+    body.U32(40, quint32(bytes.size()));
+    body.Bytes(44, bytes);
+    return body.Data();
+}
+
+double MedianUpTo(const std::vector<double> &perPush, int last)
+{
+    return Median(std::vector<double>(perPush.begin() + (last - kWindow), perPush.begin() + last));
+}
+
+void RoomReceive(benchmark::State &state)
+{
+    if (Faces().size() < 2) {
+        state.SkipWithError("no faces beside the program");
+        return;
+    }
+    std::vector<QByteArray> pushes;
+    std::vector<QString> heads;
+    std::vector<QString> bodies;
+    const QString faceToken = QString::fromLatin1(ChatFolderTokens::kFaceFolder);
+    for (int n = 1; n <= kPushes; ++n) {
+        const QString text = PushText(n);
+        pushes.push_back(Push(text));
+        heads.push_back(RoomChatDialog::setChatHeadText(QStringLiteral("彩友1"), QString::fromLatin1(kTime),
+                                                        QStringLiteral("#0dafef"), QStringLiteral("#c5c5c5"),
+                                                        QStringLiteral("微软雅黑"), 11, 10));
+        QString shown = ChatTextConvert::MakeDisplayDocument(text);
+        shown.replace(faceToken, ChatFolders::DefaultFaceFolder());
+        bodies.push_back(shown);
+    }
+    QTemporaryDir root;
+    std::vector<double> ours(kPushes, 0);
+    std::vector<double> reference(kPushes, 0);
+    for (auto _ : state) {
+        BenchClientHost host(root.path(), QString::fromLatin1(kOwnId), QString::fromLatin1(kSenderId));
+        RoomChatDialog window(Room(), host.window.get());
+        window.resize(700, 560);
+        window.show();
+        window.SaveRoomUsers(MemberList(20));
+        QTextBrowser browser;
+        browser.resize(window.ChatView()->size());
+        browser.show();
+        QCoreApplication::processEvents();
+        double iteration = 0;
+        for (int i = 0; i < kPushes; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            window.HandleRoomChatMsg(pushes[size_t(i)]);
+            QCoreApplication::processEvents();
+            const double took = Seconds(start);
+            ours[size_t(i)] += took;
+            iteration += took;
+        }
+        for (int i = 0; i < kPushes; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            browser.append(heads[size_t(i)]);
+            browser.append(bodies[size_t(i)]);
+            QCoreApplication::processEvents();
+            reference[size_t(i)] += Seconds(start);
+        }
+        state.SetIterationTime(iteration);
+        if (!window.ChatView()->toPlainText().contains(QStringLiteral("第%1条").arg(kPushes))) {
+            state.SkipWithError("the last push is not shown");
+            return;
+        }
+    }
+    const double tenth = MedianUpTo(ours, kWindow);
+    const double thousandth = MedianUpTo(ours, kPushes);
+    const double rounds = double(state.iterations());
+    state.counters["push10_us"] = tenth / rounds * 1e6;
+    state.counters["push1000_us"] = thousandth / rounds * 1e6;
+    state.counters["growth"] = tenth > 0 ? thousandth / tenth : 0;
+    const double refTenth = MedianUpTo(reference, kWindow);
+    state.counters["ref_growth"] = refTenth > 0 ? MedianUpTo(reference, kPushes) / refTenth : 0;
+}
+BENCHMARK(RoomReceive)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
+    return RunWidgetBenchmarks(argc, argv);
+}
