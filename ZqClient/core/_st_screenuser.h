@@ -37,4 +37,11 @@ constexpr int kFixedBytes = 20;
  */
 bool Parse(const QByteArray &body, quint32 &result, QList<_st_ScreenUser> &users);
 
+/**
+ * @brief The @p count records from offset @p first of @p body: a count
+ * beyond the whole records present is clamped to them, a negative count to
+ * none (each logged). Shared by every reply that lists blocked contacts.
+ */
+QList<_st_ScreenUser> ReadRecords(const QByteArray &body, int first, qint32 count);
+
 } // namespace ScreenUserList

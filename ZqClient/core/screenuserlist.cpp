@@ -23,8 +23,15 @@ bool ScreenUserList::Parse(const QByteArray &body, quint32 &result, QList<_st_Sc
         return false;
     }
     result = reader.U32(12);
-    const qint32 count = reader.I32(16);
-    const int present = (body.size() - kFixedBytes) / int(sizeof(_st_ScreenUser));
+    users = ReadRecords(body, kFixedBytes, reader.I32(16));
+    return true;
+}
+
+QList<_st_ScreenUser> ScreenUserList::ReadRecords(const QByteArray &body, int first, qint32 count)
+{
+    QList<_st_ScreenUser> users;
+    ByteReader reader(body);
+    const int present = body.size() > first ? (body.size() - first) / int(sizeof(_st_ScreenUser)) : 0;
     int taken = count;
     if (count < 0) {
         qWarning() << "ScreenUserList: negative count" << count << "read as none";
@@ -35,9 +42,9 @@ bool ScreenUserList::Parse(const QByteArray &body, quint32 &result, QList<_st_Sc
     }
     for (int i = 0; i < taken; ++i) {
         _st_ScreenUser user;
-        if (!reader.Record(kFixedBytes + i * int(sizeof(_st_ScreenUser)), user))
+        if (!reader.Record(first + i * int(sizeof(_st_ScreenUser)), user))
             break;
         users.append(user);
     }
-    return true;
+    return users;
 }

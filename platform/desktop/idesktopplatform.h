@@ -19,8 +19,8 @@ struct ProcessEntry
 
 /**
  * @brief What the widgets need of the desktop: taskbar entries, flashing and
- * activation of windows, the process table, opening files and folders, and
- * the version text. Widgets go through this interface only, so tests swap in
+ * activation of windows, the process table, opening files and folders, the
+ * programs started at login, and the version text. Widgets go through this interface only, so tests swap in
  * a recording fake and no window carries platform code.
  */
 class IDesktopPlatform
@@ -63,6 +63,18 @@ public:
      * black, so windows then paint themselves opaque.
      */
     virtual bool CompositorRunning() = 0;
+
+    /**
+     * @brief The command the session starts at login under @p name (the
+     * autostart entry "<name>.desktop"); empty when there is none or it
+     * names no command.
+     */
+    virtual QString AutoStartCommand(const QString &name) = 0;
+    /** @brief Makes the session start @p command at login under @p name; false when it could not be stored.
+     */
+    virtual bool SetAutoStartCommand(const QString &name, const QString &command) = 0;
+    /** @brief Removes the autostart entry @p name; true when none is left. */
+    virtual bool RemoveAutoStart(const QString &name) = 0;
 };
 
 namespace DesktopPlatform {

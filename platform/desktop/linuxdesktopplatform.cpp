@@ -8,8 +8,12 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDesktopServices>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSaveFile>
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
@@ -209,4 +213,89 @@ bool LinuxDesktopPlatform::CompositorRunning()
         m_compositorAsked.start();
     }
     return m_compositor;
+}
+
+QString LinuxDesktopPlatform::AutoStartPath(const QString &name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") ||
+        name == QLatin1String(".."))
+        return QString();
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty() || QDir::isRelativePath(config))
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return config + QStringLiteral("/autostart/") + name + QStringLiteral(".desktop");
+}
+
+QString LinuxDesktopPlatform::ExecValue(const QString &program)
+{
+    // Reserved characters of an Exec argument need double quotes, inside
+    // which '"', '`', '$' and '\' are escaped; the value's own escaping then
+    // doubles every backslash, and '%' starts a field code unless doubled.
+    static const QString reserved = QStringLiteral(" \t\"'\\><~|&;$*?#()`");
+    bool quote = false;
+    for (const QChar c : program)
+        quote = quote || reserved.contains(c);
+    QString out = program;
+    out.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    if (!quote)
+        return out;
+    QString quoted;
+    for (const QChar c : out) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString LinuxDesktopPlatform::AutoStartCommand(const QString &name)
+{
+    QFile file(AutoStartPath(name));
+    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    bool inEntry = false;
+    // An entry file is a few lines; a huge one is not ours to read whole.
+    constexpr qint64 kMaxLine = 4096;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine(kMaxLine)).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inEntry = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        if (inEntry && line.startsWith(QLatin1String("Exec=")))
+            return line.mid(5).trimmed();
+    }
+    return QString();
+}
+
+bool LinuxDesktopPlatform::SetAutoStartCommand(const QString &name, const QString &command)
+{
+    const QString path = AutoStartPath(name);
+    if (path.isEmpty() || command.contains(QLatin1Char('\n')) || command.contains(QLatin1Char('\r'))) {
+        qWarning() << "autostart entry refused for" << name;
+        return false;
+    }
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n"
+                                         "X-GNOME-Autostart-enabled=true\n")
+                              .arg(name, ExecValue(command));
+    file.write(entry.toUtf8());
+    if (!file.commit()) {
+        qWarning() << "autostart entry not written:" << path;
+        return false;
+    }
+    return true;
+}
+
+bool LinuxDesktopPlatform::RemoveAutoStart(const QString &name)
+{
+    const QString path = AutoStartPath(name);
+    if (path.isEmpty())
+        return false;
+    return !QFileInfo::exists(path) || QFile::remove(path);
 }

@@ -39,6 +39,17 @@ public:
      * (Wayland, offscreen) composites.
      */
     bool CompositorRunning() override;
+    /** @brief The Exec value of "<name>.desktop" in the autostart folder of XDG_CONFIG_HOME (else ~/.config).
+     */
+    QString AutoStartCommand(const QString &name) override;
+    /** @brief Writes the entry whole (a new file replaces the old at once); a command with a line break is
+     * refused. */
+    bool SetAutoStartCommand(const QString &name, const QString &command) override;
+    bool RemoveAutoStart(const QString &name) override;
+    /** @brief The autostart entry's file for @p name; empty for a name that could leave the folder. */
+    static QString AutoStartPath(const QString &name);
+    /** @brief @p program as one argument of a desktop entry's Exec value, quoted where it must be. */
+    static QString ExecValue(const QString &program);
 
     /** @brief How long an answer of CompositorRunning is kept, in milliseconds: windows ask on every paint.
      */

@@ -63,6 +63,20 @@ bool RecordingDesktopPlatform::ShowInFolder(const QString &filePath)
     return QFileInfo(filePath).isFile();
 }
 
+bool RecordingDesktopPlatform::SetAutoStartCommand(const QString &name, const QString &command)
+{
+    calls << QStringLiteral("autostart set %1 %2").arg(name, command);
+    autoStart.insert(name, command);
+    return true;
+}
+
+bool RecordingDesktopPlatform::RemoveAutoStart(const QString &name)
+{
+    calls << QStringLiteral("autostart remove ") + name;
+    autoStart.remove(name);
+    return true;
+}
+
 QStringList RecordingDesktopPlatform::CallsStartingWith(const QString &prefix) const
 {
     QStringList out;

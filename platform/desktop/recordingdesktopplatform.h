@@ -2,12 +2,14 @@
 
 #include "idesktopplatform.h"
 
+#include <QMap>
 #include <QStringList>
 
 /**
  * @brief Test double of the desktop: a process table the test fills in and
  * a log of every call, one line each ("flash <object name>",
- * "taskbar remove <object name>", "terminate <id>", "open <url>", "show <path>", ...).
+ * "taskbar remove <object name>", "terminate <id>", "open <url>", "show <path>",
+ * "autostart set <name> <command>", "autostart remove <name>", ...).
  */
 class RecordingDesktopPlatform : public IDesktopPlatform
 {
@@ -30,6 +32,12 @@ public:
     bool ShowInFolder(const QString &filePath) override;
     QString VersionText() const override { return version; }
     bool CompositorRunning() override { return compositing; }
+    /** @brief The autostart entries by name, as the test set them up or the calls left them. */
+    QMap<QString, QString> autoStart;
+    /** @brief Not logged: only changes are. */
+    QString AutoStartCommand(const QString &name) override { return autoStart.value(name); }
+    bool SetAutoStartCommand(const QString &name, const QString &command) override;
+    bool RemoveAutoStart(const QString &name) override;
 
     /** @brief The logged calls that start with @p prefix. */
     QStringList CallsStartingWith(const QString &prefix) const;

@@ -120,7 +120,7 @@ private slots:
     {
         m_peer.reset(new ImLoginPeer);
         QVERIFY(m_peer->Listen());
-        // Two blocked users for the list (42) the catalogue case asks for.
+        // Two blocked users for the list (42) and the settings (55) the catalogue cases ask for.
         m_peer->SetBlockedUsers(QStringLiteral("100200"),
                                 {{QStringLiteral("777"), QStringLiteral("a"), 1, 0},
                                  {QStringLiteral("778"), QStringLiteral("b"), 2, 1}});
@@ -260,7 +260,8 @@ private slots:
         QTest::newRow("58 room levels") << 58u << id << 4154u << 9u << QString() << 24 + 5 * 52;
         QTest::newRow("11 personal information")
             << 11u << id + Id(QStringLiteral("777")) << 4107u << 16u << QStringLiteral("777") << 422;
-        QTest::newRow("55 system settings") << 55u << id << 4151u << 2u << own << 24 + 52;
+        // The settings answer lists the account's two blocked users.
+        QTest::newRow("55 system settings") << 55u << id << 4151u << 2u << own << 24 + 2 * 52;
         QTest::newRow("41 screened users") << 41u << id << 4137u << 17u << own << 20 + 2 * 52;
         QTest::newRow("42 web addresses") << 42u << id << 4138u << 9u << QString() << 20 + 2 * 260;
         QTest::newRow("7 own status: answer dropped")

@@ -773,6 +773,22 @@ int RunDemo(QCoreApplication &app, const QString &stateDir)
             qInfo().noquote() << "zqpeer: signature of" << QString::fromUtf8(LeReader(body).text(12)) << "now"
                               << QString::fromUtf8(LeReader(body, 12).text(128));
     });
+    // The settings window's requests (39 asks, 40 sets the verification mode) and problem reports (37).
+    im.SetVerifyMode(QString::fromLatin1(kDemoId), 0);
+    im.SetBlockedUsers(QString::fromLatin1(kDemoId),
+                       {{QStringLiteral("100200377"), QStringLiteral("推销小王"), 3, 0},
+                        {QStringLiteral("100200388"), QStringLiteral("刷屏达人"), 6, 1}});
+    QObject::connect(&im, &ImLoginPeer::messageReceived, &app, [&im](int, quint32 command) {
+        const QByteArray body = im.Messages().constLast().plainBody;
+        if (command == 39 && body.size() >= 12)
+            qInfo().noquote() << "zqpeer: settings asked by" << QString::fromUtf8(LeReader(body).text(12));
+        if (command == 40 && body.size() >= 16)
+            qInfo().noquote() << "zqpeer: verification mode of" << QString::fromUtf8(LeReader(body).text(12))
+                              << "now" << LeReader(body, 12).u32();
+        if (command == 37 && body.size() >= 44)
+            qInfo().noquote() << "zqpeer: problem report from" << QString::fromUtf8(LeReader(body).text(12))
+                              << "titled" << QString::fromUtf8(LeReader(body, 12).text(32));
+    });
     StartLotteryDemo(lottery, app);
     HttpPeer lotteryPages;
     if (!StartLotteryPagesDemo(lotteryPages, im, lottery)) {
@@ -800,7 +816,8 @@ int RunDemo(QCoreApplication &app, const QString &stateDir)
                           << QString::fromUtf8(LeReader(body, 12).text(12)) << "of"
                           << LeReader(body, 44).u32() << "bytes (client" << client << ")";
     });
-    // Rooms the server recommends to a user without rooms (answer to 39): two
+    // Rooms the server recommends to a user without rooms (answer 4193 to 97, the
+    // server's number for the client's 39): two
     // ordinary rooms (their type picks the picture) and one Brimle room.
     {
         ImLoginPeer::SearchRoom lotteryFans;

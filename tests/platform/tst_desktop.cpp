@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -232,6 +233,41 @@ private slots:
         LinuxDesktopPlatform platform;
         QVERIFY(!platform.ShowInFolder(dir.path() + "/gone.txt"));
         QVERIFY(!platform.ShowInFolder(QString()));
+    }
+
+    // The autostart entry lives under XDG_CONFIG_HOME: written whole, read back,
+    // a path with blanks and quotes kept as one argument, removed.
+    void autoStart_entryUnderXdgConfigHome()
+    {
+        QTemporaryDir config;
+        const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        LinuxDesktopPlatform platform;
+        const QString path = config.path() + QStringLiteral("/autostart/ZqClient.desktop");
+        QCOMPARE(LinuxDesktopPlatform::AutoStartPath(QStringLiteral("ZqClient")), path);
+        QVERIFY(platform.AutoStartCommand(QStringLiteral("ZqClient")).isEmpty());
+
+        QVERIFY(platform.SetAutoStartCommand(QStringLiteral("ZqClient"), QStringLiteral("/opt/zq/ZqClient")));
+        QCOMPARE(platform.AutoStartCommand(QStringLiteral("ZqClient")), QStringLiteral("/opt/zq/ZqClient"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray entry = file.readAll();
+        QVERIFY(entry.startsWith("[Desktop Entry]\n"));
+        QVERIFY(entry.contains("\nType=Application\n"));
+        file.close();
+
+        const QString odd = QStringLiteral("/home/a b/\"q\"/100%/Zq$Client");
+        QVERIFY(platform.SetAutoStartCommand(QStringLiteral("ZqClient"), odd));
+        QCOMPARE(platform.AutoStartCommand(QStringLiteral("ZqClient")),
+                 QStringLiteral("\"/home/a b/\\\\\"q\\\\\"/100%%/Zq\\\\$Client\""));
+        QVERIFY(!platform.SetAutoStartCommand(QStringLiteral("ZqClient"), QStringLiteral("/x\nHidden=true")));
+        QVERIFY(!platform.SetAutoStartCommand(QStringLiteral("../evil"), QStringLiteral("/x")));
+
+        QVERIFY(platform.RemoveAutoStart(QStringLiteral("ZqClient")));
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(platform.RemoveAutoStart(QStringLiteral("ZqClient")));
+        QVERIFY(platform.AutoStartCommand(QStringLiteral("ZqClient")).isEmpty());
+        qputenv("XDG_CONFIG_HOME", before);
     }
 };
 

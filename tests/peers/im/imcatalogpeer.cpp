@@ -116,6 +116,8 @@ void ImLoginPeer::PushFriendCheck(int client, const QByteArray &from, const QByt
 
 bool ImLoginPeer::HandleCatalog(int client, const Message &m)
 {
+    if (HandleSettings(client, m))
+        return true;
     if (m_searchData && HandleSearch(client, m))
         return true;
     if (HandleRoomsAndOnline(client, m))
@@ -341,6 +343,15 @@ bool ImLoginPeer::HandleCatalog(int client, const Message &m)
     case 97: {
         if (!need(12))
             return true;
+        if (!m_recommendedRooms.isEmpty()) {
+            // own id, u32 result, u32 count, then one 384-byte room record each
+            LeWriter w;
+            w.bytes(own).u32(0).u32(quint32(m_recommendedRooms.size()));
+            for (const SearchRoom &room : m_recommendedRooms)
+                w.bytes(SearchRoomEntry(room));
+            answer(4193, w.data());
+            return true;
+        }
         answer(4193, LeWriter().bytes(own).u32(0).u32(2).bytes(RoomEntry(0)).bytes(RoomEntry(1)).data());
         return true;
     }
@@ -427,19 +438,6 @@ bool ImLoginPeer::HandleCatalog(int client, const Message &m)
     case 49:
     case 40:
         answer(m.command + 4096, NormalAnswer(own)); // 4114, 4106, 4145, 4136
-        return true;
-    case 39:
-        if (need(12) && !m_recommendedRooms.isEmpty()) {
-            // own id, u32 result, u32 count, then one 384-byte room record each
-            LeWriter w;
-            w.bytes(own).u32(0).u32(quint32(m_recommendedRooms.size()));
-            for (const SearchRoom &room : m_recommendedRooms)
-                w.bytes(SearchRoomEntry(room));
-            answer(4135, w.data());
-            return true;
-        }
-        if (need(12))
-            answer(4135, LeWriter().bytes(own).u32(0).u32(0).u32(1).bytes(Entry52(7)).data());
         return true;
     case 43:
         if (need(12)) {

@@ -375,9 +375,9 @@ private:
     quint16 m_addFriendResult = 0;
     quint16 m_groupEditResult = 0;
     QMap<QString, quint16> m_lastGroupIds; // per account: the last group id 24 gave out
-    // ---- Recommended rooms (answer 4135 to 39) -------------------------------
+    // ---- Recommended rooms (answer 4193 to 97) -------------------------------
 public:
-    /** @brief The rooms answered to 39 (recommended rooms); empty gives the catalogue's empty answer. */
+    /** @brief The rooms answered to 97 (recommended rooms); empty gives the peer's own rooms. */
     void SetRecommendedRooms(const QList<SearchRoom> &rooms) { m_recommendedRooms = rooms; }
 
 private:
@@ -415,6 +415,36 @@ private:
     QMap<QString, QList<BlockedUser>> m_blockLists;
     QMap<QString, BlockedUser> m_profiles;
     BlockListFault m_blockFault = BlockListFault::None;
+    // ---- Settings and problem reports (imsettingspeer.cpp) -------------------
+    // Server command 39 (own id) is answered with 4135: own id, u32 result,
+    // u32 verification mode, i32 count and the sender's block list entries (one
+    // sample entry for an account whose list was never set);
+    // 40 (own id, u32 mode) stores the sender's mode; 37 (own id, title of
+    // 32 bytes, content of 1024) is recorded and not answered.
+public:
+    /** @brief Ways the next 4135 misbehaves, once. */
+    enum class SettingsFault
+    {
+        None,
+        NonZeroResult,      ///< result 5, mode and entries still sent
+        ShortBody,          ///< the own id and the result only
+        CountBeyondRecords, ///< a count three above the entries sent
+        NegativeCount       ///< a count of -1
+    };
+    struct Report
+    {
+        QString account, title, content;
+    };
+    void SetVerifyMode(const QString &own, quint32 mode) { m_verifyModes[own] = mode; }
+    quint32 VerifyModeOf(const QString &own) const { return m_verifyModes.value(own); }
+    void SetNextSettingsFault(SettingsFault fault) { m_settingsFault = fault; }
+    QList<Report> Reports() const { return m_reports; }
+
+private:
+    bool HandleSettings(int client, const Message &message);
+    QMap<QString, quint32> m_verifyModes;
+    SettingsFault m_settingsFault = SettingsFault::None;
+    QList<Report> m_reports;
     // ---- Web addresses (answer 4139 to 43) ------------------------------------
 public:
     /** @brief The addresses answered to 43, id and text (two placeholder pages unless set). */

@@ -300,7 +300,7 @@ bool ImLoginPeer::HandleSearch(int client, const Message &m)
                     rooms.append(room);
             }
         } else {
-            rooms = SearchRooms().mid(0, 6);
+            rooms = m_recommendedRooms.isEmpty() ? SearchRooms().mid(0, 6) : m_recommendedRooms;
         }
         qint32 count = qint32(rooms.size());
         quint32 result = m.command == 88 && rooms.isEmpty() ? m_roomMissResult : 0;
