@@ -1,5 +1,5 @@
 # The block list from a temporary chat (two-client run only): the demo user
-# opens the room 彩票交流群 and double-clicks a member who is no friend; in
+# opens the room 彩票交流群 and double-clicks another member; in
 # that temporary chat the block button asks whether to block the member, and
 # the question's link "管理屏蔽名单" shows the block list the demo IM server
 # keeps for the demo user (blocked-list.png). The list, the question (not
