@@ -144,7 +144,6 @@ grab_window friend-request "$request" || exit 1
 adds_c=$(log_count "$peer_log" "zqpeer: add friend from $own_id to $demo_id")
 adds_a=$(log_count "$peer_log" "zqpeer: add friend from $demo_id to $own_id")
 read -r _ _ width_r height_r < <(window_area "$request" | tr , ' ')
-before=$(windows_of "$third_pid")
 at "$request" $((width_r - confirm_dx)) $((height_r - confirm_dy))
 window_gone 10 "$request" || failed request "the request dialog did not close"
 wizard=$(wait_window 15 '^添加好友$' "$third_pid") || failed request "her wizard did not open"
