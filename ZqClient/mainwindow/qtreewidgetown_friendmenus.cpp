@@ -312,8 +312,9 @@ void QTreeWidgetOwn::RightMenuDelFriend()
     Friend *buddy = m_owner->GetFriendById(id);
     if (!buddy)
         return;
+    // A remark of "Zq" marks a friend without one: the question names the nick name, as the row does.
     const QString content =
-        QString::fromUtf8("确定要删除好友:%1(%2)吗？").arg(buddy->getBascInfo()->GetShowName(), id);
+        QString::fromUtf8("确定要删除好友:%1(%2)吗？").arg(RowNameOf(buddy->getBascInfo()), id);
     QPointer<QTreeWidgetOwn> self(this);
     int checked = 0;
     {

@@ -682,6 +682,17 @@ void AddDemoAccounts(AuthPeer &auth, ImLoginPeer &im)
     im.AddAccount(demoId, demo.nick, 1, {secondId});
     im.AddAccount(secondId, other.nick, 5, {demoId});
     im.AddKnownAccount(secondId);
+    // Looked up by account, each shows its own name, signature and picture.
+    const auto card = [&im](const AuthPeer::Account &account, int picture) {
+        ImLoginPeer::SearchPerson shown;
+        shown.id = account.id;
+        shown.nick = account.nick;
+        shown.signature = account.signature;
+        shown.headPic = picture;
+        im.SetAccountCard(shown);
+    };
+    card(demo, 1);
+    card(other, 5);
 
     // The two search people who are accounts too (the second account's password), friends of nobody:
     // one added at once, one who must agree to a request.
@@ -720,6 +731,27 @@ bool StartLotteryPagesDemo(HttpPeer &pages, ImLoginPeer &im, LotteryPeer &lotter
     lottery.Data().explainBase = base.toLatin1();
     lottery.Data().followedOf.insert(kSecondId, {});
     return true;
+}
+
+// ---- Friend requests and a block list: what the accounts ask each other
+// is logged for the two-client run's steps (21 by type: requests and their
+// answers; 9: adds), and the demo user's block list holds one search person
+// already, so the list the server keeps shows from the start.
+void StartFriendRequestDemo(ImLoginPeer &im, QCoreApplication &app)
+{
+    const ImLoginPeer::SearchPerson blocked = ImLoginPeer::SearchPeople().at(12);
+    im.SetBlockedUsers(QString::fromLatin1(kDemoId),
+                       {{blocked.id, blocked.nick, quint32(blocked.headPic), quint32(blocked.sex)}});
+    QObject::connect(&im, &ImLoginPeer::messageReceived, &app, [&im](int, quint32 command) {
+        const QByteArray body = im.Messages().constLast().plainBody;
+        const QString from = QString::fromUtf8(LeReader(body).text(12));
+        if (command == 21 && body.size() >= 48)
+            qInfo().noquote() << "zqpeer: common notice" << LeReader(body, 44).u32() << "from" << from << "to"
+                              << QString::fromUtf8(LeReader(body, 12).text(12));
+        if (command == 9 && body.size() >= 24)
+            qInfo().noquote() << "zqpeer: add friend from" << from << "to"
+                              << QString::fromUtf8(LeReader(body, 12).text(12));
+    });
 }
 
 int RunDemo(QCoreApplication &app, const QString &stateDir)
@@ -800,6 +832,7 @@ int RunDemo(QCoreApplication &app, const QString &stateDir)
     if (!StartRoomsDemo(app, auth, im, chatRoom))
         return 1;
     AddDemoAccounts(auth, im);
+    StartFriendRequestDemo(im, app);
     // Chat messages as the server sees them, for the two-client run's steps.
     // A shake (48 as the server has it: 12 sender, 12 receiver, 20 time), for the file-offer step.
     QObject::connect(&im, &ImLoginPeer::messageReceived, &app, [&im](int, quint32 command) {

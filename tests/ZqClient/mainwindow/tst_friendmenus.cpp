@@ -85,6 +85,8 @@ private slots:
     void deleteFriend_sends17AndRemovesEverything();
     void deleteFriend_cancelledChangesNothing();
     void deleteFriend_clearedBoxSendsZero();
+    void deleteFriend_questionNamesTheFriend_data();
+    void deleteFriend_questionNamesTheFriend();
     void remark_data();
     void remark();
     void remark_friendGoneDuringTheDialogWritesNothing();
@@ -449,6 +451,39 @@ void TestFriendMenus::deleteFriend_clearedBoxSendsZero()
     QCOMPARE(GetText(body, 12, 12), QByteArray("20002"));
     QCOMPARE(int(body.at(24)), 0);
     QVERIFY(!window->GetFriendById(QStringLiteral("20002")));
+}
+
+// The wizard stores "Zq" for a friend added without a remark; the question
+// names the friend as the row does.
+void TestFriendMenus::deleteFriend_questionNamesTheFriend_data()
+{
+    QTest::addColumn<QString>("remark");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("remark") << "老李"
+                            << "老李";
+    QTest::newRow("no remark") << ""
+                               << "李";
+    QTest::newRow("missing-remark marker") << "Zq"
+                                           << "李";
+    QTest::newRow("a remark in other case") << "zq"
+                                            << "zq";
+}
+
+void TestFriendMenus::deleteFriend_questionNamesTheFriend()
+{
+    QFETCH(QString, remark);
+    QFETCH(QString, named);
+    auto window = MakeWindow();
+    QTreeWidgetOwn *tree = window->FriendTree();
+    window->GetFriendById(QStringLiteral("20002"))->getBascInfo()->SetRemark(remark);
+    tree->SetCurrentMenuItem(tree->GetFriendRow(QStringLiteral("20002")));
+    QString content;
+    QVERIFY(RunHandlerExec<DelFriendDialog>([&] { tree->RightMenuDelFriend(); },
+                                            [&](DelFriendDialog *dialog) {
+                                                content = dialog->Content();
+                                                dialog->reject();
+                                            }));
+    QCOMPARE(content, QStringLiteral("确定要删除好友:%1(20002)吗？").arg(named));
 }
 
 void TestFriendMenus::deleteFriend_cancelledChangesNothing()

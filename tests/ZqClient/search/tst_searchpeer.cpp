@@ -269,6 +269,65 @@ private slots:
         wizard->reject();
     }
 
+    // Two accounts the peer knows answer the look-up each with its own card,
+    // not one shared stand-in.
+    void lookupAnswersEachAccountsOwnCard()
+    {
+        ImLoginPeer::SearchPerson first, second;
+        first.id = QStringLiteral("100200310");
+        first.nick = QStringLiteral("周八");
+        first.signature = QStringLiteral("周末见");
+        first.headPic = 9;
+        second.id = QStringLiteral("100200311");
+        second.nick = QStringLiteral("吴九");
+        second.signature = QStringLiteral("加我请留言");
+        second.headPic = 14;
+        for (const ImLoginPeer::SearchPerson &card : {first, second}) {
+            m_peer->AddKnownAccount(card.id);
+            m_peer->SetAccountCard(card);
+        }
+        for (const ImLoginPeer::SearchPerson &card : {first, second}) {
+            std::unique_ptr<SearchDialog> dialog(Make());
+            dialog->QueryFriendToAdd(card.id, 0);
+            QTRY_VERIFY(dialog->AddDialogs().contains(card.id));
+            AddFriendAndRoomDialog *wizard = dialog->AddDialogs().value(card.id);
+            QCOMPARE(fixedfield::Utf8(wizard->Person().szNickName), card.nick);
+            QCOMPARE(fixedfield::Utf8(wizard->Person().szSignature), card.signature);
+            QCOMPARE(wizard->Person().nHeadPic, card.headPic);
+            wizard->reject();
+        }
+    }
+
+    // A person list carries the friend-check rule of the account's card.
+    void personListsCarryTheAccountsRule_data()
+    {
+        QTest::addColumn<bool>("card");
+        QTest::addColumn<int>("rule");
+        QTest::newRow("search person as it is") << false << ImLoginPeer::RuleZeroPerson().friendCheck;
+        QTest::newRow("its account asks first") << true << 3;
+    }
+    void personListsCarryTheAccountsRule()
+    {
+        QFETCH(bool, card);
+        QFETCH(int, rule);
+        ImLoginPeer::SearchPerson person = ImLoginPeer::RuleZeroPerson();
+        if (card) {
+            person.friendCheck = rule;
+            person.signature = QStringLiteral("先打招呼");
+            m_peer->SetAccountCard(person);
+        }
+        std::unique_ptr<SearchDialog> dialog(Make());
+        dialog->show();
+        QTest::keyClick(dialog->Form()->lineEditKeyword, Qt::Key_Shift);
+        dialog->Form()->lineEditKeyword->insert(person.nick);
+        dialog->OnBtnSearchFriend();
+        QTRY_COMPARE(dialog->FindFriends().size(), 1);
+        const _st_LikeMenInfo found = dialog->FindFriends().first();
+        QCOMPARE(fixedfield::Utf8(found.szZqId), person.id);
+        QCOMPARE(int(found.nFriendCheck), rule);
+        QCOMPARE(fixedfield::Utf8(found.szSignature), person.signature);
+    }
+
     void roomWithoutMatchShowsAnEmptyPage()
     {
         std::unique_ptr<SearchDialog> dialog(Make());

@@ -453,4 +453,16 @@ public:
 private:
     QList<QPair<quint32, QString>> m_webAddresses = {{1, QStringLiteral("http://127.0.0.1/page1")},
                                                      {2, QStringLiteral("http://127.0.0.1/page2")}};
+    // ---- Account cards (imsearchpeer.cpp) ---------------------------------------
+    // Per account what people see of it: the look-up (8) answers its nick,
+    // signature, picture, sex and age, and a person list (12, 38) that holds
+    // the account carries its card, friend-check rule included. Without a
+    // card the search people and the known accounts answer as before.
+public:
+    void SetAccountCard(const SearchPerson &card) { m_accountCards.insert(card.id, card); }
+
+private:
+    /** @brief @p person as its account's card shows it. */
+    SearchPerson CardOf(const SearchPerson &person) const { return m_accountCards.value(person.id, person); }
+    QMap<QString, SearchPerson> m_accountCards;
 };

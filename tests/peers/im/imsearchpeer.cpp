@@ -199,7 +199,7 @@ QByteArray ImLoginPeer::PersonListBody(const QByteArray &own, const QList<Search
     LeWriter w;
     w.bytes(own).u32(result).i32(count).u32(0); // 0 id, 12 result, 16 count, 20
     for (int i = 0; i < written; ++i)
-        w.bytes(SearchPersonEntry(people.at(i)));
+        w.bytes(SearchPersonEntry(CardOf(people.at(i))));
     return w.data();
 }
 
@@ -230,6 +230,10 @@ bool ImLoginPeer::HandleSearch(int client, const Message &m)
                 found = p;
                 known = true;
             }
+        }
+        if (m_accountCards.contains(asked)) {
+            found = m_accountCards.value(asked);
+            known = true;
         }
         if (!known && m_knownAccounts.contains(asked)) {
             found.id = asked;
