@@ -409,16 +409,20 @@ void QTreeWidgetOwn::MasterExitRoom(int roomId)
         return;
     CBuildMessage::BuildGetCreatTime(LoginUserConfig::CurrentAccountId(), quint32(roomId), 0);
     _STROOMINFOOFUSER_RESP_ room;
-    if (!GetRoomInfo(m_currentRoomId, room)) {
+    if (!GetRoomInfo(roomId, room)) {
         qWarning() << "RoomInfo Is No Exist";
         return;
     }
     if (m_exitRoom)
         return;
-    const RoomChatDialog *chat = m_owner->GetRoomChatDlg(QString::number(m_currentRoomId));
+    // The window's dissolve and hand-over act on the current room: it is this one.
+    m_currentRoomId = roomId;
+    if (QTreeWidgetItem *row = GetRoomItem(roomId))
+        m_currentItem = row;
+    const RoomChatDialog *chat = m_owner->GetRoomChatDlg(QString::number(roomId));
     auto *dialog = new CExitRoom(room, QString(), chat ? chat->MemberCount() : 0);
     m_exitRoom = dialog;
-    CBuildMessage::BuildGetRoomMembers(LoginUserConfig::CurrentAccountId(), quint32(m_currentRoomId), 0);
+    CBuildMessage::BuildGetRoomMembers(LoginUserConfig::CurrentAccountId(), quint32(roomId), 0);
     connect(dialog, &CExitRoom::DissMyRoom, this, &QTreeWidgetOwn::DissMyRoom);
     connect(dialog, &CExitRoom::AssignmentMyRoom, this, &QTreeWidgetOwn::AssignmentMyRoom);
     QPointer<QTreeWidgetOwn> self(this);

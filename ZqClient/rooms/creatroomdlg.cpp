@@ -180,6 +180,10 @@ CreatRoomDlg::~CreatRoomDlg()
 {
     m_pollTimer.stop();
     m_tileTimer.stop();
+    // The chosen rows' widgets go with the list; the map only forgets them.
+    m_rowWidgets.clear();
+    delete m_searchList;
+    m_searchList = nullptr;
 }
 
 void CreatRoomDlg::FinishSizing(int width, int height)
@@ -230,10 +234,11 @@ void CreatRoomDlg::BuildForm()
     // Title row.
     auto *hCmdLay = new QHBoxLayout;
     hCmdLay->setContentsMargins(10, 0, 0, 0);
-    hCmdLay->addWidget(Label("labIcon", QString(), this));
-    QLabel *pageName = Label("labPageName", QString::fromUtf8("创建群"), this);
-    pageName->hide();
-    hCmdLay->addWidget(pageName);
+    m_labIcon = Label("labIcon", QString(), this);
+    hCmdLay->addWidget(m_labIcon);
+    m_labPageName = Label("labPageName", QString::fromUtf8("创建群"), this);
+    m_labPageName->hide();
+    hCmdLay->addWidget(m_labPageName);
     hCmdLay->addStretch();
     m_cmdBtMin = Button("cmdBtMin", QString::fromUtf8("—"), this);
     m_cmdBtMin->setFixedSize(31, 32);
@@ -365,11 +370,10 @@ void CreatRoomDlg::BuildForm()
     form->setRowStretch(6, 1);
     m_stack->addWidget(info);
 
-    // Page 2: the invitation page, filled by the invitation code.
+    // Page 2: the invitation page.
     auto *invite = new QWidget;
     invite->setObjectName(QStringLiteral("statckedInviteMember"));
-    auto *inviteLayout = new QVBoxLayout(invite);
-    inviteLayout->addWidget(Label("label", QString::fromUtf8("邀请好友加入群"), invite), 0, Qt::AlignTop);
+    BuildInvitePage(invite);
     m_stack->addWidget(invite);
 
     // Page 3: the new room's information.
@@ -774,14 +778,6 @@ void CreatRoomDlg::HandleCreateRoomResp(const QByteArray &body)
     ShowInvitePage();
 }
 
-void CreatRoomDlg::ShowInvitePage()
-{
-    SetStepBar(3);
-    m_bottomWid->show();
-    m_cmdBtContinue->setText(QString::fromUtf8("完成创建"));
-    m_stack->setCurrentIndex(kPageInvite);
-}
-
 // ---- Finishing ----------------------------------------------------------------------------
 
 void CreatRoomDlg::AddRoomAndConnect()
@@ -796,11 +792,6 @@ void CreatRoomDlg::AddRoomAndConnect()
 void CreatRoomDlg::BuildToSendBusinessConnect(const _STROOMINFOOFUSER_RESP_ &room)
 {
     CBuildMessage::BuildNewRoomConnect(MainWindow::RoomConnectBlock({room}));
-}
-
-void CreatRoomDlg::SendInviteFriendsMsg()
-{
-    qInfo() << "CreatRoomDlg: no friend chosen, no invitation sent";
 }
 
 void CreatRoomDlg::ShowRoomInfoPage()

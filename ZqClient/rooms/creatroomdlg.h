@@ -1,25 +1,39 @@
 #pragma once
 
+#include "roomuser.h"
+
 #include "WidgetKit/basedialog.h"
 #include "core/_stroominfoofuser_resp_.h"
+#include "core/usergroupitem.h"
+#include "search/showsearchcontent.h"
 
 #include <QByteArray>
+#include <QMap>
+#include <QMultiMap>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 
+class Friend;
+class HeadPicLabel;
 class MainWindow;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QMovie;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+class QTreeWidgetItem;
 class QWidget;
 class RoomChatDialog;
 class RoomMemManage;
+class UserListTree;
+
+using GroupItempMap = QMap<qint16, UserGroupItem *>;
 
 /**
  * @brief The room-creation wizard: the room's type (page 0), its name,
@@ -32,8 +46,13 @@ class RoomMemManage;
  * The answer is polled from the dialog's own mailbox (code 24, own account
  * id) every 100 ms from the first request until the dialog closes. Emits
  * SignalCloseCreatRoomDlg() once when it closes; its opener deletes it.
+ *
+ * The invitation page keeps the chosen friends by account id and display
+ * name only: friend and group records are read from the main window each
+ * time they are needed, so a friend deleted while the dialog is open leaves
+ * nothing dangling and is simply not invited.
  */
-class CreatRoomDlg : public BaseDialog
+class CreatRoomDlg : public BaseDialog, public ISearchChooser
 {
     Q_OBJECT
 
@@ -73,8 +92,20 @@ public:
 
     void SetInviteRoomId(int roomId) { m_inviteRoomId = roomId; }
     void SetInviteRoomName(const QString &name) { m_inviteRoomName = name; }
-    /** @brief The invitation page, with Continue reading "完成创建". */
+    /** @brief The invitation page, with Continue reading "完成创建" (creation) or its own OK and Cancel. */
     void ShowInvitePage();
+    /** @brief Adds one friend by account id (the search list's pick); chosen, unknown or empty ids are
+     * ignored. */
+    void addFriend(QString id) override;
+    /** @brief The members of the room invited to: the search list leaves them out. */
+    QMap<QString, _st_RoomUser> GetInviteUserMap() const override { return m_roomMembers; }
+    /** @brief The chosen friends' ids, ascending. */
+    QStringList InvitedIds() const { return m_invited.keys(); }
+    int SelectedCount() const { return m_selectedCount; }
+    int InviteMode() const { return m_mode; }
+    UserListTree *FriendTree() const { return m_tree; }
+    ShowSearchContent *SearchList() const { return m_searchList; }
+    bool IsSearching() const { return m_searching; }
     /** @brief Checks page 1 and sends request 82; false when a check refused. */
     bool GroupDateIntegration();
 
@@ -114,11 +145,27 @@ public slots:
     void JudgeInputContent(const QString &text);
     void SubmitPerRoomInfo();
     void JudgeInputTextLen();
-    /** @brief The invitations (request 114) of the invitation page, which is not built here. */
-    virtual void SendInviteFriendsMsg();
+    /** @brief Request 114 to the chosen friends; in invitation mode the dialog then closes. */
+    void SendInviteFriendsMsg();
+
+    // ---- The invitation page ---------------------------------------------------------
+    void addFriends(QTreeWidgetItem *item, int column);
+    void on_btAdd_clicked();
+    void on_btDelete_clicked();
+    void DelItemWidget(int row);
+    void addItemUser(int headPic, QString id, QString name);
+    void setUserHeadPic(int headPic, HeadPicLabel *label);
+    void showInviteNum(int selected, int total);
+    void InitInvMemTree(GroupItempMap groups, QMap<QString, Friend *> friends);
+    void updateMemberList(QString text);
+    void SetSearchContent();
+    void setMemberList(int index);
+    void SetSelectedText(int index);
+    void setMemberListFromMemManager(int index);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -134,6 +181,18 @@ private:
     void ShowRoomInfoPage();
     /** @brief Stops the poll, adds a created room not yet added, emits the close signal once. */
     void Closing();
+    void BuildInvitePage(QWidget *page);
+    /** @brief Room members of the opener (chat window or member manager); empty in creation mode. */
+    void RefreshRoomMembers();
+    void BuildTree(const char *objectName, int width, int height);
+    /** @brief The main window's friend @p id as it is now, or null. */
+    Friend *LiveFriend(const QString &id) const;
+    /** @brief Shown name, the nick name in place of the brand word. */
+    static QString DisplayName(Friend *buddy);
+    /** @brief Adds @p id when it is a friend not chosen yet (and, inviting, not in the room); true when
+     * added. */
+    bool AddChosen(const QString &id, bool skipRoomMembers);
+    void EndSearch();
 
     MainWindow *m_mainWindow = nullptr;
     RoomMemManage *m_manage = nullptr;
@@ -191,4 +250,25 @@ private:
     QPushButton *m_cmdBtMin = nullptr;
     QLabel *m_waitLabel = nullptr;
     QMovie *m_waitMovie = nullptr;
+
+    // The invitation page.
+    QMap<QString, QString> m_invited; ///< account id -> display name
+    QMultiMap<QString, QWidget *> m_rowWidgets;
+    QMap<QString, _st_RoomUser> m_roomMembers;
+    int m_totalCount = 0;
+    bool m_searching = false;
+    UserListTree *m_tree = nullptr;
+    ShowSearchContent *m_searchList = nullptr;
+    QWidget *m_searchWid = nullptr;
+    QLineEdit *m_lineGroupName = nullptr;
+    QPushButton *m_btnText = nullptr;
+    QPushButton *m_btnSearch = nullptr;
+    QGridLayout *m_rangeLay = nullptr;
+    QPushButton *m_btAdd = nullptr;
+    QPushButton *m_btDelete = nullptr;
+    QLabel *m_labNum = nullptr;
+    QListWidget *m_addMemberList = nullptr;
+    QLabel *m_labPageName = nullptr;
+    QLabel *m_labIcon = nullptr;
+    QWidget *m_invitePage = nullptr;
 };

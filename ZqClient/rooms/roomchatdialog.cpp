@@ -1,5 +1,6 @@
 #include "roomchatdialog.h"
 
+#include "creatroomdlg.h"
 #include "roommanageparam.h"
 #include "roommemmanage.h"
 #include "roomrecords.h"
@@ -120,6 +121,8 @@ RoomChatDialog::RoomChatDialog(const _STROOMINFOOFUSER_RESP_ &room, MainWindow *
 RoomChatDialog::~RoomChatDialog()
 {
     m_pollTimer.stop();
+    m_members.clear();
+    delete m_inviteDlg.data();
     delete m_memManage.data();
     delete m_facePanel;
 }
@@ -164,7 +167,14 @@ void RoomChatDialog::initVariable()
         else if (a.slot == &RoomChatDialog::AutoMsgDlg || a.slot == &RoomChatDialog::RecvPromptMsg ||
                  a.slot == &RoomChatDialog::OnlyShowNum || a.slot == &RoomChatDialog::ShieldMsgPrompt)
             m_recvActions << action;
+        if (a.slot == &RoomChatDialog::SeeRoomInfo || a.slot == &RoomChatDialog::ModSelfInfo ||
+            a.slot == &RoomChatDialog::ManageUsers || a.slot == &RoomChatDialog::AssignmentRoom ||
+            a.slot == &RoomChatDialog::DismissRoom)
+            m_roomActions << action;
     }
+    m_recvMenu = new MyMenu(this);
+    m_recvMenu->setTitle(QStringLiteral("群消息设置"));
+    m_recvMenu->addActions(m_recvActions);
     // The first call of KeepDlgTopLevel turns this round, so a window starts on top when the option is on.
     m_keepOnTop = !(g_LoginUserConfig && g_LoginUserConfig->GetIsWindowFront());
 }
@@ -814,10 +824,11 @@ void RoomChatDialog::SetRecvType(int mode, bool store)
         m_room.nRecvMode = mode;
     const QStringList order{QStringLiteral("接收并提示消息"), QStringLiteral("仅显示条数"),
                             QStringLiteral("自动弹出消息"), QStringLiteral("屏蔽群消息提示")};
+    const QString marked = order.value(mode, order.first());
     for (QAction *action : qAsConst(m_recvActions))
-        action->setIcon(order.value(mode) == action->text()
-                            ? QIcon(QStringLiteral(":/images/mainimage/xz.png"))
-                            : QIcon());
+        action->setIcon(marked == action->text() ? QIcon(QStringLiteral(":/images/mainimage/xz.png"))
+                                                 : QIcon());
+    PicState(mode);
 }
 
 void RoomChatDialog::SetRoomName(const QString &name)
@@ -1261,128 +1272,6 @@ void RoomChatDialog::splitterHandleMove(int pos, int index)
     Q_UNUSED(index)
     m_chatView->verticalScrollBar()->setValue(m_chatView->verticalScrollBar()->maximum());
     m_splitter->widget(0)->setMinimumHeight(100);
-}
-
-// ---- Slots whose owners fill them later ---------------------------------------------
-
-void RoomChatDialog::Pending(const char *slot)
-{
-    qInfo().noquote() << QStringLiteral("%1: not built yet").arg(QLatin1String(slot));
-}
-
-void RoomChatDialog::InsertDownloadedPicture(const QByteArray &body)
-{
-    qInfo().noquote() << QStringLiteral("InsertDownloadedPicture: %1 bytes not shown yet").arg(body.size());
-}
-
-void RoomChatDialog::onbtnScreenShortClicked()
-{
-    Pending("onbtnScreenShortClicked");
-}
-
-void RoomChatDialog::SeeRoomInfo()
-{
-    Pending("SeeRoomInfo");
-}
-
-void RoomChatDialog::ModSelfInfo()
-{
-    Pending("ModSelfInfo");
-}
-
-void RoomChatDialog::ManageUsers()
-{
-    Pending("ManageUsers");
-}
-
-void RoomChatDialog::AssignmentRoom()
-{
-    Pending("AssignmentRoom");
-}
-
-void RoomChatDialog::DismissRoom()
-{
-    Pending("DismissRoom");
-}
-
-void RoomChatDialog::AutoMsgDlg()
-{
-    Pending("AutoMsgDlg");
-}
-
-void RoomChatDialog::RecvPromptMsg()
-{
-    Pending("RecvPromptMsg");
-}
-
-void RoomChatDialog::OnlyShowNum()
-{
-    Pending("OnlyShowNum");
-}
-
-void RoomChatDialog::ShieldMsgPrompt()
-{
-    Pending("ShieldMsgPrompt");
-}
-
-void RoomChatDialog::AddMember()
-{
-    Pending("AddMember");
-}
-
-void RoomChatDialog::RoomSet()
-{
-    Pending("RoomSet");
-}
-
-void RoomChatDialog::OnBtnMidSet()
-{
-    Pending("OnBtnMidSet");
-}
-
-void RoomChatDialog::DlgMoreSet()
-{
-    Pending("DlgMoreSet");
-}
-
-void RoomChatDialog::CheckRoomInformation()
-{
-    Pending("CheckRoomInformation");
-}
-
-void RoomChatDialog::onbtnFileTransClicked()
-{
-    Pending("onbtnFileTransClicked");
-}
-
-void RoomChatDialog::onbtnCalcNumClicked()
-{
-    Pending("onbtnCalcNumClicked");
-}
-
-void RoomChatDialog::onbtnmoreInClicked()
-{
-    Pending("onbtnmoreInClicked");
-}
-
-void RoomChatDialog::onbtnhistoryNumClicked()
-{
-    Pending("onbtnhistoryNumClicked");
-}
-
-void RoomChatDialog::onbtnhistoryOrderClicked()
-{
-    Pending("onbtnhistoryOrderClicked");
-}
-
-void RoomChatDialog::onbtnkillNumClicked()
-{
-    Pending("onbtnkillNumClicked");
-}
-
-void RoomChatDialog::onbtnwinCheckClicked()
-{
-    Pending("onbtnwinCheckClicked");
 }
 
 RoomMemManage *RoomChatDialog::MemberManager() const

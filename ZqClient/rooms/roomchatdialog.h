@@ -22,11 +22,13 @@
 
 #include <memory>
 
+class CreatRoomDlg;
 class FaceWidget;
 class Friend;
 class HeadPicLabel;
 class LabelContent;
 class MainWindow;
+class MyMenu;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -135,6 +137,15 @@ public:
     int MemberRole(const QString &memberId) const { return m_members.value(memberId).nRole; }
     /** @brief Marks receive mode @p mode; with @p store an equal stored mode changes nothing. */
     void SetRecvType(int mode, bool store);
+    /** @brief Marks the stored receive mode again, storing nothing. */
+    void RefreshRecvType() { SetRecvType(m_room.nRecvMode, false); }
+    /** @brief The picture set of btnMidSet for @p mode: 0 normal, 3 shield, any other the receive-type set.
+     */
+    void PicState(int mode);
+    /** @brief btnMidSet's style sheet for receive mode @p mode. */
+    static QString MidSetStyle(int mode);
+    /** @brief The invite wizard while it is open, or null. */
+    CreatRoomDlg *InviteWizard() const;
     int RecvType() const { return m_room.nRecvMode; }
     /** @brief Shows the room's new name (the main window's rename notice). */
     void SetRoomName(const QString &name);
@@ -315,6 +326,9 @@ public slots:
     void onbtnhistoryOrderClicked();
     void onbtnkillNumClicked();
     void onbtnwinCheckClicked();
+    void onbtnVipRuleWbClicked();
+    void SlotInviteFriendsMsg();
+    void OnBtnCloseInviteFriends();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -331,9 +345,10 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
-    /** @brief A slot whose owner has not filled it yet: one log line. */
-    static void Pending(const char *slot);
+    /** @brief Runs the screen shot over this window; true when it ended with a picture on the clipboard. */
+    virtual bool RunScreenShot();
 
     // Seams of the choosers, questions and menus, so that tests never block.
     virtual QString ChoosePictureFile();
@@ -365,6 +380,10 @@ private:
     void SortMembers();
     QString MemberName(const _st_RoomUser &member) const;
     void ShakeStep();
+    /** @brief One of the four receive-mode choices: stored, marked and sent unless it is the mode already. */
+    void ChooseRecvMode(int mode);
+    /** @brief The room menu's entries for the own role; empty for an unknown role. */
+    QList<QAction *> RoomMenuActions();
 
     QPointer<MainWindow> m_mainWindow;
     _STROOMINFOOFUSER_RESP_ m_room;
@@ -408,6 +427,9 @@ private:
     QPoint m_pressPos;
 
     QPointer<RoomMemManage> m_memManage;
+    QPointer<CreatRoomDlg> m_inviteDlg;
+    MyMenu *m_recvMenu = nullptr;
+    QList<QAction *> m_roomActions; ///< information, own card, manage, hand over, leave
     ChatsHistory *m_history = nullptr;
     FaceWidget *m_facePanel = nullptr;
     RoomChatFaceTarget<RoomChatDialog> m_faceTarget{this};

@@ -480,7 +480,9 @@ void RoomChatDialog::textBorsewrInsertData(const QMimeData *source)
     } else if (urlsAlone) {
         return;
     } else if (source->hasHtml() && !source->hasText()) {
-        m_input->textCursor().insertHtml(source->html());
+        // Pasted markup is foreign: it is cleaned as received markup is, so it keeps no outside picture.
+        m_input->textCursor().insertHtml(
+            ChatMarkupSanitizer::SanitizeReceivedHtml(source->html(), Folders()));
     } else if (source->hasText()) {
         m_input->SetUserFont();
         m_input->insertPlainText(source->text());
@@ -526,8 +528,12 @@ void RoomChatDialog::showEvent(QShowEvent *event)
     // Where the input and the face button are, for whoever drives the window from outside.
     const QPoint input = m_input->mapTo(this, QPoint(0, 0));
     const QPoint face = findChild<QPushButton *>(QStringLiteral("btnFace"))->mapTo(this, QPoint(0, 0));
+    const QPoint roomSet =
+        findChild<QPushButton *>(QStringLiteral("btnTopRecvSet"))->mapTo(this, QPoint(0, 0));
+    const QPoint addMember = m_btnAddMeb->mapTo(this, QPoint(0, 0));
     qInfo().noquote() << "room chat window" << m_roomKey << "input at" << input.x() << input.y()
-                      << "face button at" << face.x() << face.y();
+                      << "face button at" << face.x() << face.y() << "room menu at" << roomSet.x()
+                      << roomSet.y() << "add member at" << addMember.x() << addMember.y();
 }
 
 // ---- Shake --------------------------------------------------------------------------------

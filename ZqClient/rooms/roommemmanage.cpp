@@ -1,5 +1,7 @@
 #include "roommemmanage.h"
 
+#include "creatroomdlg.h"
+
 #include "roomchatdialog.h"
 #include "roomformparts.h"
 #include "roomtextlimit.h"
@@ -114,6 +116,8 @@ RoomMemManage::RoomMemManage(QWidget *parent) : BaseDialog(parent)
     connect(m_btnMin, &QPushButton::clicked, this, &RoomMemManage::ShowMinDlg);
     connect(m_btClose, &QPushButton::clicked, this, &RoomMemManage::on_btClose_clicked);
     connect(m_btAdd, &QPushButton::clicked, this, &RoomMemManage::on_btAdd_clicked);
+    connect(m_listWidget, &QListWidget::itemClicked, this, &RoomMemManage::SetCurSelItem);
+    connect(m_btnAlterCard, &QPushButton::clicked, this, &RoomMemManage::AlterSelfRoomCard);
     for (QRadioButton *radio : m_policyRadios)
         connect(radio, &QRadioButton::clicked, this, &RoomMemManage::SetIdentityChecked);
     connect(m_cBAlterCard, &QCheckBox::clicked, this, &RoomMemManage::SetIsAgreeAlterCard);
@@ -128,6 +132,7 @@ RoomMemManage::RoomMemManage(QWidget *parent) : BaseDialog(parent)
 RoomMemManage::~RoomMemManage()
 {
     m_pollTimer.stop();
+    delete m_addDlg.data();
 }
 
 void RoomMemManage::BuildForm()
@@ -273,6 +278,34 @@ void RoomMemManage::BuildForm()
     m_btAdd->setFixedSize(77, 24);
     memberBarLay->addWidget(m_btAdd);
     members->addWidget(memberBar);
+    auto *columns = new QWidget(showpage);
+    columns->setObjectName(QStringLiteral("HLayoutRoomInfoWid"));
+    columns->setFixedHeight(32);
+    auto *columnsLay = new QHBoxLayout(columns);
+    columnsLay->setContentsMargins(19, 0, 0, 0);
+    columnsLay->setSpacing(0);
+    const struct
+    {
+        const char *name;
+        const char *text;
+        int width;
+    } columnButtons[] = {{"btnName", "成员", 119},
+                         {"btnCard", "群名片", 85},
+                         {"btnLever", "等级", 87},
+                         {"btnSpeakTime", "最后发言", 101}};
+    QPushButton *sortButton = Button("btnSort", QString(), columns);
+    sortButton->setFixedSize(7, 4);
+    sortButton->setIcon(QIcon(QStringLiteral(":/images/roomMebManger/down.png")));
+    columnsLay->addWidget(sortButton);
+    connect(sortButton, &QPushButton::clicked, this, &RoomMemManage::SortListWidItems);
+    for (const auto &c : columnButtons) {
+        QPushButton *button = Button(c.name, QString::fromUtf8(c.text), columns);
+        button->setFixedSize(c.width, 33);
+        columnsLay->addWidget(button);
+        connect(button, &QPushButton::clicked, this, &RoomMemManage::SortListWidItems);
+    }
+    columnsLay->addWidget(Label("labEdit", QString(), columns), 1);
+    members->addWidget(columns);
     m_listWidget = List("listWidget", showpage);
     m_listWidget->setMouseTracking(true);
     members->addWidget(m_listWidget);
@@ -571,14 +604,6 @@ void RoomMemManage::AddManagerRow(QListWidget *list, const _st_RoomManager &reco
     list->setItemWidget(item, new MyListViewItem(int(record.nPicture), name));
 }
 
-void RoomMemManage::ShowUserInfo(QListWidgetItem *item)
-{
-    if (!item)
-        return;
-    qInfo().noquote() << QStringLiteral("GroupMemManage: user information of %1 is the member page's")
-                             .arg(item->data(257).toString());
-}
-
 void RoomMemManage::HandleSettingPageData(const QByteArray &body)
 {
     ByteReader reader(body);
@@ -780,11 +805,6 @@ void RoomMemManage::SendApplyJionMsg()
 void RoomMemManage::ExecApplyDialog(AddFriendAndRoomDialog *dialog)
 {
     dialog->exec();
-}
-
-void RoomMemManage::on_btAdd_clicked()
-{
-    qInfo() << "GroupMemManage: adding members is the member page's";
 }
 
 // ---- Pages, window buttons, painting ---------------------------------------------------

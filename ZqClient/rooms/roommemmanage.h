@@ -9,11 +9,13 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 
 class AddFriendAndRoomDialog;
+class CreatRoomDlg;
 class HeadPicLabel;
 class MainWindow;
 class MyListViewItem;
@@ -143,6 +145,18 @@ public slots:
     void LookUserInfo();
     void AlterRoomIntroInfo();
     void JudgeInputTextLen();
+    /** @brief A column button: its key, then the order flips (the first click sorts descending). */
+    void SortListWidItems();
+    /** @brief Every row's sort text from its member record by @p key (SortKey). */
+    void InitListItemContent(int key);
+    void SetCurSelItem(QListWidgetItem *item);
+    /** @brief The member page with the own row's card editor open. */
+    void AlterSelfRoomCard();
+    /** @brief A row's hand-over (queued): the roles swap, request 93 with operation 0. */
+    void SetSurrRoomRole();
+    /** @brief The new role of @p id in the map and the rows: master becomes member, anyone else master. */
+    void UpdateUserLstMap(QString id);
+    void OnCloseCreatRoomDlg();
     void IsEditedRoomName(bool checked);
     void SendAlterRoomName();
     void ShowMinDlg();
@@ -168,6 +182,8 @@ private:
     /** @brief Clears the member rows and fills them again. */
     void ReloadUserList();
     void ShowManagerCount(int count, int max);
+    /** @brief After a hand-over: no add button, the checked policy only, @p id alone as master. */
+    void ShowNewRoomMaster(const QString &id);
     /** @brief The list item of the row that sent the signal being handled, or nullptr. */
     QListWidgetItem *SenderItem() const;
 
@@ -176,6 +192,18 @@ public:
     const QMap<QString, _st_RoomMember> &Members() const { return m_members; }
     QListWidget *MemberList() const { return m_listWidget; }
     int ManagerCount() const { return m_managerCount; }
+    /** @brief Sort keys of the column buttons. */
+    enum SortKey
+    {
+        SortRole = 0,
+        SortName = 1,
+        SortCard = 2,
+        SortLevel = 3,
+        SortSpeakTime = 4
+    };
+    bool SortAscending() const { return m_sortAscending; }
+    CreatRoomDlg *AddMemberDialog() const;
+    QListWidget *MasterList() const { return m_lstMaster; }
 
 private:
     RoomManageParam m_param;
@@ -205,6 +233,9 @@ private:
     int m_visitorPolicy = 0;
     bool m_closeSignalled = false;
     QStringList m_calls;
+    bool m_sortAscending = true;
+    QListWidgetItem *m_curSelItem = nullptr;
+    QPointer<CreatRoomDlg> m_addDlg;
 
     // The form.
     QWidget *m_widgetTop = nullptr;

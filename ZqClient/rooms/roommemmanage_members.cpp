@@ -4,6 +4,8 @@
 #include "roomchatdialog.h"
 #include "roommemmanage.h"
 
+#include "creatroomdlg.h"
+
 #include "BaseClass/bytereader.h"
 #include "BaseClass/utf8text.h"
 #include "BaseClass/utility.h"
@@ -17,7 +19,10 @@
 #include <QDebug>
 #include <QIcon>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QPointer>
 
 namespace {
@@ -57,6 +62,19 @@ QString SpeakDate(const QString &time)
     return time.left(space).replace(QLatin1Char('-'), QLatin1Char('/'));
 }
 
+// A member row's item: ordered by its sort text, equal texts by member id, so every order is defined.
+class MemberItem : public QListWidgetItem
+{
+public:
+    bool operator<(const QListWidgetItem &other) const override
+    {
+        const int byText = QString::localeAwareCompare(text(), other.text());
+        if (byText != 0)
+            return byText < 0;
+        return data(DataId).toString() < other.data(DataId).toString();
+    }
+};
+
 } // namespace
 
 void RoomMemManage::HandleSaveRoomUsers(const QByteArray &body)
@@ -95,6 +113,7 @@ void RoomMemManage::ReloadUserList()
 {
     // The list lets go of the row widgets itself (they may be sending the signal being handled).
     m_rows.clear();
+    m_curSelItem = nullptr;
     m_listWidget->clear();
     m_managerCount = 0;
     ShowRoomUsers();
@@ -106,7 +125,7 @@ int RoomMemManage::ShowRoomUsers()
         return 0;
     for (auto it = m_members.cbegin(); it != m_members.cend(); ++it) {
         const _st_RoomUser &user = it->user;
-        auto *item = new QListWidgetItem;
+        auto *item = new MemberItem;
         item->setSizeHint(QSize(m_listWidget->width(), kRowHeight));
         m_listWidget->addItem(item);
         auto *row = new MyListViewItem(item, this);
@@ -114,8 +133,7 @@ int RoomMemManage::ShowRoomUsers()
         m_rows.insert(item, row);
         if (m_openMode != 0)
             row->InitTransferMode();
-        connect(row, &MyListViewItem::SetCurSelItem, m_listWidget,
-                [list = m_listWidget](QListWidgetItem *current) { list->setCurrentItem(current); });
+        connect(row, &MyListViewItem::SetCurSelItem, this, &RoomMemManage::SetCurSelItem);
         connect(row, &MyListViewItem::SetRoomRole, this, &RoomMemManage::SetingRole);
         if (user.nRole == 1)
             ++m_managerCount;
@@ -139,6 +157,8 @@ int RoomMemManage::ShowRoomUsers()
         connect(row, &MyListViewItem::EditRoomUserCard, this, &RoomMemManage::AlterUserCard);
         connect(row, &MyListViewItem::LookRoomUserInfo, this, &RoomMemManage::LookUserInfo);
         connect(row, &MyListViewItem::DelRoomUser, this, &RoomMemManage::DeleteUser);
+        connect(row, &MyListViewItem::SetSurrRoom, this, &RoomMemManage::SetSurrRoomRole,
+                Qt::QueuedConnection);
     }
     ShowManagerCount(m_managerCount, kMaxManagers);
     SetMemberCount(m_members.size(), m_maxMembers);
@@ -246,6 +266,8 @@ void RoomMemManage::DeleteUser()
         ShowManagerCount(m_managerCount, kMaxManagers);
     }
     m_rows.remove(current);
+    if (m_curSelItem == current)
+        m_curSelItem = nullptr;
     m_members.remove(id);
     SetMemberCount(m_members.size(), m_maxMembers);
     m_mainWindow->memToRoomSendDelZqDI(QString::number(m_roomId), id);
@@ -270,4 +292,190 @@ void RoomMemManage::LookUserInfo()
     }
     CBuildMessage::BuildGetPersonalInfo(OwnZqId(), id);
     m_mainWindow->OpenUserInfoDlg(&info, 1, 0, nullptr);
+}
+
+// ---- Sorting and selection ----------------------------------------------------------------
+
+void RoomMemManage::SortListWidItems()
+{
+    const QString name = sender() ? sender()->objectName() : QString();
+    int key = SortRole;
+    if (name == QLatin1String("btnName"))
+        key = SortName;
+    else if (name == QLatin1String("btnCard"))
+        key = SortCard;
+    else if (name == QLatin1String("btnLever"))
+        key = SortLevel;
+    else if (name == QLatin1String("btnSpeakTime"))
+        key = SortSpeakTime;
+    InitListItemContent(key);
+    auto *arrow = findChild<QPushButton *>(QStringLiteral("btnSort"));
+    if (m_sortAscending) {
+        m_listWidget->sortItems(Qt::DescendingOrder);
+        m_sortAscending = false;
+        arrow->setIcon(QIcon(QStringLiteral(":/images/roomMebManger/up.png")));
+    } else {
+        m_listWidget->sortItems(Qt::AscendingOrder);
+        m_sortAscending = true;
+        arrow->setIcon(QIcon(QStringLiteral(":/images/roomMebManger/down.png")));
+    }
+}
+
+void RoomMemManage::InitListItemContent(int key)
+{
+    for (int i = 0; i < m_listWidget->count(); ++i) {
+        QListWidgetItem *item = m_listWidget->item(i);
+        const auto it = m_members.constFind(item->data(DataId).toString());
+        if (it == m_members.cend())
+            continue;
+        switch (key) {
+        case SortName:
+            item->setText(it->user.NickName());
+            break;
+        case SortCard:
+            item->setText(it->user.RoomCard());
+            break;
+        case SortLevel:
+            item->setText(QString::fromUtf8("活跃"));
+            break;
+        case SortSpeakTime:
+            item->setText(QStringLiteral("2014/07/01"));
+            break;
+        default:
+            item->setText(QString::number(it->user.nRole));
+            break;
+        }
+    }
+}
+
+void RoomMemManage::SetCurSelItem(QListWidgetItem *item)
+{
+    if (!item)
+        return;
+    if (!item->isSelected()) {
+        m_listWidget->setCurrentItem(item);
+        m_curSelItem = item;
+    } else if (m_curSelItem && item != m_curSelItem) {
+        if (MyListViewItem *row = m_rows.value(m_curSelItem))
+            row->SetLineEditRead();
+    }
+}
+
+void RoomMemManage::AlterSelfRoomCard()
+{
+    GoToMemPage();
+    const QString own = OwnZqId();
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
+        if (it.key()->data(DataId).toString() == own) {
+            it.value()->SetLineEditState();
+            return;
+        }
+}
+
+// ---- User information ---------------------------------------------------------------------
+
+void RoomMemManage::ShowUserInfo(QListWidgetItem *item)
+{
+    if (!item || !m_mainWindow)
+        return;
+    UserBascInfo info;
+    const QString id = item->data(257).toString();
+    info.SetZqId(id);
+    info.SetHeadPic(item->data(258).toInt());
+    info.SetNameText(item->data(259).toString());
+    const auto it = m_members.constFind(id);
+    if (it != m_members.cend()) {
+        info.SetZqId(it->user.UserId());
+        info.SetHeadPic(it->user.nHeadPic);
+        info.SetRemark(it->user.NickName());
+    }
+    CBuildMessage::BuildGetPersonalInfo(OwnZqId(), id);
+    m_mainWindow->OpenUserInfoDlg(&info, 1, 0, nullptr);
+}
+
+// ---- Handing the room over ----------------------------------------------------------------
+
+void RoomMemManage::SetSurrRoomRole()
+{
+    QListWidgetItem *item = SenderItem();
+    if (!item || !m_mainWindow)
+        return;
+    const QString id = item->data(DataId).toString();
+    UpdateUserLstMap(id);
+    UpdateUserLstMap(OwnZqId());
+    CBuildMessage::BuildSetChatRoomManager(OwnZqId(), id, quint32(m_roomId), 0, 0);
+    ShowNewRoomMaster(id);
+}
+
+void RoomMemManage::UpdateUserLstMap(QString id)
+{
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
+        QListWidgetItem *item = it.key();
+        if (item->data(DataId).toString() != id) {
+            item->setData(DataOwnRole, 2);
+            continue;
+        }
+        const int role = item->data(DataRole).toInt() == 0 ? 2 : 0;
+        item->setData(DataRole, role);
+        item->setData(DataOwnRole, role);
+        it.value()->SetRoleIcon(RoleIcon(role));
+        auto member = m_members.find(id);
+        if (member != m_members.end())
+            member->user.nRole = role;
+    }
+}
+
+void RoomMemManage::ShowNewRoomMaster(const QString &id)
+{
+    m_btAdd->hide();
+    for (int i = 0; i < 3; ++i)
+        m_policyRows[i]->setVisible(m_policyRadios[i]->isChecked());
+    const auto it = m_members.constFind(id);
+    if (it == m_members.cend())
+        return;
+    m_lstMaster->clear();
+    auto *item = new QListWidgetItem(m_lstMaster);
+    item->setSizeHint(QSize(m_lstMaster->width(), kRowHeight));
+    item->setData(257, id);
+    item->setData(258, it->user.nHeadPic);
+    item->setData(259, it->user.NickName());
+    m_lstMaster->setItemWidget(item, new MyListViewItem(it->user.nHeadPic, it->user.NickName()));
+    if (QLayout *layout = m_lstMaster->parentWidget()->layout())
+        layout->setContentsMargins(0, 0, 0, 15);
+}
+
+// ---- Adding members -----------------------------------------------------------------------
+
+void RoomMemManage::on_btAdd_clicked()
+{
+    if (m_addDlg) {
+        m_addDlg->showNormal();
+        m_addDlg->setFocus(Qt::OtherFocusReason);
+        m_addDlg->activateWindow();
+    } else {
+        auto *dialog = new CreatRoomDlg(m_mainWindow, this, nullptr);
+        m_addDlg = dialog;
+        connect(dialog, &CreatRoomDlg::SignalCloseCreatRoomDlg, this, &RoomMemManage::OnCloseCreatRoomDlg);
+        if (m_roomName.isEmpty())
+            m_roomName = QString::fromUtf8("这里的邀请通知一个群别名！");
+        dialog->ShowInvitePage();
+        dialog->SetInviteRoomId(m_roomId);
+        dialog->SetInviteRoomName(m_roomName);
+        dialog->show();
+    }
+    ReloadUserList();
+}
+
+CreatRoomDlg *RoomMemManage::AddMemberDialog() const
+{
+    return m_addDlg.data();
+}
+
+void RoomMemManage::OnCloseCreatRoomDlg()
+{
+    // Reached from the dialog's own close signal: it goes once that has returned.
+    if (CreatRoomDlg *dialog = m_addDlg.data()) {
+        m_addDlg.clear();
+        dialog->deleteLater();
+    }
 }

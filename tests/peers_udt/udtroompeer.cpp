@@ -359,8 +359,9 @@ void UdtRoomPeer::OnData(int socket, const char *data, int size)
             if (m_recording)
                 m_received << r;
             ++m_receivedCount;
-            if (m_answering && (m_brimle || r.type == 1 || r.type == 17 || r.type == 2 || r.type == 16 ||
-                                r.type == 13 || r.type == 7 || r.type == 22 || r.type == 19 || r.type == 20))
+            if (m_answering &&
+                (m_brimle || r.type == 1 || r.type == 17 || r.type == 2 || r.type == 16 || r.type == 13 ||
+                 r.type == 7 || r.type == 22 || r.type == 19 || r.type == 20 || r.type == 11))
                 complete << r;
         }
         buf.remove(0, pos);
@@ -496,6 +497,16 @@ void UdtRoomPeer::Answer(int socket, const Received &msg)
             body = MemberListAnswer(0, msg.body.mid(8, 12), roomId, quint32(members.size()), members);
         }
         SendOn(socket, Frame(4116, msg.sequence, body));
+    } else if (msg.type == 11) {
+        // The member manager's list: the members of the room in 180-byte records (last speech time).
+        const quint32 roomId = ReadU32(msg.body, 4);
+        QByteArray body;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            const QList<RoomMember> members = m_roomMembers.value(roomId);
+            body = MemberListAnswer(0, msg.body.mid(8, 12), roomId, quint32(members.size()), members, true);
+        }
+        SendOn(socket, Frame(4107, msg.sequence, body));
     } else if (msg.type == 13) {
         // Public notice: request body 0 value, 4 user id (12), 16 room id, 20 the text (160).
         SendOn(socket,
@@ -545,7 +556,7 @@ void UdtRoomPeer::SetOfflinePage(quint32 roomId, const QByteArray &textA, quint3
 }
 
 QByteArray UdtRoomPeer::MemberListAnswer(quint32 result, const QByteArray &userId, quint32 roomId,
-                                         quint32 count, const QList<RoomMember> &members)
+                                         quint32 count, const QList<RoomMember> &members, bool withLastSpeak)
 {
     Writer w;
     w.u32(result)         // 0 result
@@ -565,6 +576,8 @@ QByteArray UdtRoomPeer::MemberListAnswer(quint32 result, const QByteArray &userI
             .u32(m.state)      // 148
             .u32(m.online)     // 152
             .u32(m.cardRight); // 156
+        if (withLastSpeak)
+            w.text(m.lastSpeak, 20); // 160 last speech time
     }
     return w;
 }

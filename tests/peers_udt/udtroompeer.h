@@ -133,6 +133,7 @@ public:
     struct RoomMember
     {
         QByteArray id, nick, card, level;
+        QByteArray lastSpeak; ///< the member manager's list (4107) only: "yyyy-MM-dd hh:mm:ss"
         quint32 role = 2;
         quint32 headPic = 0;
         quint32 userNumber = 0;
@@ -162,7 +163,8 @@ public:
                         const QList<OfflineItem> &items);
     /** @brief Body of answer 4098: result, id text, room, count and the member records. */
     static QByteArray MemberListAnswer(quint32 result, const QByteArray &userId, quint32 roomId,
-                                       quint32 count, const QList<RoomMember> &members);
+                                       quint32 count, const QList<RoomMember> &members,
+                                       bool withLastSpeak = false);
     // Room chat of ordinary rooms: a connection that asked for a room's member list (wire 2) is in
     // the room; each chat request 98 (wire 7: 0 value, 4 room, 8 sender (12), 20 length, 24 text)
     // goes as notice 50 to the room's other connections, with the peer's time.

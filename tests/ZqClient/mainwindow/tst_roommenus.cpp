@@ -111,6 +111,7 @@ private slots:
     void leave_refusedKeepsTheRoom();
     void ownerExit_dissolveAsksAndSends102();
     void ownerExit_handOverOpensTheManager();
+    void ownerExit_forTheRoomAsked();
     void rename_data();
     void rename();
     void wizard_oneAtATimeAndOfflineNotice();
@@ -501,6 +502,25 @@ void TestRoomMenus::ownerExit_dissolveAsksAndSends102()
     QVERIFY(m_fx.DbColumn(QStringLiteral("SELECT roomname FROM Tarnel WHERE roomid = 7")).isEmpty());
     // No 92: the owner does not just leave.
     QVERIFY(m_fx.SentOf(92).isEmpty());
+}
+
+void TestRoomMenus::ownerExit_forTheRoomAsked()
+{
+    // Another room is the current one; the owner's exit still concerns the room it was given.
+    auto window = MakeWindow();
+    QTreeWidgetOwn *tree = window->RoomTree();
+    tree->SetCurrentMenuItem(tree->GetRoomItem(8));
+    QString shownTitle;
+    QVERIFY(RunHandlerExec<CExitRoom>([&] { tree->MasterExitRoom(7); },
+                                      [&](CExitRoom *dialog) {
+                                          shownTitle = dialog->windowTitle();
+                                          dialog->reject();
+                                      }));
+    QVERIFY2(shownTitle.contains(QStringLiteral("群7")), qPrintable(shownTitle));
+    QCOMPARE(Ids(), (QStringList{"5:105", "5:112"}));
+    QCOMPARE(GetU32(m_fx.SentOf(112).first().declared, 4), 7u);
+    QCOMPARE(tree->CurrentRoomId(), 7);
+    QCOMPARE(tree->CurrentItem(), tree->GetRoomItem(7));
 }
 
 void TestRoomMenus::ownerExit_handOverOpensTheManager()

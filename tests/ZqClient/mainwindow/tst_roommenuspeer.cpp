@@ -15,9 +15,14 @@
 #include "WidgetKit/noticedialog.h"
 #include "chat/createnewgroup.h"
 #include "mainwindow/qtreewidgetown.h"
+#include "core/friend.h"
 #include "rooms/cexitroom.h"
+#include "rooms/creatroomdlg.h"
+#include "rooms/roomchatdialog.h"
 #include "rooms/roommemmanage.h"
 
+#include <QListWidget>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -100,6 +105,7 @@ private slots:
     void cleanup();
 
     void commands_reachTheRoomServerInOrder();
+    void invitation_reachesTheImServer();
 
 private:
     std::unique_ptr<MainWindow> LogIn();
@@ -196,9 +202,25 @@ void TestRoomMenusPeer::commands_reachTheRoomServerInOrder()
 
     // 119 and 124 to the room server, 40 to the IM server: the managed room's member manager.
     const int askedManagers = m_im->MessagesWithCommand(kImRoomManagers).size();
+    UdtRoomPeer::RoomMember master;
+    master.id = kId;
+    master.nick = "主人";
+    master.role = 0;
+    master.lastSpeak = "2026-05-08 20:01:30";
+    UdtRoomPeer::RoomMember guest = master;
+    guest.id = "20004";
+    guest.nick = "";
+    guest.role = 2;
+    guest.lastSpeak = "";
+    m_peer->SetRoomMembers(kManaged, {guest, master});
     tree->ManagerRoom(int(kManaged));
     tree->ManagerRoom();
     QVERIFY(tree->MemberManager());
+    // The member page lists the server's members, master first, ids in place of empty names.
+    QTRY_COMPARE_WITH_TIMEOUT(tree->MemberManager()->MemberList()->count(), 2, 10000);
+    QCOMPARE(tree->MemberManager()->MemberList()->item(0)->data(259).toString(), QString::fromLatin1(kId));
+    QCOMPARE(tree->MemberManager()->Members().value(QStringLiteral("20004")).user.UserId(),
+             QStringLiteral("20004"));
     QTRY_COMPARE_WITH_TIMEOUT(m_peer->ReceivedOfType(kGetSetting).size(), 1, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(m_im->MessagesWithCommand(kImRoomManagers).size(), askedManagers + 1, 5000);
     const QByteArray managers = m_im->MessagesWithCommand(kImRoomManagers).last().plainBody;
@@ -268,6 +290,46 @@ void TestRoomMenusPeer::commands_reachTheRoomServerInOrder()
         if (i > 0)
             QVERIFY(got.at(i).sequence > got.at(i - 1).sequence);
     }
+}
+
+// The room chat window's invitation: a friend chosen in the wizard reaches the
+// IM server as one room notice (the client's 114, command 129 there), read
+// field by field: sender, room name, room, kind 85, "OK", the one id.
+void TestRoomMenusPeer::invitation_reachesTheImServer()
+{
+    m_window = LogIn();
+    QVERIFY(m_window);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->RoomTree()->GetRoomItem(int(kOwned)), 15000);
+    Friend buddy;
+    UserBascInfo info;
+    info.SetZqId(QStringLiteral("20006"));
+    info.SetNickName(QStringLiteral("F6"));
+    info.SetHeadPic(3);
+    buddy.setBascInfo(info);
+    buddy.setGroupId(1);
+    m_window->AddFriend(buddy);
+    QVERIFY(m_window->GetFriendById(QStringLiteral("20006")));
+
+    _STROOMINFOOFUSER_RESP_ room;
+    QVERIFY(m_window->GetRoomInfoById(int(kOwned), room));
+    auto *chat = new RoomChatDialog(room, m_window.get());
+    m_window->RegisterRoomChatDlg(QString::number(kOwned), chat);
+    const int before = m_im->MessagesWithCommand(129).size();
+    chat->AddMember();
+    CreatRoomDlg *wizard = chat->InviteWizard();
+    QVERIFY(wizard);
+    wizard->addFriend(QStringLiteral("20006"));
+    wizard->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(m_im->MessagesWithCommand(129).size(), before + 1, 10000);
+    const QByteArray notice = m_im->MessagesWithCommand(129).last().plainBody;
+    QCOMPARE(LeReader(notice, 0).text(12), QByteArray(kId));
+    QCOMPARE(LeReader(notice, 12).text(32), QStringLiteral("群7").toUtf8());
+    QCOMPARE(LeReader(notice, 44).u32(), kOwned);
+    QCOMPARE(LeReader(notice, 48).u32(), 85u);
+    QCOMPARE(LeReader(notice, 56).text(128), QByteArray("OK"));
+    QCOMPARE(LeReader(notice, 184).u32(), 1u);
+    QCOMPARE(LeReader(notice, 188).text(12), QByteArray("20006"));
+    QCOMPARE(notice.size(), 200);
 }
 
 QTEST_MAIN(TestRoomMenusPeer)

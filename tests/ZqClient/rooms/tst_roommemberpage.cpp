@@ -3,6 +3,7 @@
 // buttons do: managers (93), cards (100), removal (99). Answers are filed
 // straight into the scheduler, built field by field.
 
+#include "rooms/creatroomdlg.h"
 #include "rooms/roomchatdialog.h"
 #include "rooms/roommemmanage.h"
 
@@ -23,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QtTest>
 
 #include <memory>
@@ -81,7 +84,7 @@ private:
     MainWindowFixture m_fx;
     std::unique_ptr<MainWindow> m_main;
 
-    std::unique_ptr<RoomMemManage> Open(int role = 0)
+    std::unique_ptr<RoomMemManage> Open(int role = 0, int openMode = 0)
     {
         auto m = std::make_unique<RoomMemManage>();
         RoomManageParam param;
@@ -91,7 +94,7 @@ private:
         param.role = role;
         param.roomName = QStringLiteral("彩票交流群");
         m->InitRoomHomePage(&param, m_main.get());
-        m->SetUserRole(0, 0);
+        m->SetUserRole(openMode, 0);
         return m;
     }
 
@@ -366,6 +369,116 @@ private slots:
         QCOMPARE(m->MemberCountText(), QString::fromUtf8("2 / 500人"));
         QVERIFY(!chat->HasMember(QStringLiteral("20001")));
         QVERIFY(chat->HasMember(QStringLiteral("20004")));
+    }
+
+    void sorting()
+    {
+        auto m = Open();
+        MemberSpec b = Member(QStringLiteral("20002"), 2);
+        b.name = QStringLiteral("b");
+        MemberSpec a = Member(QStringLiteral("20003"), 2);
+        a.name = QStringLiteral("a");
+        MemberSpec c = Member(QStringLiteral("20001"), 1);
+        c.name = QStringLiteral("c");
+        Load(m.get(), {Member(QString::fromLatin1(kOwn), 0), b, a, c});
+        // The first fill: master, managers, members.
+        QCOMPARE(Ids(m.get()), (QStringList{kOwn, "20001", "20002", "20003"}));
+        auto *byName = m->findChild<QPushButton *>(QStringLiteral("btnName"));
+        byName->click();
+        QVERIFY(!m->SortAscending());
+        QCOMPARE(Ids(m.get()), (QStringList{kOwn, "20001", "20002", "20003"}));
+        QCOMPARE(ItemOf(m.get(), QStringLiteral("20003"))->text(), QStringLiteral("a"));
+        byName->click();
+        QVERIFY(m->SortAscending());
+        QCOMPARE(Ids(m.get()), (QStringList{"20003", "20002", "20001", kOwn}));
+        // One key for every row: the ids decide, both ways.
+        m->findChild<QPushButton *>(QStringLiteral("btnLever"))->click();
+        QCOMPARE(Ids(m.get()), (QStringList{"20003", "20002", "20001", kOwn}));
+        m->findChild<QPushButton *>(QStringLiteral("btnSpeakTime"))->click();
+        QCOMPARE(Ids(m.get()), (QStringList{kOwn, "20001", "20002", "20003"}));
+        QCOMPARE(ItemOf(m.get(), QStringLiteral("20001"))->text(), QStringLiteral("2014/07/01"));
+        m->findChild<QPushButton *>(QStringLiteral("btnSort"))->click();
+        QCOMPARE(Ids(m.get()), (QStringList{"20003", "20002", "20001", kOwn}));
+        QCOMPARE(ItemOf(m.get(), QStringLiteral("20001"))->text(), QStringLiteral("1"));
+    }
+
+    void handOver()
+    {
+        auto m = Open(0, 1);
+        Load(m.get(), {Member(QString::fromLatin1(kOwn), 0), Member(QStringLiteral("20001"), 1),
+                       Member(QStringLiteral("20004"), 2)});
+        emit RowOf(m.get(), QStringLiteral("20004"))->SetSurrRoom();
+        // Queued: nothing before the event loop runs.
+        QVERIFY(m_fx.SentOf(93).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(m_fx.SentOf(93).size(), 1, 5000);
+        QCOMPARE(m_fx.SentOf(93).first().declared, LeWriter()
+                                                       .u32(0)
+                                                       .text(QString::fromLatin1(kOwn), 12)
+                                                       .text(QStringLiteral("20004"), 12)
+                                                       .u32(kRoom)
+                                                       .u32(0)
+                                                       .data());
+        QCOMPARE(ItemOf(m.get(), QStringLiteral("20004"))->data(257).toInt(), 0);
+        QCOMPARE(ItemOf(m.get(), QString::fromLatin1(kOwn))->data(257).toInt(), 2);
+        QCOMPARE(m->Members().value(QStringLiteral("20004")).user.nRole, 0);
+        QCOMPARE(m->Members().value(QString::fromLatin1(kOwn)).user.nRole, 2);
+        // Nobody is offered the hand-over any more: no row sees its user as master.
+        for (const QString &id :
+             {QString::fromLatin1(kOwn), QStringLiteral("20001"), QStringLiteral("20004")})
+            QVERIFY(ItemOf(m.get(), id)->data(258).toInt() != 0);
+        QListWidget *masters = m->MasterList();
+        QCOMPARE(masters->count(), 1);
+        QCOMPARE(masters->item(0)->data(257).toString(), QStringLiteral("20004"));
+        QCOMPARE(masters->item(0)->data(259).toString(), QStringLiteral("昵称20004"));
+        QVERIFY(!m->findChild<QPushButton *>(QStringLiteral("btAdd"))->isVisible());
+    }
+
+    void userInformation()
+    {
+        auto m = Open();
+        Load(m.get(), {Member(QString::fromLatin1(kOwn), 0), Member(QStringLiteral("20001"), 1)});
+        auto *master = new QListWidgetItem(m->MasterList());
+        master->setData(257, QStringLiteral("20001"));
+        master->setData(258, 3);
+        master->setData(259, QStringLiteral("主"));
+        m->ShowUserInfo(master);
+        QCOMPARE(m_fx.SentOf(11).size(), 1);
+        QCOMPARE(m_fx.SentOf(11).first().body.mid(12, 12),
+                 LeWriter().text(QStringLiteral("20001"), 12).data());
+        m->ShowUserInfo(nullptr);
+        QCOMPARE(m_fx.SentOf(11).size(), 1);
+    }
+
+    void ownCard()
+    {
+        auto m = Open();
+        m->show();
+        Load(m.get(), {Member(QString::fromLatin1(kOwn), 0), Member(QStringLiteral("20001"), 2)});
+        m->findChild<QPushButton *>(QStringLiteral("btnAlterCard"))->click();
+        QCOMPARE(m->findChild<QStackedWidget *>()->currentIndex(), 1);
+        QLineEdit *own = RowOf(m.get(), QString::fromLatin1(kOwn))->findChild<QLineEdit *>();
+        QVERIFY(own);
+        QVERIFY(!own->isReadOnly());
+        QVERIFY(RowOf(m.get(), QStringLiteral("20001"))->findChild<QLineEdit *>()->isReadOnly());
+    }
+
+    void addMembersDialog()
+    {
+        auto m = Open();
+        Load(m.get(), {Member(QString::fromLatin1(kOwn), 0), Member(QStringLiteral("20001"), 1)});
+        m->findChild<QPushButton *>(QStringLiteral("btAdd"))->click();
+        QPointer<CreatRoomDlg> dialog = m->AddMemberDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->InviteMode(), 1);
+        // The room's members are not offered.
+        QCOMPARE(dialog->GetInviteUserMap().keys(), (QStringList{kOwn, "20001"}));
+        // Refilled, not doubled.
+        QCOMPARE(Ids(m.get()), (QStringList{kOwn, "20001"}));
+        m->findChild<QPushButton *>(QStringLiteral("btAdd"))->click();
+        QCOMPARE(m->AddMemberDialog(), dialog.data());
+        dialog->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
+        QVERIFY(!m->AddMemberDialog());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog, 5000);
     }
 };
 
