@@ -803,27 +803,27 @@ int RunDemo(QCoreApplication &app, const QString &stateDir)
                           << QString::fromUtf8(LeReader(body, 12).text(12)) << "of"
                           << LeReader(body, 44).u32() << "bytes (client" << client << ")";
     });
-    // A room notice (129), such as an invitation from a room window: 12 sender, 16 room, 48 kind, 56 text
-    // (128), 188 count, then 12 bytes per invited id.
+    // A room notice (129), such as an invitation from a room window, as the server receives it: 12 sender,
+    // 12 room name (32), 44 room, 48 kind, 52 value, 56 text (128), 184 count, then 12 bytes per id.
     QObject::connect(&im, &ImLoginPeer::messageReceived, &app, [&im](int, quint32 command) {
         if (command != 129)
             return;
         const QByteArray body = im.Messages().constLast().plainBody;
         LeReader head(body);
         const QByteArray sender = head.text(12);
-        const quint32 room = head.u32();
         head.skip(32);
+        const quint32 room = head.u32();
         const quint32 kind = head.u32();
         head.skip(4);
         const QByteArray text = head.text(128);
-        head.skip(4);
         const quint32 count = head.u32();
         QStringList ids;
-        LeReader list(body, 192);
+        LeReader list(body, 188);
         for (quint32 i = 0; i < count && list.remaining() >= 12; ++i)
             ids << QString::fromUtf8(list.text(12));
         if (!head.ok() || quint32(ids.size()) != count) {
-            qWarning() << "zqpeer: room notice of" << body.size() << "bytes dropped: short";
+            qWarning() << "zqpeer: room notice of" << body.size() << "bytes dropped: short for" << count
+                       << "ids";
             return;
         }
         qInfo().noquote() << "zqpeer: room notice from" << QString::fromUtf8(sender) << "room" << room
