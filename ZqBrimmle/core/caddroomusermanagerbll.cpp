@@ -47,6 +47,8 @@ void CAddRoomUserManagerBll::InitFriendsUserLstMap()
     db.Sqlite_select(QStringLiteral("SELECT zqid, nickname, groupid, headpic  FROM friendList;"), &rows);
     AddFriendRows(rows, m_friends);
     db.SqlClose();
+    qInfo().noquote() << "Friends to invite read:" << m_groups.size() << "groups," << m_friends.size()
+                      << "friends";
 }
 
 void CAddRoomUserManagerBll::AddGroupRows(const QList<QStringList> &rows, QHash<qint32, QString> &groups)

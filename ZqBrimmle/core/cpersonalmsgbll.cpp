@@ -53,6 +53,7 @@ void CPersonalMsgBll::RespBrimlePersonMsgNum(const QByteArray &message)
         return;
     }
     m_count = int(answer.count());
+    qInfo().noquote() << "Private messages left today:" << m_count;
     if (m_view)
         m_view->SetPersonMsgNum(m_count);
 }

@@ -51,6 +51,7 @@ void CTipsAiringBll::RespBrimleTipsNum(const QByteArray &message)
     if (answer.result() != E_OPER_SUCCESS_PRO)
         return;
     m_count = int(answer.count());
+    qInfo().noquote() << "Tips left today:" << m_count;
     if (m_view)
         m_view->SetTipsNum(m_count);
 }

@@ -57,6 +57,8 @@ public:
     QPushButton *OkButton() const { return m_btnOk; }
     QPushButton *CancelButton() const { return m_btnCancel; }
     QPushButton *ExitButton() const { return m_btnExit; }
+    /** @brief Fills the tree anew from the logic's friend tables, less the room's members. */
+    void InitTreeListUI();
 
 public slots:
     void SetTreeItem(QTreeWidgetItem *item, int column);
@@ -73,7 +75,6 @@ protected:
 private:
     void SetupForm();
     void InitUI();
-    void InitTreeListUI();
     /** @brief The room's members, or null (with the log line) when they cannot be known. */
     const QHash<QString, CRoomUserBaseInfo> *RoomMembers(const char *noWindowWords) const;
     void AddSelFriendsInInviteMapFromTree();

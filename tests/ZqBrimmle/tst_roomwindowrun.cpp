@@ -2,6 +2,9 @@
 // against the room-list peer (TCP), the Brimle peer (UDT) and ZqClient's own
 // receiver of the window-message link: what the room shows once the servers
 // filled it, and the member's leave flow end to end.
+#include "ui/caddroomusermanagerdlg.h"
+#include "ui/cmainbottomwidget.h"
+#include "ui/cpersonalmsgdlg.h"
 #include "ui/croomchatwidget.h"
 #include "ui/croommanagerteamwidget.h"
 #include "ui/croomuserslistwidget.h"
@@ -14,6 +17,7 @@
 #include "core/cbuildmsgtosever.h"
 #include "core/zqroombaseinfo.h"
 
+#include "ZqClient/core/dbsqlitelogin.h"
 #include "ZqClient/core/recwindowsmessage.h"
 #include "pbwire.h"
 #include "recordingdesktopplatform.h"
@@ -24,13 +28,17 @@
 #include "utility.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTreeWidget>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -74,7 +82,9 @@ public:
         prompts << QStringLiteral("%1|%2|%3").arg(title, text).arg(kind);
         return 1;
     }
-    int RunDialog(QDialog &) override { return 0; }
+    /** @brief What the user does in a modal dialog; none: it is closed at once. */
+    std::function<int(QDialog &)> dialog;
+    int RunDialog(QDialog &shown) override { return dialog ? dialog(shown) : 0; }
     QStringList menus;
     QAction *RunMenu(QMenu &menu, const QPoint &) override
     {
@@ -128,7 +138,9 @@ private slots:
         m_brimle->SetAnswerBody(kExitRoom,
                                 UdtRoomPeer::ExitRoomAnswer(0, kRoom, kOwn.toUtf8(), kOwn.toUtf8()));
         // The team only for the test that looks at it: its records join the member data.
-        if (QLatin1String(QTest::currentTestFunction()) == QLatin1String("hostBansAMemberFromTheMenu"))
+        if (QLatin1String(QTest::currentTestFunction()) == QLatin1String("hostBansAMemberFromTheMenu") ||
+            QLatin1String(QTest::currentTestFunction()) ==
+                QLatin1String("hostInvitesFriendsAndMessagesMembers"))
             m_brimle->SetAnswerBody(kManagerInfo,
                                     UdtRoomPeer::ManagerInfoAnswer(kRoom, kOwn.toUtf8(),
                                                                    {{kOwn.toUtf8(), 0, "群主", "", 1, ""}}));
@@ -150,6 +162,7 @@ private slots:
     void cleanup()
     {
         m_room.reset();
+        m_runner.dialog = nullptr;
         m_receiver.reset();
         m_brimle.reset();
         m_list.reset();
@@ -250,6 +263,106 @@ private slots:
         m_runner.pick = QStringLiteral("发送消息");
         list->ShowCurItemRightMenu(QPoint(-1, -1));
         QTRY_VERIFY_WITH_TIMEOUT(m_client.calls.contains("OpenChatFromBrimle|" + kOwn + "|700001"), 10000);
+    }
+
+    // The host invites two friends of ZqClient's friend list from the system menu and sends one text to
+    // three members from the bottom bar: ZqClient's side is asked for one room notice and three chats, and
+    // the Brimle server hears of the private messages.
+    void hostInvitesFriendsAndMessagesMembers()
+    {
+        ZqBrimle::MainWindow *w = m_room->GetMainWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(m_info.GetUserRole(), 0, 20000);
+        {
+            // ZqClient's chat database, where ZqClient keeps it for the user.
+            const QString data = m_info.GetUserFilesPath() + QStringLiteral("/data");
+            QVERIFY(QDir().mkpath(data));
+            DBSqliteLogin db;
+            QVERIFY(db.DBConnect(data + QStringLiteral("/DBChat.db")));
+            db.InsertFriendGroup(1, QStringLiteral("彩友"));
+            db.InsertFriendGroup(2, QStringLiteral("同事"));
+            db.InsertFriend(1, "600001", "w", "", "3", QStringLiteral("老王"));
+            db.InsertFriend(1, "600002", "l", "", "4", QStringLiteral("老李"));
+            db.InsertFriend(2, "600003", "z", "", "5", QStringLiteral("小张"));
+            db.StopAndWait();
+        }
+        const QStringList members{"700001", "700002", "700003"};
+        for (const QString &id : members)
+            m_brimle->Push(kJoinNotice, UdtRoomPeer::JoinNotice(kRoom, id.toUtf8(), 1, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(w->GetAllUserNum(), 3, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_receiver->PeerWindow() != 0, 20000);
+
+        QStringList invited;
+        m_runner.dialog = [&invited](QDialog &shown) {
+            auto *invite = qobject_cast<CAddRoomUserManagerDlg *>(&shown);
+            if (!invite)
+                return 0;
+            const auto groups = invite->Tree()->findItems(QStringLiteral("彩友"), Qt::MatchExactly);
+            if (groups.isEmpty())
+                return 0;
+            invite->Tree()->setCurrentItem(groups.first());
+            QTest::mouseClick(invite->AddButton(), Qt::LeftButton);
+            invited = invite->InviteIds();
+            QTest::mouseClick(invite->OkButton(), Qt::LeftButton);
+            return 1;
+        };
+        m_runner.pick = QStringLiteral("邀请好友加群");
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("btnSysMenu")), Qt::LeftButton);
+        QCOMPARE(invited.size(), 2);
+        const QString notify = QStringLiteral("SendRoomNotify|%1|%2|%3|").arg(kOwn).arg(kRoom).arg(kRoomName);
+        const auto notices = [&] {
+            QStringList found;
+            for (const QString &call : qAsConst(m_client.calls))
+                if (call.startsWith(notify))
+                    found << call;
+            return found;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(notices().size(), 1, 20000);
+        QVERIFY2(notices().first().endsWith(QStringLiteral("|2|欢迎加入本群|") + invited.join(',') + "|0"),
+                 qPrintable(notices().first()));
+
+        // The day's quota of private messages comes from the Brimle server.
+        m_brimle->SetVipMsgCount(1, 0, 5);
+        const QString text = QStringLiteral("今晚八点一起看开奖");
+        QStringList recipients;
+        m_runner.dialog = [&](QDialog &shown) {
+            auto *send = qobject_cast<CPersonalMsgDlg *>(&shown);
+            if (!send)
+                return 0;
+            if (!QTest::qWaitFor([send] { return send->SendButton()->isEnabled(); }, 20000))
+                return 0;
+            QTest::mouseClick(send->SelectAllButton(), Qt::LeftButton);
+            QTest::mouseClick(send->HornButton(), Qt::LeftButton);
+            recipients = send->GetSelectedUserIds();
+            send->TextEdit()->setPlainText(text);
+            QTest::mouseClick(send->SendButton(), Qt::LeftButton);
+            return send->result();
+        };
+        QVERIFY(!w->BottomBar()->PersonalMsgButton()->isHidden());
+        QTest::mouseClick(w->BottomBar()->PersonalMsgButton(), Qt::LeftButton);
+        QVERIFY2(m_runner.prompts.filter(QStringLiteral("请")).isEmpty(),
+                 qPrintable(m_runner.prompts.join('|')));
+        QCOMPARE(recipients.size(), 3);
+        const auto chats = [&] {
+            QStringList found;
+            for (const QString &call : qAsConst(m_client.calls))
+                if (call.startsWith(QStringLiteral("SendChatFromBrimle|")))
+                    found << call;
+            return found;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(chats().size(), 3, 20000);
+        QStringList expected;
+        for (const QString &id : qAsConst(recipients))
+            expected << QStringLiteral("SendChatFromBrimle|%1|%2").arg(id, text);
+        QCOMPARE(chats(), expected);
+        QStringList sorted = recipients;
+        sorted.sort();
+        QCOMPARE(sorted, members);
+        QTRY_VERIFY_WITH_TIMEOUT(BrimleGot(UdtRoomPeer::kPrivateMsgSentCommand), 20000);
+        const PbReader sent(m_brimle->ReceivedOfType(UdtRoomPeer::kPrivateMsgSentCommand).last().body);
+        QVERIFY(sent.ok());
+        QCOMPARE(sent.number(1), quint64(kRoom));
+        QCOMPARE(sent.text(2), kOwn.toUtf8());
+        QCOMPARE(notices().size(), 1);
     }
 
     // The chat missed while away: request 74 (on the wire 27) for the room chat, answered with one 4170 a

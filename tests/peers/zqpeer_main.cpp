@@ -513,6 +513,9 @@ void ServeDemoBrimleRoom(UdtRoomPeer &brimle, QCoreApplication &app)
                                                         kDemoRoomPicture, kDemoRoomLevel,
                                                         QByteArray("欢迎来到Brimle演示群")));
     brimle.SetRoleWords({{0, 0xFF}, {1, 0x0F}, {3, 0x04}, {4, 0}});
+    // 73 the day's quotas (on the wire 26): three tips (kind 0) and ten private messages (kind 1).
+    brimle.SetTipsCount(0, 3);
+    brimle.SetVipMsgCount(1, 0, 10);
     // 54 the room's rules (on the wire 6): identity check 1, visitors may speak (2), cards free (0).
     brimle.SetRoomRules(0, 1, 2, 0);
     brimle.SetAnswerBody(
@@ -848,6 +851,32 @@ int RunDemo(QCoreApplication &app, const QString &stateDir)
         qInfo().noquote() << "zqpeer: chat message from" << QString::fromUtf8(LeReader(body).text(12)) << "to"
                           << QString::fromUtf8(LeReader(body, 12).text(12)) << "of"
                           << LeReader(body, 44).u32() << "bytes (client" << client << ")";
+    });
+    // A room notice (129), such as an invitation from a room window, as the server receives it: 12 sender,
+    // 12 room name (32), 44 room, 48 kind, 52 value, 56 text (128), 184 count, then 12 bytes per id.
+    QObject::connect(&im, &ImLoginPeer::messageReceived, &app, [&im](int, quint32 command) {
+        if (command != 129)
+            return;
+        const QByteArray body = im.Messages().constLast().plainBody;
+        LeReader head(body);
+        const QByteArray sender = head.text(12);
+        head.skip(32);
+        const quint32 room = head.u32();
+        const quint32 kind = head.u32();
+        head.skip(4);
+        const QByteArray text = head.text(128);
+        const quint32 count = head.u32();
+        QStringList ids;
+        LeReader list(body, 188);
+        for (quint32 i = 0; i < count && list.remaining() >= 12; ++i)
+            ids << QString::fromUtf8(list.text(12));
+        if (!head.ok() || quint32(ids.size()) != count) {
+            qWarning() << "zqpeer: room notice of" << body.size() << "bytes dropped: short for" << count
+                       << "ids";
+            return;
+        }
+        qInfo().noquote() << "zqpeer: room notice from" << QString::fromUtf8(sender) << "room" << room
+                          << "kind" << kind << QString::fromUtf8(text) << "for" << ids.join(QLatin1Char(','));
     });
     // Rooms the server recommends to a user without rooms (answer 4193 to 97, the
     // server's number for the client's 39): two

@@ -777,15 +777,26 @@ bool UdtRoomPeer::AnswerRoomChat(int socket, const Received &msg)
 }
 
 QByteArray UdtRoomPeer::TipsCountAnswer(quint32 result, quint32 roomId, const QByteArray &userId,
-                                        quint32 count)
+                                        quint32 count, quint32 kind)
 {
     return PbWriter()
         .varint(1, result)
         .varint(2, roomId)
         .bytes(3, userId)
-        .varint(4, 0)
+        .varint(4, kind)
         .varint(5, count)
         .data();
+}
+
+void UdtRoomPeer::SetVipMsgCount(quint32 kind, quint32 result, quint32 count)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_vipCounts.insert(kind, qMakePair(result, count));
+}
+
+QByteArray UdtRoomPeer::ChatMsgCountNotice(quint32 roomId, const QByteArray &userId, quint32 count)
+{
+    return PbWriter().varint(1, roomId).bytes(2, userId).varint(3, count).data();
 }
 
 QByteArray UdtRoomPeer::TipsRecord(quint32 roomId, const QByteArray &userId, const QByteArray &tips)
@@ -798,8 +809,15 @@ bool UdtRoomPeer::AnswerRelayed(int socket, const Received &msg)
     const PbReader request(msg.body);
     const quint32 roomId = quint32(request.number(1));
     if (msg.type == kTipsCountCommand) {
-        SendOn(socket, BrimleFrame(4096 + kTipsCountCommand, msg.sequence,
-                                   TipsCountAnswer(m_tipsCountResult, roomId, request.text(2), m_tipsCount)));
+        const quint32 kind = quint32(request.number(3));
+        QPair<quint32, quint32> answer(m_tipsCountResult, m_tipsCount);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            answer = m_vipCounts.value(kind, answer);
+        }
+        SendOn(socket,
+               BrimleFrame(kVipCountAnswer, msg.sequence,
+                           TipsCountAnswer(answer.first, roomId, request.text(2), answer.second, kind)));
         return true;
     }
     quint32 notice = 0;

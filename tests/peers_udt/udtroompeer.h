@@ -228,9 +228,20 @@ public:
         m_tipsCountResult = result;
         m_tipsCount = count;
     }
+    /**
+     * @brief Brimle dialect: a count request (26) of kind @p kind (its field 3: 0 tips, 1 private
+     * messages) is answered with @p result and @p count; kinds not set here get SetTipsCount's.
+     */
+    void SetVipMsgCount(quint32 kind, quint32 result, quint32 count);
     /** @brief A count answer: 1 result, 2 room, 3 user id, 4 kind, 5 count. */
-    static QByteArray TipsCountAnswer(quint32 result, quint32 roomId, const QByteArray &userId,
-                                      quint32 count);
+    static QByteArray TipsCountAnswer(quint32 result, quint32 roomId, const QByteArray &userId, quint32 count,
+                                      quint32 kind = 0);
+    /** @brief Notice 4168 (on the wire 4121): 1 room, 2 user id, 3 count. */
+    static QByteArray ChatMsgCountNotice(quint32 roomId, const QByteArray &userId, quint32 count);
+    /** @brief Answer 4169 and notice 4168 as their wire numbers, for Push. */
+    static constexpr quint32 kVipCountAnswer = 4096 + kTipsCountCommand, kChatMsgCountNotice = 4096 + 25;
+    /** @brief Request 81 (private messages went out) travels as 36. */
+    static constexpr quint32 kPrivateMsgSentCommand = 36;
     /** @brief A tip (request 71, notice 65607): 1 room, 2 user id, 3 the tip. */
     static QByteArray TipsRecord(quint32 roomId, const QByteArray &userId, const QByteArray &tips);
 
@@ -367,6 +378,7 @@ private:
     std::atomic<quint32> m_relayResult{0};
     std::atomic<quint32> m_tipsCountResult{0};
     std::atomic<quint32> m_tipsCount{3};
+    QMap<quint32, QPair<quint32, quint32>> m_vipCounts; // kind -> result, count; guarded by m_mutex
     std::atomic<quint32> m_chatVersion{0};
     // Guarded by the loop's mutex, as its connections are.
     QList<Received> m_received;
