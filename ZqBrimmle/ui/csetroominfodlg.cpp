@@ -344,8 +344,12 @@ QWidget *CSetRoomInfoDlg::InitMemberPage()
     top->setFixedHeight(37);
     auto *topRow = new QHBoxLayout(top);
     topRow->setContentsMargins(10, 0, 10, 0);
-    topRow->addWidget(NewLabel(top, "labManagerName", QStringLiteral("管理团队：")));
+    // Fixed widths keep the permissions button in one place whatever the fonts.
+    QLabel *managerName = NewLabel(top, "labManagerName", QStringLiteral("管理团队："));
+    managerName->setFixedWidth(70);
+    topRow->addWidget(managerName);
     m_form.labManagerNum = NewLabel(top, "labManagerNum");
+    m_form.labManagerNum->setFixedWidth(50);
     topRow->addWidget(m_form.labManagerNum);
     m_form.btnPeopleLimitsSet = NewButton(top, "btnPeopleLimitsSet", QStringLiteral("权限设置"), 50, 27);
     topRow->addWidget(m_form.btnPeopleLimitsSet);
