@@ -401,10 +401,10 @@ void CRoomManagerTeamWidget::SynchronizeTeamData(const QHash<QString, CRoomUserB
 void CRoomManagerTeamWidget::ShowBrimleManagerDlg()
 {
     if (m_mainWindow) {
-        m_mainWindow->RunRoomInfoDlg(2, CSetRoomInfoDlg::kLevelPage);
+        m_mainWindow->RunRoomInfoDlg(2, CSetRoomInfoDlg::kEntryLoadMembers);
         return;
     }
     CSetRoomInfoDlg dialog(2);
-    dialog.ShowLevelPage();
+    dialog.LoadMembersIfEmpty();
     m_prompts.RunDialog(dialog);
 }

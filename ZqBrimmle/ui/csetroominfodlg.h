@@ -1,74 +1,231 @@
 #pragma once
 
 #include "cbasedlg.h"
-#include "standincalls.h"
 
+#include "core/croomuserbaseinfo.h"
 #include "core/isetroominfoview.h"
 
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class CHeadPicLabel;
+class CMyListWidgetItem;
 class CSetRoomInfoBll;
+class IPromptRunner;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QMovie;
+class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QWidget;
 
 /**
- * @brief The room information dialog (pages home, members and settings).
- * A placeholder until its owner fills it in: it keeps its mode and page and
- * records the calls of the room window. It keeps the room information
- * logic (when the room window exists), hands it the working settings when it
- * closes, and opens the room edit and role permissions dialogs from its
- * buttons.
+ * @brief The room information dialog: the room's picture, name, number, type
+ * and member count on top, and three pages below: home (description, host
+ * and manager lists), members (role filter, per-member actions, the room's
+ * hand-over in mode 1) and settings (join, visitor and card rules).
+ *
+ * The member page keeps one list item per listed member but row widgets only
+ * for the rows in view (at most kMaxRowWidgets): a room of any size costs one
+ * light item per member. Openers register the dialog as the room window's
+ * kind 0 and run it modally; it deletes itself on close and unregisters.
  */
-class CSetRoomInfoDlg : public CBaseDlg, public StandInCalls, public ISetRoomInfoView
+class CSetRoomInfoDlg : public CBaseDlg, public ISetRoomInfoView
 {
     Q_OBJECT
 public:
-    static constexpr int kWidth = 620;
-    static constexpr int kHeight = 470;
+    static constexpr int kWidth = 634;
+    static constexpr int kHeight = 488;
+    /** @brief Row widgets alive at any time on the member page. */
+    static constexpr int kMaxRowWidgets = 10;
+    /** @brief How long the wait animation covers the member list on its first load. */
+    static constexpr int kWaitAnimationMs = 1000;
     enum Page
     {
-        kStartPage = -1,
         kHomePage = 0,
         kMemberPage = 1,
-        kOwnCardPage = 2,
-        kLevelPage = 3 ///< the member page as the manager team opens it
+        kSettedPage = 2
+    };
+    /** @brief What an opener calls before it runs the dialog. */
+    enum Entry
+    {
+        kNoEntry = -1,        ///< mode 2 opens on the member page
+        kEntryHome = 0,       ///< GotoHomePage
+        kEntryMembers = 1,    ///< ShowMemberPage
+        kEntryOwnCard = 2,    ///< AlterOwnRoomCard
+        kEntryLoadMembers = 3 ///< LoadMembersIfEmpty
     };
 
-    /** @param mode 1 hand-over mode, 2 opened on the member page */
+    /** @param mode 0 home only, 1 hand-over, 2 full */
     explicit CSetRoomInfoDlg(int mode, QWidget *parent = nullptr);
     ~CSetRoomInfoDlg() override;
 
     int Mode() const { return m_mode; }
-    int CurrentPage() const { return m_page; }
+    int CurrentPage() const;
+    CSetRoomInfoBll *GetBll() const { return m_bll; }
+    QPushButton *AlterRoomInfoButton() const { return m_form.btnAlterRoomInfo; }
+    QPushButton *PeopleLimitsSetButton() const { return m_form.btnPeopleLimitsSet; }
+    QListWidget *MemberList() const { return m_form.listWidget; }
+    /** @brief The row widgets alive now, by member id. */
+    QHash<QString, CMyListWidgetItem *> MemberRows() const { return m_memberRows; }
+    QHash<QString, QListWidgetItem *> MemberItems() const { return m_memberItems; }
+    QHash<QString, CMyListWidgetItem *> HomeRows() const { return m_homeRows; }
+    /** @brief The first time the key of @p role (online state 0) sorts the list: "A" then the role letter. */
+    static QString MemberSortKey(int state, int role);
 
-    void ShowMemberPage();
-    /** @brief Fills the member page (the manager team's button opens the dialog so). */
-    void ShowLevelPage();
-    void ShowOwnCardPage();
-    void UpdateUserRole(const QString &id, int role);
-    void UpdateHostTransfer(const QString &oldHost, const QString &newHost);
-    void UpdateMemberCard(const QString &id, const QString &card);
-    void RemoveMember(const QString &id);
-    void UpdateRoomName();
+    // ---- entries of the room window ----
+    void UpdateHomePageInfo();
     void SetBrimmleIcon();
-    void SetHostControlShown(int role);
-    void SetViewRole(int role);
+    void ShowMemberPage();
+    void LoadMembersIfEmpty();
+    void AlterOwnRoomCard();
+    void UpdateUserRole(const QString &id, int role);
+    void ApplyRoomTransfer(const QString &oldHost, const QString &newHost);
+    void UpdateAlterInfoBtn(int role);
+    void SetOwnRole(int role);
+    void UpdateUserCard(const QString &id, const QString &card);
+    void RemoveSpecificUser(const QString &id);
     void UpdateSettedPage() override;
 
-    CSetRoomInfoBll *GetBll() const { return m_bll; }
-    QPushButton *AlterRoomInfoButton() const { return m_btnAlterRoomInfo; }
-    QPushButton *PeopleLimitsSetButton() const { return m_btnPeopleLimitsSet; }
+    // ---- pages ----
+    void LoadHomeManagerLists();
+    void RemovHomePageSpecificUser(const QString &id);
+    void UpdateHomeAdminUser(const QString &id, int role);
+    void RemovMemPageSpecificUser(const QString &id);
+    void LoadMemberList(int roleFilter, bool all);
+    void SelectMemberCard(const QString &id);
+    void SetManagerNumText(int count);
+    void ClearMemberList();
 
 public slots:
-    void GotoHomePage();
+    void SetUIMin();
     /** @brief Sends the working settings (only a change goes out) and closes. */
     void SetUIClose();
+    void GotoHomePage();
+    void GotoMemberPage();
+    void GotoSettedPage();
+    void ShareRoom();
     /** @brief Runs the room edit dialog, recorded as the room window's kind 1. */
     void AlterRoomInfo();
+    void AlterRoomNickName();
+    void AddMemberJionRoom();
+    void SortMembers();
     /** @brief Runs the role permissions dialog, recorded as the room window's kind 4. */
     void SetRoomLimit();
+    void SetCurShowMembers(int index);
+    void SetIdentityChecked_All();
+    void SetIdentityChecked_Checked();
+    void SetIdentityChecked_Never();
+    void SetVisitLimit_UnAllowEnter();
+    void SetVisitLimit_EnterAndSay();
+    void SetVisitLimit_EnterAndNoSay();
+    void SetAlterRoomInfoState(bool checked);
+    void ItemChangeUserCardEditFinsh(QListWidgetItem *current, QListWidgetItem *previous);
+    void AlterCurUserRoomCard(QListWidgetItem *item);
+    void LookCurUserInfo(QListWidgetItem *item);
+    void DeleteCurUser(QListWidgetItem *item);
+    void SetCurUserLimit(QListWidgetItem *item);
+    void UpdateCurLstShowUsers(int first);
+    void InitItemWidgetValues(CMyListWidgetItem *row, const CRoomUserBaseInfo &member);
+    void InitItemDataValues(QListWidgetItem *item, const CRoomUserBaseInfo &member);
+    void ClearItemWidgetValue(const QList<CMyListWidgetItem *> &rows);
+    void StopWaitingAnimation();
+    void TranCurRoomItemPrt(QListWidgetItem *item);
+    void AlterCurUserRoomCardFinshed(QListWidgetItem *item);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    struct Form
+    {
+        QWidget *topWid = nullptr;
+        QLabel *labRoomPic = nullptr;
+        QPushButton *btnMin = nullptr;
+        QPushButton *btnExit = nullptr;
+        QLabel *labRoomName = nullptr;
+        QLabel *labRoomId = nullptr;
+        QLabel *labRoomLevel = nullptr;
+        QLabel *labRoomLotteryType = nullptr;
+        QLabel *labRoomPeople = nullptr;
+        QPushButton *btnShareRoom = nullptr;
+        QPushButton *btnAlterRoomInfo = nullptr;
+        QWidget *HomeBtnWid = nullptr;
+        QWidget *MemberBtnWid = nullptr;
+        QWidget *SettedBtnWid = nullptr;
+        QLabel *tabNames[3] = {};
+        QLabel *tabArrows[3] = {};
+        QPushButton *tabButtons[3] = {};
+        QStackedWidget *PageStackWid = nullptr;
+        // home page
+        QPlainTextEdit *plainTextEdit = nullptr;
+        QWidget *MasterWid = nullptr;
+        QListWidget *lstMasterWid = nullptr;
+        QWidget *AdminWid = nullptr;
+        QListWidget *lstAdminWid = nullptr;
+        // member page
+        QLabel *labManagerNum = nullptr;
+        QPushButton *btnPeopleLimitsSet = nullptr;
+        QPushButton *btnAlterRoomNickName = nullptr;
+        QPushButton *btnAddMemJionRoom = nullptr;
+        QComboBox *cmbMemLst = nullptr;
+        QPushButton *btnMemPeopele = nullptr;
+        QPushButton *btnRoomNickName = nullptr;
+        QPushButton *btnLastSpeekTime = nullptr;
+        QPushButton *btnRoomLimitSet = nullptr;
+        QListWidget *listWidget = nullptr;
+        QLabel *labWait = nullptr;
+        // settings page
+        QWidget *IdentityWid = nullptr;
+        QRadioButton *rabBtnAll = nullptr;
+        QRadioButton *rabBtnChecked = nullptr;
+        QRadioButton *rabBtnNever = nullptr;
+        QWidget *IdentityWid_I = nullptr;
+        QLabel *labIdentityText = nullptr;
+        QWidget *LimitWid = nullptr;
+        QLabel *labLimitText = nullptr;
+        QWidget *VisitLimitWid = nullptr;
+        QRadioButton *rabBtnUnAllowEnter = nullptr;
+        QRadioButton *rabBtnEnterAndNoSay = nullptr;
+        QRadioButton *rabBtnEnterAndSay = nullptr;
+        QCheckBox *rabBtnAlterOwnNickName = nullptr;
+    };
+
+    void InitAllVariable();
+    void InitUI();
+    void InitTopWidget(QWidget *top);
+    void InitPageButtons(QWidget *tabs);
+    QWidget *InitHomePage();
+    QWidget *InitMemberPage();
+    QWidget *InitSettedPage();
+    void ConnectSignals();
+    void ApplyDialogMode();
+    void SetPageBtnState(int page);
+    void ClearHomeLists();
+    void StartWaitingAnimation();
+    /** @brief A row widget of the page's type for @p item, connected to the action slots. */
+    CMyListWidgetItem *NewMemberRow(QListWidgetItem *item);
+    void DropRow(CMyListWidgetItem *row);
+    CMyListWidgetItem *NewHomeRow(QListWidget *list, const CRoomUserBaseInfo &member);
+    void FillHomeRow(CMyListWidgetItem *row, const CRoomUserBaseInfo &member);
+    const QHash<QString, CRoomUserBaseInfo> &Members() const;
+    int OwnRoleInRoom() const;
+
     const int m_mode;
-    int m_page = kStartPage;
+    Form m_form;
     CSetRoomInfoBll *m_bll = nullptr;
-    QPushButton *m_btnAlterRoomInfo = nullptr;
-    QPushButton *m_btnPeopleLimitsSet = nullptr;
+    IPromptRunner *m_prompts = nullptr;
+    QHash<QString, CMyListWidgetItem *> m_memberRows;
+    QHash<QString, QListWidgetItem *> m_memberItems;
+    QHash<QString, CMyListWidgetItem *> m_homeRows;
+    QMovie *m_waitMovie = nullptr;
+    CHeadPicLabel *m_roomPic = nullptr;
 };

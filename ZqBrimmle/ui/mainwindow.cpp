@@ -420,18 +420,18 @@ void MainWindow::ShowSysMainMenu()
 
 // ---- dialogs -------------------------------------------------------------
 
-void MainWindow::RunRoomInfoDlg(int mode, int page)
+void MainWindow::RunRoomInfoDlg(int mode, int entry)
 {
     QPointer<CSetRoomInfoDlg> dialog = new CSetRoomInfoDlg(mode, nullptr);
     InsertOpenDlg(kDlgRoomInfo, dialog);
-    if (page == CSetRoomInfoDlg::kHomePage)
+    if (entry == CSetRoomInfoDlg::kEntryHome)
         dialog->GotoHomePage();
-    else if (page == CSetRoomInfoDlg::kMemberPage)
+    else if (entry == CSetRoomInfoDlg::kEntryMembers)
         dialog->ShowMemberPage();
-    else if (page == CSetRoomInfoDlg::kOwnCardPage)
-        dialog->ShowOwnCardPage();
-    else if (page == CSetRoomInfoDlg::kLevelPage)
-        dialog->ShowLevelPage();
+    else if (entry == CSetRoomInfoDlg::kEntryOwnCard)
+        dialog->AlterOwnRoomCard();
+    else if (entry == CSetRoomInfoDlg::kEntryLoadMembers)
+        dialog->LoadMembersIfEmpty();
     m_prompts.RunDialog(*dialog);
     if (!dialog)
         return;
@@ -442,23 +442,23 @@ void MainWindow::RunRoomInfoDlg(int mode, int page)
 
 void MainWindow::LookAndAlterRoomInfo()
 {
-    RunRoomInfoDlg(2, CSetRoomInfoDlg::kHomePage);
+    RunRoomInfoDlg(2, CSetRoomInfoDlg::kEntryHome);
 }
 
 void MainWindow::AlterOwnRoomCard()
 {
-    RunRoomInfoDlg(2, CSetRoomInfoDlg::kOwnCardPage);
+    RunRoomInfoDlg(2, CSetRoomInfoDlg::kEntryOwnCard);
 }
 
 void MainWindow::RoomManager()
 {
-    RunRoomInfoDlg(2, CSetRoomInfoDlg::kStartPage);
+    RunRoomInfoDlg(2, CSetRoomInfoDlg::kNoEntry);
 }
 
 void MainWindow::HostAssignmentTheRoom(int roomId)
 {
     Q_UNUSED(roomId)
-    RunRoomInfoDlg(1, CSetRoomInfoDlg::kMemberPage);
+    RunRoomInfoDlg(1, CSetRoomInfoDlg::kEntryMembers);
 }
 
 void MainWindow::TranRoom()

@@ -174,9 +174,9 @@ public:
     MyMenu *BuildSysMainMenu();
     /** @brief The room picture in the title bar again. */
     void SetBrimmleIcon();
-    /** @brief Runs the room information dialog in @p mode on @p page (CSetRoomInfoDlg::Page), registered as
-     * kind 0. */
-    void RunRoomInfoDlg(int mode, int page);
+    /** @brief Runs the room information dialog in @p mode after its @p entry (CSetRoomInfoDlg::Entry),
+     * registered as kind 0. */
+    void RunRoomInfoDlg(int mode, int entry);
 
     /** @brief Notice timings from the next start of the rotation or the first drop-in on. */
     void SetTimings(const MainWindowTimings &timings) { m_timings = timings; }

@@ -142,7 +142,7 @@ void MainWindow::RemoveCurUserFromUI(const QString &id)
     RemoveTeamUser(id);
     RemoveUserRow(id);
     if (auto *dialog = OpenDlgAs<CSetRoomInfoDlg>(kDlgRoomInfo))
-        dialog->RemoveMember(id);
+        dialog->RemoveSpecificUser(id);
     else
         qWarning() << "CModRoomInfoDlg prt is null";
 }
@@ -200,7 +200,7 @@ void MainWindow::AlterRoomUserCardResp(const QString &id, const QString &card, c
     if (id == m_info.GetUserZqId() && m_roomInfo)
         m_roomInfo->UpdateRoomName();
     if (auto *dialog = OpenDlgAs<CSetRoomInfoDlg>(kDlgRoomInfo))
-        dialog->UpdateMemberCard(id, card);
+        dialog->UpdateUserCard(id, card);
     else
         qWarning() << "CSetRoomInfoDlg prt is null";
 }
@@ -263,12 +263,14 @@ void MainWindow::HostTransferred(const QString &oldHost, const QString &newHost)
     ApplyUserRole(oldHost, kRoleMember);
     ApplyUserRole(newHost, kRoleHost);
     if (auto *dialog = OpenDlgAs<CSetRoomInfoDlg>(kDlgRoomInfo)) {
-        dialog->UpdateHostTransfer(oldHost, newHost);
+        dialog->ApplyRoomTransfer(oldHost, newHost);
         dialog->UpdateUserRole(oldHost, kRoleMember);
         dialog->UpdateUserRole(newHost, kRoleHost);
-        const int viewRole = oldHost == m_info.GetUserZqId() ? kRoleMember : kRoleHost;
-        dialog->SetHostControlShown(viewRole);
-        dialog->SetViewRole(viewRole);
+        // Only the two people of the hand-over change roles; an onlooker keeps its own.
+        const QString own = m_info.GetUserZqId();
+        const int ownRole = own == oldHost ? kRoleMember : own == newHost ? kRoleHost : m_info.GetUserRole();
+        dialog->UpdateAlterInfoBtn(ownRole);
+        dialog->SetOwnRole(ownRole);
     }
     if (m_managerTeam) {
         m_managerTeam->ChangeUserRole(oldHost, kRoleMember);
@@ -447,7 +449,7 @@ void MainWindow::RoomNameChanged()
     }
     SetTitleText(true);
     if (auto *dialog = OpenDlgAs<CSetRoomInfoDlg>(kDlgRoomInfo))
-        dialog->UpdateRoomName();
+        dialog->UpdateHomePageInfo();
 }
 
 void MainWindow::RoomPictureChanged()

@@ -52,7 +52,8 @@ wait_log 10 "$brimle_log" "room window icon: picture $chosen," || { echo "room a
 before=$(windows_of "$brimle_pid")
 system_menu 1 || exit 1
 info=$(new_window "$brimle_pid" "$before" 10) || { echo "room admin: no room information dialog" >&2; exit 1; }
-at "$info" 59 235
+# "修改资料" in the dialog's top area, right.
+at "$info" 564 84
 edit=$(wait_window 10 "^修改群资料\$" "$brimle_pid") || { echo "room admin: no edit dialog" >&2; exit 1; }
 at "$edit" 180 173
 xdotool key ctrl+a
@@ -67,8 +68,10 @@ wait_log 10 "$peer_log" "demo room request 51 name $new_name" "$edit_before" || 
 changed "$title_area" "$title_before" || { echo "room admin: the title bar did not change to $new_name" >&2; exit 1; }
 window_gone 10 "$edit" || { echo "room admin: the edit dialog stayed open" >&2; exit 1; }
 
-# ---- The role permissions.
-at "$info" 160 235
+# ---- The role permissions: "权限设置" on the member page ("成员").
+at "$info" 124 128
+sleep 1.2
+at "$info" 177 161
 limits=$(wait_window 10 "^权限设置\$" "$brimle_pid") || { echo "room admin: no permissions dialog" >&2; exit 1; }
 sleep 1
 grab_window room-permissions "$limits" 500 || exit 1

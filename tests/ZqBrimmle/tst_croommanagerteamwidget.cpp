@@ -366,16 +366,18 @@ private slots:
         Room room;
         room.info.SetUserRole(0);
         room.team->UpdateByRole();
-        QStringList calls;
+        room.window->SaveRoomUserInfoToMainHash(QStringLiteral("20001"), CRoomUserBaseInfo::Of("20001"),
+                                                true);
+        int listed = -1;
         bool registered = false;
         room.runner.onDialog = [&](QDialog &dialog) {
             registered = room.window->OpenDlg(MainWindow::kDlgRoomInfo) == &dialog;
-            calls = static_cast<CSetRoomInfoDlg &>(dialog).Calls();
+            listed = static_cast<CSetRoomInfoDlg &>(dialog).MemberList()->count();
         };
         QTest::mouseClick(room.team->ManageButton(), Qt::LeftButton);
-        QCOMPARE(room.runner.dialogs, QStringList{"mode 2 page 3"});
+        QCOMPARE(room.runner.dialogs, QStringList{"mode 2 page 1"});
         QVERIFY(registered);
-        QCOMPARE(calls, QStringList{"ShowLevelPage"});
+        QCOMPARE(listed, 1); // the members are loaded
         QVERIFY(!room.window->OpenDlg(MainWindow::kDlgRoomInfo));
     }
 };

@@ -38,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -537,7 +538,7 @@ private slots:
                         .varint(5, 1)
                         .varint(6, 1)
                         .data(),
-                    [&] { return dialog->Calls().contains(QStringLiteral("UpdateSettedPage")); });
+                    [&] { return dialog->findChild<QRadioButton *>("rabBtnChecked")->isChecked(); });
         bll->SetVisit(2);
         bll->SetVisit(1); // changed and changed back
         dialog->SetUIClose();

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -171,7 +172,7 @@ private slots:
         QPointer<CSetRoomInfoDlg> dialog = new CSetRoomInfoDlg(0);
         QTRY_COMPARE_WITH_TIMEOUT(Got(UdtRoomPeer::kSettingsCommand), before + 1, 20000);
         if (result == 0 && !broken)
-            QTRY_VERIFY_WITH_TIMEOUT(dialog->Calls().contains(QStringLiteral("UpdateSettedPage")), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(dialog->findChild<QRadioButton *>("rabBtnChecked")->isChecked(), 20000);
         else
             QTest::qWait(500); // the answer's round trip, which must change nothing
         CSetRoomInfoBll *bll = dialog->GetBll();

@@ -6,6 +6,7 @@
 #include "ui/cheadpiclabel.h"
 #include "ui/cmagicfacewidget.h"
 #include "ui/cmylabeltype.h"
+#include "ui/cmylistwidgetitem.h"
 #include "ui/crecommendplainwidget.h"
 #include "ui/croomchatwidget.h"
 #include "textgif.h"
@@ -829,12 +830,17 @@ private slots:
     {
         Room room;
         MainWindow *w = room.window;
-        auto *dialog = new CSetRoomInfoDlg(2);
+        for (const char *id : {"555", "556"})
+            w->SaveRoomUserInfoToMainHash(QLatin1String(id), CRoomUserBaseInfo::Of(QLatin1String(id)), true);
+        auto *dialog = new CSetRoomInfoDlg(2); // opens on its member page with both rows
         w->InsertOpenDlg(MainWindow::kDlgRoomInfo, dialog);
+        QCOMPARE(dialog->MemberItems().size(), 2);
         w->RemoveCurUserFromUI(QStringLiteral("555"));
         w->AlterRoomUserCardResp(QStringLiteral("556"), QStringLiteral("老王"), QString());
-        QCOMPARE(dialog->Calls(), (QStringList{"RemoveMember 555", "UpdateMemberCard 556 老王"}));
-        delete dialog; // gone without telling the window
+        QCOMPARE(dialog->MemberItems().keys(), QStringList{"556"});
+        QCOMPARE(dialog->MemberRows().value(QStringLiteral("556"))->findChild<QLabel *>("pLabCard")->text(),
+                 QStringLiteral("老王"));
+        delete dialog; // gone: it takes itself out of the window's table
         CapturedLog::Scope log;
         w->RemoveCurUserFromUI(QStringLiteral("555"));
         w->AlterRoomUserCardResp(QStringLiteral("556"), QStringLiteral("老王"), QString());
