@@ -42,12 +42,16 @@ constexpr quint32 kBaseInfo = 2, kPubNotes = 11;
 const QString kFaceMarker = QString::fromLatin1(ChatFolderTokens::kFaceFolder);
 const QString kPictureMarker = QString::fromLatin1(ChatFolderTokens::kPictureFolder);
 
-QStringList Arguments(const QString &own, quint16 brimlePort, quint16 listPort)
+// A 1 x 1 GIF picture: the faces of the catalogue beside each program.
+const QByteArray kGif = QByteArray::fromHex("474946383961010001008000"
+                                            "00ffffff00000021f90401000000002c00000000010001000002024401003b");
+
+QStringList Arguments(const QString &own, const QString &role, quint16 brimlePort, quint16 listPort)
 {
     return {own,         QString::number(kRoom),
             "127.0.0.1", QString::number(brimlePort),
             "房间",      "1",
-            "",          "2",
+            "",          role,
             "0",         "0",
             "0",         "3",
             "me",        "0",
@@ -61,6 +65,7 @@ QStringList Arguments(const QString &own, quint16 brimlePort, quint16 listPort)
 struct Side
 {
     QString id;
+    QString role = QStringLiteral("2"); ///< a member unless set
     QTemporaryDir appDir;
     QTemporaryDir home;
     RecordingMainWindow window;
@@ -116,6 +121,14 @@ private:
         for (const QString &face : faces.entryList(QDir::Files))
             QVERIFY(QFile::copy(faces.filePath(face), side.appDir.filePath(QStringLiteral("face/") + face)));
         QVERIFY(!faces.isEmpty());
+        // The magic-face catalogue: each face's cell picture ("@X") and player picture ("@M").
+        const QString magic = side.appDir.filePath(QStringLiteral("images/magicface"));
+        QVERIFY(QDir().mkpath(magic));
+        for (const QString &face : {QStringLiteral("大笑"), QStringLiteral("鼓掌")})
+            for (const QString &kind : {QStringLiteral("@X"), QStringLiteral("@M")}) {
+                QFile gif(magic + QLatin1Char('/') + face + kind + QStringLiteral(".gif"));
+                QVERIFY(gif.open(QIODevice::WriteOnly) && gif.write(kGif) == kGif.size());
+            }
         side.client = std::make_unique<RecWindowsMessage>(&side.window, side.id);
         side.client->SetTickIntervalMs(10);
         side.process = std::make_unique<QProcess>();
@@ -127,7 +140,7 @@ private:
                    env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
         side.process->setProcessEnvironment(env);
         side.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        side.process->start(program, Arguments(side.id, m_brimle->Port(), m_list->Port()));
+        side.process->start(program, Arguments(side.id, side.role, m_brimle->Port(), m_list->Port()));
         QVERIFY(side.process->waitForStarted());
     }
 
@@ -149,7 +162,8 @@ private:
         };
         // A user who never answers fails the comparison the caller makes.
         if (!QTest::qWaitFor(answered, 20000))
-            return QStringLiteral("<no answer to \"%1\">").arg(order);
+            return QStringLiteral("<no answer to \"%1\"; said: %2>")
+                .arg(order, side.Said().mid(before).join('|'));
         return answer;
     }
 
@@ -321,6 +335,59 @@ private slots:
         QCOMPARE(CountRows(m_a->UserFolder() + QStringLiteral("/data/DBBrimle.db"),
                            QStringLiteral("BrimleHistory_%1").arg(kRoom)),
                  qint64(1));
+    }
+
+    // The host's magic face, public notice and broadcast tip reach the other member through the Brimle
+    // peer: the face plays at B with B's chat line under A's card, the notice runs in B's strip and the
+    // tip pops up at B.
+    void aFaceANoticeAndATipReachTheOtherMember()
+    {
+        // The host edits the notice and sends tips; the team the server lists (52, on the wire 4) names him.
+        m_a->role = QStringLiteral("0");
+        m_brimle->SetAnswerBody(4, UdtRoomPeer::ManagerInfoAnswer(
+                                       kRoom, kA.toUtf8(), {{kA.toUtf8(), 0, kCardA.toUtf8(), "", 1, ""}}));
+        Start(*m_a);
+        Start(*m_b);
+        QTRY_VERIFY_WITH_TIMEOUT(m_a->client->PeerWindow() != 0 && m_b->client->PeerWindow() != 0, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(Requests(kPubNotes), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(Ask(*m_b, QStringLiteral("member ") + kA, QStringLiteral("member: ")),
+                                  kCardA, 20000);
+
+        // The face: request 80 (on the wire 34) carries its name; B plays it and writes the line.
+        QCOMPARE(Ask(*m_a, QStringLiteral("face 大笑.gif"), QStringLiteral("face ")),
+                 QStringLiteral("clicked"));
+        QTRY_COMPARE_WITH_TIMEOUT(Requests(UdtRoomPeer::kMagicFaceCommand), 1, 20000);
+        const PbReader face(m_brimle->ReceivedOfType(UdtRoomPeer::kMagicFaceCommand).first().body);
+        QVERIFY(face.ok());
+        QCOMPARE(face.number(1), quint64(kRoom));
+        QCOMPARE(face.text(2), kA.toUtf8());
+        QCOMPARE(face.text(5), QStringLiteral("大笑.gif").toUtf8());
+        QTRY_VERIFY_WITH_TIMEOUT(m_b->Log().contains(QStringLiteral("Magic face 大笑.gif plays, mode 2")),
+                                 20000);
+        const QString chat = Ask(*m_b, QStringLiteral("public #000000"), QStringLiteral("public: "));
+        QVERIFY2(chat.contains(kCardA + QStringLiteral(" ： 魔法表情 (大笑)")), qPrintable(chat));
+        // A's own face played at A only once, as sent: the server does not send it back.
+        QVERIFY(m_a->Log().contains(QStringLiteral("Magic face 大笑.gif plays, mode 1")));
+        QVERIFY(!m_a->Log().contains(QStringLiteral("Magic face 大笑.gif plays, mode 2")));
+
+        // The notice: request 59 (on the wire 12), then B's strip shows it.
+        const QString notice = QStringLiteral("今晚八点半开奖，请大家准时收看直播");
+        QCOMPARE(Ask(*m_a, QStringLiteral("notice ") + notice, QStringLiteral("notice ")),
+                 QStringLiteral("sent"));
+        QTRY_COMPARE_WITH_TIMEOUT(Requests(UdtRoomPeer::kPubNoteCommand), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(Ask(*m_b, QStringLiteral("room"), QStringLiteral("strip: ")), notice,
+                                  20000);
+        QCOMPARE(Ask(*m_a, QStringLiteral("room"), QStringLiteral("strip: ")), notice);
+
+        // The tip: the day's count (73, on the wire 26), then request 71 (24); it pops up at B.
+        const QString tip = QStringLiteral("开奖前十分钟停止讨论号码");
+        QCOMPARE(Ask(*m_b, QStringLiteral("room"), QStringLiteral("tip: ")), QStringLiteral("hidden"));
+        QCOMPARE(Ask(*m_a, QStringLiteral("tip ") + tip, QStringLiteral("tip ")), QStringLiteral("sent"));
+        QCOMPARE(Requests(UdtRoomPeer::kTipsCountCommand), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(Requests(UdtRoomPeer::kTipsCommand), 1, 20000);
+        const PbReader sent(m_brimle->ReceivedOfType(UdtRoomPeer::kTipsCommand).first().body);
+        QCOMPARE(sent.text(3), tip.toUtf8());
+        QTRY_COMPARE_WITH_TIMEOUT(Ask(*m_b, QStringLiteral("room"), QStringLiteral("tip: ")), tip, 20000);
     }
 };
 
