@@ -10,10 +10,12 @@
 #include "chatfoldertokens.h"
 #include "pbwire.h"
 #include "recordingwinmsgmainwindow.h"
+#include "scriptedftppeer.h"
 #include "sqlfilecheck.h"
 #include "tarnelpeer.h"
 #include "udtroompeer.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -21,6 +23,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -45,6 +48,25 @@ const QString kPictureMarker = QString::fromLatin1(ChatFolderTokens::kPictureFol
 // A 1 x 1 GIF picture: the faces of the catalogue beside each program.
 const QByteArray kGif = QByteArray::fromHex("474946383961010001008000"
                                             "00ffffff00000021f90401000000002c00000000010001000002024401003b");
+
+void PutFile(const QString &folder, const QString &relative, const QByteArray &bytes)
+{
+    const QString path = folder + QLatin1Char('/') + relative;
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
+}
+
+/** A Flash package's list: each file under "resource/" with its MD5 text and size. */
+QByteArray FlashList(const QMap<QByteArray, QByteArray> &files)
+{
+    QByteArray xml = "<list>";
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        xml += "<f path=\"resource/" + it.key() + "\" checksum=\"" +
+               QCryptographicHash::hash(it.value(), QCryptographicHash::Md5).toHex() + "\" size=\"" +
+               QByteArray::number(it.value().size()) + "\"/>";
+    return xml + "</list>";
+}
 
 QStringList Arguments(const QString &own, const QString &role, quint16 brimlePort, quint16 listPort)
 {
@@ -388,6 +410,74 @@ private slots:
         const PbReader sent(m_brimle->ReceivedOfType(UdtRoomPeer::kTipsCommand).first().body);
         QCOMPARE(sent.text(3), tip.toUtf8());
         QTRY_COMPARE_WITH_TIMEOUT(Ask(*m_b, QStringLiteral("room"), QStringLiteral("tip: ")), tip, 20000);
+    }
+
+    // The host's Flash choice reaches the other member. Both start on the room's choice (100, 1) from the
+    // room-list peer, B fetching package 1 from the update server first; the host picks 江西时时彩 (101, 3)
+    // in the choice dialog, the room-list peer takes it (12, on the wire 18), the Brimle peer passes the
+    // host's 53 to the room as 65589, and B fetches what package 3 adds and plays it.
+    void theHostsFlashChoiceReachesTheOtherMember()
+    {
+        ScriptedFtpPeer ftp;
+        QVERIFY(ftp.Listen());
+        QImage still(8, 8, QImage::Format_RGB32);
+        still.fill(QColor(0, 120, 200));
+        QByteArray stillBytes;
+        QBuffer buffer(&stillBytes);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && still.save(&buffer, "PNG"));
+        const QMap<QByteArray, QByteArray> package1{{"player.swf", "the player"}, {"player.png", stillBytes}};
+        QMap<QByteArray, QByteArray> package3 = package1;
+        package3.insert("scene3.dat", "the scenes of package 3");
+        for (auto it = package3.cbegin(); it != package3.cend(); ++it)
+            ftp.SetFile(it.key(), it.value());
+        for (Side *side : {m_a.get(), m_b.get()}) {
+            const QString program = side->appDir.path();
+            PutFile(program, QStringLiteral("Flash1.xml"), FlashList(package1));
+            PutFile(program, QStringLiteral("Flash3.xml"), FlashList(package3));
+            QSettings ini(program + QStringLiteral("/Brimle.ini"), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("FLASHINFO/Name"), QStringLiteral("player.swf"));
+        }
+        // The host holds both packages; B has none and knows the update server.
+        for (auto it = package3.cbegin(); it != package3.cend(); ++it)
+            PutFile(m_a->appDir.path(), QStringLiteral("resource/") + QString::fromLatin1(it.key()),
+                    it.value());
+        {
+            QSettings ini(m_b->appDir.filePath(QStringLiteral("loginMsg.ini")), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("UPDATESERVER/host"), QStringLiteral("127.0.0.1"));
+            ini.setValue(QStringLiteral("UPDATESERVER/port"), ftp.Port());
+            ini.setValue(QStringLiteral("UPDATESERVER/FUS"), 0);
+        }
+        m_list->SetFlashInfo(0, 100, 1);
+        m_a->role = QStringLiteral("0");
+        m_brimle->SetAnswerBody(4, UdtRoomPeer::ManagerInfoAnswer(
+                                       kRoom, kA.toUtf8(), {{kA.toUtf8(), 0, kCardA.toUtf8(), "", 1, ""}}));
+        Start(*m_a);
+        Start(*m_b);
+
+        const QString first = QStringLiteral("\"LotteryId\":100,\"MediaId\":1}");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Ask(*m_b, QStringLiteral("flash"), QStringLiteral("flash: ")).contains(first), 30000);
+        QVERIFY(ftp.Commands().contains("RETR player.swf"));
+        QVERIFY(!ftp.Commands().contains("RETR scene3.dat"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Ask(*m_a, QStringLiteral("flash"), QStringLiteral("flash: ")).contains(first), 30000);
+
+        QCOMPARE(Ask(*m_a, QStringLiteral("choose 江西时时彩"), QStringLiteral("choose ")),
+                 QStringLiteral("done"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_list->RequestsOf(TarnelPeer::kSetFlashCommand).size(), 1, 20000);
+        const PbReader chosen(m_list->RequestsOf(TarnelPeer::kSetFlashCommand).first().body);
+        QCOMPARE(QList<quint64>({chosen.number(3), chosen.number(4)}), (QList<quint64>{101, 3}));
+        QTRY_COMPARE_WITH_TIMEOUT(Requests(UdtRoomPeer::kFlashSetCommand), 1, 20000);
+        const PbReader confirmed(m_brimle->ReceivedOfType(UdtRoomPeer::kFlashSetCommand).first().body);
+        QCOMPARE(confirmed.text(2), kA.toUtf8());
+        QCOMPARE(QList<quint64>({confirmed.number(3), confirmed.number(4)}), (QList<quint64>{101, 3}));
+
+        const QString second = QStringLiteral("\"LotteryId\":101,\"MediaId\":3}");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Ask(*m_b, QStringLiteral("flash"), QStringLiteral("flash: ")).contains(second), 30000);
+        QVERIFY(ftp.Commands().contains("RETR scene3.dat"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Ask(*m_a, QStringLiteral("flash"), QStringLiteral("flash: ")).contains(second), 30000);
     }
 };
 

@@ -18,14 +18,21 @@
 //           to enable sending, writes TEXT and sends it; then "tip sent"
 //   room               "strip: " and the public notice the strip shows, then "tip: " and the text of
 //           the tip pop-up when it shows, or "tip: hidden"
+//   choose TEXT        presses the video panel's set button, picks the lottery TEXT ("江西时时彩") in
+//           the choice dialog and presses OK; then "choose done"
+//   flash              "flash: " and the start command of the video panel's player when it plays, or
+//           "flash: none"
 // A child-process test drives the room as a user would, through the real
 // menu and prompt, where the shipped program cannot be driven without a
 // display.
 #include "ui/brimleapp.h"
+#include "ui/cflashwinvideosetdlg.h"
+#include "ui/cflashwinvideowidget.h"
 #include "ui/cmagicfacewidget.h"
 #include "ui/cmainbottomwidget.h"
 #include "ui/cpromptdlg.h"
 #include "ui/croomchatwidget.h"
+#include "ui/cmyfalshwidget.h"
 #include "ui/croompubtalkdlg.h"
 #include "ui/cshowpubtalk.h"
 #include "ui/cshowtipsairdlg.h"
@@ -42,6 +49,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTextEdit>
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -89,7 +97,8 @@ private:
         Menu,
         Prompt,
         Notice,
-        Tip
+        Tip,
+        Choice
     };
 
     void ReadOrders()
@@ -133,6 +142,26 @@ private:
         }
         if (order.startsWith("notice ") || order.startsWith("tip ")) {
             OpenFromBottomBar(window, order.startsWith("notice "), QString::fromUtf8(order).section(' ', 1));
+            return;
+        }
+        if (order == "flash") {
+            CMyFalshWidget *host = window ? window->FlashVideo()->FlashHost() : nullptr;
+            const bool playing = host && !host->isHidden() && host->Control();
+            Say(QStringLiteral("flash: ") + (playing ? host->Command() : QStringLiteral("none")));
+            return;
+        }
+        if (order.startsWith("choose ")) {
+            auto *set = window
+                            ? window->FlashVideo()->findChild<QPushButton *>(QStringLiteral("pBtnSetFlash"))
+                            : nullptr;
+            if (!set || set->isHidden()) {
+                Say(QStringLiteral("no set button"));
+                return;
+            }
+            m_text = QString::fromUtf8(order.mid(7));
+            m_step = Step::Choice;
+            m_look.start();
+            QTimer::singleShot(0, set, [set] { QTest::mouseClick(set, Qt::LeftButton); });
             return;
         }
         if (order == "room") {
@@ -245,6 +274,27 @@ private:
             QPushButton *send = editor->SendButton();
             QTimer::singleShot(0, send, [send] { QTest::mouseClick(send, Qt::LeftButton); });
             Say(QStringLiteral("notice sent"));
+            return;
+        }
+        if (m_step == Step::Choice) {
+            auto *dialog = qobject_cast<CFlashWinVideoSetDlg *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            m_step = Step::None;
+            m_look.stop();
+            QRadioButton *lottery = nullptr;
+            for (QRadioButton *button : dialog->findChildren<QRadioButton *>())
+                if (button->text() == m_text)
+                    lottery = button;
+            auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("btnOk"));
+            if (!lottery || !ok) {
+                Say(QStringLiteral("no lottery ") + m_text);
+                dialog->reject();
+                return;
+            }
+            QTest::mouseClick(lottery, Qt::LeftButton);
+            QTimer::singleShot(0, ok, [ok] { QTest::mouseClick(ok, Qt::LeftButton); });
+            Say(QStringLiteral("choose done"));
             return;
         }
         if (m_step == Step::Tip) {
