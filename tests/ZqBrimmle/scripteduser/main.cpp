@@ -262,51 +262,51 @@ private:
         Say(input->toPlainText().isEmpty() ? QStringLiteral("said") : QStringLiteral("not said"));
     }
 
+    /** Ends the look: @p button is pressed from a call of its own (its slot may run a loop). */
+    void PressAndSay(QPushButton *button, const QString &said)
+    {
+        m_step = Step::None;
+        m_look.stop();
+        QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+        Say(said);
+    }
+
     void Look()
     {
         if (m_step == Step::Notice) {
             auto *editor = qobject_cast<CRoomPubTalkDlg *>(QApplication::activeModalWidget());
             if (!editor)
                 return;
-            m_step = Step::None;
-            m_look.stop();
             editor->Editor()->setPlainText(m_text);
-            QPushButton *send = editor->SendButton();
-            QTimer::singleShot(0, send, [send] { QTest::mouseClick(send, Qt::LeftButton); });
-            Say(QStringLiteral("notice sent"));
-            return;
-        }
-        if (m_step == Step::Choice) {
-            auto *dialog = qobject_cast<CFlashWinVideoSetDlg *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            m_step = Step::None;
-            m_look.stop();
-            QRadioButton *lottery = nullptr;
-            for (QRadioButton *button : dialog->findChildren<QRadioButton *>())
-                if (button->text() == m_text)
-                    lottery = button;
-            auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("btnOk"));
-            if (!lottery || !ok) {
-                Say(QStringLiteral("no lottery ") + m_text);
-                dialog->reject();
-                return;
-            }
-            QTest::mouseClick(lottery, Qt::LeftButton);
-            QTimer::singleShot(0, ok, [ok] { QTest::mouseClick(ok, Qt::LeftButton); });
-            Say(QStringLiteral("choose done"));
+            PressAndSay(editor->SendButton(), QStringLiteral("notice sent"));
             return;
         }
         if (m_step == Step::Tip) {
             auto *dialog = qobject_cast<CTipsAiringDlg *>(QApplication::activeModalWidget());
             if (!dialog || !dialog->SendButton()->isEnabled()) // the day's count not yet come
                 return;
-            m_step = Step::None;
-            m_look.stop();
             dialog->Box()->setPlainText(m_text);
-            QPushButton *send = dialog->SendButton();
-            QTimer::singleShot(0, send, [send] { QTest::mouseClick(send, Qt::LeftButton); });
-            Say(QStringLiteral("tip sent"));
+            PressAndSay(dialog->SendButton(), QStringLiteral("tip sent"));
+            return;
+        }
+        if (m_step == Step::Choice) {
+            auto *dialog = qobject_cast<CFlashWinVideoSetDlg *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            QRadioButton *lottery = nullptr;
+            for (QRadioButton *button : dialog->findChildren<QRadioButton *>())
+                if (button->text() == m_text)
+                    lottery = button;
+            auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("btnOk"));
+            if (!lottery || !ok) {
+                m_step = Step::None;
+                m_look.stop();
+                Say(QStringLiteral("no lottery ") + m_text);
+                dialog->reject();
+                return;
+            }
+            QTest::mouseClick(lottery, Qt::LeftButton);
+            PressAndSay(ok, QStringLiteral("choose done"));
             return;
         }
         if (m_step == Step::Menu) {
