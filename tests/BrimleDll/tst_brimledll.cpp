@@ -324,9 +324,8 @@ private slots:
         QTest::newRow("Flash choice")
             << 53u << PbWriter().varint(1, kRoom).bytes(2, kUser).varint(3, 101).varint(4, 3).data() << 4149u
             << 65589u;
-        // 1 message type, 2 room, 3 sender.
         QTest::newRow("common notice")
-            << 82u << PbWriter().varint(1, 1).varint(2, kRoom).bytes(3, kUser).data() << 4178u << 65618u;
+            << 82u << UdtRoomPeer::CommonNotify(1, kRoom, kUser) << 4178u << 65618u;
     }
     void roomWideNoticesReachEveryMemberOfTheRoom()
     {
