@@ -1,5 +1,7 @@
 # The plan centre, the room window's left column: ZqBrimle beside the
-# logged-in client for demo room 8001. The room-list peer serves three plans,
+# logged-in client for demo room 8001, the demo account as an ordinary member
+# (the demo Brimle server's team names another host while "brimle-role" in its
+# state folder holds 2). The room-list peer serves three plans,
 # the two data pages and a tool, and a VIP list of five; "apply.xml" beside
 # ZqBrimle adds its tool and data page. The first picture is taken once the
 # panel logged its tiles; the second once "数据中心" opened the application
@@ -13,13 +15,18 @@ mapfile -t brimle_args < <("$peer" --brimle-args --port-offset "$port_offset")
 [ ${#brimle_args[@]} -eq 21 ] || { echo "plan centre: expected 21 arguments, got ${#brimle_args[@]}" >&2; exit 1; }
 room_name=${brimle_args[4]}
 brimle_log="$program_dir/Log/ZqBrimle_$(date +%Y-%m-%d).log"
+role_file="$HOME/demo-servers/brimle-role"
+echo 2 >"$role_file"
+team_before=$(log_count "$brimle_log" "Manager team: ")
 tiles_before=$(log_count "$brimle_log" "VIP list: ")
 centre_before=$(log_count "$brimle_log" "Application centre: 数据中心")
 mervix_before=$(log_count "$brimle_log" "/Mervix")
 "$program_dir/ZqBrimle" "${brimle_args[@]}" >"$run_dir/ZqBrimle-plancentre.out" 2>&1 &
 brimle_pid=$!
-trap 'kill "$brimle_pid" 2>/dev/null || true' EXIT
+trap 'kill "$brimle_pid" 2>/dev/null || true; rm -f "$role_file"' EXIT
 room=$(wait_window 30 "^$room_name\$" "$brimle_pid") || { cat "$run_dir/ZqBrimle-plancentre.out" >&2; echo "plan centre: no window \"$room_name\"" >&2; exit 1; }
+wait_log 30 "$brimle_log" "Manager team: " "$team_before" || { echo "plan centre: no manager team" >&2; exit 1; }
+grep -F "Manager team: " "$brimle_log" | tail -1 | grep -qF "own role 2" || { echo "plan centre: the demo account is not an ordinary member" >&2; exit 1; }
 wait_log 30 "$brimle_log" "VIP list: " "$tiles_before" || { echo "plan centre: no VIP list" >&2; exit 1; }
 grep -F "VIP list: " "$brimle_log" | tail -1 | grep -qF "VIP list: 5 tiles" || { echo "plan centre: not the five tiles of the VIP list" >&2; exit 1; }
 grab_window plan-centre "$room" 1500 || exit 1

@@ -311,6 +311,63 @@ private slots:
         QCOMPARE(link->BusinessState(), 1);
     }
 
+    // What the Brimle peer passes on to a room, as the link hands it up: the host's Flash choice (53) and a
+    // common notice (82) are answered to the sender alone and reach every member of the room, the sender
+    // too, with the request's body; a member of another room hears nothing.
+    void roomWideNoticesReachEveryMemberOfTheRoom_data()
+    {
+        QTest::addColumn<quint32>("request");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<quint32>("answer");
+        QTest::addColumn<quint32>("notice");
+        // 1 room, 2 user id, 3 lottery id, 4 Flash id.
+        QTest::newRow("Flash choice")
+            << 53u << PbWriter().varint(1, kRoom).bytes(2, kUser).varint(3, 101).varint(4, 3).data() << 4149u
+            << 65589u;
+        QTest::newRow("common notice")
+            << 82u << UdtRoomPeer::CommonNotify(1, kRoom, kUser) << 4178u << 65618u;
+    }
+    void roomWideNoticesReachEveryMemberOfTheRoom()
+    {
+        QFETCH(quint32, request);
+        QFETCH(QByteArray, body);
+        QFETCH(quint32, answer);
+        QFETCH(quint32, notice);
+        OpenRoom();
+        RoomLinkRecorder memberRec, farRec;
+        const auto join = [this](BrimleDll &member, RoomLinkRecorder &recorder, const char *user,
+                                 quint32 room) {
+            member.RegisterMsgFilter(&recorder, &RoomLinkRecorder::Record);
+            member.SetUserZqId(QString::fromLatin1(user));
+            _BRIMLE_INFO_ info = Room(peer->Port());
+            info.RoomId = room;
+            QVERIFY(member.HandleRoomConnect(info));
+            QTRY_COMPARE_WITH_TIMEOUT(member.BusinessState(), 1, 10000);
+        };
+        BrimleDll member(Fast()), far(Fast());
+        join(member, memberRec, "10002", kRoom);
+        join(far, farRec, "10003", kRoom + 1);
+
+        QVERIFY(link->IEntryObjMsgHandler(Request(request, body, 21)));
+        QTRY_COMPARE_WITH_TIMEOUT(rec.WithMsgId(notice).size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(memberRec.WithMsgId(notice).size(), 1, 10000);
+        QCOMPARE(rec.WithMsgId(notice).first().Body(), body);
+        QCOMPARE(memberRec.WithMsgId(notice).first().Body(), body);
+        QTRY_COMPARE(rec.WithMsgId(answer).size(), 1);
+        QCOMPARE(rec.WithMsgId(answer).first().seq, 21u);
+        const PbReader result(rec.WithMsgId(answer).first().Body());
+        QVERIFY(result.ok());
+        QCOMPARE(result.number(1), quint64(0));
+        QCOMPARE(result.number(2), quint64(kRoom));
+        QCOMPARE(result.text(3), QByteArray(kUser));
+        QVERIFY(memberRec.WithMsgId(answer).isEmpty());
+        // The far member's own answer comes after anything the peer sent it before.
+        QVERIFY(far.IEntryObjMsgHandler(
+            Request(50, PbWriter().varint(1, kRoom + 1).bytes(2, "10003").data(), 22)));
+        QTRY_COMPARE_WITH_TIMEOUT(farRec.WithMsgId(4146).size(), 1, 10000);
+        QVERIFY(farRec.WithMsgId(notice).isEmpty());
+    }
+
     void destructionIsQuickAndLeavesNoUdtThread()
     {
         peer.reset(); // no other UDT user in the process

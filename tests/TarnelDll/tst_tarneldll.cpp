@@ -209,6 +209,75 @@ private slots:
         QCOMPARE(CapturedLog::Text().contains(QStringLiteral("Tarnel stream broken")), brokenAfter >= 0);
     }
 
+    // The room's Flash choice as the room-list peer keeps it: an ask (13) answers the stored pair, a choice
+    // (12) is answered with the chosen result and, taken, becomes what the next ask answers; a refused
+    // choice leaves the pair; broken answers carry no readable body.
+    void flashChoiceAnswers_data()
+    {
+        QTest::addColumn<quint32>("setResult");
+        QTest::addColumn<bool>("broken");
+        QTest::newRow("taken") << 0u << false;
+        QTest::newRow("refused") << 9u << false;
+        QTest::newRow("broken bodies") << 0u << true;
+    }
+    void flashChoiceAnswers()
+    {
+        QFETCH(quint32, setResult);
+        QFETCH(bool, broken);
+        Connected();
+        peer->SetFlashInfo(0, 100, 1);
+        peer->SetFlashSetResult(setResult);
+        peer->SetBreakFlashBodies(broken);
+        const auto ask = [this](quint32 seq) {
+            const int before = rec.WithMsgId(4109).size();
+            if (!link->IEntryObjMsgHandler(Request(13, CommonBody(), seq)))
+                return RoomLinkRecorder::Delivery();
+            if (!QTest::qWaitFor([&] { return rec.WithMsgId(4109).size() > before; }, 10000))
+                return RoomLinkRecorder::Delivery();
+            return rec.WithMsgId(4109).last();
+        };
+        const RoomLinkRecorder::Delivery first = ask(31);
+        QCOMPARE(first.seq, 31u);
+        QVERIFY(link->IEntryObjMsgHandler(
+            Request(12, PbWriter().varint(1, 8100).bytes(2, kUser).varint(3, 101).varint(4, 3).data(), 32)));
+        QTRY_COMPARE(rec.WithMsgId(4108).size(), 1);
+        const RoomLinkRecorder::Delivery second = ask(33);
+        QCOMPARE(second.seq, 33u);
+        // The link carried the asks and the choice as the wire commands 19 and 18.
+        QCOMPARE(Commands(), (QList<quint32>{1, TarnelPeer::kGetFlashCommand, TarnelPeer::kSetFlashCommand,
+                                             TarnelPeer::kGetFlashCommand}));
+        const PbReader set(rec.WithMsgId(4108).first().Body());
+        const PbReader before(first.Body()), after(second.Body());
+        if (broken) {
+            QVERIFY(!set.ok() && !before.ok() && !after.ok());
+            return;
+        }
+        QVERIFY(set.ok() && before.ok() && after.ok());
+        QCOMPARE(set.number(1), quint64(setResult));
+        QCOMPARE(set.number(2), quint64(8100));
+        QCOMPARE(set.text(3), QByteArray(kUser));
+        // 1 result, 2 room, 3 user id, 4 lottery id, 5 Flash id.
+        QCOMPARE(before.number(1), quint64(0));
+        QCOMPARE(before.number(2), quint64(8100));
+        QCOMPARE(before.text(3), QByteArray(kUser));
+        QCOMPARE(QList<quint64>({before.number(4), before.number(5)}), (QList<quint64>{100, 1}));
+        const QList<quint64> expected = setResult == 0 ? QList<quint64>{101, 3} : QList<quint64>{100, 1};
+        QCOMPARE(QList<quint64>({after.number(4), after.number(5)}), expected);
+    }
+
+    // A silent peer answers neither ask nor choice; the answers of later requests still come.
+    void silentFlashChoiceAnswersNothing()
+    {
+        Connected();
+        peer->SetFlashSilent(true);
+        QVERIFY(link->IEntryObjMsgHandler(Request(13, CommonBody(), 41)));
+        QVERIFY(link->IEntryObjMsgHandler(
+            Request(12, PbWriter().varint(1, 8100).bytes(2, kUser).varint(3, 101).varint(4, 3).data(), 42)));
+        QVERIFY(link->IEntryObjMsgHandler(Request(9, CommonBody(), 43)));
+        QTRY_COMPARE(rec.WithMsgId(4105).size(), 1);
+        QVERIFY(rec.WithMsgId(4109).isEmpty() && rec.WithMsgId(4108).isEmpty());
+    }
+
     void emptyListAnswerAndEchoAnswerAreNotDelivered()
     {
         Connected();

@@ -10,10 +10,12 @@
 #include "chatfoldertokens.h"
 #include "pbwire.h"
 #include "recordingwinmsgmainwindow.h"
+#include "scriptedftppeer.h"
 #include "sqlfilecheck.h"
 #include "tarnelpeer.h"
 #include "udtroompeer.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -21,6 +23,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -42,12 +45,35 @@ constexpr quint32 kBaseInfo = 2, kPubNotes = 11;
 const QString kFaceMarker = QString::fromLatin1(ChatFolderTokens::kFaceFolder);
 const QString kPictureMarker = QString::fromLatin1(ChatFolderTokens::kPictureFolder);
 
-QStringList Arguments(const QString &own, quint16 brimlePort, quint16 listPort)
+// A 1 x 1 GIF picture: the faces of the catalogue beside each program.
+const QByteArray kGif = QByteArray::fromHex("474946383961010001008000"
+                                            "00ffffff00000021f90401000000002c00000000010001000002024401003b");
+
+void PutFile(const QString &folder, const QString &relative, const QByteArray &bytes)
+{
+    const QString path = folder + QLatin1Char('/') + relative;
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
+}
+
+/** A Flash package's list: each file under "resource/" with its MD5 text and size. */
+QByteArray FlashList(const QMap<QByteArray, QByteArray> &files)
+{
+    QByteArray xml = "<list>";
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        xml += "<f path=\"resource/" + it.key() + "\" checksum=\"" +
+               QCryptographicHash::hash(it.value(), QCryptographicHash::Md5).toHex() + "\" size=\"" +
+               QByteArray::number(it.value().size()) + "\"/>";
+    return xml + "</list>";
+}
+
+QStringList Arguments(const QString &own, const QString &role, quint16 brimlePort, quint16 listPort)
 {
     return {own,         QString::number(kRoom),
             "127.0.0.1", QString::number(brimlePort),
             "房间",      "1",
-            "",          "2",
+            "",          role,
             "0",         "0",
             "0",         "3",
             "me",        "0",
@@ -61,6 +87,7 @@ QStringList Arguments(const QString &own, quint16 brimlePort, quint16 listPort)
 struct Side
 {
     QString id;
+    QString role = QStringLiteral("2"); ///< a member unless set
     QTemporaryDir appDir;
     QTemporaryDir home;
     RecordingMainWindow window;
@@ -116,6 +143,14 @@ private:
         for (const QString &face : faces.entryList(QDir::Files))
             QVERIFY(QFile::copy(faces.filePath(face), side.appDir.filePath(QStringLiteral("face/") + face)));
         QVERIFY(!faces.isEmpty());
+        // The magic-face catalogue: each face's cell picture ("@X") and player picture ("@M").
+        const QString magic = side.appDir.filePath(QStringLiteral("images/magicface"));
+        QVERIFY(QDir().mkpath(magic));
+        for (const QString &face : {QStringLiteral("大笑"), QStringLiteral("鼓掌")})
+            for (const QString &kind : {QStringLiteral("@X"), QStringLiteral("@M")}) {
+                QFile gif(magic + QLatin1Char('/') + face + kind + QStringLiteral(".gif"));
+                QVERIFY(gif.open(QIODevice::WriteOnly) && gif.write(kGif) == kGif.size());
+            }
         side.client = std::make_unique<RecWindowsMessage>(&side.window, side.id);
         side.client->SetTickIntervalMs(10);
         side.process = std::make_unique<QProcess>();
@@ -127,7 +162,7 @@ private:
                    env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
         side.process->setProcessEnvironment(env);
         side.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        side.process->start(program, Arguments(side.id, m_brimle->Port(), m_list->Port()));
+        side.process->start(program, Arguments(side.id, side.role, m_brimle->Port(), m_list->Port()));
         QVERIFY(side.process->waitForStarted());
     }
 
@@ -149,7 +184,8 @@ private:
         };
         // A user who never answers fails the comparison the caller makes.
         if (!QTest::qWaitFor(answered, 20000))
-            return QStringLiteral("<no answer to \"%1\">").arg(order);
+            return QStringLiteral("<no answer to \"%1\"; said: %2>")
+                .arg(order, side.Said().mid(before).join('|'));
         return answer;
     }
 
@@ -321,6 +357,127 @@ private slots:
         QCOMPARE(CountRows(m_a->UserFolder() + QStringLiteral("/data/DBBrimle.db"),
                            QStringLiteral("BrimleHistory_%1").arg(kRoom)),
                  qint64(1));
+    }
+
+    // The host's magic face, public notice and broadcast tip reach the other member through the Brimle
+    // peer: the face plays at B with B's chat line under A's card, the notice runs in B's strip and the
+    // tip pops up at B.
+    void aFaceANoticeAndATipReachTheOtherMember()
+    {
+        // The host edits the notice and sends tips; the team the server lists (52, on the wire 4) names him.
+        m_a->role = QStringLiteral("0");
+        m_brimle->SetAnswerBody(4, UdtRoomPeer::ManagerInfoAnswer(
+                                       kRoom, kA.toUtf8(), {{kA.toUtf8(), 0, kCardA.toUtf8(), "", 1, ""}}));
+        Start(*m_a);
+        Start(*m_b);
+        QTRY_VERIFY_WITH_TIMEOUT(m_a->client->PeerWindow() != 0 && m_b->client->PeerWindow() != 0, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(Requests(kPubNotes), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(Ask(*m_b, QStringLiteral("member ") + kA, QStringLiteral("member: ")),
+                                  kCardA, 20000);
+
+        // The face: request 80 (on the wire 34) carries its name; B plays it and writes the line.
+        QCOMPARE(Ask(*m_a, QStringLiteral("face 大笑.gif"), QStringLiteral("face ")),
+                 QStringLiteral("clicked"));
+        QTRY_COMPARE_WITH_TIMEOUT(Requests(UdtRoomPeer::kMagicFaceCommand), 1, 20000);
+        const PbReader face(m_brimle->ReceivedOfType(UdtRoomPeer::kMagicFaceCommand).first().body);
+        QVERIFY(face.ok());
+        QCOMPARE(face.number(1), quint64(kRoom));
+        QCOMPARE(face.text(2), kA.toUtf8());
+        QCOMPARE(face.text(5), QStringLiteral("大笑.gif").toUtf8());
+        QTRY_VERIFY_WITH_TIMEOUT(m_b->Log().contains(QStringLiteral("Magic face 大笑.gif plays, mode 2")),
+                                 20000);
+        const QString chat = Ask(*m_b, QStringLiteral("public #000000"), QStringLiteral("public: "));
+        QVERIFY2(chat.contains(kCardA + QStringLiteral(" ： 魔法表情 (大笑)")), qPrintable(chat));
+        // A's own face played at A only once, as sent: the server does not send it back.
+        QVERIFY(m_a->Log().contains(QStringLiteral("Magic face 大笑.gif plays, mode 1")));
+        QVERIFY(!m_a->Log().contains(QStringLiteral("Magic face 大笑.gif plays, mode 2")));
+
+        // The notice: request 59 (on the wire 12), then B's strip shows it.
+        const QString notice = QStringLiteral("今晚八点半开奖，请大家准时收看直播");
+        QCOMPARE(Ask(*m_a, QStringLiteral("notice ") + notice, QStringLiteral("notice ")),
+                 QStringLiteral("sent"));
+        QTRY_COMPARE_WITH_TIMEOUT(Requests(UdtRoomPeer::kPubNoteCommand), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(Ask(*m_b, QStringLiteral("room"), QStringLiteral("strip: ")), notice,
+                                  20000);
+        QCOMPARE(Ask(*m_a, QStringLiteral("room"), QStringLiteral("strip: ")), notice);
+
+        // The tip: the day's count (73, on the wire 26), then request 71 (24); it pops up at B.
+        const QString tip = QStringLiteral("开奖前十分钟停止讨论号码");
+        QCOMPARE(Ask(*m_b, QStringLiteral("room"), QStringLiteral("tip: ")), QStringLiteral("hidden"));
+        QCOMPARE(Ask(*m_a, QStringLiteral("tip ") + tip, QStringLiteral("tip ")), QStringLiteral("sent"));
+        QCOMPARE(Requests(UdtRoomPeer::kTipsCountCommand), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(Requests(UdtRoomPeer::kTipsCommand), 1, 20000);
+        const PbReader sent(m_brimle->ReceivedOfType(UdtRoomPeer::kTipsCommand).first().body);
+        QCOMPARE(sent.text(3), tip.toUtf8());
+        QTRY_COMPARE_WITH_TIMEOUT(Ask(*m_b, QStringLiteral("room"), QStringLiteral("tip: ")), tip, 20000);
+    }
+
+    // The host's Flash choice reaches the other member. Both start on the room's choice (100, 1) from the
+    // room-list peer, B fetching package 1 from the update server first; the host picks 江西时时彩 (101, 3)
+    // in the choice dialog, the room-list peer takes it (12, on the wire 18), the Brimle peer passes the
+    // host's 53 to the room as 65589, and B fetches what package 3 adds and plays it.
+    void theHostsFlashChoiceReachesTheOtherMember()
+    {
+        ScriptedFtpPeer ftp;
+        QVERIFY(ftp.Listen());
+        QImage still(8, 8, QImage::Format_RGB32);
+        still.fill(QColor(0, 120, 200));
+        QByteArray stillBytes;
+        QBuffer buffer(&stillBytes);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && still.save(&buffer, "PNG"));
+        const QMap<QByteArray, QByteArray> package1{{"player.swf", "the player"}, {"player.png", stillBytes}};
+        QMap<QByteArray, QByteArray> package3 = package1;
+        package3.insert("scene3.dat", "the scenes of package 3");
+        for (auto it = package3.cbegin(); it != package3.cend(); ++it)
+            ftp.SetFile(it.key(), it.value());
+        for (Side *side : {m_a.get(), m_b.get()}) {
+            const QString program = side->appDir.path();
+            PutFile(program, QStringLiteral("Flash1.xml"), FlashList(package1));
+            PutFile(program, QStringLiteral("Flash3.xml"), FlashList(package3));
+            QSettings ini(program + QStringLiteral("/Brimle.ini"), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("FLASHINFO/Name"), QStringLiteral("player.swf"));
+        }
+        // The host holds both packages; B has none and knows the update server.
+        for (auto it = package3.cbegin(); it != package3.cend(); ++it)
+            PutFile(m_a->appDir.path(), QStringLiteral("resource/") + QString::fromLatin1(it.key()),
+                    it.value());
+        {
+            QSettings ini(m_b->appDir.filePath(QStringLiteral("loginMsg.ini")), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("UPDATESERVER/host"), QStringLiteral("127.0.0.1"));
+            ini.setValue(QStringLiteral("UPDATESERVER/port"), ftp.Port());
+            ini.setValue(QStringLiteral("UPDATESERVER/FUS"), 0);
+        }
+        m_list->SetFlashInfo(0, 100, 1);
+        m_a->role = QStringLiteral("0");
+        m_brimle->SetAnswerBody(4, UdtRoomPeer::ManagerInfoAnswer(
+                                       kRoom, kA.toUtf8(), {{kA.toUtf8(), 0, kCardA.toUtf8(), "", 1, ""}}));
+        Start(*m_a);
+        Start(*m_b);
+
+        const QString first = QStringLiteral("\"LotteryId\":100,\"MediaId\":1}");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Ask(*m_b, QStringLiteral("flash"), QStringLiteral("flash: ")).contains(first), 30000);
+        QVERIFY(ftp.Commands().contains("RETR player.swf"));
+        QVERIFY(!ftp.Commands().contains("RETR scene3.dat"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Ask(*m_a, QStringLiteral("flash"), QStringLiteral("flash: ")).contains(first), 30000);
+
+        QCOMPARE(Ask(*m_a, QStringLiteral("choose 江西时时彩"), QStringLiteral("choose ")),
+                 QStringLiteral("done"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_list->RequestsOf(TarnelPeer::kSetFlashCommand).size(), 1, 20000);
+        const PbReader chosen(m_list->RequestsOf(TarnelPeer::kSetFlashCommand).first().body);
+        QCOMPARE(QList<quint64>({chosen.number(3), chosen.number(4)}), (QList<quint64>{101, 3}));
+        QTRY_COMPARE_WITH_TIMEOUT(Requests(UdtRoomPeer::kFlashSetCommand), 1, 20000);
+        const PbReader confirmed(m_brimle->ReceivedOfType(UdtRoomPeer::kFlashSetCommand).first().body);
+        QCOMPARE(confirmed.text(2), kA.toUtf8());
+        QCOMPARE(QList<quint64>({confirmed.number(3), confirmed.number(4)}), (QList<quint64>{101, 3}));
+
+        const QString second = QStringLiteral("\"LotteryId\":101,\"MediaId\":3}");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Ask(*m_b, QStringLiteral("flash"), QStringLiteral("flash: ")).contains(second), 30000);
+        QVERIFY(ftp.Commands().contains("RETR scene3.dat"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Ask(*m_a, QStringLiteral("flash"), QStringLiteral("flash: ")).contains(second), 30000);
     }
 };
 

@@ -365,6 +365,33 @@ private slots:
         QCOMPARE(notices().size(), 1);
     }
 
+    // The plan-manager page closed: the panel asks the room list for every plan, then tells the room
+    // through the Brimle server that both lists changed (82, on the wire 22, kind 1 then 0). The server
+    // passes each notice to the whole room (65618), this member too, who fetches the catalogue (9) for
+    // kind 1 and the VIP list (11, on the wire 17) for kind 0.
+    void closedPlanManagerTellsTheRoomAndTheRoomFetchesAgain()
+    {
+        constexpr quint32 kListCatalogue = 9, kListVip = 17, kCommonNotify = 22;
+        const auto listed = [this](quint32 command) { return m_list->RequestsOf(command).size(); };
+        QTRY_VERIFY_WITH_TIMEOUT(listed(kListVip) == 1, 20000);
+        QCOMPARE(listed(kListCatalogue), 1);
+
+        m_room->GetMainWindow()->NotifyPlanDlgExit();
+        QTRY_COMPARE_WITH_TIMEOUT(m_brimle->ReceivedOfType(kCommonNotify).size(), 2, 20000);
+        QList<quint64> kinds;
+        for (const UdtRoomPeer::Received &notify : m_brimle->ReceivedOfType(kCommonNotify)) {
+            const PbReader body(notify.body);
+            QVERIFY(body.ok());
+            QCOMPARE(body.number(2), quint64(kRoom));
+            QCOMPARE(body.text(3), kOwn.toUtf8());
+            kinds << body.number(1);
+        }
+        QCOMPARE(kinds, (QList<quint64>{1, 0}));
+        // The closing's own catalogue request and the one for the notice of kind 1.
+        QTRY_COMPARE_WITH_TIMEOUT(listed(kListCatalogue), 3, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(kListVip), 2, 20000);
+    }
+
     // The chat missed while away: request 74 (on the wire 27) for the room chat, answered with one 4170 a
     // message; this room's messages of other members show in order, the rest not.
     void missedChatShowsInOrder()

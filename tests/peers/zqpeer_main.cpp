@@ -57,6 +57,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -504,7 +505,7 @@ void ServeDemoRoomMembers(UdtRoomPeer &brimle, QCoreApplication &app)
     watch->start(200);
 }
 
-void ServeDemoBrimleRoom(UdtRoomPeer &brimle, QCoreApplication &app)
+void ServeDemoBrimleRoom(UdtRoomPeer &brimle, QCoreApplication &app, const QString &stateDir)
 {
     const QByteArray own(kDemoId);
     brimle.SetBrimle(true);
@@ -528,13 +529,23 @@ void ServeDemoBrimleRoom(UdtRoomPeer &brimle, QCoreApplication &app)
              QByteArray(
                  "禁止发广告，禁止刷屏，禁止发布与彩票无关的链接，违者将被管理团队禁言或移出本群。")}));
     // 52 the manager team (on the wire 4): the demo user as host, two managers (the first comes
-    // online with the members below), a planner and a promoter.
-    brimle.SetAnswerBody(4, UdtRoomPeer::ManagerInfoAnswer(kDemoRoom, own,
-                                                           {{own, 0, "演示群主", "", 1, ""},
-                                                            {"300100201", 1, "阿强", "", 2, ""},
-                                                            {"300100204", 1, "老张", "", 3, ""},
-                                                            {"300100202", 3, "小王", "", 1, ""},
-                                                            {"300100205", 4, "小红", "", 2, ""}}));
+    // online with the members below), a planner and a promoter. A step that plays an ordinary member
+    // writes 2 into the state folder's "brimle-role" while it runs: the team then names another host
+    // and leaves the demo user out, so the program keeps the member role of its arguments.
+    const QString roleFile =
+        stateDir.isEmpty() ? QString() : QDir(stateDir).filePath(QStringLiteral("brimle-role"));
+    brimle.SetAnswerParts(4, [own, roleFile](const QByteArray &) {
+        QFile role(roleFile);
+        const bool member =
+            !roleFile.isEmpty() && role.open(QIODevice::ReadOnly) && role.readAll().trimmed() == "2";
+        QList<UdtRoomPeer::ManagerEntry> team{{"300100201", 1, "阿强", "", 2, ""},
+                                              {"300100204", 1, "老张", "", 3, ""},
+                                              {"300100202", 3, "小王", "", 1, ""},
+                                              {"300100205", 4, "小红", "", 2, ""}};
+        team.prepend(member ? UdtRoomPeer::ManagerEntry{"300100200", 0, "群主老周", "", 3, ""}
+                            : UdtRoomPeer::ManagerEntry{own, 0, "演示群主", "", 1, ""});
+        return QList<QByteArray>{UdtRoomPeer::ManagerInfoAnswer(kDemoRoom, own, team)};
+    });
     ServeDemoRoomMembers(brimle, app);
     // 20 s after the latest join a manager sends a magic face (80, notice 65616 on the wire 65570)
     // and a broadcast tip (71, notice 65607 on the wire 65560) to the room. Each join starts the
@@ -912,7 +923,7 @@ int RunDemo(QCoreApplication &app, const QString &stateDir)
         qCritical() << "zqpeer: a Brimle demo port is taken:" << brimlePort << roomListPort;
         return 1;
     }
-    ServeDemoBrimleRoom(brimle, app);
+    ServeDemoBrimleRoom(brimle, app, stateDir);
     {
         // The plan centre of the demo room: three plans, the two data pages, a tool and a
         // VIP list of five.

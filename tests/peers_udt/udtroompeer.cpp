@@ -743,7 +743,8 @@ bool UdtRoomPeer::AnswerRoomChat(int socket, const Received &msg)
         return true;
     }
     if (msg.type == kFlashSetCommand) {
-        // 1 room, 2 user id, 3 lottery id, 4 Flash id: the same record goes to every member of the room.
+        // 1 room, 2 user id, 3 lottery id, 4 Flash id: the same record goes to every member of the room,
+        // the sender too.
         const quint32 roomId = quint32(request.number(1));
         SendOn(socket,
                BrimleFrame(4096 + kFlashSetCommand, msg.sequence, CommonAnswer(0, roomId, request.text(2))));
@@ -799,6 +800,11 @@ QByteArray UdtRoomPeer::ChatMsgCountNotice(quint32 roomId, const QByteArray &use
     return PbWriter().varint(1, roomId).bytes(2, userId).varint(3, count).data();
 }
 
+QByteArray UdtRoomPeer::CommonNotify(quint32 msgType, quint32 roomId, const QByteArray &senderId)
+{
+    return PbWriter().varint(1, msgType).varint(2, roomId).bytes(3, senderId).data();
+}
+
 QByteArray UdtRoomPeer::TipsRecord(quint32 roomId, const QByteArray &userId, const QByteArray &tips)
 {
     return PbWriter().varint(1, roomId).bytes(2, userId).bytes(3, tips).data();
@@ -818,6 +824,16 @@ bool UdtRoomPeer::AnswerRelayed(int socket, const Received &msg)
         SendOn(socket,
                BrimleFrame(kVipCountAnswer, msg.sequence,
                            TipsCountAnswer(answer.first, roomId, request.text(2), answer.second, kind)));
+        return true;
+    }
+    if (msg.type == kCommonNotifyCommand) {
+        // 1 message type, 2 room, 3 sender: the room is the second field here.
+        const quint32 room = quint32(request.number(2));
+        const quint32 result = m_relayResult;
+        SendOn(socket, BrimleFrame(4096 + kCommonNotifyCommand, msg.sequence,
+                                   CommonAnswer(result, room, request.text(3))));
+        if (result == 0 && request.ok())
+            SendToRoom(room, -1, BrimleFrame(kCommonNotice, 0, msg.body));
         return true;
     }
     quint32 notice = 0;

@@ -193,9 +193,16 @@ public:
     // so 4156 and 4170 are 4109 and 4123); notices 65596 and 65597 as 65549 and 65550.
     static constexpr quint32 kChatCommand = 13;
     static constexpr quint32 kPictureDoneCommand = 14;
-    // The host's Flash choice (request 53 -> 4149) goes to the whole room as notice 65589.
-    static constexpr quint32 kFlashSetCommand = 53;
-    static constexpr quint32 kFlashNotice = 65589;
+    // The host's Flash choice (request 53, on the wire 5, answered as 4101) goes to the whole room as
+    // notice 65589, on the wire 65541.
+    static constexpr quint32 kFlashSetCommand = 5;
+    static constexpr quint32 kFlashNotice = 65541;
+    // A common notice (request 82, on the wire 22, answered as 4118) goes to the whole room, the sender
+    // too, as notice 65618, on the wire 65558, with the request's body.
+    static constexpr quint32 kCommonNotifyCommand = 22;
+    static constexpr quint32 kCommonNotice = 65558;
+    /** @brief A common notice (request 82, notice 65618): 1 message type, 2 room, 3 sender. */
+    static QByteArray CommonNotify(quint32 msgType, quint32 roomId, const QByteArray &senderId);
     static constexpr quint32 kOfflineChatCommand = 27;
     static constexpr quint32 kChatNotice = 65549;
     static constexpr quint32 kPictureNotice = 65550;
@@ -218,8 +225,9 @@ public:
     static constexpr quint32 kPubNoteNotice = 65548;
     static constexpr quint32 kTipsNotice = 65560;
     /**
-     * @brief Brimle dialect: a face (33), a notice (12) or a tip (24) is answered with @p result; with 0
-     * the request's body is relayed as its notice to the other connections of the sender's room.
+     * @brief Brimle dialect: a face (34), a notice (12) or a tip (24) is answered with @p result; with 0
+     * the request's body is relayed as its notice to the other connections of the sender's room. A common
+     * notice (22) is answered with the same result and, with 0, relayed to every connection of its room.
      */
     void SetRelayResult(quint32 result) { m_relayResult = result; }
     /** @brief Brimle dialect: a count request (26) is answered with @p result and @p count. */

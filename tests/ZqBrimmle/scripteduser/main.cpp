@@ -11,13 +11,34 @@
 //   public #rrggbb     "public: " and the public box's text (lines joined by " / "),
 //           "pictures: " and the sources of its pictures (tab between), then "colour: N", the pixels of
 //           that colour the public box shows
+//   face NAME          clicks the magic face NAME ("大笑.gif") in the face table; then "face clicked"
+//   notice TEXT        opens the public-notice editor from the bottom bar, writes TEXT and sends it;
+//           then "notice sent"
+//   tip TEXT           opens the broadcast-tip dialog from the bottom bar, waits for the day's count
+//           to enable sending, writes TEXT and sends it; then "tip sent"
+//   room               "strip: " and the public notice the strip shows, then "tip: " and the text of
+//           the tip pop-up when it shows, or "tip: hidden"
+//   choose TEXT        presses the video panel's set button, picks the lottery TEXT ("江西时时彩") in
+//           the choice dialog and presses OK; then "choose done"
+//   flash              "flash: " and the start command of the video panel's player when it plays, or
+//           "flash: none"
 // A child-process test drives the room as a user would, through the real
 // menu and prompt, where the shipped program cannot be driven without a
 // display.
 #include "ui/brimleapp.h"
+#include "ui/cflashwinvideosetdlg.h"
+#include "ui/cflashwinvideowidget.h"
+#include "ui/cmagicfacewidget.h"
+#include "ui/cmainbottomwidget.h"
 #include "ui/cpromptdlg.h"
 #include "ui/croomchatwidget.h"
+#include "ui/cmyfalshwidget.h"
+#include "ui/croompubtalkdlg.h"
+#include "ui/cshowpubtalk.h"
+#include "ui/cshowtipsairdlg.h"
+#include "ui/ctipsairingdlg.h"
 #include "ui/mainwindow.h"
+#include "ui/showfacewidget.h"
 
 #include "facewidget.h"
 #include "textgif.h"
@@ -27,6 +48,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QTextBlock>
@@ -71,7 +95,10 @@ private:
     {
         None,
         Menu,
-        Prompt
+        Prompt,
+        Notice,
+        Tip,
+        Choice
     };
 
     void ReadOrders()
@@ -109,6 +136,41 @@ private:
             Chat(window ? window->findChild<CRoomChatWidget *>() : nullptr, QString::fromUtf8(order));
             return;
         }
+        if (order.startsWith("face ")) {
+            ClickFace(window, QString::fromUtf8(order.mid(5)));
+            return;
+        }
+        if (order.startsWith("notice ") || order.startsWith("tip ")) {
+            OpenFromBottomBar(window, order.startsWith("notice "), QString::fromUtf8(order).section(' ', 1));
+            return;
+        }
+        if (order == "flash") {
+            CMyFalshWidget *host = window ? window->FlashVideo()->FlashHost() : nullptr;
+            const bool playing = host && !host->isHidden() && host->Control();
+            Say(QStringLiteral("flash: ") + (playing ? host->Command() : QStringLiteral("none")));
+            return;
+        }
+        if (order.startsWith("choose ")) {
+            auto *set = window
+                            ? window->FlashVideo()->findChild<QPushButton *>(QStringLiteral("pBtnSetFlash"))
+                            : nullptr;
+            if (!set || set->isHidden()) {
+                Say(QStringLiteral("no set button"));
+                return;
+            }
+            m_text = QString::fromUtf8(order.mid(7));
+            m_step = Step::Choice;
+            m_look.start();
+            QTimer::singleShot(0, set, [set] { QTest::mouseClick(set, Qt::LeftButton); });
+            return;
+        }
+        if (order == "room") {
+            Say(QStringLiteral("strip: ") + (window ? window->PubTalk().GetPubTalkText() : QString()));
+            CShowTipsAirDlg *tip = window ? window->TipsAirDlg() : nullptr;
+            Say(QStringLiteral("tip: ") +
+                (tip && tip->isVisible() ? tip->TipsText() : QStringLiteral("hidden")));
+            return;
+        }
         if (order != "leave" && order != "cancel") {
             Say(QStringLiteral("unknown order: ") + QString::fromUtf8(order));
             return;
@@ -122,6 +184,35 @@ private:
         m_step = Step::Menu;
         m_look.start();
         // The click runs the menu's loop: it must not block the order reader's own call.
+        QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+    }
+
+    void ClickFace(ZqBrimle::MainWindow *window, const QString &name)
+    {
+        CMagicFaceWidget *faces = window ? window->MagicFace() : nullptr;
+        if (faces)
+            for (ShowFaceWidget *cell : faces->findChildren<ShowFaceWidget *>())
+                if (cell->Name() == name) {
+                    QTest::mouseClick(cell, Qt::LeftButton);
+                    Say(QStringLiteral("face clicked"));
+                    return;
+                }
+        Say(QStringLiteral("no face ") + name);
+    }
+
+    // The editor and the tip dialog run their own loops: the click goes from a call of its own and the
+    // look timer fills the dialog once it is the active modal window.
+    void OpenFromBottomBar(ZqBrimle::MainWindow *window, bool notice, const QString &text)
+    {
+        CMainBottomWidget *bar = window ? window->BottomBar() : nullptr;
+        QPushButton *button = bar ? (notice ? bar->RoomPubTalkButton() : bar->TipsAirButton()) : nullptr;
+        if (!button || button->isHidden()) {
+            Say(QStringLiteral("no bottom-bar button"));
+            return;
+        }
+        m_text = text;
+        m_step = notice ? Step::Notice : Step::Tip;
+        m_look.start();
         QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
     }
 
@@ -171,8 +262,53 @@ private:
         Say(input->toPlainText().isEmpty() ? QStringLiteral("said") : QStringLiteral("not said"));
     }
 
+    /** Ends the look: @p button is pressed from a call of its own (its slot may run a loop). */
+    void PressAndSay(QPushButton *button, const QString &said)
+    {
+        m_step = Step::None;
+        m_look.stop();
+        QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+        Say(said);
+    }
+
     void Look()
     {
+        if (m_step == Step::Notice) {
+            auto *editor = qobject_cast<CRoomPubTalkDlg *>(QApplication::activeModalWidget());
+            if (!editor)
+                return;
+            editor->Editor()->setPlainText(m_text);
+            PressAndSay(editor->SendButton(), QStringLiteral("notice sent"));
+            return;
+        }
+        if (m_step == Step::Tip) {
+            auto *dialog = qobject_cast<CTipsAiringDlg *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->SendButton()->isEnabled()) // the day's count not yet come
+                return;
+            dialog->Box()->setPlainText(m_text);
+            PressAndSay(dialog->SendButton(), QStringLiteral("tip sent"));
+            return;
+        }
+        if (m_step == Step::Choice) {
+            auto *dialog = qobject_cast<CFlashWinVideoSetDlg *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            QRadioButton *lottery = nullptr;
+            for (QRadioButton *button : dialog->findChildren<QRadioButton *>())
+                if (button->text() == m_text)
+                    lottery = button;
+            auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("btnOk"));
+            if (!lottery || !ok) {
+                m_step = Step::None;
+                m_look.stop();
+                Say(QStringLiteral("no lottery ") + m_text);
+                dialog->reject();
+                return;
+            }
+            QTest::mouseClick(lottery, Qt::LeftButton);
+            PressAndSay(ok, QStringLiteral("choose done"));
+            return;
+        }
         if (m_step == Step::Menu) {
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
             if (!menu)
@@ -215,6 +351,7 @@ private:
     QSocketNotifier m_orders;
     QTimer m_look;
     QByteArray m_pending;
+    QString m_text;
     Step m_step = Step::None;
     bool m_confirm = true;
 };
