@@ -5,6 +5,7 @@
 #include "cviprecommendappbll.h"
 #include "ipromptrunner.h"
 #include "mainwindow.h"
+#include "tilename.h"
 #include "uipointers.h"
 
 #include "core/ftpfiledownload.h"
@@ -15,7 +16,6 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -159,16 +159,7 @@ void CVipRecommendAppWidget::InitUI()
 
 void CVipRecommendAppWidget::SetNameText(const QString &name)
 {
-    const QFontMetrics metrics(QFont(QStringLiteral("宋体"), 12));
-    const int width = m_labName->width();
-    if (metrics.horizontalAdvance(name) < width - 20) {
-        m_labName->setText(name);
-    } else {
-        m_labName->setText(metrics.elidedText(name, Qt::ElideRight, width - 21));
-        // Tool tips read rich text; the name shows as it is.
-        m_labName->setToolTip(name.toHtmlEscaped());
-    }
-    m_labName->setAlignment(Qt::AlignCenter);
+    SetTileName(m_labName, name);
 }
 
 void CVipRecommendAppWidget::SetAppIcon(int pictureId, bool flag)
