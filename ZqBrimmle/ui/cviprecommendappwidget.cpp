@@ -412,7 +412,13 @@ void CVipRecommendAppWidget::OnBottomAddApp()
             << "OnBottomAddApp: tool name refused, not a plain name inside the program folder:" << name;
         return;
     }
-    if (!m_ftp || !m_labProgress)
+    if (!m_ftp) {
+        // Without a downloader the package cannot come: the manager reports the failure at once.
+        qWarning().noquote() << "OnBottomAddApp: no downloader for" << name;
+        emit SignalDownLoadUnavailable(int(m_plan.planid()));
+        return;
+    }
+    if (!m_labProgress)
         return;
     m_ftp->AddDownloadFile(int(m_plan.planid()), name, QString::fromStdString(m_plan.picture_md5()));
     if (m_btnPic) {

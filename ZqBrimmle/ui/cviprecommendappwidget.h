@@ -73,6 +73,8 @@ public:
 signals:
     void SignalAddApplication(BMQ_RecommendPlanInfo_PRO plan);
     void SignalSetDownLoadCount();
+    /** @brief The package of @p fileId is missing and no downloader was handed to the tile. */
+    void SignalDownLoadUnavailable(int fileId);
 
 public slots:
     void OnBtnApp();
