@@ -39,7 +39,8 @@ public:
     using QWebPage::QWebPage;
 
 protected:
-    bool acceptNavigationRequest(QWebFrame *frame, const QNetworkRequest &request, NavigationType type) override
+    bool acceptNavigationRequest(QWebFrame *frame, const QNetworkRequest &request,
+                                 NavigationType type) override
     {
         if (!IsWebScheme(request.url())) {
             qWarning().noquote() << "Plan page: navigation refused, scheme" << request.url().scheme();

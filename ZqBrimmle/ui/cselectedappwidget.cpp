@@ -31,7 +31,8 @@ CSelectedAppWidget::CSelectedAppWidget(bool hasApp, BMQ_RecommendPlanInfo_PRO pl
     m_labIcon = new QLabel(this);
     m_labIcon->setObjectName(QStringLiteral("AppLabel"));
     m_background = new QWidget(this);
-    m_background->setObjectName(m_hasApp ? QStringLiteral("BackGroundWidget") : QStringLiteral("SetAppWidget"));
+    m_background->setObjectName(m_hasApp ? QStringLiteral("BackGroundWidget")
+                                         : QStringLiteral("SetAppWidget"));
     m_btnDelete = new QPushButton(this);
     m_btnDelete->setObjectName(QStringLiteral("DeletePushbutton"));
     m_btnDelete->setFocusPolicy(Qt::NoFocus);

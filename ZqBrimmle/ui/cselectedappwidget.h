@@ -4,7 +4,6 @@
 
 #include "recommendplanmeta.h"
 
-
 class QLabel;
 class QPushButton;
 class QVBoxLayout;

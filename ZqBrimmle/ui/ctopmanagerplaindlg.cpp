@@ -196,18 +196,19 @@ void CTopManagerPlainDlg::InitAllVariable()
     m_items.clear();
     const QString host = Utility::GetIniValue(QStringLiteral("UPDATESERVER/host"), QString()).toString();
     if (!IsPlainHost(host)) {
-        qWarning().noquote() << "Application downloads off: UPDATESERVER/host is no plain host name or address:"
-                             << host;
+        qWarning().noquote()
+            << "Application downloads off: UPDATESERVER/host is no plain host name or address:" << host;
         return;
     }
     // The same update server as the Flash packages, on the port given for it.
     bool portOk = false;
-    const uint port = Utility::GetIniValue(QStringLiteral("UPDATESERVER/port"), kDefaultFtpPort).toUInt(&portOk);
+    const uint port =
+        Utility::GetIniValue(QStringLiteral("UPDATESERVER/port"), kDefaultFtpPort).toUInt(&portOk);
     const QString authority = portOk && port > 0 && port <= 65535 && port != uint(kDefaultFtpPort)
                                   ? QStringLiteral("%1:%2").arg(host).arg(port)
                                   : host;
-    m_download = std::make_unique<FtpFileDownLoad>(Utility::GetAppDirPath(),
-                                                   QStringLiteral("ftp://%1/update/ApplyTool").arg(authority));
+    m_download = std::make_unique<FtpFileDownLoad>(
+        Utility::GetAppDirPath(), QStringLiteral("ftp://%1/update/ApplyTool").arg(authority));
 }
 
 void CTopManagerPlainDlg::InitUI()
@@ -238,7 +239,8 @@ int CTopManagerPlainDlg::Prompt(const char *text, int kind) const
 CSelectedAppWidget *CTopManagerPlainDlg::MakeChosenTile(const BMQ_RecommendPlanInfo_PRO &plan)
 {
     auto *tile = new CSelectedAppWidget(true, plan, this);
-    connect(tile, &CSelectedAppWidget::SignalDeleteApplication, this, &CTopManagerPlainDlg::DeleteApplication);
+    connect(tile, &CSelectedAppWidget::SignalDeleteApplication, this,
+            &CTopManagerPlainDlg::DeleteApplication);
     tile->SetAppIcon(int(plan.picture_id()));
     m_selectedTiles.insert(int(plan.planid()), tile);
     return tile;
@@ -379,8 +381,8 @@ void CTopManagerPlainDlg::AddApplicationModule(const TileMap &tiles)
         auto *item = new QListWidgetItem(QString(), m_pPerAppList);
         item->setSizeHint(kItemSize);
         CVipRecommendAppWidget *tile = *it;
-        connect(tile, &CVipRecommendAppWidget::SignalAddApplication, this, &CTopManagerPlainDlg::AddApplication,
-                Qt::UniqueConnection);
+        connect(tile, &CVipRecommendAppWidget::SignalAddApplication, this,
+                &CTopManagerPlainDlg::AddApplication, Qt::UniqueConnection);
         tile->ResizeWidget(kTileMargin, kTileMargin);
         m_pPerAppList->setItemWidget(item, tile);
         m_items.insert(it.key(), item);
@@ -664,8 +666,8 @@ void CTopManagerPlainDlg::OnbtnClosTopManagerPlainDlg()
     if (m_pParent) {
         const ZqRoomBaseInfo &info = m_pParent->RoomInfo();
         // Refused (and logged) by the builder when the change list is too long.
-        CBuildMsgToSever::BuildSetRoomRecommandVipAppsReq(kModule, quint32(info.GetRoomId()), info.GetUserZqId(),
-                                                          changes);
+        CBuildMsgToSever::BuildSetRoomRecommandVipAppsReq(kModule, quint32(info.GetRoomId()),
+                                                          info.GetUserZqId(), changes);
         m_pParent->SetVipRecommendList(chosen);
     }
     emit ManagerPlainDlgClosed();

@@ -120,7 +120,8 @@ private slots:
         Page page(base, nick);
         CBottomPlainManagerDlg dialog(nullptr, &page.info);
         const QString params = QStringLiteral("g=1234|a=10001|n=") + nick;
-        const QString placed = before.isNull() ? after : before + QString::fromLatin1(Encoded(params)) + after;
+        const QString placed =
+            before.isNull() ? after : before + QString::fromLatin1(Encoded(params)) + after;
         QCOMPARE(dialog.PlanUrl(), placed + QString::fromLatin1(Signature(params, kKey)));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("计划管理"));
         QCOMPARE(dialog.size(), QSize(780, 585));
@@ -175,7 +176,8 @@ private slots:
         HttpPeer peer;
         QVERIFY(peer.Start());
         peer.SetMode(HttpPeer::Mode::Error);
-        Page page(QString::fromLatin1(peer.BaseUrl()) + QStringLiteral("/plan?p=@@@@&s="), QStringLiteral("abc"));
+        Page page(QString::fromLatin1(peer.BaseUrl()) + QStringLiteral("/plan?p=@@@@&s="),
+                  QStringLiteral("abc"));
         CBottomPlainManagerDlg dialog(nullptr, &page.info);
         QCOMPARE(dialog.LoadingMovie()->state(), QMovie::Running);
         QTRY_VERIFY_WITH_TIMEOUT(dialog.LoadingLabel()->isHidden(), kWait);

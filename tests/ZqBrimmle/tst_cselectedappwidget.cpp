@@ -71,7 +71,8 @@ private slots:
         CSelectedAppWidget tile(true, Plan(5, 1));
         tile.SetAppIcon(picture);
         const QString expected = f.folder.FilePath(QStringLiteral("images/ApplicationIcon/") + file);
-        QCOMPARE(tile.IconLabel()->styleSheet(), QStringLiteral("QLabel{border-image:url(%1);}").arg(expected));
+        QCOMPARE(tile.IconLabel()->styleSheet(),
+                 QStringLiteral("QLabel{border-image:url(%1);}").arg(expected));
     }
 
     void wideNamesAreElidedWithTheirToolTip_data()

@@ -190,8 +190,8 @@ private slots:
         QTest::addColumn<QList<quint32>>("remove");
         QTest::addColumn<QList<quint32>>("add");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("one out, one in") << QList<quint32>{1} << QList<quint32>{4}
-                                         << ChangeBody({{1, E_DEL_PRO}, {4, E_ADD_PRO}});
+        QTest::newRow("one out, one in")
+            << QList<quint32>{1} << QList<quint32>{4} << ChangeBody({{1, E_DEL_PRO}, {4, E_ADD_PRO}});
         QTest::newRow("no change") << QList<quint32>{} << QList<quint32>{} << ChangeBody({});
         QTest::newRow("out and back in") << QList<quint32>{2} << QList<quint32>{2} << ChangeBody({});
     }

@@ -34,8 +34,8 @@ class RecordingPrompts : public IPromptRunner
 public:
     QStringList prompts;
     QStringList dialogs;
-    int answer = 1;                ///< what every prompt returns (1: OK)
-    std::function<void()> during;  ///< runs while a prompt is "open", as its modal loop would
+    int answer = 1;               ///< what every prompt returns (1: OK)
+    std::function<void()> during; ///< runs while a prompt is "open", as its modal loop would
     int ShowPrompt(const QString &title, const QString &text, int kind) override
     {
         prompts << QStringLiteral("%1|%2|%3").arg(title, text).arg(kind);
