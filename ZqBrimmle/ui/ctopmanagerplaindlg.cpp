@@ -248,7 +248,9 @@ CSelectedAppWidget *CTopManagerPlainDlg::MakeChosenTile(const BMQ_RecommendPlanI
 
 CVipRecommendAppWidget *CTopManagerPlainDlg::MakeTile(const BMQ_RecommendPlanInfo_PRO &plan)
 {
-    auto *tile = new CVipRecommendAppWidget(true, plan, this);
+    // Made without parent: a tile made in the dialog would cross its whole focus chain when its list
+    // takes it, which grows with every tile.
+    auto *tile = new CVipRecommendAppWidget(true, plan, nullptr);
     tile->SetAppIcon(int(plan.picture_id()), true);
     if (SectionOf(plan) == kTypeOther) {
         tile->SetFtpDownLoad(m_download.get());

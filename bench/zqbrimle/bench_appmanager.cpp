@@ -48,10 +48,11 @@ QByteArray Catalogue()
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<apply>\n<release>\n";
     for (int i = 0; i < kApps; ++i)
-        xml += QStringLiteral("<item fileId=\"%1\" filename=\"工具%1\" path=\"tool%1\" version=\"1\" time=\"t\" "
-                              "checksum=\"c%1\" size=\"1\"/>\n")
-                   .arg(i)
-                   .toUtf8();
+        xml +=
+            QStringLiteral("<item fileId=\"%1\" filename=\"工具%1\" path=\"tool%1\" version=\"1\" time=\"t\" "
+                           "checksum=\"c%1\" size=\"1\"/>\n")
+                .arg(i)
+                .toUtf8();
     return xml + "</release>\n<lottery>\n</lottery>\n</apply>\n";
 }
 
