@@ -434,7 +434,7 @@ void CRecommendPlainWidget::ShowManagerPlainDlg()
         m_manager->showNormal();
         return;
     }
-    m_manager = new CTopManagerPlainDlg(this);
+    m_manager = new CTopManagerPlainDlg(this, nullptr);
     connect(m_manager, &CTopManagerPlainDlg::ManagerPlainDlgClosed, this,
             &CRecommendPlainWidget::ClosManagerPlainDlg);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {

@@ -5,6 +5,7 @@
 #include "cviprecommendappbll.h"
 #include "ipromptrunner.h"
 #include "mainwindow.h"
+#include "tilename.h"
 #include "uipointers.h"
 
 #include "core/ftpfiledownload.h"
@@ -15,7 +16,6 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -159,16 +159,7 @@ void CVipRecommendAppWidget::InitUI()
 
 void CVipRecommendAppWidget::SetNameText(const QString &name)
 {
-    const QFontMetrics metrics(QFont(QStringLiteral("宋体"), 12));
-    const int width = m_labName->width();
-    if (metrics.horizontalAdvance(name) < width - 20) {
-        m_labName->setText(name);
-    } else {
-        m_labName->setText(metrics.elidedText(name, Qt::ElideRight, width - 21));
-        // Tool tips read rich text; the name shows as it is.
-        m_labName->setToolTip(name.toHtmlEscaped());
-    }
-    m_labName->setAlignment(Qt::AlignCenter);
+    SetTileName(m_labName, name);
 }
 
 void CVipRecommendAppWidget::SetAppIcon(int pictureId, bool flag)
@@ -421,7 +412,13 @@ void CVipRecommendAppWidget::OnBottomAddApp()
             << "OnBottomAddApp: tool name refused, not a plain name inside the program folder:" << name;
         return;
     }
-    if (!m_ftp || !m_labProgress)
+    if (!m_ftp) {
+        // Without a downloader the package cannot come: the manager reports the failure at once.
+        qWarning().noquote() << "OnBottomAddApp: no downloader for" << name;
+        emit SignalDownLoadUnavailable(int(m_plan.planid()));
+        return;
+    }
+    if (!m_labProgress)
         return;
     m_ftp->AddDownloadFile(int(m_plan.planid()), name, QString::fromStdString(m_plan.picture_md5()));
     if (m_btnPic) {

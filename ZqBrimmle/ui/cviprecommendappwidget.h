@@ -2,9 +2,8 @@
 
 #include "cbasewidget.h"
 
-#include "BrimleListMsg.pro.pb.h"
+#include "recommendplanmeta.h"
 
-#include <QMetaType>
 #include <QStringList>
 
 class CVipRecommendAppBll;
@@ -14,8 +13,6 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QVBoxLayout;
-
-Q_DECLARE_METATYPE(BMQ_RecommendPlanInfo_PRO)
 
 /**
  * @brief The tile of one recommendation (a plan, a data page, a tool, or the
@@ -76,6 +73,8 @@ public:
 signals:
     void SignalAddApplication(BMQ_RecommendPlanInfo_PRO plan);
     void SignalSetDownLoadCount();
+    /** @brief The package of @p fileId is missing and no downloader was handed to the tile. */
+    void SignalDownLoadUnavailable(int fileId);
 
 public slots:
     void OnBtnApp();

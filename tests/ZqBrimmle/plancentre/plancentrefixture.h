@@ -20,6 +20,7 @@
 #include <QSettings>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace PlanCentreTest {
@@ -33,10 +34,14 @@ class RecordingPrompts : public IPromptRunner
 public:
     QStringList prompts;
     QStringList dialogs;
+    int answer = 1;               ///< what every prompt returns (1: OK)
+    std::function<void()> during; ///< runs while a prompt is "open", as its modal loop would
     int ShowPrompt(const QString &title, const QString &text, int kind) override
     {
         prompts << QStringLiteral("%1|%2|%3").arg(title, text).arg(kind);
-        return 1;
+        if (during)
+            during();
+        return answer;
     }
     int RunDialog(QDialog &dialog) override
     {

@@ -1,0 +1,20 @@
+#include "tilename.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QString>
+
+void SetTileName(QLabel *label, const QString &name)
+{
+    const QFontMetrics metrics(QFont(QStringLiteral("宋体"), 12));
+    const int width = label->width();
+    if (metrics.horizontalAdvance(name) < width - 20) {
+        label->setText(name);
+    } else {
+        label->setText(metrics.elidedText(name, Qt::ElideRight, width - 21));
+        // Tool tips read rich text; the name shows as it is.
+        label->setToolTip(name.toHtmlEscaped());
+    }
+    label->setAlignment(Qt::AlignCenter);
+}

@@ -1,0 +1,126 @@
+// Opening the host's application manager on a catalogue of 500 applications
+// (its sections, tiles, list items and the chosen row) against constructing
+// the same 500 application tiles alone, both measured in every repetition of
+// the same run. x_tiles is the opening's time over the tiles', the median and
+// range over the repetitions; the goal is at most 2.
+//
+// Run it in Release, e.g. build-rel/bench/zqbrimle/bench_appmanager.
+
+#include "ui/crecommendplainwidget.h"
+#include "ui/ctopmanagerplaindlg.h"
+#include "ui/cviprecommendappwidget.h"
+#include "ui/ipromptrunner.h"
+
+#include "core/zqroombaseinfo.h"
+
+#include "BaseClass/utility.h"
+#include "benchstats.h"
+#include "widgetbenchmain.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kApps = 500;
+constexpr int kRepetitions = 9;
+
+class SilentPrompts : public IPromptRunner
+{
+public:
+    int ShowPrompt(const QString &, const QString &, int) override { return 1; }
+};
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// "apply.xml" with kApps tools, each with a checksum of its own.
+QByteArray Catalogue()
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<apply>\n<release>\n";
+    for (int i = 0; i < kApps; ++i)
+        xml +=
+            QStringLiteral("<item fileId=\"%1\" filename=\"工具%1\" path=\"tool%1\" version=\"1\" time=\"t\" "
+                           "checksum=\"c%1\" size=\"1\"/>\n")
+                .arg(i)
+                .toUtf8();
+    return xml + "</release>\n<lottery>\n</lottery>\n</apply>\n";
+}
+
+double TilesAlone(const CRecommendPlainWidget::PlanMap &apps)
+{
+    QWidget parent;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (const BMQ_RecommendPlanInfo_PRO &plan : apps) {
+        auto *tile = new CVipRecommendAppWidget(true, plan, &parent);
+        tile->SetAppIcon(int(plan.picture_id()), true);
+        tile->ResizeWidget(18, 18);
+    }
+    return Seconds(t0);
+}
+
+void BM_OpenAppManager500(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    Utility::SetAppDirPathForTest(folder.path());
+    QFile apply(folder.filePath(QStringLiteral("apply.xml")));
+    if (!apply.open(QIODevice::WriteOnly) || apply.write(Catalogue()) < 0) {
+        state.SkipWithError("no apply.xml");
+        return;
+    }
+    apply.close();
+    const QString docs = folder.path();
+    Utility::SetDocumentsLocationsForTest([docs] { return QStringList{docs}; });
+    // The tiles log nothing worth printing here.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    ZqRoomBaseInfo info;
+    info.SetUserZqId(QStringLiteral("10001"));
+    info.SetRoomId(8001);
+    info.SetUserRole(0);
+    SilentPrompts prompts;
+    auto panel = std::make_unique<CRecommendPlainWidget>(info, prompts);
+    CRecommendPlainWidget::PlanMap apps;
+    panel->GetAllAppMap(apps);
+    if (apps.size() != kApps) {
+        state.SkipWithError("the catalogue does not hold the 500 applications");
+        return;
+    }
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        for (int r = 0; r < kRepetitions; ++r) {
+            auto t0 = std::chrono::steady_clock::now();
+            auto manager = std::make_unique<CTopManagerPlainDlg>(panel.get(), nullptr);
+            const double open = Seconds(t0);
+            if (manager->SectionTiles(2).size() != kApps) {
+                state.SkipWithError("the manager did not list every application");
+                return;
+            }
+            manager.reset();
+            QCoreApplication::processEvents();
+            ratios.push_back(open / TilesAlone(apps));
+            QCoreApplication::processEvents();
+        }
+    }
+    panel.reset();
+    qInstallMessageHandler(nullptr);
+    Utility::SetDocumentsLocationsForTest({});
+    Utility::SetAppDirPathForTest(QString());
+    BenchStats::SetRatioCounters(state, "x_tiles", ratios);
+}
+BENCHMARK(BM_OpenAppManager500)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RunWidgetBenchmarks(argc, argv);
+}
