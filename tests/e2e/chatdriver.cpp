@@ -31,6 +31,15 @@
 //   roomchat ID       the room window's shown text and HTML (base64 each)
 //   roominput ID      the room window's input as HTML (base64)
 //   roommembers ID    the number of rows of the room window's member table
+//   profile own       clicks the own head picture; profile friend ID the friend menu's "显示好友资料"
+//   profile view KEY  "ok PAGE EDIT" and base64 of the view page's nick, name, sex, birthday, address
+//                     and signature; "err waiting" while the window waits for its answer
+//   profile close KEY closes the window for good
+//   profile edit KEY NICK  the edit page: NICK, 陕西省/西安市/雁塔区, the lunar birthday 1990-08-15
+//                     from the picker, then "确  定"
+//   card ROOM ID      opens the room's chat window and asks for ID's card as "获取群名片" does
+//   card view KEY     "ok OK" (1 when the card can be saved) and base64 of name, phone, e-mail, remark
+//   card save KEY NAME REMARK  types the card name and remark and saves
 //   quit
 //
 // Answers start with "ok" or "err". Usage:
@@ -47,12 +56,15 @@
 #include "chat/delfrienddialog.h"
 #include "chat/filetransfer.h"
 #include "login/clientsession.h"
-#include "rooms/roomchatdialog.h"
 #include "login/logindialog.h"
 #include "mainwindow/addfriendnotificationdialog.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/qtreewidgetown.h"
 #include "mainwindow/tabpagewidget.h"
+#include "chat/mycalendar.h"
+#include "profile/userinformationdialog.h"
+#include "profile/userinformationdialogui.h"
+#include "rooms/roomchatdialog.h"
 #include "platform/desktop/singleloginlock.h"
 #include "search/addfriendandroomdialog.h"
 #include "search/searchcontentdialog.h"
@@ -73,7 +85,10 @@
 #include <QComboBox>
 #include <QCommandLineParser>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBrowser>
 #include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -302,6 +317,10 @@ private:
         }
         if (command.startsWith(QLatin1String("room")))
             return RoomCommand(command, argument);
+        if (command == QLatin1String("profile"))
+            return Profile(argument);
+        if (command == QLatin1String("card"))
+            return Card(argument);
         if (command == QLatin1String("quit")) {
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             return "ok";
@@ -543,6 +562,130 @@ private:
         for (const QString &text : texts)
             out += ' ' + B64(text);
         return out;
+    }
+
+    static UserInformationDialog *ProfileWindow(const QString &key)
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *window = qobject_cast<UserInformationDialog *>(top);
+                window && window->isVisible() && window->Key() == key)
+                return window;
+        return nullptr;
+    }
+
+    QByteArray Profile(const QString &argument)
+    {
+        const QStringList words = argument.split(QLatin1Char(' '));
+        const QString verb = words.value(0);
+        if (verb == QLatin1String("own")) {
+            auto *head = m_main->findChild<QPushButton *>(QStringLiteral("btUserIcon"));
+            if (!head)
+                return "err no head picture button";
+            QTest::mouseClick(head, Qt::LeftButton);
+            return "ok";
+        }
+        if (verb == QLatin1String("friend")) {
+            QTreeWidgetOwn *tree = m_main->FriendTree();
+            QTreeWidgetItem *row = tree->GetFriendRow(words.value(1));
+            if (!row)
+                return "err no row for " + words.value(1).toUtf8();
+            tree->SetCurrentMenuItem(row);
+            tree->showFriendInfo();
+            return "ok";
+        }
+        UserInformationDialog *window = ProfileWindow(words.value(1));
+        if (!window)
+            return "err no profile window";
+        Ui_UserInformationDialog *ui = window->Form();
+        if (window->WaitingAnimation()->isVisible())
+            return "err waiting";
+        if (verb == QLatin1String("view"))
+            return "ok " + QByteArray::number(ui->stackedWidget->currentIndex()) + ' ' +
+                   (ui->btnEdit->isVisible() ? "1 " : "0 ") + B64(ui->lanTextNick->text()) + ' ' +
+                   B64(ui->labTextName->text()) + ' ' + B64(ui->labTextSex->text()) + ' ' +
+                   B64(ui->labTextBrid->text()) + ' ' + B64(ui->labTextAddr->text()) + ' ' +
+                   B64(ui->labTextSig->toPlainText());
+        if (verb == QLatin1String("close")) {
+            QTest::mouseClick(ui->pushButtonClose_2, Qt::LeftButton);
+            return "ok";
+        }
+        if (verb == QLatin1String("edit")) {
+            if (!ui->btnEdit->isVisible())
+                return "err not editable";
+            QTest::mouseClick(ui->btnEdit, Qt::LeftButton);
+            ui->lineEditAlias->setFocus();
+            ui->lineEditAlias->selectAll();
+            QTest::keyClick(ui->lineEditAlias, Qt::Key_Delete);
+            TypeText(ui->lineEditAlias, words.value(2));
+            const auto pick = [](QComboBox *box, const QString &text) {
+                const int index = box->findText(text);
+                if (index >= 0)
+                    box->setCurrentIndex(index);
+                return index >= 0;
+            };
+            if (!pick(ui->comboBoxProvince, QStringLiteral("陕西省")) ||
+                !pick(ui->comboBoxCity, QStringLiteral("西安市")) ||
+                !pick(ui->comboBoxCounty, QStringLiteral("雁塔区")))
+                return "err no such area";
+            QTest::mouseClick(ui->lineEditBrid, Qt::LeftButton);
+            MyCalendar *picker = window->BirthdayPicker();
+            picker->SetCalendarType(1);
+            picker->SetDate(1990, 8, 15);
+            QTest::mouseClick(ui->lineEditBrid, Qt::LeftButton);
+            QTest::mouseClick(ui->pushButtonSave, Qt::LeftButton);
+            return "ok";
+        }
+        return "err unknown profile command";
+    }
+
+    QByteArray Card(const QString &argument)
+    {
+        const QStringList words = argument.split(QLatin1Char(' '));
+        const QString verb = words.value(0);
+        if (verb == QLatin1String("view") || verb == QLatin1String("save")) {
+            UserInformationDialog *window = ProfileWindow(words.value(1));
+            if (!window)
+                return "err no card window";
+            if (window->WaitingAnimation()->isVisible())
+                return "err waiting";
+            Ui_UserInformationDialog *ui = window->Form();
+            if (verb == QLatin1String("view"))
+                return "ok " + QByteArray(ui->btnOk->isVisible() ? "1 " : "0 ") +
+                       B64(ui->leRoomName->text()) + ' ' + B64(ui->leRoomPhone->text()) + ' ' +
+                       B64(ui->leRoomEmial->text()) + ' ' + B64(ui->plainTextEdit->toPlainText());
+            if (!ui->btnOk->isVisible())
+                return "err not editable";
+            ui->leRoomName->setFocus();
+            ui->leRoomName->selectAll();
+            QTest::keyClick(ui->leRoomName, Qt::Key_Delete);
+            TypeText(ui->leRoomName, words.value(2));
+            ui->plainTextEdit->setPlainText(words.value(3));
+            QTest::mouseClick(ui->btnOk, Qt::LeftButton);
+            return "ok";
+        }
+        // The room's chat window, its member's row selected, then the card as the menu asks for it.
+        const QString room = verb;
+        const QString member = words.value(1);
+        m_main->showCurRoomChats(room, true);
+        RoomChatDialog *chat = m_main->GetRoomChatDlg(room);
+        if (!chat)
+            return "err no room window";
+        QTableView *table = chat->MemberTable();
+        int found = -1;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (int row = 0; table->model() && row < table->model()->rowCount() && found < 0; ++row)
+                    for (int column = 0; column < table->model()->columnCount() && found < 0; ++column)
+                        if (table->model()->index(row, column).data(Qt::UserRole).toString() == member)
+                            found = row;
+                return found >= 0;
+            },
+            10000);
+        if (found < 0)
+            return "err no member row";
+        table->setCurrentIndex(table->model()->index(found, 0));
+        chat->searchMsg();
+        return "ok";
     }
 
     QString m_account, m_password;

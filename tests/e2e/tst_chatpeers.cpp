@@ -507,6 +507,160 @@ private slots:
         QVERIFY(ImLoginPeer::RuleThreePerson().friendCheck > 0);
         QCOMPARE(ImLoginPeer::RuleZeroPerson().friendCheck, 0);
     }
+
+    // The profile server: 11 reads a profile in the answer's field order, 18
+    // (the server's own order, unlike the answer's) replaces the sender's, so
+    // that the next 11 returns it, and 10 sets its picture.
+    void profilesAreAnsweredAndReplaced()
+    {
+        ImLoginPeer im;
+        QVERIFY(im.Listen());
+        ImLoginPeer::Profile friendProfile;
+        friendProfile.nick = QStringLiteral("小红");
+        friendProfile.name = QStringLiteral("李红");
+        friendProfile.sex = 1;
+        friendProfile.birthday = QStringLiteral("1992-05-17");
+        friendProfile.phone = QStringLiteral("13800138000");
+        friendProfile.tel = QStringLiteral("029-8888888812345678901"); // 23 bytes: cut to the 22 of its field
+        friendProfile.email = QStringLiteral("hong@example.com");
+        friendProfile.signature = QStringLiteral("明天见");
+        friendProfile.areaId = 610113;
+        im.SetProfile(QStringLiteral("B1"), friendProfile);
+        im.SetProfile(QStringLiteral("A1"), ImLoginPeer::Profile{});
+        RawClient a;
+        QVERIFY(ImLogIn(a, im.Port(), QStringLiteral("A1"), 0));
+        const auto ask = [&a](const QString &id) {
+            const QByteArray body = LeWriter().text(QStringLiteral("A1"), 12).text(id, 12).data();
+            a.Send(ImHead(11, body.size()) + body);
+            const QByteArray payload = a.Next();
+            return LeReader(payload, 2).u32() == 4107 ? payload.mid(31) : QByteArray();
+        };
+
+        const QByteArray answer = ask(QStringLiteral("B1"));
+        QCOMPARE(answer.size(), 422);
+        QCOMPARE(LeReader(answer).text(12), QByteArray("A1"));
+        QCOMPARE(LeReader(answer, 12).text(12), QByteArray("B1"));
+        QCOMPARE(LeReader(answer, 24).u32(), 0u);
+        QCOMPARE(QString::fromUtf8(LeReader(answer, 28).text(32)), friendProfile.nick);
+        QCOMPARE(QString::fromUtf8(LeReader(answer, 60).text(32)), friendProfile.name);
+        QCOMPARE(QString::fromUtf8(LeReader(answer, 92).text(128)), friendProfile.signature);
+        QCOMPARE(LeReader(answer, 220).u32(), 1u);
+        QCOMPARE(LeReader(answer, 224).u32(), 610113u);
+        QCOMPARE(LeReader(answer, 228).u32(), 86u);
+        QCOMPARE(QString::fromUtf8(LeReader(answer, 232).text(20)), friendProfile.birthday);
+        QCOMPARE(QString::fromUtf8(LeReader(answer, 252).text(128)), friendProfile.email);
+        QCOMPARE(QString::fromUtf8(LeReader(answer, 380).text(12)), friendProfile.phone);
+        QCOMPARE(LeReader(answer, 392).bytes(22), friendProfile.tel.toUtf8().left(22));
+
+        // A1 saves its own profile in the server's order of request 18.
+        const QByteArray change = LeWriter()
+                                      .text(QStringLiteral("A1"), 12)
+                                      .text(QStringLiteral("新昵称"), 32)
+                                      .text(QStringLiteral("王明"), 32)
+                                      .u32(0)
+                                      .text(QStringLiteral("新签名"), 128)
+                                      .text(QStringLiteral("1990-08-30"), 20)
+                                      .u32(610113)
+                                      .u32(86)
+                                      .text(QStringLiteral("ming@example.com"), 128)
+                                      .text(QStringLiteral("13900139000"), 12)
+                                      .text(QStringLiteral("0298765"), 22)
+                                      .u32(1)
+                                      .u32(0)
+                                      .data();
+        QCOMPARE(change.size(), 406);
+        a.Send(ImHead(18, change.size()) + change);
+        QCOMPARE(LeReader(a.Next(), 2).u32(), 4114u);
+        const QByteArray picture = LeWriter().text(QStringLiteral("A1"), 12).u32(17).data();
+        a.Send(ImHead(10, picture.size()) + picture);
+        QCOMPARE(LeReader(a.Next(), 2).u32(), 4106u);
+        QCOMPARE(im.ProfileOf(QStringLiteral("A1")).picture, 17u);
+
+        const QByteArray own = ask(QStringLiteral("A1"));
+        QCOMPARE(QString::fromUtf8(LeReader(own, 28).text(32)), QStringLiteral("新昵称"));
+        QCOMPARE(QString::fromUtf8(LeReader(own, 60).text(32)), QStringLiteral("王明"));
+        QCOMPARE(QString::fromUtf8(LeReader(own, 92).text(128)), QStringLiteral("新签名"));
+        QCOMPARE(LeReader(own, 220).u32(), 0u);
+        QCOMPARE(LeReader(own, 224).u32(), 610113u);
+        QCOMPARE(QString::fromUtf8(LeReader(own, 232).text(20)), QStringLiteral("1990-08-30"));
+        QCOMPARE(QString::fromUtf8(LeReader(own, 252).text(128)), QStringLiteral("ming@example.com"));
+        QCOMPARE(QString::fromUtf8(LeReader(own, 380).text(12)), QStringLiteral("13900139000"));
+        QCOMPARE(QString::fromUtf8(LeReader(own, 392).text(22)), QStringLiteral("0298765"));
+        QCOMPARE(LeReader(own, 414).u32(), 1u);
+        // The other profile is untouched.
+        QCOMPARE(QString::fromUtf8(LeReader(ask(QStringLiteral("B1")), 28).text(32)), friendProfile.nick);
+    }
+
+    void profileFaults_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<quint32>("result");
+        QTest::addColumn<int>("size");
+        QTest::newRow("failure result") << int(ImLoginPeer::ProfileFault::NonZeroResult) << 7u << 422;
+        QTest::newRow("short body") << int(ImLoginPeer::ProfileFault::ShortBody) << 0u << 421;
+    }
+    // A fault spoils the next answer only.
+    void profileFaults()
+    {
+        QFETCH(int, fault);
+        QFETCH(quint32, result);
+        QFETCH(int, size);
+        ImLoginPeer im;
+        QVERIFY(im.Listen());
+        im.SetProfile(QStringLiteral("B1"), ImLoginPeer::Profile{});
+        im.SetNextProfileFault(ImLoginPeer::ProfileFault(fault));
+        RawClient a;
+        QVERIFY(ImLogIn(a, im.Port(), QStringLiteral("A1"), 0));
+        const QByteArray body =
+            LeWriter().text(QStringLiteral("A1"), 12).text(QStringLiteral("B1"), 12).data();
+        for (const bool spoilt : {true, false}) {
+            a.Send(ImHead(11, body.size()) + body);
+            const QByteArray answer = a.Next().mid(31);
+            QCOMPARE(answer.size(), spoilt ? size : 422);
+            QCOMPARE(LeReader(answer, 24).u32(), spoilt ? result : 0u);
+        }
+    }
+
+    // Member cards: 131 answers the room's card of the member; a card saved
+    // in the chat room changes its name and remark and keeps the rest.
+    void memberCardsAreAnsweredFromTheTable()
+    {
+        ImLoginPeer im;
+        QVERIFY(im.Listen());
+        ImLoginPeer::MemberCard card;
+        card.name = QStringLiteral("彩票达人");
+        card.phone = QStringLiteral("13700137000");
+        card.email = QStringLiteral("wei@example.com");
+        card.remark = QStringLiteral("每晚必到");
+        card.sex = 0;
+        im.SetMemberCard(3001, QStringLiteral("B1"), card);
+        RawClient a;
+        QVERIFY(ImLogIn(a, im.Port(), QStringLiteral("A1"), 0));
+        const auto ask = [&a](quint32 room) {
+            const QByteArray body =
+                LeWriter().text(QStringLiteral("A1"), 12).text(QStringLiteral("B1"), 12).u32(room).data();
+            a.Send(ImHead(131, body.size()) + body);
+            const QByteArray payload = a.Next();
+            return LeReader(payload, 2).u32() == 4227 ? payload.mid(31) : QByteArray();
+        };
+        QByteArray answer = ask(3001);
+        QCOMPARE(answer.size(), 336);
+        QCOMPARE(LeReader(answer, 12).text(12), QByteArray("B1"));
+        QCOMPARE(LeReader(answer, 28).u32(), 3001u);
+        QCOMPARE(LeReader(answer, 32).u32(), 0u);
+        QCOMPARE(QString::fromUtf8(LeReader(answer, 36).text(32)), card.name);
+        QCOMPARE(QString::fromUtf8(LeReader(answer, 68).text(12)), card.phone);
+        QCOMPARE(QString::fromUtf8(LeReader(answer, 80).text(128)), card.email);
+        QCOMPARE(QString::fromUtf8(LeReader(answer, 208).text(128)), card.remark);
+
+        im.UpdateMemberCard(3001, QStringLiteral("B1"), QStringLiteral("新名片"), QStringLiteral("新备注"));
+        answer = ask(3001);
+        QCOMPARE(QString::fromUtf8(LeReader(answer, 36).text(32)), QStringLiteral("新名片"));
+        QCOMPARE(QString::fromUtf8(LeReader(answer, 208).text(128)), QStringLiteral("新备注"));
+        QCOMPARE(QString::fromUtf8(LeReader(answer, 68).text(12)), card.phone);
+        // Another room has no card of B1: the catalogue's plain card.
+        QVERIFY(!QString::fromUtf8(LeReader(ask(3002), 36).text(32)).contains(card.name));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestChatPeers)

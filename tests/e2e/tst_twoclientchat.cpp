@@ -303,6 +303,38 @@ QStringList FriendExchange(const ImLoginPeer &im)
     return seen;
 }
 
+// The program folder's address table with a province, its city and one of the city's counties.
+bool WriteAreas(const QString &programFolder)
+{
+    const QString name = QStringLiteral("areas") + programFolder;
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(programFolder + QStringLiteral("/data.db"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec(QStringLiteral("CREATE TABLE AREAS (Id INTEGER PRIMARY KEY, Name TEXT, CountryId "
+                                       "INTEGER, ParentId INTEGER)")) &&
+                 q.exec(QStringLiteral("INSERT INTO AREAS VALUES (610000, '陕西省', 86, NULL), "
+                                       "(610100, '西安市', 86, 610000), (610113, '雁塔区', 86, 610100), "
+                                       "(110000, '北京市', 86, NULL)"));
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+// The words of an answer after "ok": the first @p plain as they are, the rest base64 texts; an
+// empty text at the end of the line is kept.
+QStringList Words(const QList<QByteArray> &answer, int plain, int count)
+{
+    QStringList words;
+    for (int i = 1; i <= count; ++i)
+        words << (i <= plain ? QString::fromLatin1(answer.value(i))
+                             : QString::fromUtf8(QByteArray::fromBase64(answer.value(i))));
+    return words;
+}
+
 } // namespace
 
 class TestTwoClientChat : public QObject
@@ -614,6 +646,153 @@ private slots:
 
         QVERIFY2(a.Quit() == 0, qPrintable(a.ErrorOutput()));
         QVERIFY2(b.Quit() == 0, qPrintable(b.ErrorOutput()));
+    }
+
+    // A reads and edits the own profile, reads B's, and reads and saves
+    // room cards, all through the login link against the peers: what the
+    // windows show is what the peers answered, and what A saved comes back
+    // from the peers' next answers.
+    void profilesAndCardsThroughTheLoginLink()
+    {
+        AuthPeer auth{kAuthPassPhrase};
+        ImLoginPeer im;
+        LotteryPeer lottery;
+        AdvertPeer advert;
+        UdtRoomPeer chatRoom;
+        QVERIFY(auth.Listen() && im.Listen() && lottery.Listen() && advert.Listen() && chatRoom.Start());
+        auth.SetServers({{2, QStringLiteral("127.0.0.1"), im.Port()},
+                         {4, QStringLiteral("127.0.0.1"), lottery.Port()},
+                         {7, QStringLiteral("127.0.0.1"), advert.Port()}});
+        im.AddAccount(kIdA, kNickA, 1, {kIdB});
+        AuthPeer::Account accountA = Account(kIdA, QStringLiteral("demo123"), kNickA, kIdB, kNickB);
+        AuthPeer::RoomEntry room;
+        room.id = 3001;
+        room.name = QStringLiteral("彩票交流群");
+        room.address = QStringLiteral("127.0.0.1");
+        room.port = chatRoom.Port();
+        accountA.rooms = {room};
+        auth.AddAccount(accountA);
+        UdtRoomPeer::RoomMember memberA, memberB;
+        memberA.id = kIdA.toUtf8();
+        memberA.nick = memberA.card = kNickA.toUtf8();
+        memberA.online = 0;
+        memberB.id = kIdB.toUtf8();
+        memberB.nick = memberB.card = kNickB.toUtf8();
+        chatRoom.SetRoomMembers(room.id, {memberA, memberB});
+
+        // The server's profiles differ from the login's names, so the windows show whose data they hold.
+        ImLoginPeer::Profile own;
+        own.nick = QStringLiteral("小明同学");
+        own.name = QStringLiteral("张明");
+        own.sex = 0;
+        own.signature = QStringLiteral("服务器上的签名");
+        im.SetProfile(kIdA, own);
+        ImLoginPeer::Profile mate;
+        mate.nick = QStringLiteral("红红");
+        mate.name = QStringLiteral("李红");
+        mate.sex = 1;
+        mate.birthday = QStringLiteral("1992-05-07");
+        mate.areaId = 610100;
+        mate.signature = QStringLiteral("明天见");
+        im.SetProfile(kIdB, mate);
+        ImLoginPeer::MemberCard mateCard;
+        mateCard.name = QStringLiteral("彩票达人");
+        mateCard.phone = QStringLiteral("13700137000");
+        mateCard.email = QStringLiteral("hong@example.com");
+        mateCard.remark = QStringLiteral("每晚必到");
+        mateCard.sex = 1;
+        im.SetMemberCard(room.id, kIdB, mateCard);
+        ImLoginPeer::MemberCard ownCard;
+        ownCard.name = QStringLiteral("小明");
+        ownCard.remark = QStringLiteral("新人");
+        im.SetMemberCard(room.id, kIdA, ownCard);
+
+        User a(kIdA, QStringLiteral("demo123"), auth.Port());
+        QVERIFY(WriteAreas(a.ProgramFolder()));
+        QVERIFY(a.Start());
+        QVERIFY2(a.WaitReady(), qPrintable(a.ErrorOutput()));
+        const QByteArray ownKey = kIdA.toUtf8();
+
+        // The own profile shows the server's data, with the edit button.
+        QVERIFY(a.Ok("profile own"));
+        QStringList view;
+        QTRY_COMPARE_WITH_TIMEOUT(a.Ask("profile view " + ownKey).value(0), QByteArray("ok"), 20000);
+        view = Words(a.Ask("profile view " + ownKey), 2, 8);
+        QCOMPARE(view.mid(0, 2), (QStringList{QStringLiteral("0"), QStringLiteral("1")}));
+        QCOMPARE(view.at(2), own.nick);
+        QCOMPARE(view.at(3), own.name);
+        QCOMPARE(view.at(4), QStringLiteral("男"));
+        QCOMPARE(view.at(5), QStringLiteral("-"));
+        QCOMPARE(view.at(7), own.signature);
+
+        // A new nick, the area from the lists and a lunar birthday from the picker reach the server.
+        QVERIFY(a.Ok("profile edit " + ownKey + ' ' + QStringLiteral("新昵称").toUtf8()));
+        QTRY_COMPARE_WITH_TIMEOUT(im.ProfileOf(kIdA).nick, QStringLiteral("新昵称"), 20000);
+        QCOMPARE(im.MessagesWithCommand(18).size(), 1);
+        const ImLoginPeer::Profile saved = im.ProfileOf(kIdA);
+        QCOMPARE(saved.areaId, 610113u);
+        QCOMPARE(saved.lunar, 1u);
+        QCOMPARE(saved.birthday, QStringLiteral("1990-08-15"));
+        QCOMPARE(saved.name, own.name);
+        QCOMPARE(saved.signature, own.signature);
+
+        // Opened again, the window shows the server's next answer.
+        QVERIFY(a.Ok("profile close " + ownKey));
+        QTRY_COMPARE_WITH_TIMEOUT(a.Ask("profile view " + ownKey).value(1), QByteArray("no"), 10000);
+        const int asked = im.MessagesWithCommand(11).size();
+        QVERIFY(a.Ok("profile own"));
+        QTRY_COMPARE_WITH_TIMEOUT(im.MessagesWithCommand(11).size(), asked + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(a.Ask("profile view " + ownKey).value(0), QByteArray("ok"), 20000);
+        view = Words(a.Ask("profile view " + ownKey), 2, 8);
+        QCOMPARE(view.at(2), QStringLiteral("新昵称"));
+        QCOMPARE(view.at(5), QStringLiteral("8月15日 （农历生日）"));
+        QCOMPARE(view.at(6), QStringLiteral("陕西省 西安市 雁塔区"));
+
+        // B's profile is read-only and shows B's data from the server.
+        QVERIFY(a.Ok("profile friend " + kIdB.toUtf8()));
+        QTRY_COMPARE_WITH_TIMEOUT(a.Ask("profile view " + kIdB.toUtf8()).value(0), QByteArray("ok"), 20000);
+        view = Words(a.Ask("profile view " + kIdB.toUtf8()), 2, 8);
+        QCOMPARE(view.mid(0, 2), (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
+        QCOMPARE(view.at(2), mate.nick);
+        QCOMPARE(view.at(4), QStringLiteral("女"));
+        QCOMPARE(view.at(5), QStringLiteral("5月7日 （公历生日）"));
+        QCOMPARE(view.at(6), QStringLiteral("陕西省 西安市"));
+
+        // B's card in the room: the server's card, read-only.
+        const QByteArray mateKey = kIdB.toUtf8() + "3001";
+        QVERIFY2(a.OkWithin("card 3001 " + kIdB.toUtf8(), 30000), qPrintable(a.ErrorOutput()));
+        QStringList card;
+        QTRY_COMPARE_WITH_TIMEOUT(a.Ask("card view " + mateKey).value(0), QByteArray("ok"), 20000);
+        card = Words(a.Ask("card view " + mateKey), 1, 5);
+        QCOMPARE(card, (QStringList{QStringLiteral("0"), mateCard.name, mateCard.phone, mateCard.email,
+                                    mateCard.remark}));
+
+        // The own card is saved through the chat-room server; a new request returns it.
+        const QByteArray ownCardKey = ownKey + "3001";
+        QVERIFY(a.Ok("card 3001 " + ownKey));
+        QTRY_COMPARE_WITH_TIMEOUT(a.Ask("card view " + ownCardKey).value(0), QByteArray("ok"), 20000);
+        card = Words(a.Ask("card view " + ownCardKey), 1, 5);
+        QCOMPARE(card.mid(0, 2), (QStringList{QStringLiteral("1"), ownCard.name}));
+        QVERIFY(a.Ok("card save " + ownCardKey + ' ' + QStringLiteral("明明 老会员").toUtf8()));
+        QTRY_COMPARE_WITH_TIMEOUT(chatRoom.CardChanges().size(), 1, 20000);
+        const UdtRoomPeer::CardChange change = chatRoom.CardChanges().first();
+        QCOMPARE(change.zqid, ownKey);
+        QCOMPARE(change.roomId, room.id);
+        QCOMPARE(QString::fromUtf8(change.card), QStringLiteral("明明"));
+        QCOMPARE(QString::fromUtf8(change.remark), QStringLiteral("老会员"));
+        // The two servers share the card table.
+        im.UpdateMemberCard(change.roomId, QString::fromUtf8(change.zqid), QString::fromUtf8(change.card),
+                            QString::fromUtf8(change.remark));
+        QTRY_COMPARE_WITH_TIMEOUT(a.Ask("card view " + ownCardKey).value(1), QByteArray("no"), 10000);
+        const int cardsAsked = im.MessagesWithCommand(131).size();
+        QVERIFY(a.Ok("card 3001 " + ownKey));
+        QTRY_COMPARE_WITH_TIMEOUT(im.MessagesWithCommand(131).size(), cardsAsked + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(a.Ask("card view " + ownCardKey).value(0), QByteArray("ok"), 20000);
+        card = Words(a.Ask("card view " + ownCardKey), 1, 5);
+        QCOMPARE(card.at(1), QStringLiteral("明明"));
+        QCOMPARE(card.at(4), QStringLiteral("老会员"));
+
+        QVERIFY2(a.Quit() == 0, qPrintable(a.ErrorOutput()));
     }
 
 private:

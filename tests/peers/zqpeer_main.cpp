@@ -723,6 +723,82 @@ void AddDemoAccounts(AuthPeer &auth, ImLoginPeer &im)
     }
 }
 
+// ---- Profiles: the two demo accounts' profiles (11, 18, 10) and the cards of
+// room 3001's members (131); a card saved in the chat room (wire type 12)
+// goes into the card table, as the two servers share it. Each request is
+// logged for the profile step's checks.
+void AddDemoProfiles(QCoreApplication &app, ImLoginPeer &im, UdtRoomPeer &chatRoom)
+{
+    ImLoginPeer::Profile demo;
+    demo.nick = QString::fromUtf8(kDemoNick);
+    demo.name = QStringLiteral("王演示");
+    demo.sex = 0;
+    demo.birthday = QStringLiteral("1988-03-12");
+    demo.phone = QStringLiteral("13800138000");
+    demo.tel = QStringLiteral("029-88886666");
+    demo.email = QStringLiteral("demo@example.com");
+    demo.signature = QString::fromUtf8(kDemoSignature);
+    demo.areaId = 110000; // 北京市, which has no cities in the demo's table
+    demo.picture = 1;
+    im.SetProfile(QString::fromLatin1(kDemoId), demo);
+    ImLoginPeer::Profile second;
+    second.nick = QString::fromUtf8(kSecondNick);
+    second.name = QStringLiteral("李红");
+    second.sex = 1;
+    second.birthday = QStringLiteral("1992-05-07");
+    second.phone = QStringLiteral("13900139001");
+    second.email = QStringLiteral("hong@example.com");
+    second.signature = QString::fromUtf8(kSecondSignature);
+    second.areaId = 610113;
+    second.picture = 5;
+    im.SetProfile(QString::fromLatin1(kSecondId), second);
+    ImLoginPeer::MemberCard own;
+    own.name = QString::fromUtf8(kDemoNick);
+    own.phone = demo.phone;
+    own.email = demo.email;
+    own.remark = QStringLiteral("群主");
+    own.sex = 0;
+    im.SetMemberCard(3001, QString::fromLatin1(kDemoId), own);
+    for (int i = 0; i < 6; ++i) {
+        ImLoginPeer::MemberCard card;
+        card.name = QString::fromUtf8(kDemoFriends[i].nick);
+        card.phone = QStringLiteral("1370013700%1").arg(i);
+        card.email = QStringLiteral("member%1@example.com").arg(i);
+        card.remark = QString::fromUtf8(kDemoFriends[i].signature);
+        card.sex = quint32(i % 2);
+        im.SetMemberCard(3001, QString::fromLatin1(kDemoFriends[i].id), card);
+    }
+    QObject::connect(&im, &ImLoginPeer::messageReceived, &app, [&im](int, quint32 command) {
+        const QByteArray body = im.Messages().constLast().plainBody;
+        const QString sender = QString::fromUtf8(LeReader(body).text(12));
+        if (command == 11 && body.size() >= 24)
+            qInfo().noquote() << "zqpeer: profile of" << QString::fromUtf8(LeReader(body, 12).text(12))
+                              << "asked by" << sender;
+        if (command == 131 && body.size() >= 28)
+            qInfo().noquote() << "zqpeer: card of" << QString::fromUtf8(LeReader(body, 12).text(12))
+                              << "in room" << LeReader(body, 24).u32() << "asked";
+        // 18 in the server's order: 12 nick (32), 208 birthday (20), 228 area, 398 lunar flag.
+        if (command == 18 && body.size() >= 406)
+            qInfo().noquote() << "zqpeer: profile of" << sender << "saved: nick"
+                              << QString::fromUtf8(LeReader(body, 12).text(32)) << "area"
+                              << LeReader(body, 228).u32() << "birthday"
+                              << QString::fromUtf8(LeReader(body, 208).text(20)) << "lunar"
+                              << LeReader(body, 398).u32();
+    });
+    auto *cards = new QTimer(&app);
+    QObject::connect(cards, &QTimer::timeout, &app, [&im, &chatRoom, seen = 0]() mutable {
+        const QList<UdtRoomPeer::CardChange> changes = chatRoom.CardChanges();
+        for (; seen < changes.size(); ++seen) {
+            const UdtRoomPeer::CardChange &c = changes.at(seen);
+            im.UpdateMemberCard(c.roomId, QString::fromUtf8(c.zqid), QString::fromUtf8(c.card),
+                                QString::fromUtf8(c.remark));
+            qInfo().noquote() << "zqpeer: card of" << QString::fromUtf8(c.zqid) << "in room" << c.roomId
+                              << "saved:" << QString::fromUtf8(c.card);
+        }
+    });
+    cards->start(500);
+}
+
 QString LotteryPageBase();
 
 // Lottery page block: the trend and history pages by path ("/trend/<id>",
@@ -847,6 +923,7 @@ int RunDemo(QCoreApplication &app, const QString &stateDir)
         return 1;
     AddDemoAccounts(auth, im);
     StartFriendRequestDemo(im, app);
+    AddDemoProfiles(app, im, chatRoom);
     // Chat messages as the server sees them, for the two-client run's steps.
     // A shake (48 as the server has it: 12 sender, 12 receiver, 20 time), for the file-offer step.
     QObject::connect(&im, &ImLoginPeer::messageReceived, &app, [&im](int, quint32 command) {

@@ -325,6 +325,26 @@ QList<UdtRoomPeer::Application> UdtRoomPeer::Applications() const
     return out;
 }
 
+QList<UdtRoomPeer::CardChange> UdtRoomPeer::CardChanges() const
+{
+    constexpr quint32 kCardType = 12;
+    constexpr int kCardSize = 180;
+    QList<CardChange> out;
+    for (const Received &r : ReceivedOfType(kCardType)) {
+        if (r.body.size() < kCardSize)
+            continue;
+        LeReader in(r.body);
+        CardChange c;
+        c.value = in.u32();      // 0
+        c.zqid = in.text(12);    // 4
+        c.roomId = in.u32();     // 16
+        c.card = in.text(32);    // 20
+        c.remark = in.text(128); // 52
+        out << c;
+    }
+    return out;
+}
+
 void UdtRoomPeer::OnData(int socket, const char *data, int size)
 {
     QList<Received> complete;

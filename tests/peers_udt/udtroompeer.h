@@ -421,4 +421,17 @@ private:
     QMap<quint32, quint32> m_roleWords;            // role -> permission word
     QMap<quint32, quint32> m_adminResults;         // command -> result
     std::set<quint32> m_brokenAnswers, m_withheld; // commands
+
+public:
+    /** @brief A member's card saved in an ordinary room (wire type 12, the client's 100), field by field. */
+    struct CardChange
+    {
+        quint32 value = 0;
+        QByteArray zqid; ///< 4
+        quint32 roomId = 0;
+        QByteArray card;   ///< 20: 32 bytes
+        QByteArray remark; ///< 52: 128 bytes
+    };
+    /** @brief The card changes received so far; a body short of 180 bytes is left out. */
+    QList<CardChange> CardChanges() const;
 };

@@ -124,6 +124,8 @@ bool ImLoginPeer::HandleCatalog(int client, const Message &m)
         return true;
     if (HandleBlockList(client, m))
         return true;
+    if (HandleProfile(client, m))
+        return true;
     const QByteArray &b = m.plainBody;
     const QByteArray own = IdField(b, 0);
     auto answer = [&](quint32 command, const QByteArray &body) {

@@ -465,4 +465,58 @@ private:
     /** @brief @p person as its account's card shows it. */
     SearchPerson CardOf(const SearchPerson &person) const { return m_accountCards.value(person.id, person); }
     QMap<QString, SearchPerson> m_accountCards;
+
+    // ---- Profiles and member cards (improfilepeer.cpp) ------------------------
+    // 11 is answered (4107, 422 bytes in the server's field order) from the
+    // asked account's profile; 18 (406 bytes in the server's own order)
+    // replaces the sender's profile, so that the next 11 returns it; 10 sets
+    // its picture (both answered 4114 / 4106). 131, the member card the client
+    // asks for as 116, is answered (4227, 336 bytes) from the room's card
+    // table. Accounts without a profile or card get the catalogue's fixed
+    // answers.
+public:
+    struct Profile
+    {
+        QString nick, name, birthday, phone, tel, email, signature;
+        quint32 sex = 2; ///< 0 male, 1 female, 2 not told
+        quint32 lunar = 0, areaId = 0, picture = 0;
+    };
+    struct MemberCard
+    {
+        QString name, phone, email, remark;
+        quint32 sex = 2;
+    };
+    /** @brief Ways the next answer to 11 or 131 misbehaves, once. */
+    enum class ProfileFault
+    {
+        None,
+        NonZeroResult, ///< 4107 with result 7 (4227 carries no result: sent as usual)
+        ShortBody      ///< the answer cut by one byte
+    };
+    void SetProfile(const QString &id, const Profile &profile) { m_userProfiles.insert(id, profile); }
+    bool HasProfile(const QString &id) const { return m_userProfiles.contains(id); }
+    Profile ProfileOf(const QString &id) const { return m_userProfiles.value(id); }
+    void SetMemberCard(quint32 roomId, const QString &id, const MemberCard &card)
+    {
+        m_memberCards.insert(qMakePair(roomId, id), card);
+    }
+    MemberCard MemberCardOf(quint32 roomId, const QString &id) const
+    {
+        return m_memberCards.value(qMakePair(roomId, id));
+    }
+    /** @brief A card saved in the chat room (card name and remark); the rest of the card stays. */
+    void UpdateMemberCard(quint32 roomId, const QString &id, const QString &name, const QString &remark);
+    void SetNextProfileFault(ProfileFault fault) { m_profileFault = fault; }
+    /** @brief Answer 4107 for @p id to @p requester, field by field. */
+    static QByteArray ProfileAnswer(const QString &requester, const QString &id, const Profile &profile,
+                                    quint32 result = 0);
+    /** @brief Answer 4227: member @p id's card in @p roomId, to @p requester. */
+    static QByteArray MemberCardAnswer(const QString &requester, const QString &id, quint32 roomId,
+                                       const MemberCard &card);
+
+private:
+    bool HandleProfile(int client, const Message &message);
+    QMap<QString, Profile> m_userProfiles;
+    QMap<QPair<quint32, QString>, MemberCard> m_memberCards;
+    ProfileFault m_profileFault = ProfileFault::None;
 };
