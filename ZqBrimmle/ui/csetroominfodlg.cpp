@@ -805,6 +805,8 @@ void CSetRoomInfoDlg::LoadMemberList(int roleFilter, bool all)
         if (!all && member.role != roleFilter)
             continue;
         auto *item = new QListWidgetItem(MemberSortKey(0, member.role), m_form.listWidget);
+        // The text is the row's sort key only: the row widget shows the member, the key stays unseen.
+        item->setForeground(QBrush(Qt::transparent));
         item->setSizeHint(QSize(kRowWidth, kRowHeight));
         item->setData(CMyListWidgetItem::kDataUserId, member.userId);
         item->setData(CMyListWidgetItem::kDataRole, member.role);

@@ -58,8 +58,8 @@ at "$prompt" 316 199
 exit_dlg=$(wait_window 10 "^转让群\$" "$brimle_pid") || { echo "room info: no exit dialog" >&2; exit 1; }
 sleep 0.5
 grab_window host-exit "$exit_dlg" 500 || exit 1
-at "$exit_dlg" 374 242
-at "$exit_dlg" 388 328
+at "$exit_dlg" 374 265
+at "$exit_dlg" 388 355
 handover=$(wait_window 10 "^群设置\$" "$brimle_pid") || { echo "room info: no hand-over dialog" >&2; exit 1; }
 sleep 1.5
 grab_window room-handover "$handover" 500 || exit 1
