@@ -73,4 +73,11 @@ void Paint(QWidget &dialog)
     painter.drawRoundedRect(dialog.rect(), 4, 4);
 }
 
+QLabel *NewLabel(QWidget *parent, const char *name, const QString &text)
+{
+    auto *label = Named(new QLabel(text, parent), name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
 } // namespace AdminDialogFrame

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1String>
 #include <QString>
 
 class CBaseDlg;
@@ -34,5 +35,14 @@ void StartWait(QWidget &owner, QLabel &cover, QMovie *&movie);
 void StopWait(QLabel &cover, QMovie *movie);
 /** @brief The dialogs' background: a rectangle with corners of radius 4 in #2e81c1. */
 void Paint(QWidget &dialog);
+
+/** @brief @p widget with the object name its style sheet knows it by. */
+template <typename W> W *Named(W *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+/** @brief A label named @p name that shows @p text as typed: room and member names come from peers. */
+QLabel *NewLabel(QWidget *parent, const char *name, const QString &text = QString());
 
 } // namespace AdminDialogFrame

@@ -1,5 +1,6 @@
 #include "cexitroomdlg.h"
 
+#include "admindialogframe.h"
 #include "cmylabeltype.h"
 #include "mainwindow.h"
 #include "uipointers.h"
@@ -16,18 +17,8 @@
 
 namespace {
 
-template <typename W> W *Named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QLabel *NewLabel(QWidget *parent, const char *name, const QString &text = QString())
-{
-    auto *label = Named(new QLabel(text, parent), name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
+using AdminDialogFrame::Named;
+using AdminDialogFrame::NewLabel;
 
 /** The room record the dialog reads; a blank one without a room window. */
 const ZqRoomBaseInfo &RoomRecord()

@@ -56,18 +56,8 @@ QString TabStyle(int tab, bool current)
         .arg(QLatin1String(kTabNames[tab]), current ? QStringLiteral("#4b92c8") : QStringLiteral("#69a3d0"));
 }
 
-template <typename W> W *Named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QLabel *NewLabel(QWidget *parent, const char *name, const QString &text = QString())
-{
-    auto *label = Named(new QLabel(text, parent), name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
+using AdminDialogFrame::Named;
+using AdminDialogFrame::NewLabel;
 
 QPushButton *NewButton(QWidget *parent, const char *name, const QString &text, int width, int height)
 {

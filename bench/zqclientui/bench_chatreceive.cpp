@@ -37,7 +37,6 @@
 namespace {
 
 constexpr int kMessages = 1000;
-constexpr int kWindow = 10; // messages per median
 const char *const kPeerId = "20002";
 const char *const kOwnId = "10001";
 const char *const kTime = "2026-12-14 12:00:05";
@@ -77,23 +76,6 @@ QByteArray ChatBuffer(const QString &text)
     head.U32(7, ChatDialog::kMsgChatRecv);
     head.U32(24, quint32(body.Size()));
     return head.Data() + body.Data();
-}
-
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-// Median of the kWindow messages that end with message @p last (1-based).
-double MedianUpTo(const std::vector<double> &perMessage, int last)
-{
-    return Median(std::vector<double>(perMessage.begin() + (last - kWindow), perMessage.begin() + last));
 }
 
 void ChatReceive(benchmark::State &state)
@@ -143,19 +125,11 @@ void ChatReceive(benchmark::State &state)
             const auto start = std::chrono::steady_clock::now();
             chat.HandleChatBuffer(buffers[size_t(i)]);
             QCoreApplication::processEvents();
-            const double took = Seconds(start);
+            const double took = ReceiveTiming::Seconds(start);
             ours[size_t(i)] += took;
             iteration += took;
         }
-        for (int i = 0; i < kMessages; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            browser.append(heads[size_t(i)]);
-            browser.append(bodies[size_t(i)]);
-            QCoreApplication::processEvents();
-            const double took = Seconds(start);
-            reference[size_t(i)] += took;
-            referenceTotal += took;
-        }
+        referenceTotal += ReceiveTiming::AppendEach(browser, heads, bodies, reference);
         oursTotal += iteration;
         state.SetIterationTime(iteration);
         if (!chat.ViewText().contains(QStringLiteral("第%1条").arg(kMessages))) {
@@ -163,17 +137,11 @@ void ChatReceive(benchmark::State &state)
             return;
         }
     }
-    const double tenth = MedianUpTo(ours, kWindow);
-    const double thousandth = MedianUpTo(ours, kMessages);
     const double rounds = double(state.iterations());
-    state.counters["msg10_us"] = tenth / rounds * 1e6;
-    state.counters["msg1000_us"] = thousandth / rounds * 1e6;
-    state.counters["growth"] = tenth > 0 ? thousandth / tenth : 0;
+    ReceiveTiming::SetGrowthCounters(state, "msg", ours, reference);
     state.counters["path_ms"] = oursTotal / rounds * 1e3;
     state.counters["reference_ms"] = referenceTotal / rounds * 1e3;
     state.counters["path_ratio"] = referenceTotal > 0 ? oursTotal / referenceTotal : 0;
-    const double refTenth = MedianUpTo(reference, kWindow);
-    state.counters["ref_growth"] = refTenth > 0 ? MedianUpTo(reference, kMessages) / refTenth : 0;
 }
 BENCHMARK(ChatReceive)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -181,10 +149,5 @@ BENCHMARK(ChatReceive)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillise
 
 int main(int argc, char **argv)
 {
-    // The user's folders go into a home of the run's own.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
-    return RunWidgetBenchmarks(argc, argv);
+    return RunClientBenchmarks(argc, argv);
 }

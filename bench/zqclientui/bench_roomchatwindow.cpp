@@ -38,22 +38,10 @@ namespace {
 
 constexpr int kRoom = 3001;
 constexpr int kPushes = 1000;
-constexpr int kWindow = 10; // pushes per median
 const char *const kOwnId = "10001";
 const char *const kSenderId = "20002";
 const char *const kTime = "2026-12-15 20:00:05";
 constexpr int kMemberBytes = 160;
-
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 _STROOMINFOOFUSER_RESP_ Room()
 {
@@ -128,12 +116,12 @@ void RoomMembers(benchmark::State &state)
         auto start = std::chrono::steady_clock::now();
         window.initListView();
         QCoreApplication::processEvents();
-        const double took = Seconds(start);
+        const double took = ReceiveTiming::Seconds(start);
         ours += took;
         start = std::chrono::steady_clock::now();
         FillPlainModel(plain, count);
         QCoreApplication::processEvents();
-        reference += Seconds(start);
+        reference += ReceiveTiming::Seconds(start);
         state.SetIterationTime(took);
     }
     const double rounds = double(state.iterations());
@@ -175,11 +163,6 @@ QByteArray Push(const QString &text)
     return body.Data();
 }
 
-double MedianUpTo(const std::vector<double> &perPush, int last)
-{
-    return Median(std::vector<double>(perPush.begin() + (last - kWindow), perPush.begin() + last));
-}
-
 void RoomReceive(benchmark::State &state)
 {
     if (Faces().size() < 2) {
@@ -218,31 +201,18 @@ void RoomReceive(benchmark::State &state)
             const auto start = std::chrono::steady_clock::now();
             window.HandleRoomChatMsg(pushes[size_t(i)]);
             QCoreApplication::processEvents();
-            const double took = Seconds(start);
+            const double took = ReceiveTiming::Seconds(start);
             ours[size_t(i)] += took;
             iteration += took;
         }
-        for (int i = 0; i < kPushes; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            browser.append(heads[size_t(i)]);
-            browser.append(bodies[size_t(i)]);
-            QCoreApplication::processEvents();
-            reference[size_t(i)] += Seconds(start);
-        }
+        ReceiveTiming::AppendEach(browser, heads, bodies, reference);
         state.SetIterationTime(iteration);
         if (!window.ChatView()->toPlainText().contains(QStringLiteral("第%1条").arg(kPushes))) {
             state.SkipWithError("the last push is not shown");
             return;
         }
     }
-    const double tenth = MedianUpTo(ours, kWindow);
-    const double thousandth = MedianUpTo(ours, kPushes);
-    const double rounds = double(state.iterations());
-    state.counters["push10_us"] = tenth / rounds * 1e6;
-    state.counters["push1000_us"] = thousandth / rounds * 1e6;
-    state.counters["growth"] = tenth > 0 ? thousandth / tenth : 0;
-    const double refTenth = MedianUpTo(reference, kWindow);
-    state.counters["ref_growth"] = refTenth > 0 ? MedianUpTo(reference, kPushes) / refTenth : 0;
+    ReceiveTiming::SetGrowthCounters(state, "push", ours, reference);
 }
 BENCHMARK(RoomReceive)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -250,9 +220,5 @@ BENCHMARK(RoomReceive)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillise
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
-    return RunWidgetBenchmarks(argc, argv);
+    return RunClientBenchmarks(argc, argv);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
-// The logged-in user of a window benchmark: folders of its own under a root,
-// the chat database, and a main window with one friend; its session page is
-// not shown and nothing it sends leaves the process.
+// What the client's window benchmarks share: the logged-in user (folders of
+// its own under a root, the chat database, and a main window with one friend;
+// its session page is not shown and nothing it sends leaves the process),
+// per-message timing of a receive path against QTextBrowser::append, and a
+// main that gives the run a home of its own.
 
 #include "core/dbsqlitelogin.h"
 #include "core/friend.h"
@@ -11,11 +13,22 @@
 #include "core/usergroupitem.h"
 #include "mainwindow/mainwindow.h"
 
+#include "benchstats.h"
+#include "widgetbenchmain.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QMap>
 #include <QString>
+#include <QTemporaryDir>
+#include <QTextBrowser>
 
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 struct BenchClientHost
 {
@@ -70,3 +83,67 @@ struct BenchClientHost
         g_LoginUserConfig = nullptr;
     }
 };
+
+namespace ReceiveTiming {
+
+constexpr int kWindow = 10; ///< messages per median, so one stray scheduler pause does not decide
+
+inline double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+/** @brief Median of the kWindow messages that end with message @p last (1-based). */
+inline double MedianUpTo(const std::vector<double> &perMessage, int last)
+{
+    return BenchStats::Median(
+        std::vector<double>(perMessage.begin() + (last - kWindow), perMessage.begin() + last));
+}
+
+/** @brief Appends each head line and body to @p browser, adding each message's cost to @p perMessage; the
+ * sum. */
+inline double AppendEach(QTextBrowser &browser, const std::vector<QString> &heads,
+                         const std::vector<QString> &bodies, std::vector<double> &perMessage)
+{
+    double total = 0;
+    for (size_t i = 0; i < heads.size(); ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        browser.append(heads[i]);
+        browser.append(bodies[i]);
+        QCoreApplication::processEvents();
+        const double took = Seconds(start);
+        perMessage[i] += took;
+        total += took;
+    }
+    return total;
+}
+
+/**
+ * @brief Counters @p name + "10_us" and @p name + "<last>_us" (the 10th and the last message's cost),
+ * "growth" (their ratio) and "ref_growth" (the reference's own).
+ */
+inline void SetGrowthCounters(benchmark::State &state, const std::string &name,
+                              const std::vector<double> &ours, const std::vector<double> &reference)
+{
+    const int last = int(ours.size());
+    const double rounds = double(state.iterations());
+    const double tenth = MedianUpTo(ours, kWindow);
+    const double lastCost = MedianUpTo(ours, last);
+    state.counters[name + "10_us"] = tenth / rounds * 1e6;
+    state.counters[name + std::to_string(last) + "_us"] = lastCost / rounds * 1e6;
+    state.counters["growth"] = tenth > 0 ? lastCost / tenth : 0;
+    const double refTenth = MedianUpTo(reference, kWindow);
+    state.counters["ref_growth"] = refTenth > 0 ? MedianUpTo(reference, last) / refTenth : 0;
+}
+
+} // namespace ReceiveTiming
+
+/** @brief The whole main of a client window benchmark: the user's folders go into a home of the run's own. */
+inline int RunClientBenchmarks(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
+    return RunWidgetBenchmarks(argc, argv);
+}
