@@ -3,19 +3,17 @@
 #include "zqroombaseinfo.h"
 
 #include "BaseClass/monotick.h"
+#include "BaseClass/utf8text.h"
 #include "BaseClass/utility.h"
 
 #include <QDateTime>
 #include <QDebug>
 #include <QFileInfo>
 
-#include <cstring>
-
 _STRUCT_ROOMUSER_INFO_::_STRUCT_ROOMUSER_INFO_(int stripIndex, int picture, const QString &id)
     : index(stripIndex), headPic(picture)
 {
-    const QByteArray bytes = id.toUtf8();
-    std::memcpy(userId, bytes.constData(), size_t(qMin(bytes.size(), kIdBytes)));
+    Utf8Text::PutField(userId, kIdBytes, id);
 }
 
 QString _STRUCT_ROOMUSER_INFO_::UserId() const

@@ -361,6 +361,8 @@ protected:
     virtual void ShakeMoveTo(const QPoint &pos);
     /** @brief The folders chat text refers to, with the two folder keys as saved now. */
     virtual ChatFolders Folders() const;
+    /** @brief The logged-in user's status; offline (2) before anybody logs in. */
+    static int OwnStatus();
 
 private:
     void initVariable();

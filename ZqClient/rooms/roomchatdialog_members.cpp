@@ -40,11 +40,6 @@ constexpr int kPictureColumn = 2;
 const char *const kMasterIcon = ":/images/public/master.png";
 const char *const kManagerIcon = ":/images/public/admin.png";
 
-int OwnStatus()
-{
-    return g_LoginUserConfig ? g_LoginUserConfig->GetUserBascInfo()->GetStatus() : 2;
-}
-
 bool IsOnline(int status)
 {
     return status == 0 || status == 3;

@@ -51,12 +51,12 @@ constexpr int kShakeRounds = 5;
 const QPoint kShakeOffsets[] = {{5, 0}, {0, -5}, {-5, 0}, {-5, 0}, {0, 5}, {0, 0}};
 constexpr int kShakeStepsPerRound = int(sizeof(kShakeOffsets) / sizeof(kShakeOffsets[0]));
 
-int OwnStatus()
+} // namespace
+
+int RoomChatDialog::OwnStatus()
 {
     return g_LoginUserConfig ? g_LoginUserConfig->GetUserBascInfo()->GetStatus() : kStatusOffline;
 }
-
-} // namespace
 
 // ---- Head lines and the room clock ------------------------------------------------------
 

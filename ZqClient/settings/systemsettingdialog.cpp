@@ -2,6 +2,7 @@
 
 #include "systemsettingdialogui.h"
 
+#include "BaseClass/utf8text.h"
 #include "BaseClass/bytereader.h"
 #include "BaseClass/sqliteoper.h"
 #include "BaseClass/utility.h"
@@ -440,10 +441,8 @@ void SystemSettingDialog::LoadBlockedUsers()
         user.HeadPic = quint32(row.at(4).toInt());
         user.Sex = quint32(row.at(5).toInt());
         // Cut to the record's fields; a full field keeps no terminator, as on the wire.
-        const QByteArray id = row.at(2).toUtf8().left(int(sizeof user.ZqId));
-        const QByteArray alias = row.at(3).toUtf8().left(int(sizeof user.Nick));
-        memcpy(user.ZqId, id.constData(), size_t(id.size()));
-        memcpy(user.Nick, alias.constData(), size_t(alias.size()));
+        Utf8Text::PutField(user.ZqId, int(sizeof user.ZqId), row.at(2));
+        Utf8Text::PutField(user.Nick, int(sizeof user.Nick), row.at(3));
         m_blocked.insert(user.Id(), user);
     }
 }
