@@ -29,6 +29,9 @@ namespace {
 constexpr quint32 kRoom = 3001;
 constexpr quint32 kNewRoom = 3003;
 constexpr quint32 kOtherRoom = 3005;
+// Generous: the sanitizer build under a loaded machine can take seconds per round trip; a
+// wait ends as soon as its condition holds.
+constexpr int kWaitMs = 30000;
 // Wire types at the chat-room server: 1 room connect, 21 save settings (123), 22 room settings (124).
 constexpr quint32 kRoomConnect = 1;
 constexpr quint32 kRoomSetSettings = 21;
@@ -94,7 +97,7 @@ bool TestRoomManagePeer::LogIn()
     m_window->InitLoginUserUI();
     m_window->show();
     return QTest::qWaitFor([&] { return !m_peer->ReceivedOfType(kRoomConnect).isEmpty(); }, 15000) &&
-           QTest::qWaitFor([&] { return m_window->RoomTree()->GetRoomItem(int(kRoom)) != nullptr; }, 10000);
+           QTest::qWaitFor([&] { return m_window->RoomTree()->GetRoomItem(int(kRoom)) != nullptr; }, kWaitMs);
 }
 
 void TestRoomManagePeer::managerShowsThePeersManagersAndSettings()
@@ -109,12 +112,12 @@ void TestRoomManagePeer::managerShowsThePeersManagersAndSettings()
     m_window->RoomTree()->ManagerRoom();
     RoomMemManage *manager = m_window->RoomTree()->MemberManager();
     QVERIFY(manager);
-    QTRY_COMPARE_WITH_TIMEOUT(manager->Managers().size(), 3, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(manager->SettingsRead(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(manager->Managers().size(), 3, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(manager->SettingsRead(), kWaitMs);
     QCOMPARE(manager->JoinPolicy(), 1);
     QCOMPARE(manager->ReceiveWay(), 3);
     manager->findChild<QRadioButton *>(QStringLiteral("raBtnDisagree"))->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_peer->ReceivedOfType(kRoomSetSettings).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_peer->ReceivedOfType(kRoomSetSettings).isEmpty(), kWaitMs);
     const QByteArray body = m_peer->ReceivedOfType(kRoomSetSettings).first().body;
     QCOMPARE(LeReader(body, 4).u32(), kRoom);
     QCOMPARE(LeReader(body, 20).u32(), 2u);
@@ -133,7 +136,7 @@ void TestRoomManagePeer::wizardCreatesAConnectedRoom()
     wizard.findChild<QLineEdit *>(QStringLiteral("lineGroupText"))->setText(QStringLiteral("开奖交流"));
     auto *next = wizard.findChild<QPushButton *>(QStringLiteral("cmdBtContinue"));
     next->click();
-    QTRY_COMPARE_WITH_TIMEOUT(wizard.CurrentPage(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(wizard.CurrentPage(), 2, kWaitMs);
     QVERIFY(RunHandlerExec<NewNoticeDlg>([&] { next->click(); }, [](NewNoticeDlg *n) { n->done(1); }));
     QCOMPARE(wizard.CurrentPage(), 3);
     QVERIFY(m_window->RoomTree()->GetRoomItem(int(kNewRoom)));
@@ -150,9 +153,9 @@ void TestRoomManagePeer::wizardCreatesAConnectedRoom()
                     return true;
             return false;
         }(),
-        10000);
+        kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(m_window->GetRoomInfoById(int(kNewRoom), room) && room.nSeverTimeTick != 0,
-                             10000);
+                             kWaitMs);
 }
 
 // The add wizard's application to a room that needs approval goes to that
@@ -169,7 +172,7 @@ void TestRoomManagePeer::applicationReachesTheRoomServer()
     AddFriendAndRoomDialog wizard(room, nullptr, nullptr);
     wizard.show();
     wizard.findChild<QPushButton *>(QStringLiteral("pushButtonNext"))->click();
-    QTRY_COMPARE_WITH_TIMEOUT(m_peer->Applications().size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_peer->Applications().size(), 1, kWaitMs);
     const UdtRoomPeer::Application application = m_peer->Applications().first();
     QCOMPARE(application.roomId, kOtherRoom);
     QCOMPARE(application.zqid, QByteArray(loginrecovery::kId));
