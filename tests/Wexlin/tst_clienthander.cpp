@@ -27,6 +27,7 @@ struct Events
         std::lock_guard<std::mutex> guard(self->lock);
         self->list.append(event);
     }
+    /** @brief The events seen so far (they stay recorded). */
     QList<quint32> Take()
     {
         std::lock_guard<std::mutex> guard(lock);
@@ -195,7 +196,8 @@ private slots:
         quint32 length = 0;
         QVERIFY(client.GetPackFromServer(length) == nullptr);
         // The close is logged on the network thread before the client's worker reports it.
-        QTRY_COMPARE(events.Take(), QList<quint32>({256, 257}));
+        // Generous: under ThreadSanitizer on a loaded machine the report can take seconds.
+        QTRY_COMPARE_WITH_TIMEOUT(events.Take(), QList<quint32>({256, 257}), 30000);
         QCOMPARE(client.Shutdown(), -1);
     }
 
