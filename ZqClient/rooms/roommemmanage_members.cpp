@@ -107,6 +107,10 @@ void RoomMemManage::HandleSaveRoomUsers(const QByteArray &body)
     }
     // A second answer replaces the rows instead of adding to them.
     ReloadUserList();
+    // Where the rows start, for whoever drives the window from outside.
+    const QPoint list = m_listWidget->mapTo(this, QPoint(0, 0));
+    qInfo().noquote() << "member page of room" << m_roomId << "lists" << m_members.size() << "members at"
+                      << list.x() << list.y() << "in rows of" << kRowHeight;
 }
 
 void RoomMemManage::ReloadUserList()
