@@ -80,14 +80,17 @@ at "$invite" $((tree_x + 90)) "$y" double
 changed_settled "$chosen" "$shown" || fail "no friend was chosen"
 grab_window room-invite "$invite" || fail "no picture of the invitation window"
 invited=$(log_count "$peer_log" "zqpeer: room notice from 100200300 room 3001 kind 85 OK for $friend_id")
+quiet_for 10 || exit 1
 chat=$(chat_view "$room")
 shown=$(look "$chat")
+grey=$(colour_share "$chat" "#c5c5c5")
 at "$invite" $((done_x + 34)) $((done_y + 12))
 window_gone 5 "$invite" || fail "the invitation window did not close"
 wait_log 10 "$peer_log" "zqpeer: room notice from 100200300 room 3001 kind 85 OK for $friend_id" "$invited" || fail "the server got no invitation for $friend_id"
 changed "$chat" "$shown" || fail "the room shows no sent line"
-# The sent line is drawn in #c5c5c5.
-[ "$(colour_share "$chat" "#c5c5c5")" -gt 20 ] || fail "the room shows no grey line"
+# The sent line is drawn in #c5c5c5, as the times of the earlier lines are.
+settled "$chat" || exit 1
+[ "$(colour_share "$chat" "#c5c5c5")" -gt $((grey + 20)) ] || fail "the room shows no grey line"
 grab_window room-invite-sent "$room" 500 || fail "no picture of the sent line"
 
 # The member page: "管理成员" of a master's room menu ("查看/修改群资料", "修改我的名片", the receive
