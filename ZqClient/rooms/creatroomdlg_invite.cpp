@@ -212,6 +212,18 @@ void CreatRoomDlg::ShowInvitePage()
     m_labPageName->setText(QString::fromUtf8("创建群"));
 }
 
+void CreatRoomDlg::showEvent(QShowEvent *event)
+{
+    BaseDialog::showEvent(event);
+    if (m_mode != 1 || !m_tree)
+        return;
+    // Where the friend tree and "完 成" are, for whoever drives the window from outside.
+    const QPoint tree = m_tree->mapTo(this, QPoint(0, 0));
+    const QPoint done = m_btnOk->mapTo(this, QPoint(0, 0));
+    qInfo().noquote() << "invitation window of room" << m_inviteRoomId << "friend tree at" << tree.x()
+                      << tree.y() << "done button at" << done.x() << done.y();
+}
+
 void CreatRoomDlg::InitInvMemTree(GroupItempMap groups, QMap<QString, Friend *> friends)
 {
     if (!m_tree) {

@@ -107,6 +107,10 @@ void RoomMemManage::HandleSaveRoomUsers(const QByteArray &body)
     }
     // A second answer replaces the rows instead of adding to them.
     ReloadUserList();
+    // Where the rows start, for whoever drives the window from outside.
+    const QPoint list = m_listWidget->mapTo(this, QPoint(0, 0));
+    qInfo().noquote() << "member page of room" << m_roomId << "lists" << m_members.size() << "members at"
+                      << list.x() << list.y() << "in rows of" << kRowHeight;
 }
 
 void RoomMemManage::ReloadUserList()
@@ -126,6 +130,8 @@ int RoomMemManage::ShowRoomUsers()
     for (auto it = m_members.cbegin(); it != m_members.cend(); ++it) {
         const _st_RoomUser &user = it->user;
         auto *item = new MemberItem;
+        // The text is the row's sort key only: the row widget shows the member, the key stays unseen.
+        item->setForeground(QBrush(Qt::transparent));
         item->setSizeHint(QSize(m_listWidget->width(), kRowHeight));
         m_listWidget->addItem(item);
         auto *row = new MyListViewItem(item, this);

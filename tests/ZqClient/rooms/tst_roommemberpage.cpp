@@ -402,6 +402,35 @@ private slots:
         QCOMPARE(ItemOf(m.get(), QStringLiteral("20001"))->text(), QStringLiteral("1"));
     }
 
+    // The item texts are sort keys behind the row widgets: whatever they read, the list looks the same.
+    void sortKeysUnseen()
+    {
+        auto m = Open();
+        MemberSpec member = Member(QStringLiteral("20002"), 2);
+        member.name = QStringLiteral("WWWWWWWW");
+        Load(m.get(), {Member(QString::fromLatin1(kOwn), 0), Member(QStringLiteral("20001"), 1), member});
+        m->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"))->setCurrentIndex(1);
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.get()));
+        QListWidget *list = m->MemberList();
+        // By name, so the keys are long texts as well as role digits.
+        for (const char *column : {"btnSort", "btnName"}) {
+            m->findChild<QPushButton *>(QLatin1String(column))->click();
+            QCoreApplication::processEvents();
+            QVERIFY(!list->item(0)->text().isEmpty());
+            const QImage withKeys = list->viewport()->grab().toImage();
+            QStringList keys;
+            for (int i = 0; i < list->count(); ++i) {
+                keys << list->item(i)->text();
+                list->item(i)->setText(QString());
+            }
+            QCoreApplication::processEvents();
+            QCOMPARE(list->viewport()->grab().toImage(), withKeys);
+            for (int i = 0; i < list->count(); ++i)
+                list->item(i)->setText(keys.at(i));
+        }
+    }
+
     void handOver()
     {
         auto m = Open(0, 1);
