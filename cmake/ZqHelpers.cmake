@@ -29,6 +29,7 @@ if(ZQ_TSAN)
   endif()
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -O1 -g)
   add_link_options(-fsanitize=thread)
+  add_link_options("LINKER:--version-script=${CMAKE_SOURCE_DIR}/tests/sanitizer/tsan-std-local.map")
 endif()
 
 set(ZQ_TEST_WRAPPER "${CMAKE_SOURCE_DIR}/cmake/run-isolated.sh")
