@@ -101,11 +101,11 @@ CRecvFile::~CRecvFile()
         std::lock_guard<std::mutex> lock(m_paceLock);
         m_arrivals->UnpacePort(m_portUdp);
     }
-    // The accept loop blocks in accept(); closing the listener is what ends that wait.
-    if (m_listener != -1) {
+    // The accept loop blocks in accept(); closing the listener is what ends
+    // that wait. The member itself stays as it is: the loop reads it once as
+    // it starts, which may be only now.
+    if (m_listener != -1)
         CloseSocket(m_listener);
-        m_listener = -1;
-    }
     StopAndWait(); // the accept loop
     std::unique_ptr<CP2PThread> recvThread, linkThread;
     std::list<std::unique_ptr<CP2PThread>> reverse;

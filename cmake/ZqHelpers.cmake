@@ -29,6 +29,7 @@ if(ZQ_TSAN)
   endif()
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -O1 -g)
   add_link_options(-fsanitize=thread)
+  add_link_options("LINKER:--version-script=${CMAKE_SOURCE_DIR}/tests/sanitizer/tsan-std-local.map")
 endif()
 
 set(ZQ_TEST_WRAPPER "${CMAKE_SOURCE_DIR}/cmake/run-isolated.sh")
@@ -43,6 +44,13 @@ set(ZQ_TEST_ENV
   "LSAN_OPTIONS=suppressions=${ZQ_SANITIZER_DIR}/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${ZQ_SANITIZER_DIR}/ubsan.supp"
   "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${ZQ_SANITIZER_DIR}/tsan.supp")
+if(ZQ_TSAN)
+  # With TZ unset, glibc frees and copies its cached zone name at every
+  # tzset() Qt makes before a local-time conversion, under a lock of its own
+  # that the sanitizer cannot see. Named, the system's zone is the same and
+  # read once.
+  list(APPEND ZQ_TEST_ENV "TZ=:/etc/localtime")
+endif()
 
 # zq_add_test(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>])
 # Builds one Qt Test executable and registers it with ctest. Each run gets a

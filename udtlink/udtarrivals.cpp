@@ -118,15 +118,30 @@ namespace {
 class ArrivalCC : public UdtDefaultCC
 {
 public:
-    explicit ArrivalCC(std::shared_ptr<UdtArrivalWaiter> waiter) : m_waiter(std::move(waiter)) {}
+    explicit ArrivalCC(std::shared_ptr<UdtArrivalWaiter> waiter) : m_waiter(std::move(waiter))
+    {
+        TakeUdtCallbackTurn();
+    }
     // A link that ends is something for the receive thread to look at as
     // well: a peer's close or a broken link comes as control packets, which
     // wake nobody, but libudt closes the control when it reaps such a socket
     // (about a second or two later) or when we close it, so a round then
     // finds the socket gone and its owner hears of it.
-    ~ArrivalCC() override { m_waiter->NoteArrival(); }
-    void onPktReceived(const CPacket *) override { m_waiter->NoteArrival(); }
-    void close() override { m_waiter->NoteArrival(); }
+    ~ArrivalCC() override
+    {
+        const auto turn = TakeUdtCallbackTurn();
+        m_waiter->NoteArrival();
+    }
+    void onPktReceived(const CPacket *) override
+    {
+        const auto turn = TakeUdtCallbackTurn();
+        m_waiter->NoteArrival();
+    }
+    void close() override
+    {
+        const auto turn = TakeUdtCallbackTurn();
+        m_waiter->NoteArrival();
+    }
 
 private:
     const std::shared_ptr<UdtArrivalWaiter> m_waiter;
@@ -135,11 +150,22 @@ private:
 class ArrivalCCFactory : public CCCVirtualFactory
 {
 public:
-    explicit ArrivalCCFactory(std::shared_ptr<UdtArrivalWaiter> waiter) : m_waiter(std::move(waiter)) {}
-    CCC *create() override { return new ArrivalCC(m_waiter); }
-    CCCVirtualFactory *clone() override { return new ArrivalCCFactory(m_waiter); }
+    explicit ArrivalCCFactory(std::shared_ptr<UdtArrivalWaiter> waiter) : m_waiter(std::move(waiter))
+    {
+        TakeUdtCallbackTurn();
+    }
+    ~ArrivalCCFactory() override { TakeUdtCallbackTurn(); }
+    CCC *create() override { return new ArrivalCC(Waiter()); }
+    CCCVirtualFactory *clone() override { return new ArrivalCCFactory(Waiter()); }
 
 private:
+    // The new object's constructor takes the turn itself.
+    std::shared_ptr<UdtArrivalWaiter> Waiter()
+    {
+        const auto turn = TakeUdtCallbackTurn();
+        return m_waiter;
+    }
+
     const std::shared_ptr<UdtArrivalWaiter> m_waiter;
 };
 

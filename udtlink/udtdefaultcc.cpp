@@ -25,7 +25,29 @@ int32_t DecSeq(int32_t seq)
     return seq == 0 ? kMaxSeqNo : seq - 1;
 }
 
+// Constant-initialised, so it exists before any thread can take it.
+std::mutex g_udtCallbackTurn;
+
 } // namespace
+
+std::unique_lock<std::mutex> TakeUdtCallbackTurn()
+{
+    return std::unique_lock<std::mutex>(g_udtCallbackTurn);
+}
+
+UdtDefaultCC::UdtDefaultCC()
+{
+    // Releases the members set above to whichever thread calls first.
+    TakeUdtCallbackTurn();
+}
+
+UdtDefaultCC::~UdtDefaultCC()
+{
+    // Takes over what the last call left. A derived control takes the turn
+    // in its own destructor already: this one starts by rewriting the
+    // object's virtual table pointer.
+    TakeUdtCallbackTurn();
+}
 
 uint64_t UdtDefaultCC::NowMicroseconds() const
 {
@@ -36,6 +58,7 @@ uint64_t UdtDefaultCC::NowMicroseconds() const
 
 void UdtDefaultCC::init()
 {
+    const auto turn = TakeUdtCallbackTurn();
     m_rcInterval = m_iSYNInterval;
     m_lastRcTime = NowMicroseconds();
     setACKTimer(m_rcInterval);
@@ -55,6 +78,7 @@ void UdtDefaultCC::init()
 
 void UdtDefaultCC::onACK(int32_t ack)
 {
+    const auto turn = TakeUdtCallbackTurn();
     // The smallest increase of the sending rate per interval, in packets.
     const double minIncrease = 0.01;
 
@@ -101,6 +125,7 @@ void UdtDefaultCC::onACK(int32_t ack)
 
 void UdtDefaultCC::onLoss(const int32_t *losses, int)
 {
+    const auto turn = TakeUdtCallbackTurn();
     if (m_slowStart) {
         m_slowStart = false;
         if (m_iRcvRate > 0) {
@@ -139,6 +164,7 @@ void UdtDefaultCC::onLoss(const int32_t *losses, int)
 
 void UdtDefaultCC::onTimeout()
 {
+    const auto turn = TakeUdtCallbackTurn();
     if (!m_slowStart)
         return;
     m_slowStart = false;

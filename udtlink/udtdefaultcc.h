@@ -3,6 +3,20 @@
 #include <udt/ccc.h>
 
 #include <cstdint>
+#include <mutex>
+
+/**
+ * @brief Held through every call libudt makes into a control or a control
+ * factory of ours, constructors and destructors included (never nested).
+ *
+ * libudt creates these objects on one of its threads, calls them from its
+ * receive and send threads and deletes them on its collector thread, and
+ * orders those calls only by locks of its own. This one lock of ours, alive
+ * before any of them, hands their state from one thread to the next
+ * whatever libudt's inner order. Taken for the length of a callback, which
+ * never calls back into libudt.
+ */
+std::unique_lock<std::mutex> TakeUdtCallbackTurn();
 
 /**
  * @brief UDT's default congestion control (rate-based, with slow start and
@@ -16,6 +30,9 @@
 class UdtDefaultCC : public CCC
 {
 public:
+    UdtDefaultCC();
+    ~UdtDefaultCC() override;
+
     void init() override;
     void onACK(int32_t ack) override;
     void onLoss(const int32_t *losses, int count) override;
