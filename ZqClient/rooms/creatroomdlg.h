@@ -97,8 +97,9 @@ public:
     /** @brief Adds one friend by account id (the search list's pick); chosen, unknown or empty ids are
      * ignored. */
     void addFriend(QString id) override;
-    /** @brief The members of the room invited to: the search list leaves them out. */
-    QMap<QString, _st_RoomUser> GetInviteUserMap() const override { return m_roomMembers; }
+    /** @brief Who the search list leaves out: the members of the room invited to and the friends chosen
+     * so far (id and name). */
+    QMap<QString, _st_RoomUser> GetInviteUserMap() const override;
     /** @brief The chosen friends' ids, ascending. */
     QStringList InvitedIds() const { return m_invited.keys(); }
     int SelectedCount() const { return m_selectedCount; }

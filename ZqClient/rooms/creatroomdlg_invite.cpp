@@ -7,6 +7,7 @@
 #include "roomformparts.h"
 #include "roommemmanage.h"
 
+#include "BaseClass/utf8text.h"
 #include "WidgetKit/headpiclabel.h"
 #include "core/cbuildmessage.h"
 #include "core/friend.h"
@@ -300,6 +301,20 @@ void CreatRoomDlg::addItemUser(int headPic, QString id, QString name)
                        static_cast<QWidget *>(nameLabel), static_cast<QWidget *>(idLabel)})
         m_rowWidgets.insert(id, w);
     ++m_selectedCount;
+}
+
+QMap<QString, _st_RoomUser> CreatRoomDlg::GetInviteUserMap() const
+{
+    QMap<QString, _st_RoomUser> left = m_roomMembers;
+    for (auto it = m_invited.cbegin(); it != m_invited.cend(); ++it) {
+        if (left.contains(it.key()))
+            continue;
+        _st_RoomUser chosen;
+        Utf8Text::PutField(chosen.szUserId, int(sizeof chosen.szUserId), it.key());
+        Utf8Text::PutField(chosen.szNickName, int(sizeof chosen.szNickName), it.value());
+        left.insert(it.key(), chosen);
+    }
+    return left;
 }
 
 bool CreatRoomDlg::AddChosen(const QString &id, bool skipRoomMembers)

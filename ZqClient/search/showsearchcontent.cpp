@@ -43,6 +43,29 @@ protected:
     }
 };
 
+// A row added to a shown list lays out every row widget already in it, which makes filling a
+// long list quadratic: a search fills the list hidden and shows it once its rows are in.
+class FilledHidden
+{
+public:
+    explicit FilledHidden(QListWidget *list) : m_list(list), m_shown(list && list->isVisible())
+    {
+        if (m_shown)
+            m_list->hide();
+    }
+    ~FilledHidden()
+    {
+        if (m_shown)
+            m_list->show();
+    }
+    FilledHidden(const FilledHidden &) = delete;
+    FilledHidden &operator=(const FilledHidden &) = delete;
+
+private:
+    QListWidget *m_list;
+    bool m_shown;
+};
+
 } // namespace
 
 ShowSearchContent::ShowSearchContent(MainWindow *mainWindow, QWidget *parent)
@@ -97,7 +120,10 @@ void ShowSearchContent::SetUpList()
     // Rows carry empty texts, so sorting would define no order: rows keep their collection's.
     m_list->setSortingEnabled(false);
     m_list->setObjectName(QStringLiteral("pTableView"));
-    m_list->setStyleSheet(QString::fromLatin1(kListStyle));
+    // Setting even the same sheet again restyles every row widget.
+    const QString sheet = QString::fromLatin1(kListStyle);
+    if (m_list->styleSheet() != sheet)
+        m_list->setStyleSheet(sheet);
 }
 
 // ---- Loaders ------------------------------------------------------------------------------
@@ -148,6 +174,7 @@ void ShowSearchContent::SetRoomMemberMap(QMap<QString, _st_RoomUser> members)
 
 void ShowSearchContent::SearchFriends(const QString &keyword)
 {
+    const FilledHidden filling(m_list);
     ClearContent();
     m_listMode = ModeFriends;
     int added = 0;
@@ -171,6 +198,7 @@ void ShowSearchContent::SearchFriends(const QString &keyword)
 
 void ShowSearchContent::SearchRooms(const QString &keyword)
 {
+    const FilledHidden filling(m_list);
     ClearContent();
     m_listMode = ModeRooms;
     int added = 0;
@@ -192,6 +220,7 @@ void ShowSearchContent::SearchRooms(const QString &keyword)
 
 int ShowSearchContent::SearchRoomMembers(const QString &keyword)
 {
+    const FilledHidden filling(m_list);
     ClearContent();
     int added = 0;
     for (auto it = m_members.cbegin(); it != m_members.cend(); ++it) {
@@ -212,6 +241,7 @@ int ShowSearchContent::SearchRoomMembers(const QString &keyword)
 
 void ShowSearchContent::SearchLottery(const QString &keyword)
 {
+    const FilledHidden filling(m_list);
     ClearContent();
     m_listMode = ModeLottery;
     for (auto it = m_lotteries.cbegin(); it != m_lotteries.cend(); ++it) {
@@ -238,6 +268,7 @@ void ShowSearchContent::SearchLottery(const QString &keyword)
 
 void ShowSearchContent::SearchNearestSession(const QString &keyword)
 {
+    const FilledHidden filling(m_list);
     ClearContent();
     m_listMode = ModeSessions;
     for (const QStringList &entry : qAsConst(m_sessions)) {

@@ -11,6 +11,7 @@
 #include "core/userbascinfo.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/qtreewidgetown.h"
+#include "search/showsearchcontent.h"
 
 #include "capturedlog.h"
 #include "lewriter.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -434,6 +436,49 @@ private slots:
         QCOMPARE(closed.count(), 1);
         QVERIFY(m_main->IsRoomExist(kNewRoom));
         QCOMPARE(m_fx.SentOf(107).size(), 1);
+    }
+
+    // ---- The invitation page's friend search ---------------------------------------------
+
+    // The search box lists the friends through the match list in choose mode: a double click
+    // invites, a click picks for "添加", and a friend once invited is never listed again.
+    void inviteSearchLeavesChosenOut()
+    {
+        QList<MainWindowFixture::FriendSpec> friends;
+        for (const char *nick : {"F1", "F2", "G3"})
+            friends << MainWindowFixture::FriendSpec{QStringLiteral("2000") + QLatin1Char(nick[1]),
+                                                     QLatin1String(nick), 3, 0, 1};
+        MainWindowFixture::AddFriends(*m_main, friends);
+        auto d = Answered(Answer(0, kNewRoom));
+        QCOMPARE(d->CurrentPage(), 2);
+        auto *line = Child<QLineEdit>(d.get(), "lineGroupName");
+        Child<QPushButton>(d.get(), "btnText")->click();
+        line->setText(QStringLiteral("F"));
+        QVERIFY(d->SearchList() && d->SearchList()->isVisible());
+        QListWidget *list = d->SearchList()->GetListWidget();
+        const auto ids = [list] {
+            QStringList shown;
+            for (int i = 0; i < list->count(); ++i)
+                shown << list->item(i)->data(Qt::UserRole).toString();
+            return shown;
+        };
+        QCOMPARE(ids(), (QStringList{"20001", "20002"}));
+
+        const QPoint second = list->visualItemRect(list->item(1)).center();
+        // A double click is a click, then the second press.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, second);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, second);
+        QCOMPARE(d->InvitedIds(), QStringList{"20002"});
+
+        line->setText(QStringLiteral("2"));
+        QCOMPARE(ids(), (QStringList{"20001", "20003"}));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(1)).center());
+        Child<QPushButton>(d.get(), "btAdd")->click();
+        QCOMPARE(d->InvitedIds(), (QStringList{"20002", "20003"}));
+
+        line->setText(QStringLiteral("200"));
+        QCOMPARE(ids(), QStringList{"20001"});
     }
 
     void closedOnPageTwoStillAdds()
