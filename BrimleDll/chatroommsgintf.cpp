@@ -234,7 +234,18 @@ int ChatRoomMsgIntf::BufferedCount(int socket)
 {
     const std::lock_guard<std::mutex> lock(m_cacheLock);
     const RecvCache *cache = m_caches.value(socket, nullptr);
-    return cache ? int(cache->count) : -1;
+    return cache ? int(cache->count + cache->gatheredHave) : -1;
+}
+
+void ChatRoomMsgIntf::GatherFrame(RecvCache &cache, const char *&rest, quint32 &restLength)
+{
+    const quint32 take = qMin(cache.gatheredTotal - cache.gatheredHave, restLength);
+    // A frame whose head was refused is counted through and dropped.
+    if (!cache.gathered.isNull())
+        std::memcpy(cache.gathered.data() + kUiMessageHeadSize + (cache.gatheredHave - kHead), rest, take);
+    cache.gatheredHave += take;
+    rest += take;
+    restLength -= take;
 }
 
 bool ChatRoomMsgIntf::FrameHeadOk(int socket, const char *p, int available, quint32 &total)
@@ -257,17 +268,18 @@ void ChatRoomMsgIntf::HandleInstReqEntry(int socket, const char *data, int lengt
 {
     if (!data || length <= 0)
         return;
-    // Whole frames are found under the lock and handled after it, read in
-    // place: in the datagram, or in one copy of those finished in the
-    // reassembly buffer (which the next run moves).
+    // Whole frames are found under the lock and handled after it: those in
+    // the datagram are read in place; one that runs past the datagram is
+    // gathered into the message it is handed out as, so a large frame is
+    // copied once; short pieces wait in the reassembly buffer.
     struct Found
     {
-        const char *data; // in the datagram; null: at offset in the copy
-        int offset;
+        const char *data; // in the datagram; null: built[index]
+        int index;
         int size;
     };
     QVarLengthArray<Found, 128> frames;
-    QByteArray spilled;
+    std::vector<BuiltAnswer> built;
     {
         const std::lock_guard<std::mutex> lock(m_cacheLock);
         RecvCache *cache = m_caches.value(socket, nullptr);
@@ -275,7 +287,7 @@ void ChatRoomMsgIntf::HandleInstReqEntry(int socket, const char *data, int lengt
         quint32 restLength = quint32(length);
 
         // Whole frames at the start of a fresh run are taken straight from the datagram.
-        if ((!cache || cache->count == 0) && restLength >= kHead) {
+        if ((!cache || (cache->count == 0 && cache->gatheredTotal == 0)) && restLength >= kHead) {
             if (quint8(rest[0]) != kRoomEnterpriseId) {
                 qWarning() << "Brimle datagram without lead byte dropped, socket=" << socket
                            << "bytes=" << restLength;
@@ -304,6 +316,22 @@ void ChatRoomMsgIntf::HandleInstReqEntry(int socket, const char *data, int lengt
         // Frames are at most one buffer long, so feeding the bytes in pieces
         // that fit, taking frames between pieces, never drops a valid one.
         while (restLength > 0) {
+            if (cache->gatheredTotal != 0) {
+                GatherFrame(*cache, rest, restLength);
+                if (cache->gatheredHave == cache->gatheredTotal) {
+                    if (!cache->gathered.isNull()) {
+                        BuiltAnswer answer{cache->gatheredHead, std::move(cache->gathered)};
+                        answer.message.resize(kUiMessageHeadSize + int(answer.head.BodyLen));
+                        std::memcpy(answer.message.data(), &answer.head, sizeof answer.head);
+                        frames.append(Found{nullptr, int(built.size()), int(cache->gatheredTotal)});
+                        built.push_back(std::move(answer));
+                    }
+                    cache->gathered = QByteArray();
+                    cache->gatheredTotal = 0;
+                    cache->gatheredHave = 0;
+                }
+                continue;
+            }
             char *buf = cache->bytes.get();
             const quint32 take = qMin(kMaxBrimleFrame - cache->count, restLength);
             if (take == 0) {
@@ -335,10 +363,28 @@ void ChatRoomMsgIntf::HandleInstReqEntry(int socket, const char *data, int lengt
                     restLength = 0;
                     break;
                 }
-                if (cache->count - pos < total)
+                if (cache->count - pos < total) {
+                    // The rest of the frame goes straight into its message.
+                    const quint32 have = cache->count - pos;
+                    _STRUCT_UIMESSAGE_HEAD_ head{};
+                    cache->gathered = QByteArray();
+                    if (ReadRecvHead(p, int(have), total, head)) {
+                        cache->gathered =
+                            QByteArray(kUiMessageHeadSize + int(total - kHead), Qt::Uninitialized);
+                        std::memcpy(cache->gathered.data() + kUiMessageHeadSize, p + kHead, have - kHead);
+                    }
+                    cache->gatheredHead = head;
+                    cache->gatheredTotal = total;
+                    cache->gatheredHave = have;
+                    pos = cache->count;
                     break;
-                frames.append(Found{nullptr, spilled.size(), int(total)});
-                spilled.append(p, int(total));
+                }
+                BuiltAnswer answer;
+                if (ReadRecvHead(p, int(total), total, answer.head)) {
+                    FillUiMessage(answer.message, answer.head, p + kHead, int(answer.head.BodyLen));
+                    frames.append(Found{nullptr, int(built.size()), int(total)});
+                    built.push_back(std::move(answer));
+                }
                 pos += total;
             }
             if (pos > 0) {
@@ -350,8 +396,12 @@ void ChatRoomMsgIntf::HandleInstReqEntry(int socket, const char *data, int lengt
     if (frames.isEmpty())
         return;
     const CallbackPair callback = Callback();
-    for (const Found &frame : qAsConst(frames))
-        ProcessRecvMsg(frame.data ? frame.data : spilled.constData() + frame.offset, frame.size, callback);
+    for (const Found &frame : qAsConst(frames)) {
+        if (frame.data)
+            ProcessRecvMsg(frame.data, frame.size, callback);
+        else
+            CallBackBuilt(built[size_t(frame.index)], callback);
+    }
 }
 
 ChatRoomMsgIntf::CallbackPair ChatRoomMsgIntf::Callback()
@@ -368,18 +418,32 @@ void ChatRoomMsgIntf::ProcessRecvMsg(const char *frame, int size)
 void ChatRoomMsgIntf::ProcessRecvMsg(const char *frame, int size, const CallbackPair &callback)
 {
     _STRUCT_UIMESSAGE_HEAD_ head;
-    if (!SeverMsgHandle::HandleRespMsgHead(head, frame, size)) {
-        qWarning() << "Msg From BrimleSever Error, MsgId is NoExist!";
+    if (size < 0 || !ReadRecvHead(frame, size, quint32(size), head))
         return;
-    }
-    if (head.BodyLen > quint32(size) - kHead) {
-        qWarning() << "Brimle frame body longer than the frame, dropped, MsgId=" << head.MsgId;
-        return;
-    }
     const char *body = frame + kHead;
     const int bodyLength = int(head.BodyLen);
+    if (NoteAnswer(head, body, bodyLength))
+        CallBackRespMsg(head, body, bodyLength, callback);
+}
+
+bool ChatRoomMsgIntf::ReadRecvHead(const char *frame, int available, quint32 total,
+                                   _STRUCT_UIMESSAGE_HEAD_ &head)
+{
+    if (!SeverMsgHandle::HandleRespMsgHead(head, frame, available)) {
+        qWarning() << "Msg From BrimleSever Error, MsgId is NoExist!";
+        return false;
+    }
+    if (total < kHead || head.BodyLen > total - kHead) {
+        qWarning() << "Brimle frame body longer than the frame, dropped, MsgId=" << head.MsgId;
+        return false;
+    }
+    return true;
+}
+
+bool ChatRoomMsgIntf::NoteAnswer(const _STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodyLength)
+{
     if (head.MsgId == kEchoAnswer)
-        return;
+        return false;
     qCDebug(lcBrimleAnswers) << "RespMsg From BrimleSever, MsgId=" << head.MsgId;
     if (head.MsgId == kConnectAnswer) {
         BMQ_ConnectResp_PRO_MSG answer;
@@ -392,7 +456,7 @@ void ChatRoomMsgIntf::ProcessRecvMsg(const char *frame, int size, const Callback
                        << "result=" << int(answer.result()) << (parsed ? "" : "(not parsed)");
         }
     }
-    CallBackRespMsg(head, body, bodyLength, callback);
+    return true;
 }
 
 void ChatRoomMsgIntf::CallBackRespMsg(const _STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodyLength,
@@ -406,4 +470,16 @@ void ChatRoomMsgIntf::CallBackRespMsg(const _STRUCT_UIMESSAGE_HEAD_ &head, const
     thread_local QByteArray message;
     FillUiMessage(message, head, body, bodyLength);
     callback.function(callback.context, head.SeqId, message);
+}
+
+void ChatRoomMsgIntf::CallBackBuilt(const BuiltAnswer &answer, const CallbackPair &callback)
+{
+    const int bodyLength = int(answer.head.BodyLen);
+    if (!NoteAnswer(answer.head, answer.message.constData() + kUiMessageHeadSize, bodyLength))
+        return;
+    if (!callback.function) {
+        qWarning() << "RespMsgBakc2Dll Fail, UI_iMsgId=" << answer.head.MsgId;
+        return;
+    }
+    callback.function(callback.context, answer.head.SeqId, answer.message);
 }

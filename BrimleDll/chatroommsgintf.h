@@ -63,7 +63,7 @@ public:
     /** @brief Handles one whole, checked frame. */
     void ProcessRecvMsg(const char *frame, int size);
 
-    /** @brief Test view: bytes buffered for @p socket, -1 without a buffer. */
+    /** @brief Test view: bytes buffered or gathered for @p socket, -1 without a buffer. */
     int BufferedCount(int socket);
     /** @brief Test view: frames waiting in the send queue. */
     int QueuedCount();
@@ -76,6 +76,12 @@ private:
     {
         std::unique_ptr<char[]> bytes{new char[kMaxBrimleFrame]};
         quint32 count = 0;
+        // A frame that runs past the bytes received so far is gathered
+        // straight into the message handed out, not first into the buffer.
+        _STRUCT_UIMESSAGE_HEAD_ gatheredHead{};
+        QByteArray gathered;       // 22-byte head + the frame's bytes after its own head
+        quint32 gatheredTotal = 0; // the frame's length; 0: none being gathered
+        quint32 gatheredHave = 0;  // frame bytes received, head included
     };
 
     void RecvMsgFromCRoomServers();
@@ -93,10 +99,26 @@ private:
         void *context;
         PFN_ROOMLINK_CALLBACK function;
     };
+    /** @brief A frame finished in a reassembly buffer, rebuilt as the message to hand out. */
+    struct BuiltAnswer
+    {
+        _STRUCT_UIMESSAGE_HEAD_ head;
+        QByteArray message; // 22-byte head + body
+    };
     CallbackPair Callback();
     void ProcessRecvMsg(const char *frame, int size, const CallbackPair &callback);
+    /**
+     * @brief Reads the head of a frame of @p total bytes, @p available of
+     * them at @p frame; logs and returns false when the frame is dropped.
+     */
+    static bool ReadRecvHead(const char *frame, int available, quint32 total, _STRUCT_UIMESSAGE_HEAD_ &head);
+    /** @brief What an answer means to the pump itself; false when it goes no further (echo). */
+    bool NoteAnswer(const _STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodyLength);
     void CallBackRespMsg(const _STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodyLength,
                          const CallbackPair &callback);
+    void CallBackBuilt(const BuiltAnswer &answer, const CallbackPair &callback);
+    /** @brief Copies what the frame being gathered still lacks from @p rest and moves past it. */
+    static void GatherFrame(RecvCache &cache, const char *&rest, quint32 &restLength);
     /** @brief Checks the head at @p p; logs and returns false when it cannot start a frame. */
     static bool FrameHeadOk(int socket, const char *p, int available, quint32 &total);
 

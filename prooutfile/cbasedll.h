@@ -10,9 +10,10 @@
 
 /**
  * @brief Reply callback of the room links: (context, the answer's sequence
- * number, 22-byte head + body).
+ * number, 22-byte head + body). The message is lent for the call; a receiver
+ * that keeps it keeps a copy, which shares the bytes.
  */
-using PFN_ROOMLINK_CALLBACK = void (*)(void *context, unsigned int seqId, QByteArray message);
+using PFN_ROOMLINK_CALLBACK = void (*)(void *context, unsigned int seqId, const QByteArray &message);
 
 /**
  * @brief The room link interface that ZqBrimle's message handles talk to;

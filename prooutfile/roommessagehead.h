@@ -90,9 +90,10 @@ inline void FillUiMessage(QByteArray &out, const _STRUCT_UIMESSAGE_HEAD_ &head, 
     // Read with acquire, not as isDetached() reads it: the receiver's last
     // read of the previous message must come before this thread writes over it.
     const bool ownOnly = out.data_ptr()->ref.atomic.loadAcquire() == 1;
-    if (ownOnly && (out.capacity() <= kKeptCapacity || size > kKeptCapacity / 2))
-        out.resize(size);
-    else
+    if (ownOnly && (out.capacity() <= kKeptCapacity || size > kKeptCapacity / 2)) {
+        if (out.size() != size) // answers of one kind come in runs of one size
+            out.resize(size);
+    } else
         out = QByteArray(size, Qt::Uninitialized);
     char *to = out.data();
     std::memcpy(to, &head, sizeof head);

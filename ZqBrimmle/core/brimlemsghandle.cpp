@@ -107,7 +107,7 @@ bool BrimleMsgHandle::ConnectBrimleSever()
     return m_link->HandleRoomConnect(info);
 }
 
-void BrimleMsgHandle::OnLinkAnswer(void *context, unsigned int seq, QByteArray message)
+void BrimleMsgHandle::OnLinkAnswer(void *context, unsigned int seq, const QByteArray &message)
 {
     if (!context)
         return;

@@ -68,7 +68,7 @@ private slots:
     void TakeHandedOverAnswers();
 
 private:
-    static void OnLinkAnswer(void *context, unsigned int seq, QByteArray message);
+    static void OnLinkAnswer(void *context, unsigned int seq, const QByteArray &message);
     void CreateDllObject(const BrimleLinkFactory &factory);
     int HandleCommonNotifyFromBrimle(const QByteArray &message, int mapped);
 

@@ -74,10 +74,13 @@ void TarnelMsgHandle::CreateDllObject(const TarnelLinkFactory &factory)
     }
 }
 
-void TarnelMsgHandle::OnLinkAnswer(void *context, unsigned int seq, QByteArray message)
+void TarnelMsgHandle::OnLinkAnswer(void *context, unsigned int seq, const QByteArray &message)
 {
-    if (context)
-        static_cast<TarnelMsgHandle *>(context)->PushMsgRespFromTarnelDll(seq, message);
+    if (!context)
+        return;
+    // The link's buffer is lent for the call; the entry takes a copy that shares it.
+    QByteArray answer = message;
+    static_cast<TarnelMsgHandle *>(context)->PushMsgRespFromTarnelDll(seq, answer);
 }
 
 void TarnelMsgHandle::IEntryObjMsg2Handler(unsigned int module, QByteArray message, int msgId)

@@ -53,7 +53,7 @@ public:
     QSet<quint32> ReportedUnanswered() const { return m_reportedStale; }
 
 private:
-    static void OnLinkAnswer(void *context, unsigned int seq, QByteArray message);
+    static void OnLinkAnswer(void *context, unsigned int seq, const QByteArray &message);
     void CreateDllObject(const TarnelLinkFactory &factory);
     void ScanUnanswered();
 

@@ -3,8 +3,6 @@
 
 #include "ihotkeybackend.h"
 
-#include <QCoreApplication>
-
 namespace {
 
 constexpr int kModifierMask = 0x1e000000;
@@ -33,15 +31,11 @@ MyGlobalShortCut::MyGlobalShortCut(QObject *mainWindow) : QObject(nullptr)
 {
     Q_UNUSED(mainWindow)
     m_filter = new MyWinEventFilter(this);
-    if (QCoreApplication *app = QCoreApplication::instance())
-        app->installNativeEventFilter(m_filter);
 }
 
 MyGlobalShortCut::~MyGlobalShortCut()
 {
     UnregisterShortCut();
-    if (QCoreApplication *app = QCoreApplication::instance())
-        app->removeNativeEventFilter(m_filter);
     delete m_filter;
 }
 

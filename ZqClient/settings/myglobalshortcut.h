@@ -28,10 +28,10 @@ public:
 
     using KeyPair = QPair<quint32, quint32>; ///< (virtual-key code, modifier bits)
 
-    /** @brief @p mainWindow is not used; the shortcut has no parent. Installs its filter on the application.
-     */
+    /** @brief @p mainWindow is not used; the shortcut has no parent. Creates its filter, which the
+     * application's shared hot-key filter serves from then on. */
     explicit MyGlobalShortCut(QObject *mainWindow);
-    /** @brief Unregisters the current combination and removes and deletes the filter. */
+    /** @brief Unregisters the current combination and deletes the filter. */
     ~MyGlobalShortCut() override;
     MyGlobalShortCut(const MyGlobalShortCut &) = delete;
     MyGlobalShortCut &operator=(const MyGlobalShortCut &) = delete;

@@ -3,30 +3,83 @@
 
 #include "ihotkeybackend.h"
 
-MyWinEventFilter::MyWinEventFilter(MyGlobalShortCut *owner) : m_owner(owner) {}
+#include <QCoreApplication>
+#include <QVector>
 
-MyWinEventFilter::~MyWinEventFilter() = default;
+// Every native event of the GUI thread passes the installed filters: one
+// filter for all shortcuts runs the gate once per event instead of once
+// per shortcut.
+class MyWinEventFilter::Shared : public QAbstractNativeEventFilter
+{
+public:
+    bool nativeEventFilter(const QByteArray &eventType, void *message, long *result) override
+    {
+        Q_UNUSED(result)
+        if (Q_LIKELY(!HotKeys::MayBePress(eventType, message)))
+            return false;
+        return Claim(eventType, message, filters.constData(), filters.size());
+    }
+
+    QVector<MyWinEventFilter *> filters; ///< newest first
+    bool installed = false;
+};
+
+MyWinEventFilter::Shared *MyWinEventFilter::s_shared = nullptr;
+
+MyWinEventFilter::MyWinEventFilter(MyGlobalShortCut *owner) : m_owner(owner)
+{
+    if (!s_shared)
+        s_shared = new Shared;
+    s_shared->filters.prepend(this);
+    if (!s_shared->installed) {
+        if (QCoreApplication *app = QCoreApplication::instance()) {
+            app->installNativeEventFilter(s_shared);
+            s_shared->installed = true;
+        }
+    }
+}
+
+MyWinEventFilter::~MyWinEventFilter()
+{
+    s_shared->filters.removeOne(this);
+    if (!s_shared->filters.isEmpty())
+        return;
+    if (s_shared->installed) {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->removeNativeEventFilter(s_shared);
+    }
+    delete s_shared;
+    s_shared = nullptr;
+}
+
+QAbstractNativeEventFilter *MyWinEventFilter::Installed()
+{
+    return s_shared && s_shared->installed ? s_shared : nullptr;
+}
 
 bool MyWinEventFilter::nativeEventFilter(const QByteArray &eventType, void *message, long *result)
 {
     Q_UNUSED(result)
-    // Every native event of the GUI thread passes here, once per shortcut:
-    // what cannot be a press is turned away without a call or a frame.
     if (Q_LIKELY(!HotKeys::MayBePress(eventType, message)))
         return false;
-    return Claim(eventType, message);
+    MyWinEventFilter *self = this;
+    return Claim(eventType, message, &self, 1);
 }
 
-bool MyWinEventFilter::Claim(const QByteArray &eventType, void *message)
+bool MyWinEventFilter::Claim(const QByteArray &eventType, void *message, MyWinEventFilter *const *filters,
+                             int count)
 {
-    if (!m_owner)
-        return false;
     HotKeyPair pair;
     bool passOn = false;
     if (!HotKeys::Current().PressedPair(eventType, message, &pair, &passOn))
         return false;
-    if (!m_owner->KeyTable().contains(MyGlobalShortCut::KeyPair(pair.virtualKey, pair.modifiers)))
-        return false;
-    emit m_owner->activated();
-    return !passOn;
+    const MyGlobalShortCut::KeyPair key(pair.virtualKey, pair.modifiers);
+    for (int i = 0; i < count; ++i) {
+        MyGlobalShortCut *owner = filters[i]->m_owner;
+        if (owner && owner->KeyTable().contains(key)) {
+            emit owner->activated();
+            return !passOn;
+        }
+    }
+    return false;
 }

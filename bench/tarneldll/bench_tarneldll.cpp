@@ -1,12 +1,15 @@
 // Frames per second through TarnelDll's frame cutting (length prefix, head
 // checks, head rebuild, delivery to a callback) for 10,000 small answers
 // arriving in one read, against a plain memcpy of the same bytes in the same
-// run; the counter "x_memcpy" is the ratio per pass.
+// run; the counter "x_memcpy" is the median of the ratios per pass, with its
+// _min and _max.
 #include "tarneldll.h"
 #include "tarnelheader.h"
 
 #include "BaseClass/bytereader.h"
 #include "linkcore/lengthprefixframe.h"
+
+#include "benchstats.h"
 
 #include <QCoreApplication>
 
@@ -20,7 +23,7 @@
 namespace {
 
 long g_delivered = 0;
-void Count(void *, unsigned int, QByteArray message)
+void Count(void *, unsigned int, const QByteArray &message)
 {
     g_delivered += message.isEmpty() ? 0 : 1;
 }
@@ -50,31 +53,29 @@ void BM_Cut10000SmallFramesOneRead(benchmark::State &state)
     const QByteArray stream = MakeStream(kFrames, 40);
 
     std::vector<char> dst(size_t(stream.size()));
-    constexpr int kRefPasses = 20;
-    const auto r0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRefPasses; ++i) {
+    TarnelDll link;
+    link.RegisterMsgFilter(nullptr, &Count);
+    // Each pass is paired with a memcpy pass just before it, so that a busy
+    // machine slows both sides of a ratio alike.
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const auto r0 = std::chrono::steady_clock::now();
         std::memcpy(dst.data(), stream.constData(), dst.size());
         benchmark::DoNotOptimize(dst.data());
         benchmark::ClobberMemory();
-    }
-    const double reference =
-        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - r0).count() / kRefPasses;
-
-    TarnelDll link;
-    link.RegisterMsgFilter(nullptr, &Count);
-    const auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         g_delivered = 0;
         link.HandleRecvBytes(stream);
+        const auto t1 = std::chrono::steady_clock::now();
         if (g_delivered != kFrames)
             state.SkipWithError("frames lost");
+        const double reference = std::chrono::duration<double>(t0 - r0).count();
+        if (reference > 0)
+            ratios.push_back(std::chrono::duration<double>(t1 - t0).count() / reference);
     }
-    const double perPass =
-        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() /
-        double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.SetItemsProcessed(state.iterations() * kFrames);
     state.SetBytesProcessed(state.iterations() * stream.size());
-    state.counters["x_memcpy"] = reference > 0 ? perPass / reference : 0;
+    BenchStats::SetRatioCounters(state, "x_memcpy", ratios);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // What the three hot keys cost every native event of the GUI thread: 100,000
-// xcb events offered to the three shortcuts' filters (X11 back end, a
-// keyboard map of its own, no server), against the same events offered to
-// three filters that return false at once, timed in the same repetition.
+// xcb events offered to the filters the three shortcuts install on the
+// application (X11 back end, a keyboard map of its own, no server), against
+// the same events offered to three filters that return false at once, timed
+// in the same repetition.
 // Counters: "other_over_reference" for events that are no key press (kept
 // within 1.5), "keys_over_reference" for presses of keys no shortcut holds
 // (kept within 2); each with its _min and _max over the repetitions.
@@ -19,7 +20,6 @@
 #include <benchmark/benchmark.h>
 #include <xcb/xcb.h>
 
-#include <array>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -90,7 +90,7 @@ std::vector<xcb_key_press_event_t> Events(bool keys)
 }
 
 double Offer(std::vector<xcb_key_press_event_t> &events,
-             const std::array<QAbstractNativeEventFilter *, 3> &filters)
+             const std::vector<QAbstractNativeEventFilter *> &filters)
 {
     static const QByteArray type("xcb_generic_event_t");
     long result = 0;
@@ -115,7 +115,6 @@ void BM_HotKeyFilters(benchmark::State &state)
     backend.SetKeyMap(Keyboard());
     HotKeys::SetCurrent(&backend);
     std::vector<std::unique_ptr<MyGlobalShortCut>> shortcuts;
-    std::array<QAbstractNativeEventFilter *, 3> ours{};
     const char *texts[] = {"Ctrl+Shift+X", "Ctrl+Shift+V", "Ctrl+Shift+C"};
     for (int i = 0; i < 3; ++i) {
         shortcuts.push_back(std::make_unique<MyGlobalShortCut>(nullptr));
@@ -123,10 +122,15 @@ void BM_HotKeyFilters(benchmark::State &state)
         int key = 0;
         unsigned mods = 0;
         shortcuts.back()->RegisterShortCut(&key, &mods); // no server: fails, but the key table holds the pair
-        ours[size_t(i)] = shortcuts.back()->Filter();
+    }
+    // What the application's event dispatcher asks for every event.
+    const std::vector<QAbstractNativeEventFilter *> ours{MyWinEventFilter::Installed()};
+    if (!ours.front()) {
+        state.SkipWithError("the shortcuts installed no filter");
+        return;
     }
     RefuseAll refuse[3];
-    const std::array<QAbstractNativeEventFilter *, 3> reference{&refuse[0], &refuse[1], &refuse[2]};
+    const std::vector<QAbstractNativeEventFilter *> reference{&refuse[0], &refuse[1], &refuse[2]};
     std::vector<xcb_key_press_event_t> other = Events(false);
     std::vector<xcb_key_press_event_t> keys = Events(true);
     std::vector<double> otherRatios;

@@ -145,6 +145,44 @@ private slots:
         QCOMPARE(pump->BufferedCount(kSocket), 0);
     }
 
+    // A frame that runs past its datagram is gathered into the message handed
+    // out: what its head names is delivered, a refused head drops exactly
+    // that frame, and the frames behind it arrive.
+    void frameGatheredOverDatagrams_data()
+    {
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QList<quint32>>("seqs");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("logged");
+        const QByteArray large(30000, 'g');
+        QTest::newRow("whole body") << Frame(4098, 51, large) << (QList<quint32>{51, 52}) << large
+                                    << QString();
+        QTest::newRow("body shorter than the frame")
+            << UdtRoomPeer::BrimleFrame(4098, 53, large, 0xAA, 1000) << (QList<quint32>{53, 52})
+            << large.left(1000) << QString();
+        QTest::newRow("unknown command") << Frame(9999, 54, large) << (QList<quint32>{52}) << QByteArray("ok")
+                                         << QStringLiteral("MsgId is NoExist");
+    }
+    void frameGatheredOverDatagrams()
+    {
+        QFETCH(QByteArray, first);
+        QFETCH(QList<quint32>, seqs);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, logged);
+        // Cut where no piece ends on a frame: the second frame shares the last datagram.
+        const QByteArray stream = first + Frame(4098, 52, "ok");
+        for (int pos = 0; pos < stream.size(); pos += 7000)
+            Feed(stream.mid(pos, 7000));
+        QCOMPARE(Seqs(), seqs);
+        const auto all = rec.All();
+        QCOMPARE(all[0].Body(), body);
+        QCOMPARE(all[0].BodyLen(), quint32(body.size()));
+        QCOMPARE(all.last().Body(), QByteArray("ok"));
+        QCOMPARE(pump->BufferedCount(kSocket), 0);
+        if (!logged.isEmpty())
+            QCOMPARE(CapturedLog::Text().count(logged), 1);
+    }
+
     void shortFirstDatagramIsBufferedEvenWithoutLeadByte()
     {
         Feed(QByteArray(20, '\x55'));

@@ -26,7 +26,7 @@ public:
         QByteArray Body() const { return bytes.mid(22); }
     };
 
-    static void Record(void *context, unsigned int seq, QByteArray message)
+    static void Record(void *context, unsigned int seq, const QByteArray &message)
     {
         auto *self = static_cast<RoomLinkRecorder *>(context);
         std::lock_guard<std::mutex> lock(self->m_mutex);

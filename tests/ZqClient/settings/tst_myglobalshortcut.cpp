@@ -38,6 +38,8 @@ private slots:
     void register_emptyOrUnreadableTextRegistersKeyZero();
     void secondShortcut_onHeldPairLeavesTheFirstRegistered();
     void destructor_unregistersAndRemovesFilter();
+    void twoShortcuts_removedInEitherOrderKeepDispatch_data();
+    void twoShortcuts_removedInEitherOrderKeepDispatch();
 
 private:
     std::unique_ptr<MyGlobalShortCut> Registered(const QString &text, bool *ok = nullptr)
@@ -256,6 +258,52 @@ void TestMyGlobalShortCut::destructor_unregistersAndRemovesFilter()
     QVERIFY(m_registry.Registered().isEmpty());
     // The filter went with it: a press reaches no filter and nothing crashes.
     QVERIFY(!InProcessHotKeyRegistry::Press({0x58, 6}));
+}
+
+void TestMyGlobalShortCut::twoShortcuts_removedInEitherOrderKeepDispatch_data()
+{
+    QTest::addColumn<bool>("firstGoesFirst");
+    QTest::newRow("older removed first") << true;
+    QTest::newRow("newer removed first") << false;
+}
+
+void TestMyGlobalShortCut::twoShortcuts_removedInEitherOrderKeepDispatch()
+{
+    QFETCH(bool, firstGoesFirst);
+    QVERIFY(!MyWinEventFilter::Installed());
+    auto x = Registered(QStringLiteral("Ctrl+Shift+X"));
+    QAbstractNativeEventFilter *installed = MyWinEventFilter::Installed();
+    QVERIFY(installed);
+    auto v = Registered(QStringLiteral("Ctrl+Shift+V"));
+    QCOMPARE(MyWinEventFilter::Installed(), installed);
+    QSignalSpy xActivated(x.get(), &MyGlobalShortCut::activated);
+    QSignalSpy vActivated(v.get(), &MyGlobalShortCut::activated);
+    QVERIFY(InProcessHotKeyRegistry::Press({0x56, 6}));
+    QVERIFY(InProcessHotKeyRegistry::Press({0x58, 6}));
+    QVERIFY(InProcessHotKeyRegistry::Press({0x58, 6}));
+    QCOMPARE(xActivated.count(), 2);
+    QCOMPARE(vActivated.count(), 1);
+
+    std::unique_ptr<MyGlobalShortCut> &gone = firstGoesFirst ? x : v;
+    std::unique_ptr<MyGlobalShortCut> &kept = firstGoesFirst ? v : x;
+    const HotKeyPair gonePair = firstGoesFirst ? HotKeyPair{0x58, 6} : HotKeyPair{0x56, 6};
+    const HotKeyPair keptPair = firstGoesFirst ? HotKeyPair{0x56, 6} : HotKeyPair{0x58, 6};
+    QSignalSpy &keptActivated = firstGoesFirst ? vActivated : xActivated;
+    const int keptBefore = keptActivated.count();
+    gone.reset();
+    QVERIFY(MyWinEventFilter::Installed());
+    QVERIFY(!InProcessHotKeyRegistry::Press(gonePair));
+    QVERIFY(InProcessHotKeyRegistry::Press(keptPair));
+    QCOMPARE(keptActivated.count(), keptBefore + 1);
+
+    kept.reset();
+    QVERIFY(!MyWinEventFilter::Installed());
+    QVERIFY(!InProcessHotKeyRegistry::Press(keptPair));
+    // A new shortcut after the last one installs the filter again.
+    auto again = Registered(QStringLiteral("Ctrl+Shift+C"));
+    QSignalSpy againActivated(again.get(), &MyGlobalShortCut::activated);
+    QVERIFY(InProcessHotKeyRegistry::Press({0x43, 6}));
+    QCOMPARE(againActivated.count(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestMyGlobalShortCut)
