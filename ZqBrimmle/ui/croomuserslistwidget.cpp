@@ -78,7 +78,8 @@ public:
     }
     int m_order = 0;
     QString m_name;
-    QString m_headPic;
+    // The picture's number: its file is looked for only when the row's widget is made.
+    int m_headPic = 0;
     bool m_showId = false;
     // A role change draws the role icon 14 by 16, a fill 15 by 15.
     bool m_narrowIcon = false;
@@ -338,7 +339,8 @@ void CRoomUsersListWidget::ShowRow(CDrawMyLstWidItem *row, QListWidgetItem *item
         row->SetRoleIcon(14, 16, CDrawMyLstWidItem::RoleIconPath(role));
     else
         row->SetRoleIcon(15, 15, CDrawMyLstWidItem::RoleIconPath(role));
-    row->SetHeadPic(20, 20, member->m_headPic, QColor(QStringLiteral("#ffffff")), 1, state);
+    row->SetHeadPic(20, 20, CDrawMyLstWidItem::HeadPicPath(member->m_headPic),
+                    QColor(QStringLiteral("#ffffff")), 1, state);
     row->SetShowName(member->m_name);
     row->SetUserId(item->data(kIdRole).toString());
     row->SetShowUserId(member->m_showId);
@@ -430,7 +432,7 @@ void CRoomUsersListWidget::FillRow(QListWidgetItem *item, const CRoomUserBaseInf
     item->setData(kRoleRole, role);
     item->setData(kStateRole, state);
     member->m_narrowIcon = false;
-    member->m_headPic = CDrawMyLstWidItem::HeadPicPath(user.headPic);
+    member->m_headPic = user.headPic;
     member->m_name = user.DisplayName();
     if (ShowsIdOf(role))
         member->m_showId = true;
