@@ -5,6 +5,8 @@
 #include "mainwindow.h"
 #include "uipointers.h"
 
+#include "viewportrowwidgets.h"
+
 #include "core/brimlemsghandle.h"
 #include "core/zqroombaseinfo.h"
 
@@ -22,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -154,6 +157,9 @@ void CAddRoomUserManagerDlg::SetupForm()
     m_tree = new QTreeWidget(centre);
     m_tree->setObjectName(QStringLiteral("treeWidget"));
     m_tree->setHeaderHidden(true);
+    // Only the friend rows in or near view get a row widget, made from the row's item.
+    m_treeRows =
+        new ViewportRowWidgets(m_tree, [this](const QModelIndex &index) { return MakeTreeRow(index); });
     left->addWidget(m_tree);
     centreLay->addLayout(left);
     m_btnAdd = NewButton(centre, "btnAddMember", 15, 32);
@@ -243,10 +249,29 @@ CMyListWidgetItem *CAddRoomUserManagerDlg::NewFriendRow(int type, const CFriendU
     return row;
 }
 
+QWidget *CAddRoomUserManagerDlg::MakeTreeRow(const QModelIndex &index)
+{
+    if (!index.parent().isValid())
+        return nullptr; // a group shows its name and icon
+    CFriendUserInfo user;
+    user.zqid = index.data(kDataId).toString();
+    user.nickname = index.data(kDataNick).toString();
+    user.headpic = index.data(kDataHeadPic).toInt();
+    return NewFriendRow(3, user);
+}
+
+int CAddRoomUserManagerDlg::FriendRowHeight()
+{
+    if (m_friendRowHeight == 0) {
+        const std::unique_ptr<CMyListWidgetItem> sample(NewFriendRow(3, CFriendUserInfo()));
+        m_friendRowHeight = sample->sizeHint().height();
+    }
+    return m_friendRowHeight;
+}
+
 // The views own the row widgets they show: clearing a view lets its rows go.
 void CAddRoomUserManagerDlg::FreeTree()
 {
-    m_treeRows.clear();
     m_tree->clear();
 }
 
@@ -267,6 +292,7 @@ void CAddRoomUserManagerDlg::InitTreeListUI()
     if (!members)
         return;
     const QStringList ids = SortedIds(friends);
+    const int rowHeight = FriendRowHeight();
     QTreeWidgetItem *first = nullptr;
     for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
         auto *groupItem = new QTreeWidgetItem(m_tree);
@@ -281,9 +307,10 @@ void CAddRoomUserManagerDlg::InitTreeListUI()
                 continue;
             auto *child = new QTreeWidgetItem(groupItem);
             child->setData(0, kDataId, id);
-            CMyListWidgetItem *row = NewFriendRow(3, user);
-            m_tree->setItemWidget(child, 0, row);
-            m_treeRows << row;
+            child->setData(0, kDataNick, user.nickname);
+            child->setData(0, kDataHeadPic, user.headpic);
+            // As tall as its row widget, whether the row holds one or not.
+            child->setSizeHint(0, QSize(0, rowHeight));
         }
         groupItem->setHidden(groupItem->childCount() == 0);
     }

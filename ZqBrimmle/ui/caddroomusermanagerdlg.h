@@ -15,10 +15,12 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QModelIndex;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
+class ViewportRowWidgets;
 class ZqRoomBaseInfo;
 
 /**
@@ -34,6 +36,9 @@ public:
     static constexpr int kWidth = 448;
     static constexpr int kHeight = 413;
     static constexpr int kDataId = Qt::UserRole + 1;
+    /** @brief A friend row's nick name and head picture number, from which its row widget is made. */
+    static constexpr int kDataNick = Qt::UserRole + 2;
+    static constexpr int kDataHeadPic = Qt::UserRole + 3;
     static constexpr const char *kTreeIcon = ":/image/AddRoomUserManagerDlgImage/tree.png";
     static constexpr const char *kTreeOpenIcon = ":/image/AddRoomUserManagerDlgImage/treep.png";
 
@@ -48,6 +53,8 @@ public:
     /** @brief The chosen friends' ids in the order chosen. */
     QStringList InviteIds() const { return m_inviteOrder; }
     QTreeWidget *Tree() const { return m_tree; }
+    /** @brief The friend rows' widgets: made only for the rows in or near view. */
+    ViewportRowWidgets *TreeRows() const { return m_treeRows; }
     QListWidget *SearchList() const { return m_searchList; }
     QListWidget *SelectedList() const { return m_selList; }
     QWidget *SearchPanel() const { return m_searchPanel; }
@@ -84,12 +91,16 @@ private:
     void FreeNewSelUsersItem(const QString &id);
     void FillSearchResultLst(const QString &text);
     CMyListWidgetItem *NewFriendRow(int type, const CFriendUserInfo &user);
+    QWidget *MakeTreeRow(const QModelIndex &index);
+    /** @brief The height of a friend's row widget. */
+    int FriendRowHeight();
     void FreeTree();
     void FreeSearchRows();
 
     const ZqRoomBaseInfo &m_info;
     CAddRoomUserManagerBll *m_bll = nullptr;
-    QList<CMyListWidgetItem *> m_treeRows;
+    ViewportRowWidgets *m_treeRows = nullptr;
+    int m_friendRowHeight = 0;
     QHash<QString, CFriendUserInfo> m_inviteMap;
     QStringList m_inviteOrder;
     QHash<QString, CMyListWidgetItem *> m_selRows;

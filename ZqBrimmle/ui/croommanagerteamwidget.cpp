@@ -9,6 +9,8 @@
 #include "core/croommanagerteambll.h"
 #include "core/zqroombaseinfo.h"
 
+#include "viewportrowwidgets.h"
+
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +26,23 @@ namespace {
 constexpr int kRoleHost = 0;
 constexpr int kRoleMember = 2;
 const QColor kBorder(QStringLiteral("#ffffff"));
+
+/** A team row's list item: the sort key as its text, and what the row's widget shows beyond the item data. */
+class TeamItem : public QListWidgetItem
+{
+public:
+    using QListWidgetItem::QListWidgetItem;
+    QString m_name;
+    int m_headPic = 0;
+    int m_state = 0;
+    bool m_banned = false;
+    bool m_shielded = false;
+};
+
+TeamItem *AsTeam(QListWidgetItem *item)
+{
+    return static_cast<TeamItem *>(item);
+}
 
 } // namespace
 
@@ -107,6 +126,9 @@ void CRoomManagerTeamWidget::SetupForm()
     m_verticalLayout->addWidget(m_topWid);
     m_verticalLayout->addWidget(m_listWidget);
     m_verticalLayout->addWidget(m_labWait);
+    // Only the rows in or near view get a row widget, made from the row's item.
+    m_rowWidgets = new ViewportRowWidgets(m_listWidget,
+                                          [this](const QModelIndex &index) { return MakeRowWidget(index); });
 }
 
 QString CRoomManagerTeamWidget::SortKey(int state, int role)
@@ -138,12 +160,56 @@ QString CRoomManagerTeamWidget::SortKey(int state, int role)
 
 // ---- the rows ---------------------------------------------------------------
 
-void CRoomManagerTeamWidget::ShowRow(CMyListWidgetItem *row, const CRoomUserBaseInfo &record, int state)
+CMyListWidgetItem *CRoomManagerTeamWidget::Row(const QString &id) const
 {
-    row->SetUserHeadPic(record.headPic, 20, 20, kBorder, 1, state);
-    if (QListWidgetItem *item = row->GetListItem())
-        item->setText(SortKey(state, record.role));
+    QListWidgetItem *item = m_rows.value(id);
+    return item ? qobject_cast<CMyListWidgetItem *>(
+                      m_rowWidgets->Widget(m_listWidget->model()->index(m_listWidget->row(item), 0)))
+                : nullptr;
+}
+
+int CRoomManagerTeamWidget::RowWidgetCount() const
+{
+    return m_rowWidgets->Count();
+}
+
+QWidget *CRoomManagerTeamWidget::MakeRowWidget(const QModelIndex &index)
+{
+    QListWidgetItem *item = m_listWidget->item(index.row());
+    if (!item)
+        return nullptr;
+    auto *row = new CMyListWidgetItem(1);
+    row->SetPromptRunner(&m_prompts);
+    row->SetListItem(item);
+    ShowRow(row, item);
+    return row;
+}
+
+void CRoomManagerTeamWidget::ShowRow(CMyListWidgetItem *row, QListWidgetItem *item)
+{
+    const TeamItem *team = AsTeam(item);
+    row->SetUserHeadPic(team->m_headPic, 20, 20, kBorder, 1, team->m_state);
+    row->SetNameText(team->m_name, kNameWidth);
+    row->SetUserIdText(item->data(CMyListWidgetItem::kDataUserId).toString(), false);
+    row->SetUserTypeText(item->data(CMyListWidgetItem::kDataRole).toInt());
+    row->SetHeadPicBanSpeak(team->m_banned);
+    row->SetHeadPicShield(team->m_shielded);
     row->update();
+}
+
+void CRoomManagerTeamWidget::ShowRowIfMade(QListWidgetItem *item)
+{
+    if (auto *row = qobject_cast<CMyListWidgetItem *>(m_listWidget->itemWidget(item)))
+        ShowRow(row, item);
+}
+
+void CRoomManagerTeamWidget::SetRowState(QListWidgetItem *item, const CRoomUserBaseInfo &record, int state)
+{
+    TeamItem *team = AsTeam(item);
+    team->m_headPic = record.headPic;
+    team->m_state = state;
+    item->setText(SortKey(state, record.role));
+    ShowRowIfMade(item);
 }
 
 void CRoomManagerTeamWidget::LoadTeamListToUI()
@@ -156,20 +222,15 @@ void CRoomManagerTeamWidget::LoadTeamListToUI()
         const CRoomUserBaseInfo &record = *it;
         if (record.role == kRoleMember || m_rows.contains(it.key()))
             continue;
-        auto *row = new CMyListWidgetItem(1, this);
-        row->SetPromptRunner(&m_prompts);
-        auto *item = new QListWidgetItem(m_listWidget);
-        m_listWidget->setItemWidget(item, row);
+        auto *item = new TeamItem;
         item->setSizeHint(QSize(m_listWidget->width(), kRowHeight));
         item->setData(CMyListWidgetItem::kDataUserId, it.key());
         item->setData(CMyListWidgetItem::kDataRole, record.role);
         item->setForeground(Qt::transparent); // the sort key is not for the user
-        row->SetListItem(item);
-        ShowRow(row, record, record.onlineState);
-        row->SetNameText(record.roomCard.isEmpty() ? record.nickName : record.roomCard, kNameWidth);
-        row->SetUserIdText(it.key(), false);
-        row->SetUserTypeText(record.role);
-        m_rows.insert(it.key(), row);
+        item->m_name = record.roomCard.isEmpty() ? record.nickName : record.roomCard;
+        SetRowState(item, record, record.onlineState);
+        m_listWidget->addItem(item);
+        m_rows.insert(it.key(), item);
     }
     m_listWidget->sortItems(Qt::AscendingOrder);
     m_info.SetManagerCount(m_bll->ManagerCount());
@@ -191,7 +252,7 @@ void CRoomManagerTeamWidget::RefreshTeamRowsState()
         const auto record = m_bll->Roster().constFind(it.key());
         if (record == m_bll->Roster().constEnd())
             continue;
-        ShowRow(*it, *record, record->onlineState);
+        SetRowState(*it, *record, record->onlineState);
         online += CRoomUserBaseInfo::IsPresentState(record->onlineState) ? 1 : 0;
     }
     m_listWidget->sortItems(Qt::AscendingOrder);
@@ -200,13 +261,10 @@ void CRoomManagerTeamWidget::RefreshTeamRowsState()
 
 void CRoomManagerTeamWidget::RemoveTeamUser(const QString &id)
 {
-    CMyListWidgetItem *row = m_rows.value(id);
-    if (!row || !row->GetListItem())
+    QListWidgetItem *item = m_rows.take(id);
+    if (!item)
         return;
-    QListWidgetItem *item = row->GetListItem();
-    m_listWidget->removeItemWidget(item);
-    delete item;
-    m_rows.remove(id);
+    delete item; // the view lets go of the row's widget and deletes it
     if (!m_bll)
         return;
     m_bll->DelTeamUser(id);
@@ -221,19 +279,17 @@ void CRoomManagerTeamWidget::ChangeUserRole(const QString &id, int role)
         m_bll->DelTeamUser(id);
         RemoveTeamUser(id);
         if (id == m_info.GetUserZqId())
-            for (CMyListWidgetItem *row : qAsConst(m_rows))
-                if (row->GetListItem() &&
-                    row->GetListItem()->data(CMyListWidgetItem::kDataRole).toInt() != kRoleHost)
-                    row->SetHeadPicBanSpeak(false);
+            for (QListWidgetItem *item : qAsConst(m_rows))
+                if (item->data(CMyListWidgetItem::kDataRole).toInt() != kRoleHost)
+                    SetRowBanned(item, false);
         ShowCounter();
         return;
     }
     if (!m_mainWindow)
         return;
-    if (CMyListWidgetItem *row = m_rows.value(id)) {
-        row->SetUserTypeText(role);
-        if (row->GetListItem())
-            row->GetListItem()->setData(CMyListWidgetItem::kDataRole, role);
+    if (QListWidgetItem *item = m_rows.value(id)) {
+        item->setData(CMyListWidgetItem::kDataRole, role);
+        ShowRowIfMade(item);
         CRoomUserBaseInfo record = m_bll->GetTeamUser(id);
         if (!record.userId.isEmpty()) {
             record.role = role;
@@ -261,18 +317,20 @@ void CRoomManagerTeamWidget::ChangeUserRole(const QString &id, int role)
 
 void CRoomManagerTeamWidget::UpdateTeamUserCard(const QString &id, const QString &card)
 {
-    if (CMyListWidgetItem *row = m_rows.value(id))
-        row->SetNameText(card, kNameWidth);
+    if (QListWidgetItem *item = m_rows.value(id)) {
+        AsTeam(item)->m_name = card;
+        ShowRowIfMade(item);
+    }
 }
 
 void CRoomManagerTeamWidget::UpdateTeamUserState(const QString &id, int state)
 {
-    CMyListWidgetItem *row = m_rows.value(id);
-    if (!m_bll || !row || !row->GetListItem())
+    QListWidgetItem *item = m_rows.value(id);
+    if (!m_bll || !item)
         return;
     const CRoomUserBaseInfo record = m_bll->GetTeamUser(id);
     m_bll->SetTeamUserState(id, state);
-    ShowRow(row, record, state);
+    SetRowState(item, record, state);
     ShowCounter();
     m_listWidget->sortItems(Qt::AscendingOrder);
 }
@@ -283,31 +341,35 @@ void CRoomManagerTeamWidget::SetTeamSpeakState(int state, int roleKind, const QS
         return;
     const bool silenced = state == 0;
     if (!id.isEmpty()) {
-        if (CMyListWidgetItem *row = m_rows.value(id))
-            row->SetHeadPicBanSpeak(silenced);
+        if (QListWidgetItem *item = m_rows.value(id))
+            SetRowBanned(item, silenced);
         return;
     }
-    for (CMyListWidgetItem *row : qAsConst(m_rows)) {
-        if (!row->GetListItem())
-            continue;
-        const int rowRole = row->GetListItem()->data(CMyListWidgetItem::kDataRole).toInt();
+    for (QListWidgetItem *item : qAsConst(m_rows)) {
+        const int rowRole = item->data(CMyListWidgetItem::kDataRole).toInt();
         if (roleKind == kRoleHost ? rowRole != kRoleHost : rowRole == roleKind)
-            row->SetHeadPicBanSpeak(silenced);
+            SetRowBanned(item, silenced);
     }
 }
 
 void CRoomManagerTeamWidget::SetTeamUserShield(bool shield, const QString &id)
 {
-    if (CMyListWidgetItem *row = m_rows.value(id))
-        row->SetHeadPicShield(shield);
+    if (QListWidgetItem *item = m_rows.value(id)) {
+        AsTeam(item)->m_shielded = shield;
+        ShowRowIfMade(item);
+    }
+}
+
+void CRoomManagerTeamWidget::SetRowBanned(QListWidgetItem *item, bool banned)
+{
+    AsTeam(item)->m_banned = banned;
+    ShowRowIfMade(item);
 }
 
 void CRoomManagerTeamWidget::ClearTeamRows()
 {
-    for (CMyListWidgetItem *row : qAsConst(m_rows))
-        delete row;
     m_rows.clear();
-    m_listWidget->clear();
+    m_listWidget->clear(); // deletes the items and the row widgets with them
 }
 
 QStringList CRoomManagerTeamWidget::RowIds() const

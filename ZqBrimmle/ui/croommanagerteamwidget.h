@@ -16,9 +16,11 @@ class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class QModelIndex;
 class QMovie;
 class QPushButton;
 class QVBoxLayout;
+class ViewportRowWidgets;
 class ZqRoomBaseInfo;
 
 namespace ZqBrimle {
@@ -29,7 +31,9 @@ class MainWindow;
  * @brief The room's manager team (right column, under the room card): one
  * row per host, manager, planner and promoter with picture, name, id and
  * role, online members first, the counter "(online/total)" and the button to
- * the room information dialog. The team comes from the Brimle server
+ * the room information dialog. Each row keeps what it shows on its item;
+ * only the rows in or near view hold a row widget (CMyListWidgetItem, layout
+ * 1), made from the item. The team comes from the Brimle server
  * (answer 4148, CRoomManagerTeamBll); the room window passes on role, state,
  * card, removal, speak and shield changes.
  *
@@ -77,8 +81,10 @@ public:
     void ClearTeamRows();
 
     CRoomManagerTeamBll *GetBll() const { return m_bll; }
-    /** @brief The row of @p id, or null. */
-    CMyListWidgetItem *Row(const QString &id) const { return m_rows.value(id); }
+    /** @brief The row widget of @p id, made now if its row has none in view; null for an unknown id. */
+    CMyListWidgetItem *Row(const QString &id) const;
+    /** @brief Number of row widgets the list holds. */
+    int RowWidgetCount() const;
     /** @brief User ids of the rows from top to bottom. */
     QStringList RowIds() const;
     QString CounterText() const;
@@ -96,14 +102,20 @@ protected:
 
 private:
     void SetupForm();
-    void ShowRow(CMyListWidgetItem *row, const CRoomUserBaseInfo &record, int state);
+    QWidget *MakeRowWidget(const QModelIndex &index);
+    void ShowRow(CMyListWidgetItem *row, QListWidgetItem *item);
+    /** @brief Shows @p item's content on its row widget, if the row holds one. */
+    void ShowRowIfMade(QListWidgetItem *item);
+    void SetRowState(QListWidgetItem *item, const CRoomUserBaseInfo &record, int state);
+    void SetRowBanned(QListWidgetItem *item, bool banned);
     void ShowCounter();
 
     ZqRoomBaseInfo &m_info;
     IPromptRunner &m_prompts;
     QPointer<ZqBrimle::MainWindow> m_mainWindow;
     CRoomManagerTeamBll *m_bll = nullptr;
-    QHash<QString, CMyListWidgetItem *> m_rows;
+    QHash<QString, QListWidgetItem *> m_rows;
+    ViewportRowWidgets *m_rowWidgets = nullptr;
     QMovie *m_movie = nullptr;
 
     QVBoxLayout *m_verticalLayout = nullptr;

@@ -10,6 +10,7 @@
 #include "core/zqroombaseinfo.h"
 
 #include "mymenu.h"
+#include "viewportrowwidgets.h"
 
 #include <QAction>
 #include <QCursor>
@@ -56,7 +57,9 @@ QString RoleWordOf(int role)
 /**
  * A member row's list item. Its text is the sort key; ties keep the order the
  * rows had before the sort, so the sort is stable whatever the list's own
- * sort does with equal keys.
+ * sort does with equal keys. It also holds what the row's widget shows beyond
+ * the item data, so the widget can be made again whenever the row comes into
+ * view.
  */
 class MemberItem : public QListWidgetItem
 {
@@ -74,6 +77,14 @@ public:
         return byKey != 0 ? byKey < 0 : m_order < that.m_order;
     }
     int m_order = 0;
+    QString m_name;
+    // The picture's number: its file is looked for only when the row's widget is made.
+    int m_headPic = 0;
+    bool m_showId = false;
+    // A role change draws the role icon 14 by 16, a fill 15 by 15.
+    bool m_narrowIcon = false;
+    // The ban badge; a details answer clears the banned data but leaves the badge as it is.
+    bool m_banBadge = false;
 
 private:
     QString m_key;
@@ -160,6 +171,9 @@ void CRoomUsersListWidget::BuildForm()
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("listWidget"));
     layout->addWidget(m_list, 1);
+    // Only the rows in or near view get a painted row widget, made from the row's item.
+    m_rowWidgets =
+        new ViewportRowWidgets(m_list, [this](const QModelIndex &index) { return MakeRowWidget(index); });
     m_labWait = new QLabel(this);
     m_labWait->setObjectName(QStringLiteral("labWait"));
     layout->addWidget(m_labWait, 1);
@@ -290,8 +304,57 @@ QString CRoomUsersListWidget::GetUserSortKey(int role, int state)
 
 QListWidgetItem *CRoomUsersListWidget::RowItem(const QString &id) const
 {
-    CDrawMyLstWidItem *row = m_rows.value(id);
-    return row ? row->GetListItem() : nullptr;
+    return m_rows.value(id);
+}
+
+CDrawMyLstWidItem *CRoomUsersListWidget::RowWidget(const QString &id)
+{
+    QListWidgetItem *item = m_rows.value(id);
+    return item ? static_cast<CDrawMyLstWidItem *>(
+                      m_rowWidgets->Widget(m_list->model()->index(m_list->row(item), 0)))
+                : nullptr;
+}
+
+int CRoomUsersListWidget::RowWidgetCount() const
+{
+    return m_rowWidgets->Count();
+}
+
+QWidget *CRoomUsersListWidget::MakeRowWidget(const QModelIndex &index)
+{
+    QListWidgetItem *item = m_list->item(index.row());
+    if (!item)
+        return nullptr;
+    auto *row = new CDrawMyLstWidItem;
+    ShowRow(row, item);
+    return row;
+}
+
+void CRoomUsersListWidget::ShowRow(CDrawMyLstWidItem *row, QListWidgetItem *item)
+{
+    const MemberItem *member = AsMember(item);
+    const int role = item->data(kRoleRole).toInt();
+    const int state = item->data(kStateRole).toInt();
+    if (member->m_narrowIcon)
+        row->SetRoleIcon(14, 16, CDrawMyLstWidItem::RoleIconPath(role));
+    else
+        row->SetRoleIcon(15, 15, CDrawMyLstWidItem::RoleIconPath(role));
+    row->SetHeadPic(20, 20, CDrawMyLstWidItem::HeadPicPath(member->m_headPic),
+                    QColor(QStringLiteral("#ffffff")), 1, state);
+    row->SetShowName(member->m_name);
+    row->SetUserId(item->data(kIdRole).toString());
+    row->SetShowUserId(member->m_showId);
+    row->SetHeadPicMode(state);
+    row->SetBanSpeak(member->m_banBadge);
+    row->SetShield(item->data(kShieldedRole).toBool());
+    row->SetListItem(item);
+    row->update();
+}
+
+void CRoomUsersListWidget::ShowRowIfMade(QListWidgetItem *item)
+{
+    if (auto *row = static_cast<CDrawMyLstWidItem *>(m_list->itemWidget(item)))
+        ShowRow(row, item);
 }
 
 bool CRoomUsersListWidget::ShowsIdOf(int role) const
@@ -361,37 +424,32 @@ void CRoomUsersListWidget::FillUserList()
     ScheduleSort();
 }
 
-void CRoomUsersListWidget::FillRow(CDrawMyLstWidItem *row, QListWidgetItem *item,
-                                   const CRoomUserBaseInfo &user, int role, int state)
+void CRoomUsersListWidget::FillRow(QListWidgetItem *item, const CRoomUserBaseInfo &user, int role, int state)
 {
-    AsMember(item)->SetKey(GetUserSortKey(role, state));
+    MemberItem *member = AsMember(item);
+    member->SetKey(GetUserSortKey(role, state));
     item->setData(kIdRole, user.userId);
     item->setData(kRoleRole, role);
     item->setData(kStateRole, state);
-    row->SetRoleIcon(15, 15, CDrawMyLstWidItem::RoleIconPath(role));
-    row->SetHeadPic(20, 20, CDrawMyLstWidItem::HeadPicPath(user.headPic), QColor(QStringLiteral("#ffffff")),
-                    1, state);
-    row->SetShowName(user.DisplayName());
-    row->SetUserId(user.userId);
+    member->m_narrowIcon = false;
+    member->m_headPic = user.headPic;
+    member->m_name = user.DisplayName();
     if (ShowsIdOf(role))
-        row->SetShowUserId(true);
-    row->SetHeadPicMode(state);
+        member->m_showId = true;
 }
 
 void CRoomUsersListWidget::AddUserRow(const CRoomUserBaseInfo &user)
 {
     if (m_rows.contains(user.userId))
         return;
-    auto *row = new CDrawMyLstWidItem(this);
-    auto *item = new MemberItem(m_list);
+    auto *item = new MemberItem;
     item->setSizeHint(QSize(m_list->width(), kRowHeight));
     item->setForeground(QBrush(Qt::transparent)); // the sort key is never shown
-    m_list->setItemWidget(item, row);
-    FillRow(row, item, user, user.role, user.onlineState);
+    FillRow(item, user, user.role, user.onlineState);
     item->setData(kBannedRole, false);
     item->setData(kShieldedRole, false);
-    row->SetListItem(item);
-    m_rows.insert(user.userId, row);
+    m_list->addItem(item);
+    m_rows.insert(user.userId, item);
 }
 
 void CRoomUsersListWidget::AddUserRowAndSort(const CRoomUserBaseInfo &user)
@@ -405,18 +463,17 @@ void CRoomUsersListWidget::UpdateUserRows(const QMap<QString, CRoomUserBaseInfo>
 {
     const QHash<QString, CRoomUserBaseInfo> *held = m_mainWindow ? m_mainWindow->GetRoomUserHash() : nullptr;
     for (auto it = users.cbegin(); it != users.cend(); ++it) {
-        CDrawMyLstWidItem *row = m_rows.value(it.key());
-        if (!row || !row->GetListItem())
+        QListWidgetItem *item = m_rows.value(it.key());
+        if (!item)
             continue; // a member whose row went meanwhile
         const auto record =
             held ? held->constFind(it.key()) : QHash<QString, CRoomUserBaseInfo>::const_iterator();
         const bool known = held && record != held->cend();
         const int role = known ? record->role : it->role;
         const int state = known ? record->onlineState : 2;
-        QListWidgetItem *item = row->GetListItem();
-        FillRow(row, item, it.value(), role, state);
+        FillRow(item, it.value(), role, state);
         item->setData(kBannedRole, false); // the row's ban badge stays as it is
-        row->update();
+        ShowRowIfMade(item);
     }
     UpdateUserCount();
     ScheduleSort();
@@ -428,13 +485,12 @@ void CRoomUsersListWidget::RefreshUserStates()
         const QHash<QString, CRoomUserBaseInfo> *held = m_mainWindow->GetRoomUserHash();
         for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
             const auto record = held->constFind(it.key());
-            QListWidgetItem *item = it.value()->GetListItem();
-            if (record == held->cend() || !item)
+            QListWidgetItem *item = it.value();
+            if (record == held->cend())
                 continue;
             AsMember(item)->SetKey(GetUserSortKey(record->role, record->onlineState));
             item->setData(kStateRole, record->onlineState);
-            it.value()->SetHeadPicMode(record->onlineState);
-            it.value()->update();
+            ShowRowIfMade(item);
         }
     }
     UpdateUserCount();
@@ -443,31 +499,29 @@ void CRoomUsersListWidget::RefreshUserStates()
 
 void CRoomUsersListWidget::UpdateUserState(const QString &id, int state)
 {
-    CDrawMyLstWidItem *row = m_rows.value(id);
-    QListWidgetItem *item = row ? row->GetListItem() : nullptr;
+    QListWidgetItem *item = m_rows.value(id);
     if (!item)
         return;
     AsMember(item)->SetKey(GetUserSortKey(item->data(kRoleRole).toInt(), state));
     item->setData(kStateRole, state);
-    row->SetHeadPicMode(state);
-    row->update();
+    ShowRowIfMade(item);
     UpdateUserCount();
     ScheduleSort();
 }
 
 void CRoomUsersListWidget::SetUserShowName(const QString &id, const QString &name)
 {
-    if (CDrawMyLstWidItem *row = m_rows.value(id)) {
-        row->SetShowName(name);
-        row->update();
+    if (QListWidgetItem *item = m_rows.value(id)) {
+        AsMember(item)->m_name = name;
+        ShowRowIfMade(item);
     }
 }
 
 void CRoomUsersListWidget::SetAllShowUserId(bool shown)
 {
-    for (CDrawMyLstWidItem *row : qAsConst(m_rows)) {
-        row->SetShowUserId(shown);
-        row->update();
+    for (QListWidgetItem *item : qAsConst(m_rows)) {
+        AsMember(item)->m_showId = shown;
+        ShowRowIfMade(item);
     }
 }
 
@@ -475,26 +529,24 @@ void CRoomUsersListWidget::SetShowUserId(const QString &id, int role)
 {
     if (!m_bll)
         return;
-    if (CDrawMyLstWidItem *row = m_rows.value(id)) {
-        row->SetShowUserId(role != kRoleMember);
-        row->update();
+    if (QListWidgetItem *item = m_rows.value(id)) {
+        AsMember(item)->m_showId = role != kRoleMember;
+        ShowRowIfMade(item);
     }
 }
 
 void CRoomUsersListWidget::UpdateUserRole(const QString &id, int role)
 {
-    CDrawMyLstWidItem *row = m_rows.value(id);
-    if (!row)
-        return;
-    row->SetRoleIcon(14, 16, CDrawMyLstWidItem::RoleIconPath(role));
-    row->SetShowUserId(role != kRoleMember);
-    row->update();
-    QListWidgetItem *item = row->GetListItem();
+    QListWidgetItem *item = m_rows.value(id);
     if (!item)
         return;
     const int oldRole = item->data(kRoleRole).toInt();
+    MemberItem *member = AsMember(item);
+    member->m_narrowIcon = true;
+    member->m_showId = role != kRoleMember;
     item->setData(kRoleRole, role);
-    AsMember(item)->SetKey(GetUserSortKey(role, item->data(kStateRole).toInt()));
+    member->SetKey(GetUserSortKey(role, item->data(kStateRole).toInt()));
+    ShowRowIfMade(item);
     ScheduleSort();
     if (!m_bll)
         return;
@@ -520,31 +572,22 @@ void CRoomUsersListWidget::UpdateUserRole(const QString &id, int role)
 
 void CRoomUsersListWidget::RemoveUserRow(const QString &id)
 {
-    CDrawMyLstWidItem *row = m_rows.take(id);
-    if (!row)
+    QListWidgetItem *item = m_rows.take(id);
+    if (!item)
         return;
-    QListWidgetItem *item = row->GetListItem();
-    row->SetListItem(nullptr);
-    row->disconnect();
-    if (item) {
-        m_list->removeItemWidget(item); // the view lets go of the row and deletes it
-        delete item;
-    } else {
-        delete row;
-    }
+    delete item; // the view lets go of the row's widget and deletes it
     UpdateUserCount();
     ScheduleSort();
 }
 
 void CRoomUsersListWidget::SetUserSpeakState(const QString &id, int value)
 {
-    CDrawMyLstWidItem *row = m_rows.value(id);
-    if (!row)
+    QListWidgetItem *item = m_rows.value(id);
+    if (!item)
         return;
-    row->SetBanSpeak(value == 0);
-    row->update();
-    if (QListWidgetItem *item = row->GetListItem())
-        item->setData(kBannedRole, value == 0);
+    AsMember(item)->m_banBadge = value == 0;
+    item->setData(kBannedRole, value == 0);
+    ShowRowIfMade(item);
 }
 
 bool CRoomUsersListWidget::GetUserBanned(const QString &id) const
@@ -561,21 +604,18 @@ void CRoomUsersListWidget::UpdateSpeakState(const QString &id, int value, int ro
     }
     UpdateBanMenuText(role, value);
     const bool banned = value == 0;
-    for (CDrawMyLstWidItem *row : qAsConst(m_rows)) {
-        QListWidgetItem *item = row->GetListItem();
-        if (!item)
-            continue;
+    for (QListWidgetItem *item : qAsConst(m_rows)) {
         const int rowRole = item->data(kRoleRole).toInt();
-        if (rowRole == kRoleHost) {
-            row->SetBanSpeak(false);
-            item->setData(kBannedRole, false);
-        } else if (role == 0 || rowRole == role) {
-            row->SetBanSpeak(banned);
-            item->setData(kBannedRole, banned);
-        } else {
+        bool mark = false;
+        if (rowRole == kRoleHost)
+            mark = false;
+        else if (role == 0 || rowRole == role)
+            mark = banned;
+        else
             continue;
-        }
-        row->update();
+        AsMember(item)->m_banBadge = mark;
+        item->setData(kBannedRole, mark);
+        ShowRowIfMade(item);
     }
 }
 
@@ -868,10 +908,7 @@ void CRoomUsersListWidget::RightMenuShiledUser()
     m_actions[kShield]->setText(shielded ? QStringLiteral("屏蔽此人发言") : QStringLiteral("解除屏蔽此人"));
     item->setData(kShieldedRole, !shielded);
     SendShiledUserMsg(id, !shielded);
-    if (CDrawMyLstWidItem *row = m_rows.value(id)) {
-        row->SetShield(!shielded);
-        row->update();
-    }
+    ShowRowIfMade(item);
     if (m_mainWindow)
         m_mainWindow->SetTeamUserShield(!shielded, id);
 }

@@ -19,8 +19,10 @@ class QAction;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class QModelIndex;
 class QMovie;
 class QPushButton;
+class ViewportRowWidgets;
 class ZqRoomBaseInfo;
 
 namespace ZqBrimle {
@@ -30,10 +32,12 @@ class MainWindow;
 /**
  * @brief The room's member list (right column, takes the rest of its
  * height): the heading "Brimle会员" with the counter "(online/total)" and the
- * ban button, above one painted row per member (CDrawMyLstWidItem), online
+ * ban button, above one row per member, online
  * members and higher roles first. It keeps every row's role, online state,
  * ban mark and shield mark in step with the room window and its logic
- * (CRoomUsersListBll), and offers the member menus and the ban menu.
+ * (CRoomUsersListBll), and offers the member menus and the ban menu. Each
+ * row keeps what it shows on its item; only the rows in or near view hold a
+ * painted row widget (CDrawMyLstWidItem), made from the item.
  *
  * Every change marks the list; one stable sort by the rows' two-letter keys
  * runs when control returns to the event loop, so a burst of changes costs
@@ -134,7 +138,10 @@ public:
     QPushButton *BanButton() const { return m_btnBanSpeek; }
     QLabel *WaitLabel() const { return m_labWait; }
     QMovie *LoadingMovie() const { return m_movie; }
-    CDrawMyLstWidItem *RowWidget(const QString &id) const { return m_rows.value(id); }
+    /** @brief The row widget of @p id, made now if its row has none in view; null for an unknown id. */
+    CDrawMyLstWidItem *RowWidget(const QString &id);
+    /** @brief Number of row widgets the list holds. */
+    int RowWidgetCount() const;
     QListWidgetItem *RowItem(const QString &id) const;
     QString CounterText() const;
     /** @brief The rows' ids from top to bottom. */
@@ -170,8 +177,11 @@ private:
     void InitUI();
     void ConnectSignals();
     void ScheduleSort();
-    void FillRow(CDrawMyLstWidItem *row, QListWidgetItem *item, const CRoomUserBaseInfo &user, int role,
-                 int state);
+    void FillRow(QListWidgetItem *item, const CRoomUserBaseInfo &user, int role, int state);
+    QWidget *MakeRowWidget(const QModelIndex &index);
+    void ShowRow(CDrawMyLstWidItem *row, QListWidgetItem *item);
+    /** @brief Shows @p item's content on its row widget, if the row holds one. */
+    void ShowRowIfMade(QListWidgetItem *item);
     bool ShowsIdOf(int role) const;
     void RunMenu(MyMenu &menu);
     QString CurrentId() const;
@@ -191,7 +201,8 @@ private:
     QMovie *m_movie = nullptr;
 
     std::unique_ptr<CRoomUsersListBll> m_bll;
-    QHash<QString, CDrawMyLstWidItem *> m_rows;
+    QHash<QString, QListWidgetItem *> m_rows;
+    ViewportRowWidgets *m_rowWidgets = nullptr;
     QAction *m_actions[kActionCount] = {};
     MyMenu *m_banMenu = nullptr;
     bool m_sortPending = false;

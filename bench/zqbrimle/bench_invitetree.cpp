@@ -1,8 +1,9 @@
 // The invitation dialog's friend tree for 2,000 friends in 20 groups, read
 // from ZqClient's chat database, less the room's 30 members: InitTreeListUI
-// (each friend a row widget with head picture and name, the groups sorted)
-// against filling a plain QTreeWidget with the same 20 groups and 2,000 text
-// items and sorting it, in the same repetition. Counter "tree_over_plain"
+// (each friend a row item with head picture and name, the groups sorted; row
+// widgets are made only for rows in view, none here as the dialog is never
+// shown) against filling a plain QTreeWidget with the same 20 groups and
+// 2,000 text items and sorting it, in the same repetition. Counter "tree_over_plain"
 // (kept within 10), with its _min and _max over the repetitions.
 
 #include "core/brimlemsghandle.h"

@@ -1,6 +1,7 @@
 // The manager team of a room with 200 listed people: building its rows
-// (LoadTeamListToUI, each row a painted widget with picture, name, id and
-// role, sorted) and refreshing their states (RefreshTeamRowsState), each
+// (LoadTeamListToUI, each row's item with its picture, name, id and role,
+// sorted; row widgets are made only for rows in view, none here as the panel
+// is never shown) and refreshing their states (RefreshTeamRowsState), each
 // against filling a plain QListWidget with 200 text items and sorting it, in
 // the same repetition. Counters: "load_over_plain" and "refresh_over_plain"
 // (kept within 10), with their _min and _max over the repetitions.

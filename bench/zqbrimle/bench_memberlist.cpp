@@ -1,9 +1,10 @@
 // The room's member list filled by the Brimle server's answers and kept in
 // order, in the room window:
 // - BM_MemberListFill/N: the id list (4152) and the details (4174) of N
-//   members in parts of 500, handled by the list's logic, rows shown and
-//   sorted, against adding N plain text items to a QListWidget in the same
-//   repetition. Counter "fill_over_plain" (kept within 10) with its _min and
+//   members in parts of 500, handled by the list's logic, rows listed and
+//   sorted (row widgets are made only for rows in view, none here as the
+//   window is never shown), against adding N plain text items to a
+//   QListWidget in the same repetition. Counter "fill_over_plain" (kept within 10) with its _min and
 //   _max; "us_per_member" for the growth from 2,500 to 10,000 members
 //   (linear: about the same at each N).
 // - BM_MemberStateChange: one member's state change and its sort at 10,000

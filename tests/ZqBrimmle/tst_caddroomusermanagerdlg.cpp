@@ -11,9 +11,11 @@
 #include "lewriter.h"
 #include "recordingroomlink.h"
 #include "roomwindowfixture.h"
+#include "viewportrowwidgets.h"
 #include "zqclientside.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -52,11 +54,12 @@ struct Room
     RecordingClientEntry client;
     std::unique_ptr<CAddRoomUserManagerDlg> dialog;
 
-    explicit Room(bool withDb = true, bool withMembers = true)
+    /** @param moreFriends friends added to the group "彩友", ids 50000 on */
+    explicit Room(bool withDb = true, bool withMembers = true, int moreFriends = 0)
     {
         info.SetRoomName(kRoomName);
         if (withDb)
-            WriteFriends();
+            WriteFriends(moreFriends);
         base.Start(prompts);
         if (withMembers) {
             for (const QString &id : {kOwn, QStringLiteral("30004"), QStringLiteral("30005")})
@@ -69,7 +72,7 @@ struct Room
         dialog->show();
     }
     QString DbPath() const { return info.GetUserFilesPath() + "/data/DBChat.db"; }
-    void WriteFriends()
+    void WriteFriends(int moreFriends)
     {
         DBSqliteLogin db;
         QVERIFY(db.DBConnect(DbPath()));
@@ -84,6 +87,9 @@ struct Room
         db.InsertFriend(3, "30005", "c", "", "7", QStringLiteral("同事甲"));
         db.InsertFriend(99, "30006", "n", "", "8", QStringLiteral("无组"));
         db.InsertFriend(1, "3000000000007", "l", "", "9", QStringLiteral("长号"));
+        for (int i = 0; i < moreFriends; ++i)
+            db.InsertFriend(2, QString::number(50000 + i), "f", "", "1",
+                            QStringLiteral("彩友%1").arg(50000 + i));
         db.StopAndWait();
     }
     QTreeWidget *Tree() const { return dialog->Tree(); }
@@ -129,6 +135,25 @@ struct Room
 
 } // namespace
 
+/** Every friend row whose top lies in the tree's viewport holds the row widget of its own friend. */
+bool TreeRowsShowTheirFriends(QTreeWidget &tree)
+{
+    int seen = 0;
+    QTreeWidgetItem *last = nullptr;
+    for (int y = 0; y < tree.viewport()->height(); ++y) {
+        QTreeWidgetItem *item = tree.itemAt(QPoint(1, y));
+        if (!item || item == last || !item->parent())
+            continue;
+        last = item;
+        auto *row = qobject_cast<CMyListWidgetItem *>(tree.itemWidget(item, 0));
+        if (!row || row->findChild<QLabel *>(QStringLiteral("pLabName"))->text() !=
+                        item->data(0, CAddRoomUserManagerDlg::kDataNick).toString())
+            return false;
+        ++seen;
+    }
+    return seen > 0;
+}
+
 class TestCAddRoomUserManagerDlg : public QObject
 {
     Q_OBJECT
@@ -137,6 +162,33 @@ private slots:
     void initTestCase() { CapturedLog::Install(); }
     void cleanupTestCase() { CapturedLog::Uninstall(); }
     void init() { CapturedLog::Clear(); }
+
+    void onlyFriendRowsInViewHoldWidgets()
+    {
+        Room room(true, true, 600);
+        QVERIFY(QTest::qWaitForWindowExposed(room.dialog.get()));
+        QTreeWidgetItem *group = room.Group(QStringLiteral("彩友"));
+        QVERIFY(group);
+        QCOMPARE(group->childCount(), 601);
+        room.dialog->SetTreeItem(group, 0);
+        QTRY_VERIFY(TreeRowsShowTheirFriends(*room.Tree()));
+        QTreeWidgetItem *lastFriend = group->child(group->childCount() - 1);
+        QVERIFY(!room.Tree()->itemWidget(lastFriend, 0));
+        // Rows with and without a widget are equally tall, so the tree does not jump as widgets come and go.
+        QCOMPARE(room.Tree()->visualItemRect(lastFriend).height(),
+                 room.Tree()->visualItemRect(group->child(0)).height());
+        const int rowHeight = room.Tree()->visualItemRect(group->child(0)).height();
+        const int bound =
+            room.Tree()->viewport()->height() / rowHeight + 2 + 2 * ViewportRowWidgets::kSpareRows + 1;
+        QVERIFY2(room.dialog->TreeRows()->Count() <= bound,
+                 qPrintable(QString::number(room.dialog->TreeRows()->Count())));
+        room.Tree()->scrollToItem(lastFriend);
+        QTRY_VERIFY(room.Tree()->itemWidget(lastFriend, 0));
+        QTRY_VERIFY(TreeRowsShowTheirFriends(*room.Tree()));
+        QVERIFY(room.dialog->TreeRows()->Count() <= bound);
+        room.dialog->SetTreeItem(group, 0);
+        QTRY_COMPARE(room.dialog->TreeRows()->Count(), 0);
+    }
 
     void friendTablesAreReadFromZqClientsDatabase()
     {

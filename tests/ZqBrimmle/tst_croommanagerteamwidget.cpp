@@ -18,9 +18,11 @@
 #include "recordingwinmsgendpoint.h"
 #include "udtroompeer.h"
 #include "utility.h"
+#include "viewportrowwidgets.h"
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -59,6 +61,24 @@ public:
     }
     QAction *RunMenu(QMenu &, const QPoint &) override { return nullptr; }
 };
+
+/** Every row whose top lies in the list's viewport holds the row widget of its own user. */
+bool RowsShowTheirUsers(const QListWidget &view)
+{
+    int seen = 0;
+    for (int y = 0; y < view.viewport()->height(); y += CRoomManagerTeamWidget::kRowHeight) {
+        QListWidgetItem *item = view.itemAt(QPoint(1, y));
+        if (!item)
+            continue;
+        auto *row = qobject_cast<CMyListWidgetItem *>(view.itemWidget(item));
+        const QString id = item->data(CMyListWidgetItem::kDataUserId).toString();
+        if (!row || row->GetListItem() != item ||
+            row->findChild<QLabel *>(QStringLiteral("pLabUserId"))->text() != QStringLiteral("(%1)").arg(id))
+            return false;
+        ++seen;
+    }
+    return seen > 0;
+}
 
 /** One room client over recording links, its documents in a folder of its own. */
 struct Room
@@ -250,6 +270,46 @@ private slots:
         QCOMPARE(room.team->RowIds(), (QStringList{"999", "777"}));
         QCOMPARE(room.team->Row("999")->findChild<CHeadPicLabel *>(QStringLiteral("pLabHeadPic"))->PicState(),
                  3);
+    }
+
+    void aLargeTeamHoldsOnlyTheRowsInView()
+    {
+        Room room;
+        QList<Entry> entries;
+        for (int i = 0; i < 200; ++i)
+            entries << Entry{QByteArray::number(500000 + i),
+                             quint32(i % 2 ? 3 : 4),
+                             "计划" + QByteArray::number(i),
+                             "",
+                             quint32(i % 3 + 1),
+                             ""};
+        room.Answer(entries);
+        room.outer->show();
+        QVERIFY(QTest::qWaitForWindowExposed(room.outer.get()));
+        QListWidget *view = room.team->List();
+        QTRY_VERIFY(RowsShowTheirUsers(*view));
+        const int bound = view->viewport()->height() / CRoomManagerTeamWidget::kRowHeight + 2 +
+                          2 * ViewportRowWidgets::kSpareRows + 1;
+        QVERIFY2(room.team->RowWidgetCount() <= bound,
+                 qPrintable(QString::number(room.team->RowWidgetCount())));
+        view->scrollToBottom();
+        QTRY_VERIFY(RowsShowTheirUsers(*view));
+        QVERIFY(room.team->RowWidgetCount() <= bound);
+        // The last row comes online, is sorted to the top and shows it there; a ban reaches it in view.
+        const QString last = view->item(199)->data(CMyListWidgetItem::kDataUserId).toString();
+        room.team->UpdateTeamUserState(last, 0);
+        room.team->SetTeamSpeakState(0, 3, last);
+        QCOMPARE(room.team->RowIds().first(), last);
+        view->scrollToTop();
+        QTRY_VERIFY(RowsShowTheirUsers(*view));
+        auto *head =
+            view->itemWidget(view->item(0))->findChild<CHeadPicLabel *>(QStringLiteral("pLabHeadPic"));
+        QCOMPARE(head->PicState(), 0);
+        QVERIFY(head->IsBanSpeak());
+        QPointer<QWidget> gone = view->itemWidget(view->item(0));
+        room.team->RemoveTeamUser(last);
+        QTRY_VERIFY(!gone);
+        QTRY_VERIFY(RowsShowTheirUsers(*view));
     }
 
     void removalNeverShowsANegativeCount()

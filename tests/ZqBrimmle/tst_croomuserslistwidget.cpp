@@ -14,6 +14,7 @@
 
 #include "capturedlog.h"
 #include "mymenu.h"
+#include "viewportrowwidgets.h"
 #include "pbwire.h"
 #include "recordingdesktopplatform.h"
 #include "recordingroomlink.h"
@@ -26,6 +27,7 @@
 #include <QListWidget>
 #include <QMovie>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -171,6 +173,39 @@ bool IsRed(QRgb c)
 bool IsGrey(QRgb c)
 {
     return qAbs(qRed(c) - qGreen(c)) < 12 && qAbs(qGreen(c) - qBlue(c)) < 12;
+}
+
+CRoomUserBaseInfo Member(int i)
+{
+    CRoomUserBaseInfo user =
+        CRoomUserBaseInfo::Of(QString::number(300000000 + i), QStringLiteral("彩友%1").arg(i));
+    user.role = 2;
+    user.onlineState = 2;
+    return user;
+}
+
+/** Every row whose top lies in the list's viewport holds the painted row of its own member. */
+bool RowsShowTheirMembers(const CRoomUsersListWidget &panel)
+{
+    QListWidget *view = panel.List();
+    int seen = 0;
+    for (int y = 0; y < view->viewport()->height(); y += CDrawMyLstWidItem::kRowHeight) {
+        QListWidgetItem *item = view->itemAt(QPoint(1, y));
+        if (!item)
+            continue;
+        const auto *row = static_cast<CDrawMyLstWidItem *>(view->itemWidget(item));
+        if (!row || row->UserId() != item->data(W::kIdRole).toString() || row->GetListItem() != item)
+            return false;
+        ++seen;
+    }
+    return seen > 0;
+}
+
+/** The rows in view, a few beyond each edge, and the current row. */
+int RowWidgetBound(const QListWidget &view)
+{
+    return view.viewport()->height() / CDrawMyLstWidItem::kRowHeight + 2 +
+           2 * ViewportRowWidgets::kSpareRows + 1;
 }
 
 /** The first opaque pixel of a picture and its colour. */
@@ -510,6 +545,84 @@ private slots:
         QVERIFY(!room.list->RowWidget("1"));
         QCOMPARE(room.list->RowIds(), QStringList{"2"});
         QCOMPARE(room.list->CounterText(), QStringLiteral("(2/2)"));
+    }
+
+    // ---- row widgets only where they are seen ----
+
+    void aLongListHoldsOnlyTheRowsInView()
+    {
+        Room room;
+        for (int i = 0; i < 10000; ++i)
+            room.list->AddUserRow(Member(i));
+        room.list->UpdateUserCount();
+        room.outer->show();
+        QVERIFY(QTest::qWaitForWindowExposed(room.outer.get()));
+        room.Settle();
+        QListWidget *view = room.list->List();
+        QTRY_VERIFY(RowsShowTheirMembers(*room.list));
+        const int bound = RowWidgetBound(*view);
+        QVERIFY2(room.list->RowWidgetCount() <= bound,
+                 qPrintable(QString::number(room.list->RowWidgetCount())));
+        QPointer<QWidget> top = view->itemWidget(view->item(0));
+        QVERIFY(top);
+        view->scrollToBottom();
+        QTRY_VERIFY(RowsShowTheirMembers(*room.list));
+        QTRY_VERIFY(!top);
+        QVERIFY(room.list->RowWidgetCount() <= bound);
+        QCOMPARE(static_cast<CDrawMyLstWidItem *>(view->itemWidget(view->item(9999)))->UserId(),
+                 view->item(9999)->data(W::kIdRole).toString());
+    }
+
+    void changesReachTheRowsInView()
+    {
+        Room room;
+        for (int i = 0; i < 2000; ++i)
+            room.list->AddUserRow(Member(i));
+        room.outer->show();
+        QVERIFY(QTest::qWaitForWindowExposed(room.outer.get()));
+        room.Settle();
+        QListWidget *view = room.list->List();
+        QTRY_VERIFY(RowsShowTheirMembers(*room.list));
+        // A row in view shows a new name and a ban at once, without waiting for the event loop.
+        const QString third = view->item(2)->data(W::kIdRole).toString();
+        auto *row = static_cast<CDrawMyLstWidItem *>(view->itemWidget(view->item(2)));
+        QVERIFY(row);
+        room.list->SetUserShowName(third, QStringLiteral("新名字"));
+        room.list->SetUserSpeakState(third, 0);
+        QCOMPARE(row->ShowName(), QStringLiteral("新名字"));
+        QVERIFY(row->BanSpeak());
+        // The last member goes online: sorted to the top, where its row shows it online.
+        const QString last = view->item(1999)->data(W::kIdRole).toString();
+        room.list->UpdateUserState(last, 0);
+        room.Settle();
+        QCOMPARE(room.list->RowIds().first(), last);
+        view->scrollToTop();
+        QTRY_VERIFY(RowsShowTheirMembers(*room.list));
+        row = static_cast<CDrawMyLstWidItem *>(view->itemWidget(view->item(0)));
+        QVERIFY(row);
+        QCOMPARE(row->HeadPicMode(), 0);
+        // A row going off the list takes its widget; the row after it shows its own member.
+        QPointer<QWidget> gone = view->itemWidget(room.Item(third));
+        QVERIFY(gone);
+        room.list->RemoveUserRow(third);
+        QVERIFY(!room.Item(third));
+        QTRY_VERIFY(!gone);
+        QTRY_VERIFY(RowsShowTheirMembers(*room.list));
+        QVERIFY(room.list->RowWidgetCount() <= RowWidgetBound(*view));
+        // A row made again after leaving the view shows what it showed before.
+        room.list->SetUserSpeakState(last, 0);
+        room.list->SetUserShowName(last, QStringLiteral("回来了"));
+        QPointer<QWidget> first = view->itemWidget(view->item(0));
+        view->scrollToBottom();
+        QTRY_VERIFY(!first);
+        view->scrollToTop();
+        QTRY_VERIFY(RowsShowTheirMembers(*room.list));
+        row = static_cast<CDrawMyLstWidItem *>(view->itemWidget(view->item(0)));
+        QVERIFY(row);
+        QCOMPARE(row->UserId(), last);
+        QCOMPARE(row->ShowName(), QStringLiteral("回来了"));
+        QVERIFY(row->BanSpeak());
+        QCOMPARE(row->HeadPicMode(), 0);
     }
 
     // ---- the menus ----
