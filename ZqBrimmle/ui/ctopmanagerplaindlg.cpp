@@ -224,6 +224,11 @@ void CTopManagerPlainDlg::InitUI()
     InitPlanAppList();
     InitUnselectedSections();
     ShowSelectedApps();
+    qInfo().noquote() << QStringLiteral("Application manager: %1 chosen, %2 plans, %3 data, %4 other")
+                             .arg(m_selectedTiles.size())
+                             .arg(m_planTiles.size())
+                             .arg(m_dataTiles.size())
+                             .arg(m_otherTiles.size());
 }
 
 IPromptRunner &CTopManagerPlainDlg::Prompts() const
@@ -638,9 +643,11 @@ void CTopManagerPlainDlg::FtpDownLoadFinishSlot(int fileId, bool ok)
         return;
     }
     if (ok) {
+        qInfo().noquote() << "Application download finished:" << fileId << "pending" << m_pendingDownloads;
         tile->DownLoadFinished();
         return;
     }
+    qInfo().noquote() << "Application download failed:" << fileId << "pending" << m_pendingDownloads;
     Prompt(kFailedText, 2);
     // The prompt ran its own loop; look the tile up again.
     if (CVipRecommendAppWidget *still = m_otherTiles.value(fileId))
@@ -665,6 +672,8 @@ void CTopManagerPlainDlg::OnbtnClosTopManagerPlainDlg()
         chosen << tile->GetAppInfo();
     m_bll->SetNewSelectedList(chosen);
     const QList<BMQ_RecommendPlanInfo_PRO> changes = m_bll->GetChangedList();
+    qInfo().noquote() << "Application manager closed:" << chosen.size() << "chosen," << changes.size()
+                      << "changes";
     if (m_pParent) {
         const ZqRoomBaseInfo &info = m_pParent->RoomInfo();
         // Refused (and logged) by the builder when the change list is too long.
