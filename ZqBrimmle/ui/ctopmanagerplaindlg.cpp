@@ -254,9 +254,8 @@ CSelectedAppWidget *CTopManagerPlainDlg::MakeChosenTile(const BMQ_RecommendPlanI
 CVipRecommendAppWidget *CTopManagerPlainDlg::MakeTile(const BMQ_RecommendPlanInfo_PRO &plan)
 {
     // Made without parent: a tile made in the dialog would cross its whole focus chain when its list
-    // takes it, which grows with every tile.
-    auto *tile = new CVipRecommendAppWidget(true, plan, nullptr);
-    tile->SetAppIcon(int(plan.picture_id()), true);
+    // takes it, which grows with every tile. Its rules come from the dialog's sheet.
+    auto *tile = new CVipRecommendAppWidget(true, plan, nullptr, false);
     if (SectionOf(plan) == kTypeOther) {
         tile->SetFtpDownLoad(m_download.get());
         connect(tile, &CVipRecommendAppWidget::SignalSetDownLoadCount, this,
@@ -358,8 +357,10 @@ void CTopManagerPlainDlg::AddAppSection(QLabel *title, QListWidget *list, const 
     outer->addLayout(row);
     if (list)
         outer->addWidget(list);
-    AddApplicationModule(tiles);
+    // The section joins the dialog before its tiles join the section: a section taken in with its
+    // tiles would have every tile polished again under the dialog's sheet.
     m_content->setItemWidget(item, container);
+    AddApplicationModule(tiles);
 }
 
 void CTopManagerPlainDlg::AddUseableApp(QListWidget *list)
@@ -392,6 +393,11 @@ void CTopManagerPlainDlg::AddApplicationModule(const TileMap &tiles)
                 &CTopManagerPlainDlg::AddApplication, Qt::UniqueConnection);
         tile->ResizeWidget(kTileMargin, kTileMargin);
         m_pPerAppList->setItemWidget(item, tile);
+        // The picture's own sheet comes once the tile is in its list: set earlier, the list's taking
+        // the tile would polish the picture a second time.
+        BMQ_RecommendPlanInfo_PRO plan;
+        tile->GetPlanInfo(plan);
+        tile->SetAppIcon(int(plan.picture_id()), true);
         m_items.insert(it.key(), item);
     }
 }
@@ -598,6 +604,7 @@ void CTopManagerPlainDlg::UpdateUnselectedAppList(const BMQ_RecommendPlanInfo_PR
     auto *item = new QListWidgetItem(QString(), list);
     item->setSizeHint(kItemSize);
     list->setItemWidget(item, tile);
+    tile->SetAppIcon(int(plan.picture_id()), true);
     connect(tile, &CVipRecommendAppWidget::SignalAddApplication, this, &CTopManagerPlainDlg::AddApplication);
     m_items.insert(id, item);
     SectionMap(type).insert(id, tile);
