@@ -291,7 +291,10 @@ void CRecommendPlainWidget::ShowVipRecommendList(const TN_GetRoomRecommendListRe
     m_movie->stop();
     m_loading->hide();
     RefreshVipList();
-    qInfo().noquote() << "VIP list:" << m_tiles.size() << "tiles";
+    QStringList ids;
+    for (const BMQ_RecommendPlanInfo_PRO &plan : qAsConst(m_vipList))
+        ids << QString::number(plan.planid());
+    qInfo().noquote() << "VIP list:" << m_tiles.size() << "tiles, plans" << ids.join(QLatin1Char(','));
 }
 
 void CRecommendPlainWidget::SetVipRecommendList(const QList<BMQ_RecommendPlanInfo_PRO> &list)

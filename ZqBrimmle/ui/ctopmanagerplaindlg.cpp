@@ -224,6 +224,11 @@ void CTopManagerPlainDlg::InitUI()
     InitPlanAppList();
     InitUnselectedSections();
     ShowSelectedApps();
+    qInfo().noquote() << QStringLiteral("Application manager: %1 chosen, %2 plans, %3 data, %4 other")
+                             .arg(m_selectedTiles.size())
+                             .arg(m_planTiles.size())
+                             .arg(m_dataTiles.size())
+                             .arg(m_otherTiles.size());
 }
 
 IPromptRunner &CTopManagerPlainDlg::Prompts() const
@@ -249,9 +254,8 @@ CSelectedAppWidget *CTopManagerPlainDlg::MakeChosenTile(const BMQ_RecommendPlanI
 CVipRecommendAppWidget *CTopManagerPlainDlg::MakeTile(const BMQ_RecommendPlanInfo_PRO &plan)
 {
     // Made without parent: a tile made in the dialog would cross its whole focus chain when its list
-    // takes it, which grows with every tile.
-    auto *tile = new CVipRecommendAppWidget(true, plan, nullptr);
-    tile->SetAppIcon(int(plan.picture_id()), true);
+    // takes it, which grows with every tile. Its rules come from the dialog's sheet.
+    auto *tile = new CVipRecommendAppWidget(true, plan, nullptr, false);
     if (SectionOf(plan) == kTypeOther) {
         tile->SetFtpDownLoad(m_download.get());
         connect(tile, &CVipRecommendAppWidget::SignalSetDownLoadCount, this,
@@ -353,8 +357,10 @@ void CTopManagerPlainDlg::AddAppSection(QLabel *title, QListWidget *list, const 
     outer->addLayout(row);
     if (list)
         outer->addWidget(list);
-    AddApplicationModule(tiles);
+    // The section joins the dialog before its tiles join the section: a section taken in with its
+    // tiles would have every tile polished again under the dialog's sheet.
     m_content->setItemWidget(item, container);
+    AddApplicationModule(tiles);
 }
 
 void CTopManagerPlainDlg::AddUseableApp(QListWidget *list)
@@ -387,6 +393,11 @@ void CTopManagerPlainDlg::AddApplicationModule(const TileMap &tiles)
                 &CTopManagerPlainDlg::AddApplication, Qt::UniqueConnection);
         tile->ResizeWidget(kTileMargin, kTileMargin);
         m_pPerAppList->setItemWidget(item, tile);
+        // The picture's own sheet comes once the tile is in its list: set earlier, the list's taking
+        // the tile would polish the picture a second time.
+        BMQ_RecommendPlanInfo_PRO plan;
+        tile->GetPlanInfo(plan);
+        tile->SetAppIcon(int(plan.picture_id()), true);
         m_items.insert(it.key(), item);
     }
 }
@@ -593,6 +604,7 @@ void CTopManagerPlainDlg::UpdateUnselectedAppList(const BMQ_RecommendPlanInfo_PR
     auto *item = new QListWidgetItem(QString(), list);
     item->setSizeHint(kItemSize);
     list->setItemWidget(item, tile);
+    tile->SetAppIcon(int(plan.picture_id()), true);
     connect(tile, &CVipRecommendAppWidget::SignalAddApplication, this, &CTopManagerPlainDlg::AddApplication);
     m_items.insert(id, item);
     SectionMap(type).insert(id, tile);
@@ -638,9 +650,11 @@ void CTopManagerPlainDlg::FtpDownLoadFinishSlot(int fileId, bool ok)
         return;
     }
     if (ok) {
+        qInfo().noquote() << "Application download finished:" << fileId << "pending" << m_pendingDownloads;
         tile->DownLoadFinished();
         return;
     }
+    qInfo().noquote() << "Application download failed:" << fileId << "pending" << m_pendingDownloads;
     Prompt(kFailedText, 2);
     // The prompt ran its own loop; look the tile up again.
     if (CVipRecommendAppWidget *still = m_otherTiles.value(fileId))
@@ -665,6 +679,8 @@ void CTopManagerPlainDlg::OnbtnClosTopManagerPlainDlg()
         chosen << tile->GetAppInfo();
     m_bll->SetNewSelectedList(chosen);
     const QList<BMQ_RecommendPlanInfo_PRO> changes = m_bll->GetChangedList();
+    qInfo().noquote() << "Application manager closed:" << chosen.size() << "chosen," << changes.size()
+                      << "changes";
     if (m_pParent) {
         const ZqRoomBaseInfo &info = m_pParent->RoomInfo();
         // Refused (and logged) by the builder when the change list is too long.

@@ -81,8 +81,8 @@ QString IconPath(int pictureId)
 } // namespace
 
 CVipRecommendAppWidget::CVipRecommendAppWidget(bool manage, const BMQ_RecommendPlanInfo_PRO &plan,
-                                               QWidget *parent)
-    : CBaseWidget(parent), m_plan(plan), m_manage(manage)
+                                               QWidget *parent, bool ownStyle)
+    : CBaseWidget(parent), m_plan(plan), m_ownStyle(ownStyle), m_manage(manage)
 {
     InitAllVariable();
     InitUI();
@@ -113,7 +113,8 @@ void CVipRecommendAppWidget::InitAllVariable()
 void CVipRecommendAppWidget::InitUI()
 {
     setFixedSize(kTileWidth, kTileHeight);
-    LoadStyleSheet(QString::fromLatin1(kTileStyle));
+    if (m_ownStyle)
+        LoadStyleSheet(QString::fromLatin1(kTileStyle));
 
     m_widgetNoApp = new QWidget(this);
     m_widgetNoApp->setObjectName(QStringLiteral("widgetNoApp"));
@@ -134,7 +135,7 @@ void CVipRecommendAppWidget::InitUI()
         name = QStringLiteral("添加计划");
     SetNameText(name);
 
-    const QString base = BasePicture(m_kind);
+    const QString base = m_ownStyle ? BasePicture(m_kind) : QString();
     if (!base.isEmpty())
         m_btnPic->setStyleSheet(ButtonPicture(QStringLiteral(":/image/RecommendPlain/") + base));
     m_labProgress = new QLabel(m_btnPic);

@@ -42,7 +42,13 @@ public:
     static constexpr const char *kPromptTitle = "提示！";
     static constexpr int kPromptKind = 7;
 
-    CVipRecommendAppWidget(bool manage, const BMQ_RecommendPlanInfo_PRO &plan, QWidget *parent = nullptr);
+    /**
+     * @brief A tile of @p plan. With @p ownStyle false the tile sets no style sheet of its own: a list of
+     * many tiles takes the tile rules once from its window's sheet, so that moving a tile into the list
+     * does not polish it all over again.
+     */
+    CVipRecommendAppWidget(bool manage, const BMQ_RecommendPlanInfo_PRO &plan, QWidget *parent = nullptr,
+                           bool ownStyle = true);
     CVipRecommendAppWidget(QWidget *owner, int kind, bool manage, QWidget *parent = nullptr);
     ~CVipRecommendAppWidget() override;
 
@@ -105,6 +111,7 @@ private:
     CVipRecommendAppBll *m_bll = nullptr;
     int m_kind = -1;
     BMQ_RecommendPlanInfo_PRO m_plan;
+    bool m_ownStyle = true;
     bool m_manage = false;
     QWidget *m_owner = nullptr;
     QPushButton *m_btnPic = nullptr;

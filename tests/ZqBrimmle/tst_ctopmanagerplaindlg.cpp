@@ -144,6 +144,37 @@ private slots:
         QVERIFY(dlg.PlanPlaceholder()->isHidden());
     }
 
+    // The section tiles take their rules from the dialog's sheet: they must draw as a tile with its own
+    // sheet does, picture, name, progress and add button alike, and no dialog rule may reach them.
+    void sectionTilesDrawAsATileWithItsOwnSheet()
+    {
+        Manager m({1, 7});
+        CTopManagerPlainDlg &dlg = m.Open();
+        dlg.ensurePolished();
+        for (const int type : {0, 1, 2}) {
+            CVipRecommendAppWidget *inList = dlg.SectionTiles(type).value(0);
+            QVERIFY(inList);
+            BMQ_RecommendPlanInfo_PRO plan;
+            inList->GetPlanInfo(plan);
+            QWidget holder;
+            auto *own = new CVipRecommendAppWidget(true, plan, &holder);
+            own->SetAppIcon(int(plan.picture_id()), true);
+            own->ensurePolished();
+            QCOMPARE(inList->PictureButton()->styleSheet(), own->PictureButton()->styleSheet());
+            const QList<QWidget *> parts[] = {{inList->NameLabel(), own->NameLabel()},
+                                              {inList->ProgressLabel(), own->ProgressLabel()},
+                                              {inList->AddButton(), own->AddButton()}};
+            for (const QList<QWidget *> &pair : parts) {
+                pair[0]->ensurePolished();
+                pair[1]->ensurePolished();
+                QCOMPARE(pair[0]->palette().color(pair[0]->foregroundRole()),
+                         pair[1]->palette().color(pair[1]->foregroundRole()));
+                QCOMPARE(pair[0]->font().pixelSize(), pair[1]->font().pixelSize());
+                QCOMPARE(pair[0]->font().bold(), pair[1]->font().bold());
+            }
+        }
+    }
+
     void aFullRowRefusesEveryAdd()
     {
         Manager m({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9});

@@ -479,6 +479,64 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             Ask(*m_a, QStringLiteral("flash"), QStringLiteral("flash: ")).contains(second), 30000);
     }
+
+    // The host's new choice of recommended applications reaches the other member. Both panels start on
+    // the room's VIP list [1, 2, 3]; the host drops 1 and adds 4 in the application manager and closes it,
+    // the room-list peer takes the change list (10, on the wire 16: 1 removed, then 4 added) and answers
+    // 4106, the host's common notice (82, on the wire 22) comes back to the room as 65618, and B asks for
+    // the list again (11, on the wire 17) and shows [2, 3, 4].
+    void theHostsApplicationChoiceReachesTheOtherMember()
+    {
+        using Entry = TarnelPeer::PlanEntry;
+        const auto plan = [](quint32 id, const char *name, quint32 type) {
+            return Entry{id, QByteArray(name), id, "", "", type};
+        };
+        TarnelPeer::RecommendLists lists;
+        lists.roomId = kRoom;
+        lists.catalogue = {plan(1, "plan one", 0), plan(2, "plan two", 0), plan(3, "data three", 1),
+                           plan(4, "plan four", 0), plan(5, "data five", 1)};
+        lists.vip = lists.catalogue.mid(0, 3);
+        m_list->SetRecommendLists(lists);
+        m_a->role = QStringLiteral("0");
+        m_brimle->SetAnswerBody(4, UdtRoomPeer::ManagerInfoAnswer(
+                                       kRoom, kA.toUtf8(), {{kA.toUtf8(), 0, kCardA.toUtf8(), "", 1, ""}}));
+        Start(*m_a);
+        Start(*m_b);
+        for (Side *side : {m_a.get(), m_b.get()})
+            QTRY_COMPARE_WITH_TIMEOUT(Ask(*side, QStringLiteral("vip"), QStringLiteral("vip: ")),
+                                      QStringLiteral("1,2,3"), 30000);
+        const int vipAsked = m_list->RequestsOf(17).size();
+
+        QTRY_COMPARE_WITH_TIMEOUT(Ask(*m_a, QStringLiteral("manage"), QStringLiteral("manage: ")),
+                                  QStringLiteral("1,2,3"), 20000);
+        QCOMPARE(Ask(*m_a, QStringLiteral("drop 1"), QStringLiteral("answered: ")), QStringLiteral("ok"));
+        QTRY_COMPARE_WITH_TIMEOUT(Ask(*m_a, QStringLiteral("row"), QStringLiteral("row: ")),
+                                  QStringLiteral("2,3"), 20000);
+        QCOMPARE(Ask(*m_a, QStringLiteral("add 4"), QStringLiteral("added: ")), QStringLiteral("2,3,4"));
+        QVERIFY(m_list->RequestsOf(TarnelPeer::kSetVipCommand).isEmpty());
+        QCOMPARE(Ask(*m_a, QStringLiteral("done"), QStringLiteral("done")), QString());
+
+        QTRY_COMPARE_WITH_TIMEOUT(m_list->RequestsOf(TarnelPeer::kSetVipCommand).size(), 1, 20000);
+        const PbReader change(m_list->RequestsOf(TarnelPeer::kSetVipCommand).first().body);
+        QCOMPARE(change.number(1), quint64(kRoom));
+        QCOMPARE(change.text(2), kA.toUtf8());
+        QList<QPair<quint64, quint64>> entries; // plan id, optype
+        for (const QByteArray &bytes : change.texts(3)) {
+            const PbReader entry(bytes);
+            entries << qMakePair(entry.number(1), entry.number(7));
+        }
+        QCOMPARE(entries, (QList<QPair<quint64, quint64>>{{1, 1}, {4, 0}}));
+        QTRY_COMPARE_WITH_TIMEOUT(Requests(UdtRoomPeer::kCommonNotifyCommand), 1, 20000);
+        const PbReader notice(m_brimle->ReceivedOfType(UdtRoomPeer::kCommonNotifyCommand).first().body);
+        QCOMPARE(notice.number(1), quint64(0));
+        QCOMPARE(notice.number(2), quint64(kRoom));
+        QCOMPARE(notice.text(3), kA.toUtf8());
+
+        QTRY_COMPARE_WITH_TIMEOUT(Ask(*m_b, QStringLiteral("vip"), QStringLiteral("vip: ")),
+                                  QStringLiteral("2,3,4"), 20000);
+        QVERIFY(m_list->RequestsOf(17).size() > vipAsked);
+        QCOMPARE(Ask(*m_a, QStringLiteral("vip"), QStringLiteral("vip: ")), QStringLiteral("2,3,4"));
+    }
 };
 
 QTEST_MAIN(TestRoomChatRun)

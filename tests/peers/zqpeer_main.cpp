@@ -27,6 +27,10 @@
 //                                  frequent ones ("#rrggbb count"), for a step's check
 //   zqpeer --advert-page [--port-offset N] a web server with the demo's advertisement page for
 //                                  the pop-up (Glimmet); prints the page's address
+//   zqpeer --plan-page --plan-key KEY [--port-offset N] a web server with the demo's plan-manager
+//                                  page ("/plan/index.php?p=...&sign=..."): it shows the decoded
+//                                  parameters and whether the signature, MD5 over their GBK bytes
+//                                  and KEY, matches; prints its address
 //   zqpeer --tray                  claims the X screen's system-tray selection, so that a
 //                                  bare Xvfb display counts as having a tray (icons are
 //                                  accepted and never drawn)
@@ -54,6 +58,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -66,6 +71,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTextCodec>
 #include <QTimer>
 
 #include <xcb/xcb.h>
@@ -120,13 +126,14 @@ quint16 brimlePort = 18140;      // UDP (UDT), the Brimle room server
 quint16 roomListPort = 18150;    // the room-list server
 quint16 advertPagePort = 18105;  // the advertisement pages (HTTP)
 quint16 lotteryPagePort = 18106; // the lottery trend and history pages (HTTP)
+quint16 planPagePort = 18107;    // the plan-manager page (HTTP)
 
 bool ShiftDemoPorts(int offset)
 {
     if (offset < 0 || offset > 40000)
         return false;
     for (quint16 *port : {&authPort, &imPort, &lotteryPort, &advertPort, &fileServerPort, &p2pServerPort,
-                          &brimlePort, &roomListPort, &advertPagePort, &lotteryPagePort})
+                          &brimlePort, &roomListPort, &advertPagePort, &lotteryPagePort, &planPagePort})
         *port = quint16(*port + offset);
     return true;
 }
@@ -799,6 +806,71 @@ void AddDemoProfiles(QCoreApplication &app, ImLoginPeer &im, UdtRoomPeer &chatRo
     cards->start(500);
 }
 
+// The plan-manager page: "p" carries the parameter text percent-encoded from UTF-8, "sign" the
+// upper-case MD5 of its GBK bytes followed by the key.
+QByteArray PlanPage(const QByteArray &target, const QByteArray &key, bool *matches)
+{
+    const int query = target.indexOf('?');
+    QByteArray params, sign;
+    for (const QByteArray &pair : target.mid(query < 0 ? target.size() : query + 1).split('&')) {
+        if (pair.startsWith("p="))
+            params = QByteArray::fromPercentEncoding(pair.mid(2));
+        else if (pair.startsWith("sign="))
+            sign = pair.mid(5);
+    }
+    const QString text = QString::fromUtf8(params);
+    QTextCodec *gbk = QTextCodec::codecForName("GBK");
+    const QByteArray expected =
+        gbk ? QCryptographicHash::hash(gbk->fromUnicode(text) + key, QCryptographicHash::Md5)
+                  .toHex()
+                  .toUpper()
+            : QByteArray();
+    *matches = !sign.isEmpty() && sign == expected;
+    QString rows;
+    for (const QString &field : text.split(QLatin1Char('|'))) {
+        const QString name = field.section(QLatin1Char('='), 0, 0);
+        const QString value = field.section(QLatin1Char('='), 1);
+        const QString label = name == QLatin1String("g")   ? QStringLiteral("群号")
+                              : name == QLatin1String("a") ? QStringLiteral("用户")
+                              : name == QLatin1String("n") ? QStringLiteral("昵称")
+                                                           : name.toHtmlEscaped();
+        rows += QStringLiteral("<tr><th>%1</th><td>%2</td></tr>").arg(label, value.toHtmlEscaped());
+    }
+    const QString verdict =
+        *matches ? QStringLiteral("<p class=ok>签名正确</p>") : QStringLiteral("<p class=bad>签名不符</p>");
+    return QStringLiteral(
+               "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>计划管理</title><style>"
+               "body{font-family:sans-serif;margin:24px;background:#f4f8fc;color:#234}"
+               "h1{font-size:20px;color:#1a5a9a}table{border-collapse:collapse;margin:12px 0}"
+               "th,td{border:1px solid #9bc;padding:6px 14px;text-align:left}th{background:#dbe9f6}"
+               ".ok{color:#fff;background:#2e9e4f;padding:8px 14px;display:inline-block}"
+               ".bad{color:#fff;background:#c0392b;padding:8px 14px;display:inline-block}"
+               "</style></head><body><h1>群计划管理</h1><table>%1</table>%2"
+               "<p>签名：%3</p></body></html>")
+        .arg(rows, verdict, QString::fromLatin1(sign).toHtmlEscaped())
+        .toUtf8();
+}
+
+int RunPlanPage(const QByteArray &key)
+{
+    HttpPeer pages;
+    pages.SetContentType("text/html; charset=utf-8");
+    if (!pages.Start(planPagePort)) {
+        qCritical() << "zqpeer: the plan page port is taken:" << planPagePort;
+        return 1;
+    }
+    // The answer is made from the body in force when the request has been announced.
+    QObject::connect(&pages, &HttpPeer::requestReceived, [&pages, key](const QByteArray &target) {
+        bool matches = false;
+        pages.SetBody(PlanPage(target, key, &matches));
+        qInfo().noquote() << "zqpeer: plan page requested:" << QString::fromLatin1(target)
+                          << (matches ? "signature matches" : "signature does not match");
+    });
+    qInfo().noquote() << "zqpeer: plan page on"
+                      << QString::fromLatin1(pages.BaseUrl() + "/plan/index.php?p=@@@@&sign=");
+    return QCoreApplication::exec();
+}
+
 QString LotteryPageBase();
 
 // Lottery page block: the trend and history pages by path ("/trend/<id>",
@@ -1323,10 +1395,15 @@ int main(int argc, char **argv)
                                           "Serve the demo's lottery trend and history pages.");
     QCommandLineOption stateOption("state", "With --demo: keep the servers' state between runs here.", "dir");
     QCommandLineOption advertPageOption("advert-page", "Serve the demo's advertisement page for the pop-up.");
-    parser.addOptions({portOption, echoOption, demoOption, rememberOption, grabOption, delayOption,
-                       portOffsetOption, brimleArgsOption, accountOption, lotteryDbOption, lotteryPagesOption,
-                       advertPageOption, windowOption, coloursOption, topOption, stateOption, fileOption,
-                       rowsOption, roleOption});
+    QCommandLineOption planPageOption("plan-page", "Serve the demo's plan-manager page.");
+    QCommandLineOption planKeyOption("plan-key", "With --plan-page: the key the signatures are made with.",
+                                     "key");
+    parser.addOptions({portOption,    echoOption,      demoOption,         rememberOption,
+                       grabOption,    delayOption,     portOffsetOption,   brimleArgsOption,
+                       accountOption, lotteryDbOption, lotteryPagesOption, advertPageOption,
+                       windowOption,  coloursOption,   topOption,          stateOption,
+                       fileOption,    rowsOption,      roleOption,         planPageOption,
+                       planKeyOption});
     parser.process(*app);
 
     if (parser.isSet(grabOption)) {
@@ -1389,6 +1466,15 @@ int main(int argc, char **argv)
             return 1;
         }
         return RunAdvertPage();
+    }
+    if (parser.isSet(planPageOption)) {
+        bool offsetOk = false;
+        const int offset = parser.value(portOffsetOption).toInt(&offsetOk);
+        if (!offsetOk || !ShiftDemoPorts(offset) || parser.value(planKeyOption).isEmpty()) {
+            qCritical() << "zqpeer: --plan-page takes --plan-key and a --port-offset of 0 to 40000";
+            return 1;
+        }
+        return RunPlanPage(parser.value(planKeyOption).toUtf8());
     }
 
     LoopbackPeer peer;

@@ -22,6 +22,15 @@
 //           the choice dialog and presses OK; then "choose done"
 //   flash              "flash: " and the start command of the video panel's player when it plays, or
 //           "flash: none"
+//   manage             presses the plan centre's set button; then "manage: " and the plan ids of the
+//           application manager's chosen row, comma between
+//   drop ID            presses the delete button of chosen application ID in the manager and answers
+//           the prompt OK ("prompt: ..." and "answered: ok")
+//   row                "row: " and the plan ids of the open manager's chosen row
+//   add ID             presses the add button of application ID in the manager's sections; then
+//           "added: " and the chosen row's plan ids
+//   done               presses the manager's close button; then "done"
+//   vip                "vip: " and the plan ids of the plan centre's VIP list, comma between
 // A child-process test drives the room as a user would, through the real
 // menu and prompt, where the shipped program cannot be driven without a
 // display.
@@ -31,7 +40,11 @@
 #include "ui/cmagicfacewidget.h"
 #include "ui/cmainbottomwidget.h"
 #include "ui/cpromptdlg.h"
+#include "ui/crecommendplainwidget.h"
 #include "ui/croomchatwidget.h"
+#include "ui/cselectedappwidget.h"
+#include "ui/ctopmanagerplaindlg.h"
+#include "ui/cviprecommendappwidget.h"
 #include "ui/cmyfalshwidget.h"
 #include "ui/croompubtalkdlg.h"
 #include "ui/cshowpubtalk.h"
@@ -164,6 +177,11 @@ private:
             QTimer::singleShot(0, set, [set] { QTest::mouseClick(set, Qt::LeftButton); });
             return;
         }
+        if (order == "manage" || order.startsWith("drop ") || order.startsWith("add ") || order == "done" ||
+            order == "vip" || order == "row") {
+            Manage(window ? window->RecommendPlain() : nullptr, order);
+            return;
+        }
         if (order == "room") {
             Say(QStringLiteral("strip: ") + (window ? window->PubTalk().GetPubTalkText() : QString()));
             CShowTipsAirDlg *tip = window ? window->TipsAirDlg() : nullptr;
@@ -185,6 +203,84 @@ private:
         m_look.start();
         // The click runs the menu's loop: it must not block the order reader's own call.
         QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+    }
+
+    static QString RowIds(const CTopManagerPlainDlg *manager)
+    {
+        QStringList ids;
+        for (const CSelectedAppWidget *tile : manager->RowTiles())
+            if (tile->GetAppInfo().planid() != 0)
+                ids << QString::number(tile->GetAppInfo().planid());
+        return ids.join(QLatin1Char(','));
+    }
+
+    // The application manager, as the host uses it: the panel's set button opens it, its tiles' buttons
+    // move applications, its close button sends the choice.
+    void Manage(CRecommendPlainWidget *panel, const QByteArray &order)
+    {
+        if (!panel) {
+            Say(QStringLiteral("no plan centre"));
+            return;
+        }
+        if (order == "vip") {
+            QStringList ids;
+            for (const BMQ_RecommendPlanInfo_PRO &plan : panel->GetVipRecommendList())
+                ids << QString::number(plan.planid());
+            Say(QStringLiteral("vip: ") + ids.join(QLatin1Char(',')));
+            return;
+        }
+        if (order == "manage") {
+            QPushButton *set = panel->SetButton();
+            if (!set || set->isHidden()) {
+                Say(QStringLiteral("no set button"));
+                return;
+            }
+            QTest::mouseClick(set, Qt::LeftButton);
+            CTopManagerPlainDlg *manager = panel->ManagerDlg();
+            Say(manager && manager->isVisible() ? QStringLiteral("manage: ") + RowIds(manager)
+                                                : QStringLiteral("no manager"));
+            return;
+        }
+        CTopManagerPlainDlg *manager = panel->ManagerDlg();
+        if (!manager || !manager->isVisible()) {
+            Say(QStringLiteral("no manager"));
+            return;
+        }
+        if (order == "row") {
+            Say(QStringLiteral("row: ") + RowIds(manager));
+            return;
+        }
+        if (order == "done") {
+            QTest::mouseClick(manager->CloseButton(), Qt::LeftButton);
+            Say(QStringLiteral("done"));
+            return;
+        }
+        const quint32 id = order.mid(order.indexOf(' ') + 1).toUInt();
+        if (order.startsWith("drop ")) {
+            for (CSelectedAppWidget *tile : manager->RowTiles())
+                if (tile->GetAppInfo().planid() == id && tile->DeleteButton()) {
+                    QPushButton *button = tile->DeleteButton();
+                    m_confirm = true;
+                    m_step = Step::Prompt;
+                    m_look.start();
+                    // The delete runs the prompt's loop: it goes from a call of its own.
+                    QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+                    return;
+                }
+            Say(QStringLiteral("no chosen application ") + QString::number(id));
+            return;
+        }
+        for (int type = 0; type < 3; ++type)
+            for (CVipRecommendAppWidget *tile : manager->SectionTiles(type)) {
+                BMQ_RecommendPlanInfo_PRO plan;
+                tile->GetPlanInfo(plan);
+                if (plan.planid() == id && tile->AddButton() && tile->AddButton()->isEnabled()) {
+                    QTest::mouseClick(tile->AddButton(), Qt::LeftButton);
+                    Say(QStringLiteral("added: ") + RowIds(manager));
+                    return;
+                }
+            }
+        Say(QStringLiteral("no application to add ") + QString::number(id));
     }
 
     void ClickFace(ZqBrimle::MainWindow *window, const QString &name)

@@ -62,7 +62,7 @@ DEMO_FRAME = "resource/player.png"
 # The still frame's background and ball colour.
 DEMO_FRAME_COLOURS = ((0x12, 0x3f, 0x7a), (0xff, 0xc8, 0x2e))
 DEMO_APPS = [
-    ("release", 101, "ApplyTool/plan/PlanTool.zip", 96 * 1024, 13),
+    ("release", 101, "ApplyTool/plan/PlanTool.zip", 8 * 1024 * 1024, 13),
     ("lottery", 102, "ApplyTool/data/DataTool.zip", 64 * 1024, 17),
 ]
 DEMO_TIME = "2026-12-01 08:00:00"

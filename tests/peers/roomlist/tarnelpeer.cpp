@@ -113,6 +113,26 @@ QList<QByteArray> TarnelPeer::RecommendPages(const RecommendLists &lists, const 
     return pages;
 }
 
+void TarnelPeer::ApplyVipChanges(const QList<QByteArray> &entries)
+{
+    for (const QByteArray &bytes : entries) {
+        const PbReader plan(bytes);
+        const quint32 id = quint32(plan.number(1));
+        if (plan.number(7) == 1) {
+            for (int i = m_lists.vip.size() - 1; i >= 0; --i)
+                if (m_lists.vip.at(i).planId == id)
+                    m_lists.vip.removeAt(i);
+            continue;
+        }
+        bool known = false;
+        for (const PlanEntry &entry : qAsConst(m_lists.vip))
+            known = known || entry.planId == id;
+        if (!known)
+            m_lists.vip << PlanEntry{id,           plan.text(2), quint32(plan.number(3)),
+                                     plan.text(4), plan.text(5), quint32(plan.number(6))};
+    }
+}
+
 void TarnelPeer::MakeKey(const QByteArray &authBlock, const QByteArray &checkBlock)
 {
     // auth block = rand(7) number(2) SHA-256(phrase||rand)[0..21); check block = SHA-1(key).
@@ -206,9 +226,20 @@ void TarnelPeer::OnFrame(const QByteArray &payload)
         }
         m_link.SendFrame(Answer(4096 + r.command, r.sequence, ListBody(4096 + r.command)));
         break;
-    case 16:
-        m_link.SendFrame(Answer(4096 + r.command, r.sequence, ListBody(4096 + r.command)));
+    case kSetVipCommand: {
+        // 1 room, 2 user id, 3 the change list; answered with 1 result, 2 room, 3 user id.
+        if (!m_listsSet) {
+            m_link.SendFrame(Answer(4096 + r.command, r.sequence, ListBody(4096 + r.command)));
+            break;
+        }
+        const PbReader change(r.body);
+        if (m_vipSetResult == 0)
+            ApplyVipChanges(change.texts(3));
+        const QByteArray body =
+            PbWriter().varint(1, m_vipSetResult).varint(2, change.number(1)).bytes(3, change.text(2)).data();
+        m_link.SendFrame(Answer(4096 + r.command, r.sequence, body));
         break;
+    }
     default:
         break;
     }

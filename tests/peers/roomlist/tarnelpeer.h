@@ -14,7 +14,9 @@
  * peers' own wire writer; it includes none of the client's headers. It
  * answers the connect (1 -> 4097, result settable), echoes (80 -> 4176, empty
  * body) and the list requests (9 -> 4105, 16 -> 4112, 17 -> 4113) under the
- * client's sequence number, and the room's Flash choice (wire 19 -> 4115, the
+ * client's sequence number, the host's VIP change list (wire 16 -> 4112, the client's 10 -> 4106:
+ * with result 0 its removals, `optype` 1, and additions, `optype` 0, change the VIP list that 17
+ * serves), and the room's Flash choice (wire 19 -> 4115, the
  * client's 13 -> 4109, with the stored pair; wire 18 -> 4114, the client's
  * 12 -> 4108, which stores the pair asked for when its result is 0). The connect request's two
  * proving blocks make the body key as the authentication server makes it;
@@ -65,6 +67,8 @@ public:
     /** @brief Wire commands of the Flash choice requests (the client's 12 and 13). */
     static constexpr quint32 kSetFlashCommand = 18;
     static constexpr quint32 kGetFlashCommand = 19;
+    /** @brief Wire command of the VIP change list (the client's 10). */
+    static constexpr quint32 kSetVipCommand = 16;
 
     explicit TarnelPeer(const QByteArray &passPhrase, QObject *parent = nullptr);
 
@@ -88,6 +92,10 @@ public:
         m_lotteryId = lotteryId;
         m_flashId = flashId;
     }
+    /** @brief The result answer 4112 gives to a VIP change list; 0 applies the list. */
+    void SetVipSetResult(quint32 result) { m_vipSetResult = result; }
+    /** @brief The VIP list 17 serves now. */
+    QList<PlanEntry> VipList() const { return m_lists.vip; }
     /** @brief The result answer 4108 gives to a choice. */
     void SetFlashSetResult(quint32 result) { m_flashSetResult = result; }
     /** @brief Answers 4108 and 4109 cut to a broken body. */
@@ -125,6 +133,7 @@ signals:
 
 private:
     void OnFrame(const QByteArray &payload);
+    void ApplyVipChanges(const QList<QByteArray> &entries);
     void MakeKey(const QByteArray &authBlock, const QByteArray &checkBlock);
 
     LoopbackPeer m_link;
@@ -138,6 +147,7 @@ private:
     quint32 m_lotteryId = 0;
     quint32 m_flashId = 0;
     quint32 m_flashSetResult = 0;
+    quint32 m_vipSetResult = 0;
     bool m_breakFlash = false;
     bool m_flashSilent = false;
     QList<Request> m_requests;
