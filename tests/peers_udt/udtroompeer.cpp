@@ -150,16 +150,15 @@ QByteArray UdtRoomPeer::ExitRoomAnswer(quint32 result, quint32 roomId, const QBy
 }
 
 QByteArray UdtRoomPeer::RoomInfoAnswer(quint32 roomId, const QByteArray &userId, const QByteArray &name,
-                                       quint32 pictureId, quint32 level, const QByteArray &note)
+                                       quint32 pictureId, quint32 level, const QByteArray &note,
+                                       quint32 maxUser)
 {
-    // The room record: 1 id, 2 name, 3 picture, 6 level, 8 public note.
-    const QByteArray info = PbWriter()
-                                .varint(1, roomId)
-                                .bytes(2, name)
-                                .varint(3, pictureId)
-                                .varint(6, level)
-                                .bytes(8, note)
-                                .data();
+    // The room record: 1 id, 2 name, 3 picture, 6 level, 8 public note, 9 member limit (when given).
+    PbWriter record;
+    record.varint(1, roomId).bytes(2, name).varint(3, pictureId).varint(6, level).bytes(8, note);
+    if (maxUser != 0)
+        record.varint(9, maxUser);
+    const QByteArray info = record.data();
     return PbWriter().varint(1, 0).bytes(2, userId).bytes(3, info).data();
 }
 

@@ -76,9 +76,11 @@ public:
     /** @brief Answer 4164 to a leave request (68): result, room, the remover and the removed member. */
     static QByteArray ExitRoomAnswer(quint32 result, quint32 roomId, const QByteArray &sourceId,
                                      const QByteArray &targetId);
-    /** @brief Answer 4146 with the room's level and public note besides its id, name and picture. */
+    /** @brief Answer 4146 with the room's level, public note and member limit besides its id, name and
+     * picture. */
     static QByteArray RoomInfoAnswer(quint32 roomId, const QByteArray &userId, const QByteArray &name,
-                                     quint32 pictureId, quint32 level, const QByteArray &note);
+                                     quint32 pictureId, quint32 level, const QByteArray &note,
+                                     quint32 maxUser = 0);
     /** @brief Answer 4159: each role's permission word, as (role, word) pairs. */
     static QByteArray RoleLimitsAnswer(quint32 roomId, const QByteArray &userId,
                                        const QList<QPair<quint32, quint32>> &limits);
