@@ -200,8 +200,11 @@ void CMyListWidgetItem::BuildMemberRow(int leftSpacing, bool memberPage)
     if (!memberPage) {
         m_mainLayout->addSpacing(40);
         m_btnTransfer = NewButton("pTransferRoomBtn", 70, 24, true);
+        // The picture is the button's face only: the caption says what it does.
+        m_btnTransfer->setText(Text("转让"));
         m_btnTransfer->setStyleSheet(
-            QStringLiteral("#pTransferRoomBtn{border-image: url(:/image/SetRoomInfoDlgImage/tranfer.png);}"));
+            Text("#pTransferRoomBtn{border-image: url(:/image/SetRoomInfoDlgImage/tranfer.png);color:#ffffff;"
+                 "font: 12px \"宋体\";}"));
         connect(m_btnTransfer, &QPushButton::clicked, this, &CMyListWidgetItem::TranferCurRoom);
         m_mainLayout->addWidget(m_btnTransfer);
         m_mainLayout->addStretch();
@@ -212,7 +215,7 @@ void CMyListWidgetItem::BuildMemberRow(int leftSpacing, bool memberPage)
     connect(m_lineCard, &QLineEdit::textChanged, this, &CMyListWidgetItem::JudgeTextLen);
     m_mainLayout->addSpacing(88);
     m_labLastSpeak =
-        NewCentredLabel("pLabLasetSpeekTime", 60,
+        NewCentredLabel("pLabLasetSpeekTime", kLastSpeakWidth,
                         Text("#pLabLasetSpeekTime{color:#606366;font: 12px \"宋体\";border:0px solid red;}"));
     m_mainLayout->addWidget(m_labLastSpeak);
     m_mainLayout->addSpacing(10);
@@ -442,8 +445,13 @@ void CMyListWidgetItem::SetActiveDegreeText(const QString &text)
 
 void CMyListWidgetItem::SetLastSpeakTimeText(const QString &text)
 {
-    if (m_labLastSpeak)
-        m_labLastSpeak->setText(text);
+    if (!m_labLastSpeak)
+        return;
+    m_labLastSpeak->setText(text);
+    // The column is as wide as a date in the design font; where the font's digits are wider the label
+    // grows, so that the date shows whole instead of losing its first and last digits.
+    m_labLastSpeak->ensurePolished();
+    m_labLastSpeak->setFixedWidth(qMax(kLastSpeakWidth, m_labLastSpeak->sizeHint().width()));
 }
 
 void CMyListWidgetItem::SetUserHeadPic(int number, int width, int height, const QColor &borderColour,

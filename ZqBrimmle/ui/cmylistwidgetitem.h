@@ -45,6 +45,8 @@ public:
     /** @brief Cards hold fewer UTF-8 bytes than this. */
     static constexpr int kCardBytes = 32;
     static constexpr int kCardWidth = 75;
+    /** @brief The last-speech column's width, widened where the font needs more for a date. */
+    static constexpr int kLastSpeakWidth = 60;
 
     /** @param type the layout, 0 to 8 (another number makes an empty row) */
     explicit CMyListWidgetItem(int type, QWidget *parent = nullptr);

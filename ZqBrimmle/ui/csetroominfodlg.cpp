@@ -794,7 +794,8 @@ void CSetRoomInfoDlg::LoadMemberList(int roleFilter, bool all)
         const CRoomUserBaseInfo &member = it.value();
         if (!all && member.role != roleFilter)
             continue;
-        auto *item = new QListWidgetItem(MemberSortKey(0, member.role), m_form.listWidget);
+        // Filled before it joins the list, so that its values reach no view one by one.
+        auto *item = new QListWidgetItem(MemberSortKey(0, member.role));
         // The text is the row's sort key only: the row widget shows the member, the key stays unseen.
         item->setForeground(QBrush(Qt::transparent));
         item->setSizeHint(QSize(kRowWidth, kRowHeight));
@@ -807,6 +808,7 @@ void CSetRoomInfoDlg::LoadMemberList(int roleFilter, bool all)
         item->setData(CMyListWidgetItem::kDataManagerCount, managers);
         item->setData(CMyListWidgetItem::kDataManagerMax, managerLimit);
         item->setData(CMyListWidgetItem::kDataDisplayName, member.roomCard);
+        m_form.listWidget->addItem(item);
         m_memberItems.insert(member.userId, item);
         if (rows >= kMaxRowWidgets)
             continue;

@@ -5,7 +5,8 @@
 # rules (room-info-settings.png); "不能进入" is picked and the close button
 # saves it (the peer logs 55). "退出该群" and OK open the exit dialog with the
 # members' pictures (host-exit.png); the right arrow and the hand-over button
-# open the dialog in its hand-over mode on the member page (room-handover.png);
+# open the dialog in its hand-over mode on the member page, the pointer over a
+# member's row showing its hand-over button (room-handover.png);
 # both are closed.
 program_dir=$(dirname "$client")
 brimle_args=()
@@ -62,6 +63,9 @@ at "$exit_dlg" 374 265
 at "$exit_dlg" 388 355
 handover=$(wait_window 10 "^群设置\$" "$brimle_pid") || { echo "room info: no hand-over dialog" >&2; exit 1; }
 sleep 1.5
+# The pointer over a member's row shows its hand-over button.
+xdotool mousemove --sync --window "$handover" 300 255
+sleep 0.5
 grab_window room-handover "$handover" 500 || exit 1
 at "$handover" 616 15
 window_gone 10 "$handover" || { echo "room info: the hand-over dialog stayed open" >&2; exit 1; }

@@ -712,6 +712,37 @@ private slots:
                  QStringLiteral("旧"));
     }
 
+    // What a row shows is readable whole: the last speech date in the platform's font (its digits are
+    // wider than the design font's), and the hand-over button by its caption, before and after a scroll.
+    void rowTextsShowWhole()
+    {
+        Room room(0);
+        room.AddMember(kOwn, 0);
+        for (int i = 0; i < 12; ++i)
+            room.AddMember(QString::number(20001 + i), 2);
+        CSetRoomInfoDlg members(2);
+        members.MemberList()->resize(615, 270);
+        for (int first : {0, 1}) {
+            members.UpdateCurLstShowUsers(first);
+            for (CMyListWidgetItem *row : members.MemberRows()) {
+                QLabel *date = row->findChild<QLabel *>("pLabLasetSpeekTime");
+                QCOMPARE(date->text(), QStringLiteral("2026-12-01"));
+                date->ensurePolished();
+                QVERIFY2(
+                    date->sizeHint().width() <= date->maximumWidth(),
+                    qPrintable(
+                        QStringLiteral("%1 > %2").arg(date->sizeHint().width()).arg(date->maximumWidth())));
+            }
+        }
+        CSetRoomInfoDlg handOver(1);
+        handOver.ShowMemberPage();
+        CMyListWidgetItem *row = RowOf(handOver, "20001");
+        Hover(row);
+        auto *button = row->findChild<QPushButton *>("pTransferRoomBtn");
+        QVERIFY(!button->isHidden());
+        QCOMPARE(button->text(), QStringLiteral("转让"));
+    }
+
     void ownCardOpensItsEditor()
     {
         Room room(2);

@@ -406,6 +406,7 @@ constexpr quint32 kDemoRoom = 8001;
 const char *const kDemoRoomName = "Brimle彩票交流群";
 constexpr quint32 kDemoRoomPicture = 3;
 constexpr quint32 kDemoRoomLevel = 2;
+constexpr quint32 kDemoRoomMaxUser = 500; // as many as the level's row in data.db allows
 constexpr char kRoomListPassPhrase[] = "1732050807568877";
 
 QStringList DemoBrimleArguments(const QString &role)
@@ -517,9 +518,9 @@ void ServeDemoBrimleRoom(UdtRoomPeer &brimle, QCoreApplication &app, const QStri
     const QByteArray own(kDemoId);
     brimle.SetBrimle(true);
     // 2 base information, 63 role permissions (on the wire 16), 58 last public talks (11).
-    brimle.SetAnswerBody(2, UdtRoomPeer::RoomInfoAnswer(kDemoRoom, own, QByteArray(kDemoRoomName),
-                                                        kDemoRoomPicture, kDemoRoomLevel,
-                                                        QByteArray("欢迎来到Brimle演示群")));
+    brimle.SetAnswerBody(
+        2, UdtRoomPeer::RoomInfoAnswer(kDemoRoom, own, QByteArray(kDemoRoomName), kDemoRoomPicture,
+                                       kDemoRoomLevel, QByteArray("欢迎来到Brimle演示群"), kDemoRoomMaxUser));
     brimle.SetRoleWords({{0, 0xFF}, {1, 0x0F}, {3, 0x04}, {4, 0}});
     // 73 the day's quotas (on the wire 26): three tips (kind 0) and ten private messages (kind 1).
     brimle.SetTipsCount(0, 3);

@@ -150,16 +150,15 @@ QByteArray UdtRoomPeer::ExitRoomAnswer(quint32 result, quint32 roomId, const QBy
 }
 
 QByteArray UdtRoomPeer::RoomInfoAnswer(quint32 roomId, const QByteArray &userId, const QByteArray &name,
-                                       quint32 pictureId, quint32 level, const QByteArray &note)
+                                       quint32 pictureId, quint32 level, const QByteArray &note,
+                                       quint32 maxUser)
 {
-    // The room record: 1 id, 2 name, 3 picture, 6 level, 8 public note.
-    const QByteArray info = PbWriter()
-                                .varint(1, roomId)
-                                .bytes(2, name)
-                                .varint(3, pictureId)
-                                .varint(6, level)
-                                .bytes(8, note)
-                                .data();
+    // The room record: 1 id, 2 name, 3 picture, 6 level, 8 public note, 9 member limit (when given).
+    PbWriter record;
+    record.varint(1, roomId).bytes(2, name).varint(3, pictureId).varint(6, level).bytes(8, note);
+    if (maxUser != 0)
+        record.varint(9, maxUser);
+    const QByteArray info = record.data();
     return PbWriter().varint(1, 0).bytes(2, userId).bytes(3, info).data();
 }
 
@@ -665,6 +664,19 @@ QByteArray UdtRoomPeer::UploadNotice(quint32 roomId, const QByteArray &uploaderI
     return PbWriter().varint(1, roomId).bytes(2, uploaderId).bytes(3, md5).bytes(4, name).data();
 }
 
+QByteArray UdtRoomPeer::MemberCardNotice(quint32 result, quint32 roomId, const QByteArray &sourceId,
+                                         const QByteArray &targetId, const QByteArray &card, quint32 version)
+{
+    return PbWriter()
+        .varint(1, result)
+        .varint(2, roomId)
+        .bytes(3, sourceId)
+        .bytes(4, targetId)
+        .bytes(5, card)
+        .varint(6, version)
+        .data();
+}
+
 QByteArray UdtRoomPeer::CommonAnswer(quint32 result, quint32 roomId, const QByteArray &userId)
 {
     return PbWriter().varint(1, result).varint(2, roomId).bytes(3, userId).data();
@@ -970,6 +982,17 @@ bool UdtRoomPeer::AnswerRoomAdmin(int socket, const Received &msg)
             for (auto it = m_roleWords.cbegin(); it != m_roleWords.cend(); ++it)
                 words << qMakePair(it.key(), it.value());
             body = RoleLimitsAnswer(roomId, userId, words);
+        } else if (msg.type == kRemoveMemberCommand) {
+            // 1 result, 2 room, 3 remover, 4 removed member, 5 room version.
+            body = PbWriter()
+                       .varint(1, result)
+                       .varint(2, roomId)
+                       .bytes(3, userId)
+                       .bytes(4, request.text(3))
+                       .varint(5, 1)
+                       .data();
+        } else if (msg.type == kMemberCardCommand) {
+            body = MemberCardNotice(result, roomId, userId, request.text(3), request.text(4), 1);
         } else {
             body = CommonAnswer(result, roomId, userId);
             if (msg.type == kSetRoleLimitsCommand && result == 0 && request.ok())
@@ -983,7 +1006,8 @@ bool UdtRoomPeer::AnswerRoomAdmin(int socket, const Received &msg)
     if (broken) // the result, then a room field that claims more bytes than follow
         body = PbWriter().varint(1, result).data() + QByteArray("\x12\x7f", 2);
     SendOn(socket, BrimleFrame(4096 + msg.type, msg.sequence, body));
+    // A card change goes to the room in the answer's layout; every other notice carries the request.
     if (notices.contains(msg.type) && result == 0 && !broken && request.ok())
-        Push(notices.value(msg.type), msg.body);
+        Push(notices.value(msg.type), msg.type == kMemberCardCommand ? body : msg.body);
     return true;
 }

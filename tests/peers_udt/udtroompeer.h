@@ -76,9 +76,11 @@ public:
     /** @brief Answer 4164 to a leave request (68): result, room, the remover and the removed member. */
     static QByteArray ExitRoomAnswer(quint32 result, quint32 roomId, const QByteArray &sourceId,
                                      const QByteArray &targetId);
-    /** @brief Answer 4146 with the room's level and public note besides its id, name and picture. */
+    /** @brief Answer 4146 with the room's level, public note and member limit besides its id, name and
+     * picture. */
     static QByteArray RoomInfoAnswer(quint32 roomId, const QByteArray &userId, const QByteArray &name,
-                                     quint32 pictureId, quint32 level, const QByteArray &note);
+                                     quint32 pictureId, quint32 level, const QByteArray &note,
+                                     quint32 maxUser = 0);
     /** @brief Answer 4159: each role's permission word, as (role, word) pairs. */
     static QByteArray RoleLimitsAnswer(quint32 roomId, const QByteArray &userId,
                                        const QList<QPair<quint32, quint32>> &limits);
@@ -297,6 +299,13 @@ public:
     static constexpr quint32 kRoleLimitsNotice = 65553, kRoomPictureNotice = 65568, kRoomInfoNotice = 65539,
                              kSetManagerNotice = 65551, kRemoveMemberNotice = 65554,
                              kMemberCardNotice = 65555;
+    /**
+     * @brief Answer 4162 and notice 65602 of a card change: 1 result, 2 room, 3 who changed it, 4 whose
+     * card, 5 the card, 6 the room version. A removal is answered (4161) with 1 result, 2 room, 3 the
+     * remover, 4 the removed member, 5 the room version; its notice carries the request.
+     */
+    static QByteArray MemberCardNotice(quint32 result, quint32 roomId, const QByteArray &sourceId,
+                                       const QByteArray &targetId, const QByteArray &card, quint32 version);
     /** @brief Answer 4150: 1 result, 2 room, 3 user, 4 identity check, 5 visit rule, 6 card rule. */
     static QByteArray SettingAnswer(quint32 result, quint32 roomId, const QByteArray &userId,
                                     quint32 identity, quint32 visit, quint32 enableUpdate);
@@ -310,7 +319,8 @@ public:
     QList<QPair<quint32, quint32>> RoleWords() const;
     /**
      * @brief The result the commands 28, 32, 3, 15, 18 and 19 are answered with (0 unless set); with 0 the
-     * request's body goes on as the command's notice to every connection, the sender's too.
+     * request's body (for 19 the answer's) goes on as the command's notice to every connection, the
+     * sender's too.
      */
     void SetAdminResult(quint32 command, quint32 result);
     /** @brief Room administration answers of @p command are cut inside a field (a body no reader parses). */
