@@ -14,6 +14,7 @@
 #include "core/zqroombaseinfo.h"
 
 #include "BaseClass/utility.h"
+#include "benchroomhome.h"
 #include "benchstats.h"
 #include "widgetbenchmain.h"
 
@@ -31,12 +32,6 @@ namespace {
 
 constexpr int kApps = 500;
 constexpr int kRepetitions = 9;
-
-class SilentPrompts : public IPromptRunner
-{
-public:
-    int ShowPrompt(const QString &, const QString &, int) override { return 1; }
-};
 
 double Seconds(std::chrono::steady_clock::time_point since)
 {

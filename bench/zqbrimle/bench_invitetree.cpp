@@ -14,6 +14,7 @@
 #include "ui/mainwindow.h"
 
 #include "BaseClass/utility.h"
+#include "benchroomhome.h"
 #include "benchstats.h"
 #include "widgetbenchmain.h"
 
@@ -35,12 +36,6 @@ constexpr int kGroups = 20;
 constexpr int kFriends = 2000;
 constexpr int kMembers = 30;
 constexpr int kRepetitions = 9;
-
-class SilentPrompts : public IPromptRunner
-{
-public:
-    int ShowPrompt(const QString &, const QString &, int) override { return 1; }
-};
 
 double Seconds(std::chrono::steady_clock::time_point since)
 {

@@ -13,6 +13,7 @@
 #include "ui/ipromptrunner.h"
 
 #include "BaseClass/utility.h"
+#include "benchroomhome.h"
 #include "benchstats.h"
 #include "widgetbenchmain.h"
 
@@ -29,12 +30,6 @@ namespace {
 
 constexpr int kTeam = 200;
 constexpr int kRepetitions = 9;
-
-class SilentPrompts : public IPromptRunner
-{
-public:
-    int ShowPrompt(const QString &, const QString &, int) override { return 1; }
-};
 
 double Seconds(std::chrono::steady_clock::time_point since)
 {

@@ -18,6 +18,7 @@
 #include "ui/mainwindow.h"
 
 #include "BaseClass/utility.h"
+#include "benchroomhome.h"
 #include "benchstats.h"
 #include "recordingroomlink.h"
 #include "udtroompeer.h"
@@ -38,12 +39,6 @@ constexpr int kPart = 500;
 constexpr int kRepetitions = 5;
 const QByteArray kOwn("100200300");
 constexpr quint32 kRoom = 8001;
-
-class SilentPrompts : public IPromptRunner
-{
-public:
-    int ShowPrompt(const QString &, const QString &, int) override { return 1; }
-};
 
 double Seconds(std::chrono::steady_clock::time_point since)
 {
@@ -88,27 +83,15 @@ Answers MakeAnswers(int count)
 }
 
 /** A room window of the demo user with its documents in a folder of its own. */
-struct Room
+struct Room : BenchRoomHome
 {
-    QTemporaryDir docs;
-    ZqRoomBaseInfo info;
-    SilentPrompts prompts;
     std::unique_ptr<ZqBrimle::MainWindow> window;
-    Room()
+    Room() : BenchRoomHome(QString::fromLatin1(kOwn), int(kRoom))
     {
-        const QString path = docs.path();
-        Utility::SetDocumentsLocationsForTest([path] { return QStringList{path}; });
-        info.SetUserZqId(QString::fromLatin1(kOwn));
-        info.SetRoomId(int(kRoom));
-        info.MakeIniPath();
         window = std::make_unique<ZqBrimle::MainWindow>(info, prompts);
         window->RegisterUiPointers();
     }
-    ~Room()
-    {
-        window.reset();
-        Utility::SetDocumentsLocationsForTest({});
-    }
+    ~Room() { window.reset(); }
     CRoomUsersListWidget *List() const { return window->UsersList(); }
     void Fill(const Answers &answers) const
     {

@@ -12,6 +12,7 @@
 
 #include "BaseClass/utility.h"
 #include "chatfoldertokens.h"
+#include "benchroomhome.h"
 #include "widgetbenchmain.h"
 
 #include <QElapsedTimer>
@@ -25,12 +26,6 @@ namespace {
 constexpr int kMessages = 1000;
 constexpr int kHistoryRows = 5000;
 
-class SilentPrompts : public IPromptRunner
-{
-public:
-    int ShowPrompt(const QString &, const QString &, int) override { return 1; }
-};
-
 QString Message(int i)
 {
     const QString face = QString::fromLatin1(ChatFolderTokens::kFaceFolder);
@@ -38,20 +33,9 @@ QString Message(int i)
 }
 
 /** A user folder and room record for the panel, without links. */
-struct Setup
+struct Setup : BenchRoomHome
 {
-    QTemporaryDir docs;
-    ZqRoomBaseInfo info;
-    SilentPrompts prompts;
-    Setup()
-    {
-        const QString path = docs.path();
-        Utility::SetDocumentsLocationsForTest([path] { return QStringList{path}; });
-        info.SetUserZqId(QStringLiteral("10001"));
-        info.SetRoomId(8001);
-        info.MakeIniPath();
-    }
-    ~Setup() { Utility::SetDocumentsLocationsForTest({}); }
+    Setup() : BenchRoomHome(QStringLiteral("10001"), 8001) {}
 };
 
 void Report(benchmark::State &state, qint64 tenthNs, qint64 lastNs)

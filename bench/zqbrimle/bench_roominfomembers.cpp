@@ -17,6 +17,7 @@
 #include "ui/mainwindow.h"
 
 #include "BaseClass/utility.h"
+#include "benchroomhome.h"
 #include "benchstats.h"
 #include "widgetbenchmain.h"
 
@@ -36,12 +37,6 @@ constexpr int kMembers = 10000;
 constexpr int kRepetitions = 9;
 const QString kOwn = QStringLiteral("100200300");
 
-class SilentPrompts : public IPromptRunner
-{
-public:
-    int ShowPrompt(const QString &, const QString &, int) override { return 1; }
-};
-
 double Seconds(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -59,20 +54,12 @@ CRoomUserBaseInfo Member(int i)
 }
 
 /** A host's room window holding every member, and its information dialog (home only, nothing loaded). */
-struct Room
+struct Room : BenchRoomHome
 {
-    QTemporaryDir docs;
-    ZqRoomBaseInfo info;
-    SilentPrompts prompts;
     std::unique_ptr<ZqBrimle::MainWindow> window;
-    Room()
+    Room() : BenchRoomHome(kOwn, 8001)
     {
-        const QString path = docs.path();
-        Utility::SetDocumentsLocationsForTest([path] { return QStringList{path}; });
-        info.SetUserZqId(kOwn);
-        info.SetRoomId(8001);
         info.SetUserRole(0);
-        info.MakeIniPath();
         window = std::make_unique<ZqBrimle::MainWindow>(info, prompts);
         window->RegisterUiPointers();
         for (int i = 0; i < kMembers; ++i) {
@@ -80,11 +67,7 @@ struct Room
             window->SaveRoomUserInfoToMainHash(member.userId, member, true);
         }
     }
-    ~Room()
-    {
-        window.reset();
-        Utility::SetDocumentsLocationsForTest({});
-    }
+    ~Room() { window.reset(); }
 };
 
 /** The plain reference: one item per member with the ten values the dialog's items carry. */
