@@ -736,7 +736,14 @@ private slots:
         }
         CSetRoomInfoDlg handOver(1);
         handOver.ShowMemberPage();
-        CMyListWidgetItem *row = RowOf(handOver, "20001");
+        // The rows follow the member table's hash order, which differs from run to run: any shown
+        // member but the host will do.
+        CMyListWidgetItem *row = nullptr;
+        const auto rows = handOver.MemberRows();
+        for (auto it = rows.cbegin(); it != rows.cend() && row == nullptr; ++it)
+            if (it.key() != kOwn)
+                row = it.value();
+        QVERIFY(row);
         Hover(row);
         auto *button = row->findChild<QPushButton *>("pTransferRoomBtn");
         QVERIFY(!button->isHidden());
