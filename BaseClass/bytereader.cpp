@@ -2,27 +2,6 @@
 
 #include "utility.h"
 
-ByteReader::ByteReader(const QByteArray &bytes)
-    : m_hold(bytes), m_data(m_hold.constData()), m_size(m_hold.size())
-{
-}
-
-ByteReader::ByteReader(const char *data, int size) : m_data(data), m_size(data && size > 0 ? size : 0) {}
-
-bool ByteReader::Has(int offset, int length) const
-{
-    // Compared in 64 bits so that offset + length cannot wrap.
-    return offset >= 0 && length >= 0 && qint64(offset) + length <= m_size;
-}
-
-bool ByteReader::Take(int offset, int length)
-{
-    if (Has(offset, length))
-        return true;
-    m_ok = false;
-    return false;
-}
-
 QByteArray ByteReader::Bytes(int offset, int length)
 {
     if (!Take(offset, length))

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "wire records are read and written in host order");
@@ -21,14 +22,24 @@ static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "wire records are read and writte
 class ByteReader
 {
 public:
-    explicit ByteReader(const QByteArray &bytes);
-    ByteReader(const char *data, int size);
+    // The constructors and the bound checks are inline: link receive paths
+    // make a reader for every frame, and a call into the shared library per
+    // check costs more than the check.
+    explicit ByteReader(const QByteArray &bytes)
+        : m_hold(bytes), m_data(m_hold->constData()), m_size(m_hold->size())
+    {
+    }
+    ByteReader(const char *data, int size) : m_data(data), m_size(data && size > 0 ? size : 0) {}
 
     int Size() const { return m_size; }
     /** @brief False once any read went past the end (or started before 0). */
     bool Ok() const { return m_ok; }
     /** @brief True when [offset, offset + length) lies inside the bytes; never marks failure. */
-    bool Has(int offset, int length) const;
+    bool Has(int offset, int length) const
+    {
+        // Compared in 64 bits so that offset + length cannot wrap.
+        return offset >= 0 && length >= 0 && qint64(offset) + length <= m_size;
+    }
 
     quint8 U8(int offset) { return Int<quint8>(offset); }
     quint16 U16(int offset) { return Int<quint16>(offset); }
@@ -76,9 +87,17 @@ private:
             std::memcpy(&value, m_data + offset, sizeof(T));
         return value;
     }
-    bool Take(int offset, int length);
+    bool Take(int offset, int length)
+    {
+        if (Q_LIKELY(Has(offset, length)))
+            return true;
+        m_ok = false;
+        return false;
+    }
 
-    QByteArray m_hold;
+    // Empty for a reader over raw bytes, so that such a reader costs no
+    // reference count to make or to drop.
+    std::optional<QByteArray> m_hold;
     const char *m_data = nullptr;
     int m_size = 0;
     bool m_ok = true;

@@ -29,6 +29,17 @@ constexpr quint32 kEchoAnswer = 4145;
 /** Frames waiting to be sent; beyond this a request is refused rather than memory grown without end. */
 constexpr int kMaxQueuedFrames = 4096;
 
+// Out of line, so that the per-answer path stays small enough to inline.
+Q_NEVER_INLINE bool AnswersTraced()
+{
+    return lcBrimleAnswers().isDebugEnabled();
+}
+
+Q_NEVER_INLINE void LogAnswer(quint32 msgId)
+{
+    qCDebug(lcBrimleAnswers) << "RespMsg From BrimleSever, MsgId=" << msgId;
+}
+
 } // namespace
 
 ChatRoomMsgIntf::ChatRoomMsgIntf(IBrimlePumpOwner *owner, const BrimlePumpTimings &timings)
@@ -248,7 +259,7 @@ void ChatRoomMsgIntf::GatherFrame(RecvCache &cache, const char *&rest, quint32 &
     restLength -= take;
 }
 
-bool ChatRoomMsgIntf::FrameHeadOk(int socket, const char *p, int available, quint32 &total)
+inline bool ChatRoomMsgIntf::FrameHeadOk(int socket, const char *p, int available, quint32 &total)
 {
     ByteReader in(p, available);
     CLIENTHEADER wire;
@@ -256,12 +267,17 @@ bool ChatRoomMsgIntf::FrameHeadOk(int socket, const char *p, int available, quin
     const quint32 command = whole ? wire.CmdId : 0;
     const quint32 body = whole ? wire.BodyLen : 0;
     total = whole ? wire.TotalLen : 0;
-    if (!whole || total < kHead || total > kMaxBrimleFrame || body > total - kHead) {
-        qWarning() << "Brimle frame with bad lengths dropped, socket=" << socket << "MsgId=" << command
-                   << "TotalLen=" << total << "BodyLen=" << body;
+    if (Q_UNLIKELY(!whole || total < kHead || total > kMaxBrimleFrame || body > total - kHead)) {
+        WarnBadLengths(socket, command, total, body);
         return false;
     }
     return true;
+}
+
+void ChatRoomMsgIntf::WarnBadLengths(int socket, quint32 command, quint32 total, quint32 body)
+{
+    qWarning() << "Brimle frame with bad lengths dropped, socket=" << socket << "MsgId=" << command
+               << "TotalLen=" << total << "BodyLen=" << body;
 }
 
 void ChatRoomMsgIntf::HandleInstReqEntry(int socket, const char *data, int length)
@@ -396,11 +412,13 @@ void ChatRoomMsgIntf::HandleInstReqEntry(int socket, const char *data, int lengt
     if (frames.isEmpty())
         return;
     const CallbackPair callback = Callback();
+    // Asked once a datagram: the filter rules change seldom, answers come by the thousand.
+    const bool traced = AnswersTraced();
     for (const Found &frame : qAsConst(frames)) {
         if (frame.data)
-            ProcessRecvMsg(frame.data, frame.size, callback);
+            ProcessRecvMsg(frame.data, frame.size, callback, traced);
         else
-            CallBackBuilt(built[size_t(frame.index)], callback);
+            CallBackBuilt(built[size_t(frame.index)], callback, traced);
     }
 }
 
@@ -412,58 +430,74 @@ ChatRoomMsgIntf::CallbackPair ChatRoomMsgIntf::Callback()
 
 void ChatRoomMsgIntf::ProcessRecvMsg(const char *frame, int size)
 {
-    ProcessRecvMsg(frame, size, Callback());
+    ProcessRecvMsg(frame, size, Callback(), AnswersTraced());
 }
 
-void ChatRoomMsgIntf::ProcessRecvMsg(const char *frame, int size, const CallbackPair &callback)
+// The per-answer chain is inline: it runs once for every frame received.
+inline void ChatRoomMsgIntf::ProcessRecvMsg(const char *frame, int size, const CallbackPair &callback,
+                                            bool traced)
 {
     _STRUCT_UIMESSAGE_HEAD_ head;
     if (size < 0 || !ReadRecvHead(frame, size, quint32(size), head))
         return;
     const char *body = frame + kHead;
     const int bodyLength = int(head.BodyLen);
-    if (NoteAnswer(head, body, bodyLength))
+    if (NoteAnswer(head, body, bodyLength, traced))
         CallBackRespMsg(head, body, bodyLength, callback);
 }
 
-bool ChatRoomMsgIntf::ReadRecvHead(const char *frame, int available, quint32 total,
-                                   _STRUCT_UIMESSAGE_HEAD_ &head)
+inline bool ChatRoomMsgIntf::ReadRecvHead(const char *frame, int available, quint32 total,
+                                          _STRUCT_UIMESSAGE_HEAD_ &head)
 {
-    if (!SeverMsgHandle::HandleRespMsgHead(head, frame, available)) {
-        qWarning() << "Msg From BrimleSever Error, MsgId is NoExist!";
+    if (Q_UNLIKELY(!SeverMsgHandle::HandleRespMsgHead(head, frame, available))) {
+        WarnHead("Msg From BrimleSever Error, MsgId is NoExist!", head, false);
         return false;
     }
-    if (total < kHead || head.BodyLen > total - kHead) {
-        qWarning() << "Brimle frame body longer than the frame, dropped, MsgId=" << head.MsgId;
+    if (Q_UNLIKELY(total < kHead || head.BodyLen > total - kHead)) {
+        WarnHead("Brimle frame body longer than the frame, dropped, MsgId=", head, true);
         return false;
     }
     return true;
 }
 
-bool ChatRoomMsgIntf::NoteAnswer(const _STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodyLength)
+void ChatRoomMsgIntf::WarnHead(const char *what, const _STRUCT_UIMESSAGE_HEAD_ &head, bool withId)
+{
+    if (withId)
+        qWarning() << what << head.MsgId;
+    else
+        qWarning() << what;
+}
+
+inline bool ChatRoomMsgIntf::NoteAnswer(const _STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodyLength,
+                                        bool traced)
 {
     if (head.MsgId == kEchoAnswer)
         return false;
-    qCDebug(lcBrimleAnswers) << "RespMsg From BrimleSever, MsgId=" << head.MsgId;
-    if (head.MsgId == kConnectAnswer) {
-        BMQ_ConnectResp_PRO_MSG answer;
-        const bool parsed = answer.ParseFromArray(body, bodyLength);
-        if (parsed && answer.result() == E_OPER_SUCCESS_PRO) {
-            if (m_owner)
-                m_owner->ChangeRoomBusinessState(int(answer.roomid()), 1);
-        } else {
-            qWarning() << "Brimle Business Fail, iRoomId=" << answer.roomid()
-                       << "result=" << int(answer.result()) << (parsed ? "" : "(not parsed)");
-        }
-    }
+    if (Q_UNLIKELY(traced))
+        LogAnswer(head.MsgId);
+    if (head.MsgId == kConnectAnswer)
+        NoteConnectAnswer(body, bodyLength);
     return true;
 }
 
-void ChatRoomMsgIntf::CallBackRespMsg(const _STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodyLength,
-                                      const CallbackPair &callback)
+void ChatRoomMsgIntf::NoteConnectAnswer(const char *body, int bodyLength)
 {
-    if (!callback.function) {
-        qWarning() << "RespMsgBakc2Dll Fail, UI_iMsgId=" << head.MsgId;
+    BMQ_ConnectResp_PRO_MSG answer;
+    const bool parsed = answer.ParseFromArray(body, bodyLength);
+    if (parsed && answer.result() == E_OPER_SUCCESS_PRO) {
+        if (m_owner)
+            m_owner->ChangeRoomBusinessState(int(answer.roomid()), 1);
+    } else {
+        qWarning() << "Brimle Business Fail, iRoomId=" << answer.roomid() << "result=" << int(answer.result())
+                   << (parsed ? "" : "(not parsed)");
+    }
+}
+
+inline void ChatRoomMsgIntf::CallBackRespMsg(const _STRUCT_UIMESSAGE_HEAD_ &head, const char *body,
+                                             int bodyLength, const CallbackPair &callback)
+{
+    if (Q_UNLIKELY(!callback.function)) {
+        WarnHead("RespMsgBakc2Dll Fail, UI_iMsgId=", head, true);
         return;
     }
     // One message buffer per delivering thread, reused once the receiver let the last one go.
@@ -472,10 +506,10 @@ void ChatRoomMsgIntf::CallBackRespMsg(const _STRUCT_UIMESSAGE_HEAD_ &head, const
     callback.function(callback.context, head.SeqId, message);
 }
 
-void ChatRoomMsgIntf::CallBackBuilt(const BuiltAnswer &answer, const CallbackPair &callback)
+void ChatRoomMsgIntf::CallBackBuilt(const BuiltAnswer &answer, const CallbackPair &callback, bool traced)
 {
     const int bodyLength = int(answer.head.BodyLen);
-    if (!NoteAnswer(answer.head, answer.message.constData() + kUiMessageHeadSize, bodyLength))
+    if (!NoteAnswer(answer.head, answer.message.constData() + kUiMessageHeadSize, bodyLength, traced))
         return;
     if (!callback.function) {
         qWarning() << "RespMsgBakc2Dll Fail, UI_iMsgId=" << answer.head.MsgId;

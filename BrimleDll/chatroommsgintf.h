@@ -106,21 +106,25 @@ private:
         QByteArray message; // 22-byte head + body
     };
     CallbackPair Callback();
-    void ProcessRecvMsg(const char *frame, int size, const CallbackPair &callback);
+    /** @brief As ProcessRecvMsg(); @p traced: answers are logged at the debug level. */
+    void ProcessRecvMsg(const char *frame, int size, const CallbackPair &callback, bool traced);
     /**
      * @brief Reads the head of a frame of @p total bytes, @p available of
      * them at @p frame; logs and returns false when the frame is dropped.
      */
     static bool ReadRecvHead(const char *frame, int available, quint32 total, _STRUCT_UIMESSAGE_HEAD_ &head);
+    static void WarnHead(const char *what, const _STRUCT_UIMESSAGE_HEAD_ &head, bool withId);
     /** @brief What an answer means to the pump itself; false when it goes no further (echo). */
-    bool NoteAnswer(const _STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodyLength);
+    bool NoteAnswer(const _STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodyLength, bool traced);
+    void NoteConnectAnswer(const char *body, int bodyLength);
     void CallBackRespMsg(const _STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodyLength,
                          const CallbackPair &callback);
-    void CallBackBuilt(const BuiltAnswer &answer, const CallbackPair &callback);
+    void CallBackBuilt(const BuiltAnswer &answer, const CallbackPair &callback, bool traced);
     /** @brief Copies what the frame being gathered still lacks from @p rest and moves past it. */
     static void GatherFrame(RecvCache &cache, const char *&rest, quint32 &restLength);
     /** @brief Checks the head at @p p; logs and returns false when it cannot start a frame. */
     static bool FrameHeadOk(int socket, const char *p, int available, quint32 &total);
+    static void WarnBadLengths(int socket, quint32 command, quint32 total, quint32 body);
 
     IBrimlePumpOwner *const m_owner;
     const BrimlePumpTimings m_timings;

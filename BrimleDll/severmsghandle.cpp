@@ -34,6 +34,30 @@ constexpr quint32 kLastAnswer = 4132;
 // The answer to request 83 is never passed on.
 constexpr quint32 kWithheldAnswerCommand = 33;
 
+/** The UI id of every answer command, 0 where the link refuses it; made once from the request table. */
+struct AnswerTable
+{
+    quint32 ui[kLastAnswer - kFirstAnswer + 1] = {};
+};
+constexpr AnswerTable MakeAnswerTable()
+{
+    AnswerTable table;
+    for (quint32 serverId = kFirstAnswer; serverId <= kLastAnswer; ++serverId) {
+        const quint32 command = serverId - kAnswerOffset;
+        if (command == kWithheldAnswerCommand)
+            continue;
+        for (const ReqEntry &e : kRequests) {
+            if (e.command == command) {
+                table.ui[serverId - kFirstAnswer] = kAnswerOffset + e.ui;
+                break;
+            }
+        }
+    }
+    return table;
+}
+// Looked up for every answer received, so not by a walk through the requests.
+constexpr AnswerTable kAnswerTable = MakeAnswerTable();
+
 } // namespace
 
 bool SeverMsgHandle::RequestCommand(quint32 uiId, quint32 &command)
@@ -50,16 +74,11 @@ bool SeverMsgHandle::RequestCommand(quint32 uiId, quint32 &command)
 bool SeverMsgHandle::ResponseUiId(quint32 serverId, quint32 &uiId)
 {
     if (serverId >= kFirstAnswer && serverId <= kLastAnswer) {
-        const quint32 command = serverId - kAnswerOffset;
-        if (command == kWithheldAnswerCommand)
+        const quint32 ui = kAnswerTable.ui[serverId - kFirstAnswer];
+        if (ui == 0)
             return false;
-        for (const ReqEntry &e : kRequests) {
-            if (e.command == command) {
-                uiId = kAnswerOffset + e.ui;
-                return true;
-            }
-        }
-        return false;
+        uiId = ui;
+        return true;
     }
     for (const ReqEntry &e : kNotices) {
         if (e.ui == serverId) {

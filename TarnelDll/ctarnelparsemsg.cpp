@@ -16,8 +16,6 @@ struct IdPair
     quint32 to;
 };
 constexpr IdPair kRequests[] = {{1, 1}, {9, 9}, {10, 16}, {11, 17}, {12, 18}, {13, 19}, {15, 80}};
-constexpr IdPair kAnswers[] = {{4097, 4097}, {4105, 4105}, {4112, 4106}, {4113, 4107},
-                               {4114, 4108}, {4115, 4109}, {4176, 4111}};
 
 bool Look(const IdPair *table, int count, quint32 from, quint32 &to)
 {
@@ -37,9 +35,9 @@ bool CTarnelParseMsg::RequestCommand(quint32 uiId, quint32 &command)
     return Look(kRequests, int(std::size(kRequests)), uiId, command);
 }
 
-bool CTarnelParseMsg::ResponseUiId(quint32 serverId, quint32 &uiId)
+void CTarnelParseMsg::LogRefusedAnswer(quint32 serverId)
 {
-    return Look(kAnswers, int(std::size(kAnswers)), serverId, uiId);
+    qWarning() << "Msg From TarnelSever Is Error, MsgType=" << serverId;
 }
 
 bool CTarnelParseMsg::HandleMsgHeadReq(_TARNELHEADER &head, const QByteArray &message)
@@ -77,24 +75,6 @@ bool CTarnelParseMsg::HandleMsgHeadResp(_STRUCT_UIMESSAGE_HEAD_ &head, const QBy
         return false;
     }
     return HandleMsgHeadResp(head, wire);
-}
-
-bool CTarnelParseMsg::HandleMsgHeadResp(_STRUCT_UIMESSAGE_HEAD_ &head, const _TARNELHEADER &wire)
-{
-    quint32 uiId = 0;
-    if (!ResponseUiId(wire.CmdId, uiId)) {
-        qWarning() << "Msg From TarnelSever Is Error, MsgType=" << wire.CmdId;
-        return false;
-    }
-    std::memset(&head, 0, sizeof head);
-    head.EnterpriseId = wire.EnterpriseId;
-    head.MsgId = uiId;
-    head.EncryptFlag = wire.EncryptFlag;
-    head.ClientType = wire.ClientType;
-    head.SeqId = wire.SeqId;
-    head.MsgLen = wire.TotalLen >= quint32(kTarnelHeadSize) ? wire.TotalLen - quint32(kTarnelHeadSize) : 0;
-    head.BodyLen = wire.BodyLen;
-    return true;
 }
 
 bool CTarnelParseMsg::DesCryptBody(const QByteArray &input, QByteArray &output, int mode,

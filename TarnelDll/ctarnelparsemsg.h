@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 
+#include <cstring>
+
 class TN_ConnectReq_PRO_MSG;
 
 /**
@@ -24,7 +26,24 @@ public:
     /** @brief The server command of UI request @p uiId; false when refused. */
     static bool RequestCommand(quint32 uiId, quint32 &command);
     /** @brief The UI id of server answer @p serverId; false when refused. */
-    static bool ResponseUiId(quint32 serverId, quint32 &uiId);
+    static bool ResponseUiId(quint32 serverId, quint32 &uiId)
+    {
+        // Inline with its table: it is looked up for every answer received.
+        struct IdPair
+        {
+            quint32 from;
+            quint32 to;
+        };
+        static constexpr IdPair kAnswers[] = {{4097, 4097}, {4105, 4105}, {4112, 4106}, {4113, 4107},
+                                              {4114, 4108}, {4115, 4109}, {4176, 4111}};
+        for (const IdPair &pair : kAnswers) {
+            if (pair.from == serverId) {
+                uiId = pair.to;
+                return true;
+            }
+        }
+        return false;
+    }
 
     /**
      * @brief Fills @p head (prepared with 0xAA, the rest 0) from the UI
@@ -36,7 +55,24 @@ public:
      * refused. */
     static bool HandleMsgHeadResp(_STRUCT_UIMESSAGE_HEAD_ &head, const QByteArray &frame);
     /** @brief As above, from a wire head already read. */
-    static bool HandleMsgHeadResp(_STRUCT_UIMESSAGE_HEAD_ &head, const _TARNELHEADER &wire);
+    static bool HandleMsgHeadResp(_STRUCT_UIMESSAGE_HEAD_ &head, const _TARNELHEADER &wire)
+    {
+        quint32 uiId = 0;
+        if (Q_UNLIKELY(!ResponseUiId(wire.CmdId, uiId))) {
+            LogRefusedAnswer(wire.CmdId);
+            return false;
+        }
+        std::memset(&head, 0, sizeof head);
+        head.EnterpriseId = wire.EnterpriseId;
+        head.MsgId = uiId;
+        head.EncryptFlag = wire.EncryptFlag;
+        head.ClientType = wire.ClientType;
+        head.SeqId = wire.SeqId;
+        head.MsgLen =
+            wire.TotalLen >= quint32(kTarnelHeadSize) ? wire.TotalLen - quint32(kTarnelHeadSize) : 0;
+        head.BodyLen = wire.BodyLen;
+        return true;
+    }
 
     /** @brief Replaces the key maker's pass phrase. */
     void SetPassPhrase(const QByteArray &passPhrase) { m_passPhrase = passPhrase; }
@@ -58,6 +94,8 @@ public:
     QByteArray DesKey() const;
 
 private:
+    static void LogRefusedAnswer(quint32 serverId);
+
     QByteArray m_passPhrase;
     DesKeyMaterial m_material;
 };

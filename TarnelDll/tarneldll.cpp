@@ -23,6 +23,22 @@ namespace {
 // Every answer is traced at the debug level: a busy room list sends thousands.
 Q_LOGGING_CATEGORY(lcTarnelAnswers, "zq.tarnel.answers", QtInfoMsg)
 
+// Out of line, so that the per-answer path stays small enough to inline.
+Q_NEVER_INLINE bool AnswersTraced()
+{
+    return lcTarnelAnswers().isDebugEnabled();
+}
+
+Q_NEVER_INLINE void LogAnswer(quint32 msgId)
+{
+    qCDebug(lcTarnelAnswers) << "Tarnel SendResp Msg UI_MsgId=" << msgId;
+}
+
+Q_NEVER_INLINE void WarnMsgId(const char *what, quint32 msgId)
+{
+    qWarning() << what << msgId;
+}
+
 constexpr quint32 kConnectAnswer = 4097;
 constexpr quint32 kEchoAnswer = 4111;
 
@@ -317,13 +333,8 @@ void TarnelDll::HandleRecvBytes(const QByteArray &bytes)
     // after it. They are read in place: in the caller's read when the splitter
     // adopted it, else in one copy of the batch taken from the splitter's own
     // buffer, which the next read may move.
-    struct Found
-    {
-        LengthPrefixFrame::View payload;
-        _TARNELHEADER wire;
-    };
     constexpr int kBatch = 256;
-    QVarLengthArray<Found, kBatch> frames;
+    QVarLengthArray<LengthPrefixFrame::View, kBatch> frames;
     QByteArray spilled;
     QString broken;
     bool appended = false;
@@ -360,22 +371,24 @@ void TarnelDll::HandleRecvBytes(const QByteArray &bytes)
                                  .arg(payload.size);
                     break;
                 }
-                frames.append(Found{payload, wire});
+                frames.append(payload);
             }
             more = frames.size() == kBatch;
             const char *const readBegin = bytes.constData();
-            const char *const first = frames.isEmpty() ? nullptr : frames.first().payload.data;
+            const char *const first = frames.isEmpty() ? nullptr : frames.first().data;
             if (first && (first < readBegin || first >= readBegin + bytes.size())) {
-                const LengthPrefixFrame::View &last = frames.last().payload;
+                const LengthPrefixFrame::View &last = frames.last();
                 spilled = QByteArray(first, int(last.data + last.size - first));
-                for (Found &frame : frames)
-                    frame.payload.data = spilled.constData() + (frame.payload.data - first);
+                for (LengthPrefixFrame::View &frame : frames)
+                    frame.data = spilled.constData() + (frame.data - first);
             }
             if (!broken.isEmpty())
                 m_frames.Clear();
         }
-        for (const Found &frame : qAsConst(frames))
-            ProcessFrame(frame.wire, frame.payload.data, frame.payload.size);
+        // Asked once a batch: the filter rules change seldom, answers come by the thousand.
+        const bool traced = AnswersTraced();
+        for (const LengthPrefixFrame::View &frame : qAsConst(frames))
+            ProcessFrame(frame.data, frame.size, traced);
     }
     if (!broken.isEmpty()) {
         qWarning() << "Tarnel stream broken:" << broken;
@@ -385,59 +398,77 @@ void TarnelDll::HandleRecvBytes(const QByteArray &bytes)
     }
 }
 
-void TarnelDll::ProcessFrame(const _TARNELHEADER &wire, const char *payload, int size)
+void TarnelDll::ProcessFrame(const char *payload, int size, bool traced)
 {
+    // The frame was checked to hold its head when it was cut.
+    _TARNELHEADER wire;
+    if (!ByteReader(payload, size).Record(0, wire))
+        return;
     _STRUCT_UIMESSAGE_HEAD_ head;
     if (!CTarnelParseMsg::HandleMsgHeadResp(head, wire)) {
         std::memset(&head, 0, sizeof head); // dropped by the dispatch, after it counted as an answer
     }
-    HandleMsgResp(head, payload + kTarnelHeadSize, size - kTarnelHeadSize);
+    HandleMsgResp(head, payload + kTarnelHeadSize, size - kTarnelHeadSize, traced);
 }
 
-void TarnelDll::HandleMsgResp(_STRUCT_UIMESSAGE_HEAD_ &head, const char *wireBody, int wireBodySize)
+// The per-answer chain is inline: it runs once for every frame received.
+inline void TarnelDll::HandleMsgResp(_STRUCT_UIMESSAGE_HEAD_ &head, const char *wireBody, int wireBodySize,
+                                     bool traced)
 {
     m_echoCount = 0;
-    if (head.MsgId != kEchoAnswer)
-        qCDebug(lcTarnelAnswers) << "Tarnel SendResp Msg UI_MsgId=" << head.MsgId;
-    const char *body = wireBody;
-    int bodySize = wireBodySize;
-    QByteArray plain;
+    if (head.MsgId != kEchoAnswer && Q_UNLIKELY(traced))
+        LogAnswer(head.MsgId);
     if (head.EncryptFlag == 1) {
-        int length = -1;
-        if (!m_parser.DesCryptBody(QByteArray::fromRawData(wireBody, wireBodySize), plain,
-                                   CTarnelParseMsg::kDecrypt, length) ||
-            length < 0 || head.BodyLen > quint32(wireBodySize == 0 ? 0 : length)) {
-            qWarning() << "Dectry RespMsgFail MsgId =" << head.MsgId;
-            return;
-        }
-        // Exactly the plain length the server named, not the cipher's padded blocks.
-        body = plain.constData();
-        bodySize = wireBodySize == 0 ? 0 : int(head.BodyLen);
-    }
-    switch (head.MsgId) {
-    case kConnectAnswer: {
-        TN_ConnectResp_PRO_MSG answer;
-        if (!answer.ParseFromArray(body, bodySize)) {
-            qWarning() << "Tarnel ConnectResp ParseFromArray fail";
-            return;
-        }
-        if (answer.result() != E_OPER_SUCCESS_PRO) {
-            // Asked again on the reconnect period, never at once in a loop.
-            qWarning() << "Tarnel connect refused, result=" << int(answer.result()) << "; asking again in"
-                       << m_timings.reconnectMs << "ms";
-            if (m_refusedTimerId == 0)
-                m_refusedTimerId = startTimer(m_timings.reconnectMs);
-        } else {
-            if (m_refusedTimerId != 0) {
-                killTimer(m_refusedTimerId);
-                m_refusedTimerId = 0;
-            }
-            emit StartEchoTimer();
-            m_connectedOnce = true;
-        }
-        CallBackRespMessage(head, body, bodySize);
+        HandleCipheredResp(head, wireBody, wireBodySize);
         return;
     }
+    DispatchResp(head, wireBody, wireBodySize);
+}
+
+void TarnelDll::HandleCipheredResp(_STRUCT_UIMESSAGE_HEAD_ &head, const char *wireBody, int wireBodySize)
+{
+    QByteArray plain;
+    int length = -1;
+    if (!m_parser.DesCryptBody(QByteArray::fromRawData(wireBody, wireBodySize), plain,
+                               CTarnelParseMsg::kDecrypt, length) ||
+        length < 0 || head.BodyLen > quint32(wireBodySize == 0 ? 0 : length)) {
+        qWarning() << "Dectry RespMsgFail MsgId =" << head.MsgId;
+        return;
+    }
+    // Exactly the plain length the server named, not the cipher's padded blocks.
+    DispatchResp(head, plain.constData(), wireBodySize == 0 ? 0 : int(head.BodyLen));
+}
+
+void TarnelDll::HandleConnectResp(_STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodySize)
+{
+    TN_ConnectResp_PRO_MSG answer;
+    if (!answer.ParseFromArray(body, bodySize)) {
+        qWarning() << "Tarnel ConnectResp ParseFromArray fail";
+        return;
+    }
+    if (answer.result() != E_OPER_SUCCESS_PRO) {
+        // Asked again on the reconnect period, never at once in a loop.
+        qWarning() << "Tarnel connect refused, result=" << int(answer.result()) << "; asking again in"
+                   << m_timings.reconnectMs << "ms";
+        if (m_refusedTimerId == 0)
+            m_refusedTimerId = startTimer(m_timings.reconnectMs);
+    } else {
+        if (m_refusedTimerId != 0) {
+            killTimer(m_refusedTimerId);
+            m_refusedTimerId = 0;
+        }
+        emit StartEchoTimer();
+        m_connectedOnce = true;
+    }
+    CallBackRespMessage(head, body, bodySize);
+}
+
+inline void TarnelDll::DispatchResp(_STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodySize)
+{
+    switch (head.MsgId) {
+    case kConnectAnswer:
+        HandleConnectResp(head, body, bodySize);
+        return;
     case 4105:
     case 4106:
     case 4107:
@@ -448,15 +479,15 @@ void TarnelDll::HandleMsgResp(_STRUCT_UIMESSAGE_HEAD_ &head, const char *wireBod
     case kEchoAnswer:
         return;
     default:
-        qWarning() << "TarnelSever Resp MsgError MsgId" << head.MsgId;
+        WarnMsgId("TarnelSever Resp MsgError MsgId", head.MsgId);
         return;
     }
 }
 
-void TarnelDll::CallBackRespMessage(_STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodySize)
+inline void TarnelDll::CallBackRespMessage(_STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodySize)
 {
     if (bodySize <= 0 || !m_callback) {
-        qWarning() << "TarnelMsg CallBack Build Error,MsgId=" << head.MsgId;
+        WarnMsgId("TarnelMsg CallBack Build Error,MsgId=", head.MsgId);
         return;
     }
     // Both lengths name the bytes that follow.

@@ -140,8 +140,13 @@ private:
     };
 
     void HandleReqMsg(const QByteArray &message, QByteArray &frame);
-    void ProcessFrame(const _TARNELHEADER &wire, const char *payload, int size);
-    void HandleMsgResp(_STRUCT_UIMESSAGE_HEAD_ &head, const char *wireBody, int wireBodySize);
+    /** @brief Handles one frame cut from the stream; @p traced: answers are logged at the debug level. */
+    void ProcessFrame(const char *payload, int size, bool traced);
+    void HandleMsgResp(_STRUCT_UIMESSAGE_HEAD_ &head, const char *wireBody, int wireBodySize, bool traced);
+    void HandleCipheredResp(_STRUCT_UIMESSAGE_HEAD_ &head, const char *wireBody, int wireBodySize);
+    void HandleConnectResp(_STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodySize);
+    /** @brief Hands a plain answer on by its id. */
+    void DispatchResp(_STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodySize);
     void CallBackRespMessage(_STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodySize);
     void StartReconnectTimer();
     void KillReconnectTimer();

@@ -81,27 +81,6 @@ void LengthPrefixFrame::Append(const char *bytes, int length)
     m_own.append(bytes, length);
 }
 
-LengthPrefixFrame::Status LengthPrefixFrame::Next(View &payload)
-{
-    const QByteArray &buffer = Current();
-    const int available = buffer.size() - m_readPos;
-    if (available < kLengthFieldSize)
-        return Status::NeedMore;
-    const char *at = buffer.constData() + m_readPos;
-    const quint32 total = ByteReader(at, available).U32(0);
-    if (total <= quint32(kLengthFieldSize) || total > m_maxFrameLength) {
-        m_lastBadLength = total;
-        return Status::BadLength;
-    }
-    if (quint32(available) < total)
-        return Status::NeedMore;
-    payload.data = at + kLengthFieldSize;
-    payload.size = int(total) - kLengthFieldSize;
-    // The buffer stays as it is until the next read, so the view stays valid.
-    m_readPos += int(total);
-    return Status::Frame;
-}
-
 LengthPrefixFrame::Status LengthPrefixFrame::Next(QByteArray &payload)
 {
     View view;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BaseClass/bytereader.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -60,7 +62,27 @@ public:
      * buffer and stays valid until the next Append() or Clear(). For callers
      * that read each payload before the next read arrives.
      */
-    Status Next(View &payload);
+    Status Next(View &payload)
+    {
+        // Inline: a link calls this once per frame of every read.
+        const QByteArray &buffer = Current();
+        const int available = buffer.size() - m_readPos;
+        if (available < kLengthFieldSize)
+            return Status::NeedMore;
+        const char *at = buffer.constData() + m_readPos;
+        const quint32 total = ByteReader(at, available).U32(0);
+        if (total <= quint32(kLengthFieldSize) || total > m_maxFrameLength) {
+            m_lastBadLength = total;
+            return Status::BadLength;
+        }
+        if (quint32(available) < total)
+            return Status::NeedMore;
+        payload.data = at + kLengthFieldSize;
+        payload.size = int(total) - kLengthFieldSize;
+        // The buffer stays as it is until the next read, so the view stays valid.
+        m_readPos += int(total);
+        return Status::Frame;
+    }
 
     /** @brief The length field that made Next() report BadLength. */
     quint32 LastBadLength() const { return m_lastBadLength; }

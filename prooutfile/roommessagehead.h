@@ -76,6 +76,23 @@ inline QByteArray UiMessage(const _STRUCT_UIMESSAGE_HEAD_ &head, const QByteArra
 }
 
 /**
+ * @brief Writes @p head at @p to one field at a time. A head is filled one
+ * field at a time just before it is written out; one wide copy of it would
+ * have to wait until those narrow writes reached the cache.
+ */
+inline void StoreUiHead(char *to, const _STRUCT_UIMESSAGE_HEAD_ &head)
+{
+    const auto store = [to](size_t offset, auto value) { std::memcpy(to + offset, &value, sizeof value); };
+    store(offsetof(_STRUCT_UIMESSAGE_HEAD_, EnterpriseId), head.EnterpriseId);
+    store(offsetof(_STRUCT_UIMESSAGE_HEAD_, MsgId), head.MsgId);
+    store(offsetof(_STRUCT_UIMESSAGE_HEAD_, EncryptFlag), head.EncryptFlag);
+    store(offsetof(_STRUCT_UIMESSAGE_HEAD_, ClientType), head.ClientType);
+    store(offsetof(_STRUCT_UIMESSAGE_HEAD_, SeqId), head.SeqId);
+    store(offsetof(_STRUCT_UIMESSAGE_HEAD_, MsgLen), head.MsgLen);
+    store(offsetof(_STRUCT_UIMESSAGE_HEAD_, BodyLen), head.BodyLen);
+}
+
+/**
  * @brief Writes @p head then @p body into @p out. Its storage is reused when
  * nobody else holds it any more (the receiver of the previous message let it
  * go), so a steady run of answers costs no allocation; a receiver that kept
@@ -96,7 +113,7 @@ inline void FillUiMessage(QByteArray &out, const _STRUCT_UIMESSAGE_HEAD_ &head, 
     } else
         out = QByteArray(size, Qt::Uninitialized);
     char *to = out.data();
-    std::memcpy(to, &head, sizeof head);
+    StoreUiHead(to, head);
     if (bodyLength > 0)
         std::memcpy(to + kUiMessageHeadSize, body, size_t(bodyLength));
 }
