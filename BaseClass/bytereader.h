@@ -54,6 +54,12 @@ public:
     QByteArray Bytes(int offset, int length);
     /** @brief The bytes from @p offset to the end; empty when @p offset is the end, failed beyond it. */
     QByteArray Rest(int offset);
+    /**
+     * @brief The @p length bytes at @p offset in place, for a caller that
+     * copies them once to where they go; valid while the reader's bytes are.
+     * Null (and failed) when they are not all present.
+     */
+    const char *Span(int offset, int length) { return Take(offset, length) ? m_data + offset : nullptr; }
 
     /**
      * @brief The bytes of a fixed-width text field up to its first zero; a

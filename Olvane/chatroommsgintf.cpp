@@ -15,13 +15,25 @@
 
 #include <cstring>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 namespace {
 
-/** The 28-byte client head of a delivery, taken from the wire head. */
-QByteArray Deliverable(const _ROOMHEADER &wire, quint32 clientId, const QByteArray &record)
+/**
+ * The delivery as its receiver keeps it: the 28-byte client head taken from
+ * the wire head, the record, then @p tailLength bytes at @p tail (items or
+ * text that follow the record), each written once into the one array handed
+ * over. The receiver keeps every delivery in its mailbox, so a fresh array
+ * is the one allocation a delivery needs.
+ */
+template <typename Record>
+QByteArray Deliverable(const _ROOMHEADER &wire, quint32 clientId, const Record &record,
+                       const char *tail = nullptr, int tailLength = 0)
 {
+    static_assert(std::is_trivially_copyable<Record>::value, "records are plain bytes");
+    if (!tail)
+        tailLength = 0;
     STRUCT_MESSAGE_HEAD head;
     head.SequenceId = wire.SequenceId;
     head.EnterpriseId = wire.Mark;
@@ -29,8 +41,14 @@ QByteArray Deliverable(const _ROOMHEADER &wire, quint32 clientId, const QByteArr
     head.BusinessId = 1;
     head.MsgId = clientId;
     head.Version = static_cast<quint8>(wire.Version & 0xFF);
-    head.BodyLength = static_cast<quint32>(record.size());
-    return RecordBytes(head) + record;
+    head.BodyLength = static_cast<quint32>(sizeof record) + static_cast<quint32>(tailLength);
+    QByteArray out(kMessageHeadSize + static_cast<int>(sizeof record) + tailLength, Qt::Uninitialized);
+    char *to = out.data();
+    std::memcpy(to, &head, sizeof head);
+    std::memcpy(to + sizeof head, &record, sizeof record);
+    if (tailLength > 0)
+        std::memcpy(to + sizeof head + sizeof record, tail, static_cast<size_t>(tailLength));
+    return out;
 }
 
 /** The wire head of a message that the caller has checked to hold one. */
@@ -499,7 +517,7 @@ void ChatRoomMsgIntf::HandleBuildConnectResp(const char *msg, quint32 total)
         r.Values[i] = in.Values[i];
     if (in.Result == 0 && m_owner)
         m_owner->ChangeBuinessLinkInfo(static_cast<int>(in.RoomId), 1);
-    NotifyClient(8, 0, Deliverable(head, 4202, RecordBytes(r)));
+    NotifyClient(8, 0, Deliverable(head, 4202, r));
 }
 
 void ChatRoomMsgIntf::HandleBuildUserListMsgResp(const char *msg, quint32 total, int recordSize,
@@ -521,8 +539,12 @@ void ChatRoomMsgIntf::HandleBuildUserListMsgResp(const char *msg, quint32 total,
     fixedfield::CopyText(r.ZqID, in.ZqID);
     r.RoomId = in.RoomId;
     r.Count = in.Count;
-    const QByteArray record = RecordBytes(r) + body.Bytes(kFixed, static_cast<int>(in.Count) * recordSize);
-    NotifyClient(windowCode, static_cast<int>(in.RoomId), Deliverable(HeadOf(msg, total), clientId, record));
+    const int itemBytes = static_cast<int>(in.Count) * recordSize;
+    const char *items = body.Span(kFixed, itemBytes);
+    if (!items)
+        return;
+    NotifyClient(windowCode, static_cast<int>(in.RoomId),
+                 Deliverable(HeadOf(msg, total), clientId, r, items, itemBytes));
 }
 
 void ChatRoomMsgIntf::HandleBuildSetRoomManagerResp(const char *msg, quint32 total)
@@ -538,7 +560,7 @@ void ChatRoomMsgIntf::HandleBuildSetRoomManagerResp(const char *msg, quint32 tot
     fixedfield::CopyText(r.MemberId, in.MemberId);
     r.Values[0] = in.Values[0];
     r.Values[1] = in.Values[1];
-    NotifyClient(9, 0, Deliverable(HeadOf(msg, total), 4189, RecordBytes(r)));
+    NotifyClient(9, 0, Deliverable(HeadOf(msg, total), 4189, r));
 }
 
 void ChatRoomMsgIntf::HandleBuildRequestRoomResp(const char *msg, quint32 total)
@@ -563,7 +585,7 @@ void ChatRoomMsgIntf::HandleBuildRequestRoomResp(const char *msg, quint32 total)
     r.Result = in.Result;
     r.RoomId = in.RoomId;
     fixedfield::CopyText(r.ZqID, in.ZqID);
-    NotifyClient(3, roomId, Deliverable(head, 4193, RecordBytes(r)));
+    NotifyClient(3, roomId, Deliverable(head, 4193, r));
 }
 
 void ChatRoomMsgIntf::HandleBuildGetOffLineChatMsgResp(const char *msg, quint32 total)
@@ -589,7 +611,7 @@ void ChatRoomMsgIntf::HandleBuildGetOffLineChatMsgResp(const char *msg, quint32 
     r.Result = in.Result;
     r.Count = in.Count;
     const _ROOMHEADER head = HeadOf(msg, total);
-    NotifyClient(20, static_cast<int>(in.RoomId), Deliverable(head, 4200, RecordBytes(r)));
+    NotifyClient(20, static_cast<int>(in.RoomId), Deliverable(head, 4200, r));
     for (quint32 i = 0; i < in.Count; ++i) {
         RoomOffLineItem item;
         if (body.Record(kFixed + static_cast<int>(i) * kItemSize, item))
@@ -605,8 +627,8 @@ void ChatRoomMsgIntf::HandleOffLineChatMsgItem(const RoomOffLineItem &item, cons
     fixedfield::CopyText(r.SenderId, item.SenderId);
     fixedfield::CopyText(r.Time, item.Time);
     r.TextLength = sizeof item.Text;
-    const QByteArray record = RecordBytes(r) + QByteArray(item.Text, static_cast<int>(sizeof item.Text));
-    NotifyClient(20, static_cast<int>(item.RoomId), Deliverable(summaryHead, 122, record));
+    NotifyClient(20, static_cast<int>(item.RoomId),
+                 Deliverable(summaryHead, 122, r, item.Text, static_cast<int>(sizeof item.Text)));
 }
 
 void ChatRoomMsgIntf::HandleGetCreateTimeResp(const char *msg, quint32 total)
@@ -620,7 +642,7 @@ void ChatRoomMsgIntf::HandleGetCreateTimeResp(const char *msg, quint32 total)
     r.RoomId = in.RoomId;
     fixedfield::CopyText(r.ZqID, in.ZqID);
     fixedfield::CopyText(r.CreateTime, in.CreateTime);
-    NotifyClient(18, static_cast<int>(in.RoomId), Deliverable(HeadOf(msg, total), 4201, RecordBytes(r)));
+    NotifyClient(18, static_cast<int>(in.RoomId), Deliverable(HeadOf(msg, total), 4201, r));
 }
 
 void ChatRoomMsgIntf::HandleGetRoomSettingResp(const char *msg, quint32 total)
@@ -636,7 +658,7 @@ void ChatRoomMsgIntf::HandleGetRoomSettingResp(const char *msg, quint32 total)
     r.Key = in.Key;
     for (int i = 0; i < 4; ++i)
         r.Settings[i] = in.Settings[i];
-    NotifyClient(22, static_cast<int>(in.Key), Deliverable(HeadOf(msg, total), 4220, RecordBytes(r)));
+    NotifyClient(22, static_cast<int>(in.Key), Deliverable(HeadOf(msg, total), 4220, r));
 }
 
 void ChatRoomMsgIntf::HandleRoomLevelUpNotify(const char *msg, quint32 total)
@@ -654,7 +676,7 @@ void ChatRoomMsgIntf::HandleRoomLevelUpNotify(const char *msg, quint32 total)
     fixedfield::CopyText(r.ServerIp, in.ServerIp);
     r.ServerPort = in.ServerPort;
     fixedfield::CopyText(r.Text, in.Text);
-    NotifyClient(9, 0, Deliverable(HeadOf(msg, total), 4221, RecordBytes(r)));
+    NotifyClient(9, 0, Deliverable(HeadOf(msg, total), 4221, r));
     if (m_owner)
         m_owner->DelRoomInfoByID(in.RoomId); // the room moved to another server
 }
@@ -671,7 +693,7 @@ void ChatRoomMsgIntf::HandlePicTransferNotify(const char *msg, quint32 total)
     fixedfield::CopyText(r.Fields.Text1, in.Text1);
     fixedfield::CopyText(r.Fields.Text2, in.Text2);
     fixedfield::CopyText(r.Fields.Text3, in.Text3);
-    NotifyClient(8, 0, Deliverable(HeadOf(msg, total), 4452, RecordBytes(r)));
+    NotifyClient(8, 0, Deliverable(HeadOf(msg, total), 4452, r));
 }
 
 void ChatRoomMsgIntf::HandleBuildRoomNotify(const char *msg, quint32 total)
@@ -709,7 +731,7 @@ void ChatRoomMsgIntf::HandleBuildRoomNotify(const char *msg, quint32 total)
     fixedfield::CopyText(r.MemberId, in.MemberId);
     r.Value = in.Value;
     fixedfield::CopyText(r.Text, in.Text);
-    NotifyClient(8, 0, Deliverable(HeadOf(msg, total), 117, RecordBytes(r)));
+    NotifyClient(8, 0, Deliverable(HeadOf(msg, total), 117, r));
 }
 
 void ChatRoomMsgIntf::HandleBuildChatMsgNotify(const char *msg, quint32 total)
@@ -731,6 +753,9 @@ void ChatRoomMsgIntf::HandleBuildChatMsgNotify(const char *msg, quint32 total)
     fixedfield::CopyText(r.SenderId, in.SenderId);
     fixedfield::CopyText(r.Time, in.Time);
     r.TextLength = in.TextLength;
-    const QByteArray record = RecordBytes(r) + body.Bytes(kFixed, static_cast<int>(in.TextLength));
-    NotifyClient(20, static_cast<int>(in.RoomId), Deliverable(HeadOf(msg, total), 122, record));
+    const int textBytes = static_cast<int>(in.TextLength);
+    const char *text = body.Span(kFixed, textBytes);
+    if (!text)
+        return;
+    NotifyClient(20, static_cast<int>(in.RoomId), Deliverable(HeadOf(msg, total), 122, r, text, textBytes));
 }

@@ -92,6 +92,14 @@ void TestByteReader::rangeChecks()
         QCOMPARE(got, quint64(0));
     else
         QVERIFY(got != 0);
+    // The bytes in place obey the same bound.
+    ByteReader span(QByteArray("0123456789", 10));
+    const char *at = span.Span(offset, width);
+    QCOMPARE(span.Ok(), ok);
+    if (ok)
+        QCOMPARE(QByteArray(at, width), QByteArray("0123456789").mid(offset, width));
+    else
+        QVERIFY(!at);
 }
 
 void TestByteReader::failureSticksAndYieldsZero()
