@@ -424,9 +424,10 @@ void CRoomUsersListWidget::RefreshUserList()
         if (record != users->cend())
             AddUserRow(record.value());
     }
-    // Members also reach the member data without passing here (those stored locally, a role notice or a
-    // details answer naming someone not yet listed). Every row belongs to a member of the data, so while
-    // there are fewer rows than members some member still has none: then the whole data is walked.
+    // Members also reach the member data without passing here (those stored locally, the team list or a
+    // details answer naming someone not yet listed). A member who leaves or is removed loses the row with
+    // the record, so every row belongs to a member of the data: while there are fewer rows than members,
+    // some member still has none, and the whole data is walked.
     if (m_rows.size() < users->size()) {
         FillUserList();
         return;
