@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr int kRoleHost = 0;
@@ -403,18 +405,40 @@ void CRoomUsersListWidget::UpdateManageBtnByRole()
 
 void CRoomUsersListWidget::RefreshUserList()
 {
+    // The ids the id list handed over since the last refresh: taken whatever happens, so they never pile up.
+    const QStringList arrived = std::exchange(m_arrivedIds, QStringList());
     if (!m_mainWindow) {
         ShowLoadingMovie();
         return;
     }
-    if (!m_mainWindow->GetRoomUserHash()->isEmpty())
-        FillUserList();
-    else
+    const QHash<QString, CRoomUserBaseInfo> *users = m_mainWindow->GetRoomUserHash();
+    if (users->isEmpty()) {
         ShowLoadingMovie();
+        return;
+    }
+    // The id list comes in parts and a refresh follows each: a part costs what it holds, not the whole
+    // member data again. The members it brought get their rows (in the list's order), those already shown
+    // keep theirs.
+    for (const QString &id : arrived) {
+        const auto record = users->constFind(id);
+        if (record != users->cend())
+            AddUserRow(record.value());
+    }
+    // Members also reach the member data without passing here (those stored locally, the team list or a
+    // details answer naming someone not yet listed). A member who leaves or is removed loses the row with
+    // the record, so every row belongs to a member of the data: while there are fewer rows than members,
+    // some member still has none, and the whole data is walked.
+    if (m_rows.size() < users->size()) {
+        FillUserList();
+        return;
+    }
+    UpdateUserCount();
+    ScheduleSort();
 }
 
 void CRoomUsersListWidget::FillUserList()
 {
+    m_arrivedIds.clear(); // every member gets a row here
     if (!m_mainWindow)
         return;
     const QHash<QString, CRoomUserBaseInfo> *users = m_mainWindow->GetRoomUserHash();
@@ -671,8 +695,10 @@ void CRoomUsersListWidget::SaveRoomUserInfoToMainHash(const CRoomUserBaseInfo &r
 
 void CRoomUsersListWidget::SaveRoomUserIdToMainHash(const CRoomUserBaseInfo &record, bool replace)
 {
-    if (m_mainWindow)
-        m_mainWindow->SaveRoomUserIdToMainHash(record, replace);
+    if (!m_mainWindow)
+        return;
+    m_mainWindow->SaveRoomUserIdToMainHash(record, replace);
+    m_arrivedIds << record.userId; // its row comes with the refresh that ends the part
 }
 
 void CRoomUsersListWidget::GetNeedUpdateUserIds(QStringList &ids)

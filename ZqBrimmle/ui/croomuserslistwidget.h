@@ -90,7 +90,12 @@ public:
 
     // ---- rows ----
     void UpdateManageBtnByRole();
+    /**
+     * @brief Rows for the members the id list brought since the last refresh, or for the whole member data
+     * while some member has no row; the waiting animation while the data is empty.
+     */
     void RefreshUserList() override;
+    /** @brief A row for every member of the member data. */
     void FillUserList();
     void AddUserRow(const CRoomUserBaseInfo &user);
     void AddUserRowAndSort(const CRoomUserBaseInfo &user);
@@ -202,6 +207,8 @@ private:
 
     std::unique_ptr<CRoomUsersListBll> m_bll;
     QHash<QString, QListWidgetItem *> m_rows;
+    // Ids the id list handed to the member data since the last refresh, in the list's order.
+    QStringList m_arrivedIds;
     ViewportRowWidgets *m_rowWidgets = nullptr;
     QAction *m_actions[kActionCount] = {};
     MyMenu *m_banMenu = nullptr;

@@ -4,12 +4,18 @@
 //   members in parts of 500, handled by the list's logic, rows listed and
 //   sorted (row widgets are made only for rows in view, none here as the
 //   window is never shown), against adding N plain text items to a
-//   QListWidget in the same repetition. Counter "fill_over_plain" (kept within 10) with its _min and
-//   _max; "us_per_member" for the growth from 2,500 to 10,000 members
-//   (linear: about the same at each N).
+//   QListWidget in the same repetition. Counter "fill_over_plain" (kept
+//   within 10) with its _min and _max; "us_per_member", the fill's cost per
+//   member, to be read across N (linear: about the same at each N).
+// - BM_MemberListGrowth: fills of 2,500 and 10,000 members in turn, in the
+//   same repetition; "growth_10000_over_2500" is the cost per member at
+//   10,000 over that at 2,500 (linear: about 1, kept within 1.15).
 // - BM_MemberStateChange: one member's state change and its sort at 10,000
 //   rows against sortItems on a plain 10,000-item list after one item's text
 //   changed. Counter "change_over_plain" (kept within 3).
+// Every figure is taken by the wall clock and, with the suffix "_cpu" (before
+// _min and _max), by the GUI thread's CPU clock: on a shared machine the wall
+// clock also counts the time the thread is kept off its processor.
 
 #include "core/croomuserslistbll.h"
 #include "core/zqroombaseinfo.h"
@@ -31,6 +37,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
+#include <string>
 #include <vector>
 
 namespace {
@@ -40,10 +48,44 @@ constexpr int kRepetitions = 5;
 const QByteArray kOwn("100200300");
 constexpr quint32 kRoom = 8001;
 
-double Seconds(std::chrono::steady_clock::time_point since)
+/** The wall clock and the calling thread's CPU clock from the moment it is made, in seconds. */
+class Stopwatch
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+public:
+    Stopwatch() : m_wall(std::chrono::steady_clock::now()), m_cpu(ThreadCpu()) {}
+    double Wall() const
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_wall).count();
+    }
+    double Cpu() const { return ThreadCpu() - m_cpu; }
+
+private:
+    static double ThreadCpu()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    }
+    std::chrono::steady_clock::time_point m_wall;
+    double m_cpu;
+};
+
+/** One figure by both clocks, one value per repetition. */
+struct Figures
+{
+    std::vector<double> wall, cpu;
+    void Add(double byWall, double byCpu)
+    {
+        wall.push_back(byWall);
+        cpu.push_back(byCpu);
+    }
+    /** Counters @p name and @p name + "_cpu", each with its _min and _max. */
+    void Report(benchmark::State &state, const std::string &name) const
+    {
+        BenchStats::SetRatioCounters(state, name, wall);
+        BenchStats::SetRatioCounters(state, name + "_cpu", cpu);
+    }
+};
 
 QByteArray MemberId(int i)
 {
@@ -107,39 +149,87 @@ struct Room : BenchRoomHome
     }
 };
 
-double PlainFill(QListWidget &list, int count)
+void PlainFill(QListWidget &list, int count)
 {
-    const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i)
         list.addItem(QStringLiteral("CE彩友%1").arg(i));
-    return Seconds(t0);
+}
+
+/** One fill of the room's list and one of a plain list, by both clocks. */
+struct FillTimes
+{
+    double fillWall = 0, fillCpu = 0, plainWall = 0, plainCpu = 0;
+    bool complete = false; // a row per member
+};
+
+FillTimes FillBoth(const Answers &answers, int count)
+{
+    FillTimes out;
+    Room room;
+    const Stopwatch fill;
+    room.Fill(answers);
+    out.fillWall = fill.Wall();
+    out.fillCpu = fill.Cpu();
+    QListWidget plain;
+    const Stopwatch reference;
+    PlainFill(plain, count);
+    out.plainWall = reference.Wall();
+    out.plainCpu = reference.Cpu();
+    out.complete = room.List()->List()->count() == count;
+    QCoreApplication::processEvents();
+    return out;
 }
 
 void BM_MemberListFill(benchmark::State &state)
 {
     const int count = int(state.range(0));
     const Answers answers = MakeAnswers(count);
-    std::vector<double> ratios, perMember;
+    Figures ratios, perMember;
     for (auto _ : state) {
         for (int r = 0; r < kRepetitions; ++r) {
-            Room room;
-            const auto t0 = std::chrono::steady_clock::now();
-            room.Fill(answers);
-            const double fill = Seconds(t0);
-            QListWidget plain;
-            ratios.push_back(fill / PlainFill(plain, count));
-            perMember.push_back(fill * 1e6 / count);
-            if (room.List()->List()->count() != count) {
+            const FillTimes t = FillBoth(answers, count);
+            if (!t.complete) {
                 state.SkipWithError("the list did not get a row per member");
                 return;
             }
-            QCoreApplication::processEvents();
+            ratios.Add(t.fillWall / t.plainWall, t.fillCpu / t.plainCpu);
+            perMember.Add(t.fillWall * 1e6 / count, t.fillCpu * 1e6 / count);
         }
     }
-    BenchStats::SetRatioCounters(state, "fill_over_plain", ratios);
-    BenchStats::SetRatioCounters(state, "us_per_member", perMember);
+    ratios.Report(state, "fill_over_plain");
+    perMember.Report(state, "us_per_member");
 }
 BENCHMARK(BM_MemberListFill)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_MemberListGrowth(benchmark::State &state)
+{
+    constexpr int kSmall = 2500;
+    constexpr int kLarge = 10000;
+    const Answers small = MakeAnswers(kSmall);
+    const Answers large = MakeAnswers(kLarge);
+    Figures growth;
+    for (auto _ : state) {
+        for (int r = 0; r < kRepetitions; ++r) {
+            // In turn which goes first, so neither always finds the heap as the other left it.
+            FillTimes s, l;
+            if (r % 2 == 0) {
+                s = FillBoth(small, kSmall);
+                l = FillBoth(large, kLarge);
+            } else {
+                l = FillBoth(large, kLarge);
+                s = FillBoth(small, kSmall);
+            }
+            if (!s.complete || !l.complete) {
+                state.SkipWithError("the list did not get a row per member");
+                return;
+            }
+            growth.Add((l.fillWall / kLarge) / (s.fillWall / kSmall),
+                       (l.fillCpu / kLarge) / (s.fillCpu / kSmall));
+        }
+    }
+    growth.Report(state, "growth_10000_over_2500");
+}
+BENCHMARK(BM_MemberListGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_MemberStateChange(benchmark::State &state)
 {
@@ -149,26 +239,27 @@ void BM_MemberStateChange(benchmark::State &state)
     QListWidget plain;
     PlainFill(plain, kCount);
     plain.sortItems();
-    std::vector<double> ratios;
+    Figures ratios;
     int round = 0;
     for (auto _ : state) {
         for (int r = 0; r < 9; ++r, ++round) {
             // A member in the middle of the list goes online, then offline again.
             const QString id = QString::fromLatin1(MemberId(kCount / 2 + 1));
             const int newState = round % 2 == 0 ? 0 : 2;
-            auto t0 = std::chrono::steady_clock::now();
+            const Stopwatch change;
             room.List()->UpdateUserState(id, newState);
             room.List()->SortNow();
-            const double change = Seconds(t0);
+            const double changeWall = change.Wall();
+            const double changeCpu = change.Cpu();
             plain.item(kCount / 2)
                 ->setText(round % 2 == 0 ? QStringLiteral("AE彩友") : QStringLiteral("CE彩友"));
-            t0 = std::chrono::steady_clock::now();
+            const Stopwatch sort;
             plain.sortItems();
-            ratios.push_back(change / Seconds(t0));
+            ratios.Add(changeWall / sort.Wall(), changeCpu / sort.Cpu());
             QCoreApplication::processEvents();
         }
     }
-    BenchStats::SetRatioCounters(state, "change_over_plain", ratios);
+    ratios.Report(state, "change_over_plain");
 }
 BENCHMARK(BM_MemberStateChange)->Unit(benchmark::kMillisecond)->Iterations(1);
 

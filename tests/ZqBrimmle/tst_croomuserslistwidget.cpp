@@ -10,6 +10,8 @@
 #include "ui/ipromptrunner.h"
 #include "ui/mainwindow.h"
 
+#include "core/croommanagerteambll.h"
+#include "core/czqbrimlebll.h"
 #include "core/zqroombaseinfo.h"
 
 #include "capturedlog.h"
@@ -19,6 +21,7 @@
 #include "recordingdesktopplatform.h"
 #include "recordingroomlink.h"
 #include "recordingwinmsgendpoint.h"
+#include "udtroompeer.h"
 #include "utility.h"
 
 #include <QAction>
@@ -127,6 +130,30 @@ public:
         list->SortNow();
     }
     QListWidgetItem *Item(const QString &id) const { return list->RowItem(id); }
+    /** Hands @p answer to @p module as the Brimle handle does and lets the module's tick take it. */
+    static void Hand(CFunctionModule *module, quint32 msgId, const QByteArray &answer)
+    {
+        module->HandleBllEvent(RoomAnswer(msgId, 0, answer));
+        QTRY_COMPARE(module->QueuedCount(), 0);
+        QCoreApplication::processEvents();
+    }
+    /** A part of the member id list (4152), every member online. */
+    void IdPart(quint32 total, quint32 sent, const QStringList &ids)
+    {
+        QList<UdtRoomPeer::MemberIdEntry> entries;
+        for (const QString &id : ids)
+            entries << UdtRoomPeer::MemberIdEntry{id.toUtf8(), 1, 1, 0};
+        Hand(list->Bll(), 4152, UdtRoomPeer::MemberIdsAnswer(8001, kOwn.toUtf8(), total, sent, entries));
+    }
+    /** The ids of the member data and of the rows, each sorted. */
+    QPair<QStringList, QStringList> MembersAndRows() const
+    {
+        QStringList members = window->GetRoomUserHash()->keys();
+        QStringList rows = list->RowIds();
+        members.sort();
+        rows.sort();
+        return {members, rows};
+    }
     QList<RoomMessageView> Sent(quint32 msgId) const
     {
         QList<RoomMessageView> out;
@@ -545,6 +572,67 @@ private slots:
         QVERIFY(!room.list->RowWidget("1"));
         QCOMPARE(room.list->RowIds(), QStringList{"2"});
         QCOMPARE(room.list->CounterText(), QStringLiteral("(2/2)"));
+    }
+
+    // ---- every member of the member data has a row ----
+
+    void everyMemberGetsARow_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("arrives"); // the member that reaches the member data between the parts
+        QTest::newRow("id list only") << "none" << QString();
+        QTest::newRow("details naming a member not listed yet") << "details"
+                                                                << "300100209";
+        QTest::newRow("a member joins") << "join"
+                                        << "300100209";
+        QTest::newRow("the team list names a manager not listed yet") << "team"
+                                                                      << "300100209";
+        QTest::newRow("the team list names the user himself") << "team" << kOwn;
+        QTest::newRow("a row taken away while its member stays") << "row dropped"
+                                                                 << "300100201";
+    }
+    void everyMemberGetsARow()
+    {
+        // The id list comes in two parts; between them a member reaches the member data by another way.
+        // Once the list is complete every member of the data has exactly one row, and the rows shown after
+        // the first part kept their items.
+        QFETCH(QString, route);
+        QFETCH(QString, arrives);
+        Room room;
+        room.IdPart(5, 0, {"300100201", "300100202"});
+        QCOMPARE(room.MembersAndRows().second, (QStringList{"300100201", "300100202"}));
+        QListWidgetItem *kept = room.Item("300100202");
+        if (route == "details") {
+            UdtRoomPeer::MemberDetailEntry entry;
+            entry.id = arrives.toUtf8();
+            entry.card = "后来者";
+            Room::Hand(room.list->Bll(), 4174,
+                       UdtRoomPeer::MemberDetailsAnswer(8001, kOwn.toUtf8(), 1, 0, {entry}));
+        } else if (route == "join") {
+            Room::Hand(room.outer->GetBll(), 69707, UdtRoomPeer::JoinNotice(8001, arrives.toUtf8(), 1, 0));
+            QVERIFY(room.Item(arrives)); // a joining member gets its row at once
+        } else if (route == "team") {
+            UdtRoomPeer::ManagerEntry entry;
+            entry.zqid = arrives.toUtf8();
+            entry.role = 1;
+            entry.card = "管理员甲";
+            Room::Hand(room.window->ManagerTeam()->GetBll(), 4148,
+                       UdtRoomPeer::ManagerInfoAnswer(8001, kOwn.toUtf8(), {entry}));
+        } else if (route == "row dropped") {
+            room.list->RemoveUserRow(arrives);
+        }
+        if (!arrives.isEmpty())
+            QVERIFY(room.window->GetRoomUserHash()->contains(arrives));
+        room.IdPart(5, 2, {"300100203", "300100204", "300100205"});
+        room.Settle();
+        const auto [members, rows] = room.MembersAndRows();
+        QCOMPARE(rows, members);
+        QVERIFY(members.size() >= 5);
+        QVERIFY(arrives.isEmpty() || rows.contains(arrives));
+        QCOMPARE(room.Item("300100202"), kept);
+        QCOMPARE(room.list->List()->count(), members.size());
+        if (route == "team")
+            QCOMPARE(room.Item(arrives)->data(W::kRoleRole).toInt(), 1);
     }
 
     // ---- row widgets only where they are seen ----
