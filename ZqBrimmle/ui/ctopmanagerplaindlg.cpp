@@ -392,14 +392,24 @@ void CTopManagerPlainDlg::AddApplicationModule(const TileMap &tiles)
         connect(tile, &CVipRecommendAppWidget::SignalAddApplication, this,
                 &CTopManagerPlainDlg::AddApplication, Qt::UniqueConnection);
         tile->ResizeWidget(kTileMargin, kTileMargin);
-        m_pPerAppList->setItemWidget(item, tile);
-        // The picture's own sheet comes once the tile is in its list: set earlier, the list's taking
-        // the tile would polish the picture a second time.
         BMQ_RecommendPlanInfo_PRO plan;
         tile->GetPlanInfo(plan);
-        tile->SetAppIcon(int(plan.picture_id()), true);
+        PlaceTile(m_pPerAppList, item, tile, int(plan.picture_id()));
         m_items.insert(it.key(), item);
     }
+}
+
+void CTopManagerPlainDlg::PlaceTile(QListWidget *list, QListWidgetItem *item, CVipRecommendAppWidget *tile,
+                                    int pictureId)
+{
+    // The tile moves into the list's viewport (under the dialog's sheet) before it gets its picture
+    // and before the list shows it: its picture's own sheet then costs no polish, and showing it
+    // polishes every part of the tile exactly once. A picture set before the move would be
+    // polished by the move and again by the showing; one set after the showing would be polished
+    // again by its new sheet.
+    tile->setParent(list->viewport());
+    tile->SetAppIcon(pictureId, true);
+    list->setItemWidget(item, tile);
 }
 
 void CTopManagerPlainDlg::ClearChosenRow()
@@ -603,8 +613,7 @@ void CTopManagerPlainDlg::UpdateUnselectedAppList(const BMQ_RecommendPlanInfo_PR
     tile->ResizeWidget(kTileMargin, kTileMargin);
     auto *item = new QListWidgetItem(QString(), list);
     item->setSizeHint(kItemSize);
-    list->setItemWidget(item, tile);
-    tile->SetAppIcon(int(plan.picture_id()), true);
+    PlaceTile(list, item, tile, int(plan.picture_id()));
     connect(tile, &CVipRecommendAppWidget::SignalAddApplication, this, &CTopManagerPlainDlg::AddApplication);
     m_items.insert(id, item);
     SectionMap(type).insert(id, tile);

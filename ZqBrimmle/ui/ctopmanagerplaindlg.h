@@ -104,6 +104,8 @@ private:
     void AddAppSection(QLabel *title, QListWidget *list, const TileMap &tiles);
     void AddUseableApp(QListWidget *list);
     void AddApplicationModule(const TileMap &tiles);
+    /** Puts @p tile with its picture into @p list as the widget of @p item. */
+    void PlaceTile(QListWidget *list, QListWidgetItem *item, CVipRecommendAppWidget *tile, int pictureId);
     void ShowSelectedApps();
     void ClearChosenRow();
     void UpdateAppCount(int type);
