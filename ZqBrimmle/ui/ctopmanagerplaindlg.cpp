@@ -22,7 +22,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSpacerItem>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,9 +33,16 @@ constexpr int kTypePlan = 0;
 constexpr int kTypeData = 1;
 constexpr int kTypeOther = 2;
 constexpr int kTileMargin = 18;
-const QSize kItemSize(74, 94);
+constexpr QSize kItemSize(74, 94);
 constexpr int kSectionWidth = 742;
 constexpr int kSectionHeight = 128;
+constexpr int kSectionIndent = 48;
+// A section shows about two rows of tiles; at opening its first rows get their tiles at once, one
+// more row than it shows.
+constexpr int kRowsAtOpening = 3;
+constexpr int kTilesAtOpening = kRowsAtOpening * ((kSectionWidth - kSectionIndent) / kItemSize.width());
+// The plan id of a section item, so that its tile is found without the tile standing in the list.
+constexpr int kPlanIdRole = Qt::UserRole + 1;
 constexpr int kDefaultFtpPort = 21;
 
 int SectionOf(const BMQ_RecommendPlanInfo_PRO &plan)
@@ -119,6 +128,11 @@ CTopManagerPlainDlg::~CTopManagerPlainDlg()
     if (m_download)
         m_download->disconnect(this);
     m_download.reset();
+    // Tiles never scrolled into view stand in no list: they have no parent to take them.
+    for (const TileMap *tiles : {&m_planTiles, &m_dataTiles, &m_otherTiles})
+        for (CVipRecommendAppWidget *tile : *tiles)
+            if (!tile->parentWidget())
+                delete tile;
     delete m_bll;
     delete m_separator;
     m_planTiles.clear();
@@ -339,7 +353,7 @@ void CTopManagerPlainDlg::AddAppSection(QLabel *title, QListWidget *list, const 
     container->setFixedSize(kSectionWidth, kSectionHeight);
     item->setSizeHint(container->size());
     auto *outer = new QVBoxLayout(container);
-    outer->setContentsMargins(48, 0, 0, 0);
+    outer->setContentsMargins(kSectionIndent, 0, 0, 0);
     outer->setSpacing(10);
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 5, 0, 0);
@@ -370,6 +384,10 @@ void CTopManagerPlainDlg::AddUseableApp(QListWidget *list)
         return;
     }
     m_pPerAppList = list;
+    // Tiles that scroll or grow into view take their place in the list then.
+    list->viewport()->installEventFilter(this);
+    connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this, list] { PlaceTilesInView(list); });
     // The separators of earlier sections live in their containers; the member names the last one.
     m_separator = new QLabel;
     m_separator->setObjectName(QStringLiteral("LabelLine"));
@@ -386,20 +404,85 @@ void CTopManagerPlainDlg::AddApplicationModule(const TileMap &tiles)
         return;
     }
     for (auto it = tiles.constBegin(); it != tiles.constEnd(); ++it) {
-        auto *item = new QListWidgetItem(QString(), m_pPerAppList);
-        item->setSizeHint(kItemSize);
         CVipRecommendAppWidget *tile = *it;
         connect(tile, &CVipRecommendAppWidget::SignalAddApplication, this,
                 &CTopManagerPlainDlg::AddApplication, Qt::UniqueConnection);
         tile->ResizeWidget(kTileMargin, kTileMargin);
-        m_pPerAppList->setItemWidget(item, tile);
-        // The picture's own sheet comes once the tile is in its list: set earlier, the list's taking
-        // the tile would polish the picture a second time.
-        BMQ_RecommendPlanInfo_PRO plan;
-        tile->GetPlanInfo(plan);
-        tile->SetAppIcon(int(plan.picture_id()), true);
-        m_items.insert(it.key(), item);
+        m_items.insert(it.key(), AppendSectionItem(m_pPerAppList, it.key()));
     }
+    PlaceTilesInView(m_pPerAppList);
+}
+
+QListWidgetItem *CTopManagerPlainDlg::AppendSectionItem(QListWidget *list, int planId)
+{
+    // Filled before it joins the list, so that the list hears of it once.
+    auto *item = new QListWidgetItem;
+    item->setSizeHint(kItemSize);
+    item->setData(kPlanIdRole, planId);
+    list->addItem(item);
+    return item;
+}
+
+void CTopManagerPlainDlg::PlaceTile(QListWidget *list, QListWidgetItem *item, CVipRecommendAppWidget *tile)
+{
+    // The tile moves into the list's viewport (under the dialog's sheet) before it gets its picture
+    // and before the list shows it: its picture's own sheet then costs no polish, and showing it
+    // polishes every part of the tile exactly once. A picture set before the move would be
+    // polished by the move and again by the showing; one set after the showing would be polished
+    // again by its new sheet.
+    BMQ_RecommendPlanInfo_PRO plan;
+    tile->GetPlanInfo(plan);
+    tile->setParent(list->viewport());
+    tile->SetAppIcon(int(plan.picture_id()), true);
+    list->setItemWidget(item, tile);
+}
+
+void CTopManagerPlainDlg::PlaceTilesInView(QListWidget *list)
+{
+    // A section of hundreds of applications shows two rows of them: a tile takes its place in the list
+    // (and is polished) only when its item comes within a row of the list's view. Until then it waits
+    // without parent, holding its state; the maps know it all the same.
+    if (!list)
+        return;
+    const TileMap &tiles = list == m_planList ? m_planTiles : list == m_dataList ? m_dataTiles : m_otherTiles;
+    if (list != m_planList && list != m_dataList && list != m_otherList)
+        return;
+    // Before the dialog shows, the list has no geometry of its own yet: its first rows stand for its view.
+    const bool shown = list->isVisible();
+    const QRect band = list->viewport()->rect().adjusted(0, -kItemSize.height(), 0, kItemSize.height());
+    int position = 0;
+    for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem *item = list->item(row);
+        const QVariant id = item->data(kPlanIdRole);
+        if (!id.isValid() || item->isHidden())
+            continue;
+        if (shown ? !list->visualItemRect(item).intersects(band) : position++ >= kTilesAtOpening)
+            continue;
+        CVipRecommendAppWidget *tile = tiles.value(id.toInt());
+        if (tile && !tile->parentWidget())
+            PlaceTile(list, item, tile);
+    }
+}
+
+bool CTopManagerPlainDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    // A list lays its items out anew some time after it shows or changes size; by the time it paints
+    // they stand where they are seen. The tiles then come once control is back in the event loop, not
+    // in the middle of the painting.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Resize || type == QEvent::Paint) && !m_placePending) {
+        for (QListWidget *list : {m_planList, m_dataList, m_otherList})
+            if (list && watched == list->viewport()) {
+                m_placePending = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_placePending = false;
+                    for (QListWidget *section : {m_planList, m_dataList, m_otherList})
+                        PlaceTilesInView(section);
+                });
+                break;
+            }
+    }
+    return CBaseDlg::eventFilter(watched, event);
 }
 
 void CTopManagerPlainDlg::ClearChosenRow()
@@ -453,11 +536,11 @@ QList<CVipRecommendAppWidget *> CTopManagerPlainDlg::SectionTiles(int type) cons
     QListWidget *list = SectionList(type);
     if (!list)
         return tiles;
+    // In list order, also the tiles not yet in view (which stand in no list).
+    const TileMap &map = list == m_planList ? m_planTiles : list == m_dataList ? m_dataTiles : m_otherTiles;
     for (int i = 0; i < list->count(); ++i) {
-        QListWidgetItem *item = list->item(i);
-        if (item == m_planPlaceholder)
-            continue;
-        if (auto *tile = qobject_cast<CVipRecommendAppWidget *>(list->itemWidget(item)))
+        const QVariant id = list->item(i)->data(kPlanIdRole);
+        if (CVipRecommendAppWidget *tile = id.isValid() ? map.value(id.toInt()) : nullptr)
             tiles << tile;
     }
     return tiles;
@@ -564,16 +647,19 @@ void CTopManagerPlainDlg::RemoveAppFromList(int planId, TileMap &tiles, int type
     if (!item)
         return;
     // The tile may be the sender of the add that brought us here: it goes once its signal has returned.
-    if (QWidget *tile = item->listWidget() ? item->listWidget()->itemWidget(item) : nullptr) {
+    // It may also never have come into view, and so stand in no list.
+    if (CVipRecommendAppWidget *tile = tiles.take(planId)) {
         tile->hide();
         tile->deleteLater();
     }
-    tiles.remove(planId);
-    if (QListWidget *list = item->listWidget())
+    QListWidget *list = item->listWidget();
+    if (list)
         list->removeItemWidget(item);
     delete item;
     m_items.remove(planId);
     UpdateAppCount(type);
+    // The items behind it moved up: one may have come into view.
+    PlaceTilesInView(list);
 }
 
 void CTopManagerPlainDlg::DeleteApplication(BMQ_RecommendPlanInfo_PRO plan)
@@ -601,14 +687,11 @@ void CTopManagerPlainDlg::UpdateUnselectedAppList(const BMQ_RecommendPlanInfo_PR
     const int id = int(plan.planid());
     CVipRecommendAppWidget *tile = MakeTile(plan);
     tile->ResizeWidget(kTileMargin, kTileMargin);
-    auto *item = new QListWidgetItem(QString(), list);
-    item->setSizeHint(kItemSize);
-    list->setItemWidget(item, tile);
-    tile->SetAppIcon(int(plan.picture_id()), true);
     connect(tile, &CVipRecommendAppWidget::SignalAddApplication, this, &CTopManagerPlainDlg::AddApplication);
-    m_items.insert(id, item);
+    m_items.insert(id, AppendSectionItem(list, id));
     SectionMap(type).insert(id, tile);
     list->setSpacing(0);
+    PlaceTilesInView(list);
 }
 
 void CTopManagerPlainDlg::DeleteApplicationFromSelectedlist(const BMQ_RecommendPlanInfo_PRO &plan)

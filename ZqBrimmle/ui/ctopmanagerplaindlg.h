@@ -69,7 +69,10 @@ public:
     QPushButton *MinButton() const { return m_btnMin; }
     /** @brief The places of the chosen row, left to right (chosen ones, then empty ones). */
     QList<CSelectedAppWidget *> RowTiles() const;
-    /** @brief The available tiles of section @p type (0, 1, other) in list order. */
+    /**
+     * @brief The available tiles of section @p type (0, 1, other) in list order. Only those in or near the
+     * section's view stand in its list; the others wait without parent until they come into view.
+     */
     QList<CVipRecommendAppWidget *> SectionTiles(int type) const;
     int SelectedCount() const { return m_selectedCount; }
     int PendingDownloads() const { return m_pendingDownloads; }
@@ -90,6 +93,7 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     using TileMap = QMap<int, CVipRecommendAppWidget *>;
@@ -104,6 +108,12 @@ private:
     void AddAppSection(QLabel *title, QListWidget *list, const TileMap &tiles);
     void AddUseableApp(QListWidget *list);
     void AddApplicationModule(const TileMap &tiles);
+    /** Appends the item of application @p planId to section @p list. */
+    QListWidgetItem *AppendSectionItem(QListWidget *list, int planId);
+    /** Puts @p tile with its picture into @p list as the widget of @p item. */
+    void PlaceTile(QListWidget *list, QListWidgetItem *item, CVipRecommendAppWidget *tile);
+    /** Gives the items of section @p list in or near its view their tiles. */
+    void PlaceTilesInView(QListWidget *list);
     void ShowSelectedApps();
     void ClearChosenRow();
     void UpdateAppCount(int type);
@@ -138,6 +148,7 @@ private:
     QMap<int, QListWidgetItem *> m_items;
     std::unique_ptr<FtpFileDownLoad> m_download;
     int m_pendingDownloads = 0;
+    bool m_placePending = false; ///< a look for section tiles come into view is due
     QLabel *m_planLabel = nullptr;
     QLabel *m_dataLabel = nullptr;
     QLabel *m_otherLabel = nullptr;

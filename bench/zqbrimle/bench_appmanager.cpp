@@ -1,8 +1,10 @@
 // Opening the host's application manager on a catalogue of 500 applications
-// (its sections, tiles, list items and the chosen row) against constructing
-// the same 500 application tiles alone, both measured in every repetition of
-// the same run. x_tiles is the opening's time over the tiles', the median and
-// range over the repetitions; the goal is at most 2.
+// (its sections, all 500 tiles, list items and the chosen row) against
+// constructing the same 500 application tiles alone, both measured in every
+// repetition of the same run. The manager's lists take (and polish) only the
+// tiles of their first rows at opening, the others as they scroll into view.
+// x_tiles is the opening's time over the tiles', the median and range over
+// the repetitions; the goal is at most 2.
 //
 // Run it in Release, e.g. build-rel/bench/zqbrimle/bench_appmanager.
 
@@ -20,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QListWidget>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -97,6 +100,11 @@ void BM_OpenAppManager500(benchmark::State &state)
             const double open = Seconds(t0);
             if (manager->SectionTiles(2).size() != kApps) {
                 state.SkipWithError("the manager did not list every application");
+                return;
+            }
+            QListWidget *tools = manager->OtherList();
+            if (tools->itemWidget(tools->item(0)) != manager->SectionTiles(2).first()) {
+                state.SkipWithError("the first tool stands in no list");
                 return;
             }
             manager.reset();

@@ -68,7 +68,7 @@ wait_log 10 "$run_dir/ftppeer-retr.log" "PlanTool.zip" "$retr_before" || { echo 
 xdotool mousemove --sync 0 0
 # The tile shows the percentage on its picture while the package comes (8 MiB at 1 MiB/s).
 changed "$tool" "$before" 5 || { echo "app manager: the tile shows no progress" >&2; exit 1; }
-[ "$(log_count "$brimle_log" "Application download finished: ")" -eq "$done_before" ] || { echo "app manager: the download ended before its picture" >&2; exit 1; }
+[ "$(log_count "$brimle_log" "Application download finished: ")" -eq "${done_before:-0}" ] || { echo "app manager: the download ended before its picture" >&2; exit 1; }
 grab_window app-manager-download "$manager" 300 || exit 1
 wait_log 60 "$brimle_log" "Application download finished: " "$done_before" || { echo "app manager: the download did not finish" >&2; exit 1; }
 grep -F "Application download finished: " "$brimle_log" | tail -1 | grep -qF "finished: 20 pending 0" || { echo "app manager: not the tool's download" >&2; exit 1; }

@@ -216,6 +216,48 @@ private slots:
         QCOMPARE(dlg.SelectedCount(), 1);
     }
 
+    // A long section gives tiles only to the items in or near its view; the others get theirs as the
+    // list scrolls to them. A tile never in view still adds its application and goes with the dialog.
+    void aLongSectionPlacesTilesAsTheyComeIntoView()
+    {
+        QList<quint32> plans;
+        // Clear of the ids of the data pages and tools of "apply.xml".
+        for (quint32 id = 101; id <= 160; ++id)
+            plans << id;
+        Manager m(plans);
+        QPointer<CTopManagerPlainDlg> dlg = &m.Open();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.data()));
+        QCOMPARE(SectionIds(*dlg, 0), plans);
+        QListWidget *list = dlg->PlanList();
+        const auto inList = [&](quint32 id) {
+            CVipRecommendAppWidget *tile = Tile(*dlg, 0, id);
+            for (int row = 0; row < list->count(); ++row)
+                if (list->itemWidget(list->item(row)) == tile)
+                    return tile != nullptr;
+            return false;
+        };
+        QTRY_VERIFY(inList(101));
+        // Every item the list shows has its tile; the last rows have none yet.
+        for (int row = 0; row < list->count(); ++row) {
+            QListWidgetItem *item = list->item(row);
+            if (!item->isHidden() && list->visualItemRect(item).intersects(list->viewport()->rect()))
+                QVERIFY2(list->itemWidget(item), qPrintable(QString::number(row)));
+        }
+        QVERIFY(!inList(160));
+        QVERIFY(!Tile(*dlg, 0, 160)->parentWidget());
+
+        Tile(*dlg, 0, 150)->AddButton()->click();
+        QCOMPARE(ChosenIds(*dlg), QList<quint32>{150});
+        QCOMPARE(dlg->PlanLabel()->text(), QStringLiteral("计划类应用（59）个"));
+
+        list->scrollToBottom();
+        QTRY_VERIFY(inList(160));
+        QTRY_VERIFY(Tile(*dlg, 0, 160)->isVisible());
+        dlg->CloseButton()->click();
+        QVERIFY(dlg.isNull());
+        QCOMPARE(m.Sent().size(), 1);
+    }
+
     void closingSendsTheChangeList_data()
     {
         QTest::addColumn<QList<quint32>>("remove");
