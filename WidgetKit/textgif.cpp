@@ -60,35 +60,6 @@ bool IsFace(const QString &text, const ChatFolders &folders)
     return !folders.faceFolder.isEmpty() && text.contains(folders.faceFolder, Qt::CaseInsensitive);
 }
 
-// Qt's HTML import makes every picture a frame object of the document, and
-// each layout pass walks all of them: a chat with faces grew slower with
-// every message. The pictures go in as plain inline images instead (the same
-// document, the same HTML out), so the cost of a message stays flat.
-QTextDocumentFragment FragmentWithInlineImages(const QString &html)
-{
-    QTextDocument source;
-    QTextCursor(&source).insertHtml(html);
-    QList<QPair<int, QTextImageFormat>> images;
-    for (QTextBlock block = source.begin(); block.isValid(); block = block.next()) {
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment part = it.fragment();
-            const QTextCharFormat format = part.charFormat();
-            if (!format.isImageFormat() || format.objectIndex() == -1)
-                continue;
-            for (int i = 0; i < part.length(); ++i)
-                images.append(qMakePair(part.position() + i, format.toImageFormat()));
-        }
-    }
-    for (QPair<int, QTextImageFormat> &image : images) {
-        QTextCursor at(&source);
-        at.setPosition(image.first);
-        at.setPosition(image.first + 1, QTextCursor::KeepAnchor);
-        image.second.setObjectIndex(-1);
-        at.insertImage(image.second);
-    }
-    return QTextDocumentFragment(&source);
-}
-
 // The text of a link as the chat markup wrote it; a file URL gives its
 // decoded path behind "file://".
 QString LinkText(const QUrl &url)
@@ -283,6 +254,36 @@ void TextGif::AddPictruePath(QString path)
         m_pictureList.append(path);
 }
 
+// Qt's HTML import makes every picture a frame object of the document, and
+// the edit that inserts one rescans every fragment of the document for
+// frames, and the layout walks them: a chat with faces grew slower with every
+// message. The pictures go in as plain inline images instead (the same
+// document, the same HTML out), so the cost of a message stays flat.
+QTextDocumentFragment TextGif::InlineImageFragment(const QString &html)
+{
+    QTextDocument source;
+    QTextCursor(&source).insertHtml(html);
+    QList<QPair<int, QTextImageFormat>> images;
+    for (QTextBlock block = source.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment part = it.fragment();
+            const QTextCharFormat format = part.charFormat();
+            if (!format.isImageFormat() || format.objectIndex() == -1)
+                continue;
+            for (int i = 0; i < part.length(); ++i)
+                images.append(qMakePair(part.position() + i, format.toImageFormat()));
+        }
+    }
+    for (QPair<int, QTextImageFormat> &image : images) {
+        QTextCursor at(&source);
+        at.setPosition(image.first);
+        at.setPosition(image.first + 1, QTextCursor::KeepAnchor);
+        image.second.setObjectIndex(-1);
+        at.insertImage(image.second);
+    }
+    return QTextDocumentFragment(&source);
+}
+
 void TextGif::AppendHtmlBlock(const QString &html)
 {
     if (!Qt::mightBeRichText(html)) {
@@ -300,7 +301,7 @@ void TextGif::AppendHtmlBlock(const QString &html)
         end.insertBlock(current.blockFormat(), current.charFormat());
     else
         end.setCharFormat(current.charFormat());
-    end.insertFragment(FragmentWithInlineImages(html));
+    end.insertFragment(InlineImageFragment(html));
     end.endEditBlock();
     if (atBottom)
         bar->setValue(bar->maximum());

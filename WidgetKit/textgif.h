@@ -11,6 +11,7 @@ class IPictureOpener;
 class MyMenu;
 class QAction;
 class QMovie;
+class QTextDocumentFragment;
 struct ChatFolders;
 
 /** @brief Times of TextGif; the defaults are the client's. */
@@ -108,6 +109,18 @@ public:
     int MessageCount() const { return m_messages; }
     /** @brief Inserts HTML in front of the document, shifting the blocks before the caret. */
     void PrependChatHtml(QString html);
+    /**
+     * @brief Appends @p html as QTextEdit::append does (a new block in the
+     * formats of the text cursor, the view kept at the bottom), with its
+     * pictures as plain inline images.
+     */
+    void AppendHtmlBlock(const QString &html);
+    /**
+     * @brief The fragment QTextCursor::insertHtml inserts for @p html, with its
+     * pictures as plain inline images: the same document and the same HTML
+     * out, but no picture frame that every later edit walks over.
+     */
+    static QTextDocumentFragment InlineImageFragment(const QString &html);
 
     /** @brief The right-click menu for the caret's place; the caller owns it. */
     MyMenu *BuildRightMenu();
@@ -158,7 +171,6 @@ protected:
     virtual bool ChooseSaveTarget(QString *file, QString *filter);
 
 private:
-    void AppendHtmlBlock(const QString &html);
     void TrimToMessageLimit();
     void OpenLocalFile(const QString &path, const ChatFolders &folders);
     void OpenFileFolder(const QString &path, const ChatFolders &folders);

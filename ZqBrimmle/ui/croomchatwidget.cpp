@@ -46,6 +46,7 @@
 #include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -492,16 +493,35 @@ TextGif *CRoomChatWidget::BoxOf(quint32 channel) const
 
 void CRoomChatWidget::AppendToBox(TextGif *box, const QString &line, const QString &html)
 {
-    box->append(line);
     box->AnimateFaces(html);
-    QTextCursor cursor = box->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    box->setTextCursor(cursor);
-    cursor.insertHtml(html);
-    QTextBlockFormat format = cursor.blockFormat();
+    // The sender line goes in as QTextEdit::append puts it (a new block in the
+    // formats of the text cursor), the message as QTextCursor::insertHtml at
+    // the end, then the last block gets its margin: one edit, so the box lays
+    // out once and the public box's textChanged scrolls once per message. The
+    // pictures are plain inline images, so no edit rescans the whole chat.
+    QScrollBar *bar = box->verticalScrollBar();
+    const bool atBottom = bar->value() >= bar->maximum();
+    const QTextCursor current = box->textCursor();
+    QTextCursor end(box->document());
+    end.beginEditBlock();
+    end.movePosition(QTextCursor::End);
+    if (!box->document()->isEmpty())
+        end.insertBlock(current.blockFormat(), current.charFormat());
+    else
+        end.setCharFormat(current.charFormat());
+    if (Qt::mightBeRichText(line))
+        end.insertFragment(TextGif::InlineImageFragment(line));
+    else
+        end.insertText(line);
+    end.insertFragment(TextGif::InlineImageFragment(html));
+    QTextBlockFormat format = end.blockFormat();
     format.setBottomMargin(kBlockBottomMargin);
-    cursor.setBlockFormat(format);
-    box->setTextCursor(cursor);
+    end.setBlockFormat(format);
+    end.endEditBlock();
+    // As append did for a view at the bottom; the cursor at the end then shows the newest line.
+    if (atBottom)
+        bar->setValue(bar->maximum());
+    box->setTextCursor(end);
 }
 
 void CRoomChatWidget::SendChatContent(quint32 channel)
@@ -1043,7 +1063,7 @@ void CRoomChatWidget::ShowRecvChatMsg(const QString &sender, const QString &html
 
 void CRoomChatWidget::AppendNotifyText(const QString &text)
 {
-    m_public->append(text);
+    m_public->AppendHtmlBlock(text);
     m_public->moveCursor(QTextCursor::End);
 }
 
@@ -1087,7 +1107,7 @@ void CRoomChatWidget::SendMagicFace(const QString &userId, const QString &fileNa
                          QStringLiteral("font-style:normal;\">  %1 ： 魔法表情 (%2)   %3</span>")
                              .arg(DisplayName(userId).toHtmlEscaped(), name.toHtmlEscaped(), link);
     m_manager->moveCursor(QTextCursor::End);
-    (channel != 0 ? m_manager : m_public)->append(line);
+    (channel != 0 ? m_manager : m_public)->AppendHtmlBlock(line);
 }
 
 void CRoomChatWidget::ReplayMagicFace(const QString &first, const QString &second, const QString &fifth,
@@ -1109,7 +1129,7 @@ void CRoomChatWidget::ReplayMagicFace(const QString &first, const QString &secon
 
 void CRoomChatWidget::ShowSpeakStateNotice(bool banned, int group)
 {
-    m_public->append(NoticeLine(SpeakStateText(banned, group)));
+    m_public->AppendHtmlBlock(NoticeLine(SpeakStateText(banned, group)));
 }
 
 void CRoomChatWidget::ShowLocalSavedChatContent()

@@ -17,6 +17,7 @@
 #include "BaseClass/utility.h"
 #include "capturedlog.h"
 #include "chatfoldertokens.h"
+#include "chatmarkupsanitizer.h"
 #include "facewidget.h"
 #include "lereader.h"
 #include "pbwire.h"
@@ -31,9 +32,11 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include <memory>
@@ -147,6 +150,45 @@ QString PictureFile(const QString &dir, const char *name, int w, int h)
     image.save(path);
     return path;
 }
+
+/**
+ * Two browsers drawn as Qt draws them: the sender line by QTextEdit::append,
+ * the message by QTextCursor::insertHtml at the end, the block at the cursor
+ * given its 8-pixel bottom margin; every change of the public box moves both
+ * cursors to the end and one character back.
+ */
+struct AppendedBoxes
+{
+    QTextBrowser manager;
+    QTextBrowser pub;
+    AppendedBoxes()
+    {
+        for (QTextBrowser *box : {&manager, &pub})
+            box->setReadOnly(true);
+        QObject::connect(&pub, &QTextEdit::textChanged, [this] {
+            for (QTextBrowser *box : {&pub, &manager}) {
+                QTextCursor cursor = box->textCursor();
+                cursor.movePosition(QTextCursor::End);
+                box->setTextCursor(cursor);
+                cursor.movePosition(QTextCursor::PreviousCharacter);
+                box->setTextCursor(cursor);
+            }
+        });
+    }
+    void Message(quint32 channel, const QString &line, const QString &html)
+    {
+        QTextBrowser *box = channel ? &manager : &pub;
+        box->append(line);
+        QTextCursor cursor = box->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        box->setTextCursor(cursor);
+        cursor.insertHtml(html);
+        QTextBlockFormat format = cursor.blockFormat();
+        format.setBottomMargin(8);
+        cursor.setBlockFormat(format);
+        box->setTextCursor(cursor);
+    }
+};
 
 } // namespace
 
@@ -504,6 +546,82 @@ private slots:
         PictureFile(room.Images(), "late.png", 40, 30);
         room.panel->RefreshChatView();
         QCOMPARE(shown().size(), QSize(40, 30));
+    }
+
+    // The boxes draw every kind of line exactly as Qt's own append and
+    // insertHtml draw it, whatever came before in either box.
+    void linesDrawAsQtAppendsThem_data()
+    {
+        const QString face = QString::fromLatin1(ChatFolderTokens::kFaceFolder);
+        const QString pic = QString::fromLatin1(ChatFolderTokens::kPictureFolder);
+        QTest::addColumn<QString>("message");
+        QTest::newRow("text") << "<<*hello</p>";
+        QTest::newRow("faces and a picture")
+            << QStringLiteral(
+                   "<<*看<img src=\"%1/fsmile.gif\" />和<img src=\"%1/fangry.gif\" /><a "
+                   "href=\"file:///%2/p.png\"><img src=\"%2/p.png\" title=\"双击可查看原图片\"/></a></p>")
+                   .arg(face, pic);
+        QTest::newRow("coloured paragraphs") << "<<*>>*红</span> one</p><<*<b>two</b></p><<*<br /></p>";
+        QTest::newRow("no paragraph") << "plain <i>text</i>";
+    }
+    void linesDrawAsQtAppendsThem()
+    {
+        QFETCH(QString, message);
+        Room room;
+        AppendedBoxes qt;
+        const auto received = [&](const QString &sender, quint32 channel) {
+            room.panel->ShowRecvChatMsg(sender, message, channel, false);
+            QString body = message;
+            CRoomChatWidget::ConvertChatHtml(false, body);
+            body = CRoomChatWidget::DocumentHead() +
+                   ChatMarkupSanitizer::SanitizeReceivedHtml(body, room.panel->Folders()) +
+                   QStringLiteral("</html>");
+            room.panel->MakeImageHtml(1, body, channel);
+            const QString name = room.panel->DisplayName(sender);
+            qt.Message(channel,
+                       CRoomChatWidget::SenderLine(channel, room.panel->HeadPicturePath(sender),
+                                                   name.isEmpty() ? sender : name, sender),
+                       body);
+        };
+        received(kOther, 0);
+        received(kOther, 1);
+        received(QStringLiteral("30003"), 0);
+        room.panel->AppendNotifyText(QStringLiteral("系统通知"));
+        qt.pub.append(QStringLiteral("系统通知"));
+        qt.pub.moveCursor(QTextCursor::End);
+        room.panel->ShowSpeakStateNotice(true, 0);
+        qt.pub.append(CRoomChatWidget::NoticeLine(CRoomChatWidget::SpeakStateText(true, 0)));
+        received(kOther, 1);
+        received(kOther, 0);
+        QCOMPARE(room.panel->PublicBox()->toHtml(), qt.pub.toHtml());
+        QCOMPARE(room.panel->ManagerBox()->toHtml(), qt.manager.toHtml());
+        QCOMPARE(room.panel->PublicBox()->textCursor().position(), qt.pub.textCursor().position());
+    }
+
+    // A shown box follows the chat to its newest line, also when the user had scrolled away.
+    void theViewFollowsToTheNewestLine()
+    {
+        Room room;
+        room.panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(room.panel.get()));
+        TextGif *box = room.panel->PublicBox();
+        QScrollBar *bar = box->verticalScrollBar();
+        const auto newestLineShown = [box] {
+            QTextCursor end(box->document());
+            end.movePosition(QTextCursor::End);
+            return box->viewport()->rect().contains(box->cursorRect(end));
+        };
+        for (int i = 0; i < 30; ++i)
+            room.panel->ShowRecvChatMsg(kOther, QStringLiteral("<<*line %1</p>").arg(i), 0, false);
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(newestLineShown());
+        bar->setValue(0);
+        room.panel->ShowRecvChatMsg(kOther, QStringLiteral("<<*newest</p>"), 0, false);
+        QVERIFY(newestLineShown());
+        bar->setValue(0);
+        room.panel->AppendNotifyText(QStringLiteral("系统通知"));
+        QVERIFY(newestLineShown());
     }
 
     void notifyTextAndMagicFaceLines()
