@@ -38,15 +38,24 @@ QString Text(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
+/** The rows' common sheet, read once: every list that makes rows would read the same file again. */
+const QString &RowSheet()
+{
+    static const QString sheet = [] {
+        QFile qss(QStringLiteral(":/qss/MyListWidgetItem.qss"));
+        return qss.open(QIODevice::ReadOnly) ? QString::fromUtf8(qss.readAll()) : QString();
+    }();
+    return sheet;
+}
+
 } // namespace
 
-CMyListWidgetItem::CMyListWidgetItem(int type, QWidget *parent)
-    : QWidget(parent), m_type(type), m_prompts(&DialogPromptRunner::Instance())
+CMyListWidgetItem::CMyListWidgetItem(int type, QWidget *parent, bool ownStyle)
+    : QWidget(parent), m_type(type), m_ownStyle(ownStyle), m_prompts(&DialogPromptRunner::Instance())
 {
     BuildLayout();
-    QFile qss(QStringLiteral(":/qss/MyListWidgetItem.qss"));
-    if (qss.open(QIODevice::ReadOnly))
-        setStyleSheet(QString::fromUtf8(qss.readAll()));
+    if (m_ownStyle && !RowSheet().isEmpty())
+        setStyleSheet(RowSheet());
 }
 
 CMyListWidgetItem::~CMyListWidgetItem()
@@ -131,7 +140,8 @@ QLabel *CMyListWidgetItem::NewCentredLabel(const char *name, int width, const QS
     QLabel *label = NewLabel(name);
     label->setFixedWidth(width);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(style);
+    if (m_ownStyle)
+        label->setStyleSheet(style);
     return label;
 }
 
@@ -178,8 +188,9 @@ void CMyListWidgetItem::BuildMemberRow(int leftSpacing, bool memberPage)
     m_lineCard = new QLineEdit(this);
     m_lineCard->setObjectName(QStringLiteral("pLineCard"));
     m_lineCard->setFixedSize(110, 20);
-    m_lineCard->setStyleSheet(
-        Text("#pLineCard{color:#606366;font: 12px \"宋体\";border:1px solid #4699d9;}"));
+    if (m_ownStyle)
+        m_lineCard->setStyleSheet(
+            Text("#pLineCard{color:#606366;font: 12px \"宋体\";border:1px solid #4699d9;}"));
     m_lineCard->hide();
     m_labCard = NewCentredLabel("pLabCard", 110,
                                 Text("#pLabCard{color:#606366;font: 12px \"宋体\";border:0px solid red;}"));
@@ -202,9 +213,10 @@ void CMyListWidgetItem::BuildMemberRow(int leftSpacing, bool memberPage)
         m_btnTransfer = NewButton("pTransferRoomBtn", 70, 24, true);
         // The picture is the button's face only: the caption says what it does.
         m_btnTransfer->setText(Text("转让"));
-        m_btnTransfer->setStyleSheet(
-            Text("#pTransferRoomBtn{border-image: url(:/image/SetRoomInfoDlgImage/tranfer.png);color:#ffffff;"
-                 "font: 12px \"宋体\";}"));
+        if (m_ownStyle)
+            m_btnTransfer->setStyleSheet(
+                Text("#pTransferRoomBtn{border-image: url(:/image/SetRoomInfoDlgImage/tranfer.png);"
+                     "color:#ffffff;font: 12px \"宋体\";}"));
         connect(m_btnTransfer, &QPushButton::clicked, this, &CMyListWidgetItem::TranferCurRoom);
         m_mainLayout->addWidget(m_btnTransfer);
         m_mainLayout->addStretch();
@@ -224,16 +236,18 @@ void CMyListWidgetItem::BuildMemberRow(int leftSpacing, bool memberPage)
     m_btnLayout->setSpacing(8);
     m_btnAlter = NewButton("pAlterBtn", 13, 13, true);
     m_btnAlter->setToolTip(Text("修改群名片"));
-    m_btnAlter->setStyleSheet(
-        QStringLiteral("#pAlterBtn{border-image: url(:/image/SetRoomInfoDlgImage/alterCard.png);}"));
     m_btnLook = NewButton("pLookBtn", 13, 13, true);
     m_btnLook->setToolTip(Text("查看个人资料"));
-    m_btnLook->setStyleSheet(
-        QStringLiteral("#pLookBtn{border-image: url(:/image/SetRoomInfoDlgImage/lookUserInfo.png);}"));
     m_btnDel = NewButton("pDelBtn", 13, 13, true);
     m_btnDel->setToolTip(Text("从本群中移除"));
-    m_btnDel->setStyleSheet(
-        QStringLiteral("#pDelBtn{border-image: url(:/image/SetRoomInfoDlgImage/delUser.png);}"));
+    if (m_ownStyle) {
+        m_btnAlter->setStyleSheet(
+            QStringLiteral("#pAlterBtn{border-image: url(:/image/SetRoomInfoDlgImage/alterCard.png);}"));
+        m_btnLook->setStyleSheet(
+            QStringLiteral("#pLookBtn{border-image: url(:/image/SetRoomInfoDlgImage/lookUserInfo.png);}"));
+        m_btnDel->setStyleSheet(
+            QStringLiteral("#pDelBtn{border-image: url(:/image/SetRoomInfoDlgImage/delUser.png);}"));
+    }
     connect(m_btnAlter, &QPushButton::clicked, this, &CMyListWidgetItem::AlterCurUserRoomCard);
     connect(m_btnLook, &QPushButton::clicked, this, &CMyListWidgetItem::LookCurUserInfo);
     connect(m_btnDel, &QPushButton::clicked, this, &CMyListWidgetItem::DeleteCurUser);
@@ -422,8 +436,9 @@ void CMyListWidgetItem::SetRankStyle()
 {
     if (!m_labRank)
         return;
-    m_labRank->setStyleSheet(
-        QStringLiteral("#pLabRank{border-image: url(:/image/SetRoomInfoDlgImage/level.png);}"));
+    if (m_ownStyle)
+        m_labRank->setStyleSheet(
+            QStringLiteral("#pLabRank{border-image: url(:/image/SetRoomInfoDlgImage/level.png);}"));
     m_labRank->hide();
 }
 

@@ -48,8 +48,14 @@ public:
     /** @brief The last-speech column's width, widened where the font needs more for a date. */
     static constexpr int kLastSpeakWidth = 60;
 
-    /** @param type the layout, 0 to 8 (another number makes an empty row) */
-    explicit CMyListWidgetItem(int type, QWidget *parent = nullptr);
+    /**
+     * @param type the layout, 0 to 8 (another number makes an empty row)
+     * @param ownStyle false for a row of a list whose window's sheet holds the rules of the row's parts
+     * (layouts 0 and 6): the row then sets no sheet of its own on itself, its labels, its card editor and
+     * its picture buttons, so that placing it in the list and showing it polishes each part once and no
+     * sheet is parsed per row. The role button keeps its own sheet, which follows the role and the hover.
+     */
+    explicit CMyListWidgetItem(int type, QWidget *parent = nullptr, bool ownStyle = true);
     ~CMyListWidgetItem() override;
 
     /** @brief Where prompts and the role menu run (the program's runner by default). */
@@ -96,6 +102,7 @@ public:
     bool ConfirmRoleChange(const QString &name, int newRole, int actionRole);
 
     int Type() const { return m_type; }
+    bool OwnStyle() const { return m_ownStyle; }
     QHBoxLayout *MainLayout() const { return m_mainLayout; }
     MyMenu *RoleMenu() const { return m_roleMenu; }
     QAction *RoleAction(int index) const;
@@ -139,6 +146,7 @@ private:
     QVariant Data(int role) const;
 
     const int m_type;
+    const bool m_ownStyle;
     IPromptRunner *m_prompts;
     QListWidgetItem *m_item = nullptr;
 

@@ -742,7 +742,10 @@ QString CSetRoomInfoDlg::MemberSortKey(int state, int role)
 CMyListWidgetItem *CSetRoomInfoDlg::NewMemberRow(QListWidgetItem *item)
 {
     const int type = m_mode == 1 ? 6 : 0;
-    auto *row = new CMyListWidgetItem(type, this);
+    // The dialog's sheet holds the rules of the rows' parts: a row with sheets of its own would have them
+    // parsed, and all its parts polished again, each time the list takes it in.
+    auto *row = new CMyListWidgetItem(type, this, false);
+    row->setObjectName(QLatin1String(kMemberRowName));
     row->SetPromptRunner(m_prompts);
     if (type == 6) {
         connect(row, &CMyListWidgetItem::TranfeCurRoomItemPrt, this, &CSetRoomInfoDlg::TranCurRoomItemPrt);
@@ -858,9 +861,11 @@ void CSetRoomInfoDlg::UpdateCurLstShowUsers(int first)
         if (member == members.cend())
             continue;
         CMyListWidgetItem *row = NewMemberRow(item);
+        // In the list before it is filled: names are elided in the font the list shows them in, and a part
+        // polished for measuring is not polished again when the list takes the row in.
+        list->setItemWidget(item, row);
         InitItemWidgetValues(row, member.value());
         InitItemDataValues(item, member.value());
-        list->setItemWidget(item, row);
         m_memberRows.insert(member.value().userId, row);
         ++made;
     }

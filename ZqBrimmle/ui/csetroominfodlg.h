@@ -44,6 +44,8 @@ public:
     static constexpr int kHeight = 488;
     /** @brief Row widgets alive at any time on the member page. */
     static constexpr int kMaxRowWidgets = 10;
+    /** @brief Object name of the member page's rows: the dialog's sheet styles their parts under it. */
+    static constexpr const char *kMemberRowName = "MemberPageRow";
     /** @brief How long the wait animation covers the member list on its first load. */
     static constexpr int kWaitAnimationMs = 1000;
     enum Page
