@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QEvent>
 #include <QDebug>
 #include <QFile>
 #include <QFontMetrics>
@@ -213,10 +214,9 @@ void CMyListWidgetItem::BuildMemberRow(int leftSpacing, bool memberPage)
         m_btnTransfer = NewButton("pTransferRoomBtn", 70, 24, true);
         // The picture is the button's face only: the caption says what it does.
         m_btnTransfer->setText(Text("转让"));
-        if (m_ownStyle)
-            m_btnTransfer->setStyleSheet(
-                Text("#pTransferRoomBtn{border-image: url(:/image/SetRoomInfoDlgImage/tranfer.png);"
-                     "color:#ffffff;font: 12px \"宋体\";}"));
+        SetPictureSheet(m_btnTransfer,
+                        Text("#pTransferRoomBtn{border-image: url(:/image/SetRoomInfoDlgImage/tranfer.png);"
+                             "color:#ffffff;font: 12px \"宋体\";}"));
         connect(m_btnTransfer, &QPushButton::clicked, this, &CMyListWidgetItem::TranferCurRoom);
         m_mainLayout->addWidget(m_btnTransfer);
         m_mainLayout->addStretch();
@@ -240,14 +240,14 @@ void CMyListWidgetItem::BuildMemberRow(int leftSpacing, bool memberPage)
     m_btnLook->setToolTip(Text("查看个人资料"));
     m_btnDel = NewButton("pDelBtn", 13, 13, true);
     m_btnDel->setToolTip(Text("从本群中移除"));
-    if (m_ownStyle) {
-        m_btnAlter->setStyleSheet(
-            QStringLiteral("#pAlterBtn{border-image: url(:/image/SetRoomInfoDlgImage/alterCard.png);}"));
-        m_btnLook->setStyleSheet(
-            QStringLiteral("#pLookBtn{border-image: url(:/image/SetRoomInfoDlgImage/lookUserInfo.png);}"));
-        m_btnDel->setStyleSheet(
-            QStringLiteral("#pDelBtn{border-image: url(:/image/SetRoomInfoDlgImage/delUser.png);}"));
-    }
+    SetPictureSheet(
+        m_btnAlter,
+        QStringLiteral("#pAlterBtn{border-image: url(:/image/SetRoomInfoDlgImage/alterCard.png);}"));
+    SetPictureSheet(
+        m_btnLook,
+        QStringLiteral("#pLookBtn{border-image: url(:/image/SetRoomInfoDlgImage/lookUserInfo.png);}"));
+    SetPictureSheet(m_btnDel,
+                    QStringLiteral("#pDelBtn{border-image: url(:/image/SetRoomInfoDlgImage/delUser.png);}"));
     connect(m_btnAlter, &QPushButton::clicked, this, &CMyListWidgetItem::AlterCurUserRoomCard);
     connect(m_btnLook, &QPushButton::clicked, this, &CMyListWidgetItem::LookCurUserInfo);
     connect(m_btnDel, &QPushButton::clicked, this, &CMyListWidgetItem::DeleteCurUser);
@@ -375,6 +375,39 @@ QAction *CMyListWidgetItem::RoleAction(int index) const
     }
 }
 
+void CMyListWidgetItem::SetPictureSheet(QWidget *part, const QString &sheet)
+{
+    // Polishing a part whose sheet names a picture loads that picture: a part that stays hidden, as the
+    // rank always does and the hover buttons do until the pointer comes, need not pay for it.
+    if (m_ownStyle || part->isVisible()) {
+        if (part->styleSheet() != sheet)
+            part->setStyleSheet(sheet);
+        return;
+    }
+    for (auto &pending : m_pendingPictures)
+        if (pending.first == part) {
+            pending.second = sheet;
+            return;
+        }
+    m_pendingPictures.append({part, sheet});
+    part->installEventFilter(this);
+}
+
+bool CMyListWidgetItem::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show) {
+        for (int i = 0; i < m_pendingPictures.size(); ++i) {
+            if (m_pendingPictures.at(i).first != watched)
+                continue;
+            const auto pending = m_pendingPictures.takeAt(i);
+            pending.first->removeEventFilter(this);
+            pending.first->setStyleSheet(pending.second);
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 QVariant CMyListWidgetItem::Data(int role) const
 {
     return m_item ? m_item->data(role) : QVariant();
@@ -436,10 +469,9 @@ void CMyListWidgetItem::SetRankStyle()
 {
     if (!m_labRank)
         return;
-    if (m_ownStyle)
-        m_labRank->setStyleSheet(
-            QStringLiteral("#pLabRank{border-image: url(:/image/SetRoomInfoDlgImage/level.png);}"));
     m_labRank->hide();
+    SetPictureSheet(m_labRank,
+                    QStringLiteral("#pLabRank{border-image: url(:/image/SetRoomInfoDlgImage/level.png);}"));
 }
 
 void CMyListWidgetItem::SetLevelText(const QString &text)

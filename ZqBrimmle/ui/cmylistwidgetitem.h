@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QPair>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
 class CHeadPicLabel;
@@ -50,10 +52,12 @@ public:
 
     /**
      * @param type the layout, 0 to 8 (another number makes an empty row)
-     * @param ownStyle false for a row of a list whose window's sheet holds the rules of the row's parts
-     * (layouts 0 and 6): the row then sets no sheet of its own on itself, its labels, its card editor and
-     * its picture buttons, so that placing it in the list and showing it polishes each part once and no
-     * sheet is parsed per row. The role button keeps its own sheet, which follows the role and the hover.
+     * @param ownStyle false for a row of a list whose window's sheet holds the rules of the row's texts
+     * (layouts 0 and 6): the row then sets no sheet of its own on itself, its labels and its card editor,
+     * and its hidden picture parts (rank, hover buttons, hand-over button) get their picture sheet only
+     * when they are first shown, so that placing the row in the list and showing it polishes each part
+     * once and loads no picture that is not seen. The role button keeps its own sheet, which follows the
+     * role and the hover.
      */
     explicit CMyListWidgetItem(int type, QWidget *parent = nullptr, bool ownStyle = true);
     ~CMyListWidgetItem() override;
@@ -130,6 +134,7 @@ public slots:
     void JudgeTextLen(const QString &text);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void enterEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -143,6 +148,9 @@ private:
     void NewHeadPic();
     void NewRoleButton();
     void ChangeRole(int actionRole);
+    /** @brief Gives @p part its picture sheet now, or, for a row without own style, when it is first shown.
+     */
+    void SetPictureSheet(QWidget *part, const QString &sheet);
     QVariant Data(int role) const;
 
     const int m_type;
@@ -173,4 +181,6 @@ private:
     QAction *m_actPlanner = nullptr;
     QAction *m_actPromoter = nullptr;
     MyMenu *m_roleMenu = nullptr;
+    /** @brief Picture parts still hidden since construction, with the sheet they get when first shown. */
+    QVector<QPair<QWidget *, QString>> m_pendingPictures;
 };
