@@ -39,13 +39,18 @@ QString Text(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
-/** The rows' common sheet, read once: every list that makes rows would read the same file again. */
+/**
+ * The rows' common sheet, read once it is there: every list that makes rows would read the same file
+ * again. Until the program's resources are registered it is read at each row, as before.
+ */
 const QString &RowSheet()
 {
-    static const QString sheet = [] {
+    static QString sheet;
+    if (sheet.isEmpty()) {
         QFile qss(QStringLiteral(":/qss/MyListWidgetItem.qss"));
-        return qss.open(QIODevice::ReadOnly) ? QString::fromUtf8(qss.readAll()) : QString();
-    }();
+        if (qss.open(QIODevice::ReadOnly))
+            sheet = QString::fromUtf8(qss.readAll());
+    }
     return sheet;
 }
 

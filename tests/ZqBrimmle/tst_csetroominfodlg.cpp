@@ -695,10 +695,24 @@ private slots:
         QVERIFY(!dialog.MemberItems().contains(rowed));
         QCOMPARE(dialog.MemberList()->count(), 10);
         // Unknown: logged, nothing else.
-        CapturedLog::Scope log;
-        dialog.RemoveSpecificUser(QStringLiteral("99999"));
-        QVERIFY(log.Contains(QStringLiteral("99999 User Is No Exist")));
-        QCOMPARE(dialog.MemberList()->count(), 10);
+        {
+            CapturedLog::Scope log;
+            dialog.RemoveSpecificUser(QStringLiteral("99999"));
+            QVERIFY(log.Contains(QStringLiteral("99999 User Is No Exist")));
+            QCOMPARE(dialog.MemberList()->count(), 10);
+        }
+        // After a reload (the room's table still holds all twelve) the lookups find the new items, not the
+        // ones the last load made.
+        dialog.SetCurShowMembers(0);
+        QCOMPARE(dialog.MemberList()->count(), 12);
+        const QString last = ListedIds(dialog).constLast();
+        dialog.RemoveSpecificUser(last);
+        QVERIFY(!ListedIds(dialog).contains(last));
+        QCOMPARE(dialog.MemberList()->count(), 11);
+        const QHash<QString, QListWidgetItem *> items = dialog.MemberItems();
+        QCOMPARE(items.size(), 11);
+        for (QListWidgetItem *item : items)
+            QCOMPARE(item->listWidget(), dialog.MemberList());
     }
 
     void cardEntryShowsOnTheRow()
