@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QEvent>
 #include <QDebug>
 #include <QFile>
 #include <QFontMetrics>
@@ -38,15 +39,29 @@ QString Text(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
+/**
+ * The rows' common sheet, read once it is there: every list that makes rows would read the same file
+ * again. Until the program's resources are registered it is read at each row, as before.
+ */
+const QString &RowSheet()
+{
+    static QString sheet;
+    if (sheet.isEmpty()) {
+        QFile qss(QStringLiteral(":/qss/MyListWidgetItem.qss"));
+        if (qss.open(QIODevice::ReadOnly))
+            sheet = QString::fromUtf8(qss.readAll());
+    }
+    return sheet;
+}
+
 } // namespace
 
-CMyListWidgetItem::CMyListWidgetItem(int type, QWidget *parent)
-    : QWidget(parent), m_type(type), m_prompts(&DialogPromptRunner::Instance())
+CMyListWidgetItem::CMyListWidgetItem(int type, QWidget *parent, bool ownStyle)
+    : QWidget(parent), m_type(type), m_ownStyle(ownStyle), m_prompts(&DialogPromptRunner::Instance())
 {
     BuildLayout();
-    QFile qss(QStringLiteral(":/qss/MyListWidgetItem.qss"));
-    if (qss.open(QIODevice::ReadOnly))
-        setStyleSheet(QString::fromUtf8(qss.readAll()));
+    if (m_ownStyle && !RowSheet().isEmpty())
+        setStyleSheet(RowSheet());
 }
 
 CMyListWidgetItem::~CMyListWidgetItem()
@@ -131,7 +146,8 @@ QLabel *CMyListWidgetItem::NewCentredLabel(const char *name, int width, const QS
     QLabel *label = NewLabel(name);
     label->setFixedWidth(width);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(style);
+    if (m_ownStyle)
+        label->setStyleSheet(style);
     return label;
 }
 
@@ -178,8 +194,9 @@ void CMyListWidgetItem::BuildMemberRow(int leftSpacing, bool memberPage)
     m_lineCard = new QLineEdit(this);
     m_lineCard->setObjectName(QStringLiteral("pLineCard"));
     m_lineCard->setFixedSize(110, 20);
-    m_lineCard->setStyleSheet(
-        Text("#pLineCard{color:#606366;font: 12px \"宋体\";border:1px solid #4699d9;}"));
+    if (m_ownStyle)
+        m_lineCard->setStyleSheet(
+            Text("#pLineCard{color:#606366;font: 12px \"宋体\";border:1px solid #4699d9;}"));
     m_lineCard->hide();
     m_labCard = NewCentredLabel("pLabCard", 110,
                                 Text("#pLabCard{color:#606366;font: 12px \"宋体\";border:0px solid red;}"));
@@ -202,9 +219,9 @@ void CMyListWidgetItem::BuildMemberRow(int leftSpacing, bool memberPage)
         m_btnTransfer = NewButton("pTransferRoomBtn", 70, 24, true);
         // The picture is the button's face only: the caption says what it does.
         m_btnTransfer->setText(Text("转让"));
-        m_btnTransfer->setStyleSheet(
-            Text("#pTransferRoomBtn{border-image: url(:/image/SetRoomInfoDlgImage/tranfer.png);color:#ffffff;"
-                 "font: 12px \"宋体\";}"));
+        SetPictureSheet(m_btnTransfer,
+                        Text("#pTransferRoomBtn{border-image: url(:/image/SetRoomInfoDlgImage/tranfer.png);"
+                             "color:#ffffff;font: 12px \"宋体\";}"));
         connect(m_btnTransfer, &QPushButton::clicked, this, &CMyListWidgetItem::TranferCurRoom);
         m_mainLayout->addWidget(m_btnTransfer);
         m_mainLayout->addStretch();
@@ -224,16 +241,18 @@ void CMyListWidgetItem::BuildMemberRow(int leftSpacing, bool memberPage)
     m_btnLayout->setSpacing(8);
     m_btnAlter = NewButton("pAlterBtn", 13, 13, true);
     m_btnAlter->setToolTip(Text("修改群名片"));
-    m_btnAlter->setStyleSheet(
-        QStringLiteral("#pAlterBtn{border-image: url(:/image/SetRoomInfoDlgImage/alterCard.png);}"));
     m_btnLook = NewButton("pLookBtn", 13, 13, true);
     m_btnLook->setToolTip(Text("查看个人资料"));
-    m_btnLook->setStyleSheet(
-        QStringLiteral("#pLookBtn{border-image: url(:/image/SetRoomInfoDlgImage/lookUserInfo.png);}"));
     m_btnDel = NewButton("pDelBtn", 13, 13, true);
     m_btnDel->setToolTip(Text("从本群中移除"));
-    m_btnDel->setStyleSheet(
-        QStringLiteral("#pDelBtn{border-image: url(:/image/SetRoomInfoDlgImage/delUser.png);}"));
+    SetPictureSheet(
+        m_btnAlter,
+        QStringLiteral("#pAlterBtn{border-image: url(:/image/SetRoomInfoDlgImage/alterCard.png);}"));
+    SetPictureSheet(
+        m_btnLook,
+        QStringLiteral("#pLookBtn{border-image: url(:/image/SetRoomInfoDlgImage/lookUserInfo.png);}"));
+    SetPictureSheet(m_btnDel,
+                    QStringLiteral("#pDelBtn{border-image: url(:/image/SetRoomInfoDlgImage/delUser.png);}"));
     connect(m_btnAlter, &QPushButton::clicked, this, &CMyListWidgetItem::AlterCurUserRoomCard);
     connect(m_btnLook, &QPushButton::clicked, this, &CMyListWidgetItem::LookCurUserInfo);
     connect(m_btnDel, &QPushButton::clicked, this, &CMyListWidgetItem::DeleteCurUser);
@@ -361,6 +380,39 @@ QAction *CMyListWidgetItem::RoleAction(int index) const
     }
 }
 
+void CMyListWidgetItem::SetPictureSheet(QWidget *part, const QString &sheet)
+{
+    // Polishing a part whose sheet names a picture loads that picture: a part that stays hidden, as the
+    // rank always does and the hover buttons do until the pointer comes, need not pay for it.
+    if (m_ownStyle || part->isVisible()) {
+        if (part->styleSheet() != sheet)
+            part->setStyleSheet(sheet);
+        return;
+    }
+    for (auto &pending : m_pendingPictures)
+        if (pending.first == part) {
+            pending.second = sheet;
+            return;
+        }
+    m_pendingPictures.append({part, sheet});
+    part->installEventFilter(this);
+}
+
+bool CMyListWidgetItem::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show) {
+        for (int i = 0; i < m_pendingPictures.size(); ++i) {
+            if (m_pendingPictures.at(i).first != watched)
+                continue;
+            const auto pending = m_pendingPictures.takeAt(i);
+            pending.first->removeEventFilter(this);
+            pending.first->setStyleSheet(pending.second);
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 QVariant CMyListWidgetItem::Data(int role) const
 {
     return m_item ? m_item->data(role) : QVariant();
@@ -422,9 +474,9 @@ void CMyListWidgetItem::SetRankStyle()
 {
     if (!m_labRank)
         return;
-    m_labRank->setStyleSheet(
-        QStringLiteral("#pLabRank{border-image: url(:/image/SetRoomInfoDlgImage/level.png);}"));
     m_labRank->hide();
+    SetPictureSheet(m_labRank,
+                    QStringLiteral("#pLabRank{border-image: url(:/image/SetRoomInfoDlgImage/level.png);}"));
 }
 
 void CMyListWidgetItem::SetLevelText(const QString &text)

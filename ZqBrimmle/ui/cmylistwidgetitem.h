@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QPair>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
 class CHeadPicLabel;
@@ -48,8 +50,16 @@ public:
     /** @brief The last-speech column's width, widened where the font needs more for a date. */
     static constexpr int kLastSpeakWidth = 60;
 
-    /** @param type the layout, 0 to 8 (another number makes an empty row) */
-    explicit CMyListWidgetItem(int type, QWidget *parent = nullptr);
+    /**
+     * @param type the layout, 0 to 8 (another number makes an empty row)
+     * @param ownStyle false for a row of a list whose window's sheet holds the rules of the row's texts
+     * (layouts 0 and 6): the row then sets no sheet of its own on itself, its labels and its card editor,
+     * and its hidden picture parts (rank, hover buttons, hand-over button) get their picture sheet only
+     * when they are first shown, so that placing the row in the list and showing it polishes each part
+     * once and loads no picture that is not seen. The role button keeps its own sheet, which follows the
+     * role and the hover.
+     */
+    explicit CMyListWidgetItem(int type, QWidget *parent = nullptr, bool ownStyle = true);
     ~CMyListWidgetItem() override;
 
     /** @brief Where prompts and the role menu run (the program's runner by default). */
@@ -96,6 +106,7 @@ public:
     bool ConfirmRoleChange(const QString &name, int newRole, int actionRole);
 
     int Type() const { return m_type; }
+    bool OwnStyle() const { return m_ownStyle; }
     QHBoxLayout *MainLayout() const { return m_mainLayout; }
     MyMenu *RoleMenu() const { return m_roleMenu; }
     QAction *RoleAction(int index) const;
@@ -123,6 +134,7 @@ public slots:
     void JudgeTextLen(const QString &text);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void enterEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -136,9 +148,13 @@ private:
     void NewHeadPic();
     void NewRoleButton();
     void ChangeRole(int actionRole);
+    /** @brief Gives @p part its picture sheet now, or, for a row without own style, when it is first shown.
+     */
+    void SetPictureSheet(QWidget *part, const QString &sheet);
     QVariant Data(int role) const;
 
     const int m_type;
+    const bool m_ownStyle;
     IPromptRunner *m_prompts;
     QListWidgetItem *m_item = nullptr;
 
@@ -165,4 +181,6 @@ private:
     QAction *m_actPlanner = nullptr;
     QAction *m_actPromoter = nullptr;
     MyMenu *m_roleMenu = nullptr;
+    /** @brief Picture parts still hidden since construction, with the sheet they get when first shown. */
+    QVector<QPair<QWidget *, QString>> m_pendingPictures;
 };

@@ -31,6 +31,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVector>
 
 namespace {
 
@@ -583,7 +584,7 @@ void CSetRoomInfoDlg::GotoMemberPage()
 {
     m_form.PageStackWid->setCurrentIndex(kMemberPage);
     SetPageBtnState(kMemberPage);
-    if (!m_memberItems.isEmpty())
+    if (m_form.listWidget->count() != 0)
         return;
     StartWaitingAnimation();
     if (m_bll)
@@ -716,33 +717,50 @@ void CSetRoomInfoDlg::UpdateHomeAdminUser(const QString &id, int role)
 
 QString CSetRoomInfoDlg::MemberSortKey(int state, int role)
 {
-    QString key;
+    // Twenty keys made once and shared: a list of many members copies a key per item, it makes none.
+    static const QVector<QString> keys = [] {
+        QVector<QString> all;
+        for (const char first : {'A', 'B', 'C', 'D'})
+            for (const char second : {'A', 'B', 'C', 'D', 'E'})
+                all << QString(QLatin1Char(first)) + QLatin1Char(second);
+        return all;
+    }();
+    int first = 3;
     if (state == 0)
-        key = QStringLiteral("A");
+        first = 0;
     else if (state == 3)
-        key = QStringLiteral("B");
+        first = 1;
     else if (state == 1 || state == 2)
-        key = QStringLiteral("C");
-    else
-        key = QStringLiteral("D");
+        first = 2;
+    int second = 4;
     switch (role) {
     case kRoleHost:
-        return key + QLatin1Char('A');
+        second = 0;
+        break;
     case kRoleManager:
-        return key + QLatin1Char('B');
+        second = 1;
+        break;
     case kRolePlanner:
-        return key + QLatin1Char('C');
+        second = 2;
+        break;
     case kRolePromoter:
-        return key + QLatin1Char('D');
+        second = 3;
+        break;
     default:
-        return key + QLatin1Char('E');
+        break;
     }
+    return keys.at(first * 5 + second);
 }
 
 CMyListWidgetItem *CSetRoomInfoDlg::NewMemberRow(QListWidgetItem *item)
 {
     const int type = m_mode == 1 ? 6 : 0;
-    auto *row = new CMyListWidgetItem(type, this);
+    // The dialog's sheet holds the rules of the rows' parts: a row with sheets of its own would have them
+    // parsed, and all its parts polished again, each time the list takes it in. The row is made without a
+    // parent and goes into the list (which the dialog owns) at once: parts made under the dialog would ask
+    // its sheet for their layout margins one by one before they even have their names.
+    auto *row = new CMyListWidgetItem(type, nullptr, false);
+    row->setObjectName(QLatin1String(kMemberRowName));
     row->SetPromptRunner(m_prompts);
     if (type == 6) {
         connect(row, &CMyListWidgetItem::TranfeCurRoomItemPrt, this, &CSetRoomInfoDlg::TranCurRoomItemPrt);
@@ -755,6 +773,7 @@ CMyListWidgetItem *CSetRoomInfoDlg::NewMemberRow(QListWidgetItem *item)
         connect(row, &CMyListWidgetItem::CurSelItemPrt, this, &CSetRoomInfoDlg::SetCurUserLimit);
     }
     row->SetListItem(item);
+    m_form.listWidget->setItemWidget(item, row);
     return row;
 }
 
@@ -773,7 +792,22 @@ void CSetRoomInfoDlg::ClearMemberList()
     ClearItemWidgetValue(m_memberRows.values());
     m_memberRows.clear();
     m_memberItems.clear();
+    m_memberItemsStale = false;
     m_form.listWidget->clear();
+}
+
+QHash<QString, QListWidgetItem *> &CSetRoomInfoDlg::MemberItemIndex() const
+{
+    if (m_memberItemsStale) {
+        const QListWidget *list = m_form.listWidget;
+        m_memberItems.reserve(list->count());
+        for (int row = 0; row < list->count(); ++row) {
+            QListWidgetItem *item = list->item(row);
+            m_memberItems.insert(item->data(CMyListWidgetItem::kDataUserId).toString(), item);
+        }
+        m_memberItemsStale = false;
+    }
+    return m_memberItems;
 }
 
 void CSetRoomInfoDlg::LoadMemberList(int roleFilter, bool all)
@@ -789,6 +823,8 @@ void CSetRoomInfoDlg::LoadMemberList(int roleFilter, bool all)
     const int managers = m_bll->ManagerCount();
     const int managerLimit = m_bll->ManagerLimit();
     const bool mayRemove = m_bll->CanRemoveMembers();
+    // One brush for every key: the items share it instead of making one each.
+    static const QBrush unseen(Qt::transparent);
     int rows = 0;
     for (auto it = members.cbegin(); it != members.cend(); ++it) {
         const CRoomUserBaseInfo &member = it.value();
@@ -797,7 +833,7 @@ void CSetRoomInfoDlg::LoadMemberList(int roleFilter, bool all)
         // Filled before it joins the list, so that its values reach no view one by one.
         auto *item = new QListWidgetItem(MemberSortKey(0, member.role));
         // The text is the row's sort key only: the row widget shows the member, the key stays unseen.
-        item->setForeground(QBrush(Qt::transparent));
+        item->setForeground(unseen);
         item->setSizeHint(QSize(kRowWidth, kRowHeight));
         item->setData(CMyListWidgetItem::kDataUserId, member.userId);
         item->setData(CMyListWidgetItem::kDataRole, member.role);
@@ -809,11 +845,10 @@ void CSetRoomInfoDlg::LoadMemberList(int roleFilter, bool all)
         item->setData(CMyListWidgetItem::kDataManagerMax, managerLimit);
         item->setData(CMyListWidgetItem::kDataDisplayName, member.roomCard);
         m_form.listWidget->addItem(item);
-        m_memberItems.insert(member.userId, item);
+        m_memberItemsStale = true;
         if (rows >= kMaxRowWidgets)
             continue;
         CMyListWidgetItem *row = NewMemberRow(item);
-        m_form.listWidget->setItemWidget(item, row);
         InitItemWidgetValues(row, member);
         if (member.nickName.isEmpty())
             row->SetNameText(member.userId, kNameWidth);
@@ -857,10 +892,11 @@ void CSetRoomInfoDlg::UpdateCurLstShowUsers(int first)
         const auto member = members.constFind(item->data(CMyListWidgetItem::kDataUserId).toString());
         if (member == members.cend())
             continue;
+        // In the list before it is filled: names are elided in the font the list shows them in, and a part
+        // polished for measuring is not polished again when the list takes the row in.
         CMyListWidgetItem *row = NewMemberRow(item);
         InitItemWidgetValues(row, member.value());
         InitItemDataValues(item, member.value());
-        list->setItemWidget(item, row);
         m_memberRows.insert(member.value().userId, row);
         ++made;
     }
@@ -930,7 +966,7 @@ void CSetRoomInfoDlg::ShowMemberPage()
 
 void CSetRoomInfoDlg::LoadMembersIfEmpty()
 {
-    if (!m_memberItems.isEmpty() || !m_bll)
+    if (m_form.listWidget->count() != 0 || !m_bll)
         return;
     StartWaitingAnimation();
     LoadMemberList(m_bll->OwnRole(), true);
@@ -958,7 +994,7 @@ void CSetRoomInfoDlg::SelectMemberCard(const QString &id)
         row->BeginAlterCard();
         return;
     }
-    QListWidgetItem *item = m_memberItems.value(id);
+    QListWidgetItem *item = MemberItemIndex().value(id);
     if (!item)
         return;
     m_form.listWidget->scrollToItem(item, QAbstractItemView::PositionAtTop);
@@ -1125,8 +1161,9 @@ void CSetRoomInfoDlg::RemoveSpecificUser(const QString &id)
 
 void CSetRoomInfoDlg::RemovMemPageSpecificUser(const QString &id)
 {
-    const auto item = m_memberItems.find(id);
-    if (item == m_memberItems.end()) {
+    QHash<QString, QListWidgetItem *> &items = MemberItemIndex();
+    const auto item = items.find(id);
+    if (item == items.end()) {
         qWarning().noquote() << id + QStringLiteral(" User Is No Exist");
     } else if (!item.value()) {
         qWarning().noquote() << "pItem is nullptr";
@@ -1136,7 +1173,7 @@ void CSetRoomInfoDlg::RemovMemPageSpecificUser(const QString &id)
         if (row)
             DropRow(row);
         delete item.value();
-        m_memberItems.erase(item);
+        items.erase(item);
         if (!row)
             qWarning().noquote() << id + QStringLiteral(" User Is No Exist");
         return;

@@ -44,6 +44,8 @@ public:
     static constexpr int kHeight = 488;
     /** @brief Row widgets alive at any time on the member page. */
     static constexpr int kMaxRowWidgets = 10;
+    /** @brief Object name of the member page's rows: the dialog's sheet styles their parts under it. */
+    static constexpr const char *kMemberRowName = "MemberPageRow";
     /** @brief How long the wait animation covers the member list on its first load. */
     static constexpr int kWaitAnimationMs = 1000;
     enum Page
@@ -74,7 +76,8 @@ public:
     QListWidget *MemberList() const { return m_form.listWidget; }
     /** @brief The row widgets alive now, by member id. */
     QHash<QString, CMyListWidgetItem *> MemberRows() const { return m_memberRows; }
-    QHash<QString, QListWidgetItem *> MemberItems() const { return m_memberItems; }
+    /** @brief The list items by member id. */
+    QHash<QString, QListWidgetItem *> MemberItems() const { return MemberItemIndex(); }
     QHash<QString, CMyListWidgetItem *> HomeRows() const { return m_homeRows; }
     /** @brief The first time the key of @p role (online state 0) sorts the list: "A" then the role letter. */
     static QString MemberSortKey(int state, int role);
@@ -211,9 +214,11 @@ private:
     void SetPageBtnState(int page);
     void ClearHomeLists();
     void StartWaitingAnimation();
-    /** @brief A row widget of the page's type for @p item, connected to the action slots. */
+    /** @brief A row widget of the page's type for @p item, connected to the action slots and set as the
+     * item's widget. */
     CMyListWidgetItem *NewMemberRow(QListWidgetItem *item);
     void DropRow(CMyListWidgetItem *row);
+    QHash<QString, QListWidgetItem *> &MemberItemIndex() const;
     CMyListWidgetItem *NewHomeRow(QListWidget *list, const CRoomUserBaseInfo &member);
     void FillHomeRow(CMyListWidgetItem *row, const CRoomUserBaseInfo &member);
     const QHash<QString, CRoomUserBaseInfo> &Members() const;
@@ -224,7 +229,13 @@ private:
     CSetRoomInfoBll *m_bll = nullptr;
     IPromptRunner *m_prompts = nullptr;
     QHash<QString, CMyListWidgetItem *> m_memberRows;
-    QHash<QString, QListWidgetItem *> m_memberItems;
+    /**
+     * @brief The list items by member id, made from the list at the first lookup after a load: a load of
+     * many members would otherwise spend a third of its time on an index that only a removal or a card
+     * edit of a member out of view reads. Use MemberItemIndex().
+     */
+    mutable QHash<QString, QListWidgetItem *> m_memberItems;
+    mutable bool m_memberItemsStale = false;
     QHash<QString, CMyListWidgetItem *> m_homeRows;
     QMovie *m_waitMovie = nullptr;
     CHeadPicLabel *m_roomPic = nullptr;

@@ -23,6 +23,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -693,10 +695,24 @@ private slots:
         QVERIFY(!dialog.MemberItems().contains(rowed));
         QCOMPARE(dialog.MemberList()->count(), 10);
         // Unknown: logged, nothing else.
-        CapturedLog::Scope log;
-        dialog.RemoveSpecificUser(QStringLiteral("99999"));
-        QVERIFY(log.Contains(QStringLiteral("99999 User Is No Exist")));
-        QCOMPARE(dialog.MemberList()->count(), 10);
+        {
+            CapturedLog::Scope log;
+            dialog.RemoveSpecificUser(QStringLiteral("99999"));
+            QVERIFY(log.Contains(QStringLiteral("99999 User Is No Exist")));
+            QCOMPARE(dialog.MemberList()->count(), 10);
+        }
+        // After a reload (the room's table still holds all twelve) the lookups find the new items, not the
+        // ones the last load made.
+        dialog.SetCurShowMembers(0);
+        QCOMPARE(dialog.MemberList()->count(), 12);
+        const QString last = ListedIds(dialog).constLast();
+        dialog.RemoveSpecificUser(last);
+        QVERIFY(!ListedIds(dialog).contains(last));
+        QCOMPARE(dialog.MemberList()->count(), 11);
+        const QHash<QString, QListWidgetItem *> items = dialog.MemberItems();
+        QCOMPARE(items.size(), 11);
+        for (QListWidgetItem *item : items)
+            QCOMPARE(item->listWidget(), dialog.MemberList());
     }
 
     void cardEntryShowsOnTheRow()
@@ -748,6 +764,66 @@ private slots:
         auto *button = row->findChild<QPushButton *>("pTransferRoomBtn");
         QVERIFY(!button->isHidden());
         QCOMPARE(button->text(), QStringLiteral("转让"));
+    }
+
+    // The page's rows take their looks from the dialog's sheet and get their pictures when first shown;
+    // hovered in the shown dialog they must draw pixel for pixel as a row with sheets of its own does, in
+    // the same dialog, with the same member: texts, elided names, card, date, pictures and hand-over button.
+    void rowsDrawAsRowsWithTheirOwnSheets_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("member row") << 2;
+        QTest::newRow("hand-over row") << 1;
+    }
+    void rowsDrawAsRowsWithTheirOwnSheets()
+    {
+        QFETCH(int, mode);
+        Room room(0);
+        room.AddMember(kOwn, 0);
+        CRoomUserBaseInfo member =
+            CRoomUserBaseInfo::Of(QStringLiteral("20001"), QStringLiteral("一张很长很长的群名片"));
+        member.nickName = QStringLiteral("一个很长很长的昵称文字");
+        member.role = 2;
+        member.cardModCond = 1;
+        member.lastSpeakTime = QStringLiteral("2026-12-01 10:00:00");
+        room.window->SaveRoomUserInfoToMainHash(member.userId, member, true);
+        CSetRoomInfoDlg dialog(mode);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.ShowMemberPage();
+        QTRY_VERIFY(dialog.MemberList()->isVisible()); // after the wait animation
+        CMyListWidgetItem *row = RowOf(dialog, member.userId);
+        QVERIFY(row);
+        QVERIFY(!row->OwnStyle());
+
+        QListWidget reference(dialog.MemberList()->parentWidget());
+        reference.setGeometry(dialog.MemberList()->geometry());
+        reference.show();
+        auto *item = new QListWidgetItem(*ItemOf(dialog, member.userId));
+        reference.addItem(item);
+        auto *own = new CMyListWidgetItem(row->Type());
+        own->SetListItem(item);
+        reference.setItemWidget(item, own);
+        dialog.InitItemWidgetValues(own, member);
+        QVERIFY(own->OwnStyle());
+        QVERIFY(!own->findChild<QLabel *>("pLabName")->styleSheet().isEmpty());
+        QVERIFY(row->findChild<QLabel *>("pLabName")->styleSheet().isEmpty());
+
+        Hover(row);
+        Hover(own);
+        QTRY_COMPARE(own->size(), row->size());
+        QCoreApplication::processEvents();
+        const char *picture = mode == 1 ? "pTransferRoomBtn" : "pAlterBtn";
+        const QImage button = row->findChild<QWidget *>(picture)->grab().toImage();
+        QVERIFY(button.pixel(0, 0) !=
+                button.pixel(button.width() / 2, button.height() / 2)); // a picture shows
+        QCOMPARE(row->grab().toImage(), own->grab().toImage());
+        for (const char *name : {"pLabName", "pLabCard"}) {
+            auto *label = row->findChild<QLabel *>(name);
+            QCOMPARE(label->text(), own->findChild<QLabel *>(name)->text());
+            QVERIFY(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= 75);
+            QVERIFY(!label->toolTip().isEmpty()); // elided
+        }
     }
 
     void ownCardOpensItsEditor()
