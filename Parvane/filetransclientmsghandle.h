@@ -13,6 +13,7 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class CClientHander;
 
@@ -86,6 +87,8 @@ private:
     void OnEvent(quint32 event);
 
     bool Send(quint32 command, quint32 sequence, const QByteArray &body, quint32 bodyLengthField = 0);
+    /** @brief One frame of the head, the body and @p data, built in a buffer kept for the next. */
+    bool SendFrame(const _FILEHEADER &head, const char *body, int bodySize, const char *data, int dataSize);
     void HandleMsgEntry(const QByteArray &payload);
 
     void SendFileTransReq(const _FILEHEADER &head);
@@ -134,4 +137,7 @@ private:
     char m_sendTime[20] = {};
     char m_uploadMd5[33] = {};
     char m_downloadMd5[34] = {};
+    std::mutex m_frameMutex;   // the echo leaves from the connect thread, the rest from the transfer thread
+    std::vector<char> m_frame; // the frame being sent
+    std::vector<char> m_pieceData; // the data area of the piece being sent
 };
