@@ -1,5 +1,6 @@
 #pragma once
 
+#include "digestbehind.h"
 #include "md5.h"
 #include "parvanerecords.h"
 
@@ -168,7 +169,7 @@ private:
     FileHandle *m_handle = nullptr;
     _RecvFileInfo m_info;
     QByteArray m_fileDigest;  // lower case
-    CMd5 m_written;           // digest of the pieces written so far
+    CDigestBehind m_written;  // digest of the pieces written so far, made behind the transfer
     int m_checkedOffset = -1; // the piece CheckRecvPiece() passed
     int m_checkedLength = 0;
 };
