@@ -298,17 +298,25 @@ bool CFileTransClientMsgHandle::SendFrame(const _FILEHEADER &head, const char *b
     CClientHander *tcp = m_tcp.load();
     if (tcp == nullptr)
         return false;
-    // One buffer for every frame of this thread and the echo's: no allocation per piece.
-    std::lock_guard<std::mutex> lock(m_frameMutex);
+    // Answers and requests are built on the stack of whichever thread sends
+    // them (the echo leaves from the connect thread, a stop from the owner's);
+    // pieces only from the transfer thread, in a buffer kept for the next.
+    // No lock is held around the connection's own, which its event callback
+    // holds while it sends the echo.
+    char small[kSmallFrame];
     const size_t size = sizeof head + size_t(bodySize) + size_t(dataSize);
-    if (m_frame.size() < size)
-        m_frame.resize(size);
-    std::memcpy(m_frame.data(), &head, sizeof head);
+    char *frame = small;
+    if (size > sizeof small) {
+        if (m_frame.size() < size)
+            m_frame.resize(size);
+        frame = m_frame.data();
+    }
+    std::memcpy(frame, &head, sizeof head);
     if (bodySize > 0)
-        std::memcpy(m_frame.data() + sizeof head, body, size_t(bodySize));
+        std::memcpy(frame + sizeof head, body, size_t(bodySize));
     if (dataSize > 0)
-        std::memcpy(m_frame.data() + sizeof head + bodySize, data, size_t(dataSize));
-    return tcp->SendPackToServer(m_frame.data(), quint32(size)) == 0;
+        std::memcpy(frame + sizeof head + bodySize, data, size_t(dataSize));
+    return tcp->SendPackToServer(frame, quint32(size)) == 0;
 }
 
 void CFileTransClientMsgHandle::HandleMsgEntry(const QByteArray &payload)
