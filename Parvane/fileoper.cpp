@@ -80,13 +80,18 @@ int FileHandle::Write(const char *data, int offset, int length)
 
 int FileHandle::Read(char *data, int offset, int length)
 {
+    const int n = ReadAhead(data, offset, length);
+    done += n;
+    return n;
+}
+
+int FileHandle::ReadAhead(char *data, int offset, int length)
+{
     if (stream == nullptr || data == nullptr || length <= 0 || offset < 0)
         return 0;
     if (std::fseek(stream, offset, SEEK_SET) != 0)
         return 0;
-    const size_t n = std::fread(data, 1, size_t(length), stream);
-    done += int(n);
-    return int(n);
+    return int(std::fread(data, 1, size_t(length), stream));
 }
 
 bool FileHandle::Commit()
@@ -155,11 +160,23 @@ eMSGRESULT CSendFileOper::ReadContentFile(const char *, char *buffer, unsigned c
         len = 0;
         return eReadFileFail;
     }
-    const int count = m_handle->Read(buffer, offset, kFilePieceSize);
+    const bool ahead = m_aheadOffset == offset && m_aheadLength > 0 && buffer != nullptr;
+    int count = 0;
+    if (ahead) {
+        std::memcpy(buffer, m_ahead.data(), size_t(m_aheadLength));
+        count = m_aheadLength;
+        m_handle->done += count;
+    } else {
+        count = m_handle->Read(buffer, offset, kFilePieceSize);
+    }
+    m_aheadOffset = -1;
     len = count;
     eMSGRESULT result;
     if (count > 0) {
-        MD5Digest(buffer, quint32(count), digest);
+        if (ahead)
+            std::memcpy(digest, m_aheadDigest, sizeof m_aheadDigest);
+        else
+            MD5Digest(buffer, quint32(count), digest);
         m_info.ucTransState = TransState::Sending;
         result = eSuccess;
     } else {
@@ -184,9 +201,26 @@ bool CSendFileOper::CheckIsReadFinish(const char *)
     return finished;
 }
 
+void CSendFileOper::PrefetchPiece(int offset)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    m_aheadOffset = -1;
+    if (m_handle == nullptr || offset < 0 || offset >= m_handle->total)
+        return;
+    if (m_ahead.empty())
+        m_ahead.resize(kFilePieceSize);
+    const int count = m_handle->ReadAhead(m_ahead.data(), offset, kFilePieceSize);
+    if (count <= 0)
+        return; // read again when asked for, and failed there as usual
+    MD5Digest(m_ahead.data(), quint32(count), m_aheadDigest);
+    m_aheadOffset = offset;
+    m_aheadLength = count;
+}
+
 void CSendFileOper::CloseSendFile()
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
+    m_aheadOffset = -1;
     if (m_handle == nullptr)
         return;
     LogClose(*m_handle);
@@ -298,35 +332,77 @@ eMSGRESULT CRecvFileOper::WriteRecvFileContent(const char *, const char *data, c
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     qCDebug(lcParvanePieces) << "CRecvFileOper::WriteRecvFileContent--Entry";
-    eMSGRESULT result = eSuccess;
-    if (m_handle == nullptr || data == nullptr || digest == nullptr || len < 0 || len > kFilePieceSize ||
-        offset < 0) {
-        // No open file (never opened, or closed at the last piece) or a piece out of bounds.
-        result = eWriteFileFail;
-    } else if (qint64(m_handle->total) < qint64(offset) + len) {
-        qWarning() << "CSendFileOper::WriteRecvFileContent--偏移量+本包数据长度超出了文件最大长度";
-        result = eUpFileSize;
-    } else if (m_handle->done != offset) {
-        qWarning() << "CSendFileOper::WriteRecvFileContent--偏移量不等于实际写入偏移量";
-        result = eFileOffSerErr;
-    } else if (!MD5Verify(data, quint32(len), digest)) {
-        qWarning() << "CSendFileOper::WriteRecvFileContent--本包文件校验失败";
-        result = eMd5Falier;
-    } else {
+    bool last = false;
+    eMSGRESULT result = CheckRecvPiece(data, digest, len, offset, last);
+    if (result == eSuccess) {
+        // A write of nothing changes nothing and still succeeds.
         const int count = m_handle->Write(data, offset, len);
-        if (count > 0) {
-            m_written.Update(data, quint32(count));
-            offset += count;
-            len = count;
-            m_info.i64TransSize = offset;
-            if (m_handle->done == m_handle->total)
-                result = KeepCompleteFile();
-            else
-                m_info.ucTransState = TransState::Receiving;
-        }
+        if (count > 0)
+            result = PieceWritten(data, count, len, offset);
+        m_checkedOffset = -1;
     }
     qCDebug(lcParvanePieces) << "CRecvFileOper::WriteRecvFileContent--Exit";
     return result;
+}
+
+eMSGRESULT CRecvFileOper::CheckRecvPiece(const char *data, const unsigned char *digest, int len, int offset,
+                                         bool &last)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    m_checkedOffset = -1;
+    last = false;
+    if (m_handle == nullptr || data == nullptr || digest == nullptr || len < 0 || len > kFilePieceSize ||
+        offset < 0) {
+        // No open file (never opened, or closed at the last piece) or a piece out of bounds.
+        return eWriteFileFail;
+    }
+    if (qint64(m_handle->total) < qint64(offset) + len) {
+        qWarning() << "CSendFileOper::WriteRecvFileContent--偏移量+本包数据长度超出了文件最大长度";
+        return eUpFileSize;
+    }
+    if (m_handle->done != offset) {
+        qWarning() << "CSendFileOper::WriteRecvFileContent--偏移量不等于实际写入偏移量";
+        return eFileOffSerErr;
+    }
+    if (!MD5Verify(data, quint32(len), digest)) {
+        qWarning() << "CSendFileOper::WriteRecvFileContent--本包文件校验失败";
+        return eMd5Falier;
+    }
+    m_checkedOffset = offset;
+    m_checkedLength = len;
+    last = len > 0 && qint64(offset) + len == m_handle->total;
+    return eSuccess;
+}
+
+eMSGRESULT CRecvFileOper::WriteCheckedPiece(const char *data, int &len, int &offset)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (m_handle == nullptr || data == nullptr || m_checkedOffset < 0 || m_checkedOffset != offset ||
+        m_checkedLength != len) {
+        m_checkedOffset = -1;
+        return eWriteFileFail;
+    }
+    m_checkedOffset = -1;
+    if (len == 0)
+        return eSuccess;
+    const int count = m_handle->Write(data, offset, len);
+    if (count != len) {
+        qWarning() << "CRecvFileOper: a piece of" << len << "bytes was written as" << count;
+        return eWriteFileFail;
+    }
+    return PieceWritten(data, count, len, offset);
+}
+
+eMSGRESULT CRecvFileOper::PieceWritten(const char *data, int count, int &len, int &offset)
+{
+    m_written.Update(data, quint32(count));
+    offset += count;
+    len = count;
+    m_info.i64TransSize = offset;
+    if (m_handle->done == m_handle->total)
+        return KeepCompleteFile();
+    m_info.ucTransState = TransState::Receiving;
+    return eSuccess;
 }
 
 bool CRecvFileOper::FinishRecvFile()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "digestbehind.h"
 #include "md5.h"
 #include "parvanerecords.h"
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class CPartialFile;
 
@@ -47,6 +49,8 @@ public:
     int Write(const char *data, int offset, int length);
     /** @brief Reads up to @p length bytes at @p offset; the count read. */
     int Read(char *data, int offset, int length);
+    /** @brief As Read(), without counting the bytes as done (a piece read ahead). */
+    int ReadAhead(char *data, int offset, int length);
     /** @brief A written file takes its own name; false when that fails (or nothing is being written). */
     bool Commit();
     /** @brief Closes the file; a written file that was not committed is dropped. */
@@ -74,6 +78,13 @@ public:
      */
     eMSGRESULT ReadContentFile(const char *name, char *buffer, unsigned char *digest, int &len, int &offset);
     bool CheckIsReadFinish(const char *name);
+    /**
+     * @brief Reads and hashes the piece at @p offset ahead of its request, so
+     * that ReadContentFile() for that offset only hands it over. Nothing is
+     * counted as read until then; a piece asked for at another offset is read
+     * as usual. One piece is kept at a time.
+     */
+    void PrefetchPiece(int offset);
     void CloseSendFile();
 
     void InitSendFileInfo(const _SendFileInfo &from);
@@ -85,6 +96,10 @@ private:
     mutable std::recursive_mutex m_lock;
     FileHandle *m_handle = nullptr;
     _SendFileInfo m_info;
+    std::vector<char> m_ahead; // the piece read ahead
+    unsigned char m_aheadDigest[16] = {};
+    int m_aheadOffset = -1;
+    int m_aheadLength = 0;
 };
 
 /**
@@ -105,6 +120,19 @@ public:
                                     bool temporary);
     eMSGRESULT WriteRecvFileContent(const char *name, const char *data, const unsigned char *digest, int &len,
                                     int &offset);
+    /**
+     * @brief The checks of WriteRecvFileContent() (length, offset, digest)
+     * without the write, with the same results and log lines. A piece that
+     * passes may be acknowledged before WriteCheckedPiece() writes it; @p last
+     * tells that it completes the file (its write also checks the whole file).
+     */
+    eMSGRESULT CheckRecvPiece(const char *data, const unsigned char *digest, int len, int offset, bool &last);
+    /**
+     * @brief Writes the piece that CheckRecvPiece() passed; @p len and @p
+     * offset as in WriteRecvFileContent(). A piece written short fails (17):
+     * its acknowledgement may have left already.
+     */
+    eMSGRESULT WriteCheckedPiece(const char *data, int &len, int &offset);
     /**
      * @brief The whole file's MD5 as 32 hexadecimal characters; the last piece
      * is kept only when the file matches it. Empty: no whole-file check.
@@ -134,10 +162,14 @@ public:
 
 private:
     eMSGRESULT KeepCompleteFile();
+    /** @brief Counts @p count bytes written at @p offset; the last piece keeps or drops the file. */
+    eMSGRESULT PieceWritten(const char *data, int count, int &len, int &offset);
 
     mutable std::recursive_mutex m_lock;
     FileHandle *m_handle = nullptr;
     _RecvFileInfo m_info;
-    QByteArray m_fileDigest; // lower case
-    CMd5 m_written;          // digest of the pieces written so far
+    QByteArray m_fileDigest;  // lower case
+    CDigestBehind m_written;  // digest of the pieces written so far, made behind the transfer
+    int m_checkedOffset = -1; // the piece CheckRecvPiece() passed
+    int m_checkedLength = 0;
 };

@@ -29,6 +29,8 @@ bool ParseAck(const QByteArray &body, int minSize, _FILETRANS_NOTIFYACK &ack)
 {
     if (body.size() < minSize)
         return false;
+    if (body.size() >= kAckFull)
+        return ByteReader(body.constData(), kAckFull).Record(0, ack);
     QByteArray padded = body.left(kAckFull);
     padded.append(QByteArray(kAckFull - padded.size(), '\0'));
     return ByteReader(padded).Record(0, ack);
@@ -185,6 +187,8 @@ void CFileTransClientMsgHandle::ConnectFileServerThread()
         tcp = new CClientHander(kSendRingSize, kRecvRingSize, m_timing.link);
         tcp->RegisterMsgFilter(this, &CFileTransClientMsgHandle::ClientEventNotify);
         tcp->SetRecvNotify([this] { NotifyWork(); });
+        // Every answer leaves from the thread that reads what it answers.
+        tcp->SetCallerReceives(true);
         m_tcp.store(tcp);
     }
     const char *ip = m_serverIp;
@@ -261,10 +265,14 @@ int CFileTransClientMsgHandle::Run()
             if (bytes == nullptr || length == 0)
                 break;
             NoteProgress();
-            HandleMsgEntry(QByteArray(static_cast<const char *>(bytes), int(length)));
+            // The bytes stay in the connection's buffer until the next frame is asked for.
+            HandleMsgEntry(QByteArray::fromRawData(static_cast<const char *>(bytes), int(length)));
         }
         CheckStalled();
-        WaitForWork(m_timing.idleWaitMs);
+        if (tcp != nullptr && m_connected.load() && !IsStopping())
+            tcp->WaitReadable(m_timing.idleWaitMs);
+        else
+            WaitForWork(m_timing.idleWaitMs);
     }
     qDebug() << "Threadstate GetThreadState() == ThreadStateShuttingDown";
     return 0;
@@ -281,8 +289,34 @@ bool CFileTransClientMsgHandle::Send(quint32 command, quint32 sequence, const QB
     head.ulCommand = command;
     head.ulSequence = sequence;
     head.ulBodyLength = bodyLengthField;
-    const QByteArray payload = RecordBytes(head) + body;
-    return tcp->SendPackToServer(payload.constData(), quint32(payload.size())) == 0;
+    return SendFrame(head, body.constData(), body.size(), nullptr, 0);
+}
+
+bool CFileTransClientMsgHandle::SendFrame(const _FILEHEADER &head, const char *body, int bodySize,
+                                          const char *data, int dataSize)
+{
+    CClientHander *tcp = m_tcp.load();
+    if (tcp == nullptr)
+        return false;
+    // Answers and requests are built on the stack of whichever thread sends
+    // them (the echo leaves from the connect thread, a stop from the owner's);
+    // pieces only from the transfer thread, in a buffer kept for the next.
+    // No lock is held around the connection's own, which its event callback
+    // holds while it sends the echo.
+    char small[kSmallFrame];
+    const size_t size = sizeof head + size_t(bodySize) + size_t(dataSize);
+    char *frame = small;
+    if (size > sizeof small) {
+        if (m_frame.size() < size)
+            m_frame.resize(size);
+        frame = m_frame.data();
+    }
+    std::memcpy(frame, &head, sizeof head);
+    if (bodySize > 0)
+        std::memcpy(frame + sizeof head, body, size_t(bodySize));
+    if (dataSize > 0)
+        std::memcpy(frame + sizeof head + bodySize, data, size_t(dataSize));
+    return tcp->SendPackToServer(frame, quint32(size)) == 0;
 }
 
 void CFileTransClientMsgHandle::HandleMsgEntry(const QByteArray &payload)
@@ -292,7 +326,8 @@ void CFileTransClientMsgHandle::HandleMsgEntry(const QByteArray &payload)
         qWarning() << "Recv message from file server is NULL!" << payload.size() << "bytes";
         return;
     }
-    const QByteArray body = payload.mid(int(sizeof head));
+    const QByteArray body =
+        QByteArray::fromRawData(payload.constData() + sizeof head, payload.size() - int(sizeof head));
     switch (head.ulCommand) {
     case FileCmd::GoAhead:
         if (m_direction == kDirectionSend)
@@ -388,15 +423,19 @@ bool CFileTransClientMsgHandle::ReadAndSendPack(quint32 sequence, const _FILETRA
         HandleReadFileFaile(eReadFileFail);
         return false;
     }
-    QByteArray data(kContentDataArea, '\0');
+    if (m_pieceData.empty())
+        m_pieceData.resize(kContentDataArea);
     unsigned char digest[16] = {};
     int length = 0;
     int offset = int(ack.ulPosition);
-    const eMSGRESULT read = m_reader->ReadContentFile(nullptr, data.data(), digest, length, offset);
+    const eMSGRESULT read = m_reader->ReadContentFile(nullptr, m_pieceData.data(), digest, length, offset);
     if (read != eSuccess) {
         HandleReadFileFaile(read);
         return false;
     }
+    // The data area is sent whole; what the piece does not fill is zero.
+    if (length < kContentDataArea)
+        std::memset(m_pieceData.data() + length, 0, size_t(kContentDataArea - length));
     _FILETRANS_NOTIFYACK piece;
     CopyFileField(piece.szSendZqId, ack.szSendZqId);
     CopyFileField(piece.szRecvZqId, ack.szRecvZqId);
@@ -404,9 +443,18 @@ bool CFileTransClientMsgHandle::ReadAndSendPack(quint32 sequence, const _FILETRA
     std::memcpy(piece.szMd5, digest, sizeof digest);
     piece.ulPosition = ack.ulPosition;
     piece.ulResult = quint32(length);
-    Send(FileCmd::Content, sequence, AckBytes(piece, kAckFull) + data);
+    _FILEHEADER head;
+    head.ucMark = kFileHeaderMark;
+    head.ulCommand = FileCmd::Content;
+    head.ulSequence = sequence;
+    head.ulBodyLength = 0;
+    SendFrame(head, reinterpret_cast<const char *>(&piece), kAckFull, m_pieceData.data(), kContentDataArea);
     if (m_mode == kModeFriend)
         m_reader->SetTransState(TransState::Sending);
+    // The wire waits for this piece's acknowledgement: meanwhile the next
+    // piece is read and hashed, so that it leaves as soon as it is asked for.
+    if (qint64(ack.ulPosition) + length < m_sendInfo.i64FileSize)
+        m_reader->PrefetchPiece(int(ack.ulPosition) + length);
     return true;
 }
 
@@ -522,9 +570,15 @@ void CFileTransClientMsgHandle::HandleFileContentTrans(const _FILEHEADER &head, 
     }
     int length = int(count);
     int offset = int(piece.ulPosition);
-    const eMSGRESULT written =
-        m_writer->WriteRecvFileContent(nullptr, body.constData() + kAckFull,
-                                       reinterpret_cast<const unsigned char *>(piece.szMd5), length, offset);
+    const char *data = body.constData() + kAckFull;
+    bool last = false;
+    eMSGRESULT written = m_writer->CheckRecvPiece(data, reinterpret_cast<const unsigned char *>(piece.szMd5),
+                                                  length, offset, last);
+    // A checked piece is acknowledged before it is written, so that the
+    // server sends the next one while this one goes to the file; the last
+    // piece is acknowledged only once the whole file has matched its digest.
+    if (written == eSuccess && last)
+        written = m_writer->WriteCheckedPiece(data, length, offset);
     if (written != eSuccess) {
         qWarning() << "Recv offline file failed!" << written;
         FailTransfer(written);
@@ -535,9 +589,16 @@ void CFileTransClientMsgHandle::HandleFileContentTrans(const _FILEHEADER &head, 
     CopyFileField(answer.szRecvZqId, piece.szRecvZqId);
     CopyFileField(answer.szFileName, piece.szFileName);
     std::memcpy(answer.szMd5, piece.szMd5, sizeof answer.szMd5);
-    answer.ulPosition = quint32(offset);
+    answer.ulPosition = last ? quint32(offset) : quint32(offset + length);
     answer.ulResult = eSuccess;
     Send(FileCmd::ContentAck, head.ulSequence, AckBytes(answer, kAckFull));
+    if (last)
+        return;
+    written = m_writer->WriteCheckedPiece(data, length, offset);
+    if (written != eSuccess) {
+        qWarning() << "Recv offline file failed!" << written;
+        FailTransfer(written);
+    }
 }
 
 void CFileTransClientMsgHandle::HandleFileTransFinish(const _FILEHEADER &, const QByteArray &body)

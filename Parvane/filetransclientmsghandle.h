@@ -13,6 +13,7 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class CClientHander;
 
@@ -86,6 +87,12 @@ private:
     void OnEvent(quint32 event);
 
     bool Send(quint32 command, quint32 sequence, const QByteArray &body, quint32 bodyLengthField = 0);
+    /**
+     * @brief One frame of the head, the body and @p data. A frame longer than
+     * kSmallFrame (a piece) is built in a buffer kept for the next and may be
+     * sent from the transfer thread only.
+     */
+    bool SendFrame(const _FILEHEADER &head, const char *body, int bodySize, const char *data, int dataSize);
     void HandleMsgEntry(const QByteArray &payload);
 
     void SendFileTransReq(const _FILEHEADER &head);
@@ -134,4 +141,8 @@ private:
     char m_sendTime[20] = {};
     char m_uploadMd5[33] = {};
     char m_downloadMd5[34] = {};
+    /** @brief Frames up to this size are built on the sending thread's stack. */
+    static constexpr int kSmallFrame = 512;
+    std::vector<char> m_frame;     // a piece being sent (transfer thread only)
+    std::vector<char> m_pieceData; // the data area of the piece being sent
 };

@@ -95,6 +95,7 @@ int CBaseNetwork::OpenConnection(int socket, quint16 listNumber, quint32 peerAdd
     c.peerAddress = peerAddress;
     c.peerPort = peerPort;
     ++c.generation;
+    c.callerReceives.store(false);
     c.state.store(listNumber != 0 ? ZConnState::Held : ZConnState::Ready);
     ++m_openCount;
     m_newConnections.push_back(index);
@@ -193,9 +194,13 @@ void CBaseNetwork::WorkOnce()
             const int state = c.state.load();
             if (state == ZConnState::Free || state == ZConnState::Broken || c.socket < 0)
                 continue;
-            short events = POLLIN;
+            // A connection whose owner receives is polled only for what is left to send.
+            const bool ownerReceives = c.callerReceives.load() && state != ZConnState::Held;
+            short events = ownerReceives ? 0 : POLLIN;
             if (state == ZConnState::Ready && !c.sendRing.Empty())
                 events |= POLLOUT;
+            if (events == 0)
+                continue;
             fds.push_back(pollfd{c.socket, events, 0});
             refs.push_back(Ref{i, c.generation});
         }
@@ -215,41 +220,65 @@ void CBaseNetwork::WorkOnce()
         ZConnection &c = At(ref.index);
         if (c.generation != ref.generation || c.socket != fds[k].fd)
             continue; // closed (and perhaps reused) while we polled
-        if (fds[k].revents & (POLLIN | POLLERR | POLLHUP))
+        if ((fds[k].revents & (POLLIN | POLLERR | POLLHUP)) &&
+            !(c.callerReceives.load() && c.state.load() != ZConnState::Held))
             Receive(c);
         if ((fds[k].revents & POLLOUT) && c.state.load() == ZConnState::Ready)
             Send(c);
     }
 }
 
-void CBaseNetwork::Receive(ZConnection &c)
+bool CBaseNetwork::ReceiveNow(int index)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (!IsUsed(index))
+        return false;
+    ZConnection &c = At(index);
+    if (c.socket < 0)
+        return false;
+    // Stored bytes may end at the ring's end: the rest goes to its start.
+    for (int part = 0; part < 2; ++part) {
+        char *space = nullptr;
+        const quint32 room = c.recvRing.ContiguousFree(&space);
+        const int state = c.state.load();
+        if (state == ZConnState::Free || state == ZConnState::Broken)
+            break;
+        if (Receive(c, false) < room)
+            break; // the socket has nothing more for now
+    }
+    return c.state.load() != ZConnState::Broken;
+}
+
+quint32 CBaseNetwork::Receive(ZConnection &c, bool notify)
 {
     if (c.state.load() == ZConnState::Broken)
-        return;
+        return 0;
     char *space = nullptr;
     const quint32 room = c.recvRing.ContiguousFree(&space);
     if (c.recvRing.Stored() >= c.recvRing.Capacity() - 1 || room == 0) {
         WexlinLog("recv buffer full, close the connection\n");
         c.MarkBroken();
         Notify();
-        return;
+        return 0;
     }
     const ssize_t n = ::recv(c.socket, space, room, 0);
     if (n > 0) {
         c.recvRing.Produce(quint32(n));
         m_receivedTotal += quint32(n);
-        Notify();
-        return;
+        if (notify)
+            Notify();
+        return quint32(n);
     }
     if (n == 0) {
         WexlinLog("connection is closed by the other end, close it\n");
     } else {
         if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
-            return;
+            return 0;
         WexlinLog("recv error return value: %d, errno: %d\n", int(n), errno);
     }
     c.MarkBroken();
     Notify();
+    return 0;
 }
 
 void CBaseNetwork::Send(ZConnection &c)

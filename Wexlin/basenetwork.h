@@ -37,6 +37,12 @@ struct ZConnection
     quint16 peerPort = 0;
     std::atomic<int> state{ZConnState::Free};
     quint32 generation = 0; // tells a reused slot from the one a poll pass saw
+    /**
+     * @brief The owner's thread receives (ReceiveNow()) and the worker only
+     * sends what the socket did not take at once: a frame then reaches the
+     * thread that answers it without a hand-over between threads.
+     */
+    std::atomic<bool> callerReceives{false};
     std::vector<char> spare;
     CRingBuffer sendRing;
     CRingBuffer recvRing;
@@ -130,6 +136,12 @@ public:
      * woken for the rest (or for a break).
      */
     bool SendNow(int index);
+    /**
+     * @brief Receives on the calling thread into connection @p index's ring
+     * what the socket holds, without waiting; false when the connection is
+     * free or broke (a break is marked, as the worker would).
+     */
+    bool ReceiveNow(int index);
     /** @brief Called on the worker thread after bytes arrived or a connection broke. */
     void SetActivityNotify(std::function<void()> notify) { m_activity = std::move(notify); }
 
@@ -154,7 +166,8 @@ private:
         std::unique_ptr<ZListenThread> thread;
     };
 
-    void Receive(ZConnection &c);
+    /** @brief One recv() into the ring; the byte count, 0 when nothing came or the connection broke. */
+    quint32 Receive(ZConnection &c, bool notify = true);
     void Send(ZConnection &c);
     void Notify();
 

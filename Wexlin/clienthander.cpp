@@ -60,6 +60,32 @@ void CClientHander::SetRecvNotify(std::function<void()> notify)
         m_network->SetActivityNotify(std::move(notify));
 }
 
+void CClientHander::SetCallerReceives(bool on)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_callerReceives = on;
+    if (m_conn >= 0)
+        m_network->At(m_conn).callerReceives.store(on);
+}
+
+bool CClientHander::WaitReadable(int timeoutMs)
+{
+    int s = -1;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (m_conn < 0)
+            return false;
+        ZConnection &c = m_network->At(m_conn);
+        if (c.state.load() == ZConnState::Broken)
+            return true; // the next GetPackFromServer() reports it
+        s = c.socket;
+    }
+    // The socket is closed only by the caller's own operations or by Close();
+    // an owner that closes from elsewhere stops waiting within the time-out.
+    pollfd p{s, POLLIN, 0};
+    return ::poll(&p, 1, timeoutMs) > 0;
+}
+
 bool CClientHander::ConnectSocket(const char *ip, unsigned short port, int &socketOut)
 {
     sockaddr_in address{};
@@ -134,6 +160,7 @@ int CClientHander::ConnectTo(const char *const &ip, unsigned short port, int lis
         return -1;
     }
     m_conn = m_network->TakeNewConnection();
+    m_network->At(m_conn).callerReceives.store(m_callerReceives);
     if (!m_network->StartWorker()) {
         CloseCurrent(false);
         return -1;
@@ -192,7 +219,13 @@ void *CClientHander::GetPackFromServer(quint32 &length)
     if (state == ZConnState::Held)
         return nullptr;
     quint32 payload = 0;
-    switch (c.recvRing.BeginRead(payload)) {
+    CRingBuffer::ReadStatus status = c.recvRing.BeginRead(payload);
+    if (status == CRingBuffer::ReadStatus::None && c.callerReceives.load()) {
+        // A break found here is reported by the next call, after the frames that came before it.
+        m_network->ReceiveNow(m_conn);
+        status = c.recvRing.BeginRead(payload);
+    }
+    switch (status) {
     case CRingBuffer::ReadStatus::None:
         return nullptr;
     case CRingBuffer::ReadStatus::Bad:

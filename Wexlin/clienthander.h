@@ -77,6 +77,20 @@ public:
     /** @brief Closes the connection and keeps the worker; -1 without a connection. */
     int Shutdown();
 
+    /**
+     * @brief From now on the caller's thread receives: GetPackFromServer()
+     * reads the socket itself when no whole frame is stored, and the worker
+     * only sends what the socket did not take at once. A frame then reaches
+     * the thread that answers it with no hand-over between threads. Set
+     * before ConnectTo().
+     */
+    void SetCallerReceives(bool on);
+    /**
+     * @brief For a caller that receives: waits up to @p timeoutMs for bytes
+     * (or a break) on the connection; false on time-out or without one.
+     */
+    bool WaitReadable(int timeoutMs);
+
     /** @brief Called on the worker thread when bytes arrived or the connection broke. */
     void SetRecvNotify(std::function<void()> notify);
 
@@ -93,6 +107,7 @@ private:
     std::recursive_mutex m_mutex;
     int m_conn = -1;
     bool m_workerEnded = false;
+    bool m_callerReceives = false;
     void *m_user = nullptr;
     PFN_CLIENT_EVENT m_callback = nullptr;
     std::atomic<bool> m_abort{false};

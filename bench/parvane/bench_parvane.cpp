@@ -5,6 +5,10 @@
 // trips of the same sizes over one loopback connection ("x_round_trips").
 // Every piece waits for the acknowledgement of the one before (peers rely
 // on it), so that limit, not a bulk copy, is what the path can reach.
+// Beside it, in milliseconds of the same repetition: the limit, every
+// piece's MD5 and the whole file's MD5 (an upload must send it before the
+// first piece), each timed alone, so that a figure short of the limit can
+// be told apart into hashing the wire demands and the path's own cost.
 #include "filetransclientmsghandle.h"
 #include "md5.h"
 
@@ -333,9 +337,27 @@ void BM_FileServer50MiB(benchmark::State &state)
     const QByteArray md5 = QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex();
     double limit = 0;
     double measured = 0;
+    double pieceDigests = 0;
+    double fileDigest = 0;
     for (auto _ : state) {
         const double reference = upload ? RoundTripSeconds(pieces, kPieceFrame, kAckFrame)
                                         : RoundTripSeconds(pieces, kAckFrame, kPieceFrame);
+        // What the path must hash, timed alone in the same repetition: every
+        // piece's MD5 (made before each piece is sent, checked before each is
+        // acknowledged) and, for an upload, the whole file's before the first.
+        auto h0 = std::chrono::steady_clock::now();
+        unsigned char raw[16];
+        for (int position = 0; position < data.size(); position += kPiece) {
+            MD5Digest(data.constData() + position, quint32(qMin(kPiece, data.size() - position)), raw);
+            benchmark::DoNotOptimize(raw);
+        }
+        pieceDigests += Seconds(h0);
+        if (upload) {
+            h0 = std::chrono::steady_clock::now();
+            const QString text = FileDigest(path);
+            benchmark::DoNotOptimize(text);
+            fileDigest += Seconds(h0);
+        }
         LeanFileServer server(upload ? QByteArray() : data);
         Owner owner;
         std::unique_ptr<CFileTransClientMsgHandle> h;
@@ -372,6 +394,11 @@ void BM_FileServer50MiB(benchmark::State &state)
         return;
     state.counters["x_round_trips"] = limit / measured;
     state.counters["round_trips"] = pieces;
+    const double n = double(state.iterations());
+    state.counters["limit_ms"] = limit * 1000 / n;
+    state.counters["piece_md5_ms"] = pieceDigests * 1000 / n;
+    if (upload)
+        state.counters["file_md5_ms"] = fileDigest * 1000 / n;
     state.SetBytesProcessed(state.iterations() * data.size());
 }
 

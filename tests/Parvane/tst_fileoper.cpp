@@ -154,6 +154,103 @@ private slots:
                 eSuccess);
     }
 
+    // A piece is checked, then written: only the piece that passed, once, and
+    // the last one keeps the file only when the whole file matches its digest.
+    void writerChecksBeforeItWrites_data()
+    {
+        QTest::addColumn<bool>("wholeFileMatches");
+        QTest::newRow("whole file matches") << true;
+        QTest::newRow("whole file differs") << false;
+    }
+    void writerChecksBeforeItWrites()
+    {
+        QFETCH(bool, wholeFileMatches);
+        const QByteArray data = Pattern(15000, 6);
+        const QString folder = RecvFolder("10003", false);
+        QFile::remove(folder + "/d.bin");
+        CRecvFileOper writer;
+        writer.SetFileDigest(Digest(wholeFileMatches ? data : Pattern(15000, 7)).toHex());
+        int start = 0;
+        QCOMPARE(writer.SaveFileToRecvHandle("10003", "d.bin", data.size(), start, false), eSuccess);
+
+        const QByteArray first = data.left(kFilePieceSize);
+        int len = first.size();
+        int at = 0;
+        bool last = true;
+        QCOMPARE(writer.WriteCheckedPiece(first.constData(), len, at), eWriteFileFail); // never checked
+        QCOMPARE(writer.CheckRecvPiece(first.constData(), Raw(Digest(first)), len, at, last), eSuccess);
+        QVERIFY(!last);
+        int elsewhere = 100;
+        QCOMPARE(writer.WriteCheckedPiece(first.constData(), len, elsewhere), eWriteFileFail);
+        QCOMPARE(writer.CheckRecvPiece(first.constData(), Raw(Digest(first)), len, at, last), eSuccess);
+        QCOMPARE(writer.WriteCheckedPiece(first.constData(), len, at), eSuccess);
+        QCOMPARE(at, kFilePieceSize);
+        QCOMPARE(writer.WriteCheckedPiece(first.constData(), len, at), eWriteFileFail); // not twice
+
+        const QByteArray second = data.mid(kFilePieceSize);
+        len = second.size();
+        QCOMPARE(writer.CheckRecvPiece(second.constData(), Raw(Digest(second)), len, at, last), eSuccess);
+        QVERIFY(last);
+        QCOMPARE(writer.WriteCheckedPiece(second.constData(), len, at),
+                 wholeFileMatches ? eSuccess : eMd5Falier);
+        QCOMPARE(writer.IsComplete(), wholeFileMatches);
+        QCOMPARE(QFile::exists(folder + "/d.bin"), wholeFileMatches);
+    }
+
+    // A piece read ahead is handed over only for its own offset, and counts
+    // as read only then: the last piece read ahead does not finish the file.
+    void readerReadsAhead_data()
+    {
+        QTest::addColumn<int>("ahead");
+        QTest::addColumn<int>("asked");
+        QTest::newRow("the piece asked for") << 10240 << 10240;
+        QTest::newRow("another piece asked for") << 10240 << 0;
+        QTest::newRow("an offset inside the piece") << 10240 << 12000;
+        QTest::newRow("past the end") << 30000 << 20480;
+    }
+    void readerReadsAhead()
+    {
+        QFETCH(int, ahead);
+        QFETCH(int, asked);
+        QTemporaryDir dir;
+        const QByteArray data = Pattern(25000, 5);
+        QFile f(dir.filePath("r.bin"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(data);
+        f.close();
+        CSendFileOper reader;
+        QCOMPARE(reader.SaveFileToSendHandle(dir.path().toUtf8().constData(), "r.bin", data.size()),
+                 eSuccess);
+        QByteArray buffer(kFilePieceSize, '\0');
+        unsigned char digest[16];
+        int len = 0;
+        int offset = 0;
+        QCOMPARE(reader.ReadContentFile(nullptr, buffer.data(), digest, len, offset), eSuccess);
+
+        reader.PrefetchPiece(ahead);
+        _SendFileInfo info;
+        reader.GetSendFileInfo(info);
+        QCOMPARE(qint64(info.i64TransSize), qint64(kFilePieceSize)); // nothing counted yet
+        offset = asked;
+        QCOMPARE(reader.ReadContentFile(nullptr, buffer.data(), digest, len, offset), eSuccess);
+        const QByteArray expected = data.mid(asked, kFilePieceSize);
+        QCOMPARE(buffer.left(len), expected);
+        QCOMPARE(QByteArray(reinterpret_cast<char *>(digest), 16), Digest(expected));
+        reader.GetSendFileInfo(info);
+        QCOMPARE(qint64(info.i64TransSize), qint64(kFilePieceSize + len));
+        QVERIFY(!reader.CheckIsReadFinish(nullptr) || kFilePieceSize + len == data.size());
+
+        // The last piece read ahead leaves the file unfinished until it is handed over.
+        if (asked == kFilePieceSize) {
+            reader.PrefetchPiece(2 * kFilePieceSize);
+            QVERIFY(!reader.CheckIsReadFinish(nullptr));
+            offset = 2 * kFilePieceSize;
+            QCOMPARE(reader.ReadContentFile(nullptr, buffer.data(), digest, len, offset), eSuccess);
+            QCOMPARE(buffer.left(len), data.mid(2 * kFilePieceSize));
+            QVERIFY(reader.CheckIsReadFinish(nullptr));
+        }
+    }
+
     void writerRefusesBadPieces_data()
     {
         QTest::addColumn<int>("offset");
@@ -180,6 +277,11 @@ private slots:
             piece[0] = char(piece.at(0) ^ 1);
         int len = length;
         int at = offset;
+        bool last = true;
+        // The check alone, which lets a piece be acknowledged before its write, refuses it alike.
+        QCOMPARE(int(writer.CheckRecvPiece(piece.constData(), Raw(digest), len, at, last)), result);
+        QVERIFY(!last);
+        QCOMPARE(int(writer.WriteCheckedPiece(piece.constData(), len, at)), int(eWriteFileFail));
         QCOMPARE(int(writer.WriteRecvFileContent(nullptr, piece.constData(), Raw(digest), len, at)), result);
         QCOMPARE(at, offset);
         QCOMPARE(QFileInfo(RecvFolder("10002", false) + "/c.bin").size(), qint64(0)); // nothing written

@@ -205,6 +205,42 @@ private slots:
         QVERIFY(CapturedLog::Text().contains("Reason :Success"));
     }
 
+    // The server chooses each position: a resumed upload, or a piece asked
+    // for again, gets the bytes at that position, not the piece read ahead.
+    void serverChoosesThePositions_data()
+    {
+        QTest::addColumn<quint32>("start");
+        QTest::addColumn<int>("askAgain");
+        QTest::addColumn<QList<int>>("pieces");
+        QTest::newRow("resumed inside a piece") << 15000u << -1 << QList<int>({10000});
+        QTest::newRow("resumed at a piece") << 10240u << -1 << QList<int>({10240, 4520});
+        QTest::newRow("second piece asked for again") << 0u << 1 << QList<int>({10240, 10240, 10240, 4520});
+        // The whole file has been read by then: the upload is done.
+        QTest::newRow("last piece asked for again") << 0u << 2 << QList<int>({10240, 10240, 4520});
+    }
+    void serverChoosesThePositions()
+    {
+        QFETCH(quint32, start);
+        QFETCH(int, askAgain);
+        QFETCH(QList<int>, pieces);
+        QTemporaryDir dir;
+        const QByteArray data = Pattern(25000, 3);
+        const QString path = WriteFile(dir, "a.bin", data);
+        FileServerPeer peer;
+        QVERIFY(peer.Listen());
+        peer.SetUploadStart(start);
+        peer.SetAskAgainAtPiece(askAgain);
+        RecordingOwner owner;
+        auto h = Upload(peer, owner, Record("10001", "20002", "a.bin", path.toUtf8(), data.size()));
+        QTRY_VERIFY(peer.ReleaseReceived());
+        QCOMPARE(peer.ReleaseResult(), 0u);
+        QCOMPARE(peer.PieceSizes(), pieces);
+        QCOMPARE(peer.BadPieces(), 0);
+        // Every piece was stored at its own position.
+        QCOMPARE(peer.Uploaded().mid(int(start)), data.mid(int(start)));
+        QCOMPARE(peer.Commands().mid(peer.Commands().size() - 2), QList<quint32>({9, 3}));
+    }
+
     void serverResults_data()
     {
         QTest::addColumn<quint32>("result");

@@ -2,6 +2,8 @@
 // 1024-byte pieces, and the one-byte check of MD5Verify.
 #include "md5.h"
 
+#include "digestbehind.h"
+
 #include "capturedlog.h"
 
 #include <QBuffer>
@@ -103,6 +105,42 @@ private slots:
         QVector<int> seen;
         DigestDevicePieces(buffer, md5, &seen);
         QCOMPARE(seen, pieces);
+    }
+
+    // The digest made behind the feeder equals the plain one whatever the
+    // sizes fed: more bytes than its slots hold at once, pieces longer than a
+    // slot, empty ones, and bytes fed after a text was taken.
+    void digestBehind_data()
+    {
+        QTest::addColumn<QList<int>>("sizes");
+        QTest::newRow("nothing") << QList<int>();
+        QTest::newRow("pieces of the download")
+            << QList<int>({10240, 10240, 10240, 10240, 10240, 10240, 4520});
+        QTest::newRow("longer than a slot") << QList<int>({50000, 1, 0, 30001});
+        QTest::newRow("many small ones") << QVector<int>(200, 7).toList();
+    }
+    void digestBehind()
+    {
+        QFETCH(QList<int>, sizes);
+        QByteArray data;
+        for (int i = 0; i < sizes.size(); ++i)
+            data += QByteArray(sizes.at(i), char('a' + i % 26));
+        CDigestBehind behind;
+        behind.Update("stale", 5);
+        behind.Reset(); // a new file starts from nothing
+        int at = 0;
+        for (int size : sizes) {
+            behind.Update(data.constData() + at, quint32(size));
+            at += size;
+        }
+        const QString expected =
+            QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
+        QCOMPARE(behind.ToString(), expected);
+        QCOMPARE(behind.ToString(), expected);
+        behind.Update("more", 4);
+        QCOMPARE(
+            behind.ToString(),
+            QString::fromLatin1(QCryptographicHash::hash(data + "more", QCryptographicHash::Md5).toHex()));
     }
 
     void missingAndEmptyPaths()

@@ -77,11 +77,20 @@ private slots:
     }
     void cleanup() { CapturedLog::Uninstall(); }
 
+    // Either the worker or the caller's own thread receives: the frames are the same.
+    void framesBothWays_data()
+    {
+        QTest::addColumn<bool>("callerReceives");
+        QTest::newRow("the worker receives") << false;
+        QTest::newRow("the caller receives") << true;
+    }
     void framesBothWays()
     {
+        QFETCH(bool, callerReceives);
         LoopbackPeer peer;
         QVERIFY(peer.Listen());
         CClientHander client(131072, 512000, Fast());
+        client.SetCallerReceives(callerReceives);
         Events events;
         client.RegisterMsgFilter(&events, &Events::Callback);
         QCOMPARE(client.SendBufferFree(), 0u); // no connection yet
@@ -204,15 +213,20 @@ private slots:
     void badLengthFromThePeer_data()
     {
         QTest::addColumn<quint32>("length");
-        QTest::newRow("short") << 2u;
-        QTest::newRow("oversize") << 0x00100000u;
+        QTest::addColumn<bool>("callerReceives");
+        QTest::newRow("short") << 2u << false;
+        QTest::newRow("oversize") << 0x00100000u << false;
+        QTest::newRow("short, the caller receives") << 2u << true;
+        QTest::newRow("oversize, the caller receives") << 0x00100000u << true;
     }
     void badLengthFromThePeer()
     {
         QFETCH(quint32, length);
+        QFETCH(bool, callerReceives);
         LoopbackPeer peer;
         QVERIFY(peer.Listen());
         CClientHander client(32768, 65536, Fast());
+        client.SetCallerReceives(callerReceives);
         Events events;
         client.RegisterMsgFilter(&events, &Events::Callback);
         const char *ip = "127.0.0.1";
@@ -222,6 +236,41 @@ private slots:
         QTRY_VERIFY((NextFrame(client, 10), events.Take().contains(257u)));
         QVERIFY(CapturedLog::Text().contains("bad frame length"));
         QTRY_COMPARE(peer.ClientCount(), 0);
+    }
+
+    // A caller that receives finds the bytes in the socket, not taken by the
+    // worker (whose hand-over it avoids), gets every frame sent before the
+    // peer closed, and only then the close.
+    void callerReceivesUpToTheClose()
+    {
+        LoopbackPeer peer;
+        QVERIFY(peer.Listen());
+        CClientHander client(32768, 65536, Fast());
+        client.SetCallerReceives(true);
+        Events events;
+        client.RegisterMsgFilter(&events, &Events::Callback);
+        const char *ip = "127.0.0.1";
+        QVERIFY(!client.WaitReadable(1)); // no connection
+        QCOMPARE(client.ConnectTo(ip, peer.Port(), 0), 0);
+        QTRY_COMPARE(peer.ClientCount(), 1);
+        QVERIFY(!client.WaitReadable(20)); // nothing sent yet
+
+        peer.SendFrames({"first", "second"});
+        peer.CloseClientsAfterWrites();
+        QTRY_COMPARE(peer.ClientCount(), 0);
+        QTest::qWait(100); // time in which a worker that receives would have taken the bytes
+        QVERIFY(client.WaitReadable(5000));
+        double sent = 0, received = 0;
+        client.GetDataLength(sent, received);
+        QCOMPARE(received, 0.0);
+
+        QCOMPARE(NextFrame(client), QByteArray("first"));
+        QCOMPARE(NextFrame(client), QByteArray("second"));
+        QCOMPARE(events.Take(), QList<quint32>{256});
+        quint32 length = 0;
+        QTRY_VERIFY(client.GetPackFromServer(length) == nullptr && events.Take().contains(257u));
+        QCOMPARE(events.Take(), QList<quint32>({256, 257}));
+        QVERIFY(CapturedLog::Text().contains("connection is closed by the other end, close it"));
     }
 
     void descriptorAbove1023()

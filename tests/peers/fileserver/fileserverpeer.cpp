@@ -143,7 +143,8 @@ void FileServerPeer::OnFrame(const QByteArray &payload)
             if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 qWarning().noquote() << "FileServerPeer: cannot make the upload file" << m_uploadPath;
         }
-        m_peer.SendFrame(Head(6, m.sequence) + Body(sender, receiver, name, digest, 0, m_uploadResult));
+        m_peer.SendFrame(Head(6, m.sequence) +
+                         Body(sender, receiver, name, digest, m_uploadStart, m_uploadResult));
         break;
     case 7: {
         const int index = m_pieceSizes.size();
@@ -159,6 +160,8 @@ void FileServerPeer::OnFrame(const QByteArray &payload)
             // no acknowledgement: the client waits
         } else if (index == m_closeAtPiece) {
             m_peer.CloseClients();
+        } else if (index == m_askAgainAtPiece) {
+            m_peer.SendFrame(Head(6, m.sequence) + Body(sender, receiver, name, digest, position, 0));
         } else {
             m_peer.SendFrame(Head(6, m.sequence) +
                              Body(sender, receiver, name, digest, position + result, 0));

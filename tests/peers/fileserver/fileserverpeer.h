@@ -54,6 +54,10 @@ public:
 
     /** @brief Result in the answer to an upload request (0, 2, 12, 20 ...). */
     void SetUploadResult(quint32 result) { m_uploadResult = result; }
+    /** @brief Position the answer to an upload request asks for first (a resumed upload). */
+    void SetUploadStart(quint32 position) { m_uploadStart = position; }
+    /** @brief Acknowledge upload piece @p piece (0-based) with its own position: it is asked for again. */
+    void SetAskAgainAtPiece(int piece) { m_askAgainAtPiece = piece; }
     /** @brief Send the release (3) instead of acknowledging upload piece @p piece (0-based) or sending
      * download piece @p piece. */
     void SetReleaseAtPiece(int piece) { m_releaseAtPiece = piece; }
@@ -107,6 +111,8 @@ private:
     LoopbackPeer m_peer;
     QList<Message> m_messages;
     quint32 m_uploadResult = 0;
+    quint32 m_uploadStart = 0;
+    int m_askAgainAtPiece = -1;
     int m_releaseAtPiece = -1;
     int m_closeAtPiece = -1;
     int m_corruptPiece = -1;
