@@ -351,30 +351,39 @@ void TestShowSearchContent::ownerMode_ownRowDoesNothing()
 void TestShowSearchContent::manyMatches_widgetsOnlyNearView_data()
 {
     QTest::addColumn<bool>("sessions");
+    QTest::addColumn<int>("entries");
     QTest::addColumn<int>("rowHeight");
-    QTest::newRow("members") << false << 26;
-    QTest::newRow("sessions") << true << 50;
+    QTest::newRow("members") << false << 200 << 26;
+    // The main window keeps its 30 latest sessions.
+    QTest::newRow("sessions") << true << 30 << 50;
 }
 
 void TestShowSearchContent::manyMatches_widgetsOnlyNearView()
 {
     QFETCH(bool, sessions);
+    QFETCH(int, entries);
     QFETCH(int, rowHeight);
-    constexpr int kEntries = 200;
-    QObject owner;
-    ShowSearchContent members(&owner, true, m_window.get(), nullptr);
-    ShowSearchContent &list = sessions ? *m_list : members;
     QMap<QString, _st_RoomUser> map;
     QList<QStringList> rows;
-    for (int i = 0; i < kEntries; ++i) {
+    for (int i = 0; i < entries; ++i) {
         const QString id = QString::number(30000 + i);
         map.insert(id, _st_RoomUser());
         rows << SessionRow(1, id, QStringLiteral("会话%1").arg(i), QString(""),
                            QStringLiteral("2015-03-08 09:05:33"), QStringLiteral("<p>消息%1</p>").arg(i));
     }
-    members.SetRoomMemberMap(map);
+    // A window whose session list is still empty takes these.
+    m_list.reset();
+    m_window = m_fx.MakeWindow();
     m_window->SetNearestSessionList(rows);
-    m_list->UpdateNearestSessionList();
+    QObject owner;
+    if (sessions) {
+        m_list = std::make_unique<ShowSearchContent>(m_window.get());
+        m_list->UpdateNearestSessionList();
+    } else {
+        m_list = std::make_unique<ShowSearchContent>(&owner, true, m_window.get(), nullptr);
+        m_list->SetRoomMemberMap(map);
+    }
+    ShowSearchContent &list = *m_list;
     list.resize(400, 300);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
@@ -393,22 +402,24 @@ void TestShowSearchContent::manyMatches_widgetsOnlyNearView()
         auto *member = qobject_cast<MatchListRow *>(row);
         return member ? member->Name() : QString();
     };
+    const auto expected = [sessions](int i) {
+        return sessions ? QStringLiteral("消息%1").arg(i) : QString::number(30000 + i);
+    };
 
     search(QString());
     QListWidget *view = list.GetListWidget();
-    QCOMPARE(view->count(), kEntries);
+    QCOMPARE(view->count(), entries);
     QCoreApplication::processEvents();
     const int bound = view->viewport()->height() / rowHeight + 2 + 2 * ViewportRowWidgets::kSpareRows + 1;
     QVERIFY2(list.RowWidgetCount() > 0 && list.RowWidgetCount() <= bound,
              qPrintable(QString::number(list.RowWidgetCount())));
-    QCOMPARE(shown(view->itemWidget(view->item(0))),
-             sessions ? QStringLiteral("消息0") : QStringLiteral("30000"));
+    QVERIFY(list.RowWidgetCount() < entries);
+    QCOMPARE(shown(view->itemWidget(view->item(0))), expected(0));
 
     // Scrolled to the end, the last rows get their widgets, made from their own items.
     view->scrollToBottom();
     QCoreApplication::processEvents();
-    QCOMPARE(shown(view->itemWidget(view->item(kEntries - 1))),
-             sessions ? QStringLiteral("消息199") : QStringLiteral("30199"));
+    QCOMPARE(shown(view->itemWidget(view->item(entries - 1))), expected(entries - 1));
     QVERIFY(!view->itemWidget(view->item(0)));
     QVERIFY(list.RowWidgetCount() <= bound);
 
@@ -417,6 +428,7 @@ void TestShowSearchContent::manyMatches_widgetsOnlyNearView()
     QCOMPARE(view->count(), 0);
     QCOMPARE(view->viewport()->findChildren<MatchListRow *>().size(), 0);
     QCOMPARE(view->viewport()->findChildren<DrawItemContent *>().size(), 0);
+    m_list.reset();
 }
 
 QTEST_MAIN(TestShowSearchContent)
