@@ -1,21 +1,20 @@
 #include "showsearchcontent.h"
 
 #include "WidgetKit/chatmarkupsanitizer.h"
-#include "WidgetKit/headpiclabel.h"
+#include "WidgetKit/viewportrowwidgets.h"
 #include "core/friend.h"
 #include "core/loginuserconfig.h"
 #include "core/picturepath.h"
 #include "lottery/drawitemcontent.h"
 #include "mainwindow/headpicpixmap.h"
 #include "mainwindow/mainwindow.h"
+#include "search/matchlistrow.h"
 #include "sessions/sessiontime.h"
 
 #include <QDebug>
 #include <QFontMetrics>
-#include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QListWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -26,6 +25,27 @@ constexpr int kRoleId = Qt::UserRole;
 constexpr int kRoleType = Qt::UserRole + 1;
 constexpr int kRoleName = Qt::UserRole + 2;
 constexpr int kSessionFields = 7;
+
+// What a row shows, kept on its item: the row widget is made from it only when the row comes into
+// view.
+constexpr int kRoleRow = Qt::UserRole + 10;     // RowKind
+constexpr int kRoleHeadPic = Qt::UserRole + 11; // contact rows: head-picture number
+constexpr int kRoleSecond = Qt::UserRole + 12;  // contact rows: second text; sessions: stored markup
+constexpr int kRoleRoomType = Qt::UserRole + 13;
+constexpr int kRoleRoomKind = Qt::UserRole + 14;
+constexpr int kRoleAsFriend = Qt::UserRole + 15; // made by the friend search: full name, person picture
+constexpr int kRolePicture = Qt::UserRole + 16;  // session rows: picture path
+constexpr int kRoleTime = Qt::UserRole + 17;     // session rows: shortened time
+constexpr int kRoleSender = Qt::UserRole + 18;   // session rows: last room sender
+
+enum RowKind
+{
+    RowContact = 1,
+    RowSession = 2
+};
+
+// Previews kept across keystrokes; the popup reloads its sessions when it opens anew.
+constexpr int kMaxPreviews = 512;
 
 const char kListStyle[] = "#pTableView{background-color:#ffffff;selection-background-color:#ccffcc;} "
                           "QListView::item:hover {background: #f0f0f0;} "
@@ -43,29 +63,6 @@ protected:
     }
 };
 
-// A row added to a shown list lays out every row widget already in it, which makes filling a
-// long list quadratic: a search fills the list hidden and shows it once its rows are in.
-class FilledHidden
-{
-public:
-    explicit FilledHidden(QListWidget *list) : m_list(list), m_shown(list && list->isVisible())
-    {
-        if (m_shown)
-            m_list->hide();
-    }
-    ~FilledHidden()
-    {
-        if (m_shown)
-            m_list->show();
-    }
-    FilledHidden(const FilledHidden &) = delete;
-    FilledHidden &operator=(const FilledHidden &) = delete;
-
-private:
-    QListWidget *m_list;
-    bool m_shown;
-};
-
 } // namespace
 
 ShowSearchContent::ShowSearchContent(MainWindow *mainWindow, QWidget *parent)
@@ -74,7 +71,8 @@ ShowSearchContent::ShowSearchContent(MainWindow *mainWindow, QWidget *parent)
 }
 
 ShowSearchContent::ShowSearchContent(QObject *owner, bool ownerMode, MainWindow *mainWindow, QWidget *parent)
-    : QWidget(parent), m_mainWindow(mainWindow), m_owner(owner), m_ownerMode(ownerMode)
+    : QWidget(parent), m_mainWindow(mainWindow), m_owner(owner), m_ownerMode(ownerMode),
+      m_rowFont(QStringLiteral("微软雅黑"), 9), m_elideFont(QStringLiteral("微软雅黑"), 10)
 {
     setObjectName(QStringLiteral("ShowSearchContent"));
     setAttribute(Qt::WA_StyledBackground);
@@ -105,6 +103,8 @@ void ShowSearchContent::InitMemberVariable(bool ownerMode)
     } else {
         connect(m_list, &QListWidget::itemClicked, this, &ShowSearchContent::addUserToMap);
     }
+    // Only the rows in or near view get a widget, made from what the row's item keeps.
+    m_rows = new ViewportRowWidgets(m_list, [this](const QModelIndex &index) { return MakeRow(index); });
     m_chooseMode = false;
     m_rowWidgets.clear();
     m_sessions.clear();
@@ -174,7 +174,6 @@ void ShowSearchContent::SetRoomMemberMap(QMap<QString, _st_RoomUser> members)
 
 void ShowSearchContent::SearchFriends(const QString &keyword)
 {
-    const FilledHidden filling(m_list);
     ClearContent();
     m_listMode = ModeFriends;
     int added = 0;
@@ -198,7 +197,6 @@ void ShowSearchContent::SearchFriends(const QString &keyword)
 
 void ShowSearchContent::SearchRooms(const QString &keyword)
 {
-    const FilledHidden filling(m_list);
     ClearContent();
     m_listMode = ModeRooms;
     int added = 0;
@@ -220,7 +218,6 @@ void ShowSearchContent::SearchRooms(const QString &keyword)
 
 int ShowSearchContent::SearchRoomMembers(const QString &keyword)
 {
-    const FilledHidden filling(m_list);
     ClearContent();
     int added = 0;
     for (auto it = m_members.cbegin(); it != m_members.cend(); ++it) {
@@ -241,9 +238,10 @@ int ShowSearchContent::SearchRoomMembers(const QString &keyword)
 
 void ShowSearchContent::SearchLottery(const QString &keyword)
 {
-    const FilledHidden filling(m_list);
     ClearContent();
     m_listMode = ModeLottery;
+    // The followed kinds are few and a lottery row sizes its own item as its numbers wrap, so each
+    // gets its row at once.
     for (auto it = m_lotteries.cbegin(); it != m_lotteries.cend(); ++it) {
         const LotteryItemRecord &record = it.value().Record;
         const QString name = fixedfield::Utf8(record.LotteryName);
@@ -256,7 +254,7 @@ void ShowSearchContent::SearchLottery(const QString &keyword)
         auto *row = new DrawItemContent(this, m_list, 0);
         row->SetListItem(item);
         const QString id = QString::number(it.key());
-        m_rowWidgets.insert(id, row);
+        Track(row);
         row->SetLotteryData(GetPicPath(it.key(), PicKindLottery), name, issueText,
                             fixedfield::Utf8(record.RedBoll), fixedfield::Utf8(record.BlueBoll));
         m_list->setItemWidget(item, row);
@@ -268,38 +266,34 @@ void ShowSearchContent::SearchLottery(const QString &keyword)
 
 void ShowSearchContent::SearchNearestSession(const QString &keyword)
 {
-    const FilledHidden filling(m_list);
     ClearContent();
     m_listMode = ModeSessions;
+    // The clock is read once per search: each reading converts to local time.
+    const QString now = ServerNowText();
     for (const QStringList &entry : qAsConst(m_sessions)) {
         if (entry.size() < kSessionFields)
             continue;
-        const int type = entry.at(0).toInt();
-        const QString &id = entry.at(1);
-        const QString &name = entry.at(2);
-        const QString picture = GetPicPath(entry.at(6).toInt(), type);
-        const QString time = TransitionTime(entry.at(4));
+        const QString time = ShortSessionTime(entry.at(4), now);
         if (time.isEmpty())
             continue;
+        const QString &id = entry.at(1);
+        const QString &name = entry.at(2);
         if (!id.contains(keyword) && !name.contains(keyword))
             continue;
-        QString message = entry.at(5);
-        HtmlToPlainText(type, message, entry.at(3));
-        if (message.isEmpty())
-            message = QStringLiteral("暂时没有会话");
+        const int type = entry.at(0).toInt();
         auto *item = new QListWidgetItem(m_list);
         item->setSizeHint(QSize(50, 50));
-        auto *row = new DrawItemContent(this, m_list, 1);
-        m_rowWidgets.insert(id, row);
-        row->SetMessageData(name, time, picture, message);
-        row->SetListItem(item);
-        m_list->setItemWidget(item, row);
-        row->show();
+        item->setData(kRoleRow, RowSession);
+        item->setData(kRolePicture, GetPicPath(entry.at(6).toInt(), type));
+        item->setData(kRoleTime, time);
+        item->setData(kRoleSecond, entry.at(5));
+        item->setData(kRoleSender, entry.at(3));
         item->setData(kRoleId, id);
         item->setData(kRoleType, type);
         item->setData(kRoleName, name);
         item->setToolTip(QStringLiteral("最近会话"));
     }
+    ShowRowsInView();
 }
 
 void ShowSearchContent::FinishRows(int added)
@@ -308,6 +302,14 @@ void ShowSearchContent::FinishRows(int added)
         SetUpList();
     if (m_list->count() > 1)
         m_list->setCurrentRow(0);
+    ShowRowsInView();
+}
+
+void ShowSearchContent::ShowRowsInView()
+{
+    // A shown list gets the widgets of the rows in view now, not a paint later.
+    if (m_list->isVisible())
+        m_rows->Update();
 }
 
 // ---- Rows --------------------------------------------------------------------------------
@@ -320,54 +322,112 @@ void ShowSearchContent::AddContentItem(int headPic, const QString &id, const QSt
     auto *item = new QListWidgetItem(m_list);
     item->setSizeHint(QSize(26, 26));
     item->setToolTip(name);
-
-    auto *row = new QWidget(this);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(3, 0, 0, 0);
-    layout->setSpacing(3);
-    auto *head = new HeadPicLabel(20, 20, row);
-    auto *nameLabel = new QLabel(row);
-    nameLabel->setObjectName(QStringLiteral("labName"));
-    nameLabel->setStyleSheet(QStringLiteral("font: 9pt \"微软雅黑\";"));
-    nameLabel->setTextFormat(Qt::PlainText);
-    auto *secondLabel = new QLabel(row);
-    secondLabel->setObjectName(QStringLiteral("labSecond"));
-    secondLabel->setStyleSheet(QStringLiteral("font: 9pt \"微软雅黑\";color:#6f6f6f;"));
-    secondLabel->setTextFormat(Qt::PlainText);
-    layout->addWidget(head);
-    layout->addWidget(nameLabel);
-    layout->addWidget(secondLabel);
-    layout->addStretch();
-
-    if (m_listMode == ModeFriends) {
-        nameLabel->setText(name);
-    } else {
-        const QFontMetrics metrics(QFont(QStringLiteral("微软雅黑"), 10));
-        nameLabel->setText(metrics.elidedText(name, Qt::ElideRight, qMax(0, m_list->width() - 180)));
-    }
-    secondLabel->setText(second);
-    if (m_listMode == ModeFriends)
-        SetFriendHeadPic(head, headPic);
-    else
-        SetRoomHeadPic(head, headPic, roomType, roomKind);
-
+    item->setData(kRoleRow, RowContact);
+    item->setData(kRoleHeadPic, headPic);
+    item->setData(kRoleSecond, second);
+    item->setData(kRoleRoomType, roomType);
+    item->setData(kRoleRoomKind, roomKind);
+    item->setData(kRoleAsFriend, m_listMode == ModeFriends);
     item->setData(kRoleId, id);
     item->setData(kRoleName, name);
-    m_list->setItemWidget(item, row);
-    m_rowWidgets.insert(id, row);
 }
 
-void ShowSearchContent::SetFriendHeadPic(HeadPicLabel *label, int headPic)
+QWidget *ShowSearchContent::MakeRow(const QModelIndex &index)
+{
+    QListWidgetItem *item = m_list->item(index.row());
+    if (!item)
+        return nullptr;
+    QWidget *row = nullptr;
+    switch (item->data(kRoleRow).toInt()) {
+    case RowContact:
+        row = MakeContactRow(item);
+        break;
+    case RowSession:
+        row = MakeSessionRow(item);
+        break;
+    default:
+        return nullptr;
+    }
+    Track(row);
+    return row;
+}
+
+QWidget *ShowSearchContent::MakeContactRow(QListWidgetItem *item)
+{
+    const bool asFriend = item->data(kRoleAsFriend).toBool();
+    QString name = item->data(kRoleName).toString();
+    if (!asFriend) {
+        const QFontMetrics metrics(m_elideFont);
+        name = metrics.elidedText(name, Qt::ElideRight, qMax(0, m_list->width() - 180));
+    }
+    auto *row = new MatchListRow(name, item->data(kRoleSecond).toString(), m_rowFont, m_list->viewport());
+    const int headPic = item->data(kRoleHeadPic).toInt();
+    if (asFriend)
+        SetFriendHeadPic(row, headPic);
+    else
+        SetRoomHeadPic(row, headPic, item->data(kRoleRoomType).toInt(), item->data(kRoleRoomKind).toInt());
+    return row;
+}
+
+QWidget *ShowSearchContent::MakeSessionRow(QListWidgetItem *item)
+{
+    const QString message = SessionPreview(item->data(kRoleType).toInt(), item->data(kRoleSecond).toString(),
+                                           item->data(kRoleSender).toString());
+    auto *row = new DrawItemContent(m_list->viewport(), m_list, 1);
+    // Item first: each setter lays the row out again, and the texts are the costly part.
+    row->SetListItem(item);
+    row->SetMessageData(item->data(kRoleName).toString(), item->data(kRoleTime).toString(),
+                        item->data(kRolePicture).toString(), message);
+    return row;
+}
+
+QString ShowSearchContent::SessionPreview(int type, const QString &html, const QString &sender)
+{
+    // A null sender leaves the markup as it is, so the key tells null from empty.
+    const QString key = QString::number(type) + (sender.isNull() ? QLatin1Char('n') : QLatin1Char('s')) +
+                        sender + QChar(0) + html;
+    auto cached = m_previews.constFind(key);
+    if (cached != m_previews.cend())
+        return cached.value();
+    QString message = html;
+    HtmlToPlainText(type, message, sender);
+    if (message.isEmpty())
+        message = QStringLiteral("暂时没有会话");
+    if (m_previews.size() >= kMaxPreviews)
+        m_previews.clear();
+    m_previews.insert(key, message);
+    return message;
+}
+
+void ShowSearchContent::Track(QWidget *row)
+{
+    // The view deletes the widgets it gives back later; those left then go with the rows.
+    m_rowWidgets.insert(row);
+    connect(row, &QObject::destroyed, this, [this](QObject *gone) { m_rowWidgets.remove(gone); });
+}
+
+QWidget *ShowSearchContent::RowWidget(int row)
+{
+    if (row < 0 || row >= m_list->count())
+        return nullptr;
+    return m_rows->Widget(m_list->model()->index(row, 0));
+}
+
+int ShowSearchContent::RowWidgetCount() const
+{
+    return m_rows->Count();
+}
+
+void ShowSearchContent::SetFriendHeadPic(MatchListRow *row, int headPic)
 {
     const QString path = GetPicPath(headPic, PicKindUser);
     auto cached = m_pictures.constFind(path);
     if (cached == m_pictures.cend())
-        cached = m_pictures.insert(path, QIcon(path).pixmap(20, 20));
-    label->setHeadPic(cached.value());
-    label->setBorderColor(Qt::white, 2);
+        cached = m_pictures.insert(path, Fitted(QIcon(path).pixmap(20, 20)));
+    row->SetHeadPic(cached.value());
 }
 
-void ShowSearchContent::SetRoomHeadPic(HeadPicLabel *label, int headPic, int roomType, int roomKind)
+void ShowSearchContent::SetRoomHeadPic(MatchListRow *row, int headPic, int roomType, int roomKind)
 {
     int kind = (roomType == 1 || roomType == 3) ? PicKindRoomShield : PicKindRoom;
     if (roomKind != 0 && roomKind != 6)
@@ -375,8 +435,16 @@ void ShowSearchContent::SetRoomHeadPic(HeadPicLabel *label, int headPic, int roo
     const QString key = GetPicPath(headPic, kind);
     auto cached = m_pictures.constFind(key);
     if (cached == m_pictures.cend())
-        cached = m_pictures.insert(key, GetPicPixmap(headPic, 0, 24, 24, kind));
-    label->setHeadPic(cached.value());
+        cached = m_pictures.insert(key, Fitted(GetPicPixmap(headPic, 0, 24, 24, kind)));
+    row->SetHeadPic(cached.value());
+}
+
+QPixmap ShowSearchContent::Fitted(const QPixmap &picture)
+{
+    // Scaled once here rather than at every paint of every row.
+    if (picture.isNull())
+        return picture;
+    return picture.scaled(MatchListRow::kHeadSize, MatchListRow::kHeadSize, Qt::KeepAspectRatio);
 }
 
 void ShowSearchContent::ClearContent()
@@ -384,7 +452,8 @@ void ShowSearchContent::ClearContent()
     if (!m_list)
         return;
     m_list->clear();
-    const QList<QWidget *> widgets = m_rowWidgets.values();
+    // Rows given back to the view still point at their items: none outlives them.
+    const QSet<QObject *> widgets = m_rowWidgets;
     m_rowWidgets.clear();
     qDeleteAll(widgets);
 }

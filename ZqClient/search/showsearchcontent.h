@@ -4,11 +4,12 @@
 #include "core/_stroominfoofuser_resp_.h"
 #include "rooms/roomuser.h"
 
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QMap>
-#include <QMultiMap>
 #include <QPixmap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -18,7 +19,9 @@ class MainWindow;
 class QKeyEvent;
 class QListWidget;
 class QListWidgetItem;
-class HeadPicLabel;
+class MatchListRow;
+class QModelIndex;
+class ViewportRowWidgets;
 class QVBoxLayout;
 
 /**
@@ -40,6 +43,10 @@ public:
  * (owner mode). Nothing goes to a server. Rows keep the order of their
  * collection; a row is opened by double click or Return under the mode of
  * the search that made it.
+ *
+ * Each row keeps what it shows on its item; friend, room, member and session
+ * rows get their widgets only while in or near view, so a keystroke that
+ * matches hundreds of entries makes about a viewport of widgets.
  */
 class ShowSearchContent : public QWidget
 {
@@ -83,6 +90,10 @@ public:
     /** @brief Return/Enter open the current row, Up/Down move it within the list; other keys are ignored. */
     void HandleKeyPress(QKeyEvent *event);
     int ListMode() const { return m_listMode; }
+    /** @brief The widget of @p row, made now if the row has none yet; null for no such row. */
+    QWidget *RowWidget(int row);
+    /** @brief The row widgets the list holds now. */
+    int RowWidgetCount() const;
 
     /** @brief @p time ("yyyy-MM-dd hh:mm:ss") shortened against the server's date; "" when under 19
      * characters. */
@@ -110,9 +121,18 @@ private:
     void SetUpList();
     void AddContentItem(int headPic, const QString &id, const QString &name, const QString &second,
                         int roomType, int roomKind);
-    void SetFriendHeadPic(HeadPicLabel *label, int headPic);
-    void SetRoomHeadPic(HeadPicLabel *label, int headPic, int roomType, int roomKind);
+    void SetFriendHeadPic(MatchListRow *row, int headPic);
+    void SetRoomHeadPic(MatchListRow *row, int headPic, int roomType, int roomKind);
+    static QPixmap Fitted(const QPixmap &picture);
     void FinishRows(int added);
+    void ShowRowsInView();
+    QWidget *MakeRow(const QModelIndex &index);
+    QWidget *MakeContactRow(QListWidgetItem *item);
+    QWidget *MakeSessionRow(QListWidgetItem *item);
+    /** @brief A session's last message as HtmlToPlainText gives it, or "暂时没有会话"; kept for later keys.
+     */
+    QString SessionPreview(int type, const QString &html, const QString &sender);
+    void Track(QWidget *row);
 
     QListWidget *m_list = nullptr;
     QMap<int, _STROOMINFOOFUSER_RESP_> m_rooms;
@@ -124,11 +144,17 @@ private:
     QObject *m_chooser = nullptr;
     QMap<QString, _st_RoomUser> m_members;
     QString m_chosenId;
-    QMultiMap<QString, QWidget *> m_rowWidgets;
+    // Every row widget alive, made at once or when its row came into view; deleted with the rows.
+    QSet<QObject *> m_rowWidgets;
+    ViewportRowWidgets *m_rows = nullptr;
     int m_listMode = ModeFriends;
     QObject *m_owner = nullptr;
     QList<QStringList> m_sessions;
     bool m_ownerMode = false;
-    // Head pictures by path (or room picture key): a keystroke reads no picture file twice.
+    // Head pictures by path, fitted to a row: a keystroke reads no picture file twice.
     QHash<QString, QPixmap> m_pictures;
+    QHash<QString, QString> m_previews;
+    // Shared by all rows: copies of one font find their glyph cache at once.
+    QFont m_rowFont;
+    QFont m_elideFont; // names are elided as measured in 10 pt
 };

@@ -8,3 +8,7 @@
  * A text under 19 characters logs "Time is Error" and gives "".
  */
 QString ShortSessionTime(QString time);
+/** @brief ShortSessionTime against @p now (ServerNowText()), for many stamps in a row. */
+QString ShortSessionTime(QString time, const QString &now);
+/** @brief The server's current time in local time as "yyyy-MM-dd hh:mm:ss". */
+QString ServerNowText();

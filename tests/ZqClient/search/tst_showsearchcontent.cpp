@@ -2,7 +2,8 @@
 // its collection (order, case, the brand name, choose mode, malformed
 // sessions), the shortened times, the chat-text preview (which reads no
 // resource of stored markup), the current row and the keys, and what opening
-// a row does in each mode.
+// a row does in each mode, and that a long match list holds widgets only for
+// the rows near view.
 
 #include "search/showsearchcontent.h"
 
@@ -11,6 +12,9 @@
 #include "core/loginuserconfig.h"
 #include "lottery/drawitemcontent.h"
 #include "mainwindow/mainwindow.h"
+#include "search/matchlistrow.h"
+
+#include "WidgetKit/viewportrowwidgets.h"
 
 #include "capturedlog.h"
 #include "mailboxbytes.h"
@@ -19,7 +23,6 @@
 
 #include <QDateTime>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -69,6 +72,8 @@ private slots:
     void keys_currentRowAndEnds();
     void open_byMode();
     void ownerMode_ownRowDoesNothing();
+    void manyMatches_widgetsOnlyNearView_data();
+    void manyMatches_widgetsOnlyNearView();
 
 private:
     QStringList Ids() const;
@@ -185,8 +190,9 @@ void TestShowSearchContent::friends_brandNameShownByNickAndChooseModeLeavesInvit
     QListWidget *list = m_list->GetListWidget();
     QCOMPARE(list->count(), 1);
     QCOMPARE(list->item(0)->data(Qt::UserRole + 2).toString(), QStringLiteral("小强"));
-    auto *name = list->itemWidget(list->item(0))->findChild<QLabel *>(QStringLiteral("labName"));
-    QCOMPARE(name->text(), QStringLiteral("小强"));
+    auto *row = qobject_cast<MatchListRow *>(m_list->RowWidget(0));
+    QVERIFY(row);
+    QCOMPARE(row->Name(), QStringLiteral("小强"));
 
     FakeChooser chooser;
     chooser.invited.insert(QStringLiteral("20001"), _st_RoomUser());
@@ -340,6 +346,89 @@ void TestShowSearchContent::ownerMode_ownRowDoesNothing()
     QCOMPARE(chosen.first().first().toString(), QStringLiteral("20001"));
     QCOMPARE(members.SearchRoomMembers(QStringLiteral("2000")), 1);
     QCOMPARE(list->currentRow(), -1);
+}
+
+void TestShowSearchContent::manyMatches_widgetsOnlyNearView_data()
+{
+    QTest::addColumn<bool>("sessions");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("rowHeight");
+    QTest::newRow("members") << false << 200 << 26;
+    // The main window keeps its 30 latest sessions.
+    QTest::newRow("sessions") << true << 30 << 50;
+}
+
+void TestShowSearchContent::manyMatches_widgetsOnlyNearView()
+{
+    QFETCH(bool, sessions);
+    QFETCH(int, entries);
+    QFETCH(int, rowHeight);
+    QMap<QString, _st_RoomUser> map;
+    QList<QStringList> rows;
+    for (int i = 0; i < entries; ++i) {
+        const QString id = QString::number(30000 + i);
+        map.insert(id, _st_RoomUser());
+        rows << SessionRow(1, id, QStringLiteral("会话%1").arg(i), QString(""),
+                           QStringLiteral("2015-03-08 09:05:33"), QStringLiteral("<p>消息%1</p>").arg(i));
+    }
+    // A window whose session list is still empty takes these.
+    m_list.reset();
+    m_window = m_fx.MakeWindow();
+    m_window->SetNearestSessionList(rows);
+    QObject owner;
+    if (sessions) {
+        m_list = std::make_unique<ShowSearchContent>(m_window.get());
+        m_list->UpdateNearestSessionList();
+    } else {
+        m_list = std::make_unique<ShowSearchContent>(&owner, true, m_window.get(), nullptr);
+        m_list->SetRoomMemberMap(map);
+    }
+    ShowSearchContent &list = *m_list;
+    list.resize(400, 300);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const auto search = [&](const QString &keyword) {
+        if (sessions)
+            list.SearchNearestSession(keyword);
+        else
+            list.SearchRoomMembers(keyword);
+    };
+    // What a row shows: a member row its name, a session row its message.
+    const auto shown = [sessions](QWidget *row) {
+        if (sessions) {
+            auto *session = qobject_cast<DrawItemContent *>(row);
+            return session ? session->ShownSecondLine() : QString();
+        }
+        auto *member = qobject_cast<MatchListRow *>(row);
+        return member ? member->Name() : QString();
+    };
+    const auto expected = [sessions](int i) {
+        return sessions ? QStringLiteral("消息%1").arg(i) : QString::number(30000 + i);
+    };
+
+    search(QString());
+    QListWidget *view = list.GetListWidget();
+    QCOMPARE(view->count(), entries);
+    QCoreApplication::processEvents();
+    const int bound = view->viewport()->height() / rowHeight + 2 + 2 * ViewportRowWidgets::kSpareRows + 1;
+    QVERIFY2(list.RowWidgetCount() > 0 && list.RowWidgetCount() <= bound,
+             qPrintable(QString::number(list.RowWidgetCount())));
+    QVERIFY(list.RowWidgetCount() < entries);
+    QCOMPARE(shown(view->itemWidget(view->item(0))), expected(0));
+
+    // Scrolled to the end, the last rows get their widgets, made from their own items.
+    view->scrollToBottom();
+    QCoreApplication::processEvents();
+    QCOMPARE(shown(view->itemWidget(view->item(entries - 1))), expected(entries - 1));
+    QVERIFY(!view->itemWidget(view->item(0)));
+    QVERIFY(list.RowWidgetCount() <= bound);
+
+    // A search that finds nothing leaves no row widget behind, not even those given back.
+    search(QStringLiteral("无"));
+    QCOMPARE(view->count(), 0);
+    QCOMPARE(view->viewport()->findChildren<MatchListRow *>().size(), 0);
+    QCOMPARE(view->viewport()->findChildren<DrawItemContent *>().size(), 0);
+    m_list.reset();
 }
 
 QTEST_MAIN(TestShowSearchContent)
