@@ -121,13 +121,6 @@ bool SeverMsgHandle::HandleRespMsgHead(_STRUCT_UIMESSAGE_HEAD_ &head, const char
         qWarning() << "Resp Msg Error, MsgId=" << wire.CmdId;
         return false;
     }
-    std::memset(&head, 0, sizeof head);
-    head.EnterpriseId = wire.EnterpriseId;
-    head.MsgId = uiId;
-    head.EncryptFlag = wire.EncryptFlag;
-    head.ClientType = wire.ClientType;
-    head.SeqId = wire.SeqId;
-    head.MsgLen = wire.TotalLen - quint32(kClientHeadSize);
-    head.BodyLen = wire.BodyLen;
+    FillUiHeadFromLink(wire, uiId, kClientHeadSize, head);
     return true;
 }

@@ -62,15 +62,7 @@ public:
             LogRefusedAnswer(wire.CmdId);
             return false;
         }
-        std::memset(&head, 0, sizeof head);
-        head.EnterpriseId = wire.EnterpriseId;
-        head.MsgId = uiId;
-        head.EncryptFlag = wire.EncryptFlag;
-        head.ClientType = wire.ClientType;
-        head.SeqId = wire.SeqId;
-        head.MsgLen =
-            wire.TotalLen >= quint32(kTarnelHeadSize) ? wire.TotalLen - quint32(kTarnelHeadSize) : 0;
-        head.BodyLen = wire.BodyLen;
+        FillUiHeadFromLink(wire, uiId, kTarnelHeadSize, head);
         return true;
     }
 

@@ -157,14 +157,21 @@ void CBaseNetwork::Wake()
     }
 }
 
+ZConnection *CBaseNetwork::OpenAt(int index)
+{
+    if (!IsUsed(index))
+        return nullptr;
+    ZConnection &c = At(index);
+    return c.socket < 0 ? nullptr : &c;
+}
+
 bool CBaseNetwork::SendNow(int index)
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
-    if (!IsUsed(index))
+    ZConnection *open = OpenAt(index);
+    if (!open)
         return false;
-    ZConnection &c = At(index);
-    if (c.socket < 0)
-        return false;
+    ZConnection &c = *open;
     // A frame may wrap the ring's end: its two parts take two sends.
     for (int part = 0; part < 2 && !c.sendRing.Empty() && c.state.load() == ZConnState::Ready; ++part)
         Send(c);
@@ -231,11 +238,10 @@ void CBaseNetwork::WorkOnce()
 bool CBaseNetwork::ReceiveNow(int index)
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
-    if (!IsUsed(index))
+    ZConnection *open = OpenAt(index);
+    if (!open)
         return false;
-    ZConnection &c = At(index);
-    if (c.socket < 0)
-        return false;
+    ZConnection &c = *open;
     // Stored bytes may end at the ring's end: the rest goes to its start.
     for (int part = 0; part < 2; ++part) {
         char *space = nullptr;

@@ -166,6 +166,8 @@ private:
         std::unique_ptr<ZListenThread> thread;
     };
 
+    /** @brief Connection @p index while it holds a socket, else null; m_lock held. */
+    ZConnection *OpenAt(int index);
     /** @brief One recv() into the ring; the byte count, 0 when nothing came or the connection broke. */
     quint32 Receive(ZConnection &c, bool notify = true);
     void Send(ZConnection &c);

@@ -66,6 +66,24 @@ void FillLinkHeadFromUi(const _STRUCT_UIMESSAGE_HEAD_ &ui, quint32 command, int 
     head.TotalLen = ui.MsgLen + quint32(linkHeadSize);
 }
 
+/**
+ * @brief Fills an answer's room head from a link's wire head: @p uiId for the
+ * command, flags, sequence and body length as they stand; the message length
+ * is the total less the link head's size (0 for a total shorter than it).
+ */
+template <typename LinkHead>
+void FillUiHeadFromLink(const LinkHead &wire, quint32 uiId, int linkHeadSize, _STRUCT_UIMESSAGE_HEAD_ &head)
+{
+    std::memset(&head, 0, sizeof head);
+    head.EnterpriseId = wire.EnterpriseId;
+    head.MsgId = uiId;
+    head.EncryptFlag = wire.EncryptFlag;
+    head.ClientType = wire.ClientType;
+    head.SeqId = wire.SeqId;
+    head.MsgLen = wire.TotalLen >= quint32(linkHeadSize) ? wire.TotalLen - quint32(linkHeadSize) : 0;
+    head.BodyLen = wire.BodyLen;
+}
+
 /** @brief Head and body as one message. */
 inline QByteArray UiMessage(const _STRUCT_UIMESSAGE_HEAD_ &head, const QByteArray &body)
 {
