@@ -58,6 +58,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
@@ -65,6 +66,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QRect>
 #include <QScreen>
@@ -513,7 +515,28 @@ void ServeDemoRoomMembers(UdtRoomPeer &brimle, QCoreApplication &app)
     watch->start(200);
 }
 
-void ServeDemoBrimleRoom(UdtRoomPeer &brimle, QCoreApplication &app, const QString &stateDir)
+/** @brief The demo member's picture: five drawn balls on a blue card, as PNG bytes. */
+QByteArray DemoDrawPicture()
+{
+    QImage image(160, 60, QImage::Format_RGB32);
+    image.fill(QColor(0x1f, 0x4e, 0x9a));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < 5; ++i) {
+        painter.setBrush(i < 4 ? QColor(0xe8, 0x3b, 0x3b) : QColor(0x2f, 0x8f, 0xf0));
+        painter.drawEllipse(QPoint(18 + i * 31, 30), 13, 13);
+    }
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+void ServeDemoBrimleRoom(UdtRoomPeer &brimle, FileServerPeer &files, QCoreApplication &app,
+                         const QString &stateDir)
 {
     const QByteArray own(kDemoId);
     brimle.SetBrimle(true);
@@ -570,13 +593,13 @@ void ServeDemoBrimleRoom(UdtRoomPeer &brimle, QCoreApplication &app, const QStri
         qInfo() << "zqpeer: demo room" << kDemoRoom << "face and tip sent";
     });
     auto *watch = new QTimer(&app);
-    QObject::connect(watch, &QTimer::timeout, &app, [&brimle, &app, greeting] {
+    QObject::connect(watch, &QTimer::timeout, &app, [&brimle, &files, &app, greeting] {
         static int connects = 0;
         const int now = brimle.ReceivedOfType(1).size();
         if (now == connects)
             return;
         connects = now;
-        QTimer::singleShot(1500, &app, [&brimle, greeting] {
+        QTimer::singleShot(1500, &app, [&brimle, &files, greeting] {
             // Join notices 69707 and state notices 65613 travel as 65559 and 65567.
             const QList<QByteArray> members{"300100201", "300100202", "300100203", "300100204", "300100205"};
             for (const QByteArray &id : members)
@@ -598,6 +621,25 @@ void ServeDemoBrimleRoom(UdtRoomPeer &brimle, QCoreApplication &app, const QStri
                                                 "<<*管理团队：开奖前十分钟停止讨论号码</p>",
                                                 "2026-12-15 20:01:00", 2));
             qInfo() << "zqpeer: demo room" << kDemoRoom << "chat said";
+            // A picture through the file server: the line names it in the user's picture folder
+            // (its marker) as a sender's client writes it, and the upload notice (65597, on the wire 65550)
+            // lets the room client have ZqClient fetch it before the line is drawn again.
+            const QByteArray pictureName = "demo-draw.png";
+            const QByteArray picture = DemoDrawPicture();
+            files.SetDownload(pictureName, picture);
+            const QByteArray pictureFolder =
+                "$4EBDDF78ACAD4BCBBB8D5946E54EC142A28349A78D78424190F51C38349B820C@";
+            brimle.Push(UdtRoomPeer::kChatNotice,
+                        UdtRoomPeer::ChatRecord(kDemoRoom, members.at(0), 0, 0,
+                                                "<<*今晚的开奖号码 <a href=\"file:///" + pictureFolder + "/" +
+                                                    pictureName + "\"><img src=\"" + pictureFolder + "/" +
+                                                    pictureName + "\" title=\"双击可查看原图片\"/></a></p>",
+                                                "2026-12-15 20:02:00", 3));
+            brimle.Push(UdtRoomPeer::kPictureNotice,
+                        UdtRoomPeer::UploadNotice(
+                            kDemoRoom, members.at(0),
+                            QCryptographicHash::hash(picture, QCryptographicHash::Md5).toHex(), pictureName));
+            qInfo() << "zqpeer: demo room" << kDemoRoom << "picture offered";
             greeting->start();
         });
     });
@@ -1073,7 +1115,7 @@ int RunDemo(QCoreApplication &app, const QString &stateDir)
         qCritical() << "zqpeer: a Brimle demo port is taken:" << brimlePort << roomListPort;
         return 1;
     }
-    ServeDemoBrimleRoom(brimle, app, stateDir);
+    ServeDemoBrimleRoom(brimle, files, app, stateDir);
     {
         // The plan centre of the demo room: three plans, the two data pages, a tool and a
         // VIP list of five.
