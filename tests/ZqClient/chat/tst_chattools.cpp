@@ -106,14 +106,17 @@ void TestChatTools::shake_twoClicksSendOneShakeAndStoreTheRow()
 {
     auto chat = Chat();
     auto *button = chat->findChild<QPushButton *>(QStringLiteral("btnShake"));
+    // The server clock may pass a second between the click and the check.
+    const QByteArray before = ChatDialog::GetServerTimeText().toUtf8().leftJustified(20, '\0');
     button->click();
     button->click();
+    const QByteArray after = ChatDialog::GetServerTimeText().toUtf8().leftJustified(20, '\0');
     QCOMPARE(SentOf(48).size(), 1);
     const QByteArray body = SentOf(48).first().body;
     QVERIFY(body.size() >= 48);
     QCOMPARE(body.mid(0, 12), QByteArray(kPeerId).leftJustified(12, '\0'));
     QCOMPARE(body.mid(12, 12), QByteArray(kOwnId).leftJustified(12, '\0'));
-    QCOMPARE(body.mid(24, 20), ChatDialog::GetServerTimeText().toUtf8().leftJustified(20, '\0'));
+    QVERIFY2(body.mid(24, 20) == before || body.mid(24, 20) == after, body.mid(24, 20).constData());
     QCOMPARE(LeReader(body, 44).u32(), 0u);
     // Once the shake and its rest are over a click sends again.
     QTRY_VERIFY_WITH_TIMEOUT(!chat->IsShaking(), 5000);
