@@ -4,6 +4,7 @@
 // the peers' records and from ZqClient's main window as its receiver calls it.
 // The leave rows run the same program with a scripted user inside, who opens
 // the system menu and answers the prompt.
+#include "roomstartarguments.h"
 #include "ZqClient/core/recwindowsmessage.h"
 #include "pbwire.h"
 #include "recordingwinmsgmainwindow.h"
@@ -41,17 +42,8 @@ const QString kMemberTable = QStringLiteral("BrimleUserList_%1").arg(kRoom);
 
 QStringList Arguments(quint16 brimlePort, quint16 listPort)
 {
-    return {kOwn,        QString::number(kRoom),
-            "127.0.0.1", QString::number(brimlePort),
-            "房间",      "1",
-            "",          "1", // a manager: asks for the role permissions too
-            "0",         "0",
-            "0",         "3",
-            "me",        "0",
-            "2",         "0",
-            "127.0.0.1", QString::number(listPort),
-            "127.0.0.1", "0",
-            "0"};
+    // A manager: asks for the role permissions too.
+    return RoomStartArguments(kOwn, kRoom, "房间", "1", "1", brimlePort, listPort);
 }
 
 QList<quint32> Commands(const QList<TarnelPeer::Request> &requests)

@@ -3,6 +3,7 @@
 // own receiver of the window-message link: the room's rules, the role words,
 // the room picture and the room record, each answered (and pushed back) by
 // the peer, refused, or answered with a body no reader parses.
+#include "roomstartarguments.h"
 #include "ui/cchangeroompicdlg.h"
 #include "ui/cmodroominfodlg.h"
 #include "ui/csetroominfodlg.h"
@@ -51,17 +52,8 @@ constexpr quint32 kBaseInfo = 2, kPubNotes = 11;
 QStringList Arguments(quint16 brimlePort, quint16 listPort)
 {
     // Argument 7: the user is the room's host.
-    return {kOwn,        QString::number(kRoom),
-            "127.0.0.1", QString::number(brimlePort),
-            kRoomName,   QString::number(kRoomPicture),
-            "",          "0",
-            "0",         "0",
-            "0",         "3",
-            "me",        "0",
-            "2",         "0",
-            "127.0.0.1", QString::number(listPort),
-            "127.0.0.1", "0",
-            "0"};
+    return RoomStartArguments(kOwn, kRoom, kRoomName, QString::number(kRoomPicture), "0", brimlePort,
+                              listPort);
 }
 
 class DialogRunner : public IPromptRunner

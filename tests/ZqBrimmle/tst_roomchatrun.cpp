@@ -4,6 +4,7 @@
 // part in moving the room pictures: it answers the upload by telling A's
 // program the picture is up, and B's download by writing the picture into B's
 // Images folder. What B's user sees is what his program reports.
+#include "roomstartarguments.h"
 #include "core/chandledbchat.h"
 
 #include "ZqClient/core/recwindowsmessage.h"
@@ -70,17 +71,7 @@ QByteArray FlashList(const QMap<QByteArray, QByteArray> &files)
 
 QStringList Arguments(const QString &own, const QString &role, quint16 brimlePort, quint16 listPort)
 {
-    return {own,         QString::number(kRoom),
-            "127.0.0.1", QString::number(brimlePort),
-            "房间",      "1",
-            "",          role,
-            "0",         "0",
-            "0",         "3",
-            "me",        "0",
-            "2",         "0",
-            "127.0.0.1", QString::number(listPort),
-            "127.0.0.1", "0",
-            "0"};
+    return RoomStartArguments(own, kRoom, "房间", "1", role, brimlePort, listPort);
 }
 
 /** One member's side: the program with its user, its home, and ZqClient's end of its link. */

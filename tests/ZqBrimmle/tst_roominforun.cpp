@@ -4,6 +4,7 @@
 // rows; the peer answers (and pushes its notices back), refuses, or answers
 // with a body no reader parses, and the rows, the home list and the counters
 // follow the answers and nothing else.
+#include "roomstartarguments.h"
 #include "ui/cmylistwidgetitem.h"
 #include "ui/csetroominfodlg.h"
 #include "ui/czqbrimle.h"
@@ -51,17 +52,7 @@ constexpr quint32 kBaseInfo = 2, kPubNotes = 11, kTeam = 4, kMemberIds = 8, kMem
 QStringList Arguments(quint16 brimlePort, quint16 listPort)
 {
     // Argument 7: the user is the room's host.
-    return {kOwn,        QString::number(kRoom),
-            "127.0.0.1", QString::number(brimlePort),
-            kRoomName,   "7",
-            "",          "0",
-            "0",         "0",
-            "0",         "3",
-            "me",        "0",
-            "2",         "0",
-            "127.0.0.1", QString::number(listPort),
-            "127.0.0.1", "0",
-            "0"};
+    return RoomStartArguments(kOwn, kRoom, kRoomName, "7", "0", brimlePort, listPort);
 }
 
 struct Member

@@ -2,6 +2,7 @@
 // against the room-list peer (TCP), the Brimle peer (UDT) and ZqClient's own
 // receiver of the window-message link: what the room shows once the servers
 // filled it, and the member's leave flow end to end.
+#include "roomstartarguments.h"
 #include "ui/caddroomusermanagerdlg.h"
 #include "ui/cmainbottomwidget.h"
 #include "ui/cpersonalmsgdlg.h"
@@ -58,17 +59,7 @@ constexpr quint32 kBanSpeak = 35, kSpeakNotice = 65571;
 
 QStringList Arguments(quint16 brimlePort, quint16 listPort)
 {
-    return {kOwn,        QString::number(kRoom),
-            "127.0.0.1", QString::number(brimlePort),
-            "房间",      "1",
-            "",          "2",
-            "0",         "0",
-            "0",         "3",
-            "me",        "0",
-            "2",         "0",
-            "127.0.0.1", QString::number(listPort),
-            "127.0.0.1", "0",
-            "0"};
+    return RoomStartArguments(kOwn, kRoom, "房间", "1", "2", brimlePort, listPort);
 }
 
 class AnsweringRunner : public IPromptRunner
