@@ -108,7 +108,7 @@ void DrawItemContent::SetMessageData(const QString &title, const QString &rightT
     m_rightText = rightText;
     m_picturePath = picturePath;
     m_secondLine = secondLine;
-    m_picture = QPixmap(picturePath).scaled(46, 46, Qt::IgnoreAspectRatio);
+    m_picture = MessagePicture(picturePath);
     Relayout();
 }
 
@@ -197,23 +197,36 @@ void DrawItemContent::LayoutLottery()
 
 void DrawItemContent::LayoutMessage()
 {
-    if (!m_sizeWidget)
-        return;
-    const int right = m_sizeWidget->width() - 1;
-    const QFontMetrics title(NameFont());
+    if (m_sizeWidget)
+        m_message = LayOutMessage(m_sizeWidget->width(), m_title, m_rightText, m_secondLine);
+}
+
+DrawItemContent::MessageLook DrawItemContent::LayOutMessage(int width, const QString &title,
+                                                            const QString &rightText,
+                                                            const QString &secondLine)
+{
+    MessageLook look;
+    const int right = width - 1;
+    const QFontMetrics titleMetrics(NameFont());
     const QFontMetrics small(SmallFont(8));
-    const int titleHeight = title.height();
-    const int rightWidth = small.horizontalAdvance(m_rightText);
-    m_nameRect = QRect(55, 3, title.horizontalAdvance(m_title), titleHeight);
-    m_rightRect = QRect(right - rightWidth - 31, 5, rightWidth, titleHeight);
-    const int lineWidth = small.horizontalAdvance(m_secondLine);
+    const int titleHeight = titleMetrics.height();
+    const int rightWidth = small.horizontalAdvance(rightText);
+    look.titleRect = QRect(55, 3, titleMetrics.horizontalAdvance(title), titleHeight);
+    look.rightRect = QRect(right - rightWidth - 31, 5, rightWidth, titleHeight);
+    const int lineWidth = small.horizontalAdvance(secondLine);
     if (lineWidth > right - 21) {
-        m_shownSecondLine = small.elidedText(m_secondLine, Qt::ElideRight, right - 81);
-        m_secondRect = QRect(55, titleHeight + 5, right - 76, small.height());
+        look.shownSecondLine = small.elidedText(secondLine, Qt::ElideRight, right - 81);
+        look.secondRect = QRect(55, titleHeight + 5, right - 76, small.height());
     } else {
-        m_shownSecondLine = m_secondLine;
-        m_secondRect = QRect(55, titleHeight + 5, lineWidth, small.height());
+        look.shownSecondLine = secondLine;
+        look.secondRect = QRect(55, titleHeight + 5, lineWidth, small.height());
     }
+    return look;
+}
+
+QPixmap DrawItemContent::MessagePicture(const QString &path)
+{
+    return QPixmap(path).scaled(46, 46, Qt::IgnoreAspectRatio);
 }
 
 void DrawItemContent::paintEvent(QPaintEvent *)
@@ -268,11 +281,16 @@ void DrawItemContent::PaintLotteryItem(QPainter &painter)
 
 void DrawItemContent::PaintMessageItem(QPainter &painter)
 {
-    if (!m_sizeWidget)
-        return;
+    if (m_sizeWidget)
+        PaintMessage(painter, m_message, m_picture, m_title, m_rightText);
+}
+
+void DrawItemContent::PaintMessage(QPainter &painter, const MessageLook &look, const QPixmap &picture,
+                                   const QString &title, const QString &rightText)
+{
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!m_picture.isNull())
-        painter.setBrush(QBrush(m_picture));
+    if (!picture.isNull())
+        painter.setBrush(QBrush(picture));
     QPen outline(Qt::white, 0, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin);
     outline.setCosmetic(true);
     painter.setPen(outline);
@@ -280,9 +298,9 @@ void DrawItemContent::PaintMessageItem(QPainter &painter)
     painter.setBrush(Qt::NoBrush);
     painter.setFont(NameFont());
     painter.setPen(Qt::black);
-    painter.drawText(m_nameRect, Qt::AlignLeft, m_title);
+    painter.drawText(look.titleRect, Qt::AlignLeft, title);
     painter.setFont(SmallFont(8));
     painter.setPen(QColor(QStringLiteral("#808080")));
-    painter.drawText(m_rightRect, Qt::AlignVCenter, m_rightText);
-    painter.drawText(m_secondRect, Qt::AlignLeft, m_shownSecondLine);
+    painter.drawText(look.rightRect, Qt::AlignVCenter, rightText);
+    painter.drawText(look.secondRect, Qt::AlignLeft, look.shownSecondLine);
 }

@@ -44,6 +44,15 @@ public:
         QPixmap suit;      ///< a card's suit picture
     };
 
+    /** @brief Where a message row (kind 1) puts its texts for a size widget of a given width. */
+    struct MessageLook
+    {
+        QRect titleRect;
+        QRect rightRect;
+        QRect secondRect;
+        QString shownSecondLine; ///< elided when too wide
+    };
+
     DrawItemContent(QWidget *parent, QWidget *sizeWidget, int kind);
     ~DrawItemContent() override;
 
@@ -60,7 +69,16 @@ public:
     /** @brief The height the row asks for (50 unless the numbers wrap). */
     int RowHeight() const { return m_rowHeight; }
     /** @brief The second line of a message row as painted (elided when too wide). */
-    QString ShownSecondLine() const { return m_shownSecondLine; }
+    QString ShownSecondLine() const { return m_message.shownSecondLine; }
+
+    /** @brief The message row's layout for a size widget @p width pixels wide. */
+    static MessageLook LayOutMessage(int width, const QString &title, const QString &rightText,
+                                     const QString &secondLine);
+    /** @brief @p path's picture as a message row shows it (46 x 46, aspect ratio ignored). */
+    static QPixmap MessagePicture(const QString &path);
+    /** @brief Paints a message row with its top left corner at the painter's origin. */
+    static void PaintMessage(QPainter &painter, const MessageLook &look, const QPixmap &picture,
+                             const QString &title, const QString &rightText);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -95,7 +113,5 @@ private:
     bool m_drawing = false;
     int m_pictureTop = 7;
     int m_rowHeight = 50;
-    QString m_shownSecondLine;
-    QRect m_rightRect;
-    QRect m_secondRect;
+    MessageLook m_message;
 };

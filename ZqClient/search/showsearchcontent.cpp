@@ -1,14 +1,13 @@
 #include "showsearchcontent.h"
 
 #include "WidgetKit/chatmarkupsanitizer.h"
-#include "WidgetKit/viewportrowwidgets.h"
 #include "core/friend.h"
 #include "core/loginuserconfig.h"
 #include "core/picturepath.h"
 #include "lottery/drawitemcontent.h"
 #include "mainwindow/headpicpixmap.h"
 #include "mainwindow/mainwindow.h"
-#include "search/matchlistrow.h"
+#include "search/matchlistdelegate.h"
 #include "sessions/sessiontime.h"
 
 #include <QDebug>
@@ -21,28 +20,11 @@
 
 namespace {
 
-constexpr int kRoleId = Qt::UserRole;
-constexpr int kRoleType = Qt::UserRole + 1;
-constexpr int kRoleName = Qt::UserRole + 2;
+using Row = MatchListDelegate;
+constexpr int kRoleId = Row::RoleId;
+constexpr int kRoleType = Row::RoleType;
+constexpr int kRoleName = Row::RoleName;
 constexpr int kSessionFields = 7;
-
-// What a row shows, kept on its item: the row widget is made from it only when the row comes into
-// view.
-constexpr int kRoleRow = Qt::UserRole + 10;     // RowKind
-constexpr int kRoleHeadPic = Qt::UserRole + 11; // contact rows: head-picture number
-constexpr int kRoleSecond = Qt::UserRole + 12;  // contact rows: second text; sessions: stored markup
-constexpr int kRoleRoomType = Qt::UserRole + 13;
-constexpr int kRoleRoomKind = Qt::UserRole + 14;
-constexpr int kRoleAsFriend = Qt::UserRole + 15; // made by the friend search: full name, person picture
-constexpr int kRolePicture = Qt::UserRole + 16;  // session rows: picture path
-constexpr int kRoleTime = Qt::UserRole + 17;     // session rows: shortened time
-constexpr int kRoleSender = Qt::UserRole + 18;   // session rows: last room sender
-
-enum RowKind
-{
-    RowContact = 1,
-    RowSession = 2
-};
 
 // Previews kept across keystrokes; the popup reloads its sessions when it opens anew.
 constexpr int kMaxPreviews = 512;
@@ -103,8 +85,10 @@ void ShowSearchContent::InitMemberVariable(bool ownerMode)
     } else {
         connect(m_list, &QListWidget::itemClicked, this, &ShowSearchContent::addUserToMap);
     }
-    // Only the rows in or near view get a widget, made from what the row's item keeps.
-    m_rows = new ViewportRowWidgets(m_list, [this](const QModelIndex &index) { return MakeRow(index); });
+    // Contact and session rows are painted from what their items keep.
+    m_delegate = new MatchListDelegate(
+        m_rowFont, m_elideFont, [this](const QModelIndex &index) { return HeadPicOf(index); }, m_list);
+    m_list->setItemDelegate(m_delegate);
     m_chooseMode = false;
     m_rowWidgets.clear();
     m_sessions.clear();
@@ -283,17 +267,15 @@ void ShowSearchContent::SearchNearestSession(const QString &keyword)
         const int type = entry.at(0).toInt();
         auto *item = new QListWidgetItem(m_list);
         item->setSizeHint(QSize(50, 50));
-        item->setData(kRoleRow, RowSession);
-        item->setData(kRolePicture, GetPicPath(entry.at(6).toInt(), type));
-        item->setData(kRoleTime, time);
-        item->setData(kRoleSecond, entry.at(5));
-        item->setData(kRoleSender, entry.at(3));
+        item->setData(Row::RoleRow, Row::RowSession);
+        item->setData(Row::RolePicture, GetPicPath(entry.at(6).toInt(), type));
+        item->setData(Row::RoleTime, time);
+        item->setData(Row::RoleSecond, SessionPreview(type, entry.at(5), entry.at(3)));
         item->setData(kRoleId, id);
         item->setData(kRoleType, type);
         item->setData(kRoleName, name);
         item->setToolTip(QStringLiteral("最近会话"));
     }
-    ShowRowsInView();
 }
 
 void ShowSearchContent::FinishRows(int added)
@@ -302,14 +284,6 @@ void ShowSearchContent::FinishRows(int added)
         SetUpList();
     if (m_list->count() > 1)
         m_list->setCurrentRow(0);
-    ShowRowsInView();
-}
-
-void ShowSearchContent::ShowRowsInView()
-{
-    // A shown list gets the widgets of the rows in view now, not a paint later.
-    if (m_list->isVisible())
-        m_rows->Update();
 }
 
 // ---- Rows --------------------------------------------------------------------------------
@@ -322,63 +296,14 @@ void ShowSearchContent::AddContentItem(int headPic, const QString &id, const QSt
     auto *item = new QListWidgetItem(m_list);
     item->setSizeHint(QSize(26, 26));
     item->setToolTip(name);
-    item->setData(kRoleRow, RowContact);
-    item->setData(kRoleHeadPic, headPic);
-    item->setData(kRoleSecond, second);
-    item->setData(kRoleRoomType, roomType);
-    item->setData(kRoleRoomKind, roomKind);
-    item->setData(kRoleAsFriend, m_listMode == ModeFriends);
+    item->setData(Row::RoleRow, Row::RowContact);
+    item->setData(Row::RoleHeadPic, headPic);
+    item->setData(Row::RoleSecond, second);
+    item->setData(Row::RoleRoomType, roomType);
+    item->setData(Row::RoleRoomKind, roomKind);
+    item->setData(Row::RoleAsFriend, m_listMode == ModeFriends);
     item->setData(kRoleId, id);
     item->setData(kRoleName, name);
-}
-
-QWidget *ShowSearchContent::MakeRow(const QModelIndex &index)
-{
-    QListWidgetItem *item = m_list->item(index.row());
-    if (!item)
-        return nullptr;
-    QWidget *row = nullptr;
-    switch (item->data(kRoleRow).toInt()) {
-    case RowContact:
-        row = MakeContactRow(item);
-        break;
-    case RowSession:
-        row = MakeSessionRow(item);
-        break;
-    default:
-        return nullptr;
-    }
-    Track(row);
-    return row;
-}
-
-QWidget *ShowSearchContent::MakeContactRow(QListWidgetItem *item)
-{
-    const bool asFriend = item->data(kRoleAsFriend).toBool();
-    QString name = item->data(kRoleName).toString();
-    if (!asFriend) {
-        const QFontMetrics metrics(m_elideFont);
-        name = metrics.elidedText(name, Qt::ElideRight, qMax(0, m_list->width() - 180));
-    }
-    auto *row = new MatchListRow(name, item->data(kRoleSecond).toString(), m_rowFont, m_list->viewport());
-    const int headPic = item->data(kRoleHeadPic).toInt();
-    if (asFriend)
-        SetFriendHeadPic(row, headPic);
-    else
-        SetRoomHeadPic(row, headPic, item->data(kRoleRoomType).toInt(), item->data(kRoleRoomKind).toInt());
-    return row;
-}
-
-QWidget *ShowSearchContent::MakeSessionRow(QListWidgetItem *item)
-{
-    const QString message = SessionPreview(item->data(kRoleType).toInt(), item->data(kRoleSecond).toString(),
-                                           item->data(kRoleSender).toString());
-    auto *row = new DrawItemContent(m_list->viewport(), m_list, 1);
-    // Item first: each setter lays the row out again, and the texts are the costly part.
-    row->SetListItem(item);
-    row->SetMessageData(item->data(kRoleName).toString(), item->data(kRoleTime).toString(),
-                        item->data(kRolePicture).toString(), message);
-    return row;
 }
 
 QString ShowSearchContent::SessionPreview(int type, const QString &html, const QString &sender)
@@ -406,28 +331,39 @@ void ShowSearchContent::Track(QWidget *row)
     connect(row, &QObject::destroyed, this, [this](QObject *gone) { m_rowWidgets.remove(gone); });
 }
 
-QWidget *ShowSearchContent::RowWidget(int row)
+QString ShowSearchContent::ShownName(int row) const
 {
     if (row < 0 || row >= m_list->count())
-        return nullptr;
-    return m_rows->Widget(m_list->model()->index(row, 0));
+        return QString();
+    return m_delegate->ShownName(m_list->model()->index(row, 0), m_list->width());
 }
 
-int ShowSearchContent::RowWidgetCount() const
+QString ShowSearchContent::ShownSecondText(int row) const
 {
-    return m_rows->Count();
+    if (row < 0 || row >= m_list->count())
+        return QString();
+    return m_delegate->ShownSecondText(m_list->model()->index(row, 0), m_list->width());
 }
 
-void ShowSearchContent::SetFriendHeadPic(MatchListRow *row, int headPic)
+QPixmap ShowSearchContent::HeadPicOf(const QModelIndex &index)
+{
+    const int headPic = index.data(Row::RoleHeadPic).toInt();
+    if (index.data(Row::RoleAsFriend).toBool())
+        return SetFriendHeadPic(headPic);
+    return SetRoomHeadPic(headPic, index.data(Row::RoleRoomType).toInt(),
+                          index.data(Row::RoleRoomKind).toInt());
+}
+
+QPixmap ShowSearchContent::SetFriendHeadPic(int headPic)
 {
     const QString path = GetPicPath(headPic, PicKindUser);
     auto cached = m_pictures.constFind(path);
     if (cached == m_pictures.cend())
         cached = m_pictures.insert(path, Fitted(QIcon(path).pixmap(20, 20)));
-    row->SetHeadPic(cached.value());
+    return cached.value();
 }
 
-void ShowSearchContent::SetRoomHeadPic(MatchListRow *row, int headPic, int roomType, int roomKind)
+QPixmap ShowSearchContent::SetRoomHeadPic(int headPic, int roomType, int roomKind)
 {
     int kind = (roomType == 1 || roomType == 3) ? PicKindRoomShield : PicKindRoom;
     if (roomKind != 0 && roomKind != 6)
@@ -436,7 +372,7 @@ void ShowSearchContent::SetRoomHeadPic(MatchListRow *row, int headPic, int roomT
     auto cached = m_pictures.constFind(key);
     if (cached == m_pictures.cend())
         cached = m_pictures.insert(key, Fitted(GetPicPixmap(headPic, 0, 24, 24, kind)));
-    row->SetHeadPic(cached.value());
+    return cached.value();
 }
 
 QPixmap ShowSearchContent::Fitted(const QPixmap &picture)
@@ -444,7 +380,7 @@ QPixmap ShowSearchContent::Fitted(const QPixmap &picture)
     // Scaled once here rather than at every paint of every row.
     if (picture.isNull())
         return picture;
-    return picture.scaled(MatchListRow::kHeadSize, MatchListRow::kHeadSize, Qt::KeepAspectRatio);
+    return picture.scaled(Row::kHeadSize, Row::kHeadSize, Qt::KeepAspectRatio);
 }
 
 void ShowSearchContent::ClearContent()
@@ -452,7 +388,7 @@ void ShowSearchContent::ClearContent()
     if (!m_list)
         return;
     m_list->clear();
-    // Rows given back to the view still point at their items: none outlives them.
+    // A lottery row points at its item: none outlives it.
     const QSet<QObject *> widgets = m_rowWidgets;
     m_rowWidgets.clear();
     qDeleteAll(widgets);

@@ -19,9 +19,8 @@ class MainWindow;
 class QKeyEvent;
 class QListWidget;
 class QListWidgetItem;
-class MatchListRow;
+class MatchListDelegate;
 class QModelIndex;
-class ViewportRowWidgets;
 class QVBoxLayout;
 
 /**
@@ -44,9 +43,11 @@ public:
  * collection; a row is opened by double click or Return under the mode of
  * the search that made it.
  *
- * Each row keeps what it shows on its item; friend, room, member and session
- * rows get their widgets only while in or near view, so a keystroke that
- * matches hundreds of entries makes about a viewport of widgets.
+ * Each row keeps what it shows on its item. Friend, room, member and session
+ * rows are painted from there by the list's delegate and have no widgets, so
+ * a keystroke costs the rows' items and one paint of those in view; lottery
+ * rows, which size themselves as their numbers wrap, are DrawItemContent
+ * widgets.
  */
 class ShowSearchContent : public QWidget
 {
@@ -90,10 +91,11 @@ public:
     /** @brief Return/Enter open the current row, Up/Down move it within the list; other keys are ignored. */
     void HandleKeyPress(QKeyEvent *event);
     int ListMode() const { return m_listMode; }
-    /** @brief The widget of @p row, made now if the row has none yet; null for no such row. */
-    QWidget *RowWidget(int row);
-    /** @brief The row widgets the list holds now. */
-    int RowWidgetCount() const;
+    /** @brief The name @p row shows (elided outside the friend search); "" for no such row. */
+    QString ShownName(int row) const;
+    /** @brief The second text @p row shows: a contact's, or a session's preview as elided; "" for no such
+     * row. */
+    QString ShownSecondText(int row) const;
 
     /** @brief @p time ("yyyy-MM-dd hh:mm:ss") shortened against the server's date; "" when under 19
      * characters. */
@@ -121,14 +123,12 @@ private:
     void SetUpList();
     void AddContentItem(int headPic, const QString &id, const QString &name, const QString &second,
                         int roomType, int roomKind);
-    void SetFriendHeadPic(MatchListRow *row, int headPic);
-    void SetRoomHeadPic(MatchListRow *row, int headPic, int roomType, int roomKind);
+    /** @brief The head picture a contact row shows, made once per picture file. */
+    QPixmap HeadPicOf(const QModelIndex &index);
+    QPixmap SetFriendHeadPic(int headPic);
+    QPixmap SetRoomHeadPic(int headPic, int roomType, int roomKind);
     static QPixmap Fitted(const QPixmap &picture);
     void FinishRows(int added);
-    void ShowRowsInView();
-    QWidget *MakeRow(const QModelIndex &index);
-    QWidget *MakeContactRow(QListWidgetItem *item);
-    QWidget *MakeSessionRow(QListWidgetItem *item);
     /** @brief A session's last message as HtmlToPlainText gives it, or "暂时没有会话"; kept for later keys.
      */
     QString SessionPreview(int type, const QString &html, const QString &sender);
@@ -144,9 +144,9 @@ private:
     QObject *m_chooser = nullptr;
     QMap<QString, _st_RoomUser> m_members;
     QString m_chosenId;
-    // Every row widget alive, made at once or when its row came into view; deleted with the rows.
+    // The lottery rows' widgets, deleted with the rows.
     QSet<QObject *> m_rowWidgets;
-    ViewportRowWidgets *m_rows = nullptr;
+    MatchListDelegate *m_delegate = nullptr;
     int m_listMode = ModeFriends;
     QObject *m_owner = nullptr;
     QList<QStringList> m_sessions;

@@ -2,19 +2,18 @@
 // its collection (order, case, the brand name, choose mode, malformed
 // sessions), the shortened times, the chat-text preview (which reads no
 // resource of stored markup), the current row and the keys, and what opening
-// a row does in each mode, and that a long match list holds widgets only for
-// the rows near view.
+// a row does in each mode; friend, room, member and session rows hold no
+// widgets and draw as the row widgets they replace did.
 
 #include "search/showsearchcontent.h"
 
 #include "chat/chatdialog.h"
 #include "core/friend.h"
 #include "core/loginuserconfig.h"
+#include "core/picturepath.h"
 #include "lottery/drawitemcontent.h"
+#include "mainwindow/headpicpixmap.h"
 #include "mainwindow/mainwindow.h"
-#include "search/matchlistrow.h"
-
-#include "WidgetKit/viewportrowwidgets.h"
 
 #include "capturedlog.h"
 #include "mailboxbytes.h"
@@ -22,8 +21,11 @@
 #include "testclock.h"
 
 #include <QDateTime>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPainter>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QtTest>
@@ -43,6 +45,53 @@ public:
     QMap<QString, _st_RoomUser> GetInviteUserMap() const override { return invited; }
     void addFriend(QString id) override { added << id; }
 };
+
+// A friend, room or member row as the list carried it as a widget on its item: picture, name and
+// grey second text, drawn by the widget. The delegate's rows must look the same.
+class WidgetRow : public QWidget
+{
+public:
+    WidgetRow(const QString &name, const QString &second, const QPixmap &head, QWidget *parent)
+        : QWidget(parent), m_name(name), m_second(second), m_head(head), m_font(QStringLiteral("微软雅黑"), 9)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const QFontMetrics metrics(m_font);
+        QPainter painter(this);
+        const int top = (height() - 20) / 2;
+        if (!m_head.isNull()) {
+            painter.save();
+            painter.translate(3, top);
+            const QBrush brush(m_head);
+            painter.setBrush(brush);
+            painter.setPen(QPen(brush, 0));
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.drawRoundedRect(QRect(0, 0, 20, 20), 4, 4, Qt::AbsoluteSize);
+            painter.restore();
+        }
+        const QRect nameRect(26, 0, metrics.horizontalAdvance(m_name), height());
+        painter.setFont(m_font);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter, m_name);
+        painter.setPen(QColor(0x6f, 0x6f, 0x6f));
+        painter.drawText(QRect(nameRect.right() + 4, 0, metrics.horizontalAdvance(m_second), height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, m_second);
+    }
+
+private:
+    QString m_name;
+    QString m_second;
+    QPixmap m_head;
+    QFont m_font;
+};
+
+QPixmap FittedHead(const QPixmap &picture)
+{
+    return picture.scaled(20, 20, Qt::KeepAspectRatio);
+}
 
 QStringList SessionRow(int type, const QString &id, const QString &name, const QString &sender,
                        const QString &time, const QString &html)
@@ -72,8 +121,10 @@ private slots:
     void keys_currentRowAndEnds();
     void open_byMode();
     void ownerMode_ownRowDoesNothing();
-    void manyMatches_widgetsOnlyNearView_data();
-    void manyMatches_widgetsOnlyNearView();
+    void manyMatches_noRowWidgets_data();
+    void manyMatches_noRowWidgets();
+    void rows_drawAsTheirRowWidgets_data();
+    void rows_drawAsTheirRowWidgets();
 
 private:
     QStringList Ids() const;
@@ -190,9 +241,7 @@ void TestShowSearchContent::friends_brandNameShownByNickAndChooseModeLeavesInvit
     QListWidget *list = m_list->GetListWidget();
     QCOMPARE(list->count(), 1);
     QCOMPARE(list->item(0)->data(Qt::UserRole + 2).toString(), QStringLiteral("小强"));
-    auto *row = qobject_cast<MatchListRow *>(m_list->RowWidget(0));
-    QVERIFY(row);
-    QCOMPARE(row->Name(), QStringLiteral("小强"));
+    QCOMPARE(m_list->ShownName(0), QStringLiteral("小强"));
 
     FakeChooser chooser;
     chooser.invited.insert(QStringLiteral("20001"), _st_RoomUser());
@@ -215,10 +264,8 @@ void TestShowSearchContent::sessions_previewAndMalformedEntries()
     QVERIFY(log.Contains(QStringLiteral("Time is Error")));
     QListWidget *list = m_list->GetListWidget();
     QCOMPARE(list->count(), 2);
-    auto row = [list](int i) { return qobject_cast<DrawItemContent *>(list->itemWidget(list->item(i))); };
-    QVERIFY(row(0) && row(1));
-    QCOMPARE(row(0)->ShownSecondLine(), QStringLiteral("暂时没有会话"));
-    QCOMPARE(row(1)->ShownSecondLine(), QStringLiteral("李四 : 第一行 第二行"));
+    QCOMPARE(m_list->ShownSecondText(0), QStringLiteral("暂时没有会话"));
+    QCOMPARE(m_list->ShownSecondText(1), QStringLiteral("李四 : 第一行 第二行"));
     QCOMPARE(list->item(1)->data(Qt::UserRole + 1).toInt(), 0);
     QCOMPARE(list->item(0)->data(Qt::UserRole + 1).toInt(), 1);
 }
@@ -348,21 +395,19 @@ void TestShowSearchContent::ownerMode_ownRowDoesNothing()
     QCOMPARE(list->currentRow(), -1);
 }
 
-void TestShowSearchContent::manyMatches_widgetsOnlyNearView_data()
+void TestShowSearchContent::manyMatches_noRowWidgets_data()
 {
     QTest::addColumn<bool>("sessions");
     QTest::addColumn<int>("entries");
-    QTest::addColumn<int>("rowHeight");
-    QTest::newRow("members") << false << 200 << 26;
+    QTest::newRow("members") << false << 200;
     // The main window keeps its 30 latest sessions.
-    QTest::newRow("sessions") << true << 30 << 50;
+    QTest::newRow("sessions") << true << 30;
 }
 
-void TestShowSearchContent::manyMatches_widgetsOnlyNearView()
+void TestShowSearchContent::manyMatches_noRowWidgets()
 {
     QFETCH(bool, sessions);
     QFETCH(int, entries);
-    QFETCH(int, rowHeight);
     QMap<QString, _st_RoomUser> map;
     QList<QStringList> rows;
     for (int i = 0; i < entries; ++i) {
@@ -394,13 +439,8 @@ void TestShowSearchContent::manyMatches_widgetsOnlyNearView()
             list.SearchRoomMembers(keyword);
     };
     // What a row shows: a member row its name, a session row its message.
-    const auto shown = [sessions](QWidget *row) {
-        if (sessions) {
-            auto *session = qobject_cast<DrawItemContent *>(row);
-            return session ? session->ShownSecondLine() : QString();
-        }
-        auto *member = qobject_cast<MatchListRow *>(row);
-        return member ? member->Name() : QString();
+    const auto shown = [&list, sessions](int row) {
+        return sessions ? list.ShownSecondText(row) : list.ShownName(row);
     };
     const auto expected = [sessions](int i) {
         return sessions ? QStringLiteral("消息%1").arg(i) : QString::number(30000 + i);
@@ -409,26 +449,127 @@ void TestShowSearchContent::manyMatches_widgetsOnlyNearView()
     search(QString());
     QListWidget *view = list.GetListWidget();
     QCOMPARE(view->count(), entries);
-    QCoreApplication::processEvents();
-    const int bound = view->viewport()->height() / rowHeight + 2 + 2 * ViewportRowWidgets::kSpareRows + 1;
-    QVERIFY2(list.RowWidgetCount() > 0 && list.RowWidgetCount() <= bound,
-             qPrintable(QString::number(list.RowWidgetCount())));
-    QVERIFY(list.RowWidgetCount() < entries);
-    QCOMPARE(shown(view->itemWidget(view->item(0))), expected(0));
-
-    // Scrolled to the end, the last rows get their widgets, made from their own items.
     view->scrollToBottom();
     QCoreApplication::processEvents();
-    QCOMPARE(shown(view->itemWidget(view->item(entries - 1))), expected(entries - 1));
-    QVERIFY(!view->itemWidget(view->item(0)));
-    QVERIFY(list.RowWidgetCount() <= bound);
+    QCOMPARE(view->viewport()->findChildren<QWidget *>().size(), 0);
+    QCOMPARE(shown(0), expected(0));
+    QCOMPARE(shown(entries - 1), expected(entries - 1));
 
-    // A search that finds nothing leaves no row widget behind, not even those given back.
     search(QStringLiteral("无"));
     QCOMPARE(view->count(), 0);
-    QCOMPARE(view->viewport()->findChildren<MatchListRow *>().size(), 0);
-    QCOMPARE(view->viewport()->findChildren<DrawItemContent *>().size(), 0);
+    QCOMPARE(shown(0), QString());
     m_list.reset();
+}
+
+void TestShowSearchContent::rows_drawAsTheirRowWidgets_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("keyword");
+    QTest::newRow("friends, the first current") << "friends" << QString();
+    QTest::newRow("one friend, none current") << "friends"
+                                              << "张";
+    QTest::newRow("rooms, a long name elided") << "rooms" << QString();
+    QTest::newRow("sessions") << "sessions" << QString();
+}
+
+// The rows painted by the list itself, in a shown window, pixel for pixel against a list of the same
+// items carrying the row widgets the list made before, on the list's own sheet: pictures, names
+// (elided where the list elides them), second texts, session texts, and the current row's background.
+void TestShowSearchContent::rows_drawAsTheirRowWidgets()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, keyword);
+    _STROOMINFOOFUSER_RESP_ longName = MainWindowFixture::Room(303);
+    longName.SetValue(303, QStringLiteral("127.0.0.1"), 9000,
+                      QStringLiteral("一个名字很长很长很长很长很长很长很长很长很长的彩票交流群"), 0, 2, 1, 0,
+                      QString(), 5);
+    MainWindowFixture::AddRooms(*m_window, {longName});
+    m_list->UpdateRoomMap();
+
+    QWidget window;
+    window.resize(800, 300);
+    m_list->setParent(&window);
+    const auto unparent = qScopeGuard([this] { m_list->setParent(nullptr); }); // the test owns the list
+    m_list->setGeometry(0, 0, 400, 300);
+    QListWidget old(&window);
+    old.setGeometry(400, 0, 400, 300);
+    // The list as it was set up (with no focus: no focus frame on the current row).
+    old.setFocusPolicy(Qt::NoFocus);
+    old.setFrameShape(QFrame::NoFrame);
+    old.setObjectName(QStringLiteral("pTableView"));
+    old.setStyleSheet(
+        QStringLiteral("#pTableView{background-color:#ffffff;selection-background-color:#ccffcc;} "
+                       "QListView::item:hover {background: #f0f0f0;} "
+                       "QListView::item:selected {background: #fafafa;}"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    if (what == QLatin1String("friends"))
+        m_list->SearchFriends(keyword);
+    else if (what == QLatin1String("rooms"))
+        m_list->SearchRooms(keyword);
+    else
+        m_list->SearchNearestSession(keyword);
+    QListWidget *view = m_list->GetListWidget();
+    QVERIFY(view->count() > 0);
+
+    // One widget per row, made from the collections.
+    const QFontMetrics elide(QFont(QStringLiteral("微软雅黑"), 10));
+    const QMap<int, _STROOMINFOOFUSER_RESP_> rooms = m_window->GetRoomInfoMap();
+    QMap<QString, QStringList> sessions;
+    for (const QStringList &entry : m_window->GetNearestSessionList())
+        sessions.insert(entry.value(1), entry);
+    for (int i = 0; i < view->count(); ++i) {
+        const QString id = view->item(i)->data(Qt::UserRole).toString();
+        const QString name = view->item(i)->data(Qt::UserRole + 2).toString();
+        auto *item = new QListWidgetItem(&old);
+        item->setSizeHint(view->item(i)->sizeHint());
+        QWidget *row = nullptr;
+        if (what == QLatin1String("friends")) {
+            UserBascInfo *info = m_window->GetFriendById(id)->getBascInfo();
+            const QPixmap head =
+                FittedHead(QIcon(GetPicPath(info->GetHeadPic().toInt(), PicKindUser)).pixmap(20, 20));
+            row = new WidgetRow(name, info->GetSignature().simplified(), head, old.viewport());
+        } else if (what == QLatin1String("rooms")) {
+            const _STROOMINFOOFUSER_RESP_ room = rooms.value(id.toInt());
+            int kind = room.nRoomType == 1 || room.nRoomType == 3 ? PicKindRoomShield : PicKindRoom;
+            if (room.nRoomLevel != 0 && room.nRoomLevel != 6)
+                kind = PicKindRoomIcon;
+            const QPixmap head = FittedHead(GetPicPixmap(room.nHeadPic, 0, 24, 24, kind));
+            const QString shown = elide.elidedText(name, Qt::ElideRight, view->width() - 180);
+            const QString second =
+                QStringLiteral("(%1)").arg(room.nRoomNum != 0 ? room.nRoomNum : room.nRoomId);
+            row = new WidgetRow(shown, second, head, old.viewport());
+        } else {
+            const QStringList entry = sessions.value(id);
+            const int type = entry.at(0).toInt();
+            QString preview = entry.at(5);
+            ShowSearchContent::HtmlToPlainText(type, preview, entry.at(3));
+            auto *session = new DrawItemContent(old.viewport(), &old, 1);
+            session->SetListItem(item);
+            session->SetMessageData(name, ShowSearchContent::TransitionTime(entry.at(4)),
+                                    GetPicPath(entry.at(6).toInt(), type),
+                                    preview.isEmpty() ? QStringLiteral("暂时没有会话") : preview);
+            row = session;
+        }
+        old.setItemWidget(item, row);
+    }
+    if (view->currentRow() >= 0)
+        old.setCurrentRow(view->currentRow());
+    QCOMPARE(old.count(), view->count());
+    QCoreApplication::processEvents();
+
+    const QImage drawn = view->viewport()->grab().toImage();
+    const QImage before = old.viewport()->grab().toImage();
+    // Something is drawn: a row is not all background.
+    const QRect first = view->visualItemRect(view->item(0));
+    const QImage firstRow = drawn.copy(first);
+    bool marked = false;
+    for (int x = 0; x < firstRow.width() && !marked; ++x)
+        marked = firstRow.pixel(x, firstRow.height() / 2) != firstRow.pixel(firstRow.width() - 1, 0);
+    QVERIFY(marked);
+    QCOMPARE(drawn, before);
+    QCOMPARE(view->viewport()->findChildren<QWidget *>().size(), 0);
 }
 
 QTEST_MAIN(TestShowSearchContent)
