@@ -465,20 +465,24 @@ void TestShowSearchContent::rows_drawAsTheirRowWidgets_data()
 {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("keyword");
-    QTest::newRow("friends, the first current") << "friends" << QString();
-    QTest::newRow("one friend, none current") << "friends"
-                                              << "张";
-    QTest::newRow("rooms, a long name elided") << "rooms" << QString();
-    QTest::newRow("sessions") << "sessions" << QString();
+    QTest::addColumn<bool>("hover");
+    QTest::newRow("friends, the first current") << "friends" << QString() << false;
+    QTest::newRow("friends, the second hovered") << "friends" << QString() << true;
+    QTest::newRow("one friend, none current") << "friends" << QStringLiteral("张") << false;
+    QTest::newRow("rooms, a long name elided") << "rooms" << QString() << false;
+    QTest::newRow("sessions") << "sessions" << QString() << false;
+    QTest::newRow("sessions, the second hovered") << "sessions" << QString() << true;
 }
 
 // The rows painted by the list itself, in a shown window, pixel for pixel against a list of the same
 // items carrying the row widgets the list made before, on the list's own sheet: pictures, names
-// (elided where the list elides them), second texts, session texts, and the current row's background.
+// (elided where the list elides them), second texts, session texts, and the current and the hovered
+// row's backgrounds.
 void TestShowSearchContent::rows_drawAsTheirRowWidgets()
 {
     QFETCH(QString, what);
     QFETCH(QString, keyword);
+    QFETCH(bool, hover);
     _STROOMINFOOFUSER_RESP_ longName = MainWindowFixture::Room(303);
     longName.SetValue(303, QStringLiteral("127.0.0.1"), 9000,
                       QStringLiteral("一个名字很长很长很长很长很长很长很长很长很长的彩票交流群"), 0, 2, 1, 0,
@@ -559,8 +563,20 @@ void TestShowSearchContent::rows_drawAsTheirRowWidgets()
     QCOMPARE(old.count(), view->count());
     QCoreApplication::processEvents();
 
-    const QImage drawn = view->viewport()->grab().toImage();
-    const QImage before = old.viewport()->grab().toImage();
+    QImage drawn = view->viewport()->grab().toImage();
+    QImage before = old.viewport()->grab().toImage();
+    if (hover) {
+        // One list at a time: leaving a list ends its hover.
+        const QImage still = drawn;
+        const auto hovered = [](QListWidget *list) {
+            QTest::mouseMove(list->viewport(), list->visualItemRect(list->item(1)).center());
+            QCoreApplication::processEvents();
+            return list->viewport()->grab().toImage();
+        };
+        drawn = hovered(view);
+        before = hovered(&old);
+        QVERIFY(drawn != still);
+    }
     // Something is drawn: a row is not all background.
     const QRect first = view->visualItemRect(view->item(0));
     const QImage firstRow = drawn.copy(first);
