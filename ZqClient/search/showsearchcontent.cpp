@@ -265,7 +265,8 @@ void ShowSearchContent::SearchNearestSession(const QString &keyword)
         if (!id.contains(keyword) && !name.contains(keyword))
             continue;
         const int type = entry.at(0).toInt();
-        auto *item = new QListWidgetItem(m_list);
+        // Filled before it joins the list: each change of a listed item is reported to the view.
+        auto *item = new QListWidgetItem;
         item->setSizeHint(QSize(50, 50));
         item->setData(Row::RoleRow, Row::RowSession);
         item->setData(Row::RolePicture, GetPicPath(entry.at(6).toInt(), type));
@@ -275,6 +276,7 @@ void ShowSearchContent::SearchNearestSession(const QString &keyword)
         item->setData(kRoleType, type);
         item->setData(kRoleName, name);
         item->setToolTip(QStringLiteral("最近会话"));
+        m_list->addItem(item);
     }
 }
 
@@ -293,7 +295,8 @@ void ShowSearchContent::AddContentItem(int headPic, const QString &id, const QSt
 {
     if (!m_list)
         return;
-    auto *item = new QListWidgetItem(m_list);
+    // Filled before it joins the list: each change of a listed item is reported to the view.
+    auto *item = new QListWidgetItem;
     item->setSizeHint(QSize(26, 26));
     item->setToolTip(name);
     item->setData(Row::RoleRow, Row::RowContact);
@@ -304,6 +307,7 @@ void ShowSearchContent::AddContentItem(int headPic, const QString &id, const QSt
     item->setData(Row::RoleAsFriend, m_listMode == ModeFriends);
     item->setData(kRoleId, id);
     item->setData(kRoleName, name);
+    m_list->addItem(item);
 }
 
 QString ShowSearchContent::SessionPreview(int type, const QString &html, const QString &sender)
