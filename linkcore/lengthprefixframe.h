@@ -100,6 +100,7 @@ public:
         const QByteArray &buffer = Current();
         const char *const begin = buffer.constData();
         const int size = buffer.size();
+        ByteReader in(begin, size);
         int pos = m_readPos;
         Status status = Status::Frame;
         for (int taken = 0; taken < max; ++taken) {
@@ -108,7 +109,7 @@ public:
                 status = Status::NeedMore;
                 break;
             }
-            const quint32 total = ByteReader(begin + pos, available).U32(0);
+            const quint32 total = in.U32(pos);
             if (total <= quint32(kLengthFieldSize) || total > m_maxFrameLength) {
                 m_lastBadLength = total;
                 status = Status::BadLength;
