@@ -128,8 +128,9 @@ inline char *UiMessageStorage(QByteArray &out, int size)
             out.resize(size);
     } else
         out = QByteArray(size, Qt::Uninitialized);
-    // Either branch leaves storage of this array's own: no second look at its
-    // reference count, as data() would take.
+    // Either branch leaves storage of this array's own (for any size above
+    // zero, and a message has its head): no second look at its reference
+    // count, as data() would take.
     return out.data_ptr()->data();
 }
 
