@@ -14,7 +14,6 @@
 #include <QSettings>
 #include <QThread>
 #include <QTimerEvent>
-#include <QVarLengthArray>
 
 #include <chrono>
 
@@ -41,6 +40,37 @@ Q_NEVER_INLINE void WarnMsgId(const char *what, quint32 msgId)
 
 constexpr quint32 kConnectAnswer = 4097;
 constexpr quint32 kEchoAnswer = 4111;
+// The list answers, handed to the receiver as they come.
+constexpr quint32 kFirstListAnswer = 4105;
+constexpr quint32 kLastListAnswer = 4109;
+
+constexpr bool IsListAnswer(quint32 uiId)
+{
+    return uiId - kFirstListAnswer <= kLastListAnswer - kFirstListAnswer;
+}
+
+/** Whether a cut frame holds its head and the body lengths its head names. */
+inline bool HeadFitsFrame(const char *payload, int size)
+{
+    _TARNELHEADER wire;
+    if (!ByteReader(payload, size).Record(0, wire))
+        return false;
+    const quint32 carried = quint32(size - kTarnelHeadSize);
+    return wire.TotalLen == quint32(size) && (wire.EncryptFlag == 1 || wire.BodyLen <= carried);
+}
+
+/** Why HeadFitsFrame() refused a frame, for the log. */
+Q_NEVER_INLINE QString HeadMisfit(const char *payload, int size)
+{
+    ByteReader in(payload, size);
+    _TARNELHEADER wire;
+    if (!in.Record(0, wire))
+        return QStringLiteral("frame of %1 bytes is shorter than its head").arg(size);
+    return QStringLiteral("head lengths TotalLen %1 BodyLen %2 against a frame of %3 bytes")
+        .arg(wire.TotalLen)
+        .arg(wire.BodyLen)
+        .arg(size);
+}
 
 QString IniPathOrDefault(const QString &iniPath)
 {
@@ -334,61 +364,54 @@ void TarnelDll::HandleRecvBytes(const QByteArray &bytes)
     // adopted it, else in one copy of the batch taken from the splitter's own
     // buffer, which the next read may move.
     constexpr int kBatch = 256;
-    QVarLengthArray<LengthPrefixFrame::View, kBatch> frames;
     QByteArray spilled;
     QString broken;
     bool appended = false;
     bool more = true;
     while (more && broken.isEmpty()) {
-        frames.clear();
-        more = false;
+        const char *batch = nullptr;
+        int batchSize = 0;
         {
             const std::lock_guard<std::mutex> lock(m_recvMutex);
             if (!appended)
                 m_frames.Append(bytes);
             appended = true;
-            while (frames.size() < kBatch) {
-                LengthPrefixFrame::View payload;
-                const LengthPrefixFrame::Status status = m_frames.Next(payload);
-                if (status == LengthPrefixFrame::Status::NeedMore)
-                    break;
-                if (status == LengthPrefixFrame::Status::BadLength) {
-                    broken = QStringLiteral("length prefix %1").arg(m_frames.LastBadLength());
-                    break;
-                }
-                ByteReader in(payload.data, payload.size);
-                _TARNELHEADER wire;
-                if (!in.Record(0, wire)) {
-                    broken = QStringLiteral("frame of %1 bytes is shorter than its head").arg(payload.size);
-                    break;
-                }
-                const quint32 carried = quint32(payload.size - kTarnelHeadSize);
-                if (wire.TotalLen != quint32(payload.size) ||
-                    (wire.EncryptFlag != 1 && wire.BodyLen > carried)) {
-                    broken = QStringLiteral("head lengths TotalLen %1 BodyLen %2 against a frame of %3 bytes")
-                                 .arg(wire.TotalLen)
-                                 .arg(wire.BodyLen)
-                                 .arg(payload.size);
-                    break;
-                }
-                frames.append(payload);
-            }
-            more = frames.size() == kBatch;
+            batch = m_frames.Unread().data;
+            const LengthPrefixFrame::Status status =
+                m_frames.TakeFrames(kBatch, [&broken](const LengthPrefixFrame::View &payload) {
+                    if (Q_LIKELY(HeadFitsFrame(payload.data, payload.size)))
+                        return true;
+                    broken = HeadMisfit(payload.data, payload.size);
+                    return false;
+                });
+            batchSize = int(m_frames.Unread().data - batch);
+            if (status == LengthPrefixFrame::Status::BadLength)
+                broken = QStringLiteral("length prefix %1").arg(m_frames.LastBadLength());
+            more = status == LengthPrefixFrame::Status::Frame && broken.isEmpty();
             const char *const readBegin = bytes.constData();
-            const char *const first = frames.isEmpty() ? nullptr : frames.first().data;
-            if (first && (first < readBegin || first >= readBegin + bytes.size())) {
-                const LengthPrefixFrame::View &last = frames.last();
-                spilled = QByteArray(first, int(last.data + last.size - first));
-                for (LengthPrefixFrame::View &frame : frames)
-                    frame.data = spilled.constData() + (frame.data - first);
+            if (batchSize > 0 && (batch < readBegin || batch >= readBegin + bytes.size())) {
+                spilled = QByteArray(batch, batchSize);
+                batch = spilled.constData();
             }
             if (!broken.isEmpty())
                 m_frames.Clear();
         }
         // Asked once a batch: the filter rules change seldom, answers come by the thousand.
         const bool traced = AnswersTraced();
-        for (const LengthPrefixFrame::View &frame : qAsConst(frames))
-            ProcessFrame(frame.data, frame.size, traced);
+        // The batch is whole frames, cut and checked above; walked again by
+        // their length prefixes, checked once more so that no slip can run past it.
+        ByteReader in(batch, batchSize);
+        for (int at = 0; at < batchSize;) {
+            const quint32 total = in.U32(at);
+            if (Q_UNLIKELY(total <= quint32(LengthPrefixFrame::kLengthFieldSize) ||
+                           total > quint32(batchSize - at)))
+                break;
+            const char *payload = batch + at + LengthPrefixFrame::kLengthFieldSize;
+            const int size = int(total) - LengthPrefixFrame::kLengthFieldSize;
+            at += int(total);
+            if (!DeliverListAnswer(payload, size, traced))
+                ProcessFrame(payload, size, traced);
+        }
     }
     if (!broken.isEmpty()) {
         qWarning() << "Tarnel stream broken:" << broken;
@@ -396,6 +419,45 @@ void TarnelDll::HandleRecvBytes(const QByteArray &bytes)
         if (m_transport)
             m_transport->DropConnection(broken);
     }
+}
+
+// Inline in the receive loop: a busy line brings list answers by the thousand.
+inline bool TarnelDll::DeliverListAnswer(const char *payload, int size, bool traced)
+{
+    if (Q_UNLIKELY(size <= kTarnelHeadSize || traced || !m_callback))
+        return false;
+    ByteReader in(payload, size);
+    quint32 uiId = 0;
+    if (Q_UNLIKELY(in.U8(offsetof(_TARNELHEADER, EncryptFlag)) == 1 ||
+                   !CTarnelParseMsg::ResponseUiId(in.U32(offsetof(_TARNELHEADER, CmdId)), uiId) ||
+                   !IsListAnswer(uiId)))
+        return false;
+    m_echoCount = 0;
+    // The message is the frame less its first byte, with the head's other
+    // fields written over: behind that byte the wire head holds the encrypt
+    // flag, client type and sequence where the room head holds them, and the
+    // body follows both heads at once.
+    static_assert(kTarnelHeadSize == kUiMessageHeadSize + 1, "one byte between the heads");
+    static_assert(
+        offsetof(_TARNELHEADER, EncryptFlag) == offsetof(_STRUCT_UIMESSAGE_HEAD_, EncryptFlag) + 1 &&
+            offsetof(_TARNELHEADER, ClientType) == offsetof(_STRUCT_UIMESSAGE_HEAD_, ClientType) + 1 &&
+            offsetof(_TARNELHEADER, SeqId) == offsetof(_STRUCT_UIMESSAGE_HEAD_, SeqId) + 1,
+        "the fields taken as they lie");
+    const int bodySize = size - kTarnelHeadSize;
+    const int messageSize = size - 1;
+    const char *const from = in.Span(1, messageSize);
+    if (Q_UNLIKELY(!from))
+        return false;
+    char *to = UiMessageStorage(m_answer, messageSize);
+    CopyMessageBytes(to, from, messageSize);
+    const auto store = [to](size_t offset, auto value) { std::memcpy(to + offset, &value, sizeof value); };
+    store(offsetof(_STRUCT_UIMESSAGE_HEAD_, EnterpriseId), in.U8(offsetof(_TARNELHEADER, EnterpriseId)));
+    store(offsetof(_STRUCT_UIMESSAGE_HEAD_, MsgId), uiId);
+    // Both lengths name the bytes that follow, as for every answer delivered.
+    store(offsetof(_STRUCT_UIMESSAGE_HEAD_, MsgLen), quint32(bodySize));
+    store(offsetof(_STRUCT_UIMESSAGE_HEAD_, BodyLen), quint32(bodySize));
+    m_callback(m_context, in.U32(offsetof(_TARNELHEADER, SeqId)), m_answer);
+    return true;
 }
 
 void TarnelDll::ProcessFrame(const char *payload, int size, bool traced)
@@ -469,11 +531,11 @@ inline void TarnelDll::DispatchResp(_STRUCT_UIMESSAGE_HEAD_ &head, const char *b
     case kConnectAnswer:
         HandleConnectResp(head, body, bodySize);
         return;
-    case 4105:
-    case 4106:
-    case 4107:
-    case 4108:
-    case 4109:
+    case kFirstListAnswer:
+    case kFirstListAnswer + 1:
+    case kFirstListAnswer + 2:
+    case kFirstListAnswer + 3:
+    case kLastListAnswer:
         CallBackRespMessage(head, body, bodySize);
         return;
     case kEchoAnswer:

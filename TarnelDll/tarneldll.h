@@ -140,6 +140,8 @@ private:
     };
 
     void HandleReqMsg(const QByteArray &message, QByteArray &frame);
+    /** @brief Hands a plain list answer to the callback; false for any other frame, for ProcessFrame(). */
+    bool DeliverListAnswer(const char *payload, int size, bool traced);
     /** @brief Handles one frame cut from the stream; @p traced: answers are logged at the debug level. */
     void ProcessFrame(const char *payload, int size, bool traced);
     void HandleMsgResp(_STRUCT_UIMESSAGE_HEAD_ &head, const char *wireBody, int wireBodySize, bool traced);

@@ -84,11 +84,60 @@ public:
         return Status::Frame;
     }
 
+    /**
+     * @brief Takes whole frames as Next(View &) does, handing each payload to
+     * @p take (a callable taking a const View & and returning bool), until
+     * @p max were taken, @p take refused one or no whole frame is left. A
+     * refused payload stays in the buffer. Returns Frame when it stopped at
+     * @p max or at a refusal, else NeedMore or BadLength as Next() would.
+     * The views stay valid until the next Append() or Clear().
+     *
+     * For links that cut many small frames from one read: the buffer is
+     * looked up once, not once a frame.
+     */
+    template <typename Take> Status TakeFrames(int max, Take &&take)
+    {
+        const QByteArray &buffer = Current();
+        const char *const begin = buffer.constData();
+        const int size = buffer.size();
+        ByteReader in(begin, size);
+        int pos = m_readPos;
+        Status status = Status::Frame;
+        for (int taken = 0; taken < max; ++taken) {
+            const int available = size - pos;
+            if (available < kLengthFieldSize) {
+                status = Status::NeedMore;
+                break;
+            }
+            const quint32 total = in.U32(pos);
+            if (total <= quint32(kLengthFieldSize) || total > m_maxFrameLength) {
+                m_lastBadLength = total;
+                status = Status::BadLength;
+                break;
+            }
+            if (quint32(available) < total) {
+                status = Status::NeedMore;
+                break;
+            }
+            const View payload{begin + pos + kLengthFieldSize, int(total) - kLengthFieldSize};
+            if (!take(payload))
+                break;
+            pos += int(total);
+        }
+        m_readPos = pos;
+        return status;
+    }
+
     /** @brief The length field that made Next() report BadLength. */
     quint32 LastBadLength() const { return m_lastBadLength; }
 
     /** @brief Bytes received and not yet taken as frames. */
     int Buffered() const { return Current().size() - m_readPos; }
+    /**
+     * @brief Those bytes in place, valid as a view from Next(). The frames
+     * taken between two looks lie, whole and in order, between the two starts.
+     */
+    View Unread() const { return View{Current().constData() + m_readPos, Buffered()}; }
 
     quint32 MaxFrameLength() const { return m_maxFrameLength; }
     void SetMaxFrameLength(quint32 maxFrameLength);

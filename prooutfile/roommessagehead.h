@@ -111,17 +111,15 @@ inline void StoreUiHead(char *to, const _STRUCT_UIMESSAGE_HEAD_ &head)
 }
 
 /**
- * @brief Writes @p head then @p body into @p out. Its storage is reused when
- * nobody else holds it any more (the receiver of the previous message let it
- * go), so a steady run of answers costs no allocation; a receiver that kept
- * the previous message keeps it unchanged. Storage beyond 64 KiB is not kept
- * for a smaller message.
+ * @brief Makes @p out a message of @p size bytes and returns its bytes for
+ * writing. Its storage is reused when nobody else holds it any more (the
+ * receiver of the previous message let it go), so a steady run of answers
+ * costs no allocation; a receiver that kept the previous message keeps it
+ * unchanged. Storage beyond 64 KiB is not kept for a smaller message.
  */
-inline void FillUiMessage(QByteArray &out, const _STRUCT_UIMESSAGE_HEAD_ &head, const char *body,
-                          int bodyLength)
+inline char *UiMessageStorage(QByteArray &out, int size)
 {
     constexpr int kKeptCapacity = 64 * 1024;
-    const int size = kUiMessageHeadSize + bodyLength;
     // Read with acquire, not as isDetached() reads it: the receiver's last
     // read of the previous message must come before this thread writes over it.
     const bool ownOnly = out.data_ptr()->ref.atomic.loadAcquire() == 1;
@@ -130,10 +128,41 @@ inline void FillUiMessage(QByteArray &out, const _STRUCT_UIMESSAGE_HEAD_ &head, 
             out.resize(size);
     } else
         out = QByteArray(size, Qt::Uninitialized);
-    char *to = out.data();
+    // Either branch leaves storage of this array's own (for any size above
+    // zero, and a message has its head): no second look at its reference
+    // count, as data() would take.
+    return out.data_ptr()->data();
+}
+
+/**
+ * @brief memcpy for message bytes: up to 64 bytes, the usual answer, are
+ * moved inline in overlapping 16-byte pieces, as a call into the C library
+ * for each answer costs about as much as the copy. @p to and @p from do not
+ * overlap.
+ */
+inline void CopyMessageBytes(char *to, const char *from, int length)
+{
+    const auto move16 = [](char *d, const char *s) { std::memcpy(d, s, 16); };
+    if (length >= 16 && length <= 32) {
+        move16(to, from);
+        move16(to + length - 16, from + length - 16);
+    } else if (length > 32 && length <= 64) {
+        move16(to, from);
+        move16(to + 16, from + 16);
+        move16(to + length - 32, from + length - 32);
+        move16(to + length - 16, from + length - 16);
+    } else if (length > 0) {
+        std::memcpy(to, from, size_t(length));
+    }
+}
+
+/** @brief Writes @p head then @p body into @p out, reusing its storage as UiMessageStorage(). */
+inline void FillUiMessage(QByteArray &out, const _STRUCT_UIMESSAGE_HEAD_ &head, const char *body,
+                          int bodyLength)
+{
+    char *to = UiMessageStorage(out, kUiMessageHeadSize + bodyLength);
     StoreUiHead(to, head);
-    if (bodyLength > 0)
-        std::memcpy(to + kUiMessageHeadSize, body, size_t(bodyLength));
+    CopyMessageBytes(to + kUiMessageHeadSize, body, bodyLength);
 }
 
 /** @brief A room request: the head filled as MakeUiRequestHead, then @p body. */

@@ -11,6 +11,7 @@
 #include "roomlinkrecorder.h"
 #include "tarnelpeer.h"
 
+#include <QLoggingCategory>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -207,6 +208,78 @@ private slots:
             QCOMPARE(all[i].Body(), bodies[i]);
         }
         QCOMPARE(CapturedLog::Text().contains(QStringLiteral("Tarnel stream broken")), brokenAfter >= 0);
+    }
+
+    // A list answer reaches the receiver as its room message: the wire head's
+    // lead byte, encrypt flag, client type and sequence, the answer's own id,
+    // both lengths the body's, then the body, whatever the body's length.
+    // Traced answers take the link's other path; they must arrive the same.
+    void listAnswersArriveAsRoomMessages_data()
+    {
+        QTest::addColumn<quint32>("command");
+        QTest::addColumn<quint32>("uiId");
+        QTest::addColumn<int>("bodySize");
+        QTest::newRow("4105, 1 byte") << 4105u << 4105u << 1;
+        QTest::newRow("4105, 16 bytes") << 4105u << 4105u << 16;
+        QTest::newRow("4105, 33 bytes") << 4105u << 4105u << 33;
+        QTest::newRow("4105, 64 bytes") << 4105u << 4105u << 64;
+        QTest::newRow("4105, 65 bytes") << 4105u << 4105u << 65;
+        QTest::newRow("4105, 3000 bytes") << 4105u << 4105u << 3000;
+        QTest::newRow("4112, 17 bytes") << 4112u << 4106u << 17;
+        QTest::newRow("4113, 32 bytes") << 4113u << 4107u << 32;
+        QTest::newRow("4114, 63 bytes") << 4114u << 4108u << 63;
+        QTest::newRow("4115, 15 bytes") << 4115u << 4109u << 15;
+    }
+    void listAnswersArriveAsRoomMessages()
+    {
+        QFETCH(quint32, command);
+        QFETCH(quint32, uiId);
+        QFETCH(int, bodySize);
+        QByteArray body(bodySize, '\0');
+        for (int i = 0; i < bodySize; ++i)
+            body[i] = char(i * 7 + 3);
+        const quint32 clientType = 0x04030201;
+        const auto frame = [&](quint32 seq) {
+            return LeFrame(LeWriter()
+                               .u8(0x5A)
+                               .u8(1)
+                               .u32(command)
+                               .u8(0)
+                               .u32(clientType)
+                               .u32(seq)
+                               .u32(quint32(bodySize))
+                               .u32(quint32(23 + bodySize))
+                               .data() +
+                           body);
+        };
+        const auto message = [&](quint32 seq) {
+            return LeWriter()
+                       .u8(0x5A)
+                       .u32(uiId)
+                       .u8(0)
+                       .u32(clientType)
+                       .u32(seq)
+                       .u32(quint32(bodySize))
+                       .u32(quint32(bodySize))
+                       .data() +
+                   body;
+        };
+        StartLink();
+        link->BuildMsgEchoHead();
+        link->BuildMsgEchoHead();
+        QCOMPARE(link->EchoCount(), 2);
+        link->HandleRecvBytes(frame(71) + frame(72));
+        QCOMPARE(link->EchoCount(), 0); // an answer is a sign of life
+        QLoggingCategory::setFilterRules(QStringLiteral("zq.tarnel.answers.debug=true"));
+        link->HandleRecvBytes(frame(73));
+        QLoggingCategory::setFilterRules(QString());
+        QVERIFY(CapturedLog::Text().contains(QStringLiteral("UI_MsgId= %1").arg(uiId)));
+        const auto all = rec.All();
+        QCOMPARE(all.size(), 3);
+        for (int i = 0; i < all.size(); ++i) {
+            QCOMPARE(all[i].seq, quint32(71 + i));
+            QCOMPARE(all[i].bytes, message(quint32(71 + i)));
+        }
     }
 
     // The room's Flash choice as the room-list peer keeps it: an ask (13) answers the stored pair, a choice

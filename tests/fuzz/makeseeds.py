@@ -155,6 +155,26 @@ def olvane():
     write('fuzz_olvane', 'all-in-pieces', b'\x05' + b''.join(f for _, f in frames))
 
 
+# ---- The room-list link: the 23-byte wire head, then the body, each length-prefixed.
+def tarnel():
+    def frame(command, body, seq=0, flag=0, body_length=None):
+        plain = len(body) if body_length is None else body_length
+        return tcp(u8(0xAA) + u8(1) + u32(command) + u8(flag) + u32(0) + u32(seq) + u32(plain)
+                   + u32(23 + len(body)) + body)
+
+    listed = b'\x08\x00\x1a\x09list-4105'
+    frames = [('connect-answer', frame(4097, b'\x08\x00', 1)),
+              ('connect-refused', frame(4097, b'\x08\x09', 1)),
+              ('echo-answer', frame(4176, b'')),
+              ('empty-list-answer', frame(4105, b'', 2)),
+              ('ciphered-answer', frame(4113, bytes(range(16)), 3, 1, 10)),
+              ('unknown-answer', frame(4200, listed, 4)),
+              ('long-list-answer', frame(4105, listed * 8, 5))]
+    for command in (4105, 4112, 4113, 4114, 4115):
+        frames.append(('list-%d' % command, frame(command, listed, command)))
+    stream_seeds('fuzz_tarnel', frames)
+
+
 # ---- The notification receiver: the 28-byte client head, then the body, each length-prefixed.
 def client_head(msg_id, body_length, result=0, seq=0):
     return u32(seq) + u8(0xAA) + u8(0) + u8(1) + u32(msg_id) + u8(1) + u32(result) + u32(0) + u32(0) \
@@ -339,5 +359,5 @@ def dbrows():
 
 
 if __name__ == '__main__':
-    for make_seeds in (drovek, quillet, pindrel, sarnow, olvane, recvnotify, winmsg, roombodies, ini, dbrows):
+    for make_seeds in (drovek, quillet, pindrel, sarnow, olvane, tarnel, recvnotify, winmsg, roombodies, ini, dbrows):
         make_seeds()

@@ -21,6 +21,8 @@ QByteArray payloadOf(int n, char seed)
 
 } // namespace
 
+Q_DECLARE_METATYPE(LengthPrefixFrame::Status)
+
 class TestLengthPrefixFrame : public QObject
 {
     Q_OBJECT
@@ -36,6 +38,8 @@ private slots:
     void megabyteFrames_data();
     void megabyteFrames();
     void adoptedReadIsNotCopied();
+    void takeFrames_data();
+    void takeFrames();
 };
 
 void TestLengthPrefixFrame::build_data()
@@ -245,6 +249,90 @@ void TestLengthPrefixFrame::adoptedReadIsNotCopied()
     QCOMPARE(splitter.Next(first), LengthPrefixFrame::Status::Frame);
     QCOMPARE(QByteArray(first.data, first.size), a);
     QCOMPARE(splitter.Buffered(), 0);
+}
+
+// Frames taken a batch at a time come out as Next() gives them one by one;
+// each batch lies whole between the unread starts before and after it; a
+// refused payload stays for the next taker.
+void TestLengthPrefixFrame::takeFrames_data()
+{
+    QTest::addColumn<QList<int>>("cuts");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<int>("refuse"); // index of the payload refused; -1: none
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<LengthPrefixFrame::Status>("endStatus");
+
+    using S = LengthPrefixFrame::Status;
+    const QByteArray none;
+    QTest::newRow("one read, one batch") << QList<int>{} << 100 << -1 << none << S::NeedMore;
+    QTest::newRow("one read, batches of one") << QList<int>{} << 1 << -1 << none << S::NeedMore;
+    QTest::newRow("batches of three, reads cut inside frames")
+        << QList<int>{2, 13, 20, 330} << 3 << -1 << none << S::NeedMore;
+    QTest::newRow("half a frame left")
+        << QList<int>{} << 2 << -1 << frameOf(payloadOf(50, 't')).left(20) << S::NeedMore;
+    QTest::newRow("bad length after the frames")
+        << QList<int>{} << 2 << -1 << LeWriter().u32(3).bytes("tail").data() << S::BadLength;
+    QTest::newRow("third payload refused") << QList<int>{} << 100 << 2 << none << S::Frame;
+}
+
+void TestLengthPrefixFrame::takeFrames()
+{
+    QFETCH(QList<int>, cuts);
+    QFETCH(int, max);
+    QFETCH(int, refuse);
+    QFETCH(QByteArray, tail);
+    QFETCH(LengthPrefixFrame::Status, endStatus);
+
+    const QList<QByteArray> payloads{payloadOf(10, 'a'), payloadOf(300, 'b'), payloadOf(1, 'c'),
+                                     payloadOf(40, 'd')};
+    QByteArray stream;
+    for (const QByteArray &p : payloads)
+        stream.append(frameOf(p));
+    stream.append(tail);
+
+    LengthPrefixFrame splitter;
+    QList<QByteArray> got;
+    LengthPrefixFrame::Status status = LengthPrefixFrame::Status::NeedMore;
+    bool refused = false;
+    int start = 0;
+    QList<int> ends = cuts;
+    ends << stream.size();
+    for (int end : ends) {
+        splitter.Append(stream.mid(start, end - start));
+        start = end;
+        do {
+            const LengthPrefixFrame::View before = splitter.Unread();
+            QByteArray framesTaken;
+            int taken = 0;
+            status = splitter.TakeFrames(max, [&](const LengthPrefixFrame::View &payload) {
+                if (got.size() == refuse) {
+                    refused = true;
+                    return false;
+                }
+                got << QByteArray(payload.data, payload.size);
+                framesTaken += frameOf(got.last());
+                ++taken;
+                return true;
+            });
+            QVERIFY(taken <= max);
+            const LengthPrefixFrame::View after = splitter.Unread();
+            QCOMPARE(QByteArray(before.data, int(after.data - before.data)), framesTaken);
+            QCOMPARE(after.size, before.size - framesTaken.size());
+        } while (status == LengthPrefixFrame::Status::Frame && !refused);
+        if (refused || status == LengthPrefixFrame::Status::BadLength)
+            break;
+    }
+    QCOMPARE(status, endStatus);
+    QCOMPARE(got, refuse >= 0 ? payloads.mid(0, refuse) : payloads);
+    if (refuse >= 0) {
+        LengthPrefixFrame::View next;
+        QCOMPARE(splitter.Next(next), LengthPrefixFrame::Status::Frame);
+        QCOMPARE(QByteArray(next.data, next.size), payloads[refuse]);
+    } else if (status == LengthPrefixFrame::Status::BadLength) {
+        QCOMPARE(splitter.LastBadLength(), 3u);
+    } else {
+        QCOMPARE(splitter.Buffered(), tail.size());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLengthPrefixFrame)

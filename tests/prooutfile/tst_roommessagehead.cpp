@@ -30,6 +30,65 @@ private slots:
                                   25);
         QCOMPARE(message, expected);
     }
+
+    // An answer's message is its head then its body, for every body length
+    // (inline copies up to 64 bytes, the C library's beyond). A message the
+    // receiver kept keeps its bytes; one let go lends its storage to the next
+    // of the same size.
+    void fillWritesHeadAndBodyAndSparesKeptMessages_data()
+    {
+        QTest::addColumn<int>("bodySize");
+        for (int size : {0, 1, 15, 16, 17, 31, 32, 33, 47, 63, 64, 65, 200})
+            QTest::addRow("%d bytes", size) << size;
+    }
+    void fillWritesHeadAndBodyAndSparesKeptMessages()
+    {
+        QFETCH(int, bodySize);
+        const auto bodyOf = [bodySize](char seed) {
+            QByteArray b(bodySize, '\0');
+            for (int i = 0; i < bodySize; ++i)
+                b[i] = char(seed + i);
+            return b;
+        };
+        _STRUCT_UIMESSAGE_HEAD_ head = MakeUiRequestHead(4105, quint32(bodySize));
+        head.SeqId = 1;
+        // Filled in the middle of a larger buffer: no byte before or after the copy is written.
+        QByteArray guard(bodySize + 64, '#');
+        const QByteArray first = bodyOf('a');
+        CopyMessageBytes(guard.data() + 32, first.constData(), bodySize);
+        QCOMPARE(guard, QByteArray(32, '#') + first + QByteArray(32, '#'));
+
+        QByteArray out;
+        FillUiMessage(out, head, first.constData(), bodySize);
+        QCOMPARE(out, UiMessage(head, first));
+        const QByteArray kept = out;
+        head.SeqId = 2;
+        const QByteArray second = bodyOf('k');
+        FillUiMessage(out, head, second.constData(), bodySize);
+        QCOMPARE(out, UiMessage(head, second));
+        _STRUCT_UIMESSAGE_HEAD_ firstHead = head;
+        firstHead.SeqId = 1;
+        QCOMPARE(kept, UiMessage(firstHead, first));
+        const char *storage = out.constData();
+        head.SeqId = 3;
+        FillUiMessage(out, head, first.constData(), bodySize);
+        QCOMPARE(out, UiMessage(head, first));
+        QVERIFY(out.constData() == storage);
+    }
+
+    void largeStorageIsNotKeptForASmallMessage()
+    {
+        const QByteArray large(100 * 1024, 'L');
+        const QByteArray small(40, 's');
+        _STRUCT_UIMESSAGE_HEAD_ head = MakeUiRequestHead(4105, quint32(large.size()));
+        QByteArray out;
+        FillUiMessage(out, head, large.constData(), large.size());
+        QVERIFY(out.capacity() >= 100 * 1024);
+        head = MakeUiRequestHead(4105, quint32(small.size()));
+        FillUiMessage(out, head, small.constData(), small.size());
+        QCOMPARE(out, UiMessage(head, small));
+        QVERIFY(out.capacity() < 64 * 1024);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRoomMessageHead)
