@@ -3,7 +3,6 @@
 #include <QDebug>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <system_error>
 
@@ -57,7 +56,9 @@ void CDigestBehind::Update(const void *data, quint32 length)
         ++m_count;
         bytes += part;
         length -= part;
-        if (m_asleep || m_count >= kWakeBatch)
+        // The digest thread is woken for two slots at a time: a wake-up costs
+        // about as much as hashing a piece.
+        if (m_count >= kWakeBatch)
             m_changed.notify_all();
     }
 }
@@ -72,20 +73,8 @@ QString CDigestBehind::ToString()
 void CDigestBehind::Run()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    int quiet = 0;
     for (;;) {
-        if (m_count == 0 && !m_stop) {
-            if (quiet < kQuietLooks) {
-                m_changed.wait_for(lock, std::chrono::milliseconds(kLookMs));
-                quiet = m_count > 0 ? 0 : quiet + 1;
-            } else {
-                m_asleep = true;
-                m_changed.wait(lock, [this] { return m_count > 0 || m_stop; });
-                m_asleep = false;
-                quiet = 0;
-            }
-            continue;
-        }
+        m_changed.wait(lock, [this] { return m_count > 0 || m_stop; });
         if (m_count == 0)
             return; // stopped with nothing left
         const QByteArray &slot = m_slots[size_t(m_head)];

@@ -160,26 +160,12 @@ eMSGRESULT CSendFileOper::ReadContentFile(const char *, char *buffer, unsigned c
         len = 0;
         return eReadFileFail;
     }
-    bool hashed = false; // the digest is made
+    const bool ahead = m_aheadOffset == offset && m_aheadLength > 0 && buffer != nullptr;
     int count = 0;
-    if (m_readAhead.IsRunning() && buffer != nullptr && digest != nullptr) {
-        hashed = m_readAhead.Take(offset, buffer, count, digest);
-        if (hashed) {
-            m_handle->done += count;
-        } else {
-            count = m_handle->Read(buffer, offset, kFilePieceSize);
-            if (count > 0)
-                MD5Digest(buffer, quint32(count), digest);
-            // Not ready, or another piece than the reader expected: it goes on after this one.
-            m_readAhead.Restart(qint64(offset) + qMax(count, 0));
-            hashed = true;
-        }
-    } else if (m_aheadOffset == offset && m_aheadLength > 0 && buffer != nullptr) {
+    if (ahead) {
         std::memcpy(buffer, m_ahead.data(), size_t(m_aheadLength));
-        std::memcpy(digest, m_aheadDigest, sizeof m_aheadDigest);
         count = m_aheadLength;
         m_handle->done += count;
-        hashed = true;
     } else {
         count = m_handle->Read(buffer, offset, kFilePieceSize);
     }
@@ -187,7 +173,9 @@ eMSGRESULT CSendFileOper::ReadContentFile(const char *, char *buffer, unsigned c
     len = count;
     eMSGRESULT result;
     if (count > 0) {
-        if (!hashed)
+        if (ahead)
+            std::memcpy(digest, m_aheadDigest, sizeof m_aheadDigest);
+        else
             MD5Digest(buffer, quint32(count), digest);
         m_info.ucTransState = TransState::Sending;
         result = eSuccess;
@@ -217,7 +205,7 @@ void CSendFileOper::PrefetchPiece(int offset)
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     m_aheadOffset = -1;
-    if (m_handle == nullptr || offset < 0 || offset >= m_handle->total || m_readAhead.IsRunning())
+    if (m_handle == nullptr || offset < 0 || offset >= m_handle->total)
         return;
     if (m_ahead.empty())
         m_ahead.resize(kFilePieceSize);
@@ -229,19 +217,9 @@ void CSendFileOper::PrefetchPiece(int offset)
     m_aheadLength = count;
 }
 
-bool CSendFileOper::StartReadAhead()
-{
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    if (m_handle == nullptr || m_handle->stream == nullptr)
-        return false;
-    const QByteArray path = FieldText(m_handle->folder) + '/' + FieldText(m_handle->name);
-    return m_readAhead.Start(QFile::encodeName(QString::fromUtf8(path)), m_handle->total);
-}
-
 void CSendFileOper::CloseSendFile()
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
-    m_readAhead.Stop();
     m_aheadOffset = -1;
     if (m_handle == nullptr)
         return;

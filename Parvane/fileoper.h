@@ -3,7 +3,6 @@
 #include "digestbehind.h"
 #include "md5.h"
 #include "parvanerecords.h"
-#include "piecereadahead.h"
 
 #include <QString>
 
@@ -86,13 +85,6 @@ public:
      * as usual. One piece is kept at a time.
      */
     void PrefetchPiece(int offset);
-    /**
-     * @brief Reads and hashes the open file's pieces from the start on a
-     * thread of its own (CPieceReadAhead); ReadContentFile() then hands them
-     * over, and reads a piece itself only when it is not ready. False when the
-     * reader could not start: every piece is then read as asked for.
-     */
-    bool StartReadAhead();
     void CloseSendFile();
 
     void InitSendFileInfo(const _SendFileInfo &from);
@@ -108,7 +100,6 @@ private:
     unsigned char m_aheadDigest[16] = {};
     int m_aheadOffset = -1;
     int m_aheadLength = 0;
-    CPieceReadAhead m_readAhead;
 };
 
 /**

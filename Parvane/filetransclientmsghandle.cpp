@@ -379,9 +379,6 @@ void CFileTransClientMsgHandle::SendFileTransReq(const _FILEHEADER &head)
         FailTransfer(opened);
         return;
     }
-    // The pieces are read and hashed on another thread while the whole
-    // file's digest, which the request carries, is made here.
-    m_reader->StartReadAhead();
     const QString digest = FileDigest(QString::fromUtf8(folder + '/' + name));
     if (digest.isEmpty()) {
         qWarning() << "Generate MD5 value failed!";

@@ -3,7 +3,6 @@
 // existing longer file that must end with exactly the received bytes.
 #include "fileoper.h"
 #include "md5.h"
-#include "piecereadahead.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -250,105 +249,6 @@ private slots:
             QCOMPARE(buffer.left(len), data.mid(2 * kFilePieceSize));
             QVERIFY(reader.CheckIsReadFinish(nullptr));
         }
-    }
-
-    // The reader thread hands over every piece, in order, as a read at its
-    // offset gives it and with the digest of exactly those bytes: beyond its
-    // ring, at a short last piece, after a restart elsewhere; nothing that is
-    // not the piece asked for.
-    void readAheadThread_data()
-    {
-        QTest::addColumn<int>("size");
-        QTest::addColumn<int>("restartAt");
-        QTest::newRow("one byte") << 1 << -1;
-        QTest::newRow("one whole piece") << kFilePieceSize << -1;
-        QTest::newRow("short last piece") << 25000 << -1;
-        QTest::newRow("more pieces than the ring")
-            << (CPieceReadAhead::kSlots + 6) * kFilePieceSize + 5 << -1;
-        QTest::newRow("restarted further on") << 30 * kFilePieceSize << 20 * kFilePieceSize;
-        QTest::newRow("restarted back at the start") << 30 * kFilePieceSize << 0;
-    }
-    void readAheadThread()
-    {
-        QFETCH(int, size);
-        QFETCH(int, restartAt);
-        QTemporaryDir dir;
-        const QByteArray data = Pattern(size, 9);
-        QFile f(dir.filePath("a.bin"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(data);
-        f.close();
-        CPieceReadAhead reader;
-        QVERIFY(reader.Start(QFile::encodeName(f.fileName()), size));
-        QByteArray buffer(kFilePieceSize, '\0');
-        unsigned char digest[16];
-        int len = 0;
-        QVERIFY(!reader.Take(kFilePieceSize / 2, buffer.data(), len, digest)); // never a piece of its own
-        // Take() hands a piece over once; the waits check again what they saw.
-        bool taken = false;
-        int offset = 0;
-        if (restartAt >= 0) {
-            QTRY_VERIFY((taken = taken || reader.Take(0, buffer.data(), len, digest)));
-            reader.Restart(restartAt);
-            offset = restartAt;
-        }
-        while (offset < size) {
-            taken = false;
-            QTRY_VERIFY2((taken = taken || reader.Take(offset, buffer.data(), len, digest)),
-                         qPrintable(QString::number(offset)));
-            const QByteArray expected = data.mid(offset, kFilePieceSize);
-            QCOMPARE(buffer.left(len), expected);
-            QCOMPARE(QByteArray(reinterpret_cast<char *>(digest), 16), Digest(expected));
-            offset += len;
-        }
-        QVERIFY(!reader.Take(offset, buffer.data(), len, digest));
-        reader.Stop();
-        QVERIFY(!reader.IsRunning());
-        QVERIFY(!reader.Start(QFile::encodeName(dir.filePath("missing.bin")), size));
-    }
-
-    // With the reader thread running, the file reader gives the same pieces,
-    // digests and counts whatever the server asks for, ready or not.
-    void readerWithReadAhead_data()
-    {
-        QTest::addColumn<QList<int>>("asked");
-        QTest::newRow("in order") << QList<int>({0, 10240, 20480, 30720, 40960});
-        QTest::newRow("a piece asked again") << QList<int>({0, 10240, 10240, 20480, 30720, 40960});
-        QTest::newRow("back to the start") << QList<int>({0, 10240, 20480, 0, 10240, 20480, 30720, 40960});
-        QTest::newRow("an offset inside a piece") << QList<int>({0, 12000, 22240, 32480, 42720});
-        QTest::newRow("from the middle") << QList<int>({20480, 30720, 40960});
-    }
-    void readerWithReadAhead()
-    {
-        QFETCH(QList<int>, asked);
-        QTemporaryDir dir;
-        const QByteArray data = Pattern(45000, 6);
-        QFile f(dir.filePath("w.bin"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(data);
-        f.close();
-        CSendFileOper reader;
-        QCOMPARE(reader.SaveFileToSendHandle(dir.path().toUtf8().constData(), "w.bin", data.size()),
-                 eSuccess);
-        QVERIFY(reader.StartReadAhead());
-        QByteArray buffer(kFilePieceSize, '\0');
-        unsigned char digest[16];
-        qint64 counted = 0;
-        for (int i = 0; i < asked.size(); ++i) {
-            if (i % 2 == 1)
-                QTest::qWait(5); // the reader thread may have the piece ready, or not
-            int len = 0;
-            int offset = asked.at(i);
-            QCOMPARE(reader.ReadContentFile(nullptr, buffer.data(), digest, len, offset), eSuccess);
-            const QByteArray expected = data.mid(asked.at(i), kFilePieceSize);
-            QCOMPARE(buffer.left(len), expected);
-            QCOMPARE(QByteArray(reinterpret_cast<char *>(digest), 16), Digest(expected));
-            counted += len;
-            _SendFileInfo info;
-            reader.GetSendFileInfo(info);
-            QCOMPARE(qint64(info.i64TransSize), counted);
-        }
-        reader.CloseSendFile();
     }
 
     void writerRefusesBadPieces_data()

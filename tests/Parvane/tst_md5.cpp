@@ -8,7 +8,6 @@
 
 #include <QBuffer>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
 #include <cstring>
@@ -114,20 +113,15 @@ private slots:
     void digestBehind_data()
     {
         QTest::addColumn<QList<int>>("sizes");
-        QTest::addColumn<int>("pauseBefore"); // index of the piece fed after a quiet spell
-        QTest::newRow("nothing") << QList<int>() << -1;
+        QTest::newRow("nothing") << QList<int>();
         QTest::newRow("pieces of the download")
-            << QList<int>({10240, 10240, 10240, 10240, 10240, 10240, 4520}) << -1;
-        QTest::newRow("longer than a slot") << QList<int>({50000, 1, 0, 30001}) << -1;
-        QTest::newRow("many small ones") << QVector<int>(200, 7).toList() << -1;
-        QTest::newRow("more than every slot after a quiet spell")
-            << (QList<int>({100}) + QVector<int>(CDigestBehind::kSlots + 3, 10240).toList()) << 1;
-        QTest::newRow("a few after a quiet spell") << QList<int>({10240, 10240, 5}) << 2;
+            << QList<int>({10240, 10240, 10240, 10240, 10240, 10240, 4520});
+        QTest::newRow("longer than a slot") << QList<int>({50000, 1, 0, 30001});
+        QTest::newRow("many small ones") << QVector<int>(200, 7).toList();
     }
     void digestBehind()
     {
         QFETCH(QList<int>, sizes);
-        QFETCH(int, pauseBefore);
         QByteArray data;
         for (int i = 0; i < sizes.size(); ++i)
             data += QByteArray(sizes.at(i), char('a' + i % 26));
@@ -135,11 +129,9 @@ private slots:
         behind.Update("stale", 5);
         behind.Reset(); // a new file starts from nothing
         int at = 0;
-        for (int i = 0; i < sizes.size(); ++i) {
-            if (i == pauseBefore) // long enough for the digest thread to stop looking and sleep
-                QThread::msleep(4 * CDigestBehind::kLookMs * CDigestBehind::kQuietLooks);
-            behind.Update(data.constData() + at, quint32(sizes.at(i)));
-            at += sizes.at(i);
+        for (int size : sizes) {
+            behind.Update(data.constData() + at, quint32(size));
+            at += size;
         }
         const QString expected =
             QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
