@@ -321,11 +321,13 @@ private slots:
         QTemporaryDir outside;
         const QString folder = RecvFolder("10004", false);
         QVERIFY(QDir().mkpath(folder));
+        QFile::remove(folder + "/link.bin"); // the documents folder outlives earlier runs
         QVERIFY(QFile::link(outside.filePath("victim"), folder + "/link.bin"));
         CRecvFileOper writer;
         int start = 0;
         QCOMPARE(writer.SaveFileToRecvHandle("10004", "link.bin", 10, start, false), eOpenFileFailer);
         QVERIFY(!QFile::exists(outside.filePath("victim")));
+        QFile::remove(folder + "/link.bin");
     }
 
     void receiveFolders()
