@@ -114,20 +114,37 @@ void BrimleMsgHandle::OnLinkAnswer(void *context, unsigned int seq, const QByteA
     auto *handle = static_cast<BrimleMsgHandle *>(context);
     // From the link's receive thread to the handle's thread through a list of
     // our own; the queued call carries nothing and is dropped with the handle.
+    // One call is posted for a list that was empty: the handle's thread takes
+    // all that came meanwhile in one turn, so a fast sender cannot bury its
+    // event loop under a posted call per answer. The list is bounded too.
+    bool post = false;
     {
         const std::lock_guard<std::mutex> lock(handle->m_answerLock);
+        if (handle->m_answers.size() >= kMaxHandedOverAnswers) {
+            if (handle->m_answersDropped++ == 0)
+                qWarning().noquote() << "BrimleMsgHandle:" << kMaxHandedOverAnswers
+                                     << "answers wait for the handle's thread; dropping further answers";
+            return;
+        }
+        post = handle->m_answers.isEmpty();
         handle->m_answers.append(qMakePair(seq, message));
     }
-    QMetaObject::invokeMethod(handle, "TakeHandedOverAnswers", Qt::QueuedConnection);
+    if (post)
+        QMetaObject::invokeMethod(handle, "TakeHandedOverAnswers", Qt::QueuedConnection);
 }
 
 void BrimleMsgHandle::TakeHandedOverAnswers()
 {
     QList<QPair<unsigned int, QByteArray>> answers;
+    int dropped = 0;
     {
         const std::lock_guard<std::mutex> lock(m_answerLock);
         answers.swap(m_answers);
+        std::swap(dropped, m_answersDropped);
     }
+    if (dropped > 0)
+        qWarning().noquote() << "BrimleMsgHandle: dropped" << dropped
+                             << "answers the handle's thread could not keep up with";
     for (auto &answer : answers)
         PushMsgRespFromTarnelDll(answer.first, answer.second);
 }

@@ -60,6 +60,10 @@ public:
 
     bool HasLink() const { return m_link != nullptr; }
 
+    /** @brief Answers that may wait for the handle's thread; far beyond what a room sends while the
+     * thread is busy for a moment. Later ones are dropped with a log line. */
+    static constexpr int kMaxHandedOverAnswers = 50000;
+
 protected:
     int FixedRoute(quint32 msgId, const QByteArray &message, int mapped) override;
 
@@ -77,6 +81,7 @@ private:
     // thread; declared before the link, so they outlive its threads.
     std::mutex m_answerLock;
     QList<QPair<unsigned int, QByteArray>> m_answers;
+    int m_answersDropped = 0; // since the handle's thread last took the list
     std::unique_ptr<IBrimleLinkPort> m_link;
     QSet<quint32> m_sentOnce;
 };

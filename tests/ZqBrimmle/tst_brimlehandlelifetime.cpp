@@ -44,6 +44,20 @@ QSet<void *> Probe::gone;
 int Probe::callsAfterDestruction = 0;
 int Probe::calls = 0;
 
+// Counts the answers routed to it and the handle's turns that routed them.
+struct RoutedCounter : QObject
+{
+    int answers = 0;
+    int turns = 0;
+    static void Receive(void *owner, QByteArray) { ++static_cast<RoutedCounter *>(owner)->answers; }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MetaCall)
+            ++turns;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestBrimleHandleLifetime : public QObject
@@ -90,6 +104,43 @@ private slots:
             QCoreApplication::processEvents();
         }
         QCOMPARE(Probe::callsAfterDestruction, 0);
+    }
+
+    void answersAreTakenInOneTurnAndBounded()
+    {
+        RecordingBrimleLink *link = nullptr;
+        BrimleMsgHandle handle(m_info, RecordingBrimleLink::Factory(&link));
+        RoutedCounter counter;
+        handle.RegisterMsgFilter(E_MODULE_BRIMLE, &counter, &RoutedCounter::Receive);
+        handle.installEventFilter(&counter);
+
+        // Everything the link handed over while the handle's thread was busy goes in one turn.
+        const QByteArray notice = RoomAnswer(65601, 0, "notice");
+        const auto notices = [&notice](int count) {
+            QList<QPair<quint32, QByteArray>> list;
+            list.reserve(count);
+            for (int i = 0; i < count; ++i)
+                list << qMakePair(0u, notice);
+            return list;
+        };
+        link->DeliverFromThread(notices(1000));
+        QCoreApplication::processEvents();
+        QCOMPARE(counter.answers, 1000);
+        QCOMPARE(counter.turns, 1);
+
+        // Past the bound the link's answers are dropped with a log line, not queued without end;
+        // once the handle took the list, answers are taken again.
+        const int extra = 25;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("answers wait for the handle's thread"));
+        link->DeliverFromThread(notices(BrimleMsgHandle::kMaxHandedOverAnswers + extra));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("dropped %1 answers").arg(extra)));
+        QCoreApplication::processEvents();
+        QCOMPARE(counter.answers, 1000 + BrimleMsgHandle::kMaxHandedOverAnswers);
+        link->Deliver(0, notice);
+        QCoreApplication::processEvents();
+        QCOMPARE(counter.answers, 1001 + BrimleMsgHandle::kMaxHandedOverAnswers);
+        QCOMPARE(counter.turns, 3);
     }
 
     void handleDestroyedDuringAFloodDropsTheRest()
