@@ -128,6 +128,8 @@ private slots:
 
 private:
     QStringList Ids() const;
+    /** @brief Runs the search a table row names: friends, rooms or sessions. */
+    void Search(const QString &what, const QString &keyword);
 
     MainWindowFixture m_fx;
     std::unique_ptr<TestClock> m_clock;
@@ -174,6 +176,16 @@ void TestShowSearchContent::cleanup()
     m_window.reset();
     m_clock.reset();
     m_fx.TearDown();
+}
+
+void TestShowSearchContent::Search(const QString &what, const QString &keyword)
+{
+    if (what == QLatin1String("friends"))
+        m_list->SearchFriends(keyword);
+    else if (what == QLatin1String("rooms"))
+        m_list->SearchRooms(keyword);
+    else
+        m_list->SearchNearestSession(keyword);
 }
 
 QStringList TestShowSearchContent::Ids() const
@@ -226,12 +238,7 @@ void TestShowSearchContent::search_matchesInCollectionOrder()
     // A previous search's rows never stay.
     m_list->SearchRooms(QString());
     m_list->SearchFriends(QString());
-    if (what == QLatin1String("friends"))
-        m_list->SearchFriends(keyword);
-    else if (what == QLatin1String("rooms"))
-        m_list->SearchRooms(keyword);
-    else
-        m_list->SearchNearestSession(keyword);
+    Search(what, keyword);
     QCOMPARE(Ids(), ids);
 }
 
@@ -508,12 +515,7 @@ void TestShowSearchContent::rows_drawAsTheirRowWidgets()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    if (what == QLatin1String("friends"))
-        m_list->SearchFriends(keyword);
-    else if (what == QLatin1String("rooms"))
-        m_list->SearchRooms(keyword);
-    else
-        m_list->SearchNearestSession(keyword);
+    Search(what, keyword);
     QListWidget *view = m_list->GetListWidget();
     QVERIFY(view->count() > 0);
 
