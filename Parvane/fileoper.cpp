@@ -334,13 +334,8 @@ eMSGRESULT CRecvFileOper::WriteRecvFileContent(const char *, const char *data, c
     qCDebug(lcParvanePieces) << "CRecvFileOper::WriteRecvFileContent--Entry";
     bool last = false;
     eMSGRESULT result = CheckRecvPiece(data, digest, len, offset, last);
-    if (result == eSuccess) {
-        // A write of nothing changes nothing and still succeeds.
-        const int count = m_handle->Write(data, offset, len);
-        if (count > 0)
-            result = PieceWritten(data, count, len, offset);
-        m_checkedOffset = -1;
-    }
+    if (result == eSuccess)
+        result = WriteCheckedPiece(data, len, offset);
     qCDebug(lcParvanePieces) << "CRecvFileOper::WriteRecvFileContent--Exit";
     return result;
 }
@@ -390,11 +385,6 @@ eMSGRESULT CRecvFileOper::WriteCheckedPiece(const char *data, int &len, int &off
         qWarning() << "CRecvFileOper: a piece of" << len << "bytes was written as" << count;
         return eWriteFileFail;
     }
-    return PieceWritten(data, count, len, offset);
-}
-
-eMSGRESULT CRecvFileOper::PieceWritten(const char *data, int count, int &len, int &offset)
-{
     m_written.Update(data, quint32(count));
     offset += count;
     len = count;

@@ -162,8 +162,6 @@ public:
 
 private:
     eMSGRESULT KeepCompleteFile();
-    /** @brief Counts @p count bytes written at @p offset; the last piece keeps or drops the file. */
-    eMSGRESULT PieceWritten(const char *data, int count, int &len, int &offset);
 
     mutable std::recursive_mutex m_lock;
     FileHandle *m_handle = nullptr;

@@ -527,23 +527,12 @@ void TarnelDll::HandleConnectResp(_STRUCT_UIMESSAGE_HEAD_ &head, const char *bod
 
 inline void TarnelDll::DispatchResp(_STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodySize)
 {
-    switch (head.MsgId) {
-    case kConnectAnswer:
-        HandleConnectResp(head, body, bodySize);
-        return;
-    case kFirstListAnswer:
-    case kFirstListAnswer + 1:
-    case kFirstListAnswer + 2:
-    case kFirstListAnswer + 3:
-    case kLastListAnswer:
+    if (IsListAnswer(head.MsgId))
         CallBackRespMessage(head, body, bodySize);
-        return;
-    case kEchoAnswer:
-        return;
-    default:
+    else if (head.MsgId == kConnectAnswer)
+        HandleConnectResp(head, body, bodySize);
+    else if (head.MsgId != kEchoAnswer)
         WarnMsgId("TarnelSever Resp MsgError MsgId", head.MsgId);
-        return;
-    }
 }
 
 inline void TarnelDll::CallBackRespMessage(_STRUCT_UIMESSAGE_HEAD_ &head, const char *body, int bodySize)

@@ -157,6 +157,12 @@ void CBaseNetwork::Wake()
     }
 }
 
+bool CBaseNetwork::WorkerReceives(const ZConnection &c)
+{
+    // A held connection waits for its owner's word and is watched by the worker all the same.
+    return !c.callerReceives.load() || c.state.load() == ZConnState::Held;
+}
+
 ZConnection *CBaseNetwork::OpenAt(int index)
 {
     if (!IsUsed(index))
@@ -202,8 +208,7 @@ void CBaseNetwork::WorkOnce()
             if (state == ZConnState::Free || state == ZConnState::Broken || c.socket < 0)
                 continue;
             // A connection whose owner receives is polled only for what is left to send.
-            const bool ownerReceives = c.callerReceives.load() && state != ZConnState::Held;
-            short events = ownerReceives ? 0 : POLLIN;
+            short events = WorkerReceives(c) ? POLLIN : 0;
             if (state == ZConnState::Ready && !c.sendRing.Empty())
                 events |= POLLOUT;
             if (events == 0)
@@ -227,8 +232,7 @@ void CBaseNetwork::WorkOnce()
         ZConnection &c = At(ref.index);
         if (c.generation != ref.generation || c.socket != fds[k].fd)
             continue; // closed (and perhaps reused) while we polled
-        if ((fds[k].revents & (POLLIN | POLLERR | POLLHUP)) &&
-            !(c.callerReceives.load() && c.state.load() != ZConnState::Held))
+        if ((fds[k].revents & (POLLIN | POLLERR | POLLHUP)) && WorkerReceives(c))
             Receive(c);
         if ((fds[k].revents & POLLOUT) && c.state.load() == ZConnState::Ready)
             Send(c);

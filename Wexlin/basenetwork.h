@@ -166,6 +166,8 @@ private:
         std::unique_ptr<ZListenThread> thread;
     };
 
+    /** @brief Whether the worker reads @p c (its owner does not receive, or it is held). */
+    static bool WorkerReceives(const ZConnection &c);
     /** @brief Connection @p index while it holds a socket, else null; m_lock held. */
     ZConnection *OpenAt(int index);
     /** @brief One recv() into the ring; the byte count, 0 when nothing came or the connection broke. */

@@ -65,23 +65,10 @@ public:
     Status Next(View &payload)
     {
         // Inline: a link calls this once per frame of every read.
-        const QByteArray &buffer = Current();
-        const int available = buffer.size() - m_readPos;
-        if (available < kLengthFieldSize)
-            return Status::NeedMore;
-        const char *at = buffer.constData() + m_readPos;
-        const quint32 total = ByteReader(at, available).U32(0);
-        if (total <= quint32(kLengthFieldSize) || total > m_maxFrameLength) {
-            m_lastBadLength = total;
-            return Status::BadLength;
-        }
-        if (quint32(available) < total)
-            return Status::NeedMore;
-        payload.data = at + kLengthFieldSize;
-        payload.size = int(total) - kLengthFieldSize;
-        // The buffer stays as it is until the next read, so the view stays valid.
-        m_readPos += int(total);
-        return Status::Frame;
+        return TakeFrames(1, [&payload](const View &frame) {
+            payload = frame;
+            return true;
+        });
     }
 
     /**

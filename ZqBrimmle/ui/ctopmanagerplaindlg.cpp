@@ -444,9 +444,13 @@ void CTopManagerPlainDlg::PlaceTilesInView(QListWidget *list)
     // without parent, holding its state; the maps know it all the same.
     if (!list)
         return;
-    const TileMap &tiles = list == m_planList ? m_planTiles : list == m_dataList ? m_dataTiles : m_otherTiles;
-    if (list != m_planList && list != m_dataList && list != m_otherList)
+    const int type = list == m_planList    ? kTypePlan
+                     : list == m_dataList  ? kTypeData
+                     : list == m_otherList ? kTypeOther
+                                           : -1;
+    if (type < 0)
         return;
+    const TileMap &tiles = SectionMap(type);
     // Before the dialog shows, the list has no geometry of its own yet: its first rows stand for its view.
     const bool shown = list->isVisible();
     const QRect band = list->viewport()->rect().adjusted(0, -kItemSize.height(), 0, kItemSize.height());
@@ -537,7 +541,7 @@ QList<CVipRecommendAppWidget *> CTopManagerPlainDlg::SectionTiles(int type) cons
     if (!list)
         return tiles;
     // In list order, also the tiles not yet in view (which stand in no list).
-    const TileMap &map = list == m_planList ? m_planTiles : list == m_dataList ? m_dataTiles : m_otherTiles;
+    const TileMap &map = SectionMap(type);
     for (int i = 0; i < list->count(); ++i) {
         const QVariant id = list->item(i)->data(kPlanIdRole);
         if (CVipRecommendAppWidget *tile = id.isValid() ? map.value(id.toInt()) : nullptr)
@@ -547,6 +551,11 @@ QList<CVipRecommendAppWidget *> CTopManagerPlainDlg::SectionTiles(int type) cons
 }
 
 CTopManagerPlainDlg::TileMap &CTopManagerPlainDlg::SectionMap(int type)
+{
+    return const_cast<TileMap &>(qAsConst(*this).SectionMap(type));
+}
+
+const CTopManagerPlainDlg::TileMap &CTopManagerPlainDlg::SectionMap(int type) const
 {
     if (type == kTypePlan)
         return m_planTiles;

@@ -129,6 +129,7 @@ private:
     CVipRecommendAppWidget *MakeTile(const BMQ_RecommendPlanInfo_PRO &plan);
     CSelectedAppWidget *MakeChosenTile(const BMQ_RecommendPlanInfo_PRO &plan);
     TileMap &SectionMap(int type);
+    const TileMap &SectionMap(int type) const;
     QListWidget *SectionList(int type) const;
     IPromptRunner &Prompts() const;
     int Prompt(const char *text, int kind) const;

@@ -1,5 +1,7 @@
 #include "matchlistdelegate.h"
 
+#include "search/keptvalues.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -8,12 +10,6 @@ namespace {
 const QColor kSecondColour(0x6f, 0x6f, 0x6f);
 // Enough for every text of a few hundred rows; emptied when full rather than grown.
 constexpr int kMaxKept = 2048;
-
-template <typename Value> void MakeRoom(QHash<QString, Value> &hash)
-{
-    if (hash.size() >= kMaxKept)
-        hash.clear();
-}
 
 } // namespace
 
@@ -45,11 +41,8 @@ void MatchListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 
 int MatchListDelegate::TextWidth(const QString &text) const
 {
-    auto kept = m_widths.constFind(text);
-    if (kept != m_widths.cend())
-        return kept.value();
-    MakeRoom(m_widths);
-    return m_widths.insert(text, QFontMetrics(m_rowFont).horizontalAdvance(text)).value();
+    return KeptOrMade(m_widths, text, kMaxKept,
+                      [this, &text] { return QFontMetrics(m_rowFont).horizontalAdvance(text); });
 }
 
 QString MatchListDelegate::ShownName(const QModelIndex &index, int listWidth) const
@@ -59,11 +52,9 @@ QString MatchListDelegate::ShownName(const QModelIndex &index, int listWidth) co
         return name;
     const int width = qMax(0, listWidth - kNameReserve);
     const QString key = QString::number(width) + QLatin1Char(' ') + name;
-    auto kept = m_elided.constFind(key);
-    if (kept != m_elided.cend())
-        return kept.value();
-    MakeRoom(m_elided);
-    return m_elided.insert(key, QFontMetrics(m_elideFont).elidedText(name, Qt::ElideRight, width)).value();
+    return KeptOrMade(m_elided, key, kMaxKept, [this, &name, width] {
+        return QFontMetrics(m_elideFont).elidedText(name, Qt::ElideRight, width);
+    });
 }
 
 QString MatchListDelegate::ShownSecondText(const QModelIndex &index, int listWidth) const
@@ -108,21 +99,14 @@ DrawItemContent::MessageLook MatchListDelegate::SessionLook(const QModelIndex &i
     const QString key =
         QStringLiteral("%1 %2 %3 %4 ").arg(listWidth).arg(title.size()).arg(time.size()).arg(preview.size()) +
         title + time + preview;
-    auto kept = m_sessionLooks.constFind(key);
-    if (kept != m_sessionLooks.cend())
-        return kept.value();
-    MakeRoom(m_sessionLooks);
-    return m_sessionLooks.insert(key, DrawItemContent::LayOutMessage(listWidth, title, time, preview))
-        .value();
+    return KeptOrMade(m_sessionLooks, key, kMaxKept,
+                      [&] { return DrawItemContent::LayOutMessage(listWidth, title, time, preview); });
 }
 
 QPixmap MatchListDelegate::SessionPicture(const QString &path) const
 {
-    auto kept = m_sessionPictures.constFind(path);
-    if (kept != m_sessionPictures.cend())
-        return kept.value();
-    MakeRoom(m_sessionPictures);
-    return m_sessionPictures.insert(path, DrawItemContent::MessagePicture(path)).value();
+    return KeptOrMade(m_sessionPictures, path, kMaxKept,
+                      [&path] { return DrawItemContent::MessagePicture(path); });
 }
 
 void MatchListDelegate::PaintSession(QPainter &painter, const QModelIndex &index, int listWidth) const

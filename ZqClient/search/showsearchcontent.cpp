@@ -7,6 +7,7 @@
 #include "lottery/drawitemcontent.h"
 #include "mainwindow/headpicpixmap.h"
 #include "mainwindow/mainwindow.h"
+#include "search/keptvalues.h"
 #include "search/matchlistdelegate.h"
 #include "sessions/sessiontime.h"
 
@@ -315,17 +316,11 @@ QString ShowSearchContent::SessionPreview(int type, const QString &html, const Q
     // A null sender leaves the markup as it is, so the key tells null from empty.
     const QString key = QString::number(type) + (sender.isNull() ? QLatin1Char('n') : QLatin1Char('s')) +
                         sender + QChar(0) + html;
-    auto cached = m_previews.constFind(key);
-    if (cached != m_previews.cend())
-        return cached.value();
-    QString message = html;
-    HtmlToPlainText(type, message, sender);
-    if (message.isEmpty())
-        message = QStringLiteral("暂时没有会话");
-    if (m_previews.size() >= kMaxPreviews)
-        m_previews.clear();
-    m_previews.insert(key, message);
-    return message;
+    return KeptOrMade(m_previews, key, kMaxPreviews, [&] {
+        QString message = html;
+        HtmlToPlainText(type, message, sender);
+        return message.isEmpty() ? QStringLiteral("暂时没有会话") : message;
+    });
 }
 
 void ShowSearchContent::Track(QWidget *row)
