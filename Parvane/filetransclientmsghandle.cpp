@@ -570,7 +570,10 @@ void CFileTransClientMsgHandle::HandleFileContentTrans(const _FILEHEADER &head, 
     }
     int length = int(count);
     int offset = int(piece.ulPosition);
-    const char *data = body.constData() + kAckFull;
+    // The piece's bytes in place, within the body as its count was checked above.
+    const char *data = ByteReader(body.constData(), body.size()).Span(kAckFull, length);
+    if (!data)
+        return;
     bool last = false;
     eMSGRESULT written = m_writer->CheckRecvPiece(data, reinterpret_cast<const unsigned char *>(piece.szMd5),
                                                   length, offset, last);
