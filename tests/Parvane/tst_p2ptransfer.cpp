@@ -696,12 +696,13 @@ void TestP2PTransfer::linksWithoutAnOfferAreBounded()
         QTRY_VERIFY_WITH_TIMEOUT(CapturedLog::Text().count(QStringLiteral("Accept New Recv Socket")) >= 2 + i,
                                  5000);
     }
-    // The receiver closes the oldest silent links: the client sees them end. A UDT peer may learn of
-    // a close only from its own time-outs, which a loaded machine stretches.
+    // The receiver closes the oldest silent links: the client sees them end. When the close's own
+    // packet is lost (a loaded machine drops loopback datagrams), the client learns of it only from
+    // UDT's time-out, which took up to 46 s in full runs.
     const auto ended = [&links](int i) { return UDT::getsockstate(links[size_t(i)]->s) != CONNECTED; };
-    for (int i = 0; i < silent - survivors; ++i)
-        QTRY_VERIFY_WITH_TIMEOUT(ended(i), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(m_b->recv.RecvRecords().size(), 1 + survivors, 30000);
+    for (int i = 0; i < silent - survivors; ++i)
+        QTRY_VERIFY_WITH_TIMEOUT(ended(i), 90000);
     for (int i = silent - survivors; i < silent; ++i)
         QVERIFY2(!ended(i), qPrintable(QString::number(i)));
     QCOMPARE(UDT::getsockstate(offering.s), CONNECTED);
