@@ -10,6 +10,10 @@ read -r _ _ width height < <(window_area "$main" | tr , ' ')
 quiet_for 10 || exit 1
 at "$main" $((width - 34)) $((height - 38))
 search=$(wait_window 10 '^查找$' "$client_pid") || { echo "step 39: the search window did not open" >&2; exit 1; }
+profile=""
+# Whatever fails below, the windows this step opened close again (by their
+# close buttons), so the next step finds the search window closed.
+trap '[ -z "$profile" ] || ask_close "$profile" || true; ask_close "$search" || true' EXIT
 settled "$(window_area "$search")" || exit 1
 body=$(area_of "$search" 20 270 800 370)
 # The page-dot row under the cards, between the side arrows.
@@ -65,11 +69,14 @@ at "$search" 356 49
 changed_settled "$body" "$before" || { echo "step 39: the people tab did not show" >&2; exit 1; }
 [ "$(colour_share "$body" '#2f9ae8')" -gt 0 ] || { echo "step 39: the people tab lost its cards" >&2; exit 1; }
 at "$search" 87 262
-profile=$(wait_window 10 '^个人资料$' "$client_pid") || { echo "step 39: the profile window did not open" >&2; exit 1; }
+profile=$(wait_window 10 '^个 *人 *资 *料$' "$client_pid") || { echo "step 39: the profile window did not open" >&2; exit 1; }
 settled "$(window_area "$profile")" || exit 1
 grab_window search-card-profile "$profile" || exit 1
-xdotool windowclose "$profile" 2>/dev/null || xdotool key --window "$profile" Escape
+# The close button at the title's right end (452, 21 from its top left, shadow included).
+at "$profile" 452 21
 window_gone 5 "$profile" || { echo "step 39: the profile window did not close" >&2; exit 1; }
+profile=""
 
 at "$search" 822 17
 window_gone 5 "$search" || { echo "step 39: the search window did not close" >&2; exit 1; }
+trap - EXIT

@@ -26,9 +26,18 @@ room=$(wait_window 30 "^$room_name\$" "$brimle_pid") || { cat "$run_dir/ZqBrimle
 wait_log 30 "$brimle_log" "Manager team: " "$team_before" || { echo "room team: no team listed" >&2; exit 1; }
 grep -F "Manager team: " "$brimle_log" | tail -1 | grep -qF "own role 0" || { echo "room team: the demo user is not the host" >&2; exit 1; }
 wait_log 30 "$peer_log" "members joined" "$joined_before" || { echo "room team: no members joined" >&2; exit 1; }
+# The second row of the team (title bar 46, room card 94, team header 40, rows of 24), across the
+# right column, which starts 251 px from the window's right edge.
+room_width=$(window_area "$room" | cut -d, -f3)
+team_row=$(area_of "$room" $((room_width - 251)) 204 249 24)
+# The pointer away from the team (over the room card), the team drawn and standing still.
+xdotool mousemove --sync --window "$room" 970 100
+settled "$team_row" 15 || { echo "room team: the team did not settle" >&2; exit 1; }
 grab_window room-team "$room" 1500 || exit 1
-# The second row of the team (title bar 46, room card 94, team header 40, rows of 24).
-xdotool mousemove --window "$room" 970 216
+plain=$(look "$team_row")
+xdotool mousemove --sync --window "$room" 970 216
+# The row lights up under the pointer.
+changed_settled "$team_row" "$plain" 15 || { echo "room team: the team row did not light up under the pointer" >&2; exit 1; }
 grab_window room-team-hover "$room" 800 || exit 1
 pictures_differ || exit 1
 kill "$brimle_pid" 2>/dev/null || true

@@ -49,6 +49,6 @@ wait_log 15 "$brimle_log" "/Mervix" "$mervix_before" || { echo "plan centre: the
 mervix=$(wait_window 30 "^走势图\$") || { echo "plan centre: no Mervix window" >&2; exit 1; }
 grab_window mervix-from-room "$mervix" 1500 || exit 1
 pictures_differ || exit 1
-xdotool windowclose "$mervix" 2>/dev/null || true
+ask_close "$mervix" 10 || { echo "plan centre: the Mervix window did not close" >&2; exit 1; }
 kill "$brimle_pid" 2>/dev/null || true
 wait "$brimle_pid" 2>/dev/null || true

@@ -78,20 +78,63 @@ colour_share() {
   "$peer" --colours "$1" --top 64 2>/dev/null | awk -v c="$2" '$1 == c { print $2; found = 1 } END { if (!found) print 0 }'
 }
 
-# grab_window NAME WINDOW [DELAY_MS]: after DELAY_MS (default 300, time to
-# paint) saves the screen to $run_dir/NAME.png, but only while WINDOW is
-# visible and its area is not blank; fails otherwise, with no picture.
+# covering WINDOW: the visible windows that lie over WINDOW's area (above it
+# in the stacking order, which without a window manager is what the screen
+# shows), one a line, leaving out those listed in $grab_over (window ids
+# separated by blanks: a menu or picker that a picture shows over its window).
+covering() {
+  local w
+  for w in $("$peer" --covering "$1" 2>/dev/null); do
+    [[ " ${grab_over:-} " == *" $w "* ]] || echo "$w"
+  done
+}
+
+# on_top WINDOW: nothing but the windows of $grab_over lies over WINDOW;
+# fails naming what does.
+on_top() {
+  local over w
+  over=$(covering "$1")
+  [ -z "$over" ] && return 0
+  for w in $over; do
+    echo "window $1 is covered by window $w \"$(xdotool getwindowname "$w" 2>/dev/null)\" at $(window_area "$w" 2>/dev/null)" >&2
+  done
+  return 1
+}
+
+# colours_in AREA: how many distinct colours the screen area "X,Y,W,H" shows
+# (a field with text drawn in it shows many more than an empty one).
+colours_in() {
+  local n
+  n=$("$peer" --colours "$1" --top 0 2>/dev/null | sed -n 's/^colours //p')
+  echo "${n:-0}"
+}
+
+# grab_window NAME WINDOW [DELAY_MS]: once WINDOW is visible, on top (see
+# on_top; $grab_over names the windows allowed over it) and its area not
+# blank, saves the screen to $run_dir/NAME.png after DELAY_MS (default 300,
+# for the last paint); the window must still be on top then. Fails
+# otherwise, with no picture.
 grab_window() {
   local name=$1 window=$2 delay=${3:-300} area
   if ! window_visible "$window"; then
     echo "$name: the window $window is not visible; no picture" >&2
     return 1
   fi
+  on_top "$window" || { echo "$name: the window is not the one on top; no picture" >&2; return 1; }
   area=$(window_area "$window") || return 1
+  if ! wait_for 15 eval '[ "$(colours_in "$area")" -ge 16 ]'; then
+    echo "$name: the window's area stayed blank; no picture" >&2
+    return 1
+  fi
   "$peer" --grab "$run_dir/$name.png" --delay "$delay" --window "$area" >/dev/null || {
     echo "$name: no picture (the window's area was blank or could not be saved)" >&2
     return 1
   }
+  if ! window_visible "$window" || ! on_top "$window" || [ "$(window_area "$window")" != "$area" ]; then
+    rm -f "$run_dir/$name.png"
+    echo "$name: the window moved, went or was covered while the picture was taken; no picture" >&2
+    return 1
+  fi
   echo "run: screenshot: $run_dir/$name.png"
 }
 
@@ -290,15 +333,26 @@ strays() {
   return 0
 }
 
-# close_strays: what a step left open is closed (Escape, as a dialog takes
-# it; hidden from the screen when that does not help), so that the next step
-# starts from the main windows; fails when there was something to close.
+# ask_close WINDOW [SECONDS]: the window asked to close as a window
+# manager's close button asks it (the program closes it its own way), then
+# gone within SECONDS (default 5).
+ask_close() {
+  "$peer" --close "$1" 2>/dev/null || true
+  window_gone "${2:-5}" "$1"
+}
+
+# close_strays: what a step left open is closed (as a window manager's close
+# button closes it; by Escape, as a dialog takes it, when that does not help;
+# hidden from the screen as a last resort), so that the next step starts
+# from the main windows; fails when there was something to close.
 close_strays() {
   local left w
   left=$(strays)
   [ -z "$left" ] && return 0
   for w in $left; do
+    window_visible "$w" || continue
     echo "run: closing the window \"$(xdotool getwindowname "$w" 2>/dev/null)\" a step left open" >&2
+    ask_close "$w" 3 && continue
     xdotool windowactivate --sync "$w" key Escape 2>/dev/null || true
     window_gone 3 "$w" || xdotool windowunmap "$w" 2>/dev/null || true
   done

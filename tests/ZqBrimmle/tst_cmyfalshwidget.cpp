@@ -70,10 +70,22 @@ private slots:
     void movieCallsComeBackToTheHostOnly()
     {
         CMyFalshWidget host;
+        host.LoadFlash("/a/", "one.swf", "first");
+        QPointer<FlashControl> first = host.Control();
         host.LoadFlash("/base/", "player.swf", "c");
-        QSignalSpy calls(host.Control(), &FlashControl::FlashCall);
-        emit host.Control()->FlashCall("<invoke name=\"x\"/>");
-        QCOMPARE(calls.count(), 1); // received by sendToCPP, which ignores it
+        FlashControl *control = host.Control();
+        const int calls = control->Calls().size();
+        // A call of the movie reaches the host, which ignores it: nothing
+        // changes and nothing goes back to the movie.
+        emit control->FlashCall("<invoke name=\"x\"/>");
+        QCOMPARE(host.Control(), control);
+        QCOMPARE(host.Command(), QStringLiteral("c"));
+        QCOMPARE(control->Calls().size(), calls);
+        QVERIFY(!first);
+        // The host's slot is the one receiver of the calls: removing that
+        // connection finds it, and no other is left.
+        QVERIFY(QObject::disconnect(control, &FlashControl::FlashCall, &host, &CMyFalshWidget::sendToCPP));
+        QVERIFY(!QObject::disconnect(control, SIGNAL(FlashCall(QString)), nullptr, nullptr));
     }
 
     void missingControlShowsTheInstallHint()

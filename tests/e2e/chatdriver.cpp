@@ -487,8 +487,15 @@ private:
                     continue;
                 watch->stop();
                 watch->deleteLater();
-                if (auto *files = qobject_cast<QFileDialog *>(dialog))
-                    files->selectFile(path);
+                // The whole path typed into the name box, as a user may type
+                // it: selectFile() leaves the choice empty while that box has
+                // the focus and the folder is not listed yet (or is hidden).
+                if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
+                    if (auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                        name->setText(path);
+                    else
+                        files->selectFile(path);
+                }
                 QMetaObject::invokeMethod(dialog, "accept");
                 return;
             }

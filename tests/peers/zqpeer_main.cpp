@@ -1397,12 +1397,148 @@ int RunTrayStandIn()
     return 0;
 }
 
+// The windows that lie over @p target on the screen: the mapped top-level
+// windows above it in the stacking order whose area meets its own, printed
+// one a line as their ids. Without a window manager the X server's stacking
+// order is what the screen shows, so a picture of the target's area shows
+// the target only when nothing is printed. Fails when the window is unknown.
+int PrintCovering(const char *target)
+{
+    char *end = nullptr;
+    const unsigned long wanted = std::strtoul(target ? target : "", &end, 0);
+    if (!target || !*target || *end || wanted == 0) {
+        std::fprintf(stderr, "zqpeer: --covering takes a window id\n");
+        return 1;
+    }
+    int screenNumber = 0;
+    xcb_connection_t *c = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "zqpeer: no X display for --covering\n");
+        xcb_disconnect(c);
+        return 1;
+    }
+    auto geometry = [c](xcb_window_t window, QRect *area) {
+        xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+        if (!g)
+            return false;
+        const int border = g->border_width;
+        *area = QRect(g->x, g->y, g->width + 2 * border, g->height + 2 * border);
+        std::free(g);
+        return true;
+    };
+    // The top-level window (a child of the root) that holds the target.
+    xcb_window_t top = xcb_window_t(wanted);
+    xcb_window_t root = XCB_NONE;
+    for (int depth = 0; depth < 64; ++depth) {
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr);
+        if (!tree)
+            break;
+        root = tree->root;
+        const xcb_window_t parent = tree->parent;
+        std::free(tree);
+        if (parent == root || parent == XCB_NONE)
+            break;
+        top = parent;
+    }
+    QRect own;
+    if (root == XCB_NONE || !geometry(top, &own)) {
+        std::fprintf(stderr, "zqpeer: no window %s\n", target);
+        xcb_disconnect(c);
+        return 1;
+    }
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+    if (!tree) {
+        xcb_disconnect(c);
+        return 1;
+    }
+    // The root's children come bottom first: those after the target lie over it.
+    const xcb_window_t *children = xcb_query_tree_children(tree);
+    const int count = xcb_query_tree_children_length(tree);
+    bool above = false;
+    for (int i = 0; i < count; ++i) {
+        if (children[i] == top) {
+            above = true;
+            continue;
+        }
+        if (!above)
+            continue;
+        xcb_get_window_attributes_reply_t *attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
+        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+                              attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
+        std::free(attributes);
+        QRect area;
+        if (viewable && geometry(children[i], &area) && area.intersects(own))
+            std::printf("%u\n", unsigned(children[i]));
+    }
+    std::free(tree);
+    std::fflush(stdout);
+    xcb_disconnect(c);
+    return above ? 0 : 1;
+}
+
+// Asks the window @p target to close as a window manager's close button
+// does: the WM_DELETE_WINDOW message of the window's protocols (the
+// program closes it the way it closes it for its own close button; no window
+// is destroyed under it).
+int AskToClose(const char *target)
+{
+    char *end = nullptr;
+    const unsigned long wanted = std::strtoul(target ? target : "", &end, 0);
+    if (!target || !*target || *end || wanted == 0) {
+        std::fprintf(stderr, "zqpeer: --close takes a window id\n");
+        return 1;
+    }
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "zqpeer: no X display for --close\n");
+        xcb_disconnect(c);
+        return 1;
+    }
+    xcb_intern_atom_reply_t *protocols =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 12, "WM_PROTOCOLS"), nullptr);
+    xcb_intern_atom_reply_t *deleteWindow =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 16, "WM_DELETE_WINDOW"), nullptr);
+    if (!protocols || !deleteWindow) {
+        std::free(protocols);
+        std::free(deleteWindow);
+        xcb_disconnect(c);
+        return 1;
+    }
+    xcb_client_message_event_t message = {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(wanted);
+    message.type = protocols->atom;
+    message.data.data32[0] = deleteWindow->atom;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    const xcb_void_cookie_t sent = xcb_send_event_checked(c, 0, xcb_window_t(wanted), XCB_EVENT_MASK_NO_EVENT,
+                                                          reinterpret_cast<const char *>(&message));
+    xcb_generic_error_t *error = xcb_request_check(c, sent);
+    std::free(protocols);
+    std::free(deleteWindow);
+    xcb_disconnect(c);
+    if (error) {
+        std::fprintf(stderr, "zqpeer: no window %s to close\n", target);
+        std::free(error);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (HasArgument(argc, argv, "--tray"))
         return RunTrayStandIn();
+    // The X checks of the demo steps need no Qt application.
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--covering") == 0)
+            return PrintCovering(argv[i + 1]);
+        if (std::strcmp(argv[i], "--close") == 0)
+            return AskToClose(argv[i + 1]);
+    }
 
     std::unique_ptr<QCoreApplication> app;
     if (HasArgument(argc, argv, "--grab") || HasArgument(argc, argv, "--colours") ||

@@ -42,6 +42,9 @@ public:
     int unblockAsked = 0;
     int shieldListsRun = 0;
     QList<QPoint> moves;
+    // Whether the window counted itself shaking at each move: a shake that
+    // runs at full speed can be over before a test looks.
+    QVector<bool> shakingAtMoves;
 
 protected:
     bool AskBlockPeer() override { return acceptBlock; }
@@ -55,6 +58,7 @@ protected:
     void ShakeMoveTo(const QPoint &pos) override
     {
         moves << pos;
+        shakingAtMoves << IsShaking();
         ChatDialog::ShakeMoveTo(pos);
     }
 };
@@ -168,15 +172,19 @@ void TestChatTools::shake_incomingMovesOnlyForKindZero()
     auto chat = Chat();
     const QPoint before = chat->pos();
     chat->moves.clear();
+    chat->shakingAtMoves.clear();
     m_scheduler->DispatchRecvMsg(WINDOW_CHAT_FILE_OFFER, QString::fromLatin1(kPeerId), ShakeBuffer(kind));
     QTRY_VERIFY_WITH_TIMEOUT(chat->ViewText().contains(QStringLiteral("李小红 给您发了个抖动！")), 5000);
     QCOMPARE(m_player.played.size(), 1);
     if (moves) {
-        QVERIFY(chat->IsShaking());
+        // The shake may already be over here: it is read from its moves, each
+        // made while the window counted itself shaking, and the flag is down
+        // once the last move has brought it back.
+        QTRY_COMPARE_WITH_TIMEOUT(chat->moves.size(), 26, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!chat->IsShaking(), 5000);
+        QCOMPARE(chat->shakingAtMoves, QVector<bool>(26, true));
         // Five rounds of right, up, left, left, down, then back to where it was.
         const QList<QPoint> round{{5, 0}, {0, -5}, {-5, 0}, {-5, 0}, {0, 5}};
-        QCOMPARE(chat->moves.size(), 26);
         for (int i = 0; i < 25; ++i)
             QCOMPARE(chat->moves.at(i) - before, round.at(i % 5));
         QCOMPARE(chat->moves.last(), before);
