@@ -37,7 +37,7 @@ done
 [ -n "$chat" ] || { echo "20-history: no chat window of 张伟" >&2; exit 1; }
 # At the screen's left edge, so that the widened window fits on the screen.
 xdotool windowmove "$chat" 0 0
-settled "$(chat_view "$chat")" || exit 1
+settled "$(chat_head "$chat")" || exit 1
 narrow=$(window_area "$chat" | cut -d, -f3)
 widened() { [ "$(window_area "$chat" | cut -d, -f3)" -gt $((narrow + 100)) ]; }
 # The history, the calendar and yesterday's page without a draw between, as
@@ -48,7 +48,7 @@ if ! wait_for 10 widened; then
   echo "20-history: \"消息记录\" did not open the history (button not where the step looks)" >&2
   exit 1
 fi
-settled "$(chat_view "$chat")" || exit 1
+settled "$(chat_head "$chat")" || exit 1
 grab_window 20-history-today "$chat" || exit 1
 
 # The history panel: the right part of the widened window, above its button row.

@@ -83,9 +83,14 @@ menu_dialog() {
 group_y=$(row_at 1 "$(group_rows "$main")") || { echo "step 42: no group row" >&2; exit 1; }
 groups_before=$(group_rows "$main")
 dialog=$(menu_dialog "$group_y" "Down Return" 新建分组) || { echo "step 42: the new-group dialog did not open" >&2; exit 1; }
+# The name box's row (the box at 210, 76): the typed name brings the grey
+# levels of its strokes into it.
+name_row=$(area_of "$dialog" 20 62 $(($(window_area "$dialog" | cut -d, -f3) - 40)) 30)
 at "$dialog" 210 76
+empty=$(colours_in "$name_row")
 paste "彩票同好"
-sleep 0.3
+wait_for 10 eval '[ "$(colours_in "$name_row")" -ge $((empty + 5)) ]' ||
+  { echo "step 42: the group name did not arrive in the name box" >&2; exit 1; }
 grab_window new-group "$dialog" || exit 1
 xdotool key Return
 window_gone 10 "$dialog" || { echo "step 42: the new-group dialog did not close" >&2; exit 1; }

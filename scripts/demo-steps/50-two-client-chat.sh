@@ -37,13 +37,13 @@ done
 
 chat_a=$(open_chat "$main_a" "$client_pid" '李小红') || { echo "50-two-client-chat: no chat window of 李小红" >&2; exit 1; }
 xdotool windowmove "$chat_a" 0 0
-settled "$(chat_view "$chat_a")" || exit 1
+settled "$(chat_head "$chat_a")" || exit 1
 paste_and_send "$chat_a" '你好，明天见！'
 wait_for 15 messages_seen 1 || { echo "50-two-client-chat: the first message did not reach the server" >&2; exit 1; }
 
 chat_b=$(open_chat "$main_b" "$second_pid" '演示用户') || { echo "50-two-client-chat: no chat window of 演示用户" >&2; exit 1; }
 xdotool windowmove "$chat_b" 640 0
-settled "$(chat_view "$chat_b")" || exit 1
+settled "$(chat_head "$chat_b")" || exit 1
 # The face picker: a new window of the second client at the chat window's left edge.
 quiet_for 10 || exit 1
 before=$(windows_of "$second_pid")
@@ -61,8 +61,8 @@ grab_window 50-face-picked "$chat_b" || exit 1
 paste_and_send "$chat_b" '好的，明天见！不见不散'
 wait_for 15 messages_seen 2 || { echo "50-two-client-chat: the answer did not reach the server" >&2; exit 1; }
 # Both windows show the answer once they stand still.
-settled "$(chat_view "$chat_a")" || exit 1
-settled "$(chat_view "$chat_b")" || exit 1
+settled "$(chat_head "$chat_a")" || exit 1
+settled "$(chat_head "$chat_b")" || exit 1
 grab_window 50-chat-both-ways "$chat_a" || exit 1
 
 # The chat windows close; the session pages of both list the partner on top.

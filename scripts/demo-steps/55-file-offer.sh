@@ -39,7 +39,7 @@ done
 
 chat_a=$(open_chat "$main_a" "$client_pid" '李小红') || { echo "55-file-offer: no chat window of 李小红" >&2; exit 1; }
 xdotool windowmove "$chat_a" 0 0
-settled "$(chat_view "$chat_a")" || exit 1
+settled "$(chat_head "$chat_a")" || exit 1
 
 # "发送文件" in the file button's menu, then the file dialog.
 quiet_for 10 || exit 1
@@ -75,14 +75,14 @@ wait_for 60 eval '[ -f "$received" ] && cmp -s "$received" "$demo_file"' || {
   echo "55-file-offer: the file did not arrive whole in the second client's receive folder" >&2
   exit 1
 }
-settled "$(chat_view "$chat_a")" || exit 1
-settled "$(chat_view "$chat_b")" || exit 1
+settled "$(chat_head "$chat_a")" || exit 1
+settled "$(chat_head "$chat_b")" || exit 1
 quiet_for 10 || exit 1
 xdotool windowraise "$chat_a"
-settled "$(chat_view "$chat_a")" || exit 1
+settled "$(chat_head "$chat_a")" || exit 1
 grab_window file-offer-sender "$chat_a" || exit 1
 xdotool windowraise "$chat_b"
-settled "$(chat_view "$chat_b")" || exit 1
+settled "$(chat_head "$chat_b")" || exit 1
 grab_window file-offer-receiver "$chat_b" || exit 1
 
 # 李小红 shakes the demo user's window.

@@ -42,7 +42,7 @@ before=$(windows_of "$client_pid")
 at "$room" "$member_x" "$member_y" double
 chat=$(new_window "$client_pid" "$before" 10) || failed chat "no temporary chat opened"
 xdotool windowmove "$chat" 0 100
-settled "$(chat_view "$chat")" || exit 1
+settled "$(chat_head "$chat")" || exit 1
 before=$(windows_of "$client_pid")
 at "$chat" "$shield_x" "$shield_y"
 question=$(new_window "$client_pid" "$before" 10) || failed question "the block button asked nothing"

@@ -110,17 +110,21 @@ colours_in() {
 }
 
 # grab_window NAME WINDOW [DELAY_MS]: once WINDOW is visible, on top (see
-# on_top; $grab_over names the windows allowed over it) and its area not
-# blank, saves the screen to $run_dir/NAME.png after DELAY_MS (default 300,
-# for the last paint); the window must still be on top then. Fails
-# otherwise, with no picture.
+# on_top; $grab_over names the windows allowed over it; a win prompt over it
+# is closed) and its area not blank, saves the screen to $run_dir/NAME.png
+# after DELAY_MS (default 300, for the last paint); the window must still be
+# on top then. Fails otherwise (within 15 s), with no picture.
 grab_window() {
   local name=$1 window=$2 delay=${3:-300} area
   if ! window_visible "$window"; then
     echo "$name: the window $window is not visible; no picture" >&2
     return 1
   fi
-  on_top "$window" || { echo "$name: the window is not the one on top; no picture" >&2; return 1; }
+  if ! wait_for 15 eval 'on_top "$window" 2>/dev/null || { [ -n "$(covering "$window" | grep -Fx "$(prompts)")" ] && close_prompts >/dev/null 2>&1; false; }'; then
+    on_top "$window"
+    echo "$name: the window is not the one on top; no picture" >&2
+    return 1
+  fi
   area=$(window_area "$window") || return 1
   if ! wait_for 15 eval '[ "$(colours_in "$area")" -ge 16 ]'; then
     echo "$name: the window's area stayed blank; no picture" >&2
@@ -170,18 +174,44 @@ area_of() {
   echo "$((X + $2)),$((Y + $3)),$4,$5"
 }
 
-# look AREA: a short fingerprint of what the screen area shows.
-look() { "$peer" --colours "$1" --top 24 2>/dev/null | md5sum | cut -c1-32; }
+# look AREA: what the screen area shows, as its 24 most frequent colours with
+# their pixel counts ("#rrggbb:n" words), the area's size first ("WxH").
+look() {
+  local w h
+  IFS=, read -r _ _ w h <<<"$1"
+  printf '%sx%s ' "$w" "$h"
+  "$peer" --colours "$1" --top 24 2>/dev/null | awk '$1 ~ /^#/ { printf "%s:%s ", $1, $2 }'
+  echo
+}
 
-# settled AREA [SECONDS]: the area shows the same twice, 0.3 s apart (the
-# program has caught up with what it was asked); within SECONDS (default 10).
+# look_differs A B: the looks A and B differ by more than a ticking clock, a
+# blinking cursor or a small moving face makes them differ: more than a
+# quarter of a percent of the area's pixels (at least 40) changed colour.
+look_differs() {
+  [ "$1" = "$2" ] && return 1
+  awk -v a="$1" -v b="$2" 'BEGIN {
+    n = split(a, x, " "); split(x[1], size, "x"); pixels = size[1] * size[2]
+    for (i = 2; i <= n; i++) { split(x[i], p, ":"); count[p[1]] += p[2] }
+    n = split(b, y, " ")
+    for (i = 2; i <= n; i++) { split(y[i], p, ":"); count[p[1]] -= p[2] }
+    moved = 0
+    for (c in count) moved += count[c] < 0 ? -count[c] : count[c]
+    limit = pixels / 400; if (limit < 40) limit = 40
+    exit !(moved / 2 > limit)
+  }'
+}
+
+# settled AREA [SECONDS]: the area shows the same twice, 0.3 s apart, but for
+# what a ticking clock, a blinking cursor or a moving face changes (see
+# look_differs): the program has caught up with what it was asked; within
+# SECONDS (default 10).
 settled() {
   local area=$1 deadline=$((SECONDS + ${2:-10})) a b
   a=$(look "$area")
   while [ "$SECONDS" -lt "$deadline" ]; do
     sleep 0.3
     b=$(look "$area")
-    [ "$a" = "$b" ] && return 0
+    look_differs "$a" "$b" || return 0
     a=$b
   done
   echo "the screen area $area did not settle within ${2:-10} s" >&2
@@ -220,7 +250,7 @@ windows_of() { xdotool search --all --onlyvisible --pid "$1" --name '.*' 2>/dev/
 # only windows of the client of their size, 372 x 231 with the shadow).
 prompts() {
   local pid w
-  for pid in "$client_pid" ${second_pid:-}; do
+  for pid in ${client_pid:-} ${second_pid:-}; do
     for w in $(windows_of "$pid"); do
       [ "$(window_area "$w" 2>/dev/null | cut -d, -f3,4)" = "372,231" ] && echo "$w"
     done
@@ -284,12 +314,12 @@ paste() {
   xdotool key --clearmodifiers ctrl+v
 }
 
-# changed AREA BEFORE [SECONDS]: the area no longer shows BEFORE (a look);
+# changed AREA BEFORE [SECONDS]: the area no longer shows BEFORE (a look; see look_differs);
 # within SECONDS (default 10). For areas where something keeps moving (a
 # flashing row) that never settle.
 changed() {
   local area=$1 before=$2 seconds=${3:-10}
-  wait_for "$seconds" eval '[ "$(look "$area")" != "$before" ]' && return 0
+  wait_for "$seconds" eval 'look_differs "$(look "$area")" "$before"' && return 0
   echo "the screen area $area did not change within $seconds s" >&2
   return 1
 }
@@ -323,7 +353,7 @@ row_at() { local y; y=$(sed -n "${1}p" <<<"$2"); [ -n "$y" ] && echo "$y"; }
 # windows and the win prompts, one a line: what a step left open.
 strays() {
   local pid w
-  for pid in "$client_pid" ${second_pid:-}; do
+  for pid in ${client_pid:-} ${second_pid:-}; do
     for w in $(windows_of "$pid"); do
       [ "$w" = "$main_win" ] || [ "$w" = "${second_win:-}" ] && continue
       [ "$(window_area "$w" 2>/dev/null | cut -d, -f3,4)" = "372,231" ] && continue
@@ -362,6 +392,10 @@ close_strays() {
 # chat_view WINDOW: the area of a chat window above its input, which holds a
 # blinking cursor once focused (the whole window never stands still).
 chat_view() { area_of "$1" 0 0 "$(window_area "$1" | cut -d, -f3)" 380; }
+# chat_head WINDOW: the head of a chat window above its messages (name,
+# signature, buttons): it stands still once the window is drawn, where the
+# messages may hold a face that keeps moving.
+chat_head() { area_of "$1" 0 0 "$(window_area "$1" | cut -d, -f3)" 76; }
 
 # ---- The main window's tabs -------------------------------------------------
 # The tab row lies 122 px below the window's top (its 6-pixel shadow included);
