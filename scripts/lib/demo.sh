@@ -111,7 +111,8 @@ colours_in() {
 
 # grab_window NAME WINDOW [DELAY_MS]: once WINDOW is visible, on top (see
 # on_top; $grab_over names the windows allowed over it; a win prompt over it
-# is closed) and its area not blank, saves the screen to $run_dir/NAME.png
+# is closed, and no draw is due while the picture is taken) and its area not
+# blank, saves the screen to $run_dir/NAME.png
 # after DELAY_MS (default 300, for the last paint); the window must still be
 # on top then. Fails otherwise (within 15 s), with no picture.
 grab_window() {
@@ -119,6 +120,11 @@ grab_window() {
   if ! window_visible "$window"; then
     echo "$name: the window $window is not visible; no picture" >&2
     return 1
+  fi
+  # In the main run a draw's win prompt must not come up over the window
+  # while the picture is taken (unless the picture is of the prompt).
+  if [ -n "${peer_started_ms:-}" ] && ! prompts | grep -qx -- "$window"; then
+    draw_passed $((delay / 1000 + 3)) || return 1
   fi
   if ! wait_for 15 eval 'on_top "$window" 2>/dev/null || { [ -n "$(covering "$window" | grep -Fx "$(prompts)")" ] && close_prompts >/dev/null 2>&1; false; }'; then
     on_top "$window"
@@ -276,16 +282,20 @@ close_prompts() {
   return 1
 }
 
+# draw_passed SECONDS: no draw comes within SECONDS: when one is due sooner,
+# it is waited for, and its prompt too (which is left where it is).
+draw_passed() {
+  local drawn
+  [ "$(next_draw_ms)" -lt $((($1 + 1) * 1000)) ] || return 0
+  drawn=$(log_count "$peer_log" " drawn at ")
+  wait_log 40 "$peer_log" " drawn at " "$drawn" || return 1
+  wait_for 5 eval '[ -n "$(prompts)" ]' || true
+}
+
 # quiet_for SECONDS: no win prompt shows now and no draw comes within
 # SECONDS: when one is due sooner, its prompt is waited for and closed.
 quiet_for() {
-  local drawn
-  if [ "$(next_draw_ms)" -lt $((($1 + 1) * 1000)) ]; then
-    drawn=$(log_count "$peer_log" " drawn at ")
-    wait_log 40 "$peer_log" " drawn at " "$drawn" || return 1
-    # The prompt needs a moment to come up; without one there is nothing to close.
-    wait_for 5 eval '[ -n "$(prompts)" ]' || true
-  fi
+  draw_passed "$1" || return 1
   close_prompts
 }
 
