@@ -7,11 +7,21 @@
 # the picture is saved: the functions below fail (status 1, with a line on
 # stderr) when what they wait for does not come within their bound.
 
+# Every bound below is the time a quiet machine needs, stretched by
+# ZQ_RUN_PATIENCE (default 3): a loaded two-core machine running the test
+# build (sanitizers) takes that much longer to open a window or answer. A
+# wait ends as soon as what it waits for comes, so only a failure takes the
+# whole bound.
+demo_patience=${ZQ_RUN_PATIENCE:-3}
+# deadline_in SECONDS: the clock value (bash's SECONDS) at which a bound of SECONDS ends.
+deadline_in() { echo $((SECONDS + $1 * demo_patience)); }
+
 # wait_for SECONDS COMMAND [ARGS...]: runs COMMAND every 0.1 s until it
 # succeeds; fails when SECONDS pass first (counted by the clock, so a slow
 # COMMAND on a loaded machine does not stretch the bound).
 wait_for() {
-  local deadline=$((SECONDS + $1))
+  local deadline
+  deadline=$(deadline_in "$1")
   shift
   while :; do
     "$@" && return 0
@@ -34,14 +44,15 @@ window_named() {
 
 # wait_window SECONDS TITLE [PID]: prints the window once it is visible.
 wait_window() {
-  local seconds=$1 id="" deadline=$((SECONDS + $1))
+  local seconds=$1 id="" deadline
+  deadline=$(deadline_in "$1")
   shift
   while :; do
     id=$(window_named "$@") && { echo "$id"; return 0; }
     [ "$SECONDS" -lt "$deadline" ] || break
     sleep 0.1
   done
-  echo "no visible window \"$1\" within $seconds s" >&2
+  echo "no visible window \"$1\" within $((seconds * demo_patience)) s" >&2
   return 1
 }
 
@@ -68,7 +79,7 @@ log_count() { grep -cF -- "$2" "$1" 2>/dev/null || true; }
 wait_log() {
   local seconds=$1 file=$2 text=$3 before=${4:-0}
   wait_for "$seconds" eval '[ "$(log_count "$file" "$text")" -gt "$before" ]' && return 0
-  echo "the log $(basename "$file") did not show within $seconds s: $text" >&2
+  echo "the log $(basename "$file") did not show within $((seconds * demo_patience)) s: $text" >&2
   return 1
 }
 
@@ -212,7 +223,8 @@ look_differs() {
 # look_differs): the program has caught up with what it was asked; within
 # SECONDS (default 10).
 settled() {
-  local area=$1 deadline=$((SECONDS + ${2:-10})) a b
+  local area=$1 deadline a b
+  deadline=$(deadline_in "${2:-10}")
   a=$(look "$area")
   while [ "$SECONDS" -lt "$deadline" ]; do
     sleep 0.3
@@ -220,7 +232,7 @@ settled() {
     look_differs "$a" "$b" || return 0
     a=$b
   done
-  echo "the screen area $area did not settle within ${2:-10} s" >&2
+  echo "the screen area $area did not settle within $((${2:-10} * demo_patience)) s" >&2
   return 1
 }
 
@@ -269,7 +281,8 @@ prompts() {
 # up may move away from under the click, so the clicks are repeated until
 # none is left (within 15 s).
 close_prompts() {
-  local prompt deadline=$((SECONDS + 15))
+  local prompt deadline
+  deadline=$(deadline_in 15)
   while [ "$SECONDS" -lt "$deadline" ]; do
     [ -z "$(prompts)" ] && return 0
     # Its close button: 22 px from its right, 30 px from its top.
@@ -303,7 +316,8 @@ quiet_for() {
 # list BEFORE (window ids, one a line, as windows_of printed them) does not
 # hold, leaving win prompts aside; within SECONDS (default 10).
 new_window() {
-  local pid=$1 before=$2 seconds=${3:-10} w deadline=$((SECONDS + ${3:-10}))
+  local pid=$1 before=$2 seconds=${3:-10} w deadline
+  deadline=$(deadline_in "$seconds")
   while [ "$SECONDS" -lt "$deadline" ]; do
     for w in $(windows_of "$pid"); do
       grep -qx "$w" <<<"$before" && continue
@@ -313,7 +327,7 @@ new_window() {
     done
     sleep 0.1
   done
-  echo "no new window of process $pid within $seconds s" >&2
+  echo "no new window of process $pid within $((seconds * demo_patience)) s" >&2
   return 1
 }
 
@@ -330,7 +344,7 @@ paste() {
 changed() {
   local area=$1 before=$2 seconds=${3:-10}
   wait_for "$seconds" eval 'look_differs "$(look "$area")" "$before"' && return 0
-  echo "the screen area $area did not change within $seconds s" >&2
+  echo "the screen area $area did not change within $((seconds * demo_patience)) s" >&2
   return 1
 }
 
