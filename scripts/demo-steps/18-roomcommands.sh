@@ -51,7 +51,7 @@ room_menu() {
 }
 
 menu=$(room_menu) || fail "the room menu did not open"
-grab_window room-menu "$room" || fail "no picture of the room menu"
+grab_over="$menu" grab_window room-menu "$room" || fail "no picture of the room menu"
 xdotool key Escape
 window_gone 5 "$menu" || fail "the room menu did not close"
 

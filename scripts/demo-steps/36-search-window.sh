@@ -14,7 +14,7 @@ before=$(windows_of "$client_pid")
 at "$search" 183 128
 list=$(new_window "$client_pid" "$before" 10) || { echo "step 36: the address list did not open" >&2; exit 1; }
 settled "$(window_area "$list")" || exit 1
-grab_window search36-people-address-list "$search" || exit 1
+grab_over="$list" grab_window search36-people-address-list "$search" || exit 1
 xdotool key Escape
 window_gone 5 "$list" || { echo "step 36: the address list did not close" >&2; exit 1; }
 

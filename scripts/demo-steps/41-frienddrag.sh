@@ -44,7 +44,10 @@ drag_to_group() {
     sleep 0.05
   done
   settled "$list" || { xdotool mouseup 1; return 1; }
-  if [ -n "${3:-}" ]; then grab_window "$3" "$main" || { xdotool mouseup 1; return 1; }; fi
+  # The drag's picture of the row is a window of its own over the main window.
+  if [ -n "${3:-}" ]; then
+    grab_over="$(strays | tr '\n' ' ')" grab_window "$3" "$main" || { xdotool mouseup 1; return 1; }
+  fi
   xdotool mouseup 1
 }
 

@@ -23,11 +23,11 @@ wait_log 30 "$brimle_log" "Magic faces: 8 faces shown" "$faces_before" || { echo
 wait_log 30 "$peer_log" "members joined" "$joined_before" || { echo "magic faces: no members joined" >&2; exit 1; }
 # The third face of the table's first row (title bar 46, the face panel at 538 below it, its table
 # 20 px in and 43 px down, cells of 42).
-windows_before=$(windows_of "$brimle_pid" | wc -l)
+windows_before=$(windows_of "$brimle_pid")
 xdotool mousemove --window "$room" 1 300
 xdotool mousemove --window "$room" 125 648
-wait_for 10 eval '[ "$(windows_of "$brimle_pid" | wc -l)" -gt "$windows_before" ]' || { echo "magic faces: no preview over the third face" >&2; exit 1; }
-grab_window room-face-preview "$room" 800 || exit 1
+preview=$(new_window "$brimle_pid" "$windows_before" 10) || { echo "magic faces: no preview over the third face" >&2; exit 1; }
+grab_over="$preview" grab_window room-face-preview "$room" 800 || exit 1
 xdotool click 1
 wait_log 10 "$brimle_log" "plays, mode 1" "$own_before" || { echo "magic faces: the click played no face" >&2; exit 1; }
 grep -F "plays, mode 1" "$brimle_log" | tail -1 | grep -qF "Magic face 害羞.gif" || { echo "magic faces: the click played another face than the third" >&2; exit 1; }

@@ -491,7 +491,7 @@ private:
                 // it: selectFile() leaves the choice empty while that box has
                 // the focus and the folder is not listed yet (or is hidden).
                 if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
-                    if (auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    if (auto *name = files->template findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
                         name->setText(path);
                     else
                         files->selectFile(path);
