@@ -41,7 +41,7 @@ system_menu 3 || exit 1
 picture=$(wait_window 10 "^更换群头像\$" "$brimle_pid") || { echo "room admin: no picture dialog" >&2; exit 1; }
 at "$picture" 188 117
 sleep 0.3
-grab_window room-picture "$picture" 500 || exit 1
+grab_over="$(own_windows "$brimle_pid")" grab_window room-picture "$picture" 500 || exit 1
 at "$picture" 400 372
 wait_log 10 "$peer_log" "demo room request 79 " "$picture_before" || { echo "room admin: no picture request" >&2; exit 1; }
 window_gone 10 "$picture" || { echo "room admin: the picture dialog stayed open" >&2; exit 1; }
@@ -59,7 +59,7 @@ at "$edit" 180 173
 xdotool key ctrl+a
 paste "$new_name"
 sleep 0.3
-grab_window room-edit "$edit" 500 || exit 1
+grab_over="$(own_windows "$brimle_pid")" grab_window room-edit "$edit" 500 || exit 1
 # The room name in the window's own title bar, right of the room picture.
 title_area=$(area_of "$room" 45 10 160 30)
 title_before=$(look "$title_area")
@@ -74,7 +74,7 @@ sleep 1.2
 at "$info" 177 161
 limits=$(wait_window 10 "^权限设置\$" "$brimle_pid") || { echo "room admin: no permissions dialog" >&2; exit 1; }
 sleep 1
-grab_window room-permissions "$limits" 500 || exit 1
+grab_over="$(own_windows "$brimle_pid")" grab_window room-permissions "$limits" 500 || exit 1
 # "踢人" (the manager's removal right) unticked, then OK: the peer keeps the manager's word without it.
 at "$limits" 308 156
 at "$limits" 397 393

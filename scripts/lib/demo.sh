@@ -263,6 +263,9 @@ next_draw_ms() {
 
 # windows_of PID: the visible windows of the process, one a line.
 windows_of() { xdotool search --all --onlyvisible --pid "$1" --name '.*' 2>/dev/null || true; }
+# own_windows PID: the same on one line, for $grab_over: ZqBrimle's pop-ups
+# (tips, menus, the magic faces' overlay) belong to the room it shows.
+own_windows() { windows_of "$1" | tr '\n' ' '; }
 
 # prompts: the visible win prompts of the demo's clients, one a line (the
 # only windows of the client of their size, 372 x 231 with the shadow).
