@@ -28,6 +28,8 @@ settled "$(window_area "$feedback")" || exit 1
 # The window at the screen's top, so that the notice fits below it.
 xdotool windowmove --sync "$feedback" 317 0
 settled "$(window_area "$feedback")" || exit 1
+texts=$(area_of "$feedback" 80 140 500 110)
+empty=$(look "$texts")
 at "$feedback" 200 152
 sleep 0.2
 paste "开奖提示没有声音"
@@ -37,9 +39,10 @@ paste "开启声音提示以后，双色球开奖时仍然没有提示音，请�
 at "$feedback" 140 283
 sleep 0.2
 xdotool type --delay 40 "0000"
-texts=$(area_of "$feedback" 80 140 500 110)
 code=$(area_of "$feedback" 245 262 110 48)
 settled "$code" || exit 1
+# The title and the content arrived in their boxes.
+changed_settled "$texts" "$empty" || failed texts "the title and content did not arrive"
 typed=$(look "$texts")
 before=$(look "$code")
 # No draw's prompt may come up while the notice holds the client.

@@ -39,8 +39,10 @@ system_menu() {
 # ---- The room picture.
 system_menu 3 || exit 1
 picture=$(wait_window 10 "^更换群头像\$" "$brimle_pid") || { echo "room admin: no picture dialog" >&2; exit 1; }
+settled "$(window_area "$picture")" 10 || { echo "room admin: the picture dialog did not settle" >&2; exit 1; }
+shown=$(look "$(window_area "$picture")")
 at "$picture" 188 117
-sleep 0.3
+changed_settled "$(window_area "$picture")" "$shown" || { echo "room admin: the third picture was not chosen" >&2; exit 1; }
 grab_over="$(own_windows "$brimle_pid")" grab_window room-picture "$picture" 500 || exit 1
 at "$picture" 400 372
 wait_log 10 "$peer_log" "demo room request 79 " "$picture_before" || { echo "room admin: no picture request" >&2; exit 1; }
@@ -55,10 +57,12 @@ info=$(new_window "$brimle_pid" "$before" 10) || { echo "room admin: no room inf
 # "修改资料" in the dialog's top area, right.
 at "$info" 564 84
 edit=$(wait_window 10 "^修改群资料\$" "$brimle_pid") || { echo "room admin: no edit dialog" >&2; exit 1; }
+settled "$(window_area "$edit")" 10 || { echo "room admin: the edit dialog did not settle" >&2; exit 1; }
 at "$edit" 180 173
 xdotool key ctrl+a
+shown=$(look "$(window_area "$edit")")
 paste "$new_name"
-sleep 0.3
+changed_settled "$(window_area "$edit")" "$shown" || { echo "room admin: the new name did not arrive in the name box" >&2; exit 1; }
 grab_over="$(own_windows "$brimle_pid")" grab_window room-edit "$edit" 500 || exit 1
 # The room name in the window's own title bar, right of the room picture.
 title_area=$(area_of "$room" 45 10 160 30)
@@ -69,11 +73,18 @@ changed "$title_area" "$title_before" || { echo "room admin: the title bar did n
 window_gone 10 "$edit" || { echo "room admin: the edit dialog stayed open" >&2; exit 1; }
 
 # ---- The role permissions: "权限设置" on the member page ("成员").
+shown=$(look "$(window_area "$info")")
 at "$info" 124 128
-sleep 1.2
-at "$info" 177 161
-limits=$(wait_window 10 "^权限设置\$" "$brimle_pid") || { echo "room admin: no permissions dialog" >&2; exit 1; }
-sleep 1
+changed_settled "$(window_area "$info")" "$shown" 15 || { echo "room admin: the member page did not show" >&2; exit 1; }
+# The page's wait animation may still hold the button back: pressed until the dialog opens.
+limits=""
+for _ in 1 2 3; do
+  at "$info" 177 161
+  limits=$(wait_window 5 "^权限设置\$" "$brimle_pid" 2>/dev/null) && break
+done
+[ -n "$limits" ] || { echo "room admin: no permissions dialog" >&2; exit 1; }
+# The manager's words from the Brimle peer fill the dialog.
+settled "$(window_area "$limits")" 10 || { echo "room admin: the permissions dialog did not settle" >&2; exit 1; }
 grab_over="$(own_windows "$brimle_pid")" grab_window room-permissions "$limits" 500 || exit 1
 # "踢人" (the manager's removal right) unticked, then OK: the peer keeps the manager's word without it.
 at "$limits" 308 156

@@ -38,13 +38,19 @@ system_menu() {
 system_menu 1 || exit 1
 info=$(wait_window 10 "^群设置\$" "$brimle_pid") || { echo "room info: no room information dialog" >&2; exit 1; }
 [ "$(window_area "$info" | cut -d, -f3,4)" = "634,488" ] || { echo "room info: the dialog is not 634 x 488" >&2; exit 1; }
-sleep 1
+# page X: the page tab at (X, 128) clicked; the page replaces the one shown and stands still
+# (the member page after its wait animation).
+page() {
+  local shown
+  shown=$(look "$(window_area "$info")")
+  at "$info" "$1" 128
+  changed_settled "$(window_area "$info")" "$shown" 15
+}
+settled "$(window_area "$info")" 15 || { echo "room info: the dialog did not settle" >&2; exit 1; }
 grab_over="$(own_windows "$brimle_pid")" grab_window room-info-home "$info" 500 || exit 1
-at "$info" 124 128
-sleep 1.5 # the wait animation's second
+page 124 || { echo "room info: the member page did not show" >&2; exit 1; }
 grab_over="$(own_windows "$brimle_pid")" grab_window room-info-members "$info" 500 || exit 1
-at "$info" 206 128
-sleep 0.5
+page 206 || { echo "room info: the settings page did not show" >&2; exit 1; }
 grab_over="$(own_windows "$brimle_pid")" grab_window room-info-settings "$info" 500 || exit 1
 # "不能进入", then the close button saves it.
 at "$info" 52 340
@@ -57,15 +63,16 @@ system_menu 8 || exit 1
 prompt=$(wait_window 10 "^提示\$" "$brimle_pid") || { echo "room info: no exit prompt" >&2; exit 1; }
 at "$prompt" 316 199
 exit_dlg=$(wait_window 10 "^转让群\$" "$brimle_pid") || { echo "room info: no exit dialog" >&2; exit 1; }
-sleep 0.5
+settled "$(window_area "$exit_dlg")" 15 || { echo "room info: the exit dialog did not settle" >&2; exit 1; }
 grab_over="$(own_windows "$brimle_pid")" grab_window host-exit "$exit_dlg" 500 || exit 1
 at "$exit_dlg" 374 265
 at "$exit_dlg" 388 355
 handover=$(wait_window 10 "^群设置\$" "$brimle_pid") || { echo "room info: no hand-over dialog" >&2; exit 1; }
-sleep 1.5
+settled "$(window_area "$handover")" 15 || { echo "room info: the hand-over dialog did not settle" >&2; exit 1; }
 # The pointer over a member's row shows its hand-over button.
+shown=$(look "$(window_area "$handover")")
 xdotool mousemove --sync --window "$handover" 300 255
-sleep 0.5
+changed_settled "$(window_area "$handover")" "$shown" || { echo "room info: the row shows no hand-over button under the pointer" >&2; exit 1; }
 grab_over="$(own_windows "$brimle_pid")" grab_window room-handover "$handover" 500 || exit 1
 at "$handover" 616 15
 window_gone 10 "$handover" || { echo "room info: the hand-over dialog stayed open" >&2; exit 1; }
