@@ -63,7 +63,7 @@ calendar=$(look "$panel")
 xdotool key Left Return
 # The calendar closes and yesterday's page replaces today's.
 changed_settled "$panel" "$calendar" || { echo "20-history: yesterday's page did not show" >&2; exit 1; }
-[ "$(look "$panel")" != "$today" ] || { echo "20-history: the panel still shows today's page" >&2; exit 1; }
+look_differs "$(look "$panel")" "$today" || { echo "20-history: the panel still shows today's page" >&2; exit 1; }
 grab_window 22-history-yesterday "$chat" || exit 1
 
 # Leaves the main window as it was: the chat window (and its history) closes.

@@ -61,7 +61,7 @@ IFS=, read -r _ _ notice_width notice_height <<<"$(window_area "$notice")"
 at "$notice" $((notice_width - 46)) $((notice_height - 22))
 window_gone 5 "$notice" || failed notice "the notice did not close"
 changed "$code" "$before" || failed code "no new code was drawn"
-[ "$(look "$texts")" = "$typed" ] || failed texts "the title or the content changed"
+! look_differs "$(look "$texts")" "$typed" || failed texts "the title or the content changed"
 [ "$(log_count "$peer_log" "zqpeer: problem report from")" = "$reports" ] || failed sent "a report went out with a wrong code"
 # The window's close button.
 at "$feedback" $(($(window_area "$feedback" | cut -d, -f3) - 22)) 21
