@@ -84,14 +84,26 @@ invited=$(log_count "$peer_log" "zqpeer: room notice from 100200300 room 3001 ki
 quiet_for 10 || exit 1
 chat=$(chat_view "$room")
 shown=$(look "$chat")
-grey=$(colour_share "$chat" "#c5c5c5")
+pushed=$(log_count "$peer_log" "room chat pushed into room 3001")
 at "$invite" $((done_x + 34)) $((done_y + 12))
 window_gone 5 "$invite" || fail "the invitation window did not close"
 wait_log 10 "$peer_log" "zqpeer: room notice from 100200300 room 3001 kind 85 OK for " "$invited" || fail "the server got no invitation"
 changed "$chat" "$shown" || fail "the room shows no sent line"
-# The sent line is drawn in #c5c5c5, as the times of the earlier lines are.
-settled "$chat" || exit 1
-[ "$(colour_share "$chat" "#c5c5c5")" -gt $((grey + 20)) ] || fail "the room shows no grey line"
+# The sent line is drawn in #c5c5c5, as the times of the earlier lines are;
+# it is the last line of the messages (below the head, above the tool row),
+# wherever the view has scrolled to.
+messages=$(area_of "$room" 6 122 380 185)
+# F1's lines, pushed every 30 s, may come after it: two rows each (name and time, then the text).
+sent_line() {
+  local top bottom back
+  back=$((1 + 2 * ($(log_count "$peer_log" "room chat pushed into room 3001") - pushed)))
+  read -r top bottom < <("$peer" --rows "$messages" 2>/dev/null | tail -n "$back" | head -1)
+  [ -n "$bottom" ] || return 1
+  IFS=, read -r mx _ mw _ <<<"$messages"
+  echo "$mx,$top,$mw,$((bottom - top + 1))"
+}
+grey_sent_line() { local line; line=$(sent_line) && [ "$(colour_share "$line" "#c5c5c5")" -gt 20 ]; }
+wait_for 10 grey_sent_line || fail "the room's last line is not the grey sent line"
 grab_window room-invite-sent "$room" 500 || fail "no picture of the sent line"
 
 # The member page: "管理成员" of a master's room menu ("查看/修改群资料", "修改我的名片", the receive

@@ -218,19 +218,21 @@ look_differs() {
   }'
 }
 
-# settled AREA [SECONDS]: the area shows the same twice, 0.3 s apart, but for
-# what a ticking clock, a blinking cursor or a moving face changes (see
-# look_differs): the program has caught up with what it was asked; within
-# SECONDS (default 10).
+# settled AREA [SECONDS]: the area shows what it showed at one of the last
+# three looks, 0.3 s apart, but for what a ticking clock, a blinking cursor or
+# a moving face changes (see look_differs): it stands still or only flashes
+# between two states (an unread row), so the program has caught up with what
+# it was asked; within SECONDS (default 10).
 settled() {
-  local area=$1 deadline a b
+  local area=$1 deadline a b="" c="" d=""
   deadline=$(deadline_in "${2:-10}")
   a=$(look "$area")
   while [ "$SECONDS" -lt "$deadline" ]; do
     sleep 0.3
-    b=$(look "$area")
-    look_differs "$a" "$b" || return 0
-    a=$b
+    d=$c c=$b b=$a
+    a=$(look "$area")
+    ! look_differs "$a" "$b" || { [ -n "$c" ] && ! look_differs "$a" "$c"; } ||
+      { [ -n "$d" ] && ! look_differs "$a" "$d"; } && return 0
   done
   echo "the screen area $area did not settle within $((${2:-10} * demo_patience)) s" >&2
   return 1
