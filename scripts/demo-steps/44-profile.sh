@@ -38,9 +38,11 @@ at "$profile" 286 458
 settled "$(window_area "$profile")" 10 || fail "the area lists did not show"
 # The demo's provinces in the table's order: 北京市, 上海市, 广东省, 陕西省, 澳门; the stored 北京市 is
 # the current one, and each choice refills the next list with its first entry current.
+before=$(windows_of "$client_pid")
 at "$profile" 162 495
-sleep 0.5
+provinces=$(new_window "$client_pid" "$before" 10) || fail "the province list did not open"
 xdotool key Down Down Down Return
+window_gone 5 "$provinces" || fail "the province list did not close"
 settled "$(window_area "$profile")" 10 || fail "the city list did not refill"
 before=$(windows_of "$client_pid")
 at "$profile" 390 325
@@ -48,9 +50,11 @@ picker=$(new_window "$client_pid" "$before" 10) || fail "the birthday picker did
 settled "$(window_area "$picker")" || fail "the picker did not settle"
 # 农历 (lunar), then two days on in the day list.
 at "$picker" 174 15
+before=$(windows_of "$client_pid")
 at "$picker" 195 38
-sleep 0.5
+days=$(new_window "$client_pid" "$before" 10) || fail "the day list did not open"
 xdotool key Down Down Return
+window_gone 5 "$days" || fail "the day list did not close"
 settled "$(window_area "$picker")" || fail "the picker did not settle after the day"
 at "$profile" 390 325
 window_gone 5 "$picker" || fail "the picker did not close"
