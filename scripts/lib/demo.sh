@@ -66,8 +66,9 @@ window_gone() {
 
 # window_area WINDOW: "X,Y,W,H" of the window on the screen.
 window_area() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$1")" || return 1
+  local X="" Y="" WIDTH="" HEIGHT="" SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)" || return 1
+  [ -n "$HEIGHT" ] || return 1
   echo "$X,$Y,$WIDTH,$HEIGHT"
 }
 
@@ -112,6 +113,16 @@ on_top() {
   return 1
 }
 
+# at_rest WINDOW: the window stands where it stood at the last call (for
+# wait_for, which calls it every 0.1 s; the caller's $area holds the place).
+at_rest() {
+  local now
+  now=$(window_area "$1") || return 1
+  [ "$now" = "$area" ] && return 0
+  area=$now
+  return 1
+}
+
 # colours_in AREA: how many distinct colours the screen area "X,Y,W,H" shows
 # (a field with text drawn in it shows many more than an empty one).
 colours_in() {
@@ -142,13 +153,16 @@ grab_window() {
     echo "$name: the window is not the one on top; no picture" >&2
     return 1
   fi
-  area=$(window_area "$window") || return 1
-  if ! wait_for 15 eval '[ "$(colours_in "$area")" -ge 16 ]'; then
-    echo "$name: the window's area stayed blank; no picture" >&2
+  # A window that slides in (a notice, a prompt) is taken where it comes to rest.
+  area=""
+  if ! wait_for 15 at_rest "$window"; then
+    echo "$name: the window did not come to rest; no picture" >&2
     return 1
   fi
-  "$peer" --grab "$run_dir/$name.png" --delay "$delay" --window "$area" >/dev/null || {
-    echo "$name: no picture (the window's area was blank or could not be saved)" >&2
+  area=$(window_area "$window") || return 1
+  # The picture waits until the window's area is drawn (not blank).
+  "$peer" --grab "$run_dir/$name.png" --delay "$delay" --window "$area" --wait $((15000 * demo_patience)) >/dev/null || {
+    echo "$name: no picture (the window's area stayed blank or could not be saved)" >&2
     return 1
   }
   if ! window_visible "$window" || ! on_top "$window" || [ "$(window_area "$window")" != "$area" ]; then
@@ -434,25 +448,32 @@ chat_head() { area_of "$1" 0 0 "$(window_area "$1" | cut -d, -f3)" 76; }
 
 tab_page() { area_of "$1" 10 140 260 300; }
 
-# open_tab WINDOW DX: the tab at DX clicked once the window has been quiet,
-# and the page checked to have replaced what it showed and to stand still.
+# tab_shown WINDOW DX: the tab at DX is the selected one: its blue underline
+# (#1e88e5, 70 px wide, 140 px below the window's top) shows.
+tab_shown() { [ "$(colour_share "$(area_of "$1" $(($2 - 35)) 140 70 5)" "#1e88e5")" -gt 50 ]; }
+
+# open_tab WINDOW DX: the tab at DX clicked once the window has been quiet
+# (unless it is the selected one already), and checked to be selected with
+# its page standing still.
 open_tab() {
   local page before
   page=$(tab_page "$1") || return 1
   quiet_for 5 || return 1
-  before=$(look "$page")
-  at "$1" "$2" 122
-  changed_settled "$page" "$before"
+  if ! tab_shown "$1" "$2"; then
+    before=$(look "$page")
+    at "$1" "$2" 122
+    changed "$page" "$before" || return 1
+    wait_for 10 tab_shown "$1" "$2" || { echo "the tab at $2 is not selected" >&2; return 1; }
+  fi
+  settled "$page"
 }
 
-# back_to_friends_tab WINDOW: the friends' tab clicked and its page checked
-# to have replaced the one shown.
+# back_to_friends_tab WINDOW: the friends' tab clicked (unless it is the
+# selected one already) and checked to be selected.
 back_to_friends_tab() {
-  local page shown
-  page=$(tab_page "$1") || return 1
-  shown=$(look "$page")
+  tab_shown "$1" 41 && return 0
   at "$1" 41 122
-  changed "$page" "$shown"
+  wait_for 10 tab_shown "$1" 41 || { echo "the friends' tab is not selected" >&2; return 1; }
 }
 
 # close_window CHAT: a chat window's close button, 23 px from its right and

@@ -63,6 +63,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -79,6 +80,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <cstdio>
 #include <cstdlib>
@@ -1275,9 +1277,16 @@ int RunLotteryPages()
 // The picture is taken after @p delayMs; with a valid @p window it is saved only
 // when that area shows something (a window that is still blank, or black
 // where it should be drawn, fails the step that wanted its picture).
-int Grab(const QString &path, int delayMs, const QRect &window)
+// Saves the screen to @p path after @p delayMs; with @p window, only once that
+// area is not blank: a blank area is looked at again every 100 ms until
+// @p waitMs have passed (a window still being drawn), then refused.
+int Grab(const QString &path, int delayMs, const QRect &window, int waitMs)
 {
-    QTimer::singleShot(delayMs, [path, window] {
+    auto waited = std::make_shared<QElapsedTimer>();
+    auto attempt = std::make_shared<std::function<void()>>();
+    *attempt = [path, window, waitMs, waited, attempt] {
+        if (!waited->isValid())
+            waited->start();
         QScreen *screen = QGuiApplication::primaryScreen();
         const QImage picture = screen ? screen->grabWindow(0).toImage() : QImage();
         if (picture.isNull()) {
@@ -1286,6 +1295,10 @@ int Grab(const QString &path, int delayMs, const QRect &window)
             return;
         }
         if (window.isValid() && ScreenPicture::IsBlank(picture, window)) {
+            if (waited->elapsed() < waitMs) {
+                QTimer::singleShot(100, *attempt);
+                return;
+            }
             qCritical().noquote() << QStringLiteral(
                                          "zqpeer: the window at %1,%2 %3x%4 is blank (%5 colours); "
                                          "no picture saved to %6")
@@ -1304,8 +1317,12 @@ int Grab(const QString &path, int delayMs, const QRect &window)
         else
             qCritical().noquote() << "zqpeer: cannot save the screen to" << path;
         QCoreApplication::exit(saved ? 0 : 1);
-    });
-    return QCoreApplication::exec();
+    };
+    QTimer::singleShot(delayMs, *attempt);
+    const int code = QCoreApplication::exec();
+    // The attempt holds itself while it may run again; the loop is over now.
+    *attempt = nullptr;
+    return code;
 }
 
 // The colours of @p area of the screen, or of the picture file @p file when given.
@@ -1557,6 +1574,8 @@ int main(int argc, char **argv)
                                       "db");
     QCommandLineOption grabOption("grab", "Save a picture of the screen to this file.", "file");
     QCommandLineOption delayOption("delay", "Milliseconds before --grab.", "ms", "0");
+    QCommandLineOption waitOption(
+        "wait", "With --grab --window: milliseconds to wait for the area to be drawn.", "ms", "0");
     QCommandLineOption windowOption("window", "With --grab: save only when this area is not blank.",
                                     "x,y,w,h");
     QCommandLineOption coloursOption("colours", "Print the colours of this screen area.", "x,y,w,h");
@@ -1582,7 +1601,7 @@ int main(int argc, char **argv)
                        accountOption, lotteryDbOption, lotteryPagesOption, advertPageOption,
                        windowOption,  coloursOption,   topOption,          stateOption,
                        fileOption,    rowsOption,      roleOption,         planPageOption,
-                       planKeyOption});
+                       planKeyOption, waitOption});
     parser.process(*app);
 
     if (parser.isSet(grabOption)) {
@@ -1591,7 +1610,8 @@ int main(int argc, char **argv)
             qCritical() << "zqpeer: --window takes x,y,w,h";
             return 1;
         }
-        return Grab(parser.value(grabOption), parser.value(delayOption).toInt(), window);
+        return Grab(parser.value(grabOption), parser.value(delayOption).toInt(), window,
+                    parser.value(waitOption).toInt());
     }
     if (parser.isSet(rowsOption))
         return PrintRows(ScreenPicture::ParseArea(parser.value(rowsOption)), parser.value(fileOption));
