@@ -1414,6 +1414,27 @@ int RunTrayStandIn()
     return 0;
 }
 
+// The X connection for an option that acts on the window @p target (its id
+// as xdotool prints it): null, with a line on stderr, when the id is no
+// number or there is no display.
+xcb_connection_t *ConnectForWindow(const char *option, const char *target, xcb_window_t *window)
+{
+    char *end = nullptr;
+    const unsigned long wanted = std::strtoul(target ? target : "", &end, 0);
+    if (!target || !*target || *end || wanted == 0 || wanted > 0xffffffffUL) {
+        std::fprintf(stderr, "zqpeer: %s takes a window id\n", option);
+        return nullptr;
+    }
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "zqpeer: no X display for %s\n", option);
+        xcb_disconnect(c);
+        return nullptr;
+    }
+    *window = xcb_window_t(wanted);
+    return c;
+}
+
 // The windows that lie over @p target on the screen: the mapped top-level
 // windows above it in the stacking order whose area meets its own, printed
 // one a line as their ids. Without a window manager the X server's stacking
@@ -1421,19 +1442,10 @@ int RunTrayStandIn()
 // the target only when nothing is printed. Fails when the window is unknown.
 int PrintCovering(const char *target)
 {
-    char *end = nullptr;
-    const unsigned long wanted = std::strtoul(target ? target : "", &end, 0);
-    if (!target || !*target || *end || wanted == 0) {
-        std::fprintf(stderr, "zqpeer: --covering takes a window id\n");
+    xcb_window_t top = XCB_NONE;
+    xcb_connection_t *c = ConnectForWindow("--covering", target, &top);
+    if (!c)
         return 1;
-    }
-    int screenNumber = 0;
-    xcb_connection_t *c = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(c)) {
-        std::fprintf(stderr, "zqpeer: no X display for --covering\n");
-        xcb_disconnect(c);
-        return 1;
-    }
     auto geometry = [c](xcb_window_t window, QRect *area) {
         xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
         if (!g)
@@ -1444,7 +1456,6 @@ int PrintCovering(const char *target)
         return true;
     };
     // The top-level window (a child of the root) that holds the target.
-    xcb_window_t top = xcb_window_t(wanted);
     xcb_window_t root = XCB_NONE;
     for (int depth = 0; depth < 64; ++depth) {
         xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr);
@@ -1500,18 +1511,10 @@ int PrintCovering(const char *target)
 // is destroyed under it).
 int AskToClose(const char *target)
 {
-    char *end = nullptr;
-    const unsigned long wanted = std::strtoul(target ? target : "", &end, 0);
-    if (!target || !*target || *end || wanted == 0) {
-        std::fprintf(stderr, "zqpeer: --close takes a window id\n");
+    xcb_window_t window = XCB_NONE;
+    xcb_connection_t *c = ConnectForWindow("--close", target, &window);
+    if (!c)
         return 1;
-    }
-    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) {
-        std::fprintf(stderr, "zqpeer: no X display for --close\n");
-        xcb_disconnect(c);
-        return 1;
-    }
     xcb_intern_atom_reply_t *protocols =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 12, "WM_PROTOCOLS"), nullptr);
     xcb_intern_atom_reply_t *deleteWindow =
@@ -1525,11 +1528,11 @@ int AskToClose(const char *target)
     xcb_client_message_event_t message = {};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
-    message.window = xcb_window_t(wanted);
+    message.window = window;
     message.type = protocols->atom;
     message.data.data32[0] = deleteWindow->atom;
     message.data.data32[1] = XCB_CURRENT_TIME;
-    const xcb_void_cookie_t sent = xcb_send_event_checked(c, 0, xcb_window_t(wanted), XCB_EVENT_MASK_NO_EVENT,
+    const xcb_void_cookie_t sent = xcb_send_event_checked(c, 0, window, XCB_EVENT_MASK_NO_EVENT,
                                                           reinterpret_cast<const char *>(&message));
     xcb_generic_error_t *error = xcb_request_check(c, sent);
     std::free(protocols);
