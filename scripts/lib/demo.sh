@@ -133,10 +133,10 @@ colours_in() {
 
 # grab_window NAME WINDOW [DELAY_MS]: once WINDOW is visible, on top (see
 # on_top; $grab_over names the windows allowed over it; a win prompt over it
-# is closed, and no draw is due while the picture is taken) and its area not
-# blank, saves the screen to $run_dir/NAME.png
-# after DELAY_MS (default 300, for the last paint); the window must still be
-# on top then. Fails otherwise (within 15 s), with no picture.
+# is closed, and no draw is due while the picture is taken), at rest and its
+# area drawn (not blank), saves the screen to $run_dir/NAME.png after
+# DELAY_MS (default 300, for the last paint); the window must still be there
+# and on top then. Fails otherwise (each wait within 15 s), with no picture.
 grab_window() {
   local name=$1 window=$2 delay=${3:-300} area
   if ! window_visible "$window"; then
