@@ -34,7 +34,9 @@ before=$(look "$body")
 xdotool key Return
 changed_settled "$body" "$before" || { echo "step 39: the people search showed no page" >&2; exit 1; }
 # The sex icons of the person cards.
-[ "$(colour_share "$body" '#2f9ae8')" -gt 0 ] || { echo "step 39: no person cards on the page" >&2; exit 1; }
+cards() { [ "$(colour_share "$body" '#2f9ae8')" -gt 0 ]; }
+wait_for 10 cards || { echo "step 39: no person cards on the page" >&2; exit 1; }
+settled "$body" || exit 1
 page_dots more || { echo "step 39: no page dots under the people" >&2; exit 1; }
 grab_window search-results-people "$search" || exit 1
 
@@ -42,7 +44,8 @@ grab_window search-results-people "$search" || exit 1
 before=$(look "$body")
 at "$search" 816 399
 changed_settled "$body" "$before" || { echo "step 39: the next page did not show" >&2; exit 1; }
-[ "$(colour_share "$body" '#2f9ae8')" -gt 0 ] || { echo "step 39: no person cards on page 2" >&2; exit 1; }
+wait_for 10 cards || { echo "step 39: no person cards on page 2" >&2; exit 1; }
+settled "$body" || exit 1
 page_dots more || { echo "step 39: no page dots under page 2" >&2; exit 1; }
 grab_window search-results-page2 "$search" || exit 1
 
@@ -59,7 +62,8 @@ before=$(look "$body")
 xdotool key Return
 changed_settled "$body" "$before" || { echo "step 39: the room search showed no page" >&2; exit 1; }
 # The painted frame of the room cards.
-[ "$(colour_share "$body" '#f4f4f4')" -gt 0 ] || { echo "step 39: no room cards on the page" >&2; exit 1; }
+wait_for 10 eval '[ "$(colour_share "$body" "#f4f4f4")" -gt 0 ]' || { echo "step 39: no room cards on the page" >&2; exit 1; }
+settled "$body" || exit 1
 page_dots || { echo "step 39: no page dots under the rooms" >&2; exit 1; }
 grab_window search-results-rooms "$search" || exit 1
 
@@ -67,7 +71,7 @@ grab_window search-results-rooms "$search" || exit 1
 before=$(look "$body")
 at "$search" 356 49
 changed_settled "$body" "$before" || { echo "step 39: the people tab did not show" >&2; exit 1; }
-[ "$(colour_share "$body" '#2f9ae8')" -gt 0 ] || { echo "step 39: the people tab lost its cards" >&2; exit 1; }
+wait_for 10 cards || { echo "step 39: the people tab lost its cards" >&2; exit 1; }
 at "$search" 87 262
 profile=$(wait_window 10 '^个 *人 *资 *料$' "$client_pid") || { echo "step 39: the profile window did not open" >&2; exit 1; }
 settled "$(window_area "$profile")" || exit 1

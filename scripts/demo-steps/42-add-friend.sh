@@ -28,6 +28,9 @@ sleep 0.2
 before=$(look "$body")
 xdotool key Return
 changed_settled "$body" "$before" || { echo "step 42: the people search showed no page" >&2; exit 1; }
+# The person card (its sex icon) before its add button is pressed.
+wait_for 10 eval '[ "$(colour_share "$body" "#2f9ae8")" -gt 0 ]' || { echo "step 42: no person card for 赵一鸣" >&2; exit 1; }
+settled "$body" || exit 1
 
 # The add button of the first card.
 at "$search" 150 284
