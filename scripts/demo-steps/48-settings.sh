@@ -111,6 +111,11 @@ before=$(windows_of "$client_pid")
 at "$settings" "$control_x" $((52 + 40))
 hotkeys=$(new_window "$client_pid" "$before" 10) || failed hotkeys "设置热键 opened no window"
 [ "$(window_area "$hotkeys" | cut -d, -f3,4)" = "467,425" ] || failed hotkeys "设置热键 opened no hot-key window"
+# The hot-key window is made with the main window and shown anew here: X maps
+# it where it stood in the stack, below the settings window opened since; a
+# window manager raises a window that is shown, so the step does as one does.
+# The picture then checks that it is the one on top.
+xdotool windowraise "$hotkeys"
 settled "$(window_area "$hotkeys")" || exit 1
 quiet_for 3 || exit 1
 grab_window settings-hotkeys "$hotkeys" || exit 1
