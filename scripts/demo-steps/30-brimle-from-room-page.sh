@@ -54,7 +54,7 @@ echo "step 30: ZqBrimle started by the client with the 21 arguments zqpeer print
 ok=1
 room=$(wait_window 30 "^${printed[4]}\$" "$brimle_pid") || { echo "step 30: no room window" >&2; ok=0; }
 [ "$ok" = 1 ] && { wait_log 30 "$peer_log" "members joined" "$before_joined" || ok=0; }
-[ "$ok" = 1 ] && { grab_over="$(own_windows "$brimle_pid")" grab_window brimle31-brimle-from-room-page "$room" 1500 || ok=0; }
+[ "$ok" = 1 ] && { grab_over_pid="$brimle_pid" grab_window brimle31-brimle-from-room-page "$room" 1500 || ok=0; }
 kill "$brimle_pid" 2>/dev/null || true
 wait_for 5 eval '! kill -0 "$brimle_pid" 2>/dev/null' || true
 back_to_friends || ok=0

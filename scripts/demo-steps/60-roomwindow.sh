@@ -13,6 +13,6 @@ brimle_pid=$!
 trap 'kill "$brimle_pid" 2>/dev/null || true' EXIT
 room=$(wait_window 30 "^$room_name\$" "$brimle_pid") || { cat "$run_dir/ZqBrimle.out" >&2; echo "room window: no window \"$room_name\"" >&2; exit 1; }
 wait_log 30 "$peer_log" "members joined" "$before" || { echo "room window: no members joined" >&2; exit 1; }
-grab_over="$(own_windows "$brimle_pid")" grab_window room-window "$room" 1500 || exit 1
+grab_over_pid="$brimle_pid" grab_window room-window "$room" 1500 || exit 1
 kill "$brimle_pid" 2>/dev/null || true
 wait "$brimle_pid" 2>/dev/null || true

@@ -42,6 +42,6 @@ window_gone 10 "$picker" || { echo "room chat: the face picker stayed open" >&2;
 at "$room" $((input_x + 200)) $((input_y + 20))
 xdotool key --clearmodifiers Return
 wait_log 30 "$peer_log" "chat request 60" "$before_sent" || { echo "room chat: the server got no chat request" >&2; exit 1; }
-grab_over="$(own_windows "$brimle_pid")" grab_window room-chat "$room" 1500 || exit 1
+grab_over_pid="$brimle_pid" grab_window room-chat "$room" 1500 || exit 1
 kill "$brimle_pid" 2>/dev/null || true
 wait "$brimle_pid" 2>/dev/null || true

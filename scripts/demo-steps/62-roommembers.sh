@@ -34,7 +34,7 @@ before=$(windows_of "$brimle_pid")
 at "$room" $((list_left + 80)) "${rows[2]}" right
 menu=$(new_window "$brimle_pid" "$before" 10) || { echo "member list: no member menu" >&2; exit 1; }
 settled "$(window_area "$menu")" || exit 1
-grab_over="$(own_windows "$brimle_pid")" grab_window room-member-menu "$room" || exit 1
+grab_over_pid="$brimle_pid" grab_window room-member-menu "$room" || exit 1
 xdotool key Escape
 window_gone 5 "$menu" || { echo "member list: the member menu did not close" >&2; exit 1; }
 # The ban button at the right end of the list's title bar.
@@ -42,7 +42,7 @@ before=$(windows_of "$brimle_pid")
 at "$room" $((list_left + 249 - 17 - 8)) "$title_y"
 menu=$(new_window "$brimle_pid" "$before" 10) || { echo "member list: no ban menu" >&2; exit 1; }
 settled "$(window_area "$menu")" || exit 1
-grab_over="$(own_windows "$brimle_pid")" grab_window room-ban-menu "$room" || exit 1
+grab_over_pid="$brimle_pid" grab_window room-ban-menu "$room" || exit 1
 xdotool key Escape
 window_gone 5 "$menu" || true
 kill "$brimle_pid" 2>/dev/null || true

@@ -27,16 +27,16 @@ windows_before=$(windows_of "$brimle_pid")
 xdotool mousemove --window "$room" 1 300
 xdotool mousemove --window "$room" 125 648
 preview=$(new_window "$brimle_pid" "$windows_before" 10) || { echo "magic faces: no preview over the third face" >&2; exit 1; }
-grab_over="$(own_windows "$brimle_pid")" grab_window room-face-preview "$room" 800 || exit 1
+grab_over_pid="$brimle_pid" grab_window room-face-preview "$room" 800 || exit 1
 xdotool click 1
 wait_log 10 "$brimle_log" "plays, mode 1" "$own_before" || { echo "magic faces: the click played no face" >&2; exit 1; }
 grep -F "plays, mode 1" "$brimle_log" | tail -1 | grep -qF "Magic face 害羞.gif" || { echo "magic faces: the click played another face than the third" >&2; exit 1; }
 xdotool mousemove --window "$room" 600 300
-grab_over="$(own_windows "$brimle_pid")" grab_window room-magic-face "$room" 1500 || exit 1
+grab_over_pid="$brimle_pid" grab_window room-magic-face "$room" 1500 || exit 1
 # The manager's tip, and the manager's face after the own one.
 wait_log 40 "$brimle_log" "Tips shown:" "$tips_before" || { echo "magic faces: no tip popped up" >&2; exit 1; }
 wait_log 20 "$brimle_log" "Magic face 大笑.gif plays, mode 2" "$member_before" || { echo "magic faces: the manager's face did not play" >&2; exit 1; }
-grab_over="$(own_windows "$brimle_pid")" grab_window room-tips "$room" 1200 || exit 1
+grab_over_pid="$brimle_pid" grab_window room-tips "$room" 1200 || exit 1
 pictures_differ || exit 1
 kill "$brimle_pid" 2>/dev/null || true
 wait "$brimle_pid" 2>/dev/null || true

@@ -35,7 +35,7 @@ room_height=$(window_area "$room" | cut -d, -f4)
 # plan buttons (75, 79, 64 and 50 px wide, 27 apart), centred in the bar's 46 px.
 bar_y=$((room_height - 23))
 settled "$(area_of "$room" 52 $((room_height - 46)) 400 46)" 15 || { echo "bottom bar: the bar did not settle" >&2; exit 1; }
-grab_over="$(own_windows "$brimle_pid")" grab_window room-bottom-bar "$room" 800 || exit 1
+grab_over_pid="$brimle_pid" grab_window room-bottom-bar "$room" 800 || exit 1
 
 # ---- Inviting friends: the first group of the tree, the add button, OK.
 before=$(windows_of "$brimle_pid")
@@ -67,7 +67,7 @@ at "$mass" 560 410
 paste "$text"
 right_list=$(area_of "$mass" 423 104 282 190)
 settled "$right_list" || exit 1
-grab_over="$(own_windows "$brimle_pid")" grab_window room-mass-message "$mass" 500 || exit 1
+grab_over_pid="$brimle_pid" grab_window room-mass-message "$mass" 500 || exit 1
 at "$mass" 671 513
 window_gone 10 "$mass" || { echo "bottom bar: the mass-message dialog stayed open" >&2; exit 1; }
 # The 29 members other than the user, one chat message each.
@@ -77,14 +77,14 @@ wait_log 20 "$peer_log" "zqpeer: chat message from $own to 3001002" $((chats_bef
 at "$room" 312 "$bar_y"
 editor=$(wait_window 10 "^群公告\$" "$brimle_pid") || { echo "bottom bar: no notice editor" >&2; exit 1; }
 settled "$(window_area "$editor")" || exit 1
-grab_over="$(own_windows "$brimle_pid")" grab_window room-notice-editor "$editor" 500 || exit 1
+grab_over_pid="$brimle_pid" grab_window room-notice-editor "$editor" 500 || exit 1
 at "$editor" 431 19
 window_gone 10 "$editor" || { echo "bottom bar: the notice editor stayed open" >&2; exit 1; }
 at "$room" 110 "$bar_y"
 tips=$(wait_window 10 "^Tips广播\$" "$brimle_pid") || { echo "bottom bar: no tips dialog" >&2; exit 1; }
 wait_log 10 "$brimle_log" "Tips left today:" "$tips_before" || { echo "bottom bar: no tips quota from the Brimle server" >&2; exit 1; }
 settled "$(window_area "$tips")" || exit 1
-grab_over="$(own_windows "$brimle_pid")" grab_window room-tips-dialog "$tips" 500 || exit 1
+grab_over_pid="$brimle_pid" grab_window room-tips-dialog "$tips" 500 || exit 1
 at "$tips" 432 19
 window_gone 10 "$tips" || { echo "bottom bar: the tips dialog stayed open" >&2; exit 1; }
 pictures_differ || exit 1

@@ -43,7 +43,7 @@ settled "$(window_area "$picture")" 10 || { echo "room admin: the picture dialog
 shown=$(look "$(window_area "$picture")")
 at "$picture" 188 117
 changed_settled "$(window_area "$picture")" "$shown" || { echo "room admin: the third picture was not chosen" >&2; exit 1; }
-grab_over="$(own_windows "$brimle_pid")" grab_window room-picture "$picture" 500 || exit 1
+grab_over_pid="$brimle_pid" grab_window room-picture "$picture" 500 || exit 1
 at "$picture" 400 372
 wait_log 10 "$peer_log" "demo room request 79 " "$picture_before" || { echo "room admin: no picture request" >&2; exit 1; }
 window_gone 10 "$picture" || { echo "room admin: the picture dialog stayed open" >&2; exit 1; }
@@ -63,7 +63,7 @@ xdotool key ctrl+a
 shown=$(look "$(window_area "$edit")")
 paste "$new_name"
 changed_settled "$(window_area "$edit")" "$shown" || { echo "room admin: the new name did not arrive in the name box" >&2; exit 1; }
-grab_over="$(own_windows "$brimle_pid")" grab_window room-edit "$edit" 500 || exit 1
+grab_over_pid="$brimle_pid" grab_window room-edit "$edit" 500 || exit 1
 # The room name in the window's own title bar, right of the room picture.
 title_area=$(area_of "$room" 45 10 160 30)
 title_before=$(look "$title_area")
@@ -85,7 +85,7 @@ done
 [ -n "$limits" ] || { echo "room admin: no permissions dialog" >&2; exit 1; }
 # The manager's words from the Brimle peer fill the dialog.
 settled "$(window_area "$limits")" 10 || { echo "room admin: the permissions dialog did not settle" >&2; exit 1; }
-grab_over="$(own_windows "$brimle_pid")" grab_window room-permissions "$limits" 500 || exit 1
+grab_over_pid="$brimle_pid" grab_window room-permissions "$limits" 500 || exit 1
 # "踢人" (the manager's removal right) unticked, then OK: the peer keeps the manager's word without it.
 at "$limits" 308 156
 at "$limits" 397 393

@@ -47,11 +47,11 @@ page() {
   changed_settled "$(window_area "$info")" "$shown" 15
 }
 settled "$(window_area "$info")" 15 || { echo "room info: the dialog did not settle" >&2; exit 1; }
-grab_over="$(own_windows "$brimle_pid")" grab_window room-info-home "$info" 500 || exit 1
+grab_over_pid="$brimle_pid" grab_window room-info-home "$info" 500 || exit 1
 page 124 || { echo "room info: the member page did not show" >&2; exit 1; }
-grab_over="$(own_windows "$brimle_pid")" grab_window room-info-members "$info" 500 || exit 1
+grab_over_pid="$brimle_pid" grab_window room-info-members "$info" 500 || exit 1
 page 206 || { echo "room info: the settings page did not show" >&2; exit 1; }
-grab_over="$(own_windows "$brimle_pid")" grab_window room-info-settings "$info" 500 || exit 1
+grab_over_pid="$brimle_pid" grab_window room-info-settings "$info" 500 || exit 1
 # "不能进入", then the close button saves it.
 at "$info" 52 340
 at "$info" 616 15
@@ -64,7 +64,7 @@ prompt=$(wait_window 10 "^提示\$" "$brimle_pid") || { echo "room info: no exit
 at "$prompt" 316 199
 exit_dlg=$(wait_window 10 "^转让群\$" "$brimle_pid") || { echo "room info: no exit dialog" >&2; exit 1; }
 settled "$(window_area "$exit_dlg")" 15 || { echo "room info: the exit dialog did not settle" >&2; exit 1; }
-grab_over="$(own_windows "$brimle_pid")" grab_window host-exit "$exit_dlg" 500 || exit 1
+grab_over_pid="$brimle_pid" grab_window host-exit "$exit_dlg" 500 || exit 1
 at "$exit_dlg" 374 265
 at "$exit_dlg" 388 355
 handover=$(wait_window 10 "^群设置\$" "$brimle_pid") || { echo "room info: no hand-over dialog" >&2; exit 1; }
@@ -73,7 +73,7 @@ settled "$(window_area "$handover")" 15 || { echo "room info: the hand-over dial
 shown=$(look "$(window_area "$handover")")
 xdotool mousemove --sync --window "$handover" 300 255
 changed_settled "$(window_area "$handover")" "$shown" || { echo "room info: the row shows no hand-over button under the pointer" >&2; exit 1; }
-grab_over="$(own_windows "$brimle_pid")" grab_window room-handover "$handover" 500 || exit 1
+grab_over_pid="$brimle_pid" grab_window room-handover "$handover" 500 || exit 1
 at "$handover" 616 15
 window_gone 10 "$handover" || { echo "room info: the hand-over dialog stayed open" >&2; exit 1; }
 window_gone 10 "$exit_dlg" || { echo "room info: the exit dialog stayed open" >&2; exit 1; }

@@ -26,20 +26,20 @@ wait_log 90 "$brimle_log" "Flash started: lottery 100 Flash 1" "$first_before" |
 player=$(area_of "$room" 269 53 563 370)
 ball_share() { colour_share "$player" "#ffc82e"; }
 wait_for 15 eval '[ "$(ball_share)" -gt 10000 ]' || { echo "room flash: the player's still frame does not show" >&2; exit 1; }
-grab_over="$(own_windows "$brimle_pid")" grab_window room-flash "$room" 800 || exit 1
+grab_over_pid="$brimle_pid" grab_window room-flash "$room" 800 || exit 1
 # The set button (42 x 28 at (537, 350) of the panel).
 at "$room" 811 410
 dialog=$(wait_window 15 "^开奖视频设置\$" "$brimle_pid") || { echo "room flash: the choice dialog did not open" >&2; exit 1; }
 # The preview keeps moving, so the dialog is taken once its blue title bar shows.
 wait_for 10 eval '[ "$(colour_share "$(area_of "$dialog" 0 0 635 38)" "#2e81c1")" -gt 10000 ]' || { echo "room flash: the dialog's blue title bar does not show" >&2; exit 1; }
-grab_over="$(own_windows "$brimle_pid")" grab_window flash-choice "$dialog" 600 || exit 1
+grab_over_pid="$brimle_pid" grab_window flash-choice "$dialog" 600 || exit 1
 # "江西时时彩", then OK.
 at "$dialog" 160 117
 at "$dialog" 527 432
 window_gone 15 "$dialog" || { echo "room flash: the dialog stayed open" >&2; exit 1; }
 # The overlay: its light picture over the player while package 3 comes in.
 wait_for 15 eval '[ "$(colour_share "$player" "#f0f5fa")" -gt 50000 ]' || { echo "room flash: no download overlay" >&2; exit 1; }
-grab_over="$(own_windows "$brimle_pid")" grab_window flash-download "$room" 200 || exit 1
+grab_over_pid="$brimle_pid" grab_window flash-download "$room" 200 || exit 1
 wait_log 90 "$brimle_log" "Flash started: lottery 101 Flash 3" "$chosen_before" || { echo "room flash: package 3 did not start" >&2; exit 1; }
 wait_for 15 eval '[ "$(ball_share)" -gt 10000 ]' || { echo "room flash: the still frame did not come back" >&2; exit 1; }
 [ "$(log_count "$run_dir/ftppeer-retr.log" "RETR /update/resource/flash3/")" -ge 2 ] || { echo "room flash: package 3 was not fetched" >&2; exit 1; }

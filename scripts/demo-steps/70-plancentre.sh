@@ -29,7 +29,7 @@ wait_log 30 "$brimle_log" "Manager team: " "$team_before" || { echo "plan centre
 grep -F "Manager team: " "$brimle_log" | tail -1 | grep -qF "own role 2" || { echo "plan centre: the demo account is not an ordinary member" >&2; exit 1; }
 wait_log 30 "$brimle_log" "VIP list: " "$tiles_before" || { echo "plan centre: no VIP list" >&2; exit 1; }
 grep -F "VIP list: " "$brimle_log" | tail -1 | grep -qF "VIP list: 5 tiles" || { echo "plan centre: not the five tiles of the VIP list" >&2; exit 1; }
-grab_over="$(own_windows "$brimle_pid")" grab_window plan-centre "$room" 1500 || exit 1
+grab_over_pid="$brimle_pid" grab_window plan-centre "$room" 1500 || exit 1
 # "数据中心", the second of the three kind buttons at the foot of the left column.
 at "$room" 125 467
 wait_log 15 "$brimle_log" "Application centre: 数据中心" "$centre_before" || { echo "plan centre: the data centre did not open" >&2; exit 1; }
@@ -47,7 +47,7 @@ echo "run: screenshot: $run_dir/app-centre.png"
 at "$room" 111 225
 wait_log 15 "$brimle_log" "/Mervix" "$mervix_before" || { echo "plan centre: the Mervix tile started nothing" >&2; exit 1; }
 mervix=$(wait_window 30 "^走势图\$") || { echo "plan centre: no Mervix window" >&2; exit 1; }
-grab_over="$(own_windows "$brimle_pid")" grab_window mervix-from-room "$mervix" 1500 || exit 1
+grab_over_pid="$brimle_pid" grab_window mervix-from-room "$mervix" 1500 || exit 1
 pictures_differ || exit 1
 ask_close "$mervix" 10 || { echo "plan centre: the Mervix window did not close" >&2; exit 1; }
 kill "$brimle_pid" 2>/dev/null || true

@@ -46,7 +46,7 @@ manager=$(wait_window 15 "^添加应用\$" "$brimle_pid") || { echo "app manager
 wait_log 10 "$brimle_log" "Application manager: " "$manager_before" || { echo "app manager: the manager logged nothing" >&2; exit 1; }
 grep -F "Application manager: " "$brimle_log" | tail -1 | grep -qF "5 chosen" || { echo "app manager: not the five chosen applications" >&2; exit 1; }
 settled "$(window_area "$manager")" || exit 1
-grab_over="$(own_windows "$brimle_pid")" grab_window app-manager "$manager" 800 || exit 1
+grab_over_pid="$brimle_pid" grab_window app-manager "$manager" 800 || exit 1
 
 # ---- Deleting 福彩3D定胆计划, the third chosen tile, by its corner button; OK in the prompt.
 row=$(area_of "$manager" 50 475 700 105)
@@ -69,7 +69,7 @@ xdotool mousemove --sync 0 0
 # The tile shows the percentage on its picture while the package comes (8 MiB at 1 MiB/s).
 changed "$tool" "$before" 5 || { echo "app manager: the tile shows no progress" >&2; exit 1; }
 [ "$(log_count "$brimle_log" "Application download finished: ")" -eq "${done_before:-0}" ] || { echo "app manager: the download ended before its picture" >&2; exit 1; }
-grab_over="$(own_windows "$brimle_pid")" grab_window app-manager-download "$manager" 300 || exit 1
+grab_over_pid="$brimle_pid" grab_window app-manager-download "$manager" 300 || exit 1
 wait_log 60 "$brimle_log" "Application download finished: " "$done_before" || { echo "app manager: the download did not finish" >&2; exit 1; }
 grep -F "Application download finished: " "$brimle_log" | tail -1 | grep -qF "finished: 20 pending 0" || { echo "app manager: not the tool's download" >&2; exit 1; }
 [ -s "$program_dir/PlanTool.zip" ] || { echo "app manager: the tool is not beside ZqBrimle" >&2; exit 1; }
@@ -83,7 +83,7 @@ grep -F "Application manager closed: " "$brimle_log" | tail -1 | grep -qF "close
 wait_log 20 "$brimle_log" "VIP list: " "$tiles_before" || { echo "app manager: the panel did not fetch the VIP list again" >&2; exit 1; }
 grep -F "VIP list: " "$brimle_log" | tail -1 | grep -qF "VIP list: 5 tiles, plans 1,2,31,21,20" || { echo "app manager: the server's list is not the new choice" >&2; exit 1; }
 settled "$(area_of "$room" 0 60 250 250)" || exit 1
-grab_over="$(own_windows "$brimle_pid")" grab_window plan-centre-after "$room" 500 || exit 1
+grab_over_pid="$brimle_pid" grab_window plan-centre-after "$room" 500 || exit 1
 
 # ---- The plan-manager page from the bottom bar's plan button.
 room_height=$(window_area "$room" | cut -d, -f4)
@@ -94,7 +94,7 @@ grep -F "zqpeer: plan page requested:" "$plan_log" | tail -1 | grep -qF "signatu
 # The verdict's green box, once the page is drawn.
 wait_for 15 eval '[ "$(colour_share "$(window_area "$page")" "#2e9e4f")" -gt 500 ]' || { echo "app manager: the page shows no matching signature" >&2; exit 1; }
 settled "$(window_area "$page")" || exit 1
-grab_over="$(own_windows "$brimle_pid")" grab_window plan-manager "$page" 300 || exit 1
+grab_over_pid="$brimle_pid" grab_window plan-manager "$page" 300 || exit 1
 # The exit button at the title bar's right end.
 at "$page" $(($(window_area "$page" | cut -d, -f3) - 18)) 19
 window_gone 10 "$page" || { echo "app manager: the plan-manager page stayed open" >&2; exit 1; }

@@ -93,11 +93,16 @@ colour_share() {
 # covering WINDOW: the visible windows that lie over WINDOW's area (above it
 # in the stacking order, which without a window manager is what the screen
 # shows), one a line, leaving out those listed in $grab_over (window ids
-# separated by blanks: a menu or picker that a picture shows over its window).
+# separated by blanks: a menu or picker that a picture shows over its window)
+# and the windows of the process $grab_over_pid (ZqBrimle's pop-ups, which
+# come and go: its tips, menus and the magic faces' overlay belong to the room
+# it shows).
 covering() {
   local w
   for w in $("$peer" --covering "$1" 2>/dev/null); do
-    [[ " ${grab_over:-} " == *" $w "* ]] || echo "$w"
+    [[ " ${grab_over:-} " == *" $w "* ]] && continue
+    [ -n "${grab_over_pid:-}" ] && [ "$(xdotool getwindowpid "$w" 2>/dev/null)" = "$grab_over_pid" ] && continue
+    echo "$w"
   done
 }
 
@@ -279,9 +284,6 @@ next_draw_ms() {
 
 # windows_of PID: the visible windows of the process, one a line.
 windows_of() { xdotool search --all --onlyvisible --pid "$1" --name '.*' 2>/dev/null || true; }
-# own_windows PID: the same on one line, for $grab_over: ZqBrimle's pop-ups
-# (tips, menus, the magic faces' overlay) belong to the room it shows.
-own_windows() { windows_of "$1" | tr '\n' ' '; }
 
 # prompts: the visible win prompts of the demo's clients, one a line (the
 # only windows of the client of their size, 372 x 231 with the shadow).
