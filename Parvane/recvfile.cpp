@@ -154,7 +154,7 @@ CRecvFile::~CRecvFile()
         sockets.insert(serverLink);
     for (int s : sockets)
         ReleaseSocket(s);
-    CloseParked(true); // bounded by UDT's connect deadline
+    CloseParked(true); // bounded by UdtClosingSockets::kCloseConnectingMs
     if (m_epoll != -1)
         UdtCall::epoll_release(m_epoll);
     UdtCall::cleanup();
@@ -380,22 +380,23 @@ bool CRecvFile::ConnectBounded(int sock, quint32 address, quint16 port, const st
         return false;
     // Started without blocking and watched, so that a stop is honoured
     // within one poll instead of after UDT's own connect time-out.
-    bool blocking = false;
-    UdtCall::setsockopt(sock, 0, UDT_RCVSYN, &blocking, sizeof blocking);
     sockaddr_in addr;
     std::memset(&addr, 0, sizeof addr);
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(address);
     addr.sin_port = htons(port);
-    if (UdtCall::connect(sock, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == UDT::ERROR)
-        return false;
     QElapsedTimer clock;
     clock.start();
+    if (!m_givenUp.Connect(sock, reinterpret_cast<sockaddr *>(&addr), sizeof addr))
+        return false;
+    // The receive thread closes a connect that runs out of time, also one its holder keeps.
+    WakeRecvThread();
+    const int limitMs = qMin(m_timings.connectTimeoutMs, UdtClosingSockets::kLongestConnectMs);
     for (;;) {
         const UDTSTATUS state = UdtCall::getsockstate(sock);
         if (state == CONNECTED)
             return true;
-        if (IsDead(sock) || clock.elapsed() >= m_timings.connectTimeoutMs || m_quit.load() ||
+        if (IsDead(sock) || clock.elapsed() >= limitMs || m_quit.load() ||
             (abort != nullptr && abort->load()))
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(kConnectPollMs));

@@ -104,7 +104,12 @@ public:
     void WatchSocket(int sock);
     /** @brief The reverse of WatchSocket(); the receive thread forgets the link's bytes. */
     void UnwatchSocket(int sock);
-    /** @brief Connects @p sock to @p address (host order) and @p port within the time-out; false on stop. */
+    /**
+     * @brief Connects @p sock to @p address (host order) and @p port within the
+     * time-out (at most UdtClosingSockets::kLongestConnectMs); false on stop.
+     * A socket still connecting when that ends is closed by the receive thread
+     * at UdtClosingSockets::kCloseConnectingMs, whether released or not.
+     */
     bool ConnectBounded(int sock, quint32 address, quint16 port, const std::atomic<bool> *abort = nullptr);
     /**
      * @brief Sends all of @p bytes; each wait is bounded by the socket's send
@@ -256,7 +261,7 @@ private:
     std::set<int> m_forget; // links whose bytes the receive thread drops
     std::map<int, P2PReassembly> m_streams;
     std::map<int, qint64> m_lingering; // links closed by the receive thread once their last answer left
-    UdtClosingSockets m_givenUp;       // given-up connects, closed once libudt cannot finish them
+    UdtClosingSockets m_givenUp;       // connects under way and given up, closed in time
     QElapsedTimer m_clock;
     quint64 m_linkArrivals = 0; // guarded by m_recordsLock
 

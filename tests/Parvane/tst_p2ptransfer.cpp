@@ -3,6 +3,7 @@
 
 #include "capturedlog.h"
 #include "p2pserverpeer.h"
+#include "silentudtserver.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -137,7 +138,8 @@ private slots:
     void linksWithoutAnOfferAreBounded_data();
     void linksWithoutAnOfferAreBounded();
     void stopMidTransferIsCleanAndLeavesNoUdtThread();
-    void givenUpConnectIsClosedOnlyAfterUdtsDeadline();
+    void givenUpConnectIsClosedInTime();
+    void silentServerLinkIsRetriedWithoutEnd();
     void reverseConnectGivenUpAtTeardownUnderStress();
     void idleEndpointHearsAtOnceAndStopsAtOnce_data();
     void idleEndpointHearsAtOnceAndStopsAtOnce();
@@ -733,22 +735,45 @@ void TestP2PTransfer::stopMidTransferIsCleanAndLeavesNoUdtThread()
 // libudt finishes a handshake on its own thread and ends the process when the
 // socket was closed under it; a connect given up while the peer may still
 // answer is therefore closed only once UDT itself has stopped trying.
-void TestP2PTransfer::givenUpConnectIsClosedOnlyAfterUdtsDeadline()
+// A connect given up is kept while libudt may still complete it, and closed
+// while libudt still counts it as connecting: closed after its own deadline,
+// it would stay listed on the port, which reads it on every pass once it is
+// freed (in the sanitizer build freed memory reads as zeros, so that faults).
+void TestP2PTransfer::givenUpConnectIsClosedInTime()
 {
-    QUdpSocket silent; // takes the handshake and never answers
-    QVERIFY(silent.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    SilentUdtServer silent;
+    QVERIFY(silent.IsOpen());
     StartPair(false, false);
     CRecvFile &endpoint = m_a->recv;
     const int sock = UDT::socket(AF_INET, SOCK_STREAM, 0);
     QVERIFY(endpoint.BindToSharedPort(sock));
     const std::atomic<bool> giveUp{true};
-    QVERIFY(!endpoint.ConnectBounded(sock, INADDR_LOOPBACK, silent.localPort(), &giveUp));
+    QVERIFY(!endpoint.ConnectBounded(sock, INADDR_LOOPBACK, silent.Port(), &giveUp));
     QCOMPARE(UDT::getsockstate(sock), CONNECTING);
     endpoint.ReleaseSocket(sock);
     QCOMPARE(UDT::getsockstate(sock), CONNECTING);
     endpoint.CloseParked(true);
-    const UDTSTATUS after = UDT::getsockstate(sock);
-    QVERIFY2(after == CLOSED || after == NONEXIST, qPrintable(QString::number(after)));
+    QTRY_COMPARE_WITH_TIMEOUT(UDT::getsockstate(sock), NONEXIST, 10000); // freed by libudt
+    // Another connect from the port: each request it sends is a pass of the
+    // port's thread over every connect listed there.
+    const int before = silent.Requests();
+    const int next = UDT::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(endpoint.BindToSharedPort(next));
+    QVERIFY(!endpoint.ConnectBounded(next, INADDR_LOOPBACK, silent.Port(), &giveUp));
+    QTRY_VERIFY_WITH_TIMEOUT(silent.Requests() >= before + 4, 10000);
+    endpoint.ReleaseSocket(next);
+}
+
+// The link to a P2P server that never answers is made again at every check,
+// without end; its socket is closed while libudt still counts it as
+// connecting, though the link keeps it until the next check.
+void TestP2PTransfer::silentServerLinkIsRetriedWithoutEnd()
+{
+    SilentUdtServer silent;
+    QVERIFY(silent.IsOpen());
+    StartPair(false, false);
+    m_a->ConnectServer(silent.Port());
+    QTRY_VERIFY_WITH_TIMEOUT(silent.Attempts() >= 6, 60000);
 }
 
 // A receiver told to connect back (155) is destroyed while its reverse

@@ -1,4 +1,5 @@
 #include "cudtlinkintf.h"
+#include "silentudtserver.h"
 #include "threadcount.h"
 #include "udtroompeer.h"
 
@@ -94,6 +95,7 @@ private slots:
     void removeConnectForgetsServer();
     void destructorReturnsPromptly();
     void connectsGivenUpUnderStress();
+    void silentServerIsRetriedWithoutEnd();
     void lastUserStopsUdtThreads();
 };
 
@@ -207,7 +209,7 @@ void TestUdtLinkIntf::deadServerDoesNotHoldUpOthers()
     QVERIFY(live.Start());
     RecordingOwner owner;
     UdtLinkTimings t = FastTimings();
-    t.connectTimeoutMs = 60000; // the dead server's attempt outlasts the test
+    t.connectTimeoutMs = 60000; // the dead server's attempts last as long as the link lets them
     CUdtLinkIntf link(&owner, t);
     QVERIFY(link.AddConnect(kLoopback, CUdtLinkIntf::GetFreeLocalPort(), 0));
     QTRY_VERIFY_WITH_TIMEOUT(link.StartedAttempts() >= 1, 5000); // its connect is under way
@@ -353,7 +355,7 @@ void TestUdtLinkIntf::destructorReturnsPromptly()
     QVERIFY(a.Start());
     RecordingOwner owner;
     UdtLinkTimings slow = FastTimings();
-    slow.connectTimeoutMs = 60000; // a connect that never completes would hold a blocking stop for a minute
+    slow.connectTimeoutMs = 60000; // as long as the link lets a connect run
     auto link = std::make_unique<CUdtLinkIntf>(&owner, slow);
     QVERIFY(link->AddConnect(kLoopback, a.Port(), 0));
     QTRY_COMPARE_WITH_TIMEOUT(owner.UpCount(), 1, 5000);
@@ -381,6 +383,8 @@ void TestUdtLinkIntf::destructorReturnsPromptly()
 // and so has one under way when the manager stops: libudt completes a
 // handshake on its own thread and ends the process when the socket was
 // closed under it, so the socket is closed only once libudt is done with it.
+// The next attempt waits for that close, so the server is never left with a
+// pile of handshakes to answer late.
 void TestUdtLinkIntf::connectsGivenUpUnderStress()
 {
     UdtRoomPeer a;
@@ -400,7 +404,7 @@ void TestUdtLinkIntf::connectsGivenUpUnderStress()
             }
             return link->StartedAttempts() >= rounds;
         },
-        30000);
+        120000);
     QVERIFY2(reached, qPrintable(QString::number(link->StartedAttempts())));
     link.reset();                   // with one under way
     QVERIFY(a.AcceptedCount() > 0); // the server did answer
@@ -408,6 +412,26 @@ void TestUdtLinkIntf::connectsGivenUpUnderStress()
     CUdtLinkIntf kept(&owner, FastTimings());
     QVERIFY(kept.AddConnect(kLoopback, a.Port(), 0));
     QTRY_COMPARE_WITH_TIMEOUT(kept.ConnectedCount(), 1, 5000);
+}
+
+// A server port that never answers: each connect is given up and another
+// started, without end, on the shipped timings (libudt's own connect deadline
+// is fixed). libudt keeps a connect that outlived its deadline listed on the
+// port after a close, and reads the socket after freeing it; in the sanitizer
+// build freed memory reads as zeros, so that would fault here.
+void TestUdtLinkIntf::silentServerIsRetriedWithoutEnd()
+{
+    SilentUdtServer silent;
+    QVERIFY(silent.IsOpen());
+    RecordingOwner owner;
+    CUdtLinkIntf link(&owner);
+    QVERIFY(link.AddConnect(kLoopback, silent.Port(), 0));
+    // Enough attempts that the first ones were closed and freed by libudt
+    // well before the last started.
+    QTRY_VERIFY_WITH_TIMEOUT(silent.Attempts() >= 7, 90000);
+    QCOMPARE(owner.UpCount(), 0);
+    QCOMPARE(link.ConnectedCount(), 0);
+    QCOMPARE(link.PendingCount(), 1);
 }
 
 void TestUdtLinkIntf::lastUserStopsUdtThreads()
