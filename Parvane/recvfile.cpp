@@ -15,6 +15,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <malloc.h>
+
 #include <udt/udt.h>
 
 #include <arpa/inet.h>
@@ -206,9 +208,14 @@ bool CRecvFile::BindToSharedPort(int sock)
     bool rendezvous = false;
     bool reuse = true;
     int mss = kUdtMss;
+    int flight = kFlightPackets;
     UdtCall::setsockopt(sock, 0, UDT_RENDEZVOUS, &rendezvous, sizeof rendezvous);
     UdtCall::setsockopt(sock, 0, UDT_REUSEADDR, &reuse, sizeof reuse);
     UdtCall::setsockopt(sock, 0, UDT_MSS, &mss, sizeof mss);
+    // Sockets the listener accepts take this over: libudt sizes each link's
+    // loss list by it, and lets no more packets in flight than its receive
+    // buffer holds whatever it is.
+    UdtCall::setsockopt(sock, 0, UDT_FC, &flight, sizeof flight);
     // A socket whose packets could not wake the receive thread would go unread while it sleeps.
     if (!WakeOnArrivals(sock))
         return false;
@@ -1155,6 +1162,27 @@ void CRecvFile::DropNamelessLink(int sock, const char *why)
     qWarning().noquote() << QStringLiteral("P2P: link %1 closed, %2").arg(sock).arg(QLatin1String(why));
     UnwatchSocket(sock);
     ReleaseSocket(sock);
+    if (++m_droppedSinceTrim == kTrimAfterDrops) {
+        m_trimDue = m_clock.elapsed() + kTrimDelayMs;
+        WakeRecvThread(); // it trims when that time comes
+    }
+}
+
+qint64 CRecvFile::TrimIfDue(qint64 now)
+{
+    if (m_trimDue < 0)
+        return -1;
+    if (now < m_trimDue)
+        return m_trimDue - now;
+    // libudt gives every link it accepts buffers of a few hundred KiB; links
+    // dropped in bulk leave that memory free but kept by the allocator, on the
+    // heaps of libudt's threads, where later links do not all reuse it.
+    malloc_trim(0);
+    qInfo().noquote()
+        << QStringLiteral("P2P: the memory of %1 dropped links given back").arg(m_droppedSinceTrim);
+    m_trimDue = -1;
+    m_droppedSinceTrim = 0;
+    return -1;
 }
 
 int CRecvFile::ReapLinks()
@@ -1191,6 +1219,9 @@ int CRecvFile::ReapLinks()
         DropNamelessLink(sock, "it ended before a file came");
     for (int sock : qAsConst(late))
         DropNamelessLink(sock, "it offered no file in time");
+    const qint64 trim = TrimIfDue(m_clock.elapsed());
+    if (trim >= 0 && (next < 0 || trim < next))
+        next = trim;
     return int(next);
 }
 

@@ -135,6 +135,7 @@ private slots:
     void brokenReceiveLeavesNoFile_data();
     void brokenReceiveLeavesNoFile();
     void hostileLinksLeaveNoRecords();
+    void acceptedLinksFlyNoMoreThanTheirReceiveBuffer();
     void linksWithoutAnOfferAreBounded_data();
     void linksWithoutAnOfferAreBounded();
     void stopMidTransferIsCleanAndLeavesNoUdtThread();
@@ -656,6 +657,33 @@ void TestP2PTransfer::hostileLinksLeaveNoRecords()
     QTRY_VERIFY_WITH_TIMEOUT(
         CapturedLog::Text().count(QStringLiteral("it ended before a file came")) >= connected, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(m_b->recv.RecvRecords().size(), 0, 10000);
+    // What libudt gave those links is handed back to the system once it has freed them.
+    QTRY_VERIFY_WITH_TIMEOUT(CapturedLog::Text().contains(QStringLiteral("dropped links given back")), 15000);
+}
+
+// libudt sizes the loss list of every link the listener accepts by the
+// listener's flight window, though the receive buffer lets no more in flight.
+void TestP2PTransfer::acceptedLinksFlyNoMoreThanTheirReceiveBuffer()
+{
+    StartPair(false, false);
+    quint32 address = 0;
+    quint16 port = 0;
+    m_b->recv.GetRecvServerAddr(address, port);
+    RawClient client;
+    QVERIFY(client.Connect(port));
+    QTRY_COMPARE_WITH_TIMEOUT(m_b->recv.RecvRecords().size(), 1, 5000);
+    const int accepted = m_b->recv.RecvRecords().first().first;
+    int flight = 0;
+    int bytes = 0;
+    int mss = 0;
+    int size = sizeof flight;
+    QVERIFY(UDT::getsockopt(accepted, 0, UDT_FC, &flight, &size) != UDT::ERROR);
+    size = sizeof bytes;
+    QVERIFY(UDT::getsockopt(accepted, 0, UDT_RCVBUF, &bytes, &size) != UDT::ERROR);
+    size = sizeof mss;
+    QVERIFY(UDT::getsockopt(accepted, 0, UDT_MSS, &mss, &size) != UDT::ERROR);
+    // libudt gives the receive buffer in bytes: packets of the segment less its 28 header bytes.
+    QCOMPARE(flight, bytes / (mss - 28));
 }
 
 void TestP2PTransfer::linksWithoutAnOfferAreBounded_data()
