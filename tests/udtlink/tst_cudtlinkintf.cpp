@@ -133,8 +133,9 @@ void TestUdtLinkIntf::connectsEachServerOnceAndTellsOwner()
     QTRY_COMPARE_WITH_TIMEOUT(owner.UpCount(), 2, 5000);
     QCOMPARE(owner.UpsFor(a.Port()), 1);
     QCOMPARE(owner.UpsFor(b.Port()), 1);
-    QCOMPARE(a.AcceptedCount(), 1);
-    QCOMPARE(b.AcceptedCount(), 1);
+    // The servers' accept threads may see the links a moment after the link manager does.
+    QTRY_COMPARE_WITH_TIMEOUT(a.AcceptedCount(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(b.AcceptedCount(), 1, 5000);
 
     const int sa = link.GetSocket(CUdtLinkIntf::LinkKey(kLoopback, a.Port()));
     const int sb = link.GetSocket(CUdtLinkIntf::LinkKey(kLoopback, b.Port()));
@@ -187,7 +188,7 @@ void TestUdtLinkIntf::linksShareOneLocalPort()
     QTRY_COMPARE_WITH_TIMEOUT(a.ConnectionCount(), 0, 5000);
     QVERIFY(link.AddConnect(kLoopback, a.Port(), 0));
     QTRY_COMPARE_WITH_TIMEOUT(link.ConnectedCount(), 2, 5000);
-    QCOMPARE(a.AcceptedCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(a.AcceptedCount(), 2, 5000);
     QCOMPARE(localPort(link.GetSocket(CUdtLinkIntf::LinkKey(kLoopback, a.Port()))), shared);
     // Both servers still hear their own link.
     QVERIFY(a.SendToAll(UdtRoomPeer::Frame(50, 0, QByteArray(8, 'x'))));
@@ -277,7 +278,7 @@ void TestUdtLinkIntf::brokenSocketReportIsReconnected()
     link.HandleSocketBroken(oldSocket); // as the receive thread reports it
     QCOMPARE(owner.Dropped(), QList<int>{oldSocket});
     QTRY_COMPARE_WITH_TIMEOUT(owner.UpCount(), 2, 10000);
-    QCOMPARE(a.AcceptedCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(a.AcceptedCount(), 2, 5000);
     QVERIFY(link.GetSocket(key) != oldSocket);
 
     link.HandleSocketBroken(UDT::INVALID_SOCK); // ignored
@@ -318,7 +319,7 @@ void TestUdtLinkIntf::relinkSwitch()
 
     link.SetReLinkState(false);
     QTRY_COMPARE_WITH_TIMEOUT(owner.UpCount(), 1, 5000);
-    QCOMPARE(a.AcceptedCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(a.AcceptedCount(), 1, 5000);
     link.SetReLinkState(false); // already running: no change
     QTest::qWait(50);
     QCOMPARE(owner.UpCount(), 1);
