@@ -30,7 +30,9 @@
 
 namespace {
 
-constexpr int kConnectPollMs = 5;
+constexpr int kConnectPollMs = 1;
+// The longest one round of the receive thread waits on its one link.
+constexpr int kSingleLinkRoundMs = 10;
 constexpr int kDefaultSendTimeoutMs = 1000;
 
 QString Dotted(quint32 hostOrder)
@@ -545,16 +547,19 @@ void CRecvFile::RecvThread(CP2PThread &self)
         }
         if (single >= 0) {
             // One link (the server link while no file moves): wait on that socket
-            // alone, bounded by the round's time-out so that the settling, a
-            // second link and the sockets left to close are seen.
-            if (!MakeBlockingFor(single, m_timings.waitMs)) {
+            // alone, bounded so that the settling, a second link and the sockets
+            // left to close are seen. Nothing but its own data ends that wait,
+            // so a link accepted meanwhile (a peer's offer coming) waits for its
+            // end: a short one, as UDT's epoll wait looks no more often.
+            const int roundMs = qMin(m_timings.waitMs, kSingleLinkRoundMs);
+            if (!MakeBlockingFor(single, roundMs)) {
                 UnwatchSocket(single); // closed meanwhile
                 continue;
             }
             const QElapsedTimer waited = Started();
             got = ReadLink(self, single, buffer);
-            if (!got && !IsDead(single) && waited.elapsed() < m_timings.waitMs / 2)
-                self.Nap(m_timings.waitMs); // a receive that fails at once must not spin
+            if (!got && !IsDead(single) && waited.elapsed() < roundMs / 2)
+                self.Nap(roundMs); // a receive that fails at once must not spin
             continue;
         }
         std::set<UDTSOCKET> readable;
