@@ -10,7 +10,7 @@ struct P2PTimings
 {
     int linkCheckMs = 10000;     ///< the P2P server link is checked this often
     int waitMs = 100;            ///< longest epoll wait of the accept and receive loops
-    int connectTimeoutMs = 3000; ///< longest wait for one UDT connect
+    int connectTimeoutMs = 2000; ///< longest wait for one UDT connect (2000 at most)
     int sendTimeoutMs = 1000;    ///< one blocking send waits this long before it looks at the stop flag
     int maxRounds = 20;          ///< rounds of a sender's connection procedure
     int firstQueryWaitMs = 500;  ///< after the first address query

@@ -15,6 +15,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <malloc.h>
+
 #include <udt/udt.h>
 
 #include <arpa/inet.h>
@@ -28,7 +30,9 @@
 
 namespace {
 
-constexpr int kConnectPollMs = 5;
+constexpr int kConnectPollMs = 1;
+// The longest one round of the receive thread waits on its one link.
+constexpr int kSingleLinkRoundMs = 10;
 constexpr int kDefaultSendTimeoutMs = 1000;
 
 QString Dotted(quint32 hostOrder)
@@ -154,7 +158,7 @@ CRecvFile::~CRecvFile()
         sockets.insert(serverLink);
     for (int s : sockets)
         ReleaseSocket(s);
-    CloseParked(true); // bounded by UDT's connect deadline
+    CloseParked(true); // bounded by UdtClosingSockets::kCloseConnectingMs
     if (m_epoll != -1)
         UdtCall::epoll_release(m_epoll);
     UdtCall::cleanup();
@@ -206,9 +210,14 @@ bool CRecvFile::BindToSharedPort(int sock)
     bool rendezvous = false;
     bool reuse = true;
     int mss = kUdtMss;
+    int flight = kFlightPackets;
     UdtCall::setsockopt(sock, 0, UDT_RENDEZVOUS, &rendezvous, sizeof rendezvous);
     UdtCall::setsockopt(sock, 0, UDT_REUSEADDR, &reuse, sizeof reuse);
     UdtCall::setsockopt(sock, 0, UDT_MSS, &mss, sizeof mss);
+    // Sockets the listener accepts take this over: libudt sizes each link's
+    // loss list by it, and lets no more packets in flight than its receive
+    // buffer holds whatever it is.
+    UdtCall::setsockopt(sock, 0, UDT_FC, &flight, sizeof flight);
     // A socket whose packets could not wake the receive thread would go unread while it sleeps.
     if (!WakeOnArrivals(sock))
         return false;
@@ -380,22 +389,23 @@ bool CRecvFile::ConnectBounded(int sock, quint32 address, quint16 port, const st
         return false;
     // Started without blocking and watched, so that a stop is honoured
     // within one poll instead of after UDT's own connect time-out.
-    bool blocking = false;
-    UdtCall::setsockopt(sock, 0, UDT_RCVSYN, &blocking, sizeof blocking);
     sockaddr_in addr;
     std::memset(&addr, 0, sizeof addr);
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(address);
     addr.sin_port = htons(port);
-    if (UdtCall::connect(sock, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == UDT::ERROR)
-        return false;
     QElapsedTimer clock;
     clock.start();
+    if (!m_givenUp.Connect(sock, reinterpret_cast<sockaddr *>(&addr), sizeof addr))
+        return false;
+    // The receive thread closes a connect that runs out of time, also one its holder keeps.
+    WakeRecvThread();
+    const int limitMs = qMin(m_timings.connectTimeoutMs, UdtClosingSockets::kLongestConnectMs);
     for (;;) {
         const UDTSTATUS state = UdtCall::getsockstate(sock);
         if (state == CONNECTED)
             return true;
-        if (IsDead(sock) || clock.elapsed() >= m_timings.connectTimeoutMs || m_quit.load() ||
+        if (IsDead(sock) || clock.elapsed() >= limitMs || m_quit.load() ||
             (abort != nullptr && abort->load()))
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(kConnectPollMs));
@@ -537,16 +547,19 @@ void CRecvFile::RecvThread(CP2PThread &self)
         }
         if (single >= 0) {
             // One link (the server link while no file moves): wait on that socket
-            // alone, bounded by the round's time-out so that the settling, a
-            // second link and the sockets left to close are seen.
-            if (!MakeBlockingFor(single, m_timings.waitMs)) {
+            // alone, bounded so that the settling, a second link and the sockets
+            // left to close are seen. Nothing but its own data ends that wait,
+            // so a link accepted meanwhile (a peer's offer coming) waits for its
+            // end: a short one, as UDT's epoll wait looks no more often.
+            const int roundMs = qMin(m_timings.waitMs, kSingleLinkRoundMs);
+            if (!MakeBlockingFor(single, roundMs)) {
                 UnwatchSocket(single); // closed meanwhile
                 continue;
             }
             const QElapsedTimer waited = Started();
             got = ReadLink(self, single, buffer);
-            if (!got && !IsDead(single) && waited.elapsed() < m_timings.waitMs / 2)
-                self.Nap(m_timings.waitMs); // a receive that fails at once must not spin
+            if (!got && !IsDead(single) && waited.elapsed() < roundMs / 2)
+                self.Nap(roundMs); // a receive that fails at once must not spin
             continue;
         }
         std::set<UDTSOCKET> readable;
@@ -1154,6 +1167,27 @@ void CRecvFile::DropNamelessLink(int sock, const char *why)
     qWarning().noquote() << QStringLiteral("P2P: link %1 closed, %2").arg(sock).arg(QLatin1String(why));
     UnwatchSocket(sock);
     ReleaseSocket(sock);
+    if (++m_droppedSinceTrim == kTrimAfterDrops) {
+        m_trimDue = m_clock.elapsed() + kTrimDelayMs;
+        WakeRecvThread(); // it trims when that time comes
+    }
+}
+
+qint64 CRecvFile::TrimIfDue(qint64 now)
+{
+    if (m_trimDue < 0)
+        return -1;
+    if (now < m_trimDue)
+        return m_trimDue - now;
+    // libudt gives every link it accepts buffers of a few hundred KiB; links
+    // dropped in bulk leave that memory free but kept by the allocator, on the
+    // heaps of libudt's threads, where later links do not all reuse it.
+    malloc_trim(0);
+    qInfo().noquote()
+        << QStringLiteral("P2P: the memory of %1 dropped links given back").arg(m_droppedSinceTrim);
+    m_trimDue = -1;
+    m_droppedSinceTrim = 0;
+    return -1;
 }
 
 int CRecvFile::ReapLinks()
@@ -1190,6 +1224,9 @@ int CRecvFile::ReapLinks()
         DropNamelessLink(sock, "it ended before a file came");
     for (int sock : qAsConst(late))
         DropNamelessLink(sock, "it offered no file in time");
+    const qint64 trim = TrimIfDue(m_clock.elapsed());
+    if (trim >= 0 && (next < 0 || trim < next))
+        next = trim;
     return int(next);
 }
 

@@ -50,7 +50,11 @@
  * Every link the receive server accepts gets a receive record. A link that
  * ends, or offers no file within P2PTimings::namelessLinkSeconds, is closed
  * and its record removed; of the links that have offered nothing, at most
- * P2PTimings::maxNamelessLinks are kept (the oldest go first). A received
+ * P2PTimings::maxNamelessLinks are kept (the oldest go first). libudt
+ * gives every link it accepts buffers of a few hundred KiB before anyone
+ * can see whether it will offer anything, and cannot shrink them on a
+ * connected link; once links without an offer were dropped in numbers, the
+ * memory libudt freed for them is handed back to the system. A received
  * file lies under a temporary name until its last packet brings it whole.
  *
  * The object starts UDT and cleans it up once its threads are joined and
@@ -64,6 +68,12 @@ public:
     static constexpr int kUdtMss = 1024;
     /** @brief Largest single read of one socket. */
     static constexpr int kReadSize = 10240;
+    /** @brief libudt's receive buffer, in packets: the most a link ever lets in flight towards it. */
+    static constexpr int kFlightPackets = 8192;
+    /** @brief Links without an offer dropped, after which the memory they held is given back. */
+    static constexpr int kTrimAfterDrops = 16;
+    /** @brief How long after that the memory is given back: libudt frees a closed link within two seconds. */
+    static constexpr int kTrimDelayMs = 3000;
 
     CRecvFile(IP2PRecvOwner *owner, const ILanAddressSource &lan, const P2PTimings &timings = P2PTimings());
     /** @brief Stops and joins every thread, closes every socket without lingering, then lets go of UDT. */
@@ -104,7 +114,12 @@ public:
     void WatchSocket(int sock);
     /** @brief The reverse of WatchSocket(); the receive thread forgets the link's bytes. */
     void UnwatchSocket(int sock);
-    /** @brief Connects @p sock to @p address (host order) and @p port within the time-out; false on stop. */
+    /**
+     * @brief Connects @p sock to @p address (host order) and @p port within the
+     * time-out (at most UdtClosingSockets::kLongestConnectMs); false on stop.
+     * A socket still connecting when that ends is closed by the receive thread
+     * at UdtClosingSockets::kCloseConnectingMs, whether released or not.
+     */
     bool ConnectBounded(int sock, quint32 address, quint16 port, const std::atomic<bool> *abort = nullptr);
     /**
      * @brief Sends all of @p bytes; each wait is bounded by the socket's send
@@ -209,6 +224,11 @@ private:
     void CapNamelessLinks();
     /** @brief Removes a record without an offer and closes its link (records lock held). */
     void DropNamelessLink(int sock, const char *why);
+    /**
+     * @brief Gives the memory of dropped links back to the system once it is
+     * due (records lock held); the milliseconds until it is due, -1: nothing due.
+     */
+    qint64 TrimIfDue(qint64 now);
     static bool Nameless(const RecvRecord &record)
     {
         return !record.offered && record.info.szFileName[0] == '\0';
@@ -256,9 +276,11 @@ private:
     std::set<int> m_forget; // links whose bytes the receive thread drops
     std::map<int, P2PReassembly> m_streams;
     std::map<int, qint64> m_lingering; // links closed by the receive thread once their last answer left
-    UdtClosingSockets m_givenUp;       // given-up connects, closed once libudt cannot finish them
+    UdtClosingSockets m_givenUp;       // connects under way and given up, closed in time
     QElapsedTimer m_clock;
     quint64 m_linkArrivals = 0; // guarded by m_recordsLock
+    int m_droppedSinceTrim = 0; // guarded by m_recordsLock
+    qint64 m_trimDue = -1;      // m_clock time of the next trim, -1: none; guarded by m_recordsLock
 
     std::mutex m_threadLock; // guards the thread members below
     std::unique_ptr<CP2PThread> m_recvThread;

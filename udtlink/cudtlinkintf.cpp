@@ -75,8 +75,8 @@ CUdtLinkIntf::~CUdtLinkIntf()
         PendingLinks.clear();
     }
     for (int s : qAsConst(sockets))
-        m_givenUp.Release(s);
-    m_givenUp.CloseDue(true); // bounded by libudt's connect deadline
+        m_connects.Release(s);
+    m_connects.CloseDue(true); // bounded by UdtClosingSockets::kCloseConnectingMs
     {
         const std::lock_guard<std::mutex> lock(m_portLock);
         // Not paced any more before libudt may close the UDP socket and its number is reused.
@@ -377,7 +377,7 @@ bool CUdtLinkIntf::StartConnect(Attempt &attempt)
     if (info.socket != UDT::INVALID_SOCK) {
         const UDTSTATUS state = UdtCall::getsockstate(info.socket);
         if (state != INIT && state != OPENED) {
-            m_givenUp.Release(info.socket);
+            m_connects.Release(info.socket);
             info.socket = UDT::INVALID_SOCK;
         }
     }
@@ -399,11 +399,9 @@ bool CUdtLinkIntf::StartConnect(Attempt &attempt)
     // The connect runs in the background and is watched by the loop in Run(),
     // so that no caller waits on a server that does not answer. Receiving
     // stays non-blocking as well: the pump reads only what its epoll reported.
-    bool blocking = false;
-    UdtCall::setsockopt(info.socket, 0, UDT_RCVSYN, &blocking, sizeof blocking);
     const int sendTimeout = m_timings.sendTimeoutMs;
     UdtCall::setsockopt(info.socket, 0, UDT_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
-    if (UdtCall::connect(info.socket, peer->ai_addr, static_cast<int>(peer->ai_addrlen)) == UDT::ERROR) {
+    if (!m_connects.Connect(info.socket, peer->ai_addr, static_cast<int>(peer->ai_addrlen))) {
         qWarning() << "UDT connect fail ip[" << dotted << "] port[" << info.port
                    << "]:" << UdtCall::getlasterror_message();
         CloseSocket(info.socket);
@@ -482,6 +480,10 @@ int CUdtLinkIntf::Run()
     // so one server that does not answer never holds back the rest.
     QList<Attempt> active;
     QMap<QString, qint64> retryAt; // a failed link is tried again from this time on
+    // Given-up connects libudt may still be completing, by link: a link is
+    // tried again only once its last connect is closed, so that a slow server
+    // never has a pile of handshakes from us to answer.
+    QMap<QString, int> settling;
     QElapsedTimer clock;
     clock.start();
     while (!IsStopping()) {
@@ -498,7 +500,7 @@ int CUdtLinkIntf::Run()
                 unconnected.insert(it.key());
                 if (retryAt.value(it.key(), 0) > now)
                     continue;
-                bool busy = false;
+                bool busy = settling.contains(it.key());
                 for (const Attempt &a : qAsConst(active))
                     busy = busy || a.key == it.key();
                 if (busy)
@@ -512,6 +514,8 @@ int CUdtLinkIntf::Run()
         for (auto it = retryAt.begin(); it != retryAt.end();)
             it = unconnected.contains(it.key()) ? std::next(it) : retryAt.erase(it); // forgotten or connected
         const qint64 retryDelay = qMax(1, m_timings.perLinkSleepMs * qMax(1, pendingCount));
+        // Given up before libudt gives it up itself, which it cannot be told of (see UdtClosingSockets).
+        const int connectLimitMs = qMin(m_timings.connectTimeoutMs, UdtClosingSockets::kLongestConnectMs);
         for (Attempt &a : fresh) {
             a.startedMs = now;
             retryAt.remove(a.key);
@@ -525,7 +529,7 @@ int CUdtLinkIntf::Run()
         for (int i = 0; i < active.size();) {
             Attempt &a = active[i];
             const UDTSTATUS state = UdtCall::getsockstate(a.info.socket);
-            if (state == CONNECTING && clock.elapsed() - a.startedMs < m_timings.connectTimeoutMs) {
+            if (state == CONNECTING && clock.elapsed() - a.startedMs < connectLimitMs) {
                 ++i;
                 continue;
             }
@@ -534,7 +538,9 @@ int CUdtLinkIntf::Run()
                 a.ok = FinishConnect(a);
             } else {
                 // Failed, or still connecting after the time-out: retried later.
-                m_givenUp.Release(a.info.socket);
+                m_connects.Release(a.info.socket);
+                if (m_connects.Holds(a.info.socket))
+                    settling.insert(a.key, a.info.socket);
                 a.info.socket = UDT::INVALID_SOCK;
             }
             if (!a.ok)
@@ -542,8 +548,10 @@ int CUdtLinkIntf::Run()
             CommitAttempt(a);
             active.removeAt(i);
         }
-        const bool closing = m_givenUp.CloseDue(false);
-        if (!active.isEmpty())
+        const bool closing = m_connects.CloseDue(false);
+        for (auto it = settling.begin(); it != settling.end();)
+            it = m_connects.Holds(it.value()) ? std::next(it) : settling.erase(it);
+        if (!active.isEmpty() || !settling.isEmpty())
             WaitForWork(m_timings.connectPollMs);
         else if (closing)
             WaitForWork(qMax(m_timings.connectPollMs, m_timings.idleSleepMs));
@@ -554,7 +562,7 @@ int CUdtLinkIntf::Run()
     }
     // Stopped: attempts still under way are given up; the next start retries them.
     for (Attempt &a : active) {
-        m_givenUp.Release(a.info.socket);
+        m_connects.Release(a.info.socket);
         a.info.socket = UDT::INVALID_SOCK;
         a.ok = false;
         CommitAttempt(a);

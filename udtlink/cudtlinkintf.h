@@ -27,7 +27,7 @@ struct UdtLinkTimings
 {
     int idleSleepMs = 100;       ///< longest retry pause; with nothing to connect the loop sleeps until woken
     int perLinkSleepMs = 10;     ///< per kept server: the wait before a failed link is tried again
-    int connectTimeoutMs = 3000; ///< longest wait for one connect (UDT's own blocking time-out)
+    int connectTimeoutMs = 2000; ///< longest wait for one connect (2000 at most, inside libudt's own)
     int connectPollMs = 5;       ///< how often a connect in progress is looked at
     int sendTimeoutMs = 5000;    ///< longest a send on a link may block
 };
@@ -125,5 +125,5 @@ private:
     quint16 m_sharedPort = 0;
     int m_anchorUdp = -1; // the shared port's UDP socket (libudt owns it), -1 when libudt made it
     std::shared_ptr<UdtArrivalWaiter> m_pacer; // the waiter that paces that port (its links count into it)
-    UdtClosingSockets m_givenUp;               // connects given up, closed once libudt is done with them
+    UdtClosingSockets m_connects;              // connects under way and given up, closed in time
 };

@@ -135,6 +135,17 @@ public:
     void onPktReceived(const CPacket *) override
     {
         const auto turn = TakeUdtCallbackTurn();
+        // libudt makes received bytes readable only when it acknowledges
+        // them: on its 10 ms timer, which it looks at when the next packet
+        // comes or, on a quiet link, up to 100 ms later. A request or an
+        // answer is mostly all there is, so what arrives on a quiet link is
+        // acknowledged at once, packet by packet, for a short while; a flow
+        // that goes on is acknowledged on the timer again.
+        const Clock::time_point now = Clock::now();
+        if (now - m_lastPacket >= kQuiet)
+            m_promptUntil = now + kPrompt;
+        m_lastPacket = now;
+        setACKInterval(now < m_promptUntil ? 1 : 0);
         m_waiter->NoteArrival();
     }
     void close() override
@@ -144,7 +155,15 @@ public:
     }
 
 private:
+    using Clock = std::chrono::steady_clock;
+    /** @brief A gap between data packets at least this long makes the link quiet (libudt's ACK period). */
+    static constexpr std::chrono::milliseconds kQuiet{10};
+    /** @brief How long after a quiet spell every packet is acknowledged at once. */
+    static constexpr std::chrono::milliseconds kPrompt{5};
+
     const std::shared_ptr<UdtArrivalWaiter> m_waiter;
+    Clock::time_point m_lastPacket; // libudt's receive thread only, under the callback turn
+    Clock::time_point m_promptUntil;
 };
 
 class ArrivalCCFactory : public CCCVirtualFactory

@@ -3,6 +3,8 @@
 #include "cudtlinkintf.h"
 #include "udtcall.h"
 
+#include <QDebug>
+
 #include <udt/udt.h>
 
 #include <set>
@@ -11,41 +13,85 @@
 UdtClosingSockets::~UdtClosingSockets()
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    for (const auto &kept : m_kept)
-        UdtSocket::CloseWithoutLinger(kept.first);
+    const Clock::time_point now = Clock::now();
+    for (const auto &watched : m_watched) {
+        if (!watched.second.released)
+            continue; // still its holder's
+        if (now - watched.second.started < std::chrono::milliseconds(kUdtConnectDeadlineMs))
+            UdtSocket::CloseWithoutLinger(watched.first);
+    }
+}
+
+bool UdtClosingSockets::Connect(int socket, const struct sockaddr *name, int namelen)
+{
+    if (socket < 0)
+        return false;
+    // Watched from before the call, so that its deadline is never later than
+    // libudt's and no pass of CloseDue() sees it between the two.
+    std::lock_guard<std::mutex> lock(m_lock);
+    bool blocking = false; // a blocking connect would wait out libudt's whole deadline
+    UdtCall::setsockopt(socket, 0, UDT_RCVSYN, &blocking, sizeof blocking);
+    Watched watched;
+    watched.started = Clock::now();
+    if (UdtCall::connect(socket, name, namelen) == UDT::ERROR)
+        return false;
+    m_watched[socket] = watched;
+    return true;
 }
 
 void UdtClosingSockets::Release(int socket)
 {
     if (socket < 0)
         return;
-    if (UdtCall::getsockstate(socket) != CONNECTING) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_stranded.count(socket) != 0)
+        return;
+    const auto it = m_watched.find(socket);
+    if (it == m_watched.end()) {
+        // Not a connect of ours: nothing of libudt's connect is left on it.
         UdtSocket::CloseWithoutLinger(socket);
         return;
     }
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_kept.emplace(socket, Clock::now() + std::chrono::milliseconds(kConnectOverMs));
+    it->second.released = true;
+    if (Settle(it->second, socket, Clock::now()))
+        m_watched.erase(it);
+}
+
+bool UdtClosingSockets::Settle(const Watched &watched, int socket, Clock::time_point now)
+{
+    if (UdtCall::getsockstate(socket) != CONNECTING) {
+        // Connected, failed or closed: libudt has let go of the connect.
+        if (watched.released)
+            UdtSocket::CloseWithoutLinger(socket);
+        return true;
+    }
+    const auto age = now - watched.started;
+    if (age < std::chrono::milliseconds(kCloseConnectingMs))
+        return false;
+    if (age < std::chrono::milliseconds(kUdtConnectDeadlineMs)) {
+        // A holder that still has it finds it closed: every call on it fails.
+        UdtSocket::CloseWithoutLinger(socket);
+        return true;
+    }
+    m_stranded.insert(socket);
+    qWarning() << "UDT socket" << socket << "still connecting past libudt's deadline: left open";
+    return true;
 }
 
 bool UdtClosingSockets::CloseDue(bool wait)
 {
     constexpr auto kPoll = std::chrono::milliseconds(5);
     for (;;) {
-        bool kept = false;
+        bool watching = false;
         {
             std::lock_guard<std::mutex> lock(m_lock);
-            for (auto it = m_kept.begin(); it != m_kept.end();) {
-                if (UdtCall::getsockstate(it->first) == CONNECTING && Clock::now() < it->second) {
-                    kept = true;
-                    ++it;
-                    continue;
-                }
-                UdtSocket::CloseWithoutLinger(it->first);
-                it = m_kept.erase(it);
-            }
+            const Clock::time_point now = Clock::now();
+            for (auto it = m_watched.begin(); it != m_watched.end();)
+                it = Settle(it->second, it->first, now) ? m_watched.erase(it) : std::next(it);
+            watching = !m_watched.empty();
         }
-        if (!wait || !kept)
-            return kept;
+        if (!wait || !watching)
+            return watching;
         std::this_thread::sleep_for(kPoll);
     }
 }
@@ -53,7 +99,13 @@ bool UdtClosingSockets::CloseDue(bool wait)
 bool UdtClosingSockets::IsEmpty() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_kept.empty();
+    return m_watched.empty();
+}
+
+bool UdtClosingSockets::Holds(int socket) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_watched.count(socket) != 0;
 }
 
 namespace UdtSocket {

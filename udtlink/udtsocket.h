@@ -4,48 +4,83 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 class CUdtLinkIntf;
+struct sockaddr;
 
 /**
- * @brief Sockets given up while libudt may still be completing their connect.
+ * @brief The connects of one owner, from their start until libudt is done
+ * with them, and the sockets it gives up.
  *
- * libudt completes a handshake on its own receive thread and ends the process
- * (an exception out of a function that may not throw) when the socket was
- * closed under it. It gives a connect 3 s, which its thread notices only on
- * its next pass (a port may sleep a second between packets), and it shows
- * nothing of it: the socket stays CONNECTING. A socket given up while
- * connecting is therefore closed once it has left that state, or once
- * kConnectOverMs have passed since it was given up; any other is closed at
- * once. (Such a socket must not wait in a UDT epoll set either: libudt
- * crashes when the deadline of a connect in one passes.)
+ * libudt gives a non-blocking connect kUdtConnectDeadlineMs from its start.
+ * When that passes unanswered, its port's receive thread stops trying but
+ * keeps the connect on the port's list, and the socket stays CONNECTING for
+ * good; a close after that leaves the connect listed, libudt frees the
+ * socket about a second later, and the port's receive thread then reads the
+ * freed socket on every pass until it faults (the port lives on while other
+ * sockets share it). A close before the deadline takes the connect off the
+ * list. On the other side, libudt completes a handshake on that same thread
+ * and ends the process (an exception out of a function that may not throw)
+ * when the socket was closed under it.
+ *
+ * So every connect starts through Connect(), and a socket still connecting
+ * kCloseConnectingMs after its start is closed then, whether its holder gave
+ * it up or not: well inside libudt's deadline, and long after a server that
+ * answers at all has completed the handshake. A connect given up earlier
+ * (Release()) is kept until then, or closed as soon as it has left that
+ * state; any other socket released is closed at once. A connect found still
+ * connecting past libudt's deadline (its closer held up that long) is left
+ * open for good, as closing it could only bring the fault on.
  */
 class UdtClosingSockets
 {
 public:
-    /** @brief libudt's connect deadline, the pass that notices it, and a margin. */
-    static constexpr int kConnectOverMs = 5000;
+    /** @brief libudt's own deadline of a connect, from its start. */
+    static constexpr int kUdtConnectDeadlineMs = 3000;
+    /** @brief A socket still connecting this long after its start is closed. */
+    static constexpr int kCloseConnectingMs = 2500;
+    /** @brief The longest a holder lets a connect run before it gives it up. */
+    static constexpr int kLongestConnectMs = 2000;
 
     UdtClosingSockets() = default;
-    /** @brief Closes what is still kept, at once. */
+    /** @brief Closes at once what is given up and may still be closed. */
     ~UdtClosingSockets();
     UdtClosingSockets(const UdtClosingSockets &) = delete;
     UdtClosingSockets &operator=(const UdtClosingSockets &) = delete;
 
+    /**
+     * @brief Starts a non-blocking connect of @p socket to @p name and keeps
+     * watch over it; false when libudt refuses it (the socket is left as it was).
+     */
+    bool Connect(int socket, const struct sockaddr *name, int namelen);
     /** @brief Closes @p socket without linger now, or keeps it for CloseDue() while it is connecting. */
     void Release(int socket);
     /**
-     * @brief Closes the kept sockets that may be closed now; with @p wait,
-     * waits for all of them (at most kConnectOverMs). True while some are kept.
+     * @brief Closes the given-up sockets that may be closed now and the
+     * connects that ran out of time; with @p wait, waits until no connect is
+     * left (at most kCloseConnectingMs). True while any connect is watched.
      */
     bool CloseDue(bool wait);
+    /** @brief True when no connect is watched and no socket is kept. */
     bool IsEmpty() const;
+    /** @brief True while @p socket is a connect under way or a given-up socket not yet closed. */
+    bool Holds(int socket) const;
 
 private:
     using Clock = std::chrono::steady_clock;
+    struct Watched
+    {
+        Clock::time_point started; // taken before libudt's, so never later than it
+        bool released = false;     // given up by its holder
+    };
+    /** @brief Closes @p socket when it is due; true when it needs no more watching. Lock held. */
+    bool Settle(const Watched &watched, int socket, Clock::time_point now);
+
     mutable std::mutex m_lock;
-    std::map<int, Clock::time_point> m_kept; // socket, when libudt is surely done with it
+    std::map<int, Watched> m_watched; // connects under way, and given-up sockets still connecting
+    std::set<int> m_stranded;         // left open for good
 };
 
 /** @brief What the room pumps and the file endpoint do alike with one UDT socket. */

@@ -5,7 +5,8 @@
 // figures of one moment; run with repetitions, the median and range of the
 // ratios are reported. "first" is the first transfer of a new pair (its
 // connection procedure included), "later" one of a pair that has sent a file
-// before. cpu_per_mb is process CPU seconds per MiB moved.
+// before. cpu_per_mb is process CPU seconds per MiB moved; setup_ms the time
+// until the receiver had the first bytes (connection procedure, offer, answer).
 #include "p2pserverpeer.h"
 #include "p2ptestendpoint.h"
 
@@ -114,21 +115,33 @@ struct Pair
         a.reset();
         b.reset();
     }
-    /** @brief Sends @p path under @p name and waits until the receiver has it; the seconds taken or -1. */
-    double Transfer(const QString &path, const QByteArray &name, qint64 size)
+    /**
+     * @brief Sends @p path under @p name and waits until the receiver has it;
+     * the seconds taken or -1. @p setup gets the seconds until the receiver
+     * had the first bytes (the connection procedure, the offer and its answer).
+     */
+    double Transfer(const QString &path, const QByteArray &name, qint64 size, double *setup = nullptr)
     {
         const double t0 = Now();
         CSendFile *s = a->Send(kB, path, name, size);
+        double firstBytes = -1;
         for (;;) {
             const quint8 st = a->SendInfo(s).ucTransState;
             if (st == TransState::SendFailed || st == TransState::P2PNoLink)
                 return -1;
             bool complete = false;
-            for (const auto &r : b->recv.RecvRecords())
-                complete |= fixedfield::Bytes(r.second.szFileName) == name &&
-                            r.second.ucTransState == TransState::RecvComplete;
-            if (complete)
+            for (const auto &r : b->recv.RecvRecords()) {
+                if (fixedfield::Bytes(r.second.szFileName) != name)
+                    continue;
+                if (firstBytes < 0 && r.second.i64TransSize > 0)
+                    firstBytes = Now() - t0;
+                complete |= r.second.ucTransState == TransState::RecvComplete;
+            }
+            if (complete) {
+                if (setup)
+                    *setup = firstBytes < 0 ? Now() - t0 : firstBytes;
                 return Now() - t0;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
@@ -150,7 +163,7 @@ void BM_P2PTransfer(benchmark::State &state)
     file.close();
     P2PServerPeer server;
     server.Start();
-    double seconds = 0, raw = 0, cpu = 0;
+    double seconds = 0, raw = 0, cpu = 0, setup = 0;
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -165,8 +178,11 @@ void BM_P2PTransfer(benchmark::State &state)
         }
         state.ResumeTiming();
         const double c0 = CpuSeconds();
-        const double s = pair.Transfer(file.fileName(), "big" + QByteArray::number(++round) + ".bin", total);
+        double setupSeconds = 0;
+        const double s = pair.Transfer(file.fileName(), "big" + QByteArray::number(++round) + ".bin", total,
+                                       &setupSeconds);
         cpu += CpuSeconds() - c0;
+        setup += setupSeconds;
         if (s < 0 || rawSeconds <= 0) {
             state.SkipWithError("transfer failed");
             break;
@@ -184,6 +200,7 @@ void BM_P2PTransfer(benchmark::State &state)
     state.counters["raw_MiB_per_s"] = mib / raw;
     state.counters["vs_raw"] = raw / seconds; // rate against the raw loop's rate, this repetition
     state.counters["cpu_per_mb"] = cpu / mib;
+    state.counters["setup_ms"] = 1000 * setup / double(state.iterations());
 }
 
 double Min(const std::vector<double> &v)

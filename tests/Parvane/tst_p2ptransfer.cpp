@@ -3,6 +3,7 @@
 
 #include "capturedlog.h"
 #include "p2pserverpeer.h"
+#include "silentudtserver.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -134,10 +135,12 @@ private slots:
     void brokenReceiveLeavesNoFile_data();
     void brokenReceiveLeavesNoFile();
     void hostileLinksLeaveNoRecords();
+    void acceptedLinksFlyNoMoreThanTheirReceiveBuffer();
     void linksWithoutAnOfferAreBounded_data();
     void linksWithoutAnOfferAreBounded();
     void stopMidTransferIsCleanAndLeavesNoUdtThread();
-    void givenUpConnectIsClosedOnlyAfterUdtsDeadline();
+    void givenUpConnectIsClosedInTime();
+    void silentServerLinkIsRetriedWithoutEnd();
     void reverseConnectGivenUpAtTeardownUnderStress();
     void idleEndpointHearsAtOnceAndStopsAtOnce_data();
     void idleEndpointHearsAtOnceAndStopsAtOnce();
@@ -654,6 +657,33 @@ void TestP2PTransfer::hostileLinksLeaveNoRecords()
     QTRY_VERIFY_WITH_TIMEOUT(
         CapturedLog::Text().count(QStringLiteral("it ended before a file came")) >= connected, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(m_b->recv.RecvRecords().size(), 0, 10000);
+    // What libudt gave those links is handed back to the system once it has freed them.
+    QTRY_VERIFY_WITH_TIMEOUT(CapturedLog::Text().contains(QStringLiteral("dropped links given back")), 15000);
+}
+
+// libudt sizes the loss list of every link the listener accepts by the
+// listener's flight window, though the receive buffer lets no more in flight.
+void TestP2PTransfer::acceptedLinksFlyNoMoreThanTheirReceiveBuffer()
+{
+    StartPair(false, false);
+    quint32 address = 0;
+    quint16 port = 0;
+    m_b->recv.GetRecvServerAddr(address, port);
+    RawClient client;
+    QVERIFY(client.Connect(port));
+    QTRY_COMPARE_WITH_TIMEOUT(m_b->recv.RecvRecords().size(), 1, 5000);
+    const int accepted = m_b->recv.RecvRecords().first().first;
+    int flight = 0;
+    int bytes = 0;
+    int mss = 0;
+    int size = sizeof flight;
+    QVERIFY(UDT::getsockopt(accepted, 0, UDT_FC, &flight, &size) != UDT::ERROR);
+    size = sizeof bytes;
+    QVERIFY(UDT::getsockopt(accepted, 0, UDT_RCVBUF, &bytes, &size) != UDT::ERROR);
+    size = sizeof mss;
+    QVERIFY(UDT::getsockopt(accepted, 0, UDT_MSS, &mss, &size) != UDT::ERROR);
+    // libudt gives the receive buffer in bytes: packets of the segment less its 28 header bytes.
+    QCOMPARE(flight, bytes / (mss - 28));
 }
 
 void TestP2PTransfer::linksWithoutAnOfferAreBounded_data()
@@ -733,22 +763,45 @@ void TestP2PTransfer::stopMidTransferIsCleanAndLeavesNoUdtThread()
 // libudt finishes a handshake on its own thread and ends the process when the
 // socket was closed under it; a connect given up while the peer may still
 // answer is therefore closed only once UDT itself has stopped trying.
-void TestP2PTransfer::givenUpConnectIsClosedOnlyAfterUdtsDeadline()
+// A connect given up is kept while libudt may still complete it, and closed
+// while libudt still counts it as connecting: closed after its own deadline,
+// it would stay listed on the port, which reads it on every pass once it is
+// freed (in the sanitizer build freed memory reads as zeros, so that faults).
+void TestP2PTransfer::givenUpConnectIsClosedInTime()
 {
-    QUdpSocket silent; // takes the handshake and never answers
-    QVERIFY(silent.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    SilentUdtServer silent;
+    QVERIFY(silent.IsOpen());
     StartPair(false, false);
     CRecvFile &endpoint = m_a->recv;
     const int sock = UDT::socket(AF_INET, SOCK_STREAM, 0);
     QVERIFY(endpoint.BindToSharedPort(sock));
     const std::atomic<bool> giveUp{true};
-    QVERIFY(!endpoint.ConnectBounded(sock, INADDR_LOOPBACK, silent.localPort(), &giveUp));
+    QVERIFY(!endpoint.ConnectBounded(sock, INADDR_LOOPBACK, silent.Port(), &giveUp));
     QCOMPARE(UDT::getsockstate(sock), CONNECTING);
     endpoint.ReleaseSocket(sock);
     QCOMPARE(UDT::getsockstate(sock), CONNECTING);
     endpoint.CloseParked(true);
-    const UDTSTATUS after = UDT::getsockstate(sock);
-    QVERIFY2(after == CLOSED || after == NONEXIST, qPrintable(QString::number(after)));
+    QTRY_COMPARE_WITH_TIMEOUT(UDT::getsockstate(sock), NONEXIST, 10000); // freed by libudt
+    // Another connect from the port: each request it sends is a pass of the
+    // port's thread over every connect listed there.
+    const int before = silent.Requests();
+    const int next = UDT::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(endpoint.BindToSharedPort(next));
+    QVERIFY(!endpoint.ConnectBounded(next, INADDR_LOOPBACK, silent.Port(), &giveUp));
+    QTRY_VERIFY_WITH_TIMEOUT(silent.Requests() >= before + 4, 10000);
+    endpoint.ReleaseSocket(next);
+}
+
+// The link to a P2P server that never answers is made again at every check,
+// without end; its socket is closed while libudt still counts it as
+// connecting, though the link keeps it until the next check.
+void TestP2PTransfer::silentServerLinkIsRetriedWithoutEnd()
+{
+    SilentUdtServer silent;
+    QVERIFY(silent.IsOpen());
+    StartPair(false, false);
+    m_a->ConnectServer(silent.Port());
+    QTRY_VERIFY_WITH_TIMEOUT(silent.Attempts() >= 6, 60000);
 }
 
 // A receiver told to connect back (155) is destroyed while its reverse

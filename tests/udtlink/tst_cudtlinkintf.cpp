@@ -1,4 +1,5 @@
 #include "cudtlinkintf.h"
+#include "silentudtserver.h"
 #include "threadcount.h"
 #include "udtroompeer.h"
 
@@ -94,6 +95,7 @@ private slots:
     void removeConnectForgetsServer();
     void destructorReturnsPromptly();
     void connectsGivenUpUnderStress();
+    void silentServerIsRetriedWithoutEnd();
     void lastUserStopsUdtThreads();
 };
 
@@ -131,8 +133,9 @@ void TestUdtLinkIntf::connectsEachServerOnceAndTellsOwner()
     QTRY_COMPARE_WITH_TIMEOUT(owner.UpCount(), 2, 5000);
     QCOMPARE(owner.UpsFor(a.Port()), 1);
     QCOMPARE(owner.UpsFor(b.Port()), 1);
-    QCOMPARE(a.AcceptedCount(), 1);
-    QCOMPARE(b.AcceptedCount(), 1);
+    // The servers' accept threads may see the links a moment after the link manager does.
+    QTRY_COMPARE_WITH_TIMEOUT(a.AcceptedCount(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(b.AcceptedCount(), 1, 5000);
 
     const int sa = link.GetSocket(CUdtLinkIntf::LinkKey(kLoopback, a.Port()));
     const int sb = link.GetSocket(CUdtLinkIntf::LinkKey(kLoopback, b.Port()));
@@ -185,7 +188,7 @@ void TestUdtLinkIntf::linksShareOneLocalPort()
     QTRY_COMPARE_WITH_TIMEOUT(a.ConnectionCount(), 0, 5000);
     QVERIFY(link.AddConnect(kLoopback, a.Port(), 0));
     QTRY_COMPARE_WITH_TIMEOUT(link.ConnectedCount(), 2, 5000);
-    QCOMPARE(a.AcceptedCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(a.AcceptedCount(), 2, 5000);
     QCOMPARE(localPort(link.GetSocket(CUdtLinkIntf::LinkKey(kLoopback, a.Port()))), shared);
     // Both servers still hear their own link.
     QVERIFY(a.SendToAll(UdtRoomPeer::Frame(50, 0, QByteArray(8, 'x'))));
@@ -207,7 +210,7 @@ void TestUdtLinkIntf::deadServerDoesNotHoldUpOthers()
     QVERIFY(live.Start());
     RecordingOwner owner;
     UdtLinkTimings t = FastTimings();
-    t.connectTimeoutMs = 60000; // the dead server's attempt outlasts the test
+    t.connectTimeoutMs = 60000; // the dead server's attempts last as long as the link lets them
     CUdtLinkIntf link(&owner, t);
     QVERIFY(link.AddConnect(kLoopback, CUdtLinkIntf::GetFreeLocalPort(), 0));
     QTRY_VERIFY_WITH_TIMEOUT(link.StartedAttempts() >= 1, 5000); // its connect is under way
@@ -275,7 +278,7 @@ void TestUdtLinkIntf::brokenSocketReportIsReconnected()
     link.HandleSocketBroken(oldSocket); // as the receive thread reports it
     QCOMPARE(owner.Dropped(), QList<int>{oldSocket});
     QTRY_COMPARE_WITH_TIMEOUT(owner.UpCount(), 2, 10000);
-    QCOMPARE(a.AcceptedCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(a.AcceptedCount(), 2, 5000);
     QVERIFY(link.GetSocket(key) != oldSocket);
 
     link.HandleSocketBroken(UDT::INVALID_SOCK); // ignored
@@ -316,7 +319,7 @@ void TestUdtLinkIntf::relinkSwitch()
 
     link.SetReLinkState(false);
     QTRY_COMPARE_WITH_TIMEOUT(owner.UpCount(), 1, 5000);
-    QCOMPARE(a.AcceptedCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(a.AcceptedCount(), 1, 5000);
     link.SetReLinkState(false); // already running: no change
     QTest::qWait(50);
     QCOMPARE(owner.UpCount(), 1);
@@ -353,7 +356,7 @@ void TestUdtLinkIntf::destructorReturnsPromptly()
     QVERIFY(a.Start());
     RecordingOwner owner;
     UdtLinkTimings slow = FastTimings();
-    slow.connectTimeoutMs = 60000; // a connect that never completes would hold a blocking stop for a minute
+    slow.connectTimeoutMs = 60000; // as long as the link lets a connect run
     auto link = std::make_unique<CUdtLinkIntf>(&owner, slow);
     QVERIFY(link->AddConnect(kLoopback, a.Port(), 0));
     QTRY_COMPARE_WITH_TIMEOUT(owner.UpCount(), 1, 5000);
@@ -381,6 +384,8 @@ void TestUdtLinkIntf::destructorReturnsPromptly()
 // and so has one under way when the manager stops: libudt completes a
 // handshake on its own thread and ends the process when the socket was
 // closed under it, so the socket is closed only once libudt is done with it.
+// The next attempt waits for that close, so the server is never left with a
+// pile of handshakes to answer late.
 void TestUdtLinkIntf::connectsGivenUpUnderStress()
 {
     UdtRoomPeer a;
@@ -400,7 +405,7 @@ void TestUdtLinkIntf::connectsGivenUpUnderStress()
             }
             return link->StartedAttempts() >= rounds;
         },
-        30000);
+        120000);
     QVERIFY2(reached, qPrintable(QString::number(link->StartedAttempts())));
     link.reset();                   // with one under way
     QVERIFY(a.AcceptedCount() > 0); // the server did answer
@@ -408,6 +413,26 @@ void TestUdtLinkIntf::connectsGivenUpUnderStress()
     CUdtLinkIntf kept(&owner, FastTimings());
     QVERIFY(kept.AddConnect(kLoopback, a.Port(), 0));
     QTRY_COMPARE_WITH_TIMEOUT(kept.ConnectedCount(), 1, 5000);
+}
+
+// A server port that never answers: each connect is given up and another
+// started, without end, on the shipped timings (libudt's own connect deadline
+// is fixed). libudt keeps a connect that outlived its deadline listed on the
+// port after a close, and reads the socket after freeing it; in the sanitizer
+// build freed memory reads as zeros, so that would fault here.
+void TestUdtLinkIntf::silentServerIsRetriedWithoutEnd()
+{
+    SilentUdtServer silent;
+    QVERIFY(silent.IsOpen());
+    RecordingOwner owner;
+    CUdtLinkIntf link(&owner);
+    QVERIFY(link.AddConnect(kLoopback, silent.Port(), 0));
+    // Enough attempts that the first ones were closed and freed by libudt
+    // well before the last started.
+    QTRY_VERIFY_WITH_TIMEOUT(silent.Attempts() >= 7, 90000);
+    QCOMPARE(owner.UpCount(), 0);
+    QCOMPARE(link.ConnectedCount(), 0);
+    QCOMPARE(link.PendingCount(), 1);
 }
 
 void TestUdtLinkIntf::lastUserStopsUdtThreads()
