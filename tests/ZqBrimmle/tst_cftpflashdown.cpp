@@ -2,6 +2,7 @@
 
 #include "BaseClass/utility.h"
 #include "capturedlog.h"
+#include "ftpclient.h"
 #include "scriptedftppeer.h"
 
 #include <QCryptographicHash>
@@ -15,6 +16,15 @@
 namespace {
 
 constexpr int kWaitMs = 20000;
+
+/** How the server lets a package down. */
+enum Fault
+{
+    FileRefused,   // 550 for one file
+    LinkLost,      // both connections drop mid-transfer
+    WrongBytes,    // one file is not what the manifest's checksum says
+    GreetingStalls // preliminary replies for ever in place of the greeting
+};
 
 QString Md5(const QByteArray &bytes)
 {
@@ -50,6 +60,7 @@ private slots:
     void portOutsideTheRangeIsTwentyOne_data();
     void portOutsideTheRangeIsTwentyOne();
     void unsafeKeyFetchesNothing();
+    void nameGbkCannotCarryIsNeverAskedFor();
 
 private:
     void WriteIni(const QVariant &port, const QString &host = "127.0.0.1", int fus = 0);
@@ -182,37 +193,56 @@ void TestCFtpFlashDown::missingSettingsAreLogged()
 
 void TestCFtpFlashDown::failedPackageCompletesOnRetry_data()
 {
-    QTest::addColumn<bool>("linkLost"); // else the server refuses one file
-    QTest::newRow("file refused") << false;
-    QTest::newRow("link lost mid-transfer") << true;
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("reported");
+    QTest::newRow("file refused") << int(FileRefused) << int(FTP_FILE_FAIL);
+    QTest::newRow("link lost mid-transfer") << int(LinkLost) << int(FTP_FILE_FAIL);
+    QTest::newRow("bytes not the manifest's") << int(WrongBytes) << int(FTP_FILE_FAIL);
+    // A server that sends "120" four times a deadline and never greets.
+    QTest::newRow("greeting promised for ever") << int(GreetingStalls) << int(FTP_CONNECT_FAIL);
 }
 
 void TestCFtpFlashDown::failedPackageCompletesOnRetry()
 {
-    QFETCH(bool, linkLost);
+    QFETCH(int, fault);
+    QFETCH(int, reported);
+    constexpr int kDeadlineMs = 400;
     const QMap<QString, QByteArray> files{{"a.swf", QByteArray(1500, 'a')}, {"b.swf", QByteArray(2500, 'b')}};
     ScriptedFtpPeer peer;
     QVERIFY(peer.Listen());
     peer.SetFile("a.swf", files.value("a.swf"));
-    if (linkLost) {
+    if (fault == LinkLost) {
         peer.SetFile("b.swf", files.value("b.swf"));
         peer.SetDataMode(ScriptedFtpPeer::DataMode::CutMidway);
+    } else if (fault == WrongBytes) {
+        QByteArray other = files.value("b.swf");
+        other[100] = 'X';
+        peer.SetFile("b.swf", other);
+    } else if (fault == GreetingStalls) {
+        peer.SetFile("b.swf", files.value("b.swf"));
+        peer.SetStalling(QByteArray(), "120 Ready in a moment.\r\n", kDeadlineMs / 4);
     }
     WriteIni(peer.Port());
     WriteManifest(5, files);
 
     CapturedLog::Scope log;
     CFtpFlashDown down;
+    down.Ftp()->Client()->SetTimeouts(kDeadlineMs, kDeadlineMs);
     QSignalSpy finished(&down, &CFtpFlashDown::FileDownFinish);
+    QSignalSpy errors(&down, &CFtpFlashDown::FileDownError);
     QVERIFY(down.GetFtpSeverInfo());
     QVERIFY(down.LoginFtp());
     QVERIFY(!down.CheckFlashFiles(5));
     QVERIFY(down.SetDownFlashId(5));
     QTRY_VERIFY_WITH_TIMEOUT(log.Contains("ended incomplete"), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, kWaitMs);
+    QCOMPARE(int(errors.first().at(0).value<FTP_RESULT>()), reported);
     QCOMPARE(finished.count(), 0);
     QVERIFY(!QFileInfo::exists(m_program + "/resource/b.swf"));
+    QVERIFY(!down.CheckFlashFiles(5));
 
     // The server mends its side; a new check and start fetch the whole package.
+    peer.SetStalling(QByteArray(), QByteArray(), 0);
     peer.SetFile("b.swf", files.value("b.swf"));
     peer.SetDataMode(ScriptedFtpPeer::DataMode::Normal);
     QVERIFY(!down.CheckFlashFiles(5));
@@ -355,6 +385,41 @@ void TestCFtpFlashDown::unsafeKeyFetchesNothing()
     QVERIFY(!QFileInfo::exists(m_program + "/evil.swf"));
     QVERIFY(!peer.Verbs().contains("RETR"));
     QVERIFY(!QFileInfo::exists(m_program + "/resource/a.swf"));
+}
+
+void TestCFtpFlashDown::nameGbkCannotCarryIsNeverAskedFor()
+{
+    // GBK has no "ő": the server would be asked for "flash7/?.swf", answer 550, and the entry never match.
+    const QString name = QStringLiteral("flash7/\u0151.swf");
+    const QByteArray bytes(400, 'o');
+    ScriptedFtpPeer peer;
+    QVERIFY(peer.Listen());
+    peer.SetFile("flash7/a.swf", bytes);
+    peer.SetFile("flash7/?.swf", bytes); // a server that holds a file under the wrong name
+    WriteIni(peer.Port());
+    WriteManifest(7, {{"flash7/a.swf", bytes}, {name, bytes}});
+
+    CapturedLog::Scope log;
+    CFtpFlashDown down;
+    QSignalSpy errors(&down, &CFtpFlashDown::FileDownError);
+    QSignalSpy finished(&down, &CFtpFlashDown::FileDownFinish);
+    QVERIFY(down.GetFtpSeverInfo());
+    QVERIFY(down.LoginFtp());
+    QVERIFY(!down.CheckFlashFiles(7));
+    QVERIFY(down.SetDownFlashId(7));
+    QTRY_VERIFY_WITH_TIMEOUT(log.Contains("ended incomplete"), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, kWaitMs);
+    QCOMPARE(errors.first().at(0).value<FTP_RESULT>(), FTP_FILE_FAIL);
+    QCOMPARE(finished.count(), 0);
+    QList<QByteArray> retrs;
+    for (const QByteArray &command : peer.Commands()) {
+        if (command.startsWith("RETR "))
+            retrs << command.mid(5);
+    }
+    QCOMPARE(retrs, QList<QByteArray>{"flash7/a.swf"});
+    QVERIFY(!QFileInfo::exists(m_program + "/resource/" + name));
+    QVERIFY(!QFileInfo::exists(m_program + "/resource/flash7/?.swf"));
+    QVERIFY(!down.FileInFlight());
 }
 
 QTEST_GUILESS_MAIN(TestCFtpFlashDown)
