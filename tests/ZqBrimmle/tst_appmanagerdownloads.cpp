@@ -184,6 +184,21 @@ private slots:
         QVERIFY(host.room.f.prompts.prompts.isEmpty());
     }
 
+    void aToolThatMayNotRunPrompts()
+    {
+        // A copy that never went through its check has no execute bit.
+        Host host(m_server->Port());
+        const QString path = host.room.f.folder.FilePath(QStringLiteral("stub.tool"));
+        QVERIFY(FtpPeerProcess::PutFile(host.room.f.folder.Path(), QStringLiteral("stub.tool"), StubBytes()));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        BMQ_RecommendPlanInfo_PRO plan;
+        ToolTile(*host.Open(), kStub)->GetPlanInfo(plan);
+        CVipRecommendAppWidget viewer(false, plan);
+        viewer.PictureButton()->click();
+        QCOMPARE(host.room.f.prompts.prompts, QStringList(QStringLiteral("提示！|打开应用失败！|7")));
+        QVERIFY(host.room.Panel().ChildProcesses().isEmpty());
+    }
+
     void aFailedFilePromptsAndIsNotKept_data()
     {
         QTest::addColumn<QString>("name");
