@@ -59,8 +59,8 @@ private slots:
     void loginTriesTheAddressesInOrder();
     void portOutsideTheRangeIsTwentyOne_data();
     void portOutsideTheRangeIsTwentyOne();
-    void unsafeKeyFetchesNothing();
-    void nameGbkCannotCarryIsNeverAskedFor();
+    void refusedNameIsNeverAskedFor_data();
+    void refusedNameIsNeverAskedFor();
 
 private:
     void WriteIni(const QVariant &port, const QString &host = "127.0.0.1", int fus = 0);
@@ -360,15 +360,28 @@ void TestCFtpFlashDown::portOutsideTheRangeIsTwentyOne()
     QCOMPARE(log.Contains("UPDATESERVER/port is no port"), used == 21);
 }
 
-void TestCFtpFlashDown::unsafeKeyFetchesNothing()
+void TestCFtpFlashDown::refusedNameIsNeverAskedFor_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("asWrongName"); // what the server would be asked for, where it holds a file
+    QTest::addColumn<bool>("otherFetched");      // "a.swf" comes before the name in key order
+    QTest::newRow("leaving the folder") << "../evil.swf" << QByteArray("../evil.swf") << false;
+    // GBK has no "ő": the server would be asked for "flash7/?.swf", answer 550, and the entry never match.
+    QTest::newRow("not in GBK") << QStringLiteral("flash7/\u0151.swf") << QByteArray("flash7/?.swf") << true;
+}
+
+void TestCFtpFlashDown::refusedNameIsNeverAskedFor()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, asWrongName);
+    QFETCH(bool, otherFetched);
     const QByteArray bytes(300, 'e');
     ScriptedFtpPeer peer;
     QVERIFY(peer.Listen());
-    peer.SetFile("../evil.swf", bytes); // a server that would serve it
+    peer.SetFile(asWrongName, bytes); // a server that would serve it
     peer.SetFile("a.swf", bytes);
     WriteIni(peer.Port());
-    WriteManifest(8, {{"../evil.swf", bytes}, {"a.swf", bytes}});
+    WriteManifest(8, {{name, bytes}, {"a.swf", bytes}});
 
     CapturedLog::Scope log;
     CFtpFlashDown down;
@@ -382,44 +395,17 @@ void TestCFtpFlashDown::unsafeKeyFetchesNothing()
     QCOMPARE(errors.at(0).at(0).value<FTP_RESULT>(), FTP_FILE_FAIL);
     QTRY_VERIFY_WITH_TIMEOUT(log.Contains("ended incomplete"), kWaitMs);
     QCOMPARE(finished.count(), 0);
-    QVERIFY(!QFileInfo::exists(m_program + "/evil.swf"));
-    QVERIFY(!peer.Verbs().contains("RETR"));
-    QVERIFY(!QFileInfo::exists(m_program + "/resource/a.swf"));
-}
-
-void TestCFtpFlashDown::nameGbkCannotCarryIsNeverAskedFor()
-{
-    // GBK has no "ő": the server would be asked for "flash7/?.swf", answer 550, and the entry never match.
-    const QString name = QStringLiteral("flash7/\u0151.swf");
-    const QByteArray bytes(400, 'o');
-    ScriptedFtpPeer peer;
-    QVERIFY(peer.Listen());
-    peer.SetFile("flash7/a.swf", bytes);
-    peer.SetFile("flash7/?.swf", bytes); // a server that holds a file under the wrong name
-    WriteIni(peer.Port());
-    WriteManifest(7, {{"flash7/a.swf", bytes}, {name, bytes}});
-
-    CapturedLog::Scope log;
-    CFtpFlashDown down;
-    QSignalSpy errors(&down, &CFtpFlashDown::FileDownError);
-    QSignalSpy finished(&down, &CFtpFlashDown::FileDownFinish);
-    QVERIFY(down.GetFtpSeverInfo());
-    QVERIFY(down.LoginFtp());
-    QVERIFY(!down.CheckFlashFiles(7));
-    QVERIFY(down.SetDownFlashId(7));
-    QTRY_VERIFY_WITH_TIMEOUT(log.Contains("ended incomplete"), kWaitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, kWaitMs);
-    QCOMPARE(errors.first().at(0).value<FTP_RESULT>(), FTP_FILE_FAIL);
-    QCOMPARE(finished.count(), 0);
+    QVERIFY(!down.FileInFlight());
     QList<QByteArray> retrs;
     for (const QByteArray &command : peer.Commands()) {
         if (command.startsWith("RETR "))
             retrs << command.mid(5);
     }
-    QCOMPARE(retrs, QList<QByteArray>{"flash7/a.swf"});
+    QCOMPARE(retrs, otherFetched ? QList<QByteArray>{"a.swf"} : QList<QByteArray>());
+    QVERIFY(!QFileInfo::exists(m_program + "/evil.swf"));
     QVERIFY(!QFileInfo::exists(m_program + "/resource/" + name));
-    QVERIFY(!QFileInfo::exists(m_program + "/resource/flash7/?.swf"));
-    QVERIFY(!down.FileInFlight());
+    QVERIFY(!QFileInfo::exists(m_program + "/resource/" + QString::fromLatin1(asWrongName)));
+    QCOMPARE(QFileInfo::exists(m_program + "/resource/a.swf"), otherFetched);
 }
 
 QTEST_GUILESS_MAIN(TestCFtpFlashDown)
