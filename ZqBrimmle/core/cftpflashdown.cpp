@@ -6,6 +6,7 @@
 #include "BaseClass/utility.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QHostInfo>
@@ -162,7 +163,7 @@ void CFtpFlashDown::GetInitFtpSeverState(FTP_RESULT result)
         m_state = FTP_NOT_READY;
         m_loginUnderWay = false;
         lock.unlock();
-        AbandonPackage();
+        AbandonPackage(result);
         return;
     }
     case FTP_LOGIN_FAIL:
@@ -174,10 +175,11 @@ void CFtpFlashDown::GetInitFtpSeverState(FTP_RESULT result)
                 m_state = FTP_NOT_READY;
                 m_loginUnderWay = false;
             }
-            const QPointer<CFtpFlashDown> self(this);
-            emit FileDownError(FTP_NOT_READY);
-            if (self)
-                AbandonPackage();
+            // No server to fetch from: a package under way ends with this report, else it stands alone.
+            if (m_underWay)
+                AbandonPackage(FTP_NOT_READY);
+            else
+                emit FileDownError(FTP_NOT_READY);
             return;
         }
         m_address = m_addresses.first();
@@ -196,19 +198,41 @@ bool CFtpFlashDown::CheckFlashFiles(int flashId)
     return CompareFiles(m_checkList);
 }
 
+QString CFtpFlashDown::LocalPath(const QString &key)
+{
+    return Utility::GetAppDirPath() + QStringLiteral("/resource/") + key;
+}
+
+bool CFtpFlashDown::FileMatches(const QString &key, const FlashFileRecord &record)
+{
+    // A name that would leave the folder is a difference; nothing outside is opened.
+    if (!ResourceFile::IsSafeRelativeName(key))
+        return false;
+    const QString hash = ResourceFile::Md5Hex(LocalPath(key));
+    const QString expected = fixedfield::Utf8(record.checksum).simplified();
+    return !hash.isEmpty() && hash == expected;
+}
+
 bool CFtpFlashDown::CompareFiles(const QMap<QString, FlashFileRecord> &files) const
 {
-    const QString folder = Utility::GetAppDirPath() + QStringLiteral("/resource/");
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
-        // A name that would leave the folder is a difference; nothing outside is opened.
-        if (!ResourceFile::IsSafeRelativeName(it.key()))
-            return false;
-        const QString hash = ResourceFile::Md5Hex(folder + it.key());
-        const QString expected = fixedfield::Utf8(it.value().checksum).simplified();
-        if (hash.isEmpty() || hash != expected)
+        if (!FileMatches(it.key(), it.value()))
             return false;
     }
     return true;
+}
+
+bool CFtpFlashDown::KeepFetchedFile(const QString &path)
+{
+    const auto it = m_downList.constFind(path);
+    if (it != m_downList.cend() && FileMatches(path, it.value()))
+        return true;
+    // Bytes that are not the manifest's are not kept under its name: the next check fetches them again.
+    qWarning().noquote() << "Flash file" << path << "of package" << m_downId
+                         << "differs from its manifest's checksum; removed";
+    if (ResourceFile::IsSafeRelativeName(path))
+        QFile::remove(LocalPath(path));
+    return false;
 }
 
 bool CFtpFlashDown::SetDownFlashId(int flashId)
@@ -233,7 +257,7 @@ bool CFtpFlashDown::SetDownFlashId(int flashId)
     }
     m_total = 0;
     m_allBytes = false;
-    m_packageFailed = false;
+    m_failure = kNoFailure;
     m_ftp->ResetDownLoad();
 
     const quint32 total = ParseFlashListXml(ManifestPath(flashId), m_downList);
@@ -248,6 +272,7 @@ bool CFtpFlashDown::SetDownFlashId(int flashId)
     }
     m_ftp->SetDownFlag(int(total));
     m_currentId = flashId;
+    m_downId = flashId;
     bool loginUnderWay = false;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -311,18 +336,15 @@ void CFtpFlashDown::StartOnOwnerThread(const QString &path)
     const FTP_RESULT result = m_ftp->StartFileDown(QString(), path, m_currentId);
     if (result == FTP_DOWN_START)
         return;
-    qWarning().noquote() << "Flash file" << path << "of package" << m_currentId
+    qWarning().noquote() << "Flash file" << path << "of package" << m_downId
                          << "cannot start:" << int(result);
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_queue.clear();
         m_inFlight = false;
     }
-    m_packageFailed = true;
-    const QPointer<CFtpFlashDown> self(this);
-    emit FileDownError(result);
-    if (self)
-        EndPackageIfDone();
+    MarkFailed(result);
+    EndPackageIfDone();
 }
 
 void CFtpFlashDown::CurFileDownFinish(const QString &path, bool error)
@@ -339,7 +361,9 @@ void CFtpFlashDown::CurFileDownFinish(const QString &path, bool error)
     }
     if (error) {
         qWarning().noquote() << "File Down Fail, FilePath=" + path;
-        m_packageFailed = true;
+        MarkFailed(FTP_FILE_FAIL);
+    } else if (!KeepFetchedFile(path)) {
+        MarkFailed(FTP_FILE_FAIL);
     }
     NotifyWork();
     EndPackageIfDone();
@@ -359,7 +383,13 @@ void CFtpFlashDown::CurHadDownSize(ulong bytes)
     emit FileDownCurSize(share >= 101.0f ? 99 : int(share));
 }
 
-void CFtpFlashDown::AbandonPackage()
+void CFtpFlashDown::MarkFailed(FTP_RESULT why)
+{
+    if (m_failure == kNoFailure)
+        m_failure = why;
+}
+
+void CFtpFlashDown::AbandonPackage(FTP_RESULT why)
 {
     if (!m_underWay)
         return;
@@ -367,7 +397,7 @@ void CFtpFlashDown::AbandonPackage()
         std::unique_lock<std::mutex> lock(m_mutex);
         m_queue.clear();
     }
-    m_packageFailed = true;
+    MarkFailed(why);
     EndPackageIfDone();
 }
 
@@ -380,14 +410,17 @@ void CFtpFlashDown::EndPackageIfDone()
     }
     if (!m_underWay)
         return;
-    const bool complete = m_allBytes && !m_packageFailed;
+    const bool complete = m_allBytes && m_failure == kNoFailure;
+    // Every file came through its check but fewer bytes than the manifest's sizes arrived.
+    const FTP_RESULT failure = m_failure == kNoFailure ? FTP_FILE_FAIL : FTP_RESULT(m_failure);
     m_allBytes = false;
     m_underWay = false;
-    m_packageFailed = false;
+    m_failure = kNoFailure;
     if (complete) {
         emit FileDownFinish();
         return;
     }
-    qWarning().noquote() << "Flash package" << m_currentId
-                         << "ended incomplete; a later check fetches it again";
+    qWarning().noquote() << "Flash package" << m_downId << "ended incomplete; a later check fetches it again";
+    // Its one report, so that whoever waits for the package stops waiting.
+    emit FileDownError(failure);
 }

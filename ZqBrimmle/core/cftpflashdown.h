@@ -20,11 +20,13 @@
  *
  * The object and its FTP client live on the GUI thread, where every slot,
  * check and start of a transfer runs; the worker thread only watches the
- * queue and hands each start to the GUI thread. A package that fails (a start
- * that fails, a file that ends in error, a lost connection) ends once nothing
- * is in flight, without FileDownFinish, so a later check and SetDownFlashId
- * fetch it again; a package accepted while the session is down logs in again
- * first.
+ * queue and hands each start to the GUI thread. A fetched file counts only
+ * once its MD5 matches the manifest; one that differs is removed. A package
+ * that fails (a start that fails, a file that ends in error or differs from
+ * its checksum, a lost session) ends once nothing is in flight, with one
+ * FileDownError in place of FileDownFinish, so a later check and
+ * SetDownFlashId fetch it again; a package accepted while the session is
+ * down logs in again first.
  */
 class CFtpFlashDown : public QObject, public CBaseThread
 {
@@ -88,7 +90,12 @@ signals:
     void FileDownFinish();
     /** @brief Percentage of the package's bytes so far (at most 99 once the manifest's total is overrun). */
     void FileDownCurSize(int percent);
-    /** @brief A transfer could not start (or no server accepted the log-in: 3). */
+    /**
+     * @brief A package ended incomplete, with the first failure: the result of
+     * a start that failed, 5 for a file that failed or differs from its
+     * checksum, 0 or 2 for a lost session, 3 when no server accepts the log-in
+     * (also without a package).
+     */
     void FileDownError(FTP_RESULT result);
 
 public slots:
@@ -107,12 +114,22 @@ private slots:
 
 private:
     QString ManifestPath(int flashId) const;
+    /** @brief Program folder + "/resource/" + @p key. */
+    static QString LocalPath(const QString &key);
+    /** @brief True when the file of manifest entry @p key has the entry's MD5; an empty checksum never
+     * matches. */
+    static bool FileMatches(const QString &key, const FlashFileRecord &record);
     bool CompareFiles(const QMap<QString, FlashFileRecord> &files) const;
+    /** @brief A fetched file stays only when it matches its manifest entry; else it is removed (logged). */
+    bool KeepFetchedFile(const QString &path);
+    /** @brief Notes why the package cannot complete; the first reason counts. */
+    void MarkFailed(FTP_RESULT why);
     void StartOnOwnerThread(const QString &path);
     void OnLookup(const QStringList &addresses, bool ok);
-    /** @brief After a lost connection: the package goes no further. */
-    void AbandonPackage();
-    /** @brief Ends the package once nothing is queued or in flight: complete, or failed. */
+    /** @brief After a lost session: the package goes no further. */
+    void AbandonPackage(FTP_RESULT why);
+    /** @brief Ends the package once nothing is queued or in flight: complete, or failed (FileDownError).
+     */
     void EndPackageIfDone();
     /** @brief While a log-in runs the worker starts no transfer: a fetch queued behind it would fail with
      * it. */
@@ -130,13 +147,15 @@ private:
     bool m_loginUnderWay = false;
 
     // GUI thread only.
+    static constexpr int kNoFailure = -1;
     int m_currentId = -1;
+    int m_downId = -1; // the package being fetched
     QMap<QString, FlashFileRecord> m_downList;
     QMap<QString, FlashFileRecord> m_checkList;
     quint32 m_total = 0;
     bool m_allBytes = false;
     bool m_underWay = false;
-    bool m_packageFailed = false;
+    int m_failure = kNoFailure; // an FTP_RESULT once the package cannot complete
     QString m_folder = QLatin1String(kDefaultFolder);
     QStringList m_addresses;
     int m_port = kDefaultPort;

@@ -6,6 +6,7 @@
 #include "BaseClass/utility.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QUrl>
 
 #include <chrono>
@@ -65,9 +66,23 @@ QString FtpFileDownLoad::LocalPathOf(const QString &remoteUrl) const
 
 bool FtpFileDownLoad::IsFileUpToDate(const QString &localPath, const QString &md5)
 {
-    // A missing copy is never current, whatever checksum was asked for.
+    // A missing copy is never current, whatever checksum was asked for, and no copy has an empty one.
     const QString hash = ResourceFile::Md5Hex(localPath);
     return !hash.isEmpty() && hash == md5;
+}
+
+void FtpFileDownLoad::MakeRunnable(const QString &localPath)
+{
+    // Only a checked copy may run: everyone who may read it may run it.
+    QFileDevice::Permissions permissions = QFile::permissions(localPath);
+    if (permissions & QFileDevice::ReadOwner)
+        permissions |= QFileDevice::ExeOwner | QFileDevice::ExeUser;
+    if (permissions & QFileDevice::ReadGroup)
+        permissions |= QFileDevice::ExeGroup;
+    if (permissions & QFileDevice::ReadOther)
+        permissions |= QFileDevice::ExeOther;
+    if (!QFile::setPermissions(localPath, permissions))
+        qWarning().noquote() << "FtpFileDownLoad: cannot make" << localPath << "runnable";
 }
 
 void FtpFileDownLoad::AddDownloadFile(int fileId, const QString &path, const QString &md5)
@@ -86,13 +101,31 @@ void FtpFileDownLoad::AddDownloadFile(int fileId, const QString &path, const QSt
         emit FtpFileDownLoadFinish(fileId, false);
         return;
     }
-    if (IsFileUpToDate(LocalPathOf(remoteUrl), md5)) {
+    const QString localPath = LocalPathOf(remoteUrl);
+    if (IsFileUpToDate(localPath, md5)) {
+        MakeRunnable(localPath);
         emit FtpFileDownLoadFinish(fileId, true);
         return;
     }
+    m_expected.insert(fileId, Expected{localPath, md5});
     std::unique_lock<std::mutex> lock(m_mutex);
     m_queue.insert(fileId, remoteUrl);
     m_wake.notify_all();
+}
+
+bool FtpFileDownLoad::CheckFetched(int fileId)
+{
+    const Expected expected = m_expected.take(fileId);
+    if (expected.localPath.isEmpty())
+        return false;
+    if (!IsFileUpToDate(expected.localPath, expected.md5)) {
+        // Bytes that are not the list's are not kept under its name; the next check fetches them again.
+        qWarning().noquote() << "FtpFileDownLoad: file" << fileId << "differs from its checksum; removed";
+        QFile::remove(expected.localPath);
+        return false;
+    }
+    MakeRunnable(expected.localPath);
+    return true;
 }
 
 void FtpFileDownLoad::FtpManagerDataTransferProgressSlot(int fileId, qlonglong done, qlonglong total)
@@ -113,6 +146,10 @@ void FtpFileDownLoad::FtpLinkResultSlot(bool failed)
 
 void FtpFileDownLoad::FtpDownLoadFinishSlot(int fileId, bool ok)
 {
+    if (ok)
+        ok = CheckFetched(fileId);
+    else
+        m_expected.remove(fileId);
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (m_pending > 0)
@@ -140,13 +177,25 @@ void FtpFileDownLoad::StartPendingFile()
 
 void FtpFileDownLoad::StartOnOwnerThread(int fileId, const QString &remoteUrl)
 {
+    bool linkFailed = false;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        linkFailed = m_linkFailed;
+    }
     FileGetResult result = FileGetRefused;
-    m_manager->FtpDownLoadFile(fileId, remoteUrl, LocalPathOf(remoteUrl), result);
+    if (linkFailed) {
+        // Without the folder the server would be asked for the file elsewhere, by its full path.
+        qWarning().noquote() << "FtpFileDownLoad: connection, log-in or folder failed; file" << fileId
+                             << "not fetched";
+    } else {
+        m_manager->FtpDownLoadFile(fileId, remoteUrl, LocalPathOf(remoteUrl), result);
+    }
     if (result == FileGetStarted) {
         std::unique_lock<std::mutex> lock(m_mutex);
         ++m_pending;
         return;
     }
+    m_expected.remove(fileId);
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_ready = true;

@@ -12,7 +12,10 @@ class FtpManager;
 /**
  * @brief Downloads application packages from the update server's FTP site
  * into a local folder, one file at a time in ascending id order, skipping
- * files whose local copy already has the expected MD5.
+ * files whose local copy already has the expected MD5. A fetched file counts
+ * only when its MD5 is the expected one (a copy that differs is removed and
+ * reported failed); a checked copy is made runnable. After a failed
+ * connection, log-in or change of folder every later file fails unfetched.
  *
  * The object and its FtpManager live on the thread that made it (the GUI
  * thread), where every slot and every start of a fetch runs. Its own thread
@@ -43,13 +46,16 @@ public:
     /**
      * @brief Queues @p path (relative to the FTP address) under @p fileId,
      * stored as the local folder + "/" + its last section. A local copy whose
-     * MD5 equals @p md5 is reported finished (true) at once instead. Ignored
+     * MD5 equals @p md5 is reported finished (true) at once instead; a fetched
+     * copy counts only with that MD5 (an empty @p md5 never matches). Ignored
      * for an empty path or an id already queued or being fetched; a last
      * section that is empty, "." or ".." is reported failed.
      */
     void AddDownloadFile(int fileId, const QString &path, const QString &md5);
     /** @brief True when the file at @p localPath exists and its lower-case hex MD5 equals @p md5. */
     static bool IsFileUpToDate(const QString &localPath, const QString &md5);
+    /** @brief Gives a checked copy the execute bits of those who may read it. */
+    static void MakeRunnable(const QString &localPath);
     /** @brief The manager, for tests that shorten its client's time-outs. */
     FtpManager *Manager() const { return m_manager; }
 
@@ -75,10 +81,21 @@ private:
     void DisAllSlots();
     QString LocalPathOf(const QString &remoteUrl) const;
     void StartOnOwnerThread(int fileId, const QString &remoteUrl);
+    /** @brief True when fetched file @p fileId has its expected MD5 (then made runnable); else it is removed.
+     */
+    bool CheckFetched(int fileId);
+
+    /** @brief Where a queued file goes and the MD5 it must have there. */
+    struct Expected
+    {
+        QString localPath;
+        QString md5;
+    };
 
     const QString m_localFolder;
     const QString m_ftpAddress;
     FtpManager *m_manager = nullptr;
+    QMap<int, Expected> m_expected; // owner thread only: the files queued or being fetched
 
     // Shared with the queue thread.
     std::mutex m_mutex;

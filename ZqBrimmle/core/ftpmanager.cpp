@@ -1,5 +1,7 @@
 #include "ftpmanager.h"
 
+#include "resourcefile.h"
+
 #include "BaseClass/utility.h"
 #include "ftpclient.h"
 
@@ -68,6 +70,12 @@ void FtpManager::FtpDownLoadFile(int fileId, const QString &remoteUrl, const QSt
     result = FileGetRefused;
     if (m_file)
         return;
+    const QString path = QUrl(remoteUrl).path();
+    if (!ResourceFile::GbkCarries(path)) {
+        // The server would be asked for another file.
+        qWarning().noquote() << "FtpManager: name refused, GBK cannot carry it:" << path;
+        return;
+    }
     if (QFileInfo::exists(localPath) || QFileInfo(localPath).isSymLink())
         QFile::remove(localPath);
     m_file = new QFile(localPath);
@@ -77,7 +85,7 @@ void FtpManager::FtpDownLoadFile(int fileId, const QString &remoteUrl, const QSt
         m_file = nullptr;
         return;
     }
-    const QString remotePath = DownLoadSpecialEncoding(QUrl(remoteUrl).path());
+    const QString remotePath = DownLoadSpecialEncoding(path);
     m_getId = m_ftp->Get(FtpClient::LowBytes(remotePath), m_file);
     {
         std::unique_lock<std::mutex> lock(m_mutex);

@@ -56,8 +56,8 @@ public:
 public slots:
     /**
      * @brief Starts fetching @p remoteUrl's path into @p localPath (replaced).
-     * @p result is FileGetStarted, or FileGetRefused while a fetch runs or when
-     * the local file cannot be created.
+     * @p result is FileGetStarted, or FileGetRefused while a fetch runs, when
+     * GBK cannot carry the path or when the local file cannot be created.
      */
     void FtpDownLoadFile(int fileId, const QString &remoteUrl, const QString &localPath,
                          FileGetResult &result);

@@ -57,6 +57,11 @@ FTP_RESULT MyFtpNetWork::StartFileDown(const QString &, const QString &name, int
         qWarning().noquote() << "Current File is Down";
         RetireCurrentFile();
     }
+    if (!ResourceFile::GbkCarries(name)) {
+        // The server would be asked for another name, and the answer could never be matched to this one.
+        qWarning().noquote() << "StartFileDown: name refused, GBK cannot carry it:" << name;
+        return FTP_FILE_FAIL;
+    }
     const QString localPath = MakeLocalPath(name);
     if (localPath.isEmpty())
         return FTP_FILE_FAIL;

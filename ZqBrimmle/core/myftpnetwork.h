@@ -46,8 +46,9 @@ public:
     /**
      * @brief Starts fetching @p name (relative to the server's current
      * folder) into the program folder + "/resource/" + @p name.
-     * @return 6 when started; 3 when not ready; 5 when the name is refused or
-     * the local file cannot be created (nothing is sent then). The first and
+     * @return 6 when started; 3 when not ready; 5 when the name is refused
+     * (unsafe, or GBK cannot carry it) or the local file cannot be created
+     * (nothing is sent and no file is made then). The first and
      * third arguments are not used.
      */
     FTP_RESULT StartFileDown(const QString &, const QString &name, int);

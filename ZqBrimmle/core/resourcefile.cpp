@@ -1,5 +1,7 @@
 #include "resourcefile.h"
 
+#include "BaseClass/utility.h"
+
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QFile>
@@ -36,6 +38,11 @@ bool IsSafeRelativeName(const QString &name)
             return false;
     }
     return true;
+}
+
+bool GbkCarries(const QString &name)
+{
+    return Utility::FromGbk(Utility::ToGbk(name)) == name;
 }
 
 QByteArray ReadListFile(const QString &path)

@@ -6,7 +6,8 @@
 /**
  * @brief What the room client's downloaders share about local files: the
  * digest that says whether a copy is current, the names a server may hand
- * over as places below a folder, and the open of a local list file.
+ * over as places below a folder and can be asked for, and the open of a
+ * local list file.
  */
 namespace ResourceFile {
 
@@ -25,6 +26,13 @@ QString Md5Hex(const QString &path);
  * backslash, CR, LF or NUL.
  */
 bool IsSafeRelativeName(const QString &name);
+
+/**
+ * @brief True when GBK, the encoding names go to the server in, can carry
+ * every character of @p name: its bytes read back as the same name. Any
+ * other name would reach the server as another file's.
+ */
+bool GbkCarries(const QString &name);
 
 /**
  * @brief The bytes of a list file: a regular file of at most

@@ -55,11 +55,7 @@ CFlashFwonLaodUI::CFlashFwonLaodUI(QWidget *parent) : QWidget(parent)
     connect(m_down, &CFtpFlashDown::FileDownCurSize, this, &CFlashFwonLaodUI::SetBarPosValue);
     connect(
         m_down, &CFtpFlashDown::FileDownError, this,
-        [this](FTP_RESULT result) {
-            m_downloadingId = -1;
-            emit FileDownErrod(result);
-        },
-        Qt::QueuedConnection);
+        [this](FTP_RESULT result) { OnPackageEnded(false, result); }, Qt::QueuedConnection);
     m_ftpReady = m_down->GetFtpSeverInfo() && m_down->LoginFtp();
 }
 
@@ -79,15 +75,51 @@ bool CFlashFwonLaodUI::CheckFlash(int flashId)
 bool CFlashFwonLaodUI::StartDownLoad(int flashId)
 {
     m_labBackground->show();
-    m_labBar->move(kBarX, kBarY);
-    if (!m_down || !m_ftpReady)
-        return false;
-    if (m_down->SetDownFlashId(flashId)) {
-        m_downloadingId = flashId;
+    if (m_downloadingId >= 0) {
+        // One package at a time: the running fetch goes on and shows its own progress; a newer
+        // choice is taken up when it ends.
+        m_wantedId = flashId;
         return true;
     }
-    // Refused while a fetch runs: the same package's fetch ends for this request too.
-    return m_downloadingId == flashId;
+    SetBarPosValue(0);
+    if (!m_down || !m_ftpReady || !m_down->SetDownFlashId(flashId)) {
+        m_wantedId = -1;
+        return false;
+    }
+    m_downloadingId = flashId;
+    m_wantedId = flashId;
+    return true;
+}
+
+void CFlashFwonLaodUI::StopWaiting()
+{
+    m_wantedId = -1;
+}
+
+void CFlashFwonLaodUI::OnPackageEnded(bool complete, FTP_RESULT result)
+{
+    const int ended = m_downloadingId;
+    const int wanted = m_wantedId;
+    m_downloadingId = -1;
+    m_wantedId = -1;
+    if (ended >= 0 && wanted < 0)
+        return; // the panel went on to another package, or to none
+    if (ended >= 0 && wanted != ended) {
+        // The choice changed while the fetch ran: the newest one shows once it is whole.
+        if (CheckFlash(wanted)) {
+            m_labBackground->hide();
+            emit FileDownLoadFinished();
+        } else if (!StartDownLoad(wanted)) {
+            emit FileDownErrod(FTP_NOT_READY);
+        }
+        return;
+    }
+    if (!complete) {
+        emit FileDownErrod(result);
+        return;
+    }
+    m_labBackground->hide();
+    emit FileDownLoadFinished();
 }
 
 void CFlashFwonLaodUI::SetBarPosValue(int percent)
@@ -100,7 +132,5 @@ void CFlashFwonLaodUI::SetBarPosValue(int percent)
 
 void CFlashFwonLaodUI::FileDownFinish()
 {
-    m_downloadingId = -1;
-    m_labBackground->hide();
-    emit FileDownLoadFinished();
+    OnPackageEnded(true, FTP_READY);
 }

@@ -12,7 +12,9 @@ class QProgressBar;
  * @brief The download overlay of the Flash video panel: a picture with a
  * track, a moving marker and the percentage while a Flash package is fetched.
  * It owns the package downloader, which it logs in to the update server as
- * soon as it is made, and relays the downloader's end and failure.
+ * soon as it is made, and relays the downloader's end and failure for the
+ * newest package asked for: a package asked for while another one downloads
+ * is fetched when that one ends, and only its own end is reported.
  */
 class CFlashFwonLaodUI : public QWidget
 {
@@ -31,9 +33,15 @@ public:
 
     /** @brief Whether package @p flashId is complete; false without a downloader. */
     bool CheckFlash(int flashId);
-    /** @brief Shows the picture, puts the marker back and starts fetching @p flashId; false when it cannot.
+    /**
+     * @brief Shows the picture and fetches @p flashId, the newest package
+     * wanted; false when it cannot. While another package downloads, @p flashId
+     * waits for its end; while @p flashId itself downloads, its progress
+     * stays. Otherwise marker and percentage start again from 0.
      */
     bool StartDownLoad(int flashId);
+    /** @brief Nothing is waited for any more: the running fetch goes on, and its end is not reported. */
+    void StopWaiting();
 
     CFtpFlashDown *Downloader() const { return m_down; }
     bool FtpReady() const { return m_ftpReady; }
@@ -50,6 +58,9 @@ public slots:
     void FileDownFinish();
 
 private:
+    /** @brief The running package ended: report it, or take up the newer package wanted meanwhile. */
+    void OnPackageEnded(bool complete, FTP_RESULT result);
+
     QLabel *m_labBackground = nullptr;
     QProgressBar *m_downLoadBar = nullptr;
     QLabel *m_labProText = nullptr;
@@ -57,4 +68,5 @@ private:
     CFtpFlashDown *m_down = nullptr; // owned; deleted later, after its queued reports
     bool m_ftpReady = false;
     int m_downloadingId = -1; // the package whose fetch was started and has not ended
+    int m_wantedId = -1;      // the newest package asked for and not yet reported
 };

@@ -183,6 +183,9 @@ void CFlashWinVideoWidget::InitLoadNativeFlash()
     const int lottery = record.LotteryId.toInt();
     const int flash = record.MediaId.toInt();
     if (lottery == 0) {
+        // No Flash: a package still downloading for an earlier choice is no longer awaited.
+        m_overlay->StopWaiting();
+        m_overlay->hide();
         ShowNoFlashUI();
         return;
     }
@@ -209,6 +212,8 @@ void CFlashWinVideoWidget::PlayCurFlash()
     if (!m_pBllChild || !m_btnSetFlash || !m_btnSetBtn)
         return;
     const FlashInfo record = m_pBllChild->GetFlashInfo();
+    // What plays now is no longer waited for.
+    m_overlay->StopWaiting();
     m_overlay->hide();
     m_btnLaodFlash->hide();
     m_flashWid->hide();

@@ -16,6 +16,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -363,6 +364,12 @@ void CVipRecommendAppWidget::StartToolApp()
     if (!QFile::exists(path)) {
         Prompt("找不到本地文件！");
         qWarning().noquote() << "Tool path is " << path << "and ID = " << m_plan.planid();
+        return;
+    }
+    if (!QFileInfo(path).isExecutable()) {
+        // A fetched tool may run only once its checksum was checked; until then it cannot start.
+        qWarning().noquote() << "Tool cannot start, it may not be run:" << path;
+        Prompt("打开应用失败！");
         return;
     }
     CRecommendPlainWidget *panel = g_UiPointers.pRecommendPlainWidget;

@@ -325,15 +325,30 @@ void FtpClient::OnControlReadyRead()
     }
 }
 
+bool FtpClient::AwaitsReply() const
+{
+    switch (m_step) {
+    case Step::Idle:
+    case Step::Connecting:
+    case Step::DataConnect:
+        return false;
+    default:
+        return true;
+    }
+}
+
 void FtpClient::OnReply(int code, const QString &text)
 {
-    m_controlTimer->stop();
     const bool preliminary = code < 200;
+    if (preliminary && AwaitsReply()) {
+        // A preliminary reply only promises the final one: the step's deadline runs on, so a
+        // server that keeps promising is still given up in time.
+        return;
+    }
+    m_controlTimer->stop();
     const bool positive = code >= 200 && code < 300;
     switch (m_step) {
     case Step::Greeting:
-        if (preliminary)
-            return ArmControlTimer();
         return positive ? Succeed() : Fail(text, true);
     case Step::User:
         if (code == 331) {
@@ -380,8 +395,6 @@ void FtpClient::OnReply(int code, const QString &text)
         return;
     }
     case Step::Retr:
-        if (preliminary)
-            return;
         m_retrAnswered = true;
         if (!positive)
             return Fail(text, false);
@@ -391,7 +404,7 @@ void FtpClient::OnReply(int code, const QString &text)
         DropControl();
         return Succeed();
     case Step::DrainReplies:
-        if (!preliminary && --m_repliesToDrain <= 0) {
+        if (--m_repliesToDrain <= 0) {
             m_repliesToDrain = 0;
             return BeginCurrent();
         }

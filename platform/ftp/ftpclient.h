@@ -23,7 +23,9 @@ class QTimer;
  * Outside bytes are bounded: a reply line over kMaxReplyLineBytes or a reply
  * over kMaxReplyLines lines fails the command; data beyond the size the
  * server announced, or beyond kMaxFileBytes, fails the fetch; a server that
- * stays silent past the control or data time-out fails the command. The data
+ * gives no final reply within the control time-out, or keeps the data
+ * connection silent past the data time-out, fails the command. Preliminary
+ * (1xx) replies never extend a deadline. The data
  * connection always goes to the control connection's peer, whatever address
  * a PASV answer names.
  *
@@ -54,7 +56,8 @@ public:
     static constexpr int kMaxReplyLines = 64;
     /** @brief Most bytes of one fetched file. */
     static constexpr qint64 kMaxFileBytes = 0xFFFFFFFFLL;
-    /** @brief Time a reply may take before the command fails. */
+    /** @brief Time a step may wait for its final reply (preliminary replies do not count) before the
+     * command fails. */
     static constexpr int kControlTimeoutMs = 30000;
     /** @brief Time the data connection may stay silent before the fetch fails. */
     static constexpr int kDataTimeoutMs = 30000;
@@ -149,6 +152,8 @@ private:
     void OnControlError();
     void OnControlClosed();
     void OnReply(int code, const QString &text);
+    /** @brief True in the steps where a command or the greeting waits for its final reply. */
+    bool AwaitsReply() const;
     void OnDataConnected();
     void OnDataReadyRead();
     void OnDataClosed();

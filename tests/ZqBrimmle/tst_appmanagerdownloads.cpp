@@ -1,7 +1,8 @@
 // The application manager's package downloads against Debian's FTP server on
 // loopback: a missing tool shows rising percentages and joins the row, a
-// file the server lacks prompts and frees its add button, and closing the
-// dialog mid-download asks first and then joins the downloader.
+// fetched tool starts from the panel, a file the server lacks or whose bytes
+// are not the list's prompts, is not kept and frees its add button, and
+// closing the dialog mid-download asks first and then joins the downloader.
 #include "plancentre/plancentreroom.h"
 
 #include "ui/cselectedappwidget.h"
@@ -12,6 +13,7 @@
 
 #include "ftppeerprocess.h"
 
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -28,6 +30,8 @@ constexpr int kWait = 60000;
 const QString kWord = QStringLiteral("apPword7");
 const QString kSlow = QStringLiteral("慢工具");   // on the server, throttled
 const QString kBroken = QStringLiteral("坏工具"); // missing on the server
+const QString kStub = QStringLiteral("桩工具");   // the tool stub, a program that starts
+const QString kWrong = QStringLiteral("错工具");  // on the server, but not the bytes the list names
 
 QByteArray Package()
 {
@@ -37,23 +41,41 @@ QByteArray Package()
     return bytes;
 }
 
+QByteArray StubBytes()
+{
+    QFile stub(QStringLiteral(ZQ_TOOL_STUB));
+    return stub.open(QIODevice::ReadOnly) ? stub.readAll() : QByteArray();
+}
+
+QString Md5(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
 QByteArray ToolsXml()
 {
     return ApplyXml({{QStringLiteral("release"),
-                      {{"7", QStringLiteral("慢工具"), "slow.tool", "a1"},
-                       {"8", QStringLiteral("坏工具"), "broken.tool", "b2"}}},
+                      {{"7", kSlow, "slow.tool", Md5(Package())},
+                       {"8", kBroken, "broken.tool", Md5("broken")},
+                       {"9", kStub, "stub.tool", Md5(StubBytes())},
+                       {"10", kWrong, "wrong.tool", Md5("what the list names")}}},
                      {QStringLiteral("lottery"), {}}});
 }
 
-CVipRecommendAppWidget *ToolTile(const CTopManagerPlainDlg &dlg, const QString &name)
+CVipRecommendAppWidget *Named(const QList<CVipRecommendAppWidget *> &tiles, const QString &name)
 {
-    for (CVipRecommendAppWidget *tile : dlg.SectionTiles(2)) {
+    for (CVipRecommendAppWidget *tile : tiles) {
         BMQ_RecommendPlanInfo_PRO plan;
         tile->GetPlanInfo(plan);
         if (QString::fromStdString(plan.planname()) == name)
             return tile;
     }
     return nullptr;
+}
+
+CVipRecommendAppWidget *ToolTile(const CTopManagerPlainDlg &dlg, const QString &name)
+{
+    return Named(dlg.SectionTiles(2), name);
 }
 
 bool IsChosen(const CTopManagerPlainDlg &dlg, const QString &name)
@@ -98,6 +120,11 @@ private slots:
     {
         QVERIFY(
             FtpPeerProcess::PutFile(m_site.path(), QStringLiteral("update/ApplyTool/slow.tool"), Package()));
+        QVERIFY(!StubBytes().isEmpty());
+        QVERIFY(FtpPeerProcess::PutFile(m_site.path(), QStringLiteral("update/ApplyTool/stub.tool"),
+                                        StubBytes()));
+        QVERIFY(FtpPeerProcess::PutFile(m_site.path(), QStringLiteral("update/ApplyTool/wrong.tool"),
+                                        "not what the list names"));
         m_server = std::make_unique<FtpPeerProcess>(
             m_site.path(), QStringList{"--app-login", kWord, "--throttle", QString::number(768 * 1024)});
         QVERIFY2(m_server->Start(), qPrintable(m_server->Output()));
@@ -141,18 +168,67 @@ private slots:
         QVERIFY(host.room.f.prompts.prompts.isEmpty());
     }
 
-    void aFailedFilePromptsAndFreesItsAddButton()
+    void aFetchedToolStartsFromThePanel()
     {
         Host host(m_server->Port());
         CTopManagerPlainDlg *dlg = host.Open();
-        CVipRecommendAppWidget *tile = ToolTile(*dlg, kBroken);
+        ToolTile(*dlg, kStub)->AddButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(IsChosen(*dlg, kStub), kWait);
+        QVERIFY(QFileInfo(host.room.f.folder.FilePath(QStringLiteral("stub.tool"))).isExecutable());
+        dlg->CloseButton()->click(); // the panel shows the new choice
+        CVipRecommendAppWidget *shown = Named(host.room.Panel().GetVipAppWidgetMap().values(), kStub);
+        QVERIFY(shown);
+        shown->PictureButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(host.room.f.StartedWith(QStringLiteral("stub.tool")), QStringList(kOwn),
+                                  kWait);
+        QVERIFY(host.room.f.prompts.prompts.isEmpty());
+    }
+
+    void aToolThatMayNotRunPrompts()
+    {
+        // A copy that never went through its check has no execute bit.
+        Host host(m_server->Port());
+        const QString path = host.room.f.folder.FilePath(QStringLiteral("stub.tool"));
+        QVERIFY(FtpPeerProcess::PutFile(host.room.f.folder.Path(), QStringLiteral("stub.tool"), StubBytes()));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        BMQ_RecommendPlanInfo_PRO plan;
+        ToolTile(*host.Open(), kStub)->GetPlanInfo(plan);
+        CVipRecommendAppWidget viewer(false, plan);
+        viewer.PictureButton()->click();
+        QCOMPARE(host.room.f.prompts.prompts, QStringList(QStringLiteral("提示！|打开应用失败！|7")));
+        QVERIFY(host.room.Panel().ChildProcesses().isEmpty());
+    }
+
+    void aFailedFilePromptsAndIsNotKept_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("missing on the server") << kBroken << "broken.tool";
+        QTest::newRow("bytes not the list's") << kWrong << "wrong.tool";
+    }
+    void aFailedFilePromptsAndIsNotKept()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        const QString failed = QStringLiteral("提示！|应用下载失败！|2");
+        Host host(m_server->Port());
+        CTopManagerPlainDlg *dlg = host.Open();
+        CVipRecommendAppWidget *tile = ToolTile(*dlg, name);
+        BMQ_RecommendPlanInfo_PRO plan;
+        tile->GetPlanInfo(plan);
         tile->AddButton()->click();
         QVERIFY(!tile->AddButton()->isEnabled());
-        QTRY_COMPARE_WITH_TIMEOUT(host.room.f.prompts.prompts,
-                                  QStringList(QStringLiteral("提示！|应用下载失败！|2")), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(host.room.f.prompts.prompts, QStringList(failed), kWait);
         QVERIFY(tile->AddButton()->isEnabled());
-        QVERIFY(!IsChosen(*dlg, kBroken));
+        QVERIFY(!IsChosen(*dlg, name));
         QCOMPARE(dlg->PendingDownloads(), 0);
+        QVERIFY(!QFileInfo::exists(host.room.f.folder.FilePath(file)));
+        // Nothing is there to start.
+        CVipRecommendAppWidget viewer(false, plan);
+        viewer.PictureButton()->click();
+        QCOMPARE(host.room.f.prompts.prompts,
+                 (QStringList{failed, QStringLiteral("提示！|找不到本地文件！|7")}));
+        QVERIFY(host.room.Panel().ChildProcesses().isEmpty());
     }
 
     void closingMidDownloadAsksThenJoinsTheDownloader()

@@ -178,6 +178,26 @@ struct Room
         }
         Write(QStringLiteral("Flash%1.xml").arg(id), xml + "</list>");
     }
+    /**
+     * Package @p id of one file of its own ("p<id>/movie.swf"), on the peer
+     * only; with @p corrupt the peer serves it with one byte changed.
+     */
+    void OwnPackage(int id, bool corrupt = false)
+    {
+        const QByteArray name = "p" + QByteArray::number(id) + "/movie.swf";
+        const QByteArray bytes = "movie of package " + QByteArray::number(id);
+        QByteArray served = bytes;
+        if (corrupt)
+            served[0] = 'M';
+        ftp.SetFile(name, served);
+        Write(QStringLiteral("Flash%1.xml").arg(id), "<list><f path=\"resource/" + name + "\" checksum=\"" +
+                                                         Md5(bytes) + "\" size=\"" +
+                                                         QByteArray::number(bytes.size()) + "\"/></list>");
+    }
+    static QString Started(int lottery, int flash)
+    {
+        return QStringLiteral("Flash started: lottery %1 Flash %2").arg(lottery).arg(flash);
+    }
     static QByteArray StillFrame(int id)
     {
         QImage image(8, 8, QImage::Format_RGB32);
@@ -324,11 +344,15 @@ private slots:
     void incompletePackageDownloadsThenPlays()
     {
         Room room(0, Ftp::Serving, [](Room &r) { r.Package(1, true, false); });
+        // The server takes the fetch and answers it when the test has looked at the overlay.
+        room.ftp.HoldVerb("RETR");
         QVERIFY(!room.panel->Overlay()->CheckFlash(1));
         room.Deliver(FlashInfoAnswer(0, 100, 1));
+        QTRY_VERIFY_WITH_TIMEOUT(room.ftp.Verbs().contains("RETR"), kWaitMs);
         QVERIFY(!room.panel->Overlay()->isHidden());
         QVERIFY(!room.Playing());
         QVERIFY(!room.SetButtons());
+        room.ftp.ReleaseHeld();
         QTRY_VERIFY_WITH_TIMEOUT(room.Playing(), kWaitMs);
         QVERIFY(room.panel->Overlay()->isHidden());
         QVERIFY(room.panel->Overlay()->CheckFlash(1));
@@ -341,15 +365,69 @@ private slots:
     {
         // The room's notice of the host's own choice arrives while that choice downloads.
         Room room(0, Ftp::Serving, [](Room &r) { r.Package(1, false); });
+        room.ftp.HoldVerb("RETR");
+        CFlashFwonLaodUI *overlay = room.panel->Overlay();
         room.panel->LoadRoomFlash(100, 1);
-        QVERIFY(!room.panel->Overlay()->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(room.ftp.Verbs().contains("RETR"), kWaitMs);
+        QVERIFY(!overlay->isHidden());
+        overlay->SetBarPosValue(24); // as the fetch's progress would
         CapturedLog::Scope log;
         room.panel->LoadRoomFlash(100, 1);
         QVERIFY(!log.Contains("Flash down load is fail"));
-        QVERIFY(!room.panel->Overlay()->isHidden());
+        QVERIFY(!overlay->isHidden());
         QVERIFY(!room.Shown("FlashWid"));
+        // Marker and text still tell the same progress.
+        QCOMPARE(overlay->PercentText()->text(), QStringLiteral("24%"));
+        QCOMPARE(overlay->Marker()->x(),
+                 CFlashFwonLaodUI::kBarX + 24 * CFlashFwonLaodUI::kPixelsPerHundred / 100);
+        room.ftp.ReleaseHeld();
         QTRY_VERIFY_WITH_TIMEOUT(room.Playing(), kWaitMs);
+        QVERIFY(overlay->isHidden());
+    }
+
+    void choiceChangedDuringADownloadIsFetchedAfterIt()
+    {
+        Room room(0, Ftp::Serving, [](Room &r) {
+            r.OwnPackage(1);
+            r.OwnPackage(2);
+        });
+        room.ftp.HoldVerb("RETR");
+        CapturedLog::Scope log;
+        room.panel->LoadRoomFlash(100, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(room.ftp.Verbs().contains("RETR"), kWaitMs);
+        // The room's choice changes while package 1 is on its way.
+        room.panel->LoadRoomFlash(101, 2);
+        QVERIFY(!log.Contains("Flash down load is fail"));
+        QVERIFY(!room.panel->Overlay()->isHidden());
+        QVERIFY(!room.Playing());
+        room.ftp.ReleaseHeld();
+        QTRY_VERIFY_WITH_TIMEOUT(room.Playing(), kWaitMs);
+        QVERIFY(room.Command().endsWith("\"LotteryId\":101,\"MediaId\":2}}"));
+        QVERIFY(room.panel->Overlay()->CheckFlash(2));
         QVERIFY(room.panel->Overlay()->isHidden());
+        // Package 2 was fetched after package 1, and played only once whole; package 1 never played.
+        QList<QByteArray> retrs;
+        for (const QByteArray &command : room.ftp.Commands())
+            if (command.startsWith("RETR "))
+                retrs << command;
+        QCOMPARE(retrs, (QList<QByteArray>{"RETR p1/movie.swf", "RETR p2/movie.swf"}));
+        QCOMPARE(CapturedLog::Text().count(Room::Started(101, 2)), 1);
+        QVERIFY(!log.Contains(Room::Started(100, 1)));
+    }
+
+    void packageWithWrongBytesIsNotPlayed()
+    {
+        Room room(0, Ftp::Serving, [](Room &r) { r.OwnPackage(1, true); });
+        CapturedLog::Scope log;
+        room.panel->LoadRoomFlash(100, 1);
+        QVERIFY(!room.panel->Overlay()->isHidden());
+        // The failed download ends in the fallback (a package 3 without manifest counts as whole).
+        QTRY_VERIFY_WITH_TIMEOUT(room.Playing(), kWaitMs);
+        QVERIFY2(log.Contains("differs from its manifest's checksum"), qPrintable(CapturedLog::Text()));
+        QVERIFY(room.Command().endsWith("\"LotteryId\":100,\"MediaId\":3}}"));
+        QVERIFY(!log.Contains(Room::Started(100, 1)));
+        QVERIFY(!QFileInfo::exists(room.program + "/resource/p1/movie.swf"));
+        QVERIFY(!room.panel->Overlay()->CheckFlash(1));
     }
 
     void failedLogInPlaysTheFallback()

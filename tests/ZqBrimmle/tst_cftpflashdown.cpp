@@ -2,6 +2,7 @@
 
 #include "BaseClass/utility.h"
 #include "capturedlog.h"
+#include "ftpclient.h"
 #include "scriptedftppeer.h"
 
 #include <QCryptographicHash>
@@ -15,6 +16,15 @@
 namespace {
 
 constexpr int kWaitMs = 20000;
+
+/** How the server lets a package down. */
+enum Fault
+{
+    FileRefused,   // 550 for one file
+    LinkLost,      // both connections drop mid-transfer
+    WrongBytes,    // one file is not what the manifest's checksum says
+    GreetingStalls // preliminary replies for ever in place of the greeting
+};
 
 QString Md5(const QByteArray &bytes)
 {
@@ -49,7 +59,8 @@ private slots:
     void loginTriesTheAddressesInOrder();
     void portOutsideTheRangeIsTwentyOne_data();
     void portOutsideTheRangeIsTwentyOne();
-    void unsafeKeyFetchesNothing();
+    void refusedNameIsNeverAskedFor_data();
+    void refusedNameIsNeverAskedFor();
 
 private:
     void WriteIni(const QVariant &port, const QString &host = "127.0.0.1", int fus = 0);
@@ -182,37 +193,56 @@ void TestCFtpFlashDown::missingSettingsAreLogged()
 
 void TestCFtpFlashDown::failedPackageCompletesOnRetry_data()
 {
-    QTest::addColumn<bool>("linkLost"); // else the server refuses one file
-    QTest::newRow("file refused") << false;
-    QTest::newRow("link lost mid-transfer") << true;
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("reported");
+    QTest::newRow("file refused") << int(FileRefused) << int(FTP_FILE_FAIL);
+    QTest::newRow("link lost mid-transfer") << int(LinkLost) << int(FTP_FILE_FAIL);
+    QTest::newRow("bytes not the manifest's") << int(WrongBytes) << int(FTP_FILE_FAIL);
+    // A server that sends "120" four times a deadline and never greets.
+    QTest::newRow("greeting promised for ever") << int(GreetingStalls) << int(FTP_CONNECT_FAIL);
 }
 
 void TestCFtpFlashDown::failedPackageCompletesOnRetry()
 {
-    QFETCH(bool, linkLost);
+    QFETCH(int, fault);
+    QFETCH(int, reported);
+    constexpr int kDeadlineMs = 400;
     const QMap<QString, QByteArray> files{{"a.swf", QByteArray(1500, 'a')}, {"b.swf", QByteArray(2500, 'b')}};
     ScriptedFtpPeer peer;
     QVERIFY(peer.Listen());
     peer.SetFile("a.swf", files.value("a.swf"));
-    if (linkLost) {
+    if (fault == LinkLost) {
         peer.SetFile("b.swf", files.value("b.swf"));
         peer.SetDataMode(ScriptedFtpPeer::DataMode::CutMidway);
+    } else if (fault == WrongBytes) {
+        QByteArray other = files.value("b.swf");
+        other[100] = 'X';
+        peer.SetFile("b.swf", other);
+    } else if (fault == GreetingStalls) {
+        peer.SetFile("b.swf", files.value("b.swf"));
+        peer.SetStalling(QByteArray(), "120 Ready in a moment.\r\n", kDeadlineMs / 4);
     }
     WriteIni(peer.Port());
     WriteManifest(5, files);
 
     CapturedLog::Scope log;
     CFtpFlashDown down;
+    down.Ftp()->Client()->SetTimeouts(kDeadlineMs, kDeadlineMs);
     QSignalSpy finished(&down, &CFtpFlashDown::FileDownFinish);
+    QSignalSpy errors(&down, &CFtpFlashDown::FileDownError);
     QVERIFY(down.GetFtpSeverInfo());
     QVERIFY(down.LoginFtp());
     QVERIFY(!down.CheckFlashFiles(5));
     QVERIFY(down.SetDownFlashId(5));
     QTRY_VERIFY_WITH_TIMEOUT(log.Contains("ended incomplete"), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, kWaitMs);
+    QCOMPARE(int(errors.first().at(0).value<FTP_RESULT>()), reported);
     QCOMPARE(finished.count(), 0);
     QVERIFY(!QFileInfo::exists(m_program + "/resource/b.swf"));
+    QVERIFY(!down.CheckFlashFiles(5));
 
     // The server mends its side; a new check and start fetch the whole package.
+    peer.SetStalling(QByteArray(), QByteArray(), 0);
     peer.SetFile("b.swf", files.value("b.swf"));
     peer.SetDataMode(ScriptedFtpPeer::DataMode::Normal);
     QVERIFY(!down.CheckFlashFiles(5));
@@ -330,15 +360,28 @@ void TestCFtpFlashDown::portOutsideTheRangeIsTwentyOne()
     QCOMPARE(log.Contains("UPDATESERVER/port is no port"), used == 21);
 }
 
-void TestCFtpFlashDown::unsafeKeyFetchesNothing()
+void TestCFtpFlashDown::refusedNameIsNeverAskedFor_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("asWrongName"); // what the server would be asked for, where it holds a file
+    QTest::addColumn<bool>("otherFetched");      // "a.swf" comes before the name in key order
+    QTest::newRow("leaving the folder") << "../evil.swf" << QByteArray("../evil.swf") << false;
+    // GBK has no "ő": the server would be asked for "flash7/?.swf", answer 550, and the entry never match.
+    QTest::newRow("not in GBK") << QStringLiteral("flash7/\u0151.swf") << QByteArray("flash7/?.swf") << true;
+}
+
+void TestCFtpFlashDown::refusedNameIsNeverAskedFor()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, asWrongName);
+    QFETCH(bool, otherFetched);
     const QByteArray bytes(300, 'e');
     ScriptedFtpPeer peer;
     QVERIFY(peer.Listen());
-    peer.SetFile("../evil.swf", bytes); // a server that would serve it
+    peer.SetFile(asWrongName, bytes); // a server that would serve it
     peer.SetFile("a.swf", bytes);
     WriteIni(peer.Port());
-    WriteManifest(8, {{"../evil.swf", bytes}, {"a.swf", bytes}});
+    WriteManifest(8, {{name, bytes}, {"a.swf", bytes}});
 
     CapturedLog::Scope log;
     CFtpFlashDown down;
@@ -352,9 +395,17 @@ void TestCFtpFlashDown::unsafeKeyFetchesNothing()
     QCOMPARE(errors.at(0).at(0).value<FTP_RESULT>(), FTP_FILE_FAIL);
     QTRY_VERIFY_WITH_TIMEOUT(log.Contains("ended incomplete"), kWaitMs);
     QCOMPARE(finished.count(), 0);
+    QVERIFY(!down.FileInFlight());
+    QList<QByteArray> retrs;
+    for (const QByteArray &command : peer.Commands()) {
+        if (command.startsWith("RETR "))
+            retrs << command.mid(5);
+    }
+    QCOMPARE(retrs, otherFetched ? QList<QByteArray>{"a.swf"} : QList<QByteArray>());
     QVERIFY(!QFileInfo::exists(m_program + "/evil.swf"));
-    QVERIFY(!peer.Verbs().contains("RETR"));
-    QVERIFY(!QFileInfo::exists(m_program + "/resource/a.swf"));
+    QVERIFY(!QFileInfo::exists(m_program + "/resource/" + name));
+    QVERIFY(!QFileInfo::exists(m_program + "/resource/" + QString::fromLatin1(asWrongName)));
+    QCOMPARE(QFileInfo::exists(m_program + "/resource/a.swf"), otherFetched);
 }
 
 QTEST_GUILESS_MAIN(TestCFtpFlashDown)

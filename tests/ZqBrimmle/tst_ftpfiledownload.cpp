@@ -65,6 +65,7 @@ private slots:
     void cleanupTestCase();
     void queueFetchesInIdOrderOnce();
     void destructionMidTransferJoinsAndCleansUp();
+    void fetchedFileCountsOnlyWithItsChecksum();
     void linkFailureReportsEveryQueuedFile_data();
     void linkFailureReportsEveryQueuedFile();
 
@@ -138,19 +139,20 @@ void TestFtpFileDownLoad::queueFetchesInIdOrderOnce()
     ProgressRecord progress(&down);
 
     // The slow file keeps the queue busy while the others are added out of order.
-    down.AddDownloadFile(10, "slow.zip", Md5("not it"));
+    down.AddDownloadFile(10, "slow.zip", Md5(m_files.value("slow.zip")));
     QTRY_VERIFY2_WITH_TIMEOUT(
         !progress.isEmpty(),
         qPrintable(
             QStringLiteral("finished %1, retrs %2").arg(finished.count()).arg(m_server->Retrs().join(','))),
         kWaitMs);
     down.AddDownloadFile(13, "c.zip", Md5(m_files.value("c.zip")));
-    down.AddDownloadFile(11, "a.zip", QString());
+    down.AddDownloadFile(11, "a.zip", Md5(m_files.value("a.zip")));
     down.AddDownloadFile(12, "sub/b.zip", Md5(m_files.value("sub/b.zip")));
-    down.AddDownloadFile(11, "a.zip", QString()); // already queued
-    down.AddDownloadFile(14, "missing.zip", QString());
+    down.AddDownloadFile(11, "a.zip", Md5(m_files.value("a.zip"))); // already queued
+    down.AddDownloadFile(14, "missing.zip", Md5("missing"));
     down.AddDownloadFile(15, "current.zip", Md5(m_files.value("current.zip")));
-    down.AddDownloadFile(16, "current.zip", Md5(m_files.value("current.zip")).toUpper()); // case counts
+    // Case counts: no copy, fetched or not, ever has this checksum.
+    down.AddDownloadFile(16, "current.zip", Md5(m_files.value("current.zip")).toUpper());
     down.AddDownloadFile(17, "dir/..", QString());
     QCOMPARE(finished.count(), 2); // the current copy and the bad name, at once
     QCOMPARE(finished.at(0), (QList<QVariant>{15, true}));
@@ -160,14 +162,18 @@ void TestFtpFileDownLoad::queueFetchesInIdOrderOnce()
     QList<QVariant> order;
     for (int i = 2; i < finished.count(); ++i)
         order << finished.at(i).at(0).toInt() << finished.at(i).at(1).toBool();
-    QCOMPARE(order, (QList<QVariant>{10, true, 11, true, 12, true, 13, true, 14, false, 16, true}));
+    QCOMPARE(order, (QList<QVariant>{10, true, 11, true, 12, true, 13, true, 14, false, 16, false}));
     QCOMPARE(m_server->Retrs(),
              (QStringList{"/update/ApplyTool/slow.zip", "/update/ApplyTool/a.zip",
                           "/update/ApplyTool/sub/b.zip", "/update/ApplyTool/c.zip",
                           "/update/ApplyTool/missing.zip", "/update/ApplyTool/current.zip"}));
-    for (const QString &name : {"slow.zip", "a.zip", "sub/b.zip", "c.zip"})
-        QCOMPARE(ReadAll(m_local + "/" + name.section('/', -1)), m_files.value(name));
+    for (const QString &name : {"slow.zip", "a.zip", "sub/b.zip", "c.zip"}) {
+        const QString local = m_local + "/" + name.section('/', -1);
+        QCOMPARE(ReadAll(local), m_files.value(name));
+        QVERIFY2(QFileInfo(local).isExecutable(), qPrintable(name)); // checked, so it may run
+    }
     QVERIFY(!QFileInfo::exists(m_local + "/missing.zip"));
+    QVERIFY(!QFileInfo::exists(m_local + "/current.zip"));
     for (const QList<QVariant> &args : qAsConst(progress.calls))
         QVERIFY(args.at(1).toLongLong() <= args.at(2).toLongLong());
 }
@@ -189,16 +195,47 @@ void TestFtpFileDownLoad::destructionMidTransferJoinsAndCleansUp()
     QVERIFY(!QFileInfo::exists(m_local + "/slow.zip"));
 }
 
+void TestFtpFileDownLoad::fetchedFileCountsOnlyWithItsChecksum()
+{
+    const QString address = QStringLiteral("ftp://127.0.0.1:%1/update/ApplyTool").arg(m_server->Port());
+    const QString local = m_local + "/a.zip";
+    QFile::remove(local);
+    FtpFileDownLoad down(m_local, address);
+    QSignalSpy finished(&down, &FtpFileDownLoad::FtpFileDownLoadFinish);
+    const int retrsBefore = m_server->Retrs().size();
+
+    // The list names other bytes than the server's: not kept, and never runnable.
+    down.AddDownloadFile(40, "a.zip", Md5("what the list names"));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kWaitMs);
+    QCOMPARE(finished.at(0), (QList<QVariant>{40, false}));
+    QVERIFY(!QFileInfo::exists(local));
+    // An empty checksum matches nothing either.
+    down.AddDownloadFile(41, "a.zip", QString());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, kWaitMs);
+    QCOMPARE(finished.at(1), (QList<QVariant>{41, false}));
+    QVERIFY(!QFileInfo::exists(local));
+
+    // The next check fetches it again, and a copy with its checksum counts and may run.
+    down.AddDownloadFile(42, "a.zip", Md5(m_files.value("a.zip")));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, kWaitMs);
+    QCOMPARE(finished.at(2), (QList<QVariant>{42, true}));
+    QCOMPARE(ReadAll(local), m_files.value("a.zip"));
+    QVERIFY(QFileInfo(local).isExecutable());
+    QCOMPARE(m_server->Retrs().size() - retrsBefore, 3);
+}
+
 void TestFtpFileDownLoad::linkFailureReportsEveryQueuedFile_data()
 {
-    QTest::addColumn<bool>("loginRefused"); // else the server drops both connections mid-transfer
-    QTest::newRow("log-in refused") << true;
-    QTest::newRow("link lost") << false;
+    QTest::addColumn<int>("failure");
+    QTest::newRow("log-in refused") << 0;
+    QTest::newRow("link lost") << 1; // the server drops both connections mid-transfer
+    QTest::newRow("folder refused") << 2;
 }
 
 void TestFtpFileDownLoad::linkFailureReportsEveryQueuedFile()
 {
-    QFETCH(bool, loginRefused);
+    QFETCH(int, failure);
+    const bool loginRefused = failure == 0;
     const QStringList names{"x1.zip", "x2.zip", "x3.zip"};
     // A refused log-in on a real server, which then refuses every command; a link lost on the scripted one.
     QTemporaryDir site;
@@ -212,10 +249,14 @@ void TestFtpFileDownLoad::linkFailureReportsEveryQueuedFile()
         QVERIFY2(server->Start(), qPrintable(server->Output()));
         port = server->Port();
     } else {
+        // Files the server would hand over by their full path, even without the folder.
         QVERIFY(peer.Listen());
         for (const QString &name : names)
             peer.SetFile("/update/ApplyTool/" + name.toLatin1(), Bytes(5000, 'x'));
-        peer.SetDataMode(ScriptedFtpPeer::DataMode::CutMidway);
+        if (failure == 1)
+            peer.SetDataMode(ScriptedFtpPeer::DataMode::CutMidway);
+        else
+            peer.SetReply("CWD", "550 No such folder.\r\n");
         port = peer.Port();
     }
     QTemporaryDir local;
@@ -236,7 +277,7 @@ void TestFtpFileDownLoad::linkFailureReportsEveryQueuedFile()
     if (loginRefused)
         QCOMPARE(server->Retrs(), QStringList());
     else
-        QCOMPARE(peer.Verbs().count("RETR"), 1);
+        QCOMPARE(peer.Verbs().count("RETR"), failure == 1 ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestFtpFileDownLoad)

@@ -308,29 +308,35 @@ void TestMyFtpNetWork::failedFetchLeavesNoFile()
 void TestMyFtpNetWork::unsafeNamesSendNothing_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("parent") << "../x";
-    QTest::newRow("absolute") << "/etc/x";
-    QTest::newRow("parent inside") << "a/../../x";
-    QTest::newRow("backslash") << "a\\b";
-    QTest::newRow("line break") << "x\r\nDELE y";
-    QTest::newRow("empty part") << "a//x";
-    QTest::newRow("empty") << "";
+    QTest::addColumn<QString>("why");
+    const QString unsafe = QStringLiteral("^MakeLocalPath: name refused");
+    QTest::newRow("parent") << "../x" << unsafe;
+    QTest::newRow("absolute") << "/etc/x" << unsafe;
+    QTest::newRow("parent inside") << "a/../../x" << unsafe;
+    QTest::newRow("backslash") << "a\\b" << unsafe;
+    QTest::newRow("line break") << "x\r\nDELE y" << unsafe;
+    QTest::newRow("empty part") << "a//x" << unsafe;
+    QTest::newRow("empty") << "" << unsafe;
+    // GBK has no "ő": the server would be asked for "x/?.swf".
+    QTest::newRow("not in GBK") << QStringLiteral("x/\u0151.swf") << "^StartFileDown: name refused, GBK";
 }
 
 void TestMyFtpNetWork::unsafeNamesSendNothing()
 {
     QFETCH(QString, name);
+    QFETCH(QString, why);
     ScriptedFtpPeer peer;
     QVERIFY(peer.Listen());
     MyFtpNetWork ftp;
     QVERIFY(LogIn(ftp, peer.Port()));
     const int before = peer.Commands().size();
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^MakeLocalPath: name refused")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(why));
     QCOMPARE(ftp.StartFileDown(QString(), name, 1), FTP_FILE_FAIL);
     QTest::qWait(200);
     QCOMPARE(peer.Commands().size(), before);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"program"});
     QVERIFY(!QFileInfo::exists(m_program + "/x"));
+    QVERIFY(!QFileInfo::exists(m_program + "/resource")); // no folder, no file under the name
 }
 
 QTEST_GUILESS_MAIN(TestMyFtpNetWork)

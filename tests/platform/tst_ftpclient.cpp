@@ -62,6 +62,8 @@ private slots:
     void textsWithLineBreaksAreNotSent_data();
     void textsWithLineBreaksAreNotSent();
     void sessionGoesOnAfterAnAbandonedTransfer();
+    void preliminaryRepliesDoNotExtendTheDeadline_data();
+    void preliminaryRepliesDoNotExtendTheDeadline();
 
 private:
     QTemporaryDir m_root;
@@ -262,6 +264,40 @@ void TestFtpClient::sessionGoesOnAfterAnAbandonedTransfer()
     QCOMPARE(reports.Results().value(secondId, true), false);
     QCOMPARE(second.data(), QByteArray(5000, 'b'));
     QCOMPARE(peer.Connections(), 1);
+}
+
+void TestFtpClient::preliminaryRepliesDoNotExtendTheDeadline_data()
+{
+    QTest::addColumn<QByteArray>("verb"); // empty: the greeting
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("greeting") << QByteArray() << QByteArray("120 Service ready in a moment.\r\n");
+    QTest::newRow("final reply to RETR") << QByteArray("RETR") << QByteArray("150 Still sending.\r\n");
+}
+
+void TestFtpClient::preliminaryRepliesDoNotExtendTheDeadline()
+{
+    QFETCH(QByteArray, verb);
+    QFETCH(QByteArray, line);
+    // The server promises its answer four times within each deadline, for ever.
+    constexpr int kDeadlineMs = 400;
+    ScriptedFtpPeer peer;
+    QVERIFY(peer.Listen());
+    peer.SetFile("x", QByteArray(100, 'x'));
+    peer.SetStalling(verb, line, kDeadlineMs / 4);
+    FtpClient client;
+    client.SetTimeouts(kDeadlineMs, kDeadlineMs);
+    Reports reports(client);
+    QBuffer sink;
+    QVERIFY(sink.open(QIODevice::WriteOnly));
+    const int connectId = client.ConnectToHost(QStringLiteral("127.0.0.1"), peer.Port());
+    client.Login(QStringLiteral("anonymous"), QString());
+    const int getId = client.Get("x", &sink);
+    QVERIFY(reports.WaitDone());
+
+    QCOMPARE(reports.done.first().at(0).toBool(), true);
+    QCOMPARE(reports.Results().value(verb.isEmpty() ? connectId : getId, false), true);
+    QCOMPARE(client.ErrorString(), QStringLiteral("The server did not answer in time"));
+    QVERIFY(peer.StallLinesSent() >= 2);
 }
 
 QTEST_GUILESS_MAIN(TestFtpClient)

@@ -55,7 +55,9 @@ void ScriptedFtpPeer::OnNewConnection()
         m_sessions.insert(control, Session());
         connect(control, &QTcpSocket::readyRead, this, [this, control] { OnReadyRead(control); });
         connect(control, &QTcpSocket::disconnected, this, [this, control] { DropSession(control); });
-        if (!m_greeting.isEmpty())
+        if (!m_stallLine.isEmpty() && m_stallVerb.isEmpty())
+            Stall(control);
+        else if (!m_greeting.isEmpty())
             control->write(m_greeting);
     }
 }
@@ -75,7 +77,27 @@ void ScriptedFtpPeer::OnReadyRead(QTcpSocket *control)
         const QByteArray line = buffer.left(end);
         buffer.remove(0, end + 2);
         m_commands << line;
+        if (!m_holdVerb.isEmpty() && line.split(' ').first().toUpper() == m_holdVerb) {
+            m_sessions[control].held = true;
+            m_sessions[control].heldLine = line;
+            return;
+        }
         OnCommand(control, line);
+    }
+}
+
+void ScriptedFtpPeer::ReleaseHeld()
+{
+    m_holdVerb.clear();
+    const QList<QTcpSocket *> controls = m_sessions.keys();
+    for (QTcpSocket *control : controls) {
+        if (!m_sessions.contains(control) || m_sessions[control].heldLine.isEmpty())
+            continue;
+        const QByteArray line = m_sessions[control].heldLine;
+        m_sessions[control].heldLine.clear();
+        m_sessions[control].held = false;
+        OnCommand(control, line);
+        OnReadyRead(control);
     }
 }
 
@@ -90,6 +112,10 @@ void ScriptedFtpPeer::OnCommand(QTcpSocket *control, const QByteArray &line)
         session.endlessLeft = kEndlessLines;
         control->write("250-this reply goes on\r\n");
         ContinueEndless(control);
+        return;
+    }
+    if (!m_stallLine.isEmpty() && verb == m_stallVerb && verb != "RETR") {
+        Stall(control);
         return;
     }
     if (m_replies.contains(verb)) {
@@ -190,6 +216,10 @@ void ScriptedFtpPeer::SendData(QTcpSocket *control)
     }
     data->disconnectFromHost();
     connect(data, &QTcpSocket::disconnected, data, &QObject::deleteLater);
+    if (!m_stallLine.isEmpty() && m_stallVerb == "RETR") {
+        Stall(control);
+        return;
+    }
     if (m_dataMode != DataMode::Excess) {
         control->write("226 Transfer complete.\r\n");
         return;
@@ -225,6 +255,23 @@ void ScriptedFtpPeer::ContinueEndless(QTcpSocket *control)
     }
 }
 
+void ScriptedFtpPeer::Stall(QTcpSocket *control)
+{
+    Session &session = m_sessions[control];
+    if (session.stall)
+        return;
+    session.stall = new QTimer(this);
+    const auto promise = [this, control] {
+        if (!m_sessions.contains(control) || control->state() != QAbstractSocket::ConnectedState)
+            return;
+        control->write(m_stallLine);
+        ++m_stallLinesSent;
+    };
+    connect(session.stall, &QTimer::timeout, this, promise);
+    session.stall->start(m_stallMs);
+    promise();
+}
+
 void ScriptedFtpPeer::DropSession(QTcpSocket *control)
 {
     if (!m_sessions.contains(control))
@@ -234,6 +281,7 @@ void ScriptedFtpPeer::DropSession(QTcpSocket *control)
         session.data->deleteLater();
     if (session.dataServer)
         session.dataServer->deleteLater();
+    delete session.stall;
     control->disconnect(this);
     control->deleteLater();
 }

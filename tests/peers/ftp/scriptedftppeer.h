@@ -8,6 +8,7 @@
 
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 /**
  * @brief An FTP server on loopback that answers from a script and records
@@ -47,6 +48,28 @@ public:
     void SetReply(const QByteArray &verb, const QByteArray &lines) { m_replies.insert(verb, lines); }
     /** @brief @p verb is answered by a multi-line reply that does not end (bounded, so the peer stops). */
     void SetEndlessReply(const QByteArray &verb) { m_endless = verb; }
+    /**
+     * @brief In place of the final reply to @p verb (empty: of the greeting),
+     * @p line goes out at once and again every @p intervalMs while the
+     * session lasts: a server that keeps promising an answer. RETR still
+     * sends its 150 and the file first.
+     */
+    void SetStalling(const QByteArray &verb, const QByteArray &line, int intervalMs)
+    {
+        m_stallVerb = verb;
+        m_stallLine = line;
+        m_stallMs = intervalMs;
+    }
+    /**
+     * @brief Commands of @p verb are recorded when they arrive but answered
+     * (with every command behind them) only after ReleaseHeld(): a test sees
+     * a transfer asked for before it can end.
+     */
+    void HoldVerb(const QByteArray &verb) { m_holdVerb = verb; }
+    /** @brief Answers the held commands and holds no more. */
+    void ReleaseHeld();
+    /** @brief How many stalling lines went out on all sessions. */
+    int StallLinesSent() const { return m_stallLinesSent; }
     /** @brief The address the PASV answer names, as "h1,h2,h3,h4"; empty: the server's own. */
     void SetPasvAddress(const QByteArray &commaAddress) { m_pasvAddress = commaAddress; }
     /** @brief Without EPSV the server answers it with 500, so a client must use PASV. */
@@ -70,8 +93,10 @@ private:
         QTcpSocket *data = nullptr;
         QByteArray pendingData; // RETR's bytes waiting for the data connection
         bool retrPending = false;
-        bool held = false; // commands wait until a late reply went out
+        bool held = false;   // commands wait until a late reply went out
+        QByteArray heldLine; // a command of the held verb, recorded and not yet answered
         int endlessLeft = 0;
+        QTimer *stall = nullptr;
     };
 
     void OnNewConnection();
@@ -80,12 +105,19 @@ private:
     void OpenDataServer(QTcpSocket *control);
     void SendData(QTcpSocket *control);
     void ContinueEndless(QTcpSocket *control);
+    /** @brief Starts the stalling lines on @p control's session. */
+    void Stall(QTcpSocket *control);
     void DropSession(QTcpSocket *control);
 
     QTcpServer *m_server = nullptr;
     QByteArray m_greeting = "220 scripted peer ready\r\n";
     QHash<QByteArray, QByteArray> m_replies;
     QByteArray m_endless;
+    QByteArray m_holdVerb;
+    QByteArray m_stallVerb;
+    QByteArray m_stallLine;
+    int m_stallMs = 0;
+    int m_stallLinesSent = 0;
     QByteArray m_pasvAddress;
     bool m_epsv = true;
     QHash<QByteArray, QByteArray> m_files;
