@@ -26,7 +26,8 @@ public:
     virtual void GetNeedUpdateUserIds(QStringList &ids) = 0;
     /** @brief One entry of the id list into the member data. */
     virtual void SaveRoomUserIdToMainHash(const CRoomUserBaseInfo &record, bool replace) = 0;
-    /** @brief One entry of the details into the member data. */
+    /** @brief One entry of the details into the member data; those of a member removed meanwhile are dropped.
+     */
     virtual void SaveRoomUserInfoToMainHash(const CRoomUserBaseInfo &record, bool replace) = 0;
     /** @brief The rows of these members take their new details; ids without a row are skipped. */
     virtual void UpdateUserRows(const QMap<QString, CRoomUserBaseInfo> &users) = 0;

@@ -67,10 +67,14 @@ class MemberItem : public QListWidgetItem
 {
 public:
     using QListWidgetItem::QListWidgetItem;
-    void SetKey(const QString &key)
+    /** True when the key changed: only then may the row's place change. */
+    bool SetKey(const QString &key)
     {
+        if (key == m_key)
+            return false;
         m_key = key;
         setText(key);
+        return true;
     }
     bool operator<(const QListWidgetItem &other) const override
     {
@@ -419,10 +423,11 @@ void CRoomUsersListWidget::RefreshUserList()
     // The id list comes in parts and a refresh follows each: a part costs what it holds, not the whole
     // member data again. The members it brought get their rows (in the list's order), those already shown
     // keep theirs.
+    bool added = false;
     for (const QString &id : arrived) {
         const auto record = users->constFind(id);
         if (record != users->cend())
-            AddUserRow(record.value());
+            added = AddUserRow(record.value()) || added;
     }
     // Members also reach the member data without passing here (those stored locally, the team list or a
     // details answer naming someone not yet listed). A member who leaves or is removed loses the row with
@@ -433,7 +438,8 @@ void CRoomUsersListWidget::RefreshUserList()
         return;
     }
     UpdateUserCount();
-    ScheduleSort();
+    if (added)
+        ScheduleSort();
 }
 
 void CRoomUsersListWidget::FillUserList()
@@ -442,16 +448,18 @@ void CRoomUsersListWidget::FillUserList()
     if (!m_mainWindow)
         return;
     const QHash<QString, CRoomUserBaseInfo> *users = m_mainWindow->GetRoomUserHash();
+    bool added = false;
     for (auto it = users->cbegin(); it != users->cend(); ++it)
-        AddUserRow(it.value());
+        added = AddUserRow(it.value()) || added;
     UpdateUserCount();
-    ScheduleSort();
+    if (added)
+        ScheduleSort();
 }
 
-void CRoomUsersListWidget::FillRow(QListWidgetItem *item, const CRoomUserBaseInfo &user, int role, int state)
+bool CRoomUsersListWidget::FillRow(QListWidgetItem *item, const CRoomUserBaseInfo &user, int role, int state)
 {
     MemberItem *member = AsMember(item);
-    member->SetKey(GetUserSortKey(role, state));
+    const bool moved = member->SetKey(GetUserSortKey(role, state));
     item->setData(kIdRole, user.userId);
     item->setData(kRoleRole, role);
     item->setData(kStateRole, state);
@@ -460,12 +468,13 @@ void CRoomUsersListWidget::FillRow(QListWidgetItem *item, const CRoomUserBaseInf
     member->m_name = user.DisplayName();
     if (ShowsIdOf(role))
         member->m_showId = true;
+    return moved;
 }
 
-void CRoomUsersListWidget::AddUserRow(const CRoomUserBaseInfo &user)
+bool CRoomUsersListWidget::AddUserRow(const CRoomUserBaseInfo &user)
 {
     if (m_rows.contains(user.userId))
-        return;
+        return false;
     auto *item = new MemberItem;
     item->setSizeHint(QSize(m_list->width(), kRowHeight));
     item->setForeground(QBrush(Qt::transparent)); // the sort key is never shown
@@ -474,18 +483,22 @@ void CRoomUsersListWidget::AddUserRow(const CRoomUserBaseInfo &user)
     item->setData(kShieldedRole, false);
     m_list->addItem(item);
     m_rows.insert(user.userId, item);
+    return true;
 }
 
 void CRoomUsersListWidget::AddUserRowAndSort(const CRoomUserBaseInfo &user)
 {
-    AddUserRow(user);
+    const bool added = AddUserRow(user);
     UpdateUserCount();
-    ScheduleSort();
+    if (added)
+        ScheduleSort();
 }
 
 void CRoomUsersListWidget::UpdateUserRows(const QMap<QString, CRoomUserBaseInfo> &users)
 {
     const QHash<QString, CRoomUserBaseInfo> *held = m_mainWindow ? m_mainWindow->GetRoomUserHash() : nullptr;
+    // Details change names and pictures, seldom a key: the list is sorted again only when one moved.
+    bool moved = false;
     for (auto it = users.cbegin(); it != users.cend(); ++it) {
         QListWidgetItem *item = m_rows.value(it.key());
         if (!item)
@@ -495,16 +508,18 @@ void CRoomUsersListWidget::UpdateUserRows(const QMap<QString, CRoomUserBaseInfo>
         const bool known = held && record != held->cend();
         const int role = known ? record->role : it->role;
         const int state = known ? record->onlineState : 2;
-        FillRow(item, it.value(), role, state);
+        moved = FillRow(item, it.value(), role, state) || moved;
         item->setData(kBannedRole, false); // the row's ban badge stays as it is
         ShowRowIfMade(item);
     }
     UpdateUserCount();
-    ScheduleSort();
+    if (moved)
+        ScheduleSort();
 }
 
 void CRoomUsersListWidget::RefreshUserStates()
 {
+    bool moved = false;
     if (m_mainWindow) {
         const QHash<QString, CRoomUserBaseInfo> *held = m_mainWindow->GetRoomUserHash();
         for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
@@ -512,13 +527,14 @@ void CRoomUsersListWidget::RefreshUserStates()
             QListWidgetItem *item = it.value();
             if (record == held->cend())
                 continue;
-            AsMember(item)->SetKey(GetUserSortKey(record->role, record->onlineState));
+            moved = AsMember(item)->SetKey(GetUserSortKey(record->role, record->onlineState)) || moved;
             item->setData(kStateRole, record->onlineState);
             ShowRowIfMade(item);
         }
     }
     UpdateUserCount();
-    ScheduleSort();
+    if (moved)
+        ScheduleSort();
 }
 
 void CRoomUsersListWidget::UpdateUserState(const QString &id, int state)
@@ -526,11 +542,12 @@ void CRoomUsersListWidget::UpdateUserState(const QString &id, int state)
     QListWidgetItem *item = m_rows.value(id);
     if (!item)
         return;
-    AsMember(item)->SetKey(GetUserSortKey(item->data(kRoleRole).toInt(), state));
+    const bool moved = AsMember(item)->SetKey(GetUserSortKey(item->data(kRoleRole).toInt(), state));
     item->setData(kStateRole, state);
     ShowRowIfMade(item);
     UpdateUserCount();
-    ScheduleSort();
+    if (moved)
+        ScheduleSort();
 }
 
 void CRoomUsersListWidget::SetUserShowName(const QString &id, const QString &name)
@@ -569,9 +586,9 @@ void CRoomUsersListWidget::UpdateUserRole(const QString &id, int role)
     member->m_narrowIcon = true;
     member->m_showId = role != kRoleMember;
     item->setData(kRoleRole, role);
-    member->SetKey(GetUserSortKey(role, item->data(kStateRole).toInt()));
+    if (member->SetKey(GetUserSortKey(role, item->data(kStateRole).toInt())))
+        ScheduleSort();
     ShowRowIfMade(item);
-    ScheduleSort();
     if (!m_bll)
         return;
     const bool self = id == m_bll->GetOwnZqId();
@@ -599,9 +616,8 @@ void CRoomUsersListWidget::RemoveUserRow(const QString &id)
     QListWidgetItem *item = m_rows.take(id);
     if (!item)
         return;
-    delete item; // the view lets go of the row's widget and deletes it
+    delete item; // the view lets go of the row's widget and deletes it; the others keep their order
     UpdateUserCount();
-    ScheduleSort();
 }
 
 void CRoomUsersListWidget::SetUserSpeakState(const QString &id, int value)
@@ -686,11 +702,12 @@ void CRoomUsersListWidget::HideLoadingMovie()
 
 void CRoomUsersListWidget::SaveRoomUserInfoToMainHash(const CRoomUserBaseInfo &record, bool replace)
 {
+    Q_UNUSED(replace) // details always replace what they carry
     if (!m_mainWindow) {
         qWarning().noquote() << "mainWindow is null";
         return;
     }
-    m_mainWindow->SaveRoomUserInfoToMainHash(record.userId, record, replace);
+    m_mainWindow->SaveRoomUserDetails(record);
 }
 
 void CRoomUsersListWidget::SaveRoomUserIdToMainHash(const CRoomUserBaseInfo &record, bool replace)

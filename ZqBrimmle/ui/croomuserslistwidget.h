@@ -39,9 +39,10 @@ class MainWindow;
  * row keeps what it shows on its item; only the rows in or near view hold a
  * painted row widget (CDrawMyLstWidItem), made from the item.
  *
- * Every change marks the list; one stable sort by the rows' two-letter keys
- * runs when control returns to the event loop, so a burst of changes costs
- * one sort. Rows are found through the row map only. Menus and dialogs run
+ * A change that moves a row (a new row, a changed key) marks the list; one
+ * stable sort by the rows' two-letter keys runs when control returns to the
+ * event loop, so a burst of changes costs one sort, and changes that move no
+ * row (details, names, removals) none. Rows are found through the row map only. Menus and dialogs run
  * through the prompt runner.
  */
 class CRoomUsersListWidget : public CBaseWidget, public IRoomUsersListView
@@ -97,7 +98,8 @@ public:
     void RefreshUserList() override;
     /** @brief A row for every member of the member data. */
     void FillUserList();
-    void AddUserRow(const CRoomUserBaseInfo &user);
+    /** @brief A row for @p user unless it has one; true when one was added. */
+    bool AddUserRow(const CRoomUserBaseInfo &user);
     void AddUserRowAndSort(const CRoomUserBaseInfo &user);
     void UpdateUserRows(const QMap<QString, CRoomUserBaseInfo> &users) override;
     void RefreshUserStates() override;
@@ -182,7 +184,8 @@ private:
     void InitUI();
     void ConnectSignals();
     void ScheduleSort();
-    void FillRow(QListWidgetItem *item, const CRoomUserBaseInfo &user, int role, int state);
+    /** Shows @p user on @p item; true when the row's sort key changed. */
+    bool FillRow(QListWidgetItem *item, const CRoomUserBaseInfo &user, int role, int state);
     QWidget *MakeRowWidget(const QModelIndex &index);
     void ShowRow(CDrawMyLstWidItem *row, QListWidgetItem *item);
     /** @brief Shows @p item's content on its row widget, if the row holds one. */

@@ -103,6 +103,12 @@ void MainWindow::SaveRoomUserInfoToMainHash(const QString &id, const CRoomUserBa
         m_bll->AddOrUpdateRoomUser(id, record, replace);
 }
 
+void MainWindow::SaveRoomUserDetails(const CRoomUserBaseInfo &record)
+{
+    if (m_bll)
+        m_bll->UpdateRoomUserDetails(record.userId, record);
+}
+
 void MainWindow::GetNeedUpdateUserIds(QStringList &ids) const
 {
     if (m_bll)
