@@ -16,8 +16,12 @@ class IRoomUsersListView
 public:
     virtual ~IRoomUsersListView() = default;
     virtual void HideLoadingMovie() = 0;
-    /** @brief Rows for every member the member data holds (the waiting animation while it holds none). */
-    virtual void RefreshUserList() = 0;
+    /**
+     * @brief Rows for every member the member data holds (the waiting animation while it holds none). With
+     * @p partsFollow (a part of the id list that is not the last) the new rows are sorted when the list is
+     * complete, not after every part.
+     */
+    virtual void RefreshUserList(bool partsFollow) = 0;
     /** @brief Drops the members the server no longer lists. */
     virtual void RemoveNothingnessDataFromUserList() = 0;
     /** @brief Every row takes its member's online state from the member data. */

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QMovie>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -91,6 +92,9 @@ public:
     bool m_narrowIcon = false;
     // The ban badge; a details answer clears the banned data but leaves the badge as it is.
     bool m_banBadge = false;
+    // The row widget made for the row while it is in view. Asking the view instead would look the item's row
+    // up, a search through the whole list after every sort.
+    QPointer<CDrawMyLstWidItem> m_widget;
 
 private:
     QString m_key;
@@ -100,6 +104,33 @@ MemberItem *AsMember(QListWidgetItem *item)
 {
     return static_cast<MemberItem *>(item);
 }
+
+/**
+ * Many rows going into or out of the list at once. Each row put into or taken from a shown view that holds
+ * row widgets makes the view lay the whole list out and place every row widget again, so a part of the
+ * member list would cost a pass over the whole list per row. The list is out of sight for the batch (within
+ * one turn of the event loop, so nothing is drawn meanwhile) and lays itself out once when it shows again.
+ */
+class RowBatch
+{
+public:
+    explicit RowBatch(QWidget *list) : m_list(list), m_shown(list->isVisible())
+    {
+        if (m_shown)
+            m_list->hide();
+    }
+    ~RowBatch()
+    {
+        if (m_shown)
+            m_list->show();
+    }
+    RowBatch(const RowBatch &) = delete;
+    RowBatch &operator=(const RowBatch &) = delete;
+
+private:
+    QWidget *m_list;
+    bool m_shown;
+};
 
 } // namespace
 
@@ -195,6 +226,9 @@ void CRoomUsersListWidget::InitAllVariable(const RoomUsersListBllTimings &timing
     InitRightMenu();
     m_rows.clear();
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Every row has the same size: the view lays the list out without asking each row for its size, which
+    // made each layout (one after every part of the member list) cost a pass over every row.
+    m_list->setUniformItemSizes(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setMouseTracking(true);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -333,6 +367,7 @@ QWidget *CRoomUsersListWidget::MakeRowWidget(const QModelIndex &index)
         return nullptr;
     auto *row = new CDrawMyLstWidItem;
     ShowRow(row, item);
+    AsMember(item)->m_widget = row;
     return row;
 }
 
@@ -359,7 +394,7 @@ void CRoomUsersListWidget::ShowRow(CDrawMyLstWidItem *row, QListWidgetItem *item
 
 void CRoomUsersListWidget::ShowRowIfMade(QListWidgetItem *item)
 {
-    if (auto *row = static_cast<CDrawMyLstWidItem *>(m_list->itemWidget(item)))
+    if (CDrawMyLstWidItem *row = AsMember(item)->m_widget)
         ShowRow(row, item);
 }
 
@@ -381,6 +416,7 @@ void CRoomUsersListWidget::SortNow()
     if (!m_sortPending)
         return;
     m_sortPending = false;
+    m_rowsUnsorted = false;
     for (int i = 0; i < m_list->count(); ++i)
         AsMember(m_list->item(i))->m_order = i;
     m_list->sortItems(Qt::AscendingOrder);
@@ -407,7 +443,7 @@ void CRoomUsersListWidget::UpdateManageBtnByRole()
     m_btnBanSpeek->setVisible(role == kRoleHost || (RoleWord(role) & kBanBit) != 0);
 }
 
-void CRoomUsersListWidget::RefreshUserList()
+void CRoomUsersListWidget::RefreshUserList(bool partsFollow)
 {
     // The ids the id list handed over since the last refresh: taken whatever happens, so they never pile up.
     const QStringList arrived = std::exchange(m_arrivedIds, QStringList());
@@ -424,36 +460,44 @@ void CRoomUsersListWidget::RefreshUserList()
     // member data again. The members it brought get their rows (in the list's order), those already shown
     // keep theirs.
     bool added = false;
-    for (const QString &id : arrived) {
-        const auto record = users->constFind(id);
-        if (record != users->cend())
-            added = AddUserRow(record.value()) || added;
+    if (!arrived.isEmpty()) {
+        const RowBatch batch(m_list);
+        for (const QString &id : arrived) {
+            const auto record = users->constFind(id);
+            if (record != users->cend())
+                added = AddUserRow(record.value()) || added;
+        }
     }
     // Members also reach the member data without passing here (those stored locally, the team list or a
     // details answer naming someone not yet listed). A member who leaves or is removed loses the row with
     // the record, so every row belongs to a member of the data: while there are fewer rows than members,
     // some member still has none, and the whole data is walked.
-    if (m_rows.size() < users->size()) {
-        FillUserList();
-        return;
-    }
+    if (m_rows.size() < users->size())
+        added = AddMissingRows() || added;
     UpdateUserCount();
-    if (added)
+    m_rowsUnsorted = m_rowsUnsorted || added;
+    if (m_rowsUnsorted && !partsFollow)
         ScheduleSort();
 }
 
 void CRoomUsersListWidget::FillUserList()
 {
+    if (AddMissingRows())
+        ScheduleSort();
+    UpdateUserCount();
+}
+
+bool CRoomUsersListWidget::AddMissingRows()
+{
     m_arrivedIds.clear(); // every member gets a row here
     if (!m_mainWindow)
-        return;
+        return false;
     const QHash<QString, CRoomUserBaseInfo> *users = m_mainWindow->GetRoomUserHash();
     bool added = false;
+    const RowBatch batch(m_list);
     for (auto it = users->cbegin(); it != users->cend(); ++it)
         added = AddUserRow(it.value()) || added;
-    UpdateUserCount();
-    if (added)
-        ScheduleSort();
+    return added;
 }
 
 bool CRoomUsersListWidget::FillRow(QListWidgetItem *item, const CRoomUserBaseInfo &user, int role, int state)
@@ -609,6 +653,13 @@ void CRoomUsersListWidget::UpdateUserRole(const QString &id, int role)
     bool memberEntry = false;
     if (self && oldRole == kRoleMember && !m_bll->GetRoleSpeakState(kRoleMember, memberEntry))
         SetUserSpeakState(id, 1);
+}
+
+void CRoomUsersListWidget::RemoveUserRows(const QStringList &ids)
+{
+    const RowBatch batch(m_list);
+    for (const QString &id : ids)
+        RemoveUserRow(id);
 }
 
 void CRoomUsersListWidget::RemoveUserRow(const QString &id)

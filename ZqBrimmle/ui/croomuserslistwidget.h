@@ -93,11 +93,14 @@ public:
     void UpdateManageBtnByRole();
     /**
      * @brief Rows for the members the id list brought since the last refresh, or for the whole member data
-     * while some member has no row; the waiting animation while the data is empty.
+     * while some member has no row; the waiting animation while the data is empty. While @p partsFollow the
+     * new rows wait to be sorted: a list of n members in parts costs one sort, not one per part.
      */
-    void RefreshUserList() override;
+    void RefreshUserList(bool partsFollow) override;
     /** @brief A row for every member of the member data. */
     void FillUserList();
+    /** @brief Rows for the members of the member data that have none; true when one was added. */
+    bool AddMissingRows();
     /** @brief A row for @p user unless it has one; true when one was added. */
     bool AddUserRow(const CRoomUserBaseInfo &user);
     void AddUserRowAndSort(const CRoomUserBaseInfo &user);
@@ -109,6 +112,8 @@ public:
     void SetShowUserId(const QString &id, int role);
     void UpdateUserRole(const QString &id, int role);
     void RemoveUserRow(const QString &id);
+    /** @brief RemoveUserRow for each of @p ids, the list laid out once. */
+    void RemoveUserRows(const QStringList &ids);
     void SetUserSpeakState(const QString &id, int value);
     bool GetUserBanned(const QString &id) const;
     /** @brief A ban change (value 0 banned) for a member, or with an empty id for a role (0 everyone). */
@@ -216,4 +221,5 @@ private:
     QAction *m_actions[kActionCount] = {};
     MyMenu *m_banMenu = nullptr;
     bool m_sortPending = false;
+    bool m_rowsUnsorted = false; // rows added while parts of the id list were still to come
 };

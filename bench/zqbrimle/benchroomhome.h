@@ -1,12 +1,14 @@
 #pragma once
 
-// What the room benchmarks share: prompts that answer at once, and a user's
-// room record whose documents lie in a folder of their own for the run.
+// What the room benchmarks share: prompts that answer at once, a user's
+// room record whose documents lie in a folder of their own for the run, and a
+// main that gives the run a home of its own.
 
 #include "core/zqroombaseinfo.h"
 #include "ui/ipromptrunner.h"
 
 #include "BaseClass/utility.h"
+#include "widgetbenchmain.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -36,3 +38,15 @@ struct BenchRoomHome
     BenchRoomHome(const BenchRoomHome &) = delete;
     BenchRoomHome &operator=(const BenchRoomHome &) = delete;
 };
+
+/**
+ * @brief The whole main of a room benchmark: the run's home and its configuration, data and cache folders
+ * lie in a temporary folder, so nothing the windows write reaches the user's own.
+ */
+inline int RunRoomBenchmarks(int argc, char **argv)
+{
+    QTemporaryDir home;
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, home.path().toUtf8());
+    return RunWidgetBenchmarks(argc, argv);
+}

@@ -449,7 +449,7 @@ private slots:
     void waitingAnimationShowsOnceBeforeTheFirstPart()
     {
         Room room;
-        room.list->RefreshUserList();
+        room.list->RefreshUserList(false);
         QVERIFY(room.list->LoadingMovie());
         QVERIFY(!room.list->WaitLabel()->isHidden());
         QVERIFY(room.list->List()->isHidden());
@@ -465,7 +465,7 @@ private slots:
         QVERIFY(room.list->WaitLabel()->isHidden());
         QVERIFY(!room.list->List()->isHidden());
         room.window->RemoveCurUserFromUI("300100201");
-        room.list->RefreshUserList();
+        room.list->RefreshUserList(false);
         QVERIFY(room.list->WaitLabel()->isHidden());
     }
 
@@ -700,6 +700,23 @@ private slots:
         room.window->UpdateUserState(QStringLiteral("300100203"), 2);
         QCoreApplication::processEvents();
         QCOMPARE(sorts.count(), 1);
+    }
+
+    // The parts of an id list get their rows at once and one sort when the last part is in.
+    void anIdListInPartsIsSortedOnceComplete()
+    {
+        Room room;
+        QSignalSpy sorts(room.list->List()->model(), &QAbstractItemModel::layoutChanged);
+        room.IdPart(6, 0, {"300100201", "300100202"});
+        room.IdPart(6, 2, {"300100203", "300100204"});
+        QCoreApplication::processEvents();
+        QVERIFY(room.Item("300100204"));
+        QCOMPARE(sorts.count(), 0);
+        room.IdPart(6, 4, {"300100205", "300100206"});
+        QCoreApplication::processEvents();
+        QCOMPARE(sorts.count(), 1);
+        const auto [members, rows] = room.MembersAndRows();
+        QCOMPARE(rows, members);
     }
 
     // ---- row widgets only where they are seen ----
