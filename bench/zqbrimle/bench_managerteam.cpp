@@ -6,7 +6,8 @@
 // each against a shown plain QListWidget of the same size filled with 200
 // text items, sorted and painted, in the same repetition. Counters:
 // "load_over_plain" and "refresh_over_plain" (kept within 10), with their
-// _min and _max over the repetitions. The run has a home of its own.
+// _min and _max over the repetitions, by the wall clock and (suffix "_cpu")
+// by the GUI thread's CPU clock. The run has a home of its own.
 
 #include "core/croommanagerteambll.h"
 #include "core/croomuserbaseinfo.h"
@@ -22,18 +23,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <vector>
+#include <utility>
 
 namespace {
 
 constexpr int kTeam = 200;
 constexpr int kRepetitions = 9;
-
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 // Host, managers, planners and promoters (no plain members: they get no row), some online.
 CRoomUserBaseInfo Person(int i, int round)
@@ -46,61 +41,55 @@ CRoomUserBaseInfo Person(int i, int round)
     return user;
 }
 
-/** What the event loop does once control returns to it: posted events (layouts, row widgets) and a paint. */
-void TurnEventLoop()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
-double PlainList(int round, const QSize &size)
+/** A shown plain list of @p size filled with 200 text items, sorted and painted; its time by both clocks. */
+std::pair<double, double> PlainList(int round, const QSize &size)
 {
     QListWidget list;
     list.setUniformItemSizes(true); // rows of one size, as the team's
     list.resize(size);
-    list.show();
-    TurnEventLoop();
-    const auto t0 = std::chrono::steady_clock::now();
+    ShowAndPaint(list);
+    const Stopwatch clock;
     for (int i = 0; i < kTeam; ++i)
         list.addItem(QStringLiteral("%1%2%3").arg((i + round) % 3).arg(i % 5).arg(100200300 + i));
     list.sortItems(Qt::AscendingOrder);
     TurnEventLoop();
-    return Seconds(t0);
+    return {clock.Wall(), clock.Cpu()};
 }
 
 void BM_ManagerTeam200(benchmark::State &state)
 {
     BenchRoomHome home(QStringLiteral("100200300"), 8001);
-    std::vector<double> loadRatios, refreshRatios;
+    Figures load, refresh;
     for (auto _ : state) {
         for (int r = 0; r < kRepetitions; ++r) {
             CRoomManagerTeamWidget team(home.info, home.prompts);
             team.resize(CRoomManagerTeamWidget::kFormWidth, CRoomManagerTeamWidget::kHeight);
-            team.show();
-            TurnEventLoop();
+            ShowAndPaint(team);
             const QSize size = team.List()->size();
             for (int i = 0; i < kTeam; ++i)
                 team.GetBll()->AddTeamUser(QString::number(100200300 + i), Person(i, 0));
-            auto t0 = std::chrono::steady_clock::now();
+            const Stopwatch loading;
             team.LoadTeamListToUI();
             TurnEventLoop();
-            const double load = Seconds(t0);
-            loadRatios.push_back(load / PlainList(0, size));
+            const double loadWall = loading.Wall(), loadCpu = loading.Cpu();
+            const auto plainLoad = PlainList(0, size);
+            load.Add(loadWall / plainLoad.first, loadCpu / plainLoad.second);
             if (team.List()->count() != kTeam || !team.List()->itemWidget(team.List()->item(0))) {
                 state.SkipWithError("the team did not get a row per person and row widgets in view");
                 return;
             }
             for (int i = 0; i < kTeam; ++i)
                 team.GetBll()->SetTeamUserState(QString::number(100200300 + i), Person(i, 1).onlineState);
-            t0 = std::chrono::steady_clock::now();
+            const Stopwatch refreshing;
             team.RefreshTeamRowsState();
             TurnEventLoop();
-            const double refresh = Seconds(t0);
-            refreshRatios.push_back(refresh / PlainList(1, size));
+            const double refreshWall = refreshing.Wall(), refreshCpu = refreshing.Cpu();
+            const auto plainRefresh = PlainList(1, size);
+            refresh.Add(refreshWall / plainRefresh.first, refreshCpu / plainRefresh.second);
         }
     }
-    BenchStats::SetRatioCounters(state, "load_over_plain", loadRatios);
-    BenchStats::SetRatioCounters(state, "refresh_over_plain", refreshRatios);
+    load.Report(state, "load_over_plain");
+    refresh.Report(state, "refresh_over_plain");
 }
 BENCHMARK(BM_ManagerTeam200)->Unit(benchmark::kMillisecond)->Iterations(1);
 

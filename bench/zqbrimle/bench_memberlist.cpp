@@ -40,8 +40,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,45 +50,6 @@ constexpr int kPart = 500;
 constexpr int kRepetitions = 5;
 const QByteArray kOwn("100200300");
 constexpr quint32 kRoom = 8001;
-
-/** The wall clock and the calling thread's CPU clock from the moment it is made, in seconds. */
-class Stopwatch
-{
-public:
-    Stopwatch() : m_wall(std::chrono::steady_clock::now()), m_cpu(ThreadCpu()) {}
-    double Wall() const
-    {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_wall).count();
-    }
-    double Cpu() const { return ThreadCpu() - m_cpu; }
-
-private:
-    static double ThreadCpu()
-    {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-    }
-    std::chrono::steady_clock::time_point m_wall;
-    double m_cpu;
-};
-
-/** One figure by both clocks, one value per repetition. */
-struct Figures
-{
-    std::vector<double> wall, cpu;
-    void Add(double byWall, double byCpu)
-    {
-        wall.push_back(byWall);
-        cpu.push_back(byCpu);
-    }
-    /** Counters @p name and @p name + "_cpu", each with its _min and _max. */
-    void Report(benchmark::State &state, const std::string &name) const
-    {
-        BenchStats::SetRatioCounters(state, name, wall);
-        BenchStats::SetRatioCounters(state, name + "_cpu", cpu);
-    }
-};
 
 QByteArray MemberId(int i)
 {
@@ -127,13 +86,6 @@ Answers MakeAnswers(int count)
                                                                    detailEntries.mid(at, kPart)));
     }
     return out;
-}
-
-/** What the event loop does between two ticks: posted events (delayed sorts, layouts) and a paint. */
-void TurnEventLoop()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
 }
 
 /** A room window of the demo user, shown, with its documents in a folder of its own. */
