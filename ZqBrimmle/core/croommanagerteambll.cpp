@@ -75,10 +75,30 @@ void CRoomManagerTeamBll::SaveManagerList(const BMQ_GetBrimleManagerInfoResp_PRO
             continue;
         }
         const QString zqid = QString::fromStdString(id);
+        // The parser keeps a role the enum does not define aside, so that one reads as absent too; either
+        // would read as 0, the host. Such an entry keeps the role the member has.
+        if (!entry.has_role()) {
+            const int kept = StoredRole(zqid);
+            qWarning().noquote() << "HandelRooomManagerInfoResp: entry" << zqid
+                                 << "without a defined role keeps role" << kept;
+            AddOrUpdateManager(zqid, entry, kept);
+            continue;
+        }
         if (entry.role() == kRoleHost)
             m_info.SetHostZqId(zqid);
         AddOrUpdateManager(zqid, entry, entry.role());
     }
+}
+
+int CRoomManagerTeamBll::StoredRole(const QString &zqid) const
+{
+    const auto held = m_roster.constFind(zqid);
+    if (held != m_roster.constEnd())
+        return held->role;
+    CRoomUserBaseInfo member;
+    if (m_view && m_view->RoomUserRecord(zqid, &member))
+        return member.role;
+    return kRoleMember;
 }
 
 void CRoomManagerTeamBll::AddOrUpdateManager(const QString &zqid, const BMQ_BrimleManagerInfo_PRO &info,

@@ -44,7 +44,10 @@ public:
 
     /** @brief Answer 4148 (22-byte head and body): the roster, the rows and the own role. */
     void HandelRooomManagerInfoResp(const QByteArray &message);
-    /** @brief Every entry with a sound user id into the roster; the host id from the role-0 entry. */
+    /**
+     * @brief Every entry with a sound user id into the roster; the host id from the role-0 entry. An entry
+     * without a defined role keeps the member's stored role (2 for one not known), with a log line.
+     */
     void SaveManagerList(const BMQ_GetBrimleManagerInfoResp_PRO_MSG &answer);
     void AddOrUpdateManager(const QString &zqid, const BMQ_BrimleManagerInfo_PRO &info, int role);
     /** @brief Inserts or replaces the record of @p zqid. */
@@ -74,6 +77,8 @@ protected:
 
 private:
     void Recount();
+    /** @brief The role held for @p zqid: the roster's, else the member data's, else 2. */
+    int StoredRole(const QString &zqid) const;
 
     ZqRoomBaseInfo &m_info;
     IRoomManagerTeamView *m_view;

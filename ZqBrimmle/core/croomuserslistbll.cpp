@@ -222,8 +222,10 @@ void CRoomUsersListBll::HandelMsgSaveRoomUserIdToMainHash(const QByteArray &mess
         m_view->SaveRoomUserIdToMainHash(user, false);
     }
     m_view->HideLoadingMovie();
-    m_view->RefreshUserList();
-    if (!IsLastPart(body.sent(), body.userlist_size(), body.total(), "HandelMsgSaveRoomUserIdToMainHash"))
+    const bool last =
+        IsLastPart(body.sent(), body.userlist_size(), body.total(), "HandelMsgSaveRoomUserIdToMainHash");
+    m_view->RefreshUserList(!last);
+    if (!last)
         return;
     m_view->RemoveNothingnessDataFromUserList();
     m_view->RefreshUserStates();

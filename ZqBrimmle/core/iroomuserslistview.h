@@ -16,8 +16,12 @@ class IRoomUsersListView
 public:
     virtual ~IRoomUsersListView() = default;
     virtual void HideLoadingMovie() = 0;
-    /** @brief Rows for every member the member data holds (the waiting animation while it holds none). */
-    virtual void RefreshUserList() = 0;
+    /**
+     * @brief Rows for every member the member data holds (the waiting animation while it holds none). With
+     * @p partsFollow (a part of the id list that is not the last) the new rows are sorted when the list is
+     * complete, not after every part.
+     */
+    virtual void RefreshUserList(bool partsFollow) = 0;
     /** @brief Drops the members the server no longer lists. */
     virtual void RemoveNothingnessDataFromUserList() = 0;
     /** @brief Every row takes its member's online state from the member data. */
@@ -26,7 +30,8 @@ public:
     virtual void GetNeedUpdateUserIds(QStringList &ids) = 0;
     /** @brief One entry of the id list into the member data. */
     virtual void SaveRoomUserIdToMainHash(const CRoomUserBaseInfo &record, bool replace) = 0;
-    /** @brief One entry of the details into the member data. */
+    /** @brief One entry of the details into the member data; those of a member removed meanwhile are dropped.
+     */
     virtual void SaveRoomUserInfoToMainHash(const CRoomUserBaseInfo &record, bool replace) = 0;
     /** @brief The rows of these members take their new details; ids without a row are skipped. */
     virtual void UpdateUserRows(const QMap<QString, CRoomUserBaseInfo> &users) = 0;

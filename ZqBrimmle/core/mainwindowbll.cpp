@@ -147,19 +147,10 @@ MainwindowBll::TakeInUser(const QString &id, const CRoomUserBaseInfo &record, bo
 {
     *replaced = false;
     m_unconfirmedLeft.remove(id);
+    m_departed.remove(id);
     auto it = m_users.find(id);
-    if (it == m_users.end()) {
-        // The record goes into the hash once and is completed there.
-        it = m_users.insert(id, record);
-        if (it->roomCard.isEmpty())
-            it->roomCard = it->nickName.isEmpty() ? it->userId : it->nickName;
-        // Without stored members every member is asked for (GetNeedUpdateUserIds): no versions to keep.
-        if (!m_noLocalMembers)
-            m_versions.insert(id, int(it->version));
-        ++m_allCount;
-        StoreUser(*it);
-        return it;
-    }
+    if (it == m_users.end())
+        return InsertUser(id, record);
     if (!replace) {
         it->onlineState = record.onlineState;
         it->cardModCond = record.cardModCond;
@@ -182,6 +173,31 @@ MainwindowBll::TakeInUser(const QString &id, const CRoomUserBaseInfo &record, bo
     StoreUser(*it);
     *replaced = true;
     return it;
+}
+
+QHash<QString, CRoomUserBaseInfo>::iterator MainwindowBll::InsertUser(const QString &id,
+                                                                      const CRoomUserBaseInfo &record)
+{
+    // The record goes into the hash once and is completed there.
+    auto it = m_users.insert(id, record);
+    if (it->roomCard.isEmpty())
+        it->roomCard = it->nickName.isEmpty() ? it->userId : it->nickName;
+    // Without stored members every member is asked for (GetNeedUpdateUserIds): no versions to keep.
+    if (!m_noLocalMembers)
+        m_versions.insert(id, int(it->version));
+    ++m_allCount;
+    StoreUser(*it);
+    return it;
+}
+
+bool MainwindowBll::UpdateRoomUserDetails(const QString &id, const CRoomUserBaseInfo &record)
+{
+    if (m_departed.contains(id)) {
+        // Asked for before the member left or was removed: the answer must not bring it back.
+        qInfo().noquote() << "member details for" << id << "who left the room are dropped";
+        return false;
+    }
+    return AddOrUpdateRoomUser(id, record, true);
 }
 
 void MainwindowBll::AddRoomUserFromIdList(const CRoomUserBaseInfo &record, const bool &replace)
@@ -212,6 +228,7 @@ void MainwindowBll::RemoveRoomUser(const QString &id)
     const CRoomUserBaseInfo user = it.value();
     m_users.erase(it);
     m_versions.remove(id);
+    m_departed.insert(id);
     if (CRoomUserBaseInfo::IsPresentState(user.onlineState))
         --m_onlineCount;
     if (user.role != kRoleMember)
@@ -240,11 +257,18 @@ void MainwindowBll::UpdateRoomUserRole(const QString &id, int role)
 
 void MainwindowBll::SetRoomUserRecordRole(const QString &id, const CRoomUserBaseInfo &record)
 {
+    // The team list names people in the room: a stored member it names is not one who left meanwhile.
+    m_unconfirmedLeft.remove(id);
+    m_departed.remove(id);
     if (m_users.contains(id)) {
         UpdateRoomUserRole(id, record.role);
         return;
     }
-    m_users.insert(id, record);
+    // Named by the team list before the id list (or not in it, as a visitor): a member like one the id list
+    // brings, counted and stored, whichever of the two lists comes first.
+    const auto it = InsertUser(id, record);
+    if (CRoomUserBaseInfo::IsPresentState(it->onlineState))
+        ++m_onlineCount;
     if (IsOwn(id))
         m_info.SetUserRole(record.role);
 }

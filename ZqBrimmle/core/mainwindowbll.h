@@ -57,8 +57,17 @@ public:
     void AddRoomUserFromIdList(const CRoomUserBaseInfo &record, const bool &replace);
     void RemoveRoomUser(const QString &id);
     void UpdateRoomUserRole(const QString &id, int role);
-    /** @brief A held member takes the role; an unknown one is inserted as it is. */
+    /**
+     * @brief A held member takes the role; an unknown one is added as the id list adds one (card default,
+     * counted, stored). Either counts as listed by the server.
+     */
     void SetRoomUserRecordRole(const QString &id, const CRoomUserBaseInfo &record);
+    /**
+     * @brief The details answer's entry, taken as AddOrUpdateRoomUser with replace; the details of a member
+     * removed meanwhile (and not come back since) are dropped with a log line, so they do not bring it back.
+     * True when a held member was replaced.
+     */
+    bool UpdateRoomUserDetails(const QString &id, const CRoomUserBaseInfo &record);
     /** @brief True when nothing changed (unknown member, or a state of the same class). */
     bool UpdateRoomUserState(const QString &id, int state);
     void UpdateRoomUserCard(const QString &id, const QString &card, const QString &version);
@@ -89,6 +98,9 @@ private:
     /** AddOrUpdateRoomUser, giving the held record. */
     QHash<QString, CRoomUserBaseInfo>::iterator TakeInUser(const QString &id, const CRoomUserBaseInfo &record,
                                                            bool replace, bool *replaced);
+    /** A new member: its card defaulted, its version kept, counted and stored. */
+    QHash<QString, CRoomUserBaseInfo>::iterator InsertUser(const QString &id,
+                                                           const CRoomUserBaseInfo &record);
     void StoreUser(const CRoomUserBaseInfo &user);
     void QueueStoredUsers();
     void ChangeManagerCount(int delta);
@@ -108,6 +120,8 @@ private:
     // When members were stored: those whose details are still to be asked for, with their version (a
     // hash: a sorted map cost a tree walk of string compares per member taken in).
     QHash<QString, int> m_versions;
+    // Members removed since the start and not come back: details asked for before they went are dropped.
+    QSet<QString> m_departed;
     bool m_noLocalMembers = true;
     bool m_storeScheduled = false; // the staged member rows are queued at the end of this turn
 };

@@ -42,6 +42,9 @@ protected:
     bool acceptNavigationRequest(QWebFrame *frame, const QNetworkRequest &request,
                                  NavigationType type) override
     {
+        // The form's own empty page, shown until (or instead of) the plan page.
+        if (request.url() == QUrl(QStringLiteral("about:blank")))
+            return QWebPage::acceptNavigationRequest(frame, request, type);
         if (!IsWebScheme(request.url())) {
             qWarning().noquote() << "Plan page: navigation refused, scheme" << request.url().scheme();
             return false;

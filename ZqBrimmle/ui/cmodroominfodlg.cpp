@@ -5,6 +5,7 @@
 #include "cheadpiclabel.h"
 #include "ipromptrunner.h"
 #include "mainwindow.h"
+#include "promptguard.h"
 #include "uipointers.h"
 
 #include "core/zqroombaseinfo.h"
@@ -406,6 +407,8 @@ void CModRoomInfoDlg::OnSaveFinished()
 
 void CModRoomInfoDlg::ShowRoomHeadPicSetUI()
 {
+    // The save's answer may close this dialog (it deletes itself on close) while the chooser runs.
+    const PromptGuard busy(this);
     ZqBrimle::MainWindow *window = g_UiPointers.pMainWindow;
     QPointer<CChangeRoomPicDlg> dialog = new CChangeRoomPicDlg(m_info, nullptr);
     if (window)

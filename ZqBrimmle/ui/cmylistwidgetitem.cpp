@@ -2,6 +2,8 @@
 
 #include "cheadpiclabel.h"
 #include "ipromptrunner.h"
+#include "literaltext.h"
+#include "promptguard.h"
 
 #include "BaseClass/utf8text.h"
 #include "WidgetKit/mymenu.h"
@@ -18,7 +20,6 @@
 #include <QLineEdit>
 #include <QListWidgetItem>
 #include <QSignalBlocker>
-#include <QTextDocument>
 
 namespace {
 
@@ -123,13 +124,6 @@ QString CMyListWidgetItem::RoleBtnStyle(int role)
     }
     return QStringLiteral("#pBtn{border-image: url(:/image/PublicImage/%1.png);}")
         .arg(QLatin1String(picture));
-}
-
-QString CMyListWidgetItem::LiteralText(const QString &text)
-{
-    if (!Qt::mightBeRichText(text))
-        return text;
-    return QStringLiteral("<span style=\"white-space:pre\">%1</span>").arg(text.toHtmlEscaped());
 }
 
 // ---- construction -----------------------------------------------------------
@@ -688,6 +682,8 @@ bool CMyListWidgetItem::IsManagerLimitReached()
 
 void CMyListWidgetItem::ShowMasterMenu()
 {
+    // The limit prompt and the menu run loops of their own, in which the member's removal may drop this row.
+    const PromptGuard busy(this);
     if (!m_item || IsManagerLimitReached())
         return;
     if (!m_roleMenu) {
@@ -735,9 +731,10 @@ void CMyListWidgetItem::SetBtnLimitMenuHide()
 
 bool CMyListWidgetItem::ConfirmRoleChange(const QString &name, int newRole, int actionRole)
 {
+    // The prompt shows its text as plain text: the name as the user wrote it.
     const QString text = newRole == kRoleMember ? Text("您确定取消%1%2权限!").arg(name, RoleName(actionRole))
                                                 : Text("您确定将%1设置为%2!").arg(name, RoleName(newRole));
-    return m_prompts->ShowPrompt(Text(kPromptTitle), LiteralText(text), 0) == 1;
+    return m_prompts->ShowPrompt(Text(kPromptTitle), text, 0) == 1;
 }
 
 void CMyListWidgetItem::ChangeRole(int actionRole)
@@ -747,7 +744,11 @@ void CMyListWidgetItem::ChangeRole(int actionRole)
         return;
     }
     const int newRole = Data(kDataRole).toInt() == actionRole ? kRoleMember : actionRole;
+    const PromptGuard busy(this);
     if (!ConfirmRoleChange(Data(kDataDisplayName).toString(), newRole, actionRole))
+        return;
+    // The member may have gone while the prompt was open: the row then has no item to act on.
+    if (busy.Retired() || !m_item)
         return;
     m_item->setData(kDataRequestedRole, newRole);
     emit CurSelItemPrt(m_item);
@@ -797,10 +798,13 @@ void CMyListWidgetItem::LookCurUserInfo()
 
 void CMyListWidgetItem::DeleteCurUser()
 {
+    // The list asks the user first: the row stays while that prompt is open.
+    const PromptGuard busy(this);
     emit DelUserSelItemPrt(m_item);
 }
 
 void CMyListWidgetItem::TranferCurRoom()
 {
+    const PromptGuard busy(this);
     emit TranfeCurRoomItemPrt(m_item);
 }

@@ -70,11 +70,6 @@ public:
     /** @brief Texts of the role label: "群  主", "管理员", "计划员", "推广员", empty for others. */
     static QString RoleText(int role);
     static QString RoleBtnStyle(int role);
-    /**
-     * @brief @p text as a tool tip or message box shows it literally: unchanged
-     * when Qt would take it as plain text, else escaped inside a rich-text span.
-     */
-    static QString LiteralText(const QString &text);
 
     void SetListItem(QListWidgetItem *item) { m_item = item; }
     QListWidgetItem *GetListItem() const { return m_item; }

@@ -1,6 +1,7 @@
 #include "cplancenterwidgetNew.h"
 
 #include "cviprecommendappwidget.h"
+#include "promptguard.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -122,9 +123,10 @@ void CPlanCenterAppDlg::ClearAppList()
         delete m_spacerItem;
         m_spacerItem = nullptr;
     }
+    // A catalogue reload rebuilds the list; a tile whose prompt is open goes when its prompt returns.
     for (auto it = m_items.begin(); it != m_items.end(); it = m_items.erase(it)) {
         if (QListWidgetItem *row = it.value()) {
-            delete m_list->itemWidget(row);
+            PromptGuard::Retire(m_list->itemWidget(row));
             delete row;
         }
     }

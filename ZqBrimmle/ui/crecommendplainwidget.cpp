@@ -5,6 +5,7 @@
 #include "ctopmanagerplaindlg.h"
 #include "cviprecommendappwidget.h"
 #include "mainwindow.h"
+#include "promptguard.h"
 #include "uipointers.h"
 
 #include "core/brimlemsghandle.h"
@@ -257,7 +258,7 @@ void CRecommendPlainWidget::DropTileMap()
 {
     for (CVipRecommendAppWidget *tile : qAsConst(m_tiles))
         if (!IsRowWidget(tile))
-            delete tile;
+            PromptGuard::Retire(tile);
     m_tiles.clear();
 }
 
@@ -308,8 +309,9 @@ void CRecommendPlainWidget::SetVipRecommendList(const QList<BMQ_RecommendPlanInf
 
 void CRecommendPlainWidget::ClearVipList()
 {
+    // A tile whose prompt is open (a message brought a new list meanwhile) goes when its prompt returns.
     for (QListWidgetItem *row : qAsConst(m_rows)) {
-        delete m_list->itemWidget(row);
+        PromptGuard::Retire(m_list->itemWidget(row));
         delete row;
     }
     m_rows.clear();

@@ -133,12 +133,19 @@ ChatFont BrimleKitOwner::GetChatFont() const
 
 ChatFolders BrimleKitOwner::GetChatFolders() const
 {
+    // A message asks for the folders several times; the paths take file-system calls to work out.
+    const QString own = m_info.GetUserZqId();
+    if (m_foldersMade && own == m_foldersFor)
+        return m_folders;
     ChatFolders folders;
     folders.imagesPath = QStringLiteral("/Images");
     MakeUserSubPath(m_info, folders.imagesPath);
     folders.tempPath = QStringLiteral("/Temp");
     MakeUserSubPath(m_info, folders.tempPath);
     folders.faceFolder = ChatFolders::DefaultFaceFolder();
+    m_foldersMade = true;
+    m_foldersFor = own;
+    m_folders = folders;
     return folders;
 }
 
@@ -1050,20 +1057,27 @@ void CRoomChatWidget::ShowRecvChatMsg(const QString &sender, const QString &html
     Q_UNUSED(atStart) // only appending is used
     const QString name = DisplayName(sender);
     const QString head = HeadPicturePath(sender);
-    QString body = html;
-    ConvertChatHtml(false, body);
-    // Markup of other users is cleaned while its folders are still markers.
-    const ChatFolders folders = Folders();
-    body =
-        DocumentHead() + ChatMarkupSanitizer::SanitizeReceivedHtml(body, folders) + QStringLiteral("</html>");
-    MakeImageHtml(1, body, channel);
+    const QString body = ReceivedHtml(html, channel);
     AppendToBox(BoxOf(channel), SenderLine(channel, head, name.isEmpty() ? sender : name, sender), body);
     FlashTaskBar();
 }
 
+QString CRoomChatWidget::ReceivedHtml(const QString &html, quint32 channel)
+{
+    QString body = html;
+    ConvertChatHtml(false, body);
+    // Markup of other users is cleaned while its folders are still markers.
+    body = DocumentHead() + ChatMarkupSanitizer::SanitizeReceivedHtml(body, Folders()) +
+           QStringLiteral("</html>");
+    MakeImageHtml(1, body, channel);
+    return body;
+}
+
 void CRoomChatWidget::AppendNotifyText(const QString &text)
 {
-    m_public->AppendHtmlBlock(text);
+    // A notice line comes from a peer as chat lines do, and is cleaned as they are; plain text is shown as
+    // it is.
+    m_public->AppendHtmlBlock(Qt::mightBeRichText(text) ? ReceivedHtml(text, 0) : text);
     m_public->moveCursor(QTextCursor::End);
 }
 

@@ -40,7 +40,9 @@ struct RoomChatTimings
 
 /**
  * @brief What ZqBrimle gives the widget kit: the chat font of the room
- * record and the user's Images and Temp folders (made when missing).
+ * record and the user's Images and Temp folders (made when missing). The
+ * folders are worked out (and made) once for the own id, not at every
+ * message.
  */
 class BrimleKitOwner : public IWidgetKitOwner
 {
@@ -58,6 +60,9 @@ public:
 
 private:
     const ZqRoomBaseInfo &m_info;
+    mutable bool m_foldersMade = false;
+    mutable QString m_foldersFor; // the own id the folders below were worked out for
+    mutable ChatFolders m_folders;
 };
 
 /**
@@ -145,6 +150,11 @@ public:
     static QString SpeakStateText(bool banned, int group);
     /** @brief The document head put before received HTML. */
     static QString DocumentHead();
+    /**
+     * @brief Markup another user sent, as it is drawn: expanded, cleaned by the one sanitiser while its
+     * folders are still markers, in a document of its own, its pictures in the Images folder.
+     */
+    QString ReceivedHtml(const QString &html, quint32 channel);
     /** @brief Head picture path and display name of a member, from the room window's records. */
     QString HeadPicturePath(const QString &id) const;
     QString DisplayName(const QString &id) const;

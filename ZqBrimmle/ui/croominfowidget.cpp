@@ -2,7 +2,7 @@
 
 #include "cheadpiclabel.h"
 #include "cmylabeltype.h"
-#include "cmylistwidgetitem.h"
+#include "literaltext.h"
 #include "csetroominfodlg.h"
 #include "ipromptrunner.h"
 #include "mainwindow.h"
@@ -132,7 +132,7 @@ void CRoomInfoWidget::UpdateRoomName()
 {
     const QString name = m_info.GetRoomName();
     m_labRoomName->setText(name);
-    m_labRoomName->setToolTip(CMyListWidgetItem::LiteralText(name));
+    m_labRoomName->setToolTip(LiteralText(name));
     SetRoomNameText(name);
 }
 
@@ -179,7 +179,7 @@ void CRoomInfoWidget::SetRoomIntroText(const QString &text)
         m_labRoompub->setText(text);
         return;
     }
-    m_labRoompub->setToolTip(CMyListWidgetItem::LiteralText(text));
+    m_labRoompub->setToolTip(LiteralText(text));
     m_labRoompub->setText(metrics.elidedText(text, Qt::ElideRight, space));
 }
 

@@ -120,6 +120,8 @@ void CRoomManagerTeamWidget::SetupForm()
     m_hTopLay->addWidget(m_btnRoomManager);
     m_listWidget = new QListWidget(this);
     m_listWidget->setObjectName(QStringLiteral("listWidget"));
+    // Every row has the same size: a layout need not ask each row for it.
+    m_listWidget->setUniformItemSizes(true);
     m_labWait = new QLabel(this);
     m_labWait->setObjectName(QStringLiteral("labWait"));
     m_labWait->setAlignment(Qt::AlignCenter);

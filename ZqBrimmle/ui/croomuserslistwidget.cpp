@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QMovie>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -67,10 +68,14 @@ class MemberItem : public QListWidgetItem
 {
 public:
     using QListWidgetItem::QListWidgetItem;
-    void SetKey(const QString &key)
+    /** True when the key changed: only then may the row's place change. */
+    bool SetKey(const QString &key)
     {
+        if (key == m_key)
+            return false;
         m_key = key;
         setText(key);
+        return true;
     }
     bool operator<(const QListWidgetItem &other) const override
     {
@@ -87,6 +92,9 @@ public:
     bool m_narrowIcon = false;
     // The ban badge; a details answer clears the banned data but leaves the badge as it is.
     bool m_banBadge = false;
+    // The row widget made for the row while it is in view. Asking the view instead would look the item's row
+    // up, a search through the whole list after every sort.
+    QPointer<CDrawMyLstWidItem> m_widget;
 
 private:
     QString m_key;
@@ -96,6 +104,33 @@ MemberItem *AsMember(QListWidgetItem *item)
 {
     return static_cast<MemberItem *>(item);
 }
+
+/**
+ * Many rows going into or out of the list at once. Each row put into or taken from a shown view that holds
+ * row widgets makes the view lay the whole list out and place every row widget again, so a part of the
+ * member list would cost a pass over the whole list per row. The list is out of sight for the batch (within
+ * one turn of the event loop, so nothing is drawn meanwhile) and lays itself out once when it shows again.
+ */
+class RowBatch
+{
+public:
+    explicit RowBatch(QWidget *list) : m_list(list), m_shown(list->isVisible())
+    {
+        if (m_shown)
+            m_list->hide();
+    }
+    ~RowBatch()
+    {
+        if (m_shown)
+            m_list->show();
+    }
+    RowBatch(const RowBatch &) = delete;
+    RowBatch &operator=(const RowBatch &) = delete;
+
+private:
+    QWidget *m_list;
+    bool m_shown;
+};
 
 } // namespace
 
@@ -191,6 +226,9 @@ void CRoomUsersListWidget::InitAllVariable(const RoomUsersListBllTimings &timing
     InitRightMenu();
     m_rows.clear();
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Every row has the same size: the view lays the list out without asking each row for its size, which
+    // made each layout (one after every part of the member list) cost a pass over every row.
+    m_list->setUniformItemSizes(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setMouseTracking(true);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -329,6 +367,7 @@ QWidget *CRoomUsersListWidget::MakeRowWidget(const QModelIndex &index)
         return nullptr;
     auto *row = new CDrawMyLstWidItem;
     ShowRow(row, item);
+    AsMember(item)->m_widget = row;
     return row;
 }
 
@@ -355,7 +394,7 @@ void CRoomUsersListWidget::ShowRow(CDrawMyLstWidItem *row, QListWidgetItem *item
 
 void CRoomUsersListWidget::ShowRowIfMade(QListWidgetItem *item)
 {
-    if (auto *row = static_cast<CDrawMyLstWidItem *>(m_list->itemWidget(item)))
+    if (CDrawMyLstWidItem *row = AsMember(item)->m_widget)
         ShowRow(row, item);
 }
 
@@ -377,6 +416,7 @@ void CRoomUsersListWidget::SortNow()
     if (!m_sortPending)
         return;
     m_sortPending = false;
+    m_rowsUnsorted = false;
     for (int i = 0; i < m_list->count(); ++i)
         AsMember(m_list->item(i))->m_order = i;
     m_list->sortItems(Qt::AscendingOrder);
@@ -403,7 +443,7 @@ void CRoomUsersListWidget::UpdateManageBtnByRole()
     m_btnBanSpeek->setVisible(role == kRoleHost || (RoleWord(role) & kBanBit) != 0);
 }
 
-void CRoomUsersListWidget::RefreshUserList()
+void CRoomUsersListWidget::RefreshUserList(bool partsFollow)
 {
     // The ids the id list handed over since the last refresh: taken whatever happens, so they never pile up.
     const QStringList arrived = std::exchange(m_arrivedIds, QStringList());
@@ -419,39 +459,51 @@ void CRoomUsersListWidget::RefreshUserList()
     // The id list comes in parts and a refresh follows each: a part costs what it holds, not the whole
     // member data again. The members it brought get their rows (in the list's order), those already shown
     // keep theirs.
-    for (const QString &id : arrived) {
-        const auto record = users->constFind(id);
-        if (record != users->cend())
-            AddUserRow(record.value());
+    bool added = false;
+    if (!arrived.isEmpty()) {
+        const RowBatch batch(m_list);
+        for (const QString &id : arrived) {
+            const auto record = users->constFind(id);
+            if (record != users->cend())
+                added = AddUserRow(record.value()) || added;
+        }
     }
     // Members also reach the member data without passing here (those stored locally, the team list or a
     // details answer naming someone not yet listed). A member who leaves or is removed loses the row with
     // the record, so every row belongs to a member of the data: while there are fewer rows than members,
     // some member still has none, and the whole data is walked.
-    if (m_rows.size() < users->size()) {
-        FillUserList();
-        return;
-    }
+    if (m_rows.size() < users->size())
+        added = AddMissingRows() || added;
     UpdateUserCount();
-    ScheduleSort();
+    m_rowsUnsorted = m_rowsUnsorted || added;
+    if (m_rowsUnsorted && !partsFollow)
+        ScheduleSort();
 }
 
 void CRoomUsersListWidget::FillUserList()
 {
-    m_arrivedIds.clear(); // every member gets a row here
-    if (!m_mainWindow)
-        return;
-    const QHash<QString, CRoomUserBaseInfo> *users = m_mainWindow->GetRoomUserHash();
-    for (auto it = users->cbegin(); it != users->cend(); ++it)
-        AddUserRow(it.value());
+    if (AddMissingRows())
+        ScheduleSort();
     UpdateUserCount();
-    ScheduleSort();
 }
 
-void CRoomUsersListWidget::FillRow(QListWidgetItem *item, const CRoomUserBaseInfo &user, int role, int state)
+bool CRoomUsersListWidget::AddMissingRows()
+{
+    m_arrivedIds.clear(); // every member gets a row here
+    if (!m_mainWindow)
+        return false;
+    const QHash<QString, CRoomUserBaseInfo> *users = m_mainWindow->GetRoomUserHash();
+    bool added = false;
+    const RowBatch batch(m_list);
+    for (auto it = users->cbegin(); it != users->cend(); ++it)
+        added = AddUserRow(it.value()) || added;
+    return added;
+}
+
+bool CRoomUsersListWidget::FillRow(QListWidgetItem *item, const CRoomUserBaseInfo &user, int role, int state)
 {
     MemberItem *member = AsMember(item);
-    member->SetKey(GetUserSortKey(role, state));
+    const bool moved = member->SetKey(GetUserSortKey(role, state));
     item->setData(kIdRole, user.userId);
     item->setData(kRoleRole, role);
     item->setData(kStateRole, state);
@@ -460,12 +512,13 @@ void CRoomUsersListWidget::FillRow(QListWidgetItem *item, const CRoomUserBaseInf
     member->m_name = user.DisplayName();
     if (ShowsIdOf(role))
         member->m_showId = true;
+    return moved;
 }
 
-void CRoomUsersListWidget::AddUserRow(const CRoomUserBaseInfo &user)
+bool CRoomUsersListWidget::AddUserRow(const CRoomUserBaseInfo &user)
 {
     if (m_rows.contains(user.userId))
-        return;
+        return false;
     auto *item = new MemberItem;
     item->setSizeHint(QSize(m_list->width(), kRowHeight));
     item->setForeground(QBrush(Qt::transparent)); // the sort key is never shown
@@ -474,18 +527,22 @@ void CRoomUsersListWidget::AddUserRow(const CRoomUserBaseInfo &user)
     item->setData(kShieldedRole, false);
     m_list->addItem(item);
     m_rows.insert(user.userId, item);
+    return true;
 }
 
 void CRoomUsersListWidget::AddUserRowAndSort(const CRoomUserBaseInfo &user)
 {
-    AddUserRow(user);
+    const bool added = AddUserRow(user);
     UpdateUserCount();
-    ScheduleSort();
+    if (added)
+        ScheduleSort();
 }
 
 void CRoomUsersListWidget::UpdateUserRows(const QMap<QString, CRoomUserBaseInfo> &users)
 {
     const QHash<QString, CRoomUserBaseInfo> *held = m_mainWindow ? m_mainWindow->GetRoomUserHash() : nullptr;
+    // Details change names and pictures, seldom a key: the list is sorted again only when one moved.
+    bool moved = false;
     for (auto it = users.cbegin(); it != users.cend(); ++it) {
         QListWidgetItem *item = m_rows.value(it.key());
         if (!item)
@@ -495,16 +552,18 @@ void CRoomUsersListWidget::UpdateUserRows(const QMap<QString, CRoomUserBaseInfo>
         const bool known = held && record != held->cend();
         const int role = known ? record->role : it->role;
         const int state = known ? record->onlineState : 2;
-        FillRow(item, it.value(), role, state);
+        moved = FillRow(item, it.value(), role, state) || moved;
         item->setData(kBannedRole, false); // the row's ban badge stays as it is
         ShowRowIfMade(item);
     }
     UpdateUserCount();
-    ScheduleSort();
+    if (moved)
+        ScheduleSort();
 }
 
 void CRoomUsersListWidget::RefreshUserStates()
 {
+    bool moved = false;
     if (m_mainWindow) {
         const QHash<QString, CRoomUserBaseInfo> *held = m_mainWindow->GetRoomUserHash();
         for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
@@ -512,13 +571,14 @@ void CRoomUsersListWidget::RefreshUserStates()
             QListWidgetItem *item = it.value();
             if (record == held->cend())
                 continue;
-            AsMember(item)->SetKey(GetUserSortKey(record->role, record->onlineState));
+            moved = AsMember(item)->SetKey(GetUserSortKey(record->role, record->onlineState)) || moved;
             item->setData(kStateRole, record->onlineState);
             ShowRowIfMade(item);
         }
     }
     UpdateUserCount();
-    ScheduleSort();
+    if (moved)
+        ScheduleSort();
 }
 
 void CRoomUsersListWidget::UpdateUserState(const QString &id, int state)
@@ -526,11 +586,12 @@ void CRoomUsersListWidget::UpdateUserState(const QString &id, int state)
     QListWidgetItem *item = m_rows.value(id);
     if (!item)
         return;
-    AsMember(item)->SetKey(GetUserSortKey(item->data(kRoleRole).toInt(), state));
+    const bool moved = AsMember(item)->SetKey(GetUserSortKey(item->data(kRoleRole).toInt(), state));
     item->setData(kStateRole, state);
     ShowRowIfMade(item);
     UpdateUserCount();
-    ScheduleSort();
+    if (moved)
+        ScheduleSort();
 }
 
 void CRoomUsersListWidget::SetUserShowName(const QString &id, const QString &name)
@@ -569,9 +630,9 @@ void CRoomUsersListWidget::UpdateUserRole(const QString &id, int role)
     member->m_narrowIcon = true;
     member->m_showId = role != kRoleMember;
     item->setData(kRoleRole, role);
-    member->SetKey(GetUserSortKey(role, item->data(kStateRole).toInt()));
+    if (member->SetKey(GetUserSortKey(role, item->data(kStateRole).toInt())))
+        ScheduleSort();
     ShowRowIfMade(item);
-    ScheduleSort();
     if (!m_bll)
         return;
     const bool self = id == m_bll->GetOwnZqId();
@@ -594,14 +655,20 @@ void CRoomUsersListWidget::UpdateUserRole(const QString &id, int role)
         SetUserSpeakState(id, 1);
 }
 
+void CRoomUsersListWidget::RemoveUserRows(const QStringList &ids)
+{
+    const RowBatch batch(m_list);
+    for (const QString &id : ids)
+        RemoveUserRow(id);
+}
+
 void CRoomUsersListWidget::RemoveUserRow(const QString &id)
 {
     QListWidgetItem *item = m_rows.take(id);
     if (!item)
         return;
-    delete item; // the view lets go of the row's widget and deletes it
+    delete item; // the view lets go of the row's widget and deletes it; the others keep their order
     UpdateUserCount();
-    ScheduleSort();
 }
 
 void CRoomUsersListWidget::SetUserSpeakState(const QString &id, int value)
@@ -686,11 +753,12 @@ void CRoomUsersListWidget::HideLoadingMovie()
 
 void CRoomUsersListWidget::SaveRoomUserInfoToMainHash(const CRoomUserBaseInfo &record, bool replace)
 {
+    Q_UNUSED(replace) // details always replace what they carry
     if (!m_mainWindow) {
         qWarning().noquote() << "mainWindow is null";
         return;
     }
-    m_mainWindow->SaveRoomUserInfoToMainHash(record.userId, record, replace);
+    m_mainWindow->SaveRoomUserDetails(record);
 }
 
 void CRoomUsersListWidget::SaveRoomUserIdToMainHash(const CRoomUserBaseInfo &record, bool replace)

@@ -39,9 +39,10 @@ class MainWindow;
  * row keeps what it shows on its item; only the rows in or near view hold a
  * painted row widget (CDrawMyLstWidItem), made from the item.
  *
- * Every change marks the list; one stable sort by the rows' two-letter keys
- * runs when control returns to the event loop, so a burst of changes costs
- * one sort. Rows are found through the row map only. Menus and dialogs run
+ * A change that moves a row (a new row, a changed key) marks the list; one
+ * stable sort by the rows' two-letter keys runs when control returns to the
+ * event loop, so a burst of changes costs one sort, and changes that move no
+ * row (details, names, removals) none. Rows are found through the row map only. Menus and dialogs run
  * through the prompt runner.
  */
 class CRoomUsersListWidget : public CBaseWidget, public IRoomUsersListView
@@ -92,12 +93,16 @@ public:
     void UpdateManageBtnByRole();
     /**
      * @brief Rows for the members the id list brought since the last refresh, or for the whole member data
-     * while some member has no row; the waiting animation while the data is empty.
+     * while some member has no row; the waiting animation while the data is empty. While @p partsFollow the
+     * new rows wait to be sorted: a list of n members in parts costs one sort, not one per part.
      */
-    void RefreshUserList() override;
+    void RefreshUserList(bool partsFollow) override;
     /** @brief A row for every member of the member data. */
     void FillUserList();
-    void AddUserRow(const CRoomUserBaseInfo &user);
+    /** @brief Rows for the members of the member data that have none; true when one was added. */
+    bool AddMissingRows();
+    /** @brief A row for @p user unless it has one; true when one was added. */
+    bool AddUserRow(const CRoomUserBaseInfo &user);
     void AddUserRowAndSort(const CRoomUserBaseInfo &user);
     void UpdateUserRows(const QMap<QString, CRoomUserBaseInfo> &users) override;
     void RefreshUserStates() override;
@@ -107,6 +112,8 @@ public:
     void SetShowUserId(const QString &id, int role);
     void UpdateUserRole(const QString &id, int role);
     void RemoveUserRow(const QString &id);
+    /** @brief RemoveUserRow for each of @p ids, the list laid out once. */
+    void RemoveUserRows(const QStringList &ids);
     void SetUserSpeakState(const QString &id, int value);
     bool GetUserBanned(const QString &id) const;
     /** @brief A ban change (value 0 banned) for a member, or with an empty id for a role (0 everyone). */
@@ -182,7 +189,8 @@ private:
     void InitUI();
     void ConnectSignals();
     void ScheduleSort();
-    void FillRow(QListWidgetItem *item, const CRoomUserBaseInfo &user, int role, int state);
+    /** Shows @p user on @p item; true when the row's sort key changed. */
+    bool FillRow(QListWidgetItem *item, const CRoomUserBaseInfo &user, int role, int state);
     QWidget *MakeRowWidget(const QModelIndex &index);
     void ShowRow(CDrawMyLstWidItem *row, QListWidgetItem *item);
     /** @brief Shows @p item's content on its row widget, if the row holds one. */
@@ -213,4 +221,5 @@ private:
     QAction *m_actions[kActionCount] = {};
     MyMenu *m_banMenu = nullptr;
     bool m_sortPending = false;
+    bool m_rowsUnsorted = false; // rows added while parts of the id list were still to come
 };

@@ -8,6 +8,7 @@
 #include "csetroommanagerlimitsdlg.h"
 #include "ipromptrunner.h"
 #include "mainwindow.h"
+#include "promptguard.h"
 #include "uipointers.h"
 
 #include "core/brimlemsghandle.h"
@@ -685,9 +686,10 @@ void CSetRoomInfoDlg::RemovHomePageSpecificUser(const QString &id)
         qWarning().noquote() << "pLstItem is nullptr";
         return;
     }
+    row->SetListItem(nullptr);
     delete item;
     row->disconnect();
-    delete row;
+    PromptGuard::Retire(row);
     m_homeRows.erase(found);
 }
 
@@ -782,9 +784,12 @@ void CSetRoomInfoDlg::DropRow(CMyListWidgetItem *row)
     disconnect(row, nullptr, this, nullptr);
     row->disconnect();
     QListWidgetItem *item = row->GetListItem();
+    // The item goes with its member; a row still in a prompt must not reach it afterwards.
+    row->SetListItem(nullptr);
     if (item && item->listWidget())
         item->listWidget()->removeItemWidget(item);
-    delete row; // at once: the view would only delete it later
+    // At once (the view would only delete it later), unless the row runs a prompt.
+    PromptGuard::Retire(row);
 }
 
 void CSetRoomInfoDlg::ClearMemberList()
@@ -1065,6 +1070,11 @@ void CSetRoomInfoDlg::DeleteCurUser(QListWidgetItem *item)
     if (m_prompts->ShowPrompt(QStringLiteral("移除用户"),
                               QStringLiteral("您确定从当前群中移除(%1)!").arg(name), 0) != 1)
         return;
+    // The prompt ran a loop of its own: the member may have left meanwhile.
+    if (!Members().contains(id)) {
+        qInfo().noquote() << "remove user:" << id << "left while asked, nothing sent";
+        return;
+    }
     m_bll->SendDeleteUserReq(id);
 }
 
@@ -1091,6 +1101,10 @@ void CSetRoomInfoDlg::TranCurRoomItemPrt(QListWidgetItem *item)
     }
     if (!item) {
         qWarning().noquote() << "pItem is null";
+        return;
+    }
+    if (!Members().contains(id)) {
+        qInfo().noquote() << "transfer room:" << id << "left while asked, nothing sent";
         return;
     }
     m_bll->SendTransferRoomReq(id);

@@ -262,6 +262,12 @@ void CSetRoomManagerLimitsDlg::InitCurCBValue(int role)
 
 void CSetRoomManagerLimitsDlg::SendSetLimitMsg()
 {
+    // Until the server's words are here (or after it refused them) the boxes show nothing of them, and
+    // sending them would overwrite every role's words with nothing.
+    if (!m_wordsKnown) {
+        qWarning().noquote() << "Role limits not known yet: nothing sent";
+        return;
+    }
     QListWidgetItem *current = m_list->currentItem();
     if (!current)
         return;
@@ -289,6 +295,7 @@ void CSetRoomManagerLimitsDlg::SetRoleLimitsTable(const RoleLimitsTable &table)
     // the table is taken after leaving the old row, whose boxes are saved on the way out.
     m_list->setCurrentItem(nullptr);
     m_roleTable = table;
+    m_wordsKnown = true;
     m_list->setCurrentRow(0);
 }
 

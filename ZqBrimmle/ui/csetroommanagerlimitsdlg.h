@@ -28,6 +28,7 @@ class ZqRoomBaseInfo;
  * A category box is checked exactly while one of its permission boxes is.
  * Leaving a role keeps its edit in the dialog's table, so OK sends what every
  * role shows. A refused save keeps the dialog and its edits for a retry.
+ * OK sends nothing until the server's words have arrived.
  */
 class CSetRoomManagerLimitsDlg : public CBaseDlg, public ISetRoomManagerLimitsView
 {
@@ -85,4 +86,5 @@ private:
     QHash<QString, QCheckBox *> m_categoryBoxes; ///< category text to its box
     QHash<QCheckBox *, QCheckBox *> m_boxMap;    ///< permission box to its category box
     RoleLimitsTable m_roleTable;
+    bool m_wordsKnown = false; ///< the server's words arrived: OK may send
 };

@@ -5,6 +5,7 @@
 #include "cviprecommendappbll.h"
 #include "ipromptrunner.h"
 #include "mainwindow.h"
+#include "promptguard.h"
 #include "tilename.h"
 #include "uipointers.h"
 
@@ -266,6 +267,8 @@ bool CVipRecommendAppWidget::IsDownloadTool(const QString &fileName)
 
 void CVipRecommendAppWidget::OnBtnApp()
 {
+    // Each kind may run a prompt or a dialog, in whose loop a new list may drop this tile.
+    const PromptGuard busy(this);
     switch (m_kind) {
     case kPlan:
         ExecPlanWeb();

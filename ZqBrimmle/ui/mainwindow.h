@@ -118,6 +118,8 @@ public:
     int GetAllUserNum() const;
     void SaveRoomUserIdToMainHash(const CRoomUserBaseInfo &record, const bool &replace);
     void SaveRoomUserInfoToMainHash(const QString &id, const CRoomUserBaseInfo &record, bool replace);
+    /** @brief A details entry: a held member takes it; one no longer held is not brought back. */
+    void SaveRoomUserDetails(const CRoomUserBaseInfo &record);
     void GetNeedUpdateUserIds(QStringList &ids) const;
     void AddRoomUser(const CRoomUserBaseInfo &record);
     void RemoveRoomUser(const QString &id);

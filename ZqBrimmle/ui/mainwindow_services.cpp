@@ -103,6 +103,12 @@ void MainWindow::SaveRoomUserInfoToMainHash(const QString &id, const CRoomUserBa
         m_bll->AddOrUpdateRoomUser(id, record, replace);
 }
 
+void MainWindow::SaveRoomUserDetails(const CRoomUserBaseInfo &record)
+{
+    if (m_bll)
+        m_bll->UpdateRoomUserDetails(record.userId, record);
+}
+
 void MainWindow::GetNeedUpdateUserIds(QStringList &ids) const
 {
     if (m_bll)
@@ -156,9 +162,9 @@ void MainWindow::RemoveNothingnessDataFromUserList()
     const QStringList ids = m_bll->GetUnconfirmedIds();
     for (const QString &id : ids) {
         m_bll->RemoveRoomUser(id);
-        m_usersList->RemoveUserRow(id);
         m_managerTeam->RemoveTeamUser(id);
     }
+    m_usersList->RemoveUserRows(ids);
 }
 
 void MainWindow::SynchronizateUserListAndManagerTeamData()
@@ -174,7 +180,7 @@ void MainWindow::RefreshMemberPanels()
 {
     SynchronizateUserListAndManagerTeamData();
     if (m_usersList)
-        m_usersList->RefreshUserList();
+        m_usersList->RefreshUserList(false);
     if (m_managerTeam)
         m_managerTeam->RefreshTeamList();
 }

@@ -1,10 +1,13 @@
-// The manager team of a room with 200 listed people: building its rows
-// (LoadTeamListToUI, each row's item with its picture, name, id and role,
-// sorted; row widgets are made only for rows in view, none here as the panel
-// is never shown) and refreshing their states (RefreshTeamRowsState), each
-// against filling a plain QListWidget with 200 text items and sorting it, in
-// the same repetition. Counters: "load_over_plain" and "refresh_over_plain"
-// (kept within 10), with their _min and _max over the repetitions.
+// The manager team of a room with 200 listed people, its panel shown
+// (offscreen) as a user sees it: building its rows (LoadTeamListToUI, each
+// row's item with its picture, name, id and role, sorted) and refreshing
+// their states (RefreshTeamRowsState), each until the event loop has laid
+// the list out, made the row widgets of the rows in view and painted them;
+// each against a shown plain QListWidget of the same size filled with 200
+// text items, sorted and painted, in the same repetition. Counters:
+// "load_over_plain" and "refresh_over_plain" (kept within 10), with their
+// _min and _max over the repetitions, by the wall clock and (suffix "_cpu")
+// by the GUI thread's CPU clock. The run has a home of its own.
 
 #include "core/croommanagerteambll.h"
 #include "core/croomuserbaseinfo.h"
@@ -12,29 +15,20 @@
 #include "ui/croommanagerteamwidget.h"
 #include "ui/ipromptrunner.h"
 
-#include "BaseClass/utility.h"
 #include "benchroomhome.h"
 #include "benchstats.h"
-#include "widgetbenchmain.h"
 
 #include <QCoreApplication>
 #include <QListWidget>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <vector>
+#include <utility>
 
 namespace {
 
 constexpr int kTeam = 200;
 constexpr int kRepetitions = 9;
-
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 // Host, managers, planners and promoters (no plain members: they get no row), some online.
 CRoomUserBaseInfo Person(int i, int round)
@@ -47,52 +41,55 @@ CRoomUserBaseInfo Person(int i, int round)
     return user;
 }
 
-double PlainList(int round)
+/** A shown plain list of @p size filled with 200 text items, sorted and painted; its time by both clocks. */
+std::pair<double, double> PlainList(int round, const QSize &size)
 {
     QListWidget list;
-    const auto t0 = std::chrono::steady_clock::now();
+    list.setUniformItemSizes(true); // rows of one size, as the team's
+    list.resize(size);
+    ShowAndPaint(list);
+    const Stopwatch clock;
     for (int i = 0; i < kTeam; ++i)
         list.addItem(QStringLiteral("%1%2%3").arg((i + round) % 3).arg(i % 5).arg(100200300 + i));
     list.sortItems(Qt::AscendingOrder);
-    return Seconds(t0);
+    TurnEventLoop();
+    return {clock.Wall(), clock.Cpu()};
 }
 
 void BM_ManagerTeam200(benchmark::State &state)
 {
-    QTemporaryDir docs;
-    const QString path = docs.path();
-    Utility::SetDocumentsLocationsForTest([path] { return QStringList{path}; });
-    ZqRoomBaseInfo info;
-    info.SetUserZqId(QStringLiteral("100200300"));
-    info.SetRoomId(8001);
-    SilentPrompts prompts;
-    std::vector<double> loadRatios, refreshRatios;
+    BenchRoomHome home(QStringLiteral("100200300"), 8001);
+    Figures load, refresh;
     for (auto _ : state) {
         for (int r = 0; r < kRepetitions; ++r) {
-            CRoomManagerTeamWidget team(info, prompts);
+            CRoomManagerTeamWidget team(home.info, home.prompts);
             team.resize(CRoomManagerTeamWidget::kFormWidth, CRoomManagerTeamWidget::kHeight);
+            ShowAndPaint(team);
+            const QSize size = team.List()->size();
             for (int i = 0; i < kTeam; ++i)
                 team.GetBll()->AddTeamUser(QString::number(100200300 + i), Person(i, 0));
-            auto t0 = std::chrono::steady_clock::now();
+            const Stopwatch loading;
             team.LoadTeamListToUI();
-            const double load = Seconds(t0);
-            loadRatios.push_back(load / PlainList(0));
-            if (team.List()->count() != kTeam) {
-                state.SkipWithError("the team did not get a row per person");
+            TurnEventLoop();
+            const double loadWall = loading.Wall(), loadCpu = loading.Cpu();
+            const auto plainLoad = PlainList(0, size);
+            load.Add(loadWall / plainLoad.first, loadCpu / plainLoad.second);
+            if (team.List()->count() != kTeam || !team.List()->itemWidget(team.List()->item(0))) {
+                state.SkipWithError("the team did not get a row per person and row widgets in view");
                 return;
             }
             for (int i = 0; i < kTeam; ++i)
                 team.GetBll()->SetTeamUserState(QString::number(100200300 + i), Person(i, 1).onlineState);
-            t0 = std::chrono::steady_clock::now();
+            const Stopwatch refreshing;
             team.RefreshTeamRowsState();
-            const double refresh = Seconds(t0);
-            refreshRatios.push_back(refresh / PlainList(1));
-            QCoreApplication::processEvents();
+            TurnEventLoop();
+            const double refreshWall = refreshing.Wall(), refreshCpu = refreshing.Cpu();
+            const auto plainRefresh = PlainList(1, size);
+            refresh.Add(refreshWall / plainRefresh.first, refreshCpu / plainRefresh.second);
         }
     }
-    Utility::SetDocumentsLocationsForTest({});
-    BenchStats::SetRatioCounters(state, "load_over_plain", loadRatios);
-    BenchStats::SetRatioCounters(state, "refresh_over_plain", refreshRatios);
+    load.Report(state, "load_over_plain");
+    refresh.Report(state, "refresh_over_plain");
 }
 BENCHMARK(BM_ManagerTeam200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -100,5 +97,5 @@ BENCHMARK(BM_ManagerTeam200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    return RunWidgetBenchmarks(argc, argv);
+    return RunRoomBenchmarks(argc, argv);
 }

@@ -1,21 +1,25 @@
 // The room's member list filled by the Brimle server's answers and kept in
-// order, in the room window:
+// order, in the room window shown (offscreen) as a user has it open:
 // - BM_MemberListFill/N: the id list (4152) and the details (4174) of N
-//   members in parts of 500, handled by the list's logic, rows listed and
-//   sorted (row widgets are made only for rows in view, none here as the
-//   window is never shown), against adding N plain text items to a
-//   QListWidget in the same repetition. Counter "fill_over_plain" (kept
-//   within 10) with its _min and _max; "us_per_member", the fill's cost per
-//   member, to be read across N (linear: about the same at each N).
+//   members in parts of 500, handled by the list's logic with the event loop
+//   turning between two parts as between two ticks of the module, rows
+//   listed, sorted, laid out and painted, and the row widgets of the rows in
+//   view made; against a shown plain QListWidget that gets N text items in
+//   the same parts, the event loop turning in between, and one sort, in the
+//   same repetition. Counter "fill_over_plain" (kept within 10) with its _min
+//   and _max; "us_per_member", the fill's cost per member, to be read across
+//   N (linear: about the same at each N).
 // - BM_MemberListGrowth: fills of 2,500 and 10,000 members in turn, in the
 //   same repetition; "growth_10000_over_2500" is the cost per member at
 //   10,000 over that at 2,500 (linear: about 1, kept within 1.15).
-// - BM_MemberStateChange: one member's state change and its sort at 10,000
-//   rows against sortItems on a plain 10,000-item list after one item's text
-//   changed. Counter "change_over_plain" (kept within 3).
+// - BM_MemberStateChange: one member's state change, its sort and the repaint
+//   at 10,000 rows against sortItems and the repaint of a shown plain
+//   10,000-item list after one item's text changed. Counter
+//   "change_over_plain" (kept within 3).
 // Every figure is taken by the wall clock and, with the suffix "_cpu" (before
 // _min and _max), by the GUI thread's CPU clock: on a shared machine the wall
-// clock also counts the time the thread is kept off its processor.
+// clock also counts the time the thread is kept off its processor. The run
+// has a home of its own.
 
 #include "core/croomuserslistbll.h"
 #include "core/zqroombaseinfo.h"
@@ -28,16 +32,15 @@
 #include "benchstats.h"
 #include "recordingroomlink.h"
 #include "udtroompeer.h"
-#include "widgetbenchmain.h"
 
 #include <QCoreApplication>
 #include <QListWidget>
+#include <QWindow>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,45 +50,6 @@ constexpr int kPart = 500;
 constexpr int kRepetitions = 5;
 const QByteArray kOwn("100200300");
 constexpr quint32 kRoom = 8001;
-
-/** The wall clock and the calling thread's CPU clock from the moment it is made, in seconds. */
-class Stopwatch
-{
-public:
-    Stopwatch() : m_wall(std::chrono::steady_clock::now()), m_cpu(ThreadCpu()) {}
-    double Wall() const
-    {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_wall).count();
-    }
-    double Cpu() const { return ThreadCpu() - m_cpu; }
-
-private:
-    static double ThreadCpu()
-    {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-    }
-    std::chrono::steady_clock::time_point m_wall;
-    double m_cpu;
-};
-
-/** One figure by both clocks, one value per repetition. */
-struct Figures
-{
-    std::vector<double> wall, cpu;
-    void Add(double byWall, double byCpu)
-    {
-        wall.push_back(byWall);
-        cpu.push_back(byCpu);
-    }
-    /** Counters @p name and @p name + "_cpu", each with its _min and _max. */
-    void Report(benchmark::State &state, const std::string &name) const
-    {
-        BenchStats::SetRatioCounters(state, name, wall);
-        BenchStats::SetRatioCounters(state, name + "_cpu", cpu);
-    }
-};
 
 QByteArray MemberId(int i)
 {
@@ -124,7 +88,7 @@ Answers MakeAnswers(int count)
     return out;
 }
 
-/** A room window of the demo user with its documents in a folder of its own. */
+/** A room window of the demo user, shown, with its documents in a folder of its own. */
 struct Room : BenchRoomHome
 {
     std::unique_ptr<ZqBrimle::MainWindow> window;
@@ -132,27 +96,55 @@ struct Room : BenchRoomHome
     {
         window = std::make_unique<ZqBrimle::MainWindow>(info, prompts);
         window->RegisterUiPointers();
+        window->show();
+        // Shown and painted once before anything is timed, as a window the user has open.
+        for (int turn = 0; turn < 100 && !(window->windowHandle() && window->windowHandle()->isExposed());
+             ++turn)
+            TurnEventLoop();
+        TurnEventLoop();
     }
     ~Room() { window.reset(); }
     CRoomUsersListWidget *List() const { return window->UsersList(); }
     void Fill(const Answers &answers) const
     {
-        // As the receive thread queues them and the module's ticks hand them on.
+        // As the receive thread queues them and the module's ticks hand them on, the event loop turning
+        // between two ticks.
         CRoomUsersListBll *bll = List()->Bll();
         for (const QList<QByteArray> *parts : {&answers.ids, &answers.details}) {
             for (const QByteArray &part : *parts) {
                 bll->HandleBllEvent(part);
                 bll->OnQueueTick();
+                TurnEventLoop();
             }
         }
         List()->SortNow();
+        TurnEventLoop();
     }
 };
 
+/** N text items into a shown plain list in parts, the event loop turning in between, then one sort. */
 void PlainFill(QListWidget &list, int count)
 {
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         list.addItem(QStringLiteral("CE彩友%1").arg(i));
+        if ((i + 1) % kPart == 0 || i + 1 == count)
+            TurnEventLoop();
+    }
+    list.sortItems();
+    TurnEventLoop();
+}
+
+QListWidget *PlainList(const Room &room)
+{
+    auto *list = new QListWidget;
+    // Rows of one size, as the room's list has them.
+    list->setUniformItemSizes(true);
+    list->resize(room.List()->List()->size());
+    list->show();
+    for (int turn = 0; turn < 100 && !(list->windowHandle() && list->windowHandle()->isExposed()); ++turn)
+        TurnEventLoop();
+    TurnEventLoop();
+    return list;
 }
 
 /** One fill of the room's list and one of a plain list, by both clocks. */
@@ -170,13 +162,13 @@ FillTimes FillBoth(const Answers &answers, int count)
     room.Fill(answers);
     out.fillWall = fill.Wall();
     out.fillCpu = fill.Cpu();
-    QListWidget plain;
+    const std::unique_ptr<QListWidget> plain(PlainList(room));
     const Stopwatch reference;
-    PlainFill(plain, count);
+    PlainFill(*plain, count);
     out.plainWall = reference.Wall();
     out.plainCpu = reference.Cpu();
-    out.complete = room.List()->List()->count() == count;
-    QCoreApplication::processEvents();
+    out.complete = room.List()->List()->count() == count && room.List()->RowWidgetCount() > 0;
+    TurnEventLoop();
     return out;
 }
 
@@ -189,7 +181,7 @@ void BM_MemberListFill(benchmark::State &state)
         for (int r = 0; r < kRepetitions; ++r) {
             const FillTimes t = FillBoth(answers, count);
             if (!t.complete) {
-                state.SkipWithError("the list did not get a row per member");
+                state.SkipWithError("the list did not get a row per member and row widgets in view");
                 return;
             }
             ratios.Add(t.fillWall / t.plainWall, t.fillCpu / t.plainCpu);
@@ -220,7 +212,7 @@ void BM_MemberListGrowth(benchmark::State &state)
                 s = FillBoth(small, kSmall);
             }
             if (!s.complete || !l.complete) {
-                state.SkipWithError("the list did not get a row per member");
+                state.SkipWithError("the list did not get a row per member and row widgets in view");
                 return;
             }
             growth.Add((l.fillWall / kLarge) / (s.fillWall / kSmall),
@@ -236,9 +228,9 @@ void BM_MemberStateChange(benchmark::State &state)
     constexpr int kCount = 10000;
     Room room;
     room.Fill(MakeAnswers(kCount));
-    QListWidget plain;
+    const std::unique_ptr<QListWidget> shown(PlainList(room));
+    QListWidget &plain = *shown;
     PlainFill(plain, kCount);
-    plain.sortItems();
     Figures ratios;
     int round = 0;
     for (auto _ : state) {
@@ -249,14 +241,15 @@ void BM_MemberStateChange(benchmark::State &state)
             const Stopwatch change;
             room.List()->UpdateUserState(id, newState);
             room.List()->SortNow();
+            TurnEventLoop();
             const double changeWall = change.Wall();
             const double changeCpu = change.Cpu();
             plain.item(kCount / 2)
                 ->setText(round % 2 == 0 ? QStringLiteral("AE彩友") : QStringLiteral("CE彩友"));
             const Stopwatch sort;
             plain.sortItems();
+            TurnEventLoop();
             ratios.Add(changeWall / sort.Wall(), changeCpu / sort.Cpu());
-            QCoreApplication::processEvents();
         }
     }
     ratios.Report(state, "change_over_plain");
@@ -267,5 +260,5 @@ BENCHMARK(BM_MemberStateChange)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    return RunWidgetBenchmarks(argc, argv);
+    return RunRoomBenchmarks(argc, argv);
 }

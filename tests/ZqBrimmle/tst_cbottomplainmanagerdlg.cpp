@@ -148,6 +148,17 @@ private slots:
         QVERIFY(log.Contains(QStringLiteral("Plan page not loaded")));
     }
 
+    // The form shows its own empty page until a plan page loads: no navigation to refuse.
+    void theEmptyPageIsNotRefused()
+    {
+        Page page(QStringLiteral("file:///etc/passwd?p=@@@@&s="), QStringLiteral("abc"));
+        CapturedLog::Scope log;
+        CBottomPlainManagerDlg dialog(nullptr, &page.info);
+        QCOMPARE(dialog.WebView()->url(), QUrl(QStringLiteral("about:blank")));
+        QVERIFY(log.Contains(QStringLiteral("Plan page not loaded")));
+        QVERIFY2(!log.Contains(QStringLiteral("navigation refused")), qPrintable(CapturedLog::Text()));
+    }
+
     void thePeerGetsExactlyTheSignedAddress()
     {
         HttpPeer peer;

@@ -8,6 +8,7 @@
 #include "capturedlog.h"
 #include "mymenu.h"
 #include "mypushbutton.h"
+#include "shownastext.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -475,15 +476,32 @@ private slots:
         QCOMPARE(r.runner.prompts.size(), 1);
     }
 
-    void markupNamesAreShownLiterally()
+    // Names are shown as written, in the prompt the program shows and in the name's tool tip.
+    void namesAreShownLiterally_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("markup") << QStringLiteral("<b>x</b>");
+        QTest::newRow("ampersand") << QStringLiteral("Tom & Jerry");
+        QTest::newRow("picture") << QStringLiteral("<img src=x>");
+        QTest::newRow("entity") << QStringLiteral("Tom &lt; Jerry");
+    }
+    void namesAreShownLiterally()
+    {
+        QFETCH(QString, name);
         QMap<int, QVariant> data = Context(2, 0, false, 0, false);
-        data[CMyListWidgetItem::kDataDisplayName] = QStringLiteral("<img src=x>");
+        data[CMyListWidgetItem::kDataDisplayName] = name;
         Row r(0, data);
         r.row.RoleAction(0)->trigger();
-        QCOMPARE(r.runner.prompts,
-                 QStringList{
-                     "提示|<span style=\"white-space:pre\">您确定将&lt;img src=x&gt;设置为管理员!</span>|0"});
+        QCOMPARE(r.runner.prompts.size(), 1);
+        const QStringList prompt = r.runner.prompts.first().split(QLatin1Char('|'));
+        QCOMPARE(ShownPrompt(prompt.value(0), prompt.value(1), prompt.value(2).toInt()),
+                 QStringLiteral("您确定将%1设置为管理员!").arg(name));
+        // A name too wide for its label shows whole in the label's tool tip.
+        const QString wide = QStringLiteral("一个很长很长很长的名字") + name;
+        r.row.SetNameText(wide, 60);
+        QLabel *label = r.Child<QLabel>("pLabName");
+        QVERIFY(label->text() != wide);
+        QCOMPARE(ShownToolTip(*label), wide);
     }
 
     void withoutAnItemRoleActionsEmitNothing()

@@ -24,12 +24,14 @@
 #include "tarnelpeer.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
 #include <csignal>
+#include <utility>
 
 using namespace PlanCentreTest;
 
@@ -140,6 +142,55 @@ private slots:
             full << Plan(id, 0);
         room.Panel().SetVipRecommendList(full);
         QCOMPARE(room.RowIds().size(), 11);
+    }
+
+    // A message replaces the tiles while a tile's prompt is open (a new VIP list, answer 4107; a catalogue
+    // reload for the centre dialog): the tile outlives its prompt, out of sight, and goes after it.
+    void aTileOutlivesItsPromptWhenAMessageReplacesIt_data()
+    {
+        QTest::addColumn<bool>("centre");
+        QTest::newRow("VIP tool without its program") << false;
+        QTest::newRow("centre plan without the plan program") << true;
+    }
+    void aTileOutlivesItsPromptWhenAMessageReplacesIt()
+    {
+        QFETCH(bool, centre);
+        Room room;
+        room.Catalogue(Plans({1, 2}));
+        QPointer<CVipRecommendAppWidget> tile;
+        if (centre) {
+            room.Panel().PlanButton()->click();
+            CPlanCenterAppDlg *dialog = room.Panel().CentreDlg();
+            QVERIFY(dialog);
+            tile = qobject_cast<CVipRecommendAppWidget *>(
+                dialog->ListWidget()->itemWidget(dialog->ItemMap().value(QStringLiteral("Item1"))));
+        } else {
+            room.Vip({PlanEntry(20, 2)});
+            tile = qobject_cast<CVipRecommendAppWidget *>(
+                room.Panel().VipList()->itemWidget(room.Panel().RowMap().value(20)));
+        }
+        QVERIFY(tile);
+        bool aliveUnderPrompt = false;
+        bool delivered = false;
+        room.f.prompts.during = [&] {
+            if (std::exchange(delivered, true))
+                return;
+            if (centre)
+                room.Catalogue(Plans({2, 5}));
+            else
+                room.Vip({PlanEntry(5)});
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            aliveUnderPrompt = !tile.isNull() && tile->isHidden();
+        };
+        tile->PictureButton()->click();
+        room.f.prompts.during = nullptr;
+        QCOMPARE(room.f.prompts.prompts.size(), 1);
+        QVERIFY(aliveUnderPrompt);
+        QTRY_VERIFY_WITH_TIMEOUT(tile.isNull(), 5000);
+        if (centre)
+            QCOMPARE(room.Panel().CentreDlg()->ItemMap().keys(), (QStringList{"Item2", "Item5"}));
+        else
+            QCOMPARE(room.RowIds(), QList<quint32>{5});
     }
 
     void aWrongTotalCannotKeepTheOverlayUp()

@@ -36,6 +36,7 @@
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -756,6 +757,58 @@ private slots:
         QVERIFY(room.db.SelectHistoryByTime(rows));
         QCOMPARE(rows.first().at(4), QStringLiteral("<<*你好</p>"));
         QCOMPARE(rows.first().at(3), QStringLiteral("2026-02-02 02:02:02"));
+    }
+
+    // A peer's notice line (msgtype 2) is cleaned as chat lines are: lengths held in range, no picture
+    // outside the user's folders read, no file: link kept; its text stays.
+    void noticeLinesAreCleanedAsChatLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("huge margins") << "<p style=\"margin-left:50000px;margin-top:50000px\">通知</p>";
+        QTest::newRow("local picture") << "<p>通知<img src=\"%1\" /></p>";
+        QTest::newRow("file link") << "<p><a href=\"file:///etc/passwd\">通知</a></p>";
+    }
+    void noticeLinesAreCleanedAsChatLines()
+    {
+        QFETCH(QString, line);
+        Room room;
+        QTemporaryDir elsewhere;
+        const QString picture = elsewhere.filePath(QStringLiteral("secret.png"));
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(picture));
+        if (line.contains(QLatin1String("%1")))
+            line = line.arg(picture);
+        room.link->Deliver(0, RoomAnswer(65596, 0,
+                                         UdtRoomPeer::ChatRecord(kRoom, kOther.toLatin1(), 2, 0,
+                                                                 line.toUtf8(), "2026-02-02 02:02:02", 9)));
+        TextGif *box = room.panel->PublicBox();
+        QTRY_VERIFY_WITH_TIMEOUT(box->toPlainText().contains(QStringLiteral("通知")), 5000);
+        for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+            QVERIFY2(block.blockFormat().leftMargin() <= 800, qPrintable(box->toHtml()));
+            QVERIFY2(block.blockFormat().topMargin() <= 800, qPrintable(box->toHtml()));
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                QVERIFY2(!format.isImageFormat(), qPrintable(box->toHtml()));
+                QVERIFY2(!format.anchorHref().startsWith(QLatin1String("file:")), qPrintable(box->toHtml()));
+            }
+        }
+    }
+
+    // The boxes that only show the room's chat keep no undo history (a text browser keeps none), so a room
+    // that never closes does not pile one up.
+    void readOnlyBoxesKeepNoUndoHistory()
+    {
+        Room room;
+        for (int i = 0; i < 10; ++i) {
+            room.panel->ShowRecvChatMsg(kOther, QStringLiteral("<<*line %1</p>").arg(i), quint32(i % 2),
+                                        false);
+            room.panel->AppendNotifyText(QStringLiteral("<b>通知 %1</b>").arg(i));
+        }
+        for (TextGif *box : {room.panel->PublicBox(), room.panel->ManagerBox()}) {
+            QVERIFY(box->toPlainText().contains(QStringLiteral("line")));
+            QCOMPARE(box->document()->availableUndoSteps(), 0);
+        }
     }
 
     // ---- font ----

@@ -6,6 +6,7 @@
 #include "core/zqroombaseinfo.h"
 
 #include "capturedlog.h"
+#include "pbwire.h"
 #include "recordingroomlink.h"
 #include "udtroompeer.h"
 
@@ -145,6 +146,58 @@ private slots:
             QCOMPARE(f.bll->GetTeamUser(kOwn).headPic, kOwnPicture);
             QCOMPARE(f.bll->ManagerCount(), 4);
         }
+    }
+
+    // A role the enum does not define (9) is kept aside by the parser, so it reads as absent, as a missing
+    // one does: neither makes the member the host. The member keeps the role held for it (the roster's,
+    // else the member data's; 2 for one not known), with a log line.
+    void anUndefinedOrMissingRoleKeepsTheStoredRole_data()
+    {
+        QTest::addColumn<bool>("roleField"); // the entry carries role 9; else no role at all
+        QTest::addColumn<int>("rosterRole"); // listed before with this role; -1 not
+        QTest::addColumn<int>("memberRole"); // the member data's role; -1 no record
+        QTest::addColumn<int>("kept");
+        QTest::newRow("role 9, new member") << true << -1 << -1 << 2;
+        QTest::newRow("no role, new member") << false << -1 << -1 << 2;
+        QTest::newRow("role 9, planner in the roster") << true << 3 << -1 << 3;
+        QTest::newRow("no role, planner in the roster") << false << 3 << -1 << 3;
+        QTest::newRow("no role, manager in the member data") << false << -1 << 1 << 1;
+    }
+    void anUndefinedOrMissingRoleKeepsTheStoredRole()
+    {
+        QFETCH(bool, roleField);
+        QFETCH(int, rosterRole);
+        QFETCH(int, memberRole);
+        QFETCH(int, kept);
+        Fixture f;
+        if (memberRole >= 0)
+            f.view.members.insert("888", Member("888", memberRole, 2));
+        QList<Entry> before{{"777", 0, "老王", "wang", 1, ""}};
+        if (rosterRole >= 0)
+            before << Entry{"888", quint32(rosterRole), "计划", "plan", 3, ""};
+        f.Answer(before);
+        f.view.calls.clear();
+        PbWriter entry;
+        entry.bytes(1, "888").varint(2, 3);
+        if (roleField)
+            entry.varint(4, 9);
+        entry.bytes(6, QStringLiteral("计划").toUtf8()).bytes(7, "plan");
+        const QByteArray body = PbWriter()
+                                    .varint(1, 0)
+                                    .varint(2, kRoom)
+                                    .bytes(3, kOwn.toUtf8())
+                                    .varint(4, 1)
+                                    .varint(5, 1)
+                                    .bytes(6, entry.data())
+                                    .data();
+        CapturedLog::Scope log;
+        f.Handle(CRoomManagerTeamBll::kManagerInfoAnswer, body);
+        QCOMPARE(f.bll->GetTeamUser("888").role, kept);
+        QCOMPARE(f.info.GetHostZqId(), QStringLiteral("777"));
+        QCOMPARE(f.view.calls.first(), QStringLiteral("memberRole 888 %1 计划 3").arg(kept));
+        QVERIFY(log.Contains(
+            QStringLiteral("HandelRooomManagerInfoResp: entry 888 without a defined role keeps role %1")
+                .arg(kept)));
     }
 
     void emptyListEndsTheWaitAndMakesAMember()

@@ -46,7 +46,7 @@ public:
     QList<CRoomUserBaseInfo> detailRecords;
 
     void HideLoadingMovie() override { calls << "hide"; }
-    void RefreshUserList() override { calls << "refresh"; }
+    void RefreshUserList(bool partsFollow) override { calls << (partsFollow ? "refresh, more" : "refresh"); }
     void RemoveNothingnessDataFromUserList() override { calls << "removeAbsent"; }
     void RefreshUserStates() override { calls << "states"; }
     void GetNeedUpdateUserIds(QStringList &ids) override
@@ -159,10 +159,10 @@ private slots:
         f.view.needIds = IdTexts(0, 3);
         f.IdPart(250, 0, Ids(0, 100));
         QCOMPARE(f.view.idRecords.size(), 100);
-        QCOMPARE(f.view.calls.mid(100), (QStringList{"hide", "refresh"}));
+        QCOMPARE(f.view.calls.mid(100), (QStringList{"hide", "refresh, more"}));
         QVERIFY(!f.bll->RequestTimerActive());
         f.IdPart(250, 100, Ids(100, 100));
-        QCOMPARE(f.view.calls.mid(202), (QStringList{"hide", "refresh"}));
+        QCOMPARE(f.view.calls.mid(202), (QStringList{"hide", "refresh, more"}));
         QVERIFY(!f.bll->RequestTimerActive());
         QVERIFY(f.bll->PendingIds().isEmpty());
         f.IdPart(250, 200, Ids(200, 50));

@@ -21,6 +21,7 @@
 #include "recordingdesktopplatform.h"
 #include "recordingroomlink.h"
 #include "recordingwinmsgendpoint.h"
+#include "shownastext.h"
 #include "udtroompeer.h"
 #include "utility.h"
 
@@ -32,6 +33,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -363,17 +365,23 @@ private slots:
         }
     }
 
+    void longNamesAreElidedAtPaintTime_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("markup") << QStringLiteral("一个很长很长很长的群名片<b>x</b>");
+        QTest::newRow("ampersand") << QStringLiteral("一个很长很长很长的群名片 Tom & Jerry");
+    }
     void longNamesAreElidedAtPaintTime()
     {
+        QFETCH(QString, name);
         CDrawMyLstWidItem row;
         row.SetHeadPic(20, 20, CDrawMyLstWidItem::HeadPicPath(1), QColor("#ffffff"), 1, 0);
         row.SetUserId(QStringLiteral("300100201"));
         row.SetShowUserId(true);
-        const QString name = QStringLiteral("一个很长很长很长的群名片<b>x</b>");
         row.SetShowName(name);
         Render(row, 150);
         QVERIFY(row.DrawnName().endsWith(QChar(0x2026)));
-        QCOMPARE(row.toolTip(), name.toHtmlEscaped());
+        QCOMPARE(ShownToolTip(row), name); // the whole name, as written
         QCOMPARE(row.ShowName(), name);
         // A new name clears the tool tip; a wider row shows the name whole.
         row.SetShowName(name);
@@ -441,7 +449,7 @@ private slots:
     void waitingAnimationShowsOnceBeforeTheFirstPart()
     {
         Room room;
-        room.list->RefreshUserList();
+        room.list->RefreshUserList(false);
         QVERIFY(room.list->LoadingMovie());
         QVERIFY(!room.list->WaitLabel()->isHidden());
         QVERIFY(room.list->List()->isHidden());
@@ -457,7 +465,7 @@ private slots:
         QVERIFY(room.list->WaitLabel()->isHidden());
         QVERIFY(!room.list->List()->isHidden());
         room.window->RemoveCurUserFromUI("300100201");
-        room.list->RefreshUserList();
+        room.list->RefreshUserList(false);
         QVERIFY(room.list->WaitLabel()->isHidden());
     }
 
@@ -631,8 +639,84 @@ private slots:
         QVERIFY(arrives.isEmpty() || rows.contains(arrives));
         QCOMPARE(room.Item("300100202"), kept);
         QCOMPARE(room.list->List()->count(), members.size());
+        // The counter's total is the number of rows.
+        QVERIFY2(room.list->CounterText().endsWith(QStringLiteral("/%1)").arg(members.size())),
+                 qPrintable(room.list->CounterText()));
         if (route == "team")
             QCOMPARE(room.Item(arrives)->data(W::kRoleRole).toInt(), 1);
+    }
+
+    // Details asked for before their member was removed (notice 65601) do not bring it back.
+    void detailsOfAMemberRemovedMeanwhileDoNotBringItBack()
+    {
+        Room room;
+        room.IdPart(2, 0, {"300100201", "300100202"});
+        room.window->RemoveCurUserFromUI(QStringLiteral("300100201"));
+        UdtRoomPeer::MemberDetailEntry gone;
+        gone.id = "300100201";
+        gone.card = "回来了";
+        UdtRoomPeer::MemberDetailEntry stays;
+        stays.id = "300100202";
+        stays.card = "还在";
+        Room::Hand(room.list->Bll(), 4174,
+                   UdtRoomPeer::MemberDetailsAnswer(8001, kOwn.toUtf8(), 2, 0, {gone, stays}));
+        room.Settle();
+        QVERIFY(!room.window->GetRoomUserHash()->contains(QStringLiteral("300100201")));
+        QVERIFY(!room.Item("300100201"));
+        QCOMPARE(room.window->GetRoomUserInfo(QStringLiteral("300100202")).roomCard, QStringLiteral("还在"));
+        const auto [members, rows] = room.MembersAndRows();
+        QCOMPARE(rows, members);
+        QVERIFY(room.list->CounterText().endsWith(QStringLiteral("/%1)").arg(members.size())));
+    }
+
+    // The list is sorted again only after changes that can move a row.
+    void onlyChangesThatMoveARowSortTheList()
+    {
+        Room room;
+        room.IdPart(3, 0, {"300100201", "300100202", "300100203"});
+        room.Settle();
+        QSignalSpy sorts(room.list->List()->model(), &QAbstractItemModel::layoutChanged);
+        // A details part: names and pictures.
+        QList<UdtRoomPeer::MemberDetailEntry> details;
+        for (const QByteArray id : {"300100201", "300100202", "300100203"}) {
+            UdtRoomPeer::MemberDetailEntry entry;
+            entry.id = id;
+            entry.card = "名片" + id.right(1);
+            details << entry;
+        }
+        Room::Hand(room.list->Bll(), 4174,
+                   UdtRoomPeer::MemberDetailsAnswer(8001, kOwn.toUtf8(), 3, 0, details));
+        QCoreApplication::processEvents();
+        QCOMPARE(room.list->RowWidget("300100203")->ShowName(), QStringLiteral("名片3"));
+        QCOMPARE(sorts.count(), 0);
+        // A removal keeps the order of the rest; a state change within its class moves nothing.
+        room.list->RemoveUserRow(QStringLiteral("300100202"));
+        room.window->UpdateUserState(QStringLiteral("300100201"), 3);
+        room.window->UpdateUserState(QStringLiteral("300100201"), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(sorts.count(), 0);
+        // Two members go offline in one turn: one sort.
+        room.window->UpdateUserState(QStringLiteral("300100201"), 2);
+        room.window->UpdateUserState(QStringLiteral("300100203"), 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(sorts.count(), 1);
+    }
+
+    // The parts of an id list get their rows at once and one sort when the last part is in.
+    void anIdListInPartsIsSortedOnceComplete()
+    {
+        Room room;
+        QSignalSpy sorts(room.list->List()->model(), &QAbstractItemModel::layoutChanged);
+        room.IdPart(6, 0, {"300100201", "300100202"});
+        room.IdPart(6, 2, {"300100203", "300100204"});
+        QCoreApplication::processEvents();
+        QVERIFY(room.Item("300100204"));
+        QCOMPARE(sorts.count(), 0);
+        room.IdPart(6, 4, {"300100205", "300100206"});
+        QCoreApplication::processEvents();
+        QCOMPARE(sorts.count(), 1);
+        const auto [members, rows] = room.MembersAndRows();
+        QCOMPARE(rows, members);
     }
 
     // ---- row widgets only where they are seen ----

@@ -20,6 +20,7 @@
 #include "udtroompeer.h"
 #include "utility.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -59,9 +60,12 @@ public:
     int answer = 1;
     QStringList prompts;
     std::function<void(QDialog &)> onDialog;
+    std::function<void()> during; ///< runs while a prompt or menu is "open", as its modal loop would
     int ShowPrompt(const QString &title, const QString &text, int) override
     {
         prompts << title + QLatin1Char('|') + text;
+        if (during)
+            during();
         return answer;
     }
     int RunDialog(QDialog &dialog) override
@@ -70,7 +74,12 @@ public:
             onDialog(dialog);
         return 0;
     }
-    QAction *RunMenu(QMenu &, const QPoint &) override { return nullptr; }
+    QAction *RunMenu(QMenu &, const QPoint &) override
+    {
+        if (during)
+            during();
+        return nullptr;
+    }
 };
 
 /** One room client over recording links; the user has @p role. */
@@ -126,6 +135,12 @@ struct Room
             if (m.MsgId() == msgId)
                 out << m;
         return out;
+    }
+    /** Notice 65601: manager 20009 removed @p id from the room. */
+    void RemovalNotice(const QByteArray &id)
+    {
+        const QByteArray body = PbWriter().varint(1, kRoom).bytes(2, "20009").bytes(3, id).data();
+        brimle->Deliver(0x7001, RoomAnswer(65601, 0x7001, body));
     }
 };
 
@@ -536,6 +551,60 @@ private slots:
             QCOMPARE(body.text(2), kOwn.toUtf8());
             QCOMPARE(body.text(3), QByteArray("20001"));
         }
+    }
+
+    // The member goes (notice 65601) while a prompt of its row is open: the row outlives the prompt, acts
+    // no further once it returns, and goes then.
+    void aRowOutlivesItsPromptWhenItsMemberGoes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("step");
+        QTest::newRow("role change confirmation") << 2 << "role";
+        QTest::newRow("manager limit prompt") << 2 << "limit";
+        QTest::newRow("role menu") << 2 << "menu";
+        QTest::newRow("removal confirmation") << 2 << "remove";
+        QTest::newRow("hand-over confirmation") << 1 << "handover";
+    }
+    void aRowOutlivesItsPromptWhenItsMemberGoes()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, step);
+        Room room(0);
+        room.AddMember(kOwn, 0);
+        room.AddMember(QStringLiteral("20001"), 2);
+        auto dialog = std::make_unique<CSetRoomInfoDlg>(mode);
+        room.window->InsertOpenDlg(MainWindow::kDlgRoomInfo, dialog.get());
+        dialog->ShowMemberPage();
+        QPointer<CMyListWidgetItem> row = RowOf(*dialog, "20001");
+        QVERIFY(row);
+        if (step == QLatin1String("limit"))
+            ItemOf(*dialog, "20001")->setData(CMyListWidgetItem::kDataManagerCount, 1000);
+        int opened = 0;
+        bool aliveUnderPrompt = false;
+        room.runner.during = [&] {
+            ++opened;
+            room.RemovalNotice("20001");
+            QTest::qWaitFor([&] { return !dialog->MemberItems().contains(QStringLiteral("20001")); }, 10000);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            aliveUnderPrompt = !row.isNull();
+        };
+        if (step == QLatin1String("role"))
+            row->RoleAction(0)->trigger();
+        else if (step == QLatin1String("limit") || step == QLatin1String("menu"))
+            row->ShowMasterMenu();
+        else if (step == QLatin1String("remove"))
+            row->DeleteCurUser();
+        else
+            row->TranferCurRoom();
+        room.runner.during = nullptr;
+        QCOMPARE(opened, 1);
+        QVERIFY(!dialog->MemberItems().contains(QStringLiteral("20001")));
+        QVERIFY(aliveUnderPrompt);
+        QTRY_VERIFY_WITH_TIMEOUT(row.isNull(), 5000);
+        // Nothing is asked of the server for a member who is gone.
+        QVERIFY(room.Sent(62).isEmpty());
+        QVERIFY(room.Sent(65).isEmpty());
+        room.window->RemoveOpenDlg(MainWindow::kDlgRoomInfo);
     }
 
     void rowActionsSendTheirRequests()

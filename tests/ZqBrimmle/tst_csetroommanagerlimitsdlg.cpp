@@ -243,23 +243,37 @@ private slots:
     void okWithoutTheWordsSendsNothing_data()
     {
         QTest::addColumn<QByteArray>("answer");
-        QTest::newRow("before the answer") << QByteArray();
-        QTest::newRow("refused answer") << PbWriter()
-                                               .varint(1, 1)
-                                               .varint(2, kRoom)
-                                               .bytes(3, kOwn.toUtf8())
-                                               .bytes(4, PbWriter().varint(1, 1).varint(3, 0).data())
-                                               .data();
+        QTest::addColumn<int>("row"); // the role row the host clicked first, -1 none
+        const QByteArray refused = PbWriter()
+                                       .varint(1, 1)
+                                       .varint(2, kRoom)
+                                       .bytes(3, kOwn.toUtf8())
+                                       .bytes(4, PbWriter().varint(1, 1).varint(3, 0).data())
+                                       .data();
+        QTest::newRow("before the answer") << QByteArray() << -1;
+        QTest::newRow("refused answer") << refused << -1;
+        QTest::newRow("before the answer, manager row clicked") << QByteArray() << 0;
+        QTest::newRow("refused answer, promoter row clicked") << refused << 2;
     }
     void okWithoutTheWordsSendsNothing()
     {
         QFETCH(QByteArray, answer);
+        QFETCH(int, row);
         Fixture f;
         if (!answer.isEmpty())
             f.Answer(63, 4159, answer);
         QCOMPARE(f.dialog->RoleList()->currentRow(), -1);
-        f.dialog->SendSetLimitMsg();
+        if (row >= 0)
+            f.Row(row);
+        CapturedLog::Clear();
+        QTest::mouseClick(f.dialog->OkButton(), Qt::LeftButton);
         QVERIFY(f.Sent(64).isEmpty());
+        QVERIFY(CapturedLog::Text().contains(QStringLiteral("Role limits not known yet: nothing sent")));
+        // Once the words are here, OK sends them.
+        f.Words({{1, 3}});
+        QTest::mouseClick(f.dialog->OkButton(), Qt::LeftButton);
+        QCOMPARE(f.Sent(64).size(), 1);
+        QCOMPARE(f.SentWords().value(1), quint64(3));
     }
 
     void refusalKeepsTheDialogForARetry()

@@ -12,6 +12,7 @@
 #include "core/ftpfiledownload.h"
 
 #include "capturedlog.h"
+#include "shownastext.h"
 #include "utility.h"
 
 #include <QCryptographicHash>
@@ -79,17 +80,23 @@ private slots:
         QCOMPARE(tile->size(), QSize(68, 92));
     }
 
-    void aWideNameIsElidedWithItsWholeNameEscapedInTheToolTip()
+    void aWideNameIsElidedWithItsWholeNameInTheToolTip_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("markup") << QStringLiteral("<b>很长很长的计划名字</b>超出标签");
+        QTest::newRow("ampersand") << QStringLiteral("很长很长的计划 Tom & Jerry");
+    }
+    void aWideNameIsElidedWithItsWholeNameInTheToolTip()
+    {
+        QFETCH(QString, name);
         Fixture f;
-        const QString name = QStringLiteral("<b>很长很长的计划名字</b>超出标签");
         CVipRecommendAppWidget tile(false, Plan(5, 0, name));
         const QString shown = tile.NameLabel()->text();
         QVERIFY(shown != name);
         QVERIFY(shown.endsWith(QChar(0x2026)));
         const QFontMetrics metrics(QFont(QStringLiteral("宋体"), 12));
         QVERIFY(metrics.horizontalAdvance(shown) <= 100 - 21);
-        QCOMPARE(tile.NameLabel()->toolTip(), name.toHtmlEscaped());
+        QCOMPARE(ShownToolTip(*tile.NameLabel()), name);
         CVipRecommendAppWidget shortName(false, Plan(6, 0, QStringLiteral("短")));
         QVERIFY(shortName.NameLabel()->toolTip().isEmpty());
     }

@@ -273,11 +273,51 @@ private slots:
         f.bll->AddOrUpdateRoomUser(kOwn, Member(kOwn, 0), true);
         f.bll->UpdateRoomUserRole(kOwn, 1);
         QCOMPARE(f.info.GetUserRole(), 1);
-        // An unknown member given with a record is taken as it is.
+        // An unknown member given with a record is taken in with its role, and counted.
         CRoomUserBaseInfo stranger = Member("777", 0, 3);
         f.bll->SetRoomUserRecordRole("777", stranger);
         QCOMPARE(f.bll->GetRoomUser("777").role, 3);
-        QCOMPARE(f.bll->GetAllUserNum(), 1);
+        QCOMPARE(f.bll->GetAllUserNum(), 2);
+    }
+
+    // The team list (4148) and the member id list (4152) come in either order; a member the team list names
+    // (a visitor, role 5, with no card of its own) is stored and counted once either way, and its details
+    // reach the file.
+    void aTeamMemberIsStoredAndCountedWhicheverListComesFirst_data()
+    {
+        QTest::addColumn<bool>("teamFirst");
+        QTest::newRow("team list first") << true;
+        QTest::newRow("id list first") << false;
+    }
+    void aTeamMemberIsStoredAndCountedWhicheverListComesFirst()
+    {
+        QFETCH(bool, teamFirst);
+        Fixture f;
+        f.Load();
+        CRoomUserBaseInfo team = CRoomUserBaseInfo::Of("555"); // as the team logic makes it: no card
+        team.role = 5;
+        team.headPic = 3;
+        const auto teamList = [&] { f.bll->SetRoomUserRecordRole("555", team); };
+        const auto idList = [&] {
+            for (const QString &id : QStringList{"555", "556"})
+                f.bll->AddRoomUserFromIdList(Member(id, 0), false);
+        };
+        if (teamFirst) {
+            teamList();
+            idList();
+        } else {
+            idList();
+            teamList();
+        }
+        QCOMPARE(f.bll->GetAllUserNum(), 2);
+        QCOMPARE(f.bll->GetOnlineUserNum(), 2);
+        CRoomUserBaseInfo details = CRoomUserBaseInfo::Of("555");
+        details.liveness = QStringLiteral("9");
+        f.bll->AddOrUpdateRoomUser("555", details, true);
+        QCOMPARE(f.File("SELECT zqid, role, liveness FROM %1 WHERE zqid = '555'"),
+                 (QList<QVariantList>{{"555", 5, "9"}}));
+        QVERIFY(!CapturedLog::Text().contains(QStringLiteral("RoomUserInfo Error")));
+        QCOMPARE(f.bll->GetAllUserNum(), 2);
     }
 
     void stateChangesMoveTheOnlineCountOnlyAcrossClasses_data()

@@ -520,6 +520,42 @@ private slots:
         QVERIFY(!room.window->OpenDlg(MainWindow::kDlgModRoomInfo));
     }
 
+    // The save's answer closes the edit dialog (it deletes itself on close); when it comes while the
+    // dialog's picture chooser is open, the dialog stays until the chooser has returned.
+    void aSaveAnswerDuringThePictureChooserClosesTheEditAfterIt()
+    {
+        Room room;
+        QPointer<CModRoomInfoDlg> edit;
+        bool chooserRan = false;
+        bool aliveUnderChooser = false;
+        room.runner.onDialog = [&](QDialog &shown) {
+            if (auto *info = qobject_cast<CSetRoomInfoDlg *>(&shown)) {
+                QTest::mouseClick(info->AlterRoomInfoButton(), Qt::LeftButton);
+                return;
+            }
+            if (auto *dialog = qobject_cast<CModRoomInfoDlg *>(&shown)) {
+                edit = dialog;
+                dialog->NameEdit()->setText(QStringLiteral("新群名"));
+                QTest::mouseClick(dialog->SaveButton(), Qt::LeftButton);
+                QTest::mouseClick(dialog->PictureButton(), Qt::LeftButton);
+                return;
+            }
+            QVERIFY(qobject_cast<CChangeRoomPicDlg *>(&shown));
+            chooserRan = true;
+            room.Answer(51, 4147, UdtRoomPeer::CommonAnswer(0, kRoom, kOwn.toUtf8()),
+                        [&] { return edit.isNull() || edit->result() == QDialog::Accepted; });
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            aliveUnderChooser = !edit.isNull();
+        };
+        room.window->LookAndAlterRoomInfo();
+        QVERIFY(chooserRan);
+        QVERIFY(aliveUnderChooser);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(edit.isNull());
+        QCOMPARE(room.info.GetRoomName(), QStringLiteral("新群名"));
+        QVERIFY(!room.window->OpenDlg(MainWindow::kDlgModRoomInfo));
+    }
+
     // The room information dialog keeps the settings logic: the answer refreshes its page, and
     // closing sends the working values only when they changed.
     void roomInfoDialogSendsItsSettingsOnClose()
