@@ -3,6 +3,7 @@
 #include "core/imchatsch.h"
 #include "core/loginuserconfig.h"
 
+#include "BaseClass/dialogstartfolder.h"
 #include "WidgetKit/mypushbutton.h"
 
 #include <QDebug>
@@ -55,7 +56,7 @@ QFont YaHei(int pointSize)
 QString DefaultSaveAsChooser(const QString &folder, const QString &fileName)
 {
     return QFileDialog::getSaveFileName(nullptr, QStringLiteral("另存为"),
-                                        folder + QLatin1Char('/') + fileName,
+                                        DialogStartFolder::FileIn(folder, fileName),
                                         QStringLiteral("所有文件(*.*)"));
 }
 
