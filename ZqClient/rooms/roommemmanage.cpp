@@ -10,6 +10,7 @@
 #include "BaseClass/utf8text.h"
 #include "BaseClass/utility.h"
 #include "WidgetKit/headpiclabel.h"
+#include "WidgetKit/literaltext.h"
 #include "WidgetKit/mypushbutton.h"
 #include "WidgetKit/widgethelpers.h"
 #include "core/cbuildmessage.h"
@@ -405,9 +406,10 @@ void RoomMemManage::InitRoomHomePage(RoomManageParam *param, MainWindow *mainWin
     }
     // The name is only displayed: no role may change it here.
     m_nameButton->setEnabled(false);
-    m_nameButton->setToolTip(m_roomName);
+    m_nameOnButton = m_roomName;
+    m_nameButton->setToolTip(WidgetKit::LiteralText(m_roomName));
     m_nameButton->setText(MainWindow::ElideTextToWidget(m_roomName, m_nameButton, 130));
-    m_roomNameLabel->setToolTip(m_roomName);
+    m_roomNameLabel->setToolTip(WidgetKit::LiteralText(m_roomName));
     m_roomNameLabel->setText(MainWindow::ElideTextToWidget(m_roomName, m_roomNameLabel, 150));
     m_roomNameLabel->hide();
     m_labRoomNum->setText(
@@ -773,11 +775,12 @@ void RoomMemManage::SendAlterRoomName()
     m_roomNameLabel->clearFocus();
     m_roomNameLabel->hide();
     m_nameButton->show();
-    const QString name = m_roomNameLabel->toolTip();
-    if (name == m_nameButton->toolTip())
+    // The label holds the room's name, the button the name last shown.
+    if (m_roomName == m_nameOnButton)
         return;
-    const QString simplified = name.simplified();
-    m_nameButton->setToolTip(simplified);
+    const QString simplified = m_roomName.simplified();
+    m_nameOnButton = simplified;
+    m_nameButton->setToolTip(WidgetKit::LiteralText(simplified));
     m_nameButton->setText(MainWindow::ElideTextToWidget(simplified, m_nameButton, 130));
     if (m_mainWindow)
         m_mainWindow->UpdateRoomName(m_roomId, simplified);
