@@ -237,8 +237,8 @@ void CreatRoomDlg::BuildForm()
     hCmdLay->setContentsMargins(10, 0, 0, 0);
     m_labIcon = Label("labIcon", QString(), this);
     hCmdLay->addWidget(m_labIcon);
+    // The title bar says which window this is: "创建群", or "邀请好友加群" for an invitation.
     m_labPageName = Label("labPageName", QString::fromUtf8("创建群"), this);
-    m_labPageName->hide();
     hCmdLay->addWidget(m_labPageName);
     hCmdLay->addStretch();
     m_cmdBtMin = Button("cmdBtMin", QString::fromUtf8("—"), this);

@@ -36,10 +36,27 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace {
+
+// The member page's item texts are sort keys only: each row's widget shows
+// the member, so no item draws its text, a selected one included.
+class SortKeyDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text.clear();
+        option->features &= ~QStyleOptionViewItem::HasDisplay;
+    }
+};
 
 constexpr int kHeadBytes = 28;
 constexpr int kMsgIdOffset = 7;
@@ -309,6 +326,7 @@ void RoomMemManage::BuildForm()
     members->addWidget(columns);
     m_listWidget = List("listWidget", showpage);
     m_listWidget->setMouseTracking(true);
+    m_listWidget->setItemDelegate(new SortKeyDelegate(m_listWidget));
     members->addWidget(m_listWidget);
     m_stack->addWidget(showpage);
 
