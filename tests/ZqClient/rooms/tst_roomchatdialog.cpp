@@ -20,6 +20,7 @@
 #include "pictureshare.h"
 #include "lewriter.h"
 #include "roombodies.h"
+#include "showntooltip.h"
 #include "mailboxbytes.h"
 #include "mainwindowfixture.h"
 #include "window/dialogwatch.h"
@@ -29,7 +30,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
-#include <QTextDocument>
 #include <QtTest>
 
 #include <memory>
@@ -57,16 +57,6 @@ QByteArray Push(const QByteArray &text)
 QByteArray Offline(const QString &a, quint32 value, const QString &b, qint32 count)
 {
     return LeWriter().text(a, 20).u32(value).text(b, 20).u32(0).u32(kRoom).u32(0).i32(count).data();
-}
-
-// What a tool tip shows: Qt reads one that looks like markup as markup.
-QString ShownToolTip(const QString &tip)
-{
-    if (!Qt::mightBeRichText(tip))
-        return tip;
-    QTextDocument document;
-    document.setHtml(tip);
-    return document.toPlainText();
 }
 
 QByteArray FileAnswer(qint32 type)

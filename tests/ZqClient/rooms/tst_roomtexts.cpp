@@ -15,10 +15,10 @@
 
 #include "mainwindowfixture.h"
 #include "roombodies.h"
+#include "showntooltip.h"
 
 #include <QLabel>
 #include <QStandardItemModel>
-#include <QTextDocument>
 #include <QtTest>
 
 #include <memory>
@@ -28,16 +28,6 @@ namespace {
 constexpr int kRoom = 3001;
 // Fits a room name's 32 bytes.
 const char *const kMarkup = "<img src=x.png>&amp;";
-
-// What a tool tip shows: Qt reads one that looks like markup as markup.
-QString ShownToolTip(const QString &tip)
-{
-    if (!Qt::mightBeRichText(tip))
-        return tip;
-    QTextDocument document;
-    document.setHtml(tip);
-    return document.toPlainText();
-}
 
 bool ReadsMarkup(const QLabel *label)
 {
