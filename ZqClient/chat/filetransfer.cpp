@@ -1,9 +1,9 @@
 #include "filetransfer.h"
 
+#include "BaseClass/dialogstartfolder.h"
 #include "core/imchatsch.h"
 #include "core/loginuserconfig.h"
 
-#include "BaseClass/dialogstartfolder.h"
 #include "WidgetKit/mypushbutton.h"
 
 #include <QDebug>
