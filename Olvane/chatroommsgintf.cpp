@@ -51,6 +51,9 @@ QByteArray Deliverable(const _ROOMHEADER &wire, quint32 clientId, const Record &
     return out;
 }
 
+/** Bytes of a message over the bound looked at before it is dropped: its head and what it answers. */
+constexpr quint32 kOversizeLooked = kRoomHeadSize + sizeof(_st_RoomUserListResp);
+
 /** The wire head of a message that the caller has checked to hold one. */
 _ROOMHEADER HeadOf(const char *message, quint32 total)
 {
@@ -359,20 +362,28 @@ void ChatRoomMsgIntf::HandleInstReqEntry(int socket, const char *data, quint32 l
     const char *rest = data;
     quint32 restLength = length;
 
+    // The rest of a message refused for its size goes by unread.
+    if (stream && stream->skip > 0) {
+        const quint32 dropped = static_cast<quint32>(qMin<quint64>(stream->skip, restLength));
+        stream->skip -= dropped;
+        rest += dropped;
+        restLength -= dropped;
+    }
+
     // A whole message at the start of a fresh run goes straight to dispatch.
-    if ((!stream || stream->count == 0) && length >= static_cast<quint32>(kRoomHeadSize)) {
-        const _ROOMHEADER head = HeadOf(data, length);
+    if ((!stream || stream->count == 0) && restLength >= static_cast<quint32>(kRoomHeadSize)) {
+        const _ROOMHEADER head = HeadOf(rest, restLength);
         const quint32 total = head.TotalLength;
         if (head.Mark != kRoomMark) {
             qWarning() << "Msg Error, MsgId=" << head.MsgType;
             return;
         }
-        if (total < static_cast<quint32>(kRoomHeadSize) || total > kMaxStreamBytes) {
+        if (total < static_cast<quint32>(kRoomHeadSize)) {
             qWarning() << "Msg Error, bad total length" << total << "MsgId=" << head.MsgType;
             return;
         }
-        if (total <= length) {
-            ProcessRecvMsg(socket, data, total);
+        if (total <= restLength && total <= kMaxStreamBytes) {
+            ProcessRecvMsg(socket, rest, total);
             rest += total;
             restLength -= total;
         }
@@ -402,17 +413,30 @@ void ChatRoomMsgIntf::HandleInstReqEntry(int socket, const char *data, quint32 l
         quint32 pos = 0;
         while (stream->count - pos >= static_cast<quint32>(kRoomHeadSize)) {
             const char *p = buf + pos;
-            const _ROOMHEADER head = HeadOf(p, stream->count - pos);
+            const quint32 present = stream->count - pos;
+            const _ROOMHEADER head = HeadOf(p, present);
             const quint32 total = head.TotalLength;
-            if (head.Mark != kRoomMark || total < static_cast<quint32>(kRoomHeadSize) ||
-                total > kMaxStreamBytes) {
+            if (head.Mark != kRoomMark || total < static_cast<quint32>(kRoomHeadSize)) {
                 // Nothing from a bad head on can be trusted to start a message.
                 qWarning() << "Error Msg From RoomSever, socket" << socket << "total" << total;
                 stream->count = pos;
                 restLength = 0;
                 break;
             }
-            if (stream->count - pos < total)
+            if (total > kMaxStreamBytes) {
+                // Its head is sound, so its length still tells where the next message starts.
+                if (present < kOversizeLooked)
+                    break; // what it answers is not known yet
+                RefuseOversize(p, present);
+                const quint64 unseen = total - present;
+                const quint32 dropped = static_cast<quint32>(qMin<quint64>(unseen, restLength));
+                rest += dropped;
+                restLength -= dropped;
+                stream->skip = unseen - dropped;
+                stream->count = pos;
+                break;
+            }
+            if (present < total)
                 break;
             ProcessRecvMsg(socket, p, total);
             pos += total;
@@ -422,6 +446,43 @@ void ChatRoomMsgIntf::HandleInstReqEntry(int socket, const char *data, quint32 l
             stream->count -= pos;
         }
     }
+}
+
+void ChatRoomMsgIntf::RefuseOversize(const char *message, quint32 present)
+{
+    const _ROOMHEADER head = HeadOf(message, present);
+    qWarning() << "Room message of" << head.TotalLength << "bytes is over the bound of" << kMaxStreamBytes
+               << "bytes, MsgId=" << head.MsgType << ": dropped";
+    // A member list the client waits for is answered as not loaded, so its
+    // window says so instead of waiting or counting nobody.
+    quint32 clientId = 0;
+    unsigned windowCode = 0;
+    switch (head.MsgType) {
+    case 4098:
+        clientId = 4177;
+        windowCode = 21;
+        break;
+    case 4116:
+        clientId = 4177;
+        windowCode = 18;
+        break;
+    case 4107:
+        clientId = 4215;
+        windowCode = 22;
+        break;
+    default:
+        return;
+    }
+    ByteReader body(message + kRoomHeadSize, static_cast<int>(present) - kRoomHeadSize);
+    _st_RoomUserListResp in;
+    if (!ReadReply(body, in, "oversize member list"))
+        return;
+    _st_RoomUserListResp r{};
+    r.Result = kResultListTooLarge;
+    fixedfield::CopyText(r.ZqID, in.ZqID);
+    r.RoomId = in.RoomId;
+    r.Count = 0;
+    NotifyClient(windowCode, static_cast<int>(in.RoomId), Deliverable(head, clientId, r));
 }
 
 void ChatRoomMsgIntf::NotifyClient(unsigned int windowCode, int key, const QByteArray &bytes)

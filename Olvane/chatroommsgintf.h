@@ -50,6 +50,11 @@ public:
     static constexpr quint32 kMaxStreamBytes = 1048576;
     /** @brief Bytes read from a socket per receive call. */
     static constexpr int kRecvBufferBytes = 10240;
+    /**
+     * @brief Result a member list over kMaxStreamBytes is answered with
+     * ("内存不足"): the list is not loaded, and the client can say so.
+     */
+    static constexpr quint32 kResultListTooLarge = 8;
 
     explicit ChatRoomMsgIntf(IChatRoomPumpOwner *owner, const RoomPumpTimings &timings = RoomPumpTimings());
     /** @brief Stops the timer, then the send and receive threads, then releases the epoll set. */
@@ -103,6 +108,7 @@ private:
     {
         std::unique_ptr<char[]> bytes{new char[kMaxStreamBytes]};
         quint32 count = 0;
+        quint64 skip = 0; ///< bytes of a refused message still to come, dropped unread
     };
 
     void RecvNormalRoomServer();
@@ -119,6 +125,8 @@ private:
     RecvStream *GetStream(int socket);
     void AddStream(int socket, RecvStream *stream);
     void NotifyClient(unsigned int windowCode, int key, const QByteArray &bytes);
+    /** @brief Logs a message over kMaxStreamBytes; a member list is answered as not loaded. */
+    void RefuseOversize(const char *message, quint32 present);
 
     // Reply handlers; each gets the whole message and its total length.
     void HandleBuildConnectResp(const char *msg, quint32 total);

@@ -452,6 +452,7 @@ void MyListViewItem::InitRoomMemberItem()
     btnLook->setToolTip(QStringLiteral("查看资料"));
     btnDel->setToolTip(QStringLiteral("从本群中移除"));
     btnSurr->setToolTip(QStringLiteral("转让群"));
+    btnSurr->setText(QStringLiteral("转让群")); // a button says what it does, not only its tool tip
     btnSurr->setObjectName(QStringLiteral("btnSurr"));
     btnRole->setObjectName(QStringLiteral("btnRole"));
     btnAlter->setObjectName(QStringLiteral("btnAlter"));

@@ -4,6 +4,8 @@
 #include "mymenu.h"
 #include "screensource.h"
 
+#include "BaseClass/dialogstartfolder.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -123,7 +125,7 @@ void ScreenShot::SetSaveNameChooser(SaveNameChooser chooser)
 
 QString ScreenShot::DefaultSavePath()
 {
-    return QDir(QDir::homePath()).filePath(QStringLiteral("untitled.png"));
+    return DialogStartFolder::FileIn(QDir::homePath(), QStringLiteral("untitled.png"));
 }
 
 QRect ScreenShot::Bounds() const

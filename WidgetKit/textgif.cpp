@@ -8,6 +8,8 @@
 #include "picturefile.h"
 #include "widgethelpers.h"
 
+#include "BaseClass/dialogstartfolder.h"
+
 #include <QAction>
 #include <QDebug>
 #include <QDir>
@@ -501,9 +503,9 @@ QString TextGif::SaveAsFileName(const QString &chosen, const QString &filter)
 
 bool TextGif::ChooseSaveTarget(QString *file, QString *filter)
 {
-    const QStringList desktops = QStandardPaths::standardLocations(QStandardPaths::DesktopLocation);
     QFileDialog dialog(this, QStringLiteral("图片另存"),
-                       (desktops.isEmpty() ? QDir::homePath() : desktops.first()) + QStringLiteral("/Zq"),
+                       DialogStartFolder::FileIn(DialogStartFolder::Of(QStandardPaths::DesktopLocation),
+                                                 QStringLiteral("Zq")),
                        QString::fromLatin1(kSaveFilters));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

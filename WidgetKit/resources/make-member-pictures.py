@@ -39,7 +39,8 @@ def main(root):
     rows.shape(kit / "set.png", 17, 18, "#f0b400", star(17, 18))
     rows.shape(kit / "seth.png", 17, 18, "#ffcc33", star(17, 18))
     rows.shape(kit / "setE.png", 17, 18, "#c0c0c0", star(17, 18))
-    for name, colour in (("surr", "#1d92eb"), ("surrh", "#3aa3f0"), ("surrp", "#1678c4")):
+    # The hand-over button's ground: blue dark enough that its white words read (above 4.5:1).
+    for name, colour in (("surr", "#1a73c0"), ("surrh", "#2176c4"), ("surrp", "#155f9e")):
         rows.shape(kit / f"{name}.png", 70, 24, colour, rows.rounded(70, 24, 4))
     login = root / "ZqClient/login/resources/images/login"
     rows.shape(login / "deleteuser.png", 10, 10, "#9a9a9a", cross(10, 10))

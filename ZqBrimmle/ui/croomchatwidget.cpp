@@ -13,6 +13,7 @@
 #include "core/usersubpath.h"
 #include "core/zqroombaseinfo.h"
 
+#include "BaseClass/dialogstartfolder.h"
 #include "BaseClass/utility.h"
 #include "chatfoldertokens.h"
 #include "chatmarkupsanitizer.h"
@@ -656,7 +657,7 @@ void CRoomChatWidget::textBorsewrInsertData(const QMimeData *source)
 QString CRoomChatWidget::ChooseImageFile()
 {
     return QFileDialog::getOpenFileName(this, QStringLiteral("Select Images"),
-                                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                        DialogStartFolder::Of(QStandardPaths::PicturesLocation),
                                         QStringLiteral("Images(*.png *.jpg *.gif *.bmp *.jpeg)"));
 }
 

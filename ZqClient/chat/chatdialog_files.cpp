@@ -9,6 +9,7 @@
 #include "filetransfer.h"
 
 #include "BaseClass/bytereader.h"
+#include "BaseClass/dialogstartfolder.h"
 #include "WidgetKit/chatfolders.h"
 #include "WidgetKit/chattextconvert.h"
 #include "WidgetKit/noticedialog.h"
@@ -201,7 +202,7 @@ void ChatDialog::sendTranferFile(const QString &path, int online, int sendMode)
 QString ChatDialog::ChooseSendFile()
 {
     return QFileDialog::getOpenFileName(this, QString(),
-                                        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+                                        DialogStartFolder::Of(QStandardPaths::DocumentsLocation));
 }
 
 QString ChatDialog::PickFileToSend()

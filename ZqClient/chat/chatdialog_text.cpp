@@ -4,6 +4,7 @@
 
 #include "chatdialog.h"
 
+#include "BaseClass/dialogstartfolder.h"
 #include "WidgetKit/chatfoldertokens.h"
 #include "WidgetKit/chatmarkupsanitizer.h"
 #include "WidgetKit/chattextconvert.h"
@@ -316,7 +317,7 @@ void ChatDialog::InsertFaceHtml(QString facePath, QString html)
 QString ChatDialog::ChoosePictureFile()
 {
     return QFileDialog::getOpenFileName(this, QStringLiteral("Select Images"),
-                                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                        DialogStartFolder::Of(QStandardPaths::PicturesLocation),
                                         QStringLiteral("Images(*.png *.jpg *.gif *.bmp *.jpeg)"));
 }
 

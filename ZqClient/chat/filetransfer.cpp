@@ -1,5 +1,6 @@
 #include "filetransfer.h"
 
+#include "BaseClass/dialogstartfolder.h"
 #include "core/imchatsch.h"
 #include "core/loginuserconfig.h"
 
@@ -55,7 +56,7 @@ QFont YaHei(int pointSize)
 QString DefaultSaveAsChooser(const QString &folder, const QString &fileName)
 {
     return QFileDialog::getSaveFileName(nullptr, QStringLiteral("另存为"),
-                                        folder + QLatin1Char('/') + fileName,
+                                        DialogStartFolder::FileIn(folder, fileName),
                                         QStringLiteral("所有文件(*.*)"));
 }
 

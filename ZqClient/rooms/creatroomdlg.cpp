@@ -88,6 +88,7 @@ QString StepStyle(const char *picture)
 
 using RoomForm::Button;
 using RoomForm::Label;
+using RoomForm::MarkupLabel;
 
 QLineEdit *Line(const char *name, QWidget *parent)
 {
@@ -236,8 +237,8 @@ void CreatRoomDlg::BuildForm()
     hCmdLay->setContentsMargins(10, 0, 0, 0);
     m_labIcon = Label("labIcon", QString(), this);
     hCmdLay->addWidget(m_labIcon);
+    // The title bar says which window this is: "创建群", or "邀请好友加群" for an invitation.
     m_labPageName = Label("labPageName", QString::fromUtf8("创建群"), this);
-    m_labPageName->hide();
     hCmdLay->addWidget(m_labPageName);
     hCmdLay->addStretch();
     m_cmdBtMin = Button("cmdBtMin", QString::fromUtf8("—"), this);
@@ -264,7 +265,7 @@ void CreatRoomDlg::BuildForm()
         step->setSpacing(5);
         m_stepPictures[2 * i] = Label(pictureNames[2 * i], QString(), m_titleWid);
         m_stepPictures[2 * i]->setFixedSize(14, 14);
-        m_stepNames[i] = Label(stepNames[i], QString::fromUtf8(stepTexts[i]), m_titleWid);
+        m_stepNames[i] = MarkupLabel(stepNames[i], QString::fromUtf8(stepTexts[i]), m_titleWid);
         step->addWidget(m_stepPictures[2 * i]);
         step->addWidget(m_stepNames[i]);
         steps->addLayout(step);
@@ -334,8 +335,8 @@ void CreatRoomDlg::BuildForm()
     m_labelRoomTypeText = Label("labelRoomTypeText", QString(), info);
     form->addWidget(m_labelRoomTypeText, 0, 1);
     form->addWidget(
-        Label("groupName", QString::fromUtf8("<html><head/><body><p>群名称：</p></body></html>"), info), 1,
-        0);
+        MarkupLabel("groupName", QString::fromUtf8("<html><head/><body><p>群名称：</p></body></html>"), info),
+        1, 0);
     m_lineGroupText = Line("lineGroupText", info);
     form->addWidget(m_lineGroupText, 1, 1);
     form->addWidget(Label("label_3", QString::fromUtf8("*"), info), 1, 2);

@@ -288,9 +288,9 @@ void CreatRoomDlg::addItemUser(int headPic, QString id, QString name)
     layout->setSpacing(3);
     auto *head = new HeadPicLabel(22, 22, rowWidget);
     setUserHeadPic(headPic, head);
-    auto *nameLabel = new QLabel(name, rowWidget);
-    auto *idLabel = new QLabel(QStringLiteral("(%1)").arg(id), rowWidget);
-    idLabel->setObjectName(QStringLiteral("LabUserId"));
+    // A friend's name and id, shown as they are.
+    QLabel *nameLabel = Label("LabUserName", name, rowWidget);
+    QLabel *idLabel = Label("LabUserId", QStringLiteral("(%1)").arg(id), rowWidget);
     idLabel->setStyleSheet(QString::fromUtf8("#LabUserId{color: #9c9c9c; font: 12px \"微软雅黑\";}"));
     layout->addWidget(head);
     layout->addWidget(nameLabel);

@@ -11,6 +11,7 @@
 #include "WidgetKit/facewidget.h"
 #include "WidgetKit/headpiclabel.h"
 #include "WidgetKit/labelcontent.h"
+#include "WidgetKit/literaltext.h"
 #include "WidgetKit/mymenu.h"
 #include "WidgetKit/textgif.h"
 #include "WidgetKit/widgethelpers.h"
@@ -22,6 +23,7 @@
 #include "mainwindow/mainwindow.h"
 #include "platform/desktop/screensource.h"
 #include "platform/desktop/windowlist.h"
+#include "search/showsearchcontent.h"
 #include "settings/myglobalshortcut.h"
 
 #include <QAction>
@@ -62,9 +64,7 @@ constexpr int kMsgFileAnswer = 4147;
 constexpr int kMsgUserList = 4177;
 constexpr int kMsgOffline = 4200;
 constexpr int kMsgIdOffset = 7;
-constexpr int kMemberColumnWidth = 197;
 constexpr int kLeftTopHeight = 166;
-constexpr int kMinWidth = 597;
 constexpr int kMinHeight = 522;
 constexpr int kCardBytes = 32;
 constexpr int kIntroduceBytes = 256;
@@ -643,7 +643,7 @@ void RoomChatDialog::InitWindowFromRoom()
     setWindowIcon(QIcon(GetPicPixmap(m_room.nHeadPic, 3, 46, 46, 0)));
     const QString introduction = fixedfield::Utf8(m_room.szIntroduce);
     m_announcement = introduction.isEmpty() ? QString::fromUtf8(kNoAnnouncement) : introduction;
-    setRoomAnnouncement(m_announcement);
+    ShowAnnouncement(m_announcement);
     const QString name = fixedfield::Utf8(m_room.szRoomName);
     setWindowTitle(name.isEmpty() ? QString::number(m_room.nRoomId) : name);
     m_roomKey = QString::number(m_room.nRoomId);
@@ -787,10 +787,17 @@ void RoomChatDialog::SaveRoomUsers(const QByteArray &body)
     if (!list.ok)
         return;
     if (list.result != 0) {
-        qWarning().noquote() << Utility::GetErrorText(list.result);
+        const QString error = Utility::GetErrorText(list.result);
+        qWarning().noquote() << error;
+        // Not a count of nobody: the user sees that the list did not load.
+        m_memberListFailed = true;
+        m_labGroupNum->setText(MemberCountText());
+        m_labGroupNum->setToolTip(QStringLiteral("群成员列表未能加载：%1").arg(error));
         return;
     }
     qInfo().noquote() << QStringLiteral("用户拿到群列表成功！");
+    m_memberListFailed = false;
+    m_labGroupNum->setToolTip(QString());
     for (const _st_RoomUser &user : list.users)
         m_members.insert(user.UserId(), user);
     if (m_members.contains(m_ownId))
@@ -848,7 +855,7 @@ void RoomChatDialog::setRoomName(QString name, int width)
     if (!m_lbFriendName)
         return;
     const QString shown = name.isEmpty() ? fixedfield::Utf8(m_room.szRoomName) : name;
-    m_lbFriendName->setToolTip(shown.toHtmlEscaped());
+    m_lbFriendName->setToolTip(WidgetKit::LiteralText(shown));
     m_lbFriendName->setText(ElideTextToWidget(shown, m_lbFriendName, width));
     m_lbFriendName->adjustSize();
 }
@@ -906,9 +913,24 @@ void RoomChatDialog::lookHisChatMsg()
 
 void RoomChatDialog::setRoomAnnouncement(QString text)
 {
+    // The room's announcement is now this text, wherever it was changed: the
+    // window's record and its saving compare with it from here on.
+    KeepAnnouncement(text);
+    ShowAnnouncement(text);
+}
+
+void RoomChatDialog::KeepAnnouncement(const QString &text)
+{
+    m_announcement = text;
+    Utf8Text::PutField(m_room.szIntroduce, kIntroduceBytes, text);
+}
+
+void RoomChatDialog::ShowAnnouncement(const QString &text)
+{
     SetAnnouncementLabel(text, kAnnouncementWidth);
     m_announcementEdit->clear();
-    m_announcementEdit->setPlainText(text.left(kAnnouncementShownChars));
+    m_announcementShown = text.left(kAnnouncementShownChars);
+    m_announcementEdit->setPlainText(m_announcementShown);
     QTextCursor cursor(m_announcementEdit->document());
     cursor.select(QTextCursor::Document);
     QTextBlockFormat format = cursor.blockFormat();
@@ -919,7 +941,7 @@ void RoomChatDialog::setRoomAnnouncement(QString text)
 void RoomChatDialog::SetAnnouncementLabel(const QString &text, int width)
 {
     m_labPubTalk->setTextFormat(Qt::PlainText);
-    m_labPubTalk->setToolTip(text.toHtmlEscaped());
+    m_labPubTalk->setToolTip(WidgetKit::LiteralText(text));
     m_labPubTalk->setText(ElideTextToWidget(text, m_labPubTalk, width));
 }
 
@@ -948,11 +970,12 @@ void RoomChatDialog::CancelPubTalkFocus()
 void RoomChatDialog::SaveAnnouncement()
 {
     const QString text = m_announcementEdit->toPlainText().trimmed();
-    if (text == m_announcement.trimmed())
+    // The editor holds only the start of a long announcement: what the user
+    // did not change is never saved, so the rest of it is never cut.
+    if (text == m_announcementShown.trimmed() || text == m_announcement.trimmed())
         return;
-    m_announcement = text;
-    std::memset(m_room.szIntroduce, 0, sizeof(m_room.szIntroduce));
-    Utf8Text::PutField(m_room.szIntroduce, kIntroduceBytes, text);
+    KeepAnnouncement(text);
+    m_announcementShown = m_announcementEdit->toPlainText();
     if (m_mainWindow) {
         _STROOMINFOOFUSER_RESP_ stored;
         if (m_mainWindow->GetRoomInfoById(m_room.nRoomId, stored)) {
@@ -962,6 +985,8 @@ void RoomChatDialog::SaveAnnouncement()
     }
     CBuildMessage::BuildModRoomPubTalk(m_ownId, quint32(m_room.nRoomId), text, 0);
     SetAnnouncementLabel(text, kAnnouncementWidth);
+    if (m_memManage)
+        m_memManage->SetRoomIntroduce(text);
 }
 
 // ---- Member manager -----------------------------------------------------------------
@@ -1079,6 +1104,7 @@ void RoomChatDialog::mousePressEvent(QMouseEvent *event)
     m_pressPos = event->globalPos();
     if (m_facePanel)
         m_facePanel->hide();
+    HideSearchList();
     if (event->button() == Qt::LeftButton && event->pos().y() < kTitleBandHeight)
         CancelPubTalkFocus();
     BaseDialog::mousePressEvent(event);
@@ -1184,6 +1210,12 @@ void RoomChatDialog::keyPressEvent(QKeyEvent *event)
         OnSendMessage();
         return;
     }
+    // Keys the search field passes on move through the member search's
+    // results; without a search list the window takes no other key.
+    if (!m_searchList)
+        return;
+    if (m_searchList->isVisible())
+        m_searchList->HandleKeyPress(event);
     BaseDialog::keyPressEvent(event);
 }
 

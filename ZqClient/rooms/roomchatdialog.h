@@ -69,6 +69,9 @@ public:
     /** @brief Typing stops when the announcement reaches this many UTF-8 bytes. */
     static constexpr int kAnnouncementTypedBytes = 116;
     static constexpr int kTitleBandHeight = 42;
+    static constexpr int kMinWidth = 597;
+    /** @brief Width of the member column, which the history panel takes when it opens. */
+    static constexpr int kMemberColumnWidth = 197;
     static constexpr int kPanelWidening = 164;
     static constexpr int kPanelNarrowing = 162;
     /** @brief Bytes of UTF-8 text a message may have before the input is cut to this many characters. */
@@ -110,6 +113,7 @@ public:
     void RemoveMemberRow(const QString &memberId);
     /** @brief Redraws "群成员(%1/%2)": members online (0 or 3) of all members, counted from the map. */
     void UpdateMemberCount();
+    /** @brief "群成员(%1/%2)", or "群成员(未能加载)" while the members could not be loaded. */
     QString MemberCountText() const;
     int OnlineCount() const { return m_onlineCount; }
     int TotalCount() const { return m_totalCount; }
@@ -133,7 +137,7 @@ public:
     bool IsTableMode() const { return m_tableMode; }
     QString ChosenSearchId() const { return m_searchId; }
     /** @brief The result list chose a member: the field shows "name(id)". */
-    void SetSearchUser(const QString &memberId, const QString &name);
+    void SetSearchSelection(const QString &memberId, const QString &name);
     int MemberRole(const QString &memberId) const { return m_members.value(memberId).nRole; }
     /** @brief Marks receive mode @p mode; with @p store an equal stored mode changes nothing. */
     void SetRecvType(int mode, bool store);
@@ -237,6 +241,7 @@ public slots:
     void showDialogMax();
     void showDialogClose();
 
+    /** @brief The room's announcement is now @p text: record, label and editor. */
     void setRoomAnnouncement(QString text);
     QString getAnnouncement() const { return m_announcement.trimmed(); }
     void CancelPubTalkFocus();
@@ -256,7 +261,7 @@ public slots:
     virtual void OnSendMessage();
     virtual void SaveRecentSession(QString name, QString time, QString html, bool pictures);
     virtual void initListView();
-    /** @brief Builds and places one member row, then sorts the table. */
+    /** @brief Builds one member row and places it at @p row, kept in the table's order. */
     void StateSetting(int row, int status, int headPicture, QString name, QString id, QString text,
                       bool useKey, int role);
     void setTableView();
@@ -371,15 +376,19 @@ private:
     void initChatRoomSlots();
     void InitWindowFromRoom();
     void SaveAnnouncement();
+    /** @brief The announcement and the record's introduction become @p text. */
+    void KeepAnnouncement(const QString &text);
+    /** @brief The label shows @p text, the editor its first characters. */
+    void ShowAnnouncement(const QString &text);
     bool IsHotKey(const QKeyEvent *event) const;
     void DispatchBuffer(const QByteArray &buffer);
     void ShowPrompt(const QString &text);
     void WriteFontKey(const QString &key, const QVariant &value);
     void OpenMemberChat(const QString &memberId, bool updateFriendNumber);
-    /** @brief The row's six items at @p row, without sorting. */
-    void PlaceMemberRow(int row, int status, int headPicture, const QString &name, const QString &id,
-                        const QString &text, bool useKey, int role);
-    void SortMembers();
+    /** @brief Where a row with these sort texts goes: @p wanted, kept among the rows it sorts with. */
+    int SortedMemberRow(int wanted, const QString &key, const QString &role) const;
+    /** @brief Hides the member search's results, back to table mode. */
+    void HideSearchList();
     QString MemberName(const _st_RoomUser &member) const;
     void ShakeStep();
     /** @brief One of the four receive-mode choices: stored, marked and sent unless it is the mode already. */
@@ -393,6 +402,7 @@ private:
     QString m_ownId;
     QMap<QString, _st_RoomUser> m_members;
     bool m_membersReceived = false;
+    bool m_memberListFailed = false; ///< the last member list was refused: no counts to show
     bool m_canSend = true;
     Timing m_timing;
     QTimer m_sendPause;
@@ -415,6 +425,7 @@ private:
     QString m_cursorTextB;
     quint32 m_cursorValue = 0;
     QString m_announcement;
+    QString m_announcementShown; ///< what the editor was given: unchanged, nothing is saved
     bool m_announcementEditable = false;
 
     QTimer m_pollTimer;
@@ -426,6 +437,7 @@ private:
     bool m_minimized = false;
     bool m_keepOnTop = false;
     bool m_mousePressed = false;
+    bool m_firstResize = true;
     QPoint m_pressPos;
 
     QPointer<RoomMemManage> m_memManage;

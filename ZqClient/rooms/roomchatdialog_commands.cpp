@@ -8,6 +8,7 @@
 
 #include "BaseClass/bytereader.h"
 #include "WidgetKit/headpiclabel.h"
+#include "WidgetKit/literaltext.h"
 #include "WidgetKit/mymenu.h"
 #include "WidgetKit/screenshot.h"
 #include "WidgetKit/textgif.h"
@@ -323,7 +324,9 @@ void RoomChatDialog::InsertDownloadedPicture(const QByteArray &body)
         path.clear();
     if (path.right(4).contains(QLatin1String(".gif"), Qt::CaseInsensitive))
         m_input->addAnimation(QUrl(path), path);
-    m_input->append(QStringLiteral("<img src= '%1'/>").arg(path.toHtmlEscaped()));
+    // In double quotes, where the reader decodes entities: a quote in a file
+    // name stays in the source instead of ending it and adding attributes.
+    m_input->append(QStringLiteral("<img src= \"%1\"/>").arg(WidgetKit::EscapeHtml(path)));
 }
 
 // ---- Resizing -----------------------------------------------------------------------------
@@ -332,6 +335,13 @@ void RoomChatDialog::resizeEvent(QResizeEvent *event)
 {
     if (m_chatView)
         m_chatView->verticalScrollBar()->setValue(m_chatView->verticalScrollBar()->maximum());
+    if (m_firstResize && m_splitter) {
+        // Every pane at its least height: the room's messages take the rest.
+        m_splitter->setSizes({0});
+        m_firstResize = false;
+    }
+    if (m_history)
+        m_history->initDialog(this, kMinWidth, kMemberColumnWidth);
     setRoomName(QString(), kRoomNameWidth);
     BaseDialog::resizeEvent(event);
 }

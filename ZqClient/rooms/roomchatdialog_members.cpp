@@ -6,6 +6,7 @@
 
 #include "tableicon.h"
 
+#include "WidgetKit/literaltext.h"
 #include "WidgetKit/mymenu.h"
 #include "WidgetKit/noticedialog.h"
 #include "WidgetKit/widgethelpers.h"
@@ -28,6 +29,9 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -60,6 +64,13 @@ int StatusKey(int status)
     }
 }
 
+// The table's order: status key, then role, both compared as texts.
+bool MemberRowBefore(const QString &key, const QString &role, const QString &otherKey,
+                     const QString &otherRole)
+{
+    return key < otherKey || (key == otherKey && role < otherRole);
+}
+
 QIcon RoleIcon(int role)
 {
     if (role == 0)
@@ -90,17 +101,19 @@ void RoomChatDialog::setTableView()
     m_memberList->setItemDelegateForColumn(kPictureColumn, new TableIconDelegate(m_memberList));
 }
 
-void RoomChatDialog::PlaceMemberRow(int row, int status, int headPicture, const QString &name,
-                                    const QString &id, const QString &text, bool useKey, int role)
+void RoomChatDialog::StateSetting(int row, int status, int headPicture, QString name, QString id,
+                                  QString text, bool useKey, int role)
 {
     if (id == m_ownId)
         status = OwnStatus();
+    const QString key = useKey ? QString::number(StatusKey(status)) : text;
+    const QString roleText = QString::number(role);
     QList<QStandardItem *> items;
     for (int i = 0; i < kColumns; ++i)
         items << new QStandardItem;
     QStandardItem *nameItem = items[kNameColumn];
     nameItem->setText(MainWindow::ElideTextToWidget(name, m_memberList, m_memberList->width() + 15));
-    nameItem->setToolTip(name.toHtmlEscaped());
+    nameItem->setToolTip(WidgetKit::LiteralText(name));
     nameItem->setData(id, Qt::UserRole);
     QStandardItem *picture = items[kPictureColumn];
     picture->setData(QVariant::fromValue(TableIcon(4, 4, 16, 16)), Qt::UserRole);
@@ -111,25 +124,35 @@ void RoomChatDialog::PlaceMemberRow(int row, int status, int headPicture, const 
     items[kIconColumn]->setIcon(RoleIcon(role));
     if (IsOnline(status))
         ++m_onlineCount;
-    items[kKeyColumn]->setText(useKey ? QString::number(StatusKey(status)) : text);
-    items[kRoleColumn]->setText(QString::number(role));
-    if (row < 0 || row > m_memberModel->rowCount())
-        row = m_memberModel->rowCount();
-    m_memberModel->insertRow(row, items);
+    items[kKeyColumn]->setText(key);
+    items[kRoleColumn]->setText(roleText);
+    m_memberModel->insertRow(SortedMemberRow(row, key, roleText), items);
 }
 
-void RoomChatDialog::SortMembers()
+int RoomChatDialog::SortedMemberRow(int wanted, const QString &key, const QString &role) const
 {
-    // Two stable sorts: status key first, role within a key, the map's id order within a role.
-    m_memberModel->sort(kRoleColumn, Qt::AscendingOrder);
-    m_memberModel->sort(kKeyColumn, Qt::AscendingOrder);
-}
-
-void RoomChatDialog::StateSetting(int row, int status, int headPicture, QString name, QString id,
-                                  QString text, bool useKey, int role)
-{
-    PlaceMemberRow(row, status, headPicture, name, id, text, useKey, role);
-    SortMembers();
+    // The rows stand sorted by status key, then role (as texts). A row put at
+    // @p wanted and the table then sorted stably would end up there, among
+    // its equals; the model itself is never sorted, since a sorted
+    // QStandardItemModel searches for each item it later removes.
+    const auto keyAt = [this](int row) { return m_memberModel->item(row, kKeyColumn)->text(); };
+    const auto roleAt = [this](int row) { return m_memberModel->item(row, kRoleColumn)->text(); };
+    const auto firstWhere = [](int from, int to, const auto &holds) {
+        while (from < to) {
+            const int middle = from + (to - from) / 2;
+            if (holds(middle))
+                to = middle;
+            else
+                from = middle + 1;
+        }
+        return from;
+    };
+    const int rows = m_memberModel->rowCount();
+    const int first =
+        firstWhere(0, rows, [&](int row) { return !MemberRowBefore(keyAt(row), roleAt(row), key, role); });
+    const int last =
+        firstWhere(first, rows, [&](int row) { return MemberRowBefore(key, role, keyAt(row), roleAt(row)); });
+    return qBound(first, wanted, last);
 }
 
 void RoomChatDialog::initListView()
@@ -137,6 +160,18 @@ void RoomChatDialog::initListView()
     if (m_members.isEmpty())
         return;
     m_memberModel->removeRows(0, m_memberModel->rowCount());
+    struct Entry
+    {
+        QString id;
+        QString name;
+        int headPicture;
+        int status;
+        int role;
+        QString key;
+        QString roleText;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(size_t(m_members.size()));
     for (auto it = m_members.cbegin(); it != m_members.cend(); ++it) {
         const _st_RoomUser &member = it.value();
         const QString id = it.key();
@@ -145,12 +180,21 @@ void RoomChatDialog::initListView()
             name = id;
         int status = member.nOnlineStatus;
         // Hidden members look offline to everybody but themselves.
-        if (status == 1 && id != m_ownId)
+        if (id == m_ownId)
+            status = OwnStatus();
+        else if (status == 1)
             status = 2;
         const int role = member.nRole < 0 ? 2 : member.nRole;
-        PlaceMemberRow(m_memberModel->rowCount(), status, member.nHeadPic, name, id, QString(), true, role);
+        entries.push_back({id, name, member.nHeadPic, status, role, QString::number(StatusKey(status)),
+                           QString::number(role)});
     }
-    SortMembers();
+    // Sorted once here, then each row goes to the end of the table.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        return MemberRowBefore(a.key, a.roleText, b.key, b.roleText);
+    });
+    for (const Entry &e : entries)
+        StateSetting(m_memberModel->rowCount(), e.status, e.headPicture, e.name, e.id, QString(), true,
+                     e.role);
     m_totalCount = m_memberModel->rowCount();
     m_memberList->setModel(m_memberModel);
     m_memberList->selectRow(0);
@@ -161,7 +205,7 @@ void RoomChatDialog::RefreshMemberList()
 {
     m_onlineCount = 0;
     initListView();
-    m_labGroupNum->setText(QStringLiteral("群成员(%1/%2)").arg(m_onlineCount).arg(m_totalCount));
+    m_labGroupNum->setText(MemberCountText());
 }
 
 void RoomChatDialog::updateTableViewWidth(int count, int extra)
@@ -190,6 +234,8 @@ void RoomChatDialog::UpdateMemberCount()
 
 QString RoomChatDialog::MemberCountText() const
 {
+    if (m_memberListFailed && m_members.isEmpty())
+        return QStringLiteral("群成员(未能加载)");
     return QStringLiteral("群成员(%1/%2)").arg(m_onlineCount).arg(m_totalCount);
 }
 
@@ -339,7 +385,7 @@ void RoomChatDialog::retrievalMemberList(QString text)
             grid->addWidget(m_searchList, 0, 0);
         connect(m_searchList, &ShowSearchContent::MemberChosen, this, [this](QString id, QString name) {
             OpenMemberChat(id, false);
-            SetSearchUser(id, name);
+            SetSearchSelection(id, name);
         });
     }
     if (!m_searchList)
@@ -361,12 +407,20 @@ void RoomChatDialog::retrievalMemberList(QString text)
         widget("btnSearchWid")->show();
         widget("btnChat")->hide();
         widget("btnClear")->hide();
-        m_searchList->hide();
-        m_tableMode = true;
+        HideSearchList();
     }
 }
 
-void RoomChatDialog::SetSearchUser(const QString &memberId, const QString &name)
+void RoomChatDialog::HideSearchList()
+{
+    // With the results hidden the member table is the list again.
+    if (!m_searchList)
+        return;
+    m_searchList->hide();
+    m_tableMode = true;
+}
+
+void RoomChatDialog::SetSearchSelection(const QString &memberId, const QString &name)
 {
     auto *lineEdit = findChild<QLineEdit *>(QStringLiteral("lineEdit_search"));
     lineEdit->clear();

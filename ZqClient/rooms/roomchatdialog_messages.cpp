@@ -6,6 +6,7 @@
 
 #include "roomrecords.h"
 
+#include "BaseClass/dialogstartfolder.h"
 #include "BaseClass/monotick.h"
 #include "WidgetKit/chatfoldertokens.h"
 #include "WidgetKit/chatmarkupsanitizer.h"
@@ -421,7 +422,7 @@ void RoomChatDialog::onbtnFontColorClicked()
 QString RoomChatDialog::ChoosePictureFile()
 {
     return QFileDialog::getOpenFileName(this, QStringLiteral("Select Images"),
-                                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                        DialogStartFolder::Of(QStandardPaths::PicturesLocation),
                                         QStringLiteral("Images(*.png *.jpg *.gif *.bmp *.jpeg)"));
 }
 

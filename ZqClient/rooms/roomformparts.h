@@ -9,10 +9,25 @@
 
 namespace RoomForm {
 
+/**
+ * @brief A label that shows its text as it is: room names, cards, times and
+ * counts from the servers are never read as markup.
+ */
 inline QLabel *Label(const char *name, const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
+/** @brief A label for one of the forms' own fixed texts that are written as markup. */
+inline QLabel *MarkupLabel(const char *name, const QString &markup, QWidget *parent)
+{
+    QLabel *label = Label(name, QString(), parent);
+    label->setTextFormat(Qt::RichText);
+    label->setText(markup);
     return label;
 }
 

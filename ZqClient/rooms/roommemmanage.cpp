@@ -10,6 +10,7 @@
 #include "BaseClass/utf8text.h"
 #include "BaseClass/utility.h"
 #include "WidgetKit/headpiclabel.h"
+#include "WidgetKit/literaltext.h"
 #include "WidgetKit/mypushbutton.h"
 #include "WidgetKit/widgethelpers.h"
 #include "core/cbuildmessage.h"
@@ -35,10 +36,27 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace {
+
+// The member page's item texts are sort keys only: each row's widget shows
+// the member, so no item draws its text, a selected one included.
+class SortKeyDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text.clear();
+        option->features &= ~QStyleOptionViewItem::HasDisplay;
+    }
+};
 
 constexpr int kHeadBytes = 28;
 constexpr int kMsgIdOffset = 7;
@@ -308,6 +326,7 @@ void RoomMemManage::BuildForm()
     members->addWidget(columns);
     m_listWidget = List("listWidget", showpage);
     m_listWidget->setMouseTracking(true);
+    m_listWidget->setItemDelegate(new SortKeyDelegate(m_listWidget));
     members->addWidget(m_listWidget);
     m_stack->addWidget(showpage);
 
@@ -405,9 +424,10 @@ void RoomMemManage::InitRoomHomePage(RoomManageParam *param, MainWindow *mainWin
     }
     // The name is only displayed: no role may change it here.
     m_nameButton->setEnabled(false);
-    m_nameButton->setToolTip(m_roomName);
+    m_nameOnButton = m_roomName;
+    m_nameButton->setToolTip(WidgetKit::LiteralText(m_roomName));
     m_nameButton->setText(MainWindow::ElideTextToWidget(m_roomName, m_nameButton, 130));
-    m_roomNameLabel->setToolTip(m_roomName);
+    m_roomNameLabel->setToolTip(WidgetKit::LiteralText(m_roomName));
     m_roomNameLabel->setText(MainWindow::ElideTextToWidget(m_roomName, m_roomNameLabel, 150));
     m_roomNameLabel->hide();
     m_labRoomNum->setText(
@@ -773,11 +793,12 @@ void RoomMemManage::SendAlterRoomName()
     m_roomNameLabel->clearFocus();
     m_roomNameLabel->hide();
     m_nameButton->show();
-    const QString name = m_roomNameLabel->toolTip();
-    if (name == m_nameButton->toolTip())
+    // The label holds the room's name, the button the name last shown.
+    if (m_roomName == m_nameOnButton)
         return;
-    const QString simplified = name.simplified();
-    m_nameButton->setToolTip(simplified);
+    const QString simplified = m_roomName.simplified();
+    m_nameOnButton = simplified;
+    m_nameButton->setToolTip(WidgetKit::LiteralText(simplified));
     m_nameButton->setText(MainWindow::ElideTextToWidget(simplified, m_nameButton, 130));
     if (m_mainWindow)
         m_mainWindow->UpdateRoomName(m_roomId, simplified);

@@ -212,6 +212,7 @@ private:
     MainWindow *m_mainWindow = nullptr;
     QTimer m_pollTimer;
     QString m_roomName;
+    QString m_nameOnButton;
     int m_managerCount = 0;
     QMap<QString, _st_RoomMember> m_members;
     QMap<QListWidgetItem *, MyListViewItem *> m_rows;

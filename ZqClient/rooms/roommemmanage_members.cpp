@@ -130,8 +130,6 @@ int RoomMemManage::ShowRoomUsers()
     for (auto it = m_members.cbegin(); it != m_members.cend(); ++it) {
         const _st_RoomUser &user = it->user;
         auto *item = new MemberItem;
-        // The text is the row's sort key only: the row widget shows the member, the key stays unseen.
-        item->setForeground(QBrush(Qt::transparent));
         item->setSizeHint(QSize(m_listWidget->width(), kRowHeight));
         m_listWidget->addItem(item);
         auto *row = new MyListViewItem(item, this);

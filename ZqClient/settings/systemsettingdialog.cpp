@@ -4,6 +4,7 @@
 
 #include "BaseClass/utf8text.h"
 #include "BaseClass/bytereader.h"
+#include "BaseClass/dialogstartfolder.h"
 #include "BaseClass/sqliteoper.h"
 #include "BaseClass/utility.h"
 #include "WidgetKit/widgethelpers.h"
@@ -666,8 +667,9 @@ void SystemSettingDialog::OnBtnChangeDir()
     if (Picker()) {
         chosen = Picker()(this, title, current);
     } else {
-        chosen = QFileDialog::getExistingDirectory(
-            this, title, current, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+        chosen =
+            QFileDialog::getExistingDirectory(this, title, DialogStartFolder::Existing(current),
+                                              QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     }
     if (chosen == current) {
         qDebug() << "old path is the same as the new path";

@@ -1,10 +1,11 @@
 // The room chat window at room sizes.
 //
-// RoomMembers: initListView over 2,000 and 10,000 members (rows with their
-// status, picture, name, key and role, sorted) against filling a
-// QStandardItemModel with the same six items per row and sorting it once,
-// same run. "ratio" is ours over the reference at that size; compare the
-// per-member times of the two sizes for linear growth.
+// RoomMembers: initListView over 2,000, 6,000 and 10,000 members (the rows
+// it filled before emptied, rows with their status, picture, name, key and
+// role, in order) against a fresh QStandardItemModel given the same six items
+// per member, sorted once, in a shown table, same run. "ratio" is ours over
+// the reference at that size; the per-member times of the sizes show whether
+// the rebuild grows linearly.
 //
 // RoomReceive: 1,000 pushes 122 with faces through HandleRoomChatMsg, timed
 // one at a time, against QTextBrowser::append of the same head line and body
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -78,19 +80,46 @@ QByteArray MemberList(int count)
     return w.Data();
 }
 
-// The reference: the same six columns per member into a plain model, sorted once.
-void FillPlainModel(QStandardItemModel &model, int count)
+// The reference: the same six columns per member, sorted once by status key
+// and role and put into a fresh model in that order, shown in a table.
+struct PlainRow
 {
-    model.removeRows(0, model.rowCount());
-    for (int i = 0; i < count; ++i) {
+    QString key;
+    QString role;
+    QString picture;
+    QString name;
+    QString id;
+};
+
+std::vector<PlainRow> PlainRows(int count)
+{
+    std::vector<PlainRow> rows;
+    rows.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        rows.push_back({QString::number(i % 4), QString::number(i == 0 ? 0 : (i % 50 == 0 ? 1 : 2)),
+                        QString::number(1 + i % 40), QStringLiteral("彩友%1").arg(i), MemberId(i)});
+    return rows;
+}
+
+std::unique_ptr<QStandardItemModel> FillPlainModel(std::vector<PlainRow> rows, QTableView &view)
+{
+    std::stable_sort(rows.begin(), rows.end(), [](const PlainRow &a, const PlainRow &b) {
+        return a.key < b.key || (a.key == b.key && a.role < b.role);
+    });
+    auto model = std::make_unique<QStandardItemModel>(0, 6);
+    for (const PlainRow &r : rows) {
         QList<QStandardItem *> row;
-        row << new QStandardItem(QString::number(i % 4)) << new QStandardItem(QString())
-            << new QStandardItem(QString::number(1 + i % 40))
-            << new QStandardItem(QStringLiteral("彩友%1").arg(i)) << new QStandardItem(MemberId(i))
-            << new QStandardItem(QString::number(i % 50 == 0 ? 1 : 2));
-        model.appendRow(row);
+        row << new QStandardItem << new QStandardItem << new QStandardItem(r.picture)
+            << new QStandardItem(r.name) << new QStandardItem(r.key) << new QStandardItem(r.role);
+        row[3]->setData(r.id, Qt::UserRole);
+        row[3]->setToolTip(r.name);
+        model->appendRow(row);
     }
-    model.sort(0);
+    view.setModel(model.get());
+    view.setColumnHidden(4, true);
+    view.setColumnHidden(5, true);
+    view.selectRow(0);
+    return model;
 }
 
 void RoomMembers(benchmark::State &state)
@@ -106,30 +135,42 @@ void RoomMembers(benchmark::State &state)
         state.SkipWithError("the member table does not hold every member");
         return;
     }
-    QStandardItemModel plain;
+    const std::vector<PlainRow> plainRows = PlainRows(count);
     QTableView plainView;
-    plainView.setModel(&plain);
     plainView.show();
+    std::unique_ptr<QStandardItemModel> plain;
     double ours = 0;
     double reference = 0;
     for (auto _ : state) {
+        // Ours: the window's rebuild, emptying the table it filled before.
         auto start = std::chrono::steady_clock::now();
         window.initListView();
         QCoreApplication::processEvents();
         const double took = ReceiveTiming::Seconds(start);
         ours += took;
+        // The reference starts fresh each time; the old model goes untimed.
         start = std::chrono::steady_clock::now();
-        FillPlainModel(plain, count);
+        std::unique_ptr<QStandardItemModel> filled = FillPlainModel(plainRows, plainView);
         QCoreApplication::processEvents();
         reference += ReceiveTiming::Seconds(start);
+        plain = std::move(filled);
         state.SetIterationTime(took);
     }
+    if (window.MemberModel()->item(0, 3)->data(Qt::UserRole).toString() !=
+        plain->item(0, 3)->data(Qt::UserRole).toString())
+        state.SkipWithError("the two tables do not start with the same member");
     const double rounds = double(state.iterations());
     state.counters["ours_us_per_member"] = ours / rounds / count * 1e6;
     state.counters["reference_us_per_member"] = reference / rounds / count * 1e6;
     state.counters["ratio"] = reference > 0 ? ours / reference : 0;
 }
-BENCHMARK(RoomMembers)->Arg(2000)->Arg(10000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(RoomMembers)
+    ->Arg(2000)
+    ->Arg(6000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 const QStringList &Faces()
 {

@@ -2,13 +2,18 @@
 
 #include "doblixwidgets.h"
 
+#include "BaseClass/dialogstartfolder.h"
+
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 
 bool PlanSaveDialogs::AskSavePath(QWidget *parent, const QString &caption, const QString &startPath,
                                   const QString &filter, QString *path, QString *selectedFilter)
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(parent, caption, startPath, filter);
+    const QFileInfo start(startPath);
+    QPointer<QFileDialog> dialog =
+        new QFileDialog(parent, caption, DialogStartFolder::FileIn(start.path(), start.fileName()), filter);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     const bool accepted = dialog->exec() == QDialog::Accepted;

@@ -110,6 +110,8 @@ private slots:
     void applyAnswerDropsRecord();
     void firstCallbackWins();
     void streamFreedByReceiveThread();
+    void oversizeMemberList_data();
+    void oversizeMemberList();
 
 private:
     std::unique_ptr<ChatRoomMsgIntf> MakePump(FakeOwner *owner)
@@ -166,6 +168,17 @@ void TestChatRoomMsgIntf::reassembly_data()
     const QByteArray tooBig = ChatNotice(5, QByteArray(bigText + 1, 'x'));
     QTest::newRow("over 1 MiB refused")
         << Split(tooBig, ChatRoomMsgIntf::kRecvBufferBytes) + QList<QByteArray>{a} << QList<int>{1};
+    // A refused message's length still tells where the next one starts, in whatever piece it lies.
+    QList<QByteArray> tooBigThenMore = Split(tooBig, ChatRoomMsgIntf::kRecvBufferBytes);
+    tooBigThenMore.last() += a;
+    QTest::newRow("over 1 MiB, the next in its last piece")
+        << tooBigThenMore + QList<QByteArray>{b} << QList<int>{1, 2};
+    QTest::newRow("over 1 MiB in one piece between two")
+        << QList<QByteArray>{a + tooBig + b} << QList<int>{1, 2};
+    QTest::newRow("over 1 MiB, head split, after a message")
+        << QList<QByteArray>{a + tooBig.left(20), tooBig.mid(20, 30)} +
+               Split(tooBig.mid(50) + c, ChatRoomMsgIntf::kRecvBufferBytes)
+        << QList<int>{1, 3};
 }
 
 void TestChatRoomMsgIntf::reassembly()
@@ -443,6 +456,52 @@ void TestChatRoomMsgIntf::streamFreedByReceiveThread()
     pump->DeleteStream(kSocket);
     QTRY_COMPARE_WITH_TIMEOUT(pump->StreamCount(kSocket), -1, 5000);
     pump->DeleteStream(kSocket); // a second time changes nothing
+}
+
+void TestChatRoomMsgIntf::oversizeMemberList_data()
+{
+    QTest::addColumn<quint32>("wireType");
+    QTest::addColumn<int>("recordSize");
+    QTest::addColumn<quint32>("clientId");
+    QTest::addColumn<unsigned>("code");
+    QTest::newRow("4098 chat window") << 4098u << 160 << 4177u << 21u;
+    QTest::newRow("4116 exit window") << 4116u << 160 << 4177u << 18u;
+    QTest::newRow("4107 member manager") << 4107u << 180 << 4215u << 22u;
+}
+
+// A member list over the bound is not delivered, but its window hears that
+// it could not be loaded, and the link reads on after it.
+void TestChatRoomMsgIntf::oversizeMemberList()
+{
+    QFETCH(quint32, wireType);
+    QFETCH(int, recordSize);
+    QFETCH(quint32, clientId);
+    QFETCH(unsigned, code);
+    const int count = static_cast<int>(ChatRoomMsgIntf::kMaxStreamBytes) / recordSize + 1;
+    const QByteArray list = Frame(wireType, 21,
+                                  Bytes()
+                                      .u32(0)
+                                      .text("100001", 12)
+                                      .u32(kRoom)
+                                      .u32(static_cast<quint32>(count))
+                                      .raw(QByteArray(count * recordSize, 'm')));
+    QVERIFY(static_cast<quint32>(list.size()) > ChatRoomMsgIntf::kMaxStreamBytes);
+    FakeOwner owner;
+    auto pump = MakePump(&owner);
+    for (const QByteArray &d : Split(list + ChatNotice(6, "after"), ChatRoomMsgIntf::kRecvBufferBytes)) {
+        std::unique_ptr<char[]> copy(new char[static_cast<size_t>(d.size())]);
+        std::memcpy(copy.get(), d.constData(), static_cast<size_t>(d.size()));
+        pump->HandleInstReqEntry(kSocket, copy.get(), static_cast<quint32>(d.size()));
+    }
+    const QList<Delivery> got = g_rec.All();
+    QCOMPARE(got.size(), 2);
+    QCOMPARE(got.at(0).code, code);
+    QCOMPARE(got.at(0).key, int(kRoom));
+    // Result 8 ("内存不足"), the own id and the room, no members.
+    QCOMPARE(got.at(0).bytes,
+             ClientHead(21, clientId, 24) + Bytes().u32(8).text("100001", 12).u32(kRoom).u32(0).bytes());
+    QCOMPARE(got.at(1).code, 20u);
+    QCOMPARE(got.at(1).key, 6);
 }
 
 QTEST_GUILESS_MAIN(TestChatRoomMsgIntf)

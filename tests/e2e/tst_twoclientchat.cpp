@@ -14,6 +14,7 @@
 #include "udtroompeer.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -527,6 +528,9 @@ private slots:
 
         // A's picture: the file server receives it under a UUID name, which the room's notice names.
         const QString picture = a.MakeFile(QStringLiteral("a.png"), 0);
+        // The home has no Pictures folder: the chooser must open where it can pick the file.
+        QVERIFY(!QDir(QFileInfo(picture).absolutePath() + QStringLiteral("/.."))
+                     .exists(QStringLiteral("Pictures")));
         QImage image(300, 200, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
         QVERIFY(image.save(picture));

@@ -6,6 +6,7 @@
 #include "rooms/roomchatdialog.h"
 #include "rooms/roommemmanage.h"
 
+#include "BaseClass/utf8text.h"
 #include "WidgetKit/headpiclabel.h"
 #include "WidgetKit/newnoticedlg.h"
 #include "WidgetKit/textgif.h"
@@ -19,6 +20,7 @@
 #include "pictureshare.h"
 #include "lewriter.h"
 #include "roombodies.h"
+#include "showntooltip.h"
 #include "mailboxbytes.h"
 #include "mainwindowfixture.h"
 #include "window/dialogwatch.h"
@@ -223,7 +225,29 @@ private slots:
         QCOMPARE(w->MemberCountLabel()->text(), QStringLiteral("群成员(0/1)"));
         w->SaveRoomUsers(UserList(7, 1, {Member("20002", 2, 2)}));
         QVERIFY(w->GetRoomUsers().isEmpty());
-        QCOMPARE(w->MemberCountLabel()->text(), QStringLiteral("群成员(0/1)"));
+        QCOMPARE(w->MemberCountLabel()->text(), QStringLiteral("群成员(未能加载)"));
+    }
+
+    // A member list that could not be loaded (the link refuses one over its
+    // bound with result 8) is said to be so, not counted as nobody; the chat
+    // messages behind it are shown all the same.
+    void memberListNotLoaded()
+    {
+        auto w = Open(Room());
+        File(WINDOW_ROOM_CHAT, 122, Push("一"));
+        File(WINDOW_ROOM_CHAT_CLEAR, 4177, UserList(8, 0, {}));
+        QVERIFY(w->RecvMsgData());
+        QVERIFY(w->MembersReceived());
+        QCOMPARE(w->MemberCountLabel()->text(), QStringLiteral("群成员(未能加载)"));
+        QVERIFY(w->MemberCountLabel()->toolTip().startsWith(QStringLiteral("群成员列表未能加载")));
+        QVERIFY(w->RecvMsgData());
+        QCOMPARE(w->seen, QStringList{QStringLiteral("122:一")});
+        // A member leaving meanwhile does not turn it into a count.
+        w->UpdateMemberCount();
+        QCOMPARE(w->MemberCountLabel()->text(), QStringLiteral("群成员(未能加载)"));
+        w->SaveRoomUsers(UserList(0, 2, {Member("20001", 0, 0), Member("20002", 2, 2)}));
+        QCOMPARE(w->MemberCountLabel()->text(), QStringLiteral("群成员(1/2)"));
+        QVERIFY(w->MemberCountLabel()->toolTip().isEmpty());
     }
 
     void memberCard()
@@ -276,15 +300,66 @@ private slots:
         QVERIFY(!more->isVisible());
     }
 
+    void announcementReceived_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("long, ending in <") << QString(199, QChar(0x516C)) + QStringLiteral("<");
+        QTest::newRow("markup") << QStringLiteral("<b>周五</b> & <img src=/tmp/x.png> '开奖'");
+    }
+
     void announcementReceived()
     {
-        const QString longText = QString(199, QChar(0x516C)) + QStringLiteral("<");
+        QFETCH(QString, text);
         auto w = Open(Room(0, QString()));
         QCOMPARE(w->AnnouncementEditor()->toPlainText(), QStringLiteral("暂无群公告"));
-        w->setRoomAnnouncement(longText);
-        QCOMPARE(w->AnnouncementEditor()->toPlainText(), longText.left(128));
-        QCOMPARE(w->AnnouncementLabel()->toolTip(), longText.toHtmlEscaped());
+        w->setRoomAnnouncement(text);
+        QCOMPARE(w->AnnouncementEditor()->toPlainText(), text.left(128));
+        QCOMPARE(ShownToolTip(w->AnnouncementLabel()->toolTip()), text);
         QCOMPARE(w->AnnouncementLabel()->textFormat(), Qt::PlainText);
+        // The window's own record holds it too, and the manager opened from here is given it.
+        QCOMPARE(w->getAnnouncement(), text.trimmed());
+        w->RoomMemManager();
+        QVERIFY(w->MemberManager());
+        // The record's field holds what of the text fits in 256 bytes.
+        QCOMPARE(w->MemberManager()->Introduction(),
+                 QString::fromUtf8(Utf8Text::Prefix(text, 256)).trimmed());
+    }
+
+    // The editor holds only the first 128 characters of a long announcement: a
+    // master who opens it for editing and leaves it unchanged saves nothing.
+    void longAnnouncementSurvivesClickAway_data()
+    {
+        QTest::addColumn<bool>("titleClick");
+        QTest::newRow("focus to the input") << false;
+        QTest::newRow("click in the title band") << true;
+    }
+
+    void longAnnouncementSurvivesClickAway()
+    {
+        QFETCH(bool, titleClick);
+        QString text;
+        for (int i = 0; i < 200; ++i)
+            text += QChar(QLatin1Char('a' + i % 26));
+        auto w = Open(Room(0, text));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        TextGif *editor = w->AnnouncementEditor();
+        QCOMPARE(editor->toPlainText(), text.left(128));
+        QTest::mouseDClick(editor->viewport(), Qt::LeftButton);
+        QVERIFY(!editor->isReadOnly());
+        if (titleClick)
+            QTest::mouseClick(w.get(), Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, 20));
+        else
+            w->Input()->setFocus();
+        QTRY_VERIFY(!editor->hasFocus());
+        QVERIFY(m_fx.BodiesOf(101).isEmpty());
+        _STROOMINFOOFUSER_RESP_ stored;
+        QVERIFY(m_main->GetRoomInfoById(kRoom, stored));
+        QCOMPARE(QString::fromUtf8(QByteArray(stored.szIntroduce, int(qstrnlen(stored.szIntroduce, 256)))),
+                 text);
+        QCOMPARE(QString::fromUtf8(QByteArray(w->Room().szIntroduce, 200)), text);
+        QCOMPARE(w->getAnnouncement(), text);
+        QCOMPARE(ShownToolTip(w->AnnouncementLabel()->toolTip()), text);
     }
 
     void announcementEdit()
@@ -370,6 +445,49 @@ private slots:
         QVERIFY(!splitter->handle(1)->isEnabled());
         QCOMPARE(w->findChild<QPushButton *>(QStringLiteral("btnMax"))->toolTip(), QStringLiteral("最大化"));
         QCOMPARE(w->PollTimer().interval(), 80);
+    }
+
+    // At the first resize every pane of the chat column gets its least height
+    // and the room's messages the rest.
+    void firstResizeGivesMessagesTheRoom()
+    {
+        auto w = Open(Room());
+        w->resize(700, 700);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        auto *splitter = w->findChild<QSplitter *>(QStringLiteral("splitterChat"));
+        const QList<int> sizes = splitter->sizes();
+        QCOMPARE(sizes.size(), 4);
+        QCOMPARE(sizes.at(1), 0); // the font bar is hidden
+        QCOMPARE(sizes.at(2), splitter->widget(2)->minimumHeight());
+        QCOMPARE(sizes.at(3), splitter->widget(3)->minimumHeight());
+        QVERIFY(sizes.at(0) > splitter->widget(0)->minimumHeight());
+        // A later resize leaves what the user made of the panes alone.
+        splitter->setSizes({sizes.at(0) - 40, 0, sizes.at(2), sizes.at(3) + 40});
+        const QList<int> moved = splitter->sizes();
+        w->resize(700, 700);
+        QCoreApplication::processEvents();
+        QCOMPARE(splitter->sizes(), moved);
+    }
+
+    // While the history panel shows, the window is never narrower than its
+    // chat column's least width beside the panel.
+    void historyPanelKeepsTheWindowWide()
+    {
+        auto w = Open(Room());
+        w->resize(700, 600);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->onbtnChatHistoryClicked();
+        ChatsHistory *history = w->HistoryPanel();
+        QVERIFY(history->IsAnyPageShown());
+        const int least = history->width() - RoomChatDialog::kMemberColumnWidth + RoomChatDialog::kMinWidth;
+        w->resize(RoomChatDialog::kMinWidth, 600);
+        QTRY_VERIFY(w->width() >= least);
+        w->onbtnChatHistoryClicked();
+        QVERIFY(!history->IsAnyPageShown());
+        w->resize(RoomChatDialog::kMinWidth, 600);
+        QTRY_COMPARE(w->width(), RoomChatDialog::kMinWidth);
     }
 
     // No button is blank: a button without text shows its picture, and the head shows the room's picture.

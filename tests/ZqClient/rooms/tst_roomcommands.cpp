@@ -27,6 +27,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextImageFormat>
 #include <QtTest>
 
 #include <memory>
@@ -366,6 +369,20 @@ private slots:
         w->InsertDownloadedPicture(Downloaded(QStringLiteral("../outside.png")));
         QVERIFY(captured.Contains(QStringLiteral("no plain file name")));
         QVERIFY(!w->Input()->toHtml().contains(QStringLiteral("outside.png")));
+        w->Input()->clear();
+        // Quotes in a name stay in the source: they cannot end it and add attributes of their own.
+        const QString quoted = QStringLiteral("a' width='300' onerror='b.png");
+        QVERIFY(image.save(QDir(folder).filePath(quoted), "PNG"));
+        w->InsertDownloadedPicture(Downloaded(quoted));
+        QStringList sources;
+        for (QTextBlock block = w->Input()->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isImageFormat()) {
+                    const QTextImageFormat picture = it.fragment().charFormat().toImageFormat();
+                    sources << picture.name();
+                    QVERIFY(!picture.hasProperty(QTextFormat::ImageWidth));
+                }
+        QCOMPARE(sources, QStringList{QDir(folder).filePath(quoted)});
     }
 
     void screenShot()

@@ -21,6 +21,7 @@
 #include "window/dialogwatch.h"
 #include "window/noticerecorder.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -402,7 +403,8 @@ private slots:
         QCOMPARE(ItemOf(m.get(), QStringLiteral("20001"))->text(), QStringLiteral("1"));
     }
 
-    // The item texts are sort keys behind the row widgets: whatever they read, the list looks the same.
+    // The item texts are sort keys behind the row widgets: whatever they read, the list looks the
+    // same, a selected row as well.
     void sortKeysUnseen()
     {
         auto m = Open();
@@ -416,9 +418,15 @@ private slots:
         // By name, so the keys are long texts as well as role digits.
         for (const char *column : {"btnSort", "btnName"}) {
             m->findChild<QPushButton *>(QLatin1String(column))->click();
+            list->setCurrentRow(2);
+            QVERIFY(list->item(2)->isSelected());
             QCoreApplication::processEvents();
             QVERIFY(!list->item(0)->text().isEmpty());
             const QImage withKeys = list->viewport()->grab().toImage();
+            const QString shots = qEnvironmentVariable("ZQ_SCREENSHOT_DIR");
+            if (!shots.isEmpty())
+                QVERIFY(m->grab().save(
+                    QDir(shots).filePath(QStringLiteral("room-members-selected-%1.png").arg(column))));
             QStringList keys;
             for (int i = 0; i < list->count(); ++i) {
                 keys << list->item(i)->text();
@@ -460,6 +468,31 @@ private slots:
         QCOMPARE(masters->item(0)->data(257).toString(), QStringLiteral("20004"));
         QCOMPARE(masters->item(0)->data(259).toString(), QStringLiteral("昵称20004"));
         QVERIFY(!m->findChild<QPushButton *>(QStringLiteral("btAdd"))->isVisible());
+    }
+
+    // The hand-over button under the pointer says what it does: its words stand on its picture.
+    void handOverButtonSaysWhatItDoes()
+    {
+        auto m = Open(0, 1);
+        Load(m.get(), {Member(QString::fromLatin1(kOwn), 0), Member(QStringLiteral("20004"), 2)});
+        m->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"))->setCurrentIndex(1);
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.get()));
+        MyListViewItem *row = RowOf(m.get(), QStringLiteral("20004"));
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(row, &enter);
+        auto *button = row->findChild<QPushButton *>(QStringLiteral("btnSurr"));
+        QTRY_VERIFY(button->isVisible());
+        QCOMPARE(button->text(), QStringLiteral("转让群"));
+        const QImage shown = button->grab().toImage();
+        int light = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                light += shown.pixelColor(x, y).lightness() > 200 ? 1 : 0;
+        QVERIFY2(light > shown.width() * shown.height() / 20, "the button shows no words");
+        const QString shots = qEnvironmentVariable("ZQ_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            QVERIFY(m->grab().save(QDir(shots).filePath(QStringLiteral("room-handover.png"))));
     }
 
     void userInformation()

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -351,6 +352,47 @@ private slots:
         w->ClearSearchText();
         QVERIFY(w->IsTableMode());
         QVERIFY(w->ChosenSearchId().isEmpty());
+    }
+
+    // With the search's results over the table, the keys the search field
+    // passes on move through them and Return opens the row; a press on the
+    // window hides them and the table is the list again.
+    void searchListKeysAndPress()
+    {
+        auto w = Open({Member(QString::fromLatin1(kOwn), 0, 0),
+                       Member(QStringLiteral("20001"), 2, 0, QStringLiteral("张三")),
+                       Member(QStringLiteral("20002"), 2, 0, QStringLiteral("张五"))});
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->on_btSearch_clicked();
+        w->ActivateInputLineEdit();
+        auto *field = w->findChild<QLineEdit *>(QStringLiteral("lineEdit_search"));
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("张"));
+        QApplication::sendEvent(field, &typed);
+        QVERIFY(!w->IsTableMode());
+        QListWidget *list = w->SearchList()->GetListWidget();
+        QCOMPARE(list->count(), 2);
+        list->setCurrentRow(0);
+        const QString second = list->item(1)->data(Qt::UserRole).toString();
+        QTest::keyClick(field, Qt::Key_Down);
+        QCOMPARE(list->currentRow(), 1);
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(m_main->GetChatDlg(second));
+        QCOMPARE(w->ChosenSearchId(), second);
+        QVERIFY(w->SearchList()->isVisible());
+        QTest::mouseClick(w.get(), Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, 20));
+        QVERIFY(!w->SearchList()->isVisible());
+        QVERIFY(w->IsTableMode());
+    }
+
+    // The result list's choice shows as "name(id)" in the search field.
+    void searchSelection()
+    {
+        auto w = Open({Member(QStringLiteral("20001"), 2, 0, QStringLiteral("张三"))});
+        w->SetSearchSelection(QStringLiteral("20001"), QStringLiteral("张三"));
+        QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("lineEdit_search"))->text(),
+                 QStringLiteral("张三(20001)"));
+        QCOMPARE(w->ChosenSearchId(), QStringLiteral("20001"));
     }
 
     void headPicturePainting_data()

@@ -477,6 +477,21 @@ private slots:
         QCOMPARE(MailboxBytes::GetText(RecordBytes(room), 68, 256), QByteArray("新的介绍"));
         QCOMPARE(chat->AnnouncementEditor()->toPlainText(), QStringLiteral("新的介绍"));
         QCOMPARE(chat->AnnouncementLabel()->toolTip(), QStringLiteral("新的介绍"));
+        // One announcement: the chat window's record and text are the new ones, so the
+        // manager it opens shows them and its own editor, left unchanged, sends nothing.
+        QCOMPARE(chat->getAnnouncement(), QStringLiteral("新的介绍"));
+        QCOMPARE(MailboxBytes::GetText(RecordBytes(chat->Room()), 68, 256), QByteArray("新的介绍"));
+        chat->show();
+        QVERIFY(QTest::qWaitForWindowExposed(chat));
+        QTest::mouseDClick(chat->AnnouncementEditor()->viewport(), Qt::LeftButton);
+        QVERIFY(!chat->AnnouncementEditor()->isReadOnly());
+        chat->Input()->setFocus();
+        QTRY_VERIFY(!chat->AnnouncementEditor()->hasFocus());
+        QCOMPARE(m_fx.BodiesOf(101).size(), 1);
+        m.reset();
+        chat->OpenRoomMemManage(0, 0);
+        QVERIFY(chat->MemberManager());
+        QCOMPARE(chat->MemberManager()->Introduction(), QStringLiteral("新的介绍"));
     }
 
     // ---- Visitor and closing ---------------------------------------------------------------

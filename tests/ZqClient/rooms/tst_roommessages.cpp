@@ -15,14 +15,18 @@
 #include "mainwindowfixture.h"
 #include "roombodies.h"
 #include "testclock.h"
+#include "window/dialogwatch.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QMimeData>
 #include <QDir>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QtTest>
@@ -67,6 +71,14 @@ public:
             menu << a->text() + (a->icon().isNull() ? QString() : QStringLiteral("✓"));
     }
     void ShakeMoveTo(const QPoint &pos) override { moves << pos; }
+};
+
+// The window's own picture chooser, the one the button runs.
+class ChooserWindow : public RoomChatDialog
+{
+public:
+    using RoomChatDialog::RoomChatDialog;
+    QString Choose() { return RoomChatDialog::ChoosePictureFile(); }
 };
 
 } // namespace
@@ -526,6 +538,41 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w->moves.size(), 30, 5000);
         QCOMPARE(w->moves.first(), start + QPoint(5, 0));
         QCOMPARE(w->moves.last(), start);
+    }
+
+    // The chooser opens in the pictures folder when there is one, else in the
+    // home folder: never at a missing folder, whose name the dialog would
+    // type into its name box, refusing the user's choice.
+    void pictureChooserOpensInAFolderThatExists_data()
+    {
+        QTest::addColumn<bool>("picturesFolder");
+        QTest::newRow("no pictures folder") << false;
+        QTest::newRow("pictures folder") << true;
+    }
+
+    void pictureChooserOpensInAFolderThatExists()
+    {
+        QFETCH(bool, picturesFolder);
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        QVERIFY(pictures.startsWith(QDir::homePath()));
+        QDir(pictures).removeRecursively();
+        if (picturesFolder)
+            QVERIFY(QDir().mkpath(pictures));
+        _STROOMINFOOFUSER_RESP_ room = MainWindowFixture::Room(kRoom);
+        MainWindowFixture::AddRooms(*m_main, {room});
+        ChooserWindow w(room, m_main.get());
+        QString folder;
+        QString typed = QStringLiteral("(not shown)");
+        WhenShown<QFileDialog>([&](QFileDialog *dialog) {
+            folder = dialog->directory().absolutePath();
+            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                typed = name->text();
+            dialog->reject();
+        });
+        QVERIFY(w.Choose().isEmpty());
+        QCOMPARE(folder, QDir(picturesFolder ? pictures : QDir::homePath()).absolutePath());
+        QCOMPARE(typed, QString());
+        QDir(pictures).removeRecursively();
     }
 };
 
