@@ -139,7 +139,7 @@ void FillFromUser(TmpUserInfo &info, UserBascInfo &user)
 {
     info.account = user.GetZqId();
     info.signature = user.GetSignature();
-    info.nick = user.GetShowName();
+    info.nick = user.GetNameShown();
     info.email = user.GetEmail();
     info.phone = user.GetPhone();
     info.name = user.GetNameText();

@@ -64,6 +64,41 @@ private slots:
         QCOMPARE(copy.GetNickName(), nick.isEmpty() ? QString("999") : nick);
     }
 
+    void nameShown_readsTheMissingRemarkMarkerAsNoRemark_data()
+    {
+        QTest::addColumn<QString>("remark");
+        QTest::addColumn<QString>("nick");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("marker: the nick name") << "Zq"
+                                               << "B"
+                                               << "B";
+        QTest::newRow("marker without nick: the account") << "Zq"
+                                                          << ""
+                                                          << "888";
+        QTest::newRow("a typed remark of other case is a remark") << "zq"
+                                                                  << "B"
+                                                                  << "zq";
+        QTest::newRow("a nick that is the brand word is a nick") << ""
+                                                                 << "Zq"
+                                                                 << "Zq";
+        QTest::newRow("a remark") << "A"
+                                  << "B"
+                                  << "A";
+    }
+    void nameShown_readsTheMissingRemarkMarkerAsNoRemark()
+    {
+        QFETCH(QString, remark);
+        QFETCH(QString, nick);
+        QFETCH(QString, shown);
+        UserBascInfo u;
+        u.SetZqId("888");
+        u.SetRemark(remark);
+        u.SetNickName(nick);
+        QCOMPARE(u.GetNameShown(), shown);
+        // The record keeps what it holds: the marker stays the remark sent back to the server.
+        QCOMPARE(u.GetRemark(), remark);
+    }
+
     void emptyNickAndSignatureAreFilledInAndKept()
     {
         UserBascInfo u;
