@@ -97,6 +97,8 @@ private:
     std::unique_ptr<LotteryTicketTree> MakeTree();
     void Feed(LotteryTicketTree &tree, quint32 msgId, const QByteArray &body);
     void Follow(LotteryTicketTree &tree, const QList<quint32> &ids);
+    /** @brief Moves a kind to @p groupId through its row's menu. */
+    bool MoveKind(LotteryTicketTree &tree, quint32 lotteryId, int groupId);
 
     std::unique_ptr<LotteryWorld> m_world;
 };
@@ -144,6 +146,16 @@ void TestLotteryMenus::Follow(LotteryTicketTree &tree, const QList<quint32> &ids
     Feed(tree, 4258, ItemsBody(0, items));
     m_world->sent.clear();
     m_world->page.shown.clear();
+}
+
+bool TestLotteryMenus::MoveKind(LotteryTicketTree &tree, quint32 lotteryId, int groupId)
+{
+    QAction move;
+    move.setData(groupId);
+    return WithMenu(tree, tree.LotteryRow(lotteryId), [&tree, &move](MyMenu *menu) {
+        menu->hide();
+        tree.moveTicketLottery(&move);
+    });
 }
 
 void TestLotteryMenus::menus_offerTheirActions()
@@ -238,12 +250,7 @@ void TestLotteryMenus::deleteGroup_refusedForDefaultAndNonEmpty()
         tree->deleteGroup();
     }));
     Feed(*tree, 4260, GroupOperBody(0, 5, 0, QStringLiteral("五组")));
-    QAction move;
-    move.setData(5);
-    QVERIFY(WithMenu(*tree, tree->LotteryRow(102), [&tree, &move](MyMenu *menu) {
-        menu->hide();
-        tree->moveTicketLottery(&move);
-    }));
+    QVERIFY(MoveKind(*tree, 102, 5));
     QCOMPARE(tree->LotteryRow(102)->parent(), tree->GroupRow(5));
     QVERIFY(WithMenu(*tree, tree->GroupRow(5), [&tree](MyMenu *menu) {
         menu->hide();
@@ -396,12 +403,7 @@ void TestLotteryMenus::move_refusedGoesBack()
     auto tree = MakeTree();
     Follow(*tree, {101, 102});
     Feed(*tree, 4260, GroupOperBody(0, 5, 0, QStringLiteral("五组")));
-    QAction move;
-    move.setData(5);
-    QVERIFY(WithMenu(*tree, tree->LotteryRow(102), [&tree, &move](MyMenu *menu) {
-        menu->hide();
-        tree->moveTicketLottery(&move);
-    }));
+    QVERIFY(MoveKind(*tree, 102, 5));
     QCOMPARE(m_world->SentOf(170).size(), 1);
     QCOMPARE(tree->LotteryRow(102)->parent(), tree->GroupRow(5));
     Feed(*tree, 4266, ResultIdBody(2, 102, 5));
@@ -425,12 +427,7 @@ void TestLotteryMenus::refusedKind_whoseGroupWentComesBackUnderAGroupThatIsThere
     auto tree = MakeTree();
     Follow(*tree, {101});
     Feed(*tree, 4260, GroupOperBody(0, 5, 0, QStringLiteral("五组")));
-    QAction toFive;
-    toFive.setData(5);
-    QVERIFY(WithMenu(*tree, tree->LotteryRow(101), [&tree, &toFive](MyMenu *menu) {
-        menu->hide();
-        tree->moveTicketLottery(&toFive);
-    }));
+    QVERIFY(MoveKind(*tree, 101, 5));
     Feed(*tree, 4266, ResultIdBody(0, 101, 5));
     QCOMPARE(tree->LotteryRow(101)->parent(), tree->GroupRow(5));
     if (removal) {
@@ -438,12 +435,7 @@ void TestLotteryMenus::refusedKind_whoseGroupWentComesBackUnderAGroupThatIsThere
         QVERIFY(Choose(*tree, tree->LotteryRow(101), QStringLiteral("移除彩种")));
         QVERIFY(!tree->LotteryRow(101));
     } else {
-        QAction toOne;
-        toOne.setData(1);
-        QVERIFY(WithMenu(*tree, tree->LotteryRow(101), [&tree, &toOne](MyMenu *menu) {
-            menu->hide();
-            tree->moveTicketLottery(&toOne);
-        }));
+        QVERIFY(MoveKind(*tree, 101, 1));
         QCOMPARE(tree->LotteryRow(101)->parent(), tree->GroupRow(1));
     }
     // Group 5, empty now, is deleted before the refusal comes.
