@@ -233,7 +233,8 @@ void LotteryDialog::InitUI()
     m_comBoxClass->setModel(m_strLstClassWid->model());
     m_comBoxClass->setView(m_strLstClassWid);
     m_gAndcWid->hide();
-    m_loading->hide();
+    // The pages are covered from the start: nothing is there before the first load ends.
+    m_movie->start();
     layout()->setContentsMargins(kShadowWidth, kShadowWidth, kShadowWidth, kShadowWidth);
 }
 

@@ -197,9 +197,9 @@ QByteArray TcpLinkBase::OwnRequest(quint32 msgId, const QByteArray &body, quint3
     STRUCT_MESSAGE_HEAD head;
     head.MsgId = msgId;
     head.BodyLength = bodyLength;
-    QByteArray bytes(kMessageHeadSize, '\0');
-    std::memcpy(bytes.data(), &head, sizeof(head));
-    return bytes + body;
+    // Built from the head's own bytes: no copy into a buffer whose size the
+    // compiler has to take on trust (it warned of one it could not see).
+    return QByteArray(reinterpret_cast<const char *>(&head), kMessageHeadSize) + body;
 }
 
 bool TcpLinkBase::CreateTcpObj()

@@ -65,8 +65,6 @@ constexpr int kMsgIdOffset = 7;
 constexpr int kTitleAreaHeight = 43;
 constexpr int kTitleAreaLeft = 70;
 constexpr unsigned kChatSound = 3;
-// The peer's display name that means "no name of its own": the nick name is shown instead.
-const char *const kBrandName = "Zq";
 const char *const kComingSoon = "该功能即将上线，敬请期待！";
 
 QPushButton *MakeButton(QWidget *parent, const char *name, const QString &text, const QString &tip, int w,
@@ -513,13 +511,7 @@ QString ChatDialog::PromptText() const
 
 void ChatDialog::ShowTitle()
 {
-    const QString shown = m_peer.GetShowName();
-    if (shown == QLatin1String(kBrandName)) {
-        UserBascInfo copy = m_peer;
-        m_title = copy.GetNickName();
-    } else {
-        m_title = shown;
-    }
+    m_title = m_peer.GetNameShown();
     setWindowTitle(m_title);
     setWindowIconText(m_title);
 }

@@ -160,6 +160,10 @@ public:
     bool HanleFileSendMsg(const QByteArray &body);
     /** @brief A code-6 record 21 (common notice) body: types 52 and 53. */
     void HandleFileMsgNotice(const QByteArray &body);
+    /** @brief False (with a log line) when an offered name has a row already: the offer is dropped. */
+    bool OfferHasNoRow(const QString &name);
+    /** @brief Ends the receiving row of a file its sender cancelled, with the notice of state 16. */
+    void EndOfferCancelledBySender(const QString &name);
     /** @brief One sending-side progress record; true when it is done with. */
     bool HandleSendTransferFile(const QByteArray &record);
     /** @brief One receiving-side progress record: 0 keep, 1 drop, 2 dropped here, walk again. */

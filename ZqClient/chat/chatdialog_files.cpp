@@ -448,19 +448,24 @@ void ChatDialog::HandleFileRequestMsg(const QByteArray &body)
             SendFileAnswer(0, fields);
             return;
         }
-        const QString name = FileNamePart(QString::fromUtf8(fields.fileName));
+        // An offer names a file, never a path: "../x" or "a/b" is refused whole, not cut to a name.
+        const QString name = QString::fromUtf8(fields.fileName);
         if (!ChatFolderPaths::IsPlainFileName(name)) {
-            qWarning().noquote() << QStringLiteral("ChatDialog: an offered file name is refused: %1")
-                                        .arg(QString::fromUtf8(fields.fileName));
+            qWarning().noquote()
+                << QStringLiteral("ChatDialog: an offered file name is refused: %1").arg(name);
             SendFileAnswer(10, fields);
             return;
         }
+        if (!OfferHasNoRow(name))
+            return;
         FlashTaskbarWindow(isActiveWindow());
         const qint64 size = qint64((quint64(fields.sizeHigh) << 32) | fields.sizeLow);
         AddFileRow(2, name, size, QString(), QString(), true, 0);
         return;
     }
     case 6:
+        // The sender cancelled: a file not accepted yet gets no record after this.
+        EndOfferCancelledBySender(QString::fromUtf8(fields.fileName));
         SendFileAnswer(7, fields);
         return;
     case 9:
@@ -570,6 +575,9 @@ void ChatDialog::HandleFileMsgNotice(const QByteArray &body)
                                              0, 0, nullptr, 0, 0, 0, nullptr, nullptr);
         return;
     }
+    // Before its MD5 is kept: a second file of the name must not change the first one's check.
+    if (isNumber && kind == 2 && !OfferHasNoRow(name))
+        return;
     {
         QMutexLocker lock(&m_md5Lock);
         m_offlineMd5.insert(name, parts.at(3));
@@ -586,6 +594,36 @@ void ChatDialog::HandleFileMsgNotice(const QByteArray &body)
     } else if (kind == 2) {
         AddFileRow(2, name, size, QString(), QString(), false, 0);
     }
+}
+
+bool ChatDialog::OfferHasNoRow(const QString &name)
+{
+    // Rows, progress records and the transfer library all know a file by its
+    // name: a second row of the same name would take the first one's progress.
+    FileTransfer *transfers = m_history ? m_history->GetFileTransfer() : nullptr;
+    if (transfers && transfers->isFileExist(name)) {
+        qWarning().noquote()
+            << QStringLiteral("ChatDialog: a second offer of %1 while its row is there is dropped").arg(name);
+        return false;
+    }
+    return true;
+}
+
+void ChatDialog::EndOfferCancelledBySender(const QString &name)
+{
+    FileTransfer *transfers = m_history ? m_history->GetFileTransfer() : nullptr;
+    FileTransferControl *row = transfers ? transfers->FindRow(name) : nullptr;
+    if (!row || row->getType() != FileTransferControl::TypeReceive)
+        return;
+    {
+        QMutexLocker lock(&m_md5Lock);
+        m_offlineMd5.remove(name);
+    }
+    showTransferFinishState(2, name, 16);
+    if (g_IMChatSch)
+        g_IMChatSch->DeleteFileTransRecvMessage(WINDOW_CHAT_FILE_RECORD, PeerId(), name);
+    DropPendingProgress(name);
+    FileRowEnded(name);
 }
 
 // ---- Progress -----------------------------------------------------------------------------------

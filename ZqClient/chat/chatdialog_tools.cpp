@@ -209,7 +209,7 @@ void ChatDialog::AskUnblockPeer(bool blocked)
     if (DBSqliteLogin *db = GetDBSqliteLogin())
         db->DeleteShieldPerson(PeerId());
     if (g_LoginUserConfig)
-        g_LoginUserConfig->SetFriendListVer(g_LoginUserConfig->GetFriendListVer() + 1);
+        g_LoginUserConfig->RaiseFriendListVer();
 }
 
 bool ChatDialog::AskBlockPeer()
@@ -231,10 +231,10 @@ void ChatDialog::onBtnShieldCurUser()
     CBuildMessage::BuildScreenFriend(OwnId(), PeerId(), 0);
     if (DBSqliteLogin *db = GetDBSqliteLogin())
         db->SaveShieldPerson(m_title, PeerId(), m_title, m_peer.GetHeadPic().toInt(), m_peer.GetUserNum());
-    if (g_LoginUserConfig) {
-        g_LoginUserConfig->SetFriendListVer(g_LoginUserConfig->GetFriendListVer() + 1);
-        g_LoginUserConfig->WriteKey(QStringLiteral("FriendListVer"), g_LoginUserConfig->GetFriendListVer());
-    }
+    if (g_LoginUserConfig)
+        g_LoginUserConfig->RaiseFriendListVer();
+    // The window now stands as one opened for a blocked peer stands.
+    SetShieldState(true);
 }
 
 void ChatDialog::RunShieldUsers()

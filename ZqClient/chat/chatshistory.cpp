@@ -413,12 +413,7 @@ QString ChatsHistory::SenderName(const QString &sender) const
     if (!m_ownId.isEmpty() && sender == m_ownId)
         return m_ownNick;
     UserBascInfo *info = m_friends ? m_friends->FindHistoryFriend(sender) : nullptr;
-    QString name;
-    if (info) {
-        name = info->GetShowName();
-        if (name == QLatin1String("Zq"))
-            name = info->GetNickName();
-    }
+    const QString name = info ? info->GetNameShown() : QString();
     return name.isEmpty() ? m_title : name;
 }
 

@@ -25,9 +25,7 @@ namespace {
 constexpr int kHeadBytes = 28;
 constexpr int kMsgIdOffset = 7;
 constexpr quint32 kGroupOperReply = 4122;
-constexpr quint32 kNormalReply = 4115;
 constexpr int kGroupOperReplyBytes = 16;
-constexpr int kNormalReplyBytes = 14;
 
 // Answers taken from the mailbox and not handled yet, for every dialog.
 QList<QByteArray> &Pending()
@@ -205,6 +203,7 @@ void CreateNewGroup::OnPushButtonConfirmClicked()
             reject();
             return;
         }
+        DropStaleAnswers();
         CBuildMessage::BuildAddGroup(m_groupId, name, 0);
         StartWaiting();
         return;
@@ -214,6 +213,7 @@ void CreateNewGroup::OnPushButtonConfirmClicked()
             reject();
             return;
         }
+        DropStaleAnswers();
         CBuildMessage::BuildAddGroup(m_groupId, name, 1);
         StartWaiting();
         return;
@@ -240,6 +240,27 @@ bool CreateNewGroup::IsWaiting() const
     return m_timer && m_timer->isActive();
 }
 
+void CreateNewGroup::DropStaleAnswers()
+{
+    // Mailbox 5 also receives the answers to a group deletion (4122) and to a
+    // remark change (4115), and an answer to a dialog closed while it waited.
+    // Whatever is there before the request goes out answers something else.
+    QList<QByteArray> &pending = Pending();
+    if (g_IMChatSch) {
+        QList<QByteArray> taken;
+        g_IMChatSch->TakeWindowMsgs(WINDOW_NEW_GROUP, LoginUserConfig::CurrentAccountId(), taken);
+        pending.append(taken);
+    }
+    for (const QByteArray &message : qAsConst(pending)) {
+        ByteReader head(message);
+        qWarning().noquote() << QStringLiteral(
+                                    "CreateNewGroup: message %1 that came before the request dropped")
+                                    .arg(head.Has(0, kHeadBytes) ? QString::number(head.U32(kMsgIdOffset))
+                                                                 : QStringLiteral("without a head"));
+    }
+    pending.clear();
+}
+
 void CreateNewGroup::RecvMessageHandle()
 {
     qDebug() << "--Entry.";
@@ -258,29 +279,29 @@ void CreateNewGroup::RecvMessageHandle()
         return;
     }
     const quint32 id = head.U32(kMsgIdOffset);
-    if (id == kGroupOperReply || id == kNormalReply) {
-        const QByteArray body = message.mid(kHeadBytes);
-        const int need = id == kGroupOperReply ? kGroupOperReplyBytes : kNormalReplyBytes;
-        if (body.size() < need) {
-            qWarning() << "CreateNewGroup: answer" << id << "of" << body.size() << "bytes dropped, needs"
-                       << need;
-            return;
-        }
-        ByteReader reader(body);
-        const quint16 result = reader.U16(12);
-        if (result != 0) {
-            qDebug() << "pBodyMsg->usResult : " << result;
-            m_prompt->setText(Utility::GetErrorText(result));
-            m_prompt->adjustSize();
-        } else {
-            m_name = m_edit->text();
-            if (reader.Has(14, 2))
-                m_groupId = reader.U16(14);
-            m_timer->stop();
-            accept();
-        }
+    // Only a 4122 answers a new group (24) or a new group name (25); a 4115
+    // answers a remark change and carries no group id.
+    if (id != kGroupOperReply) {
+        qWarning() << "CreateNewGroup: message" << id << "is no answer to the group request; dropped";
+        return;
+    }
+    const QByteArray body = message.mid(kHeadBytes);
+    if (body.size() < kGroupOperReplyBytes) {
+        qWarning() << "CreateNewGroup: answer" << id << "of" << body.size() << "bytes dropped, needs"
+                   << kGroupOperReplyBytes;
+        return;
+    }
+    ByteReader reader(body);
+    const quint16 result = reader.U16(12);
+    if (result != 0) {
+        qDebug() << "pBodyMsg->usResult : " << result;
+        m_prompt->setText(Utility::GetErrorText(result));
+        m_prompt->adjustSize();
     } else {
-        qDebug() << "CreateNewGroup: message" << id << "dropped";
+        m_name = m_edit->text();
+        m_groupId = reader.U16(14);
+        m_timer->stop();
+        accept();
     }
     qDebug() << "--Out.";
 }

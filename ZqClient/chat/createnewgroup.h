@@ -71,6 +71,8 @@ private:
     void BuildForm();
     void Prepare(bool editForm);
     void StartWaiting();
+    /** @brief Drops (with a log line) every answer that is waiting before a request goes out. */
+    void DropStaleAnswers();
 
     quint16 m_groupId = 0;
     QString m_name;

@@ -37,6 +37,7 @@ QLabel *HeaderLabel(QWidget *parent, const char *name, const QString &text)
 CShieldUsers::CShieldUsers(QWidget *parent) : BaseDialog(parent)
 {
     setObjectName(QStringLiteral("CShieldUsers"));
+    setWindowTitle(QStringLiteral("屏蔽联系人管理"));
     m_ownId = LoginUserConfig::CurrentAccountId();
     BuildForm();
     SetDialogStyle(QStringLiteral(":/qss/shieldusers.qss"));
@@ -124,6 +125,7 @@ void CShieldUsers::BuildForm()
 void CShieldUsers::SetTitleText(const QString &text)
 {
     m_labelTitle->setText(text);
+    setWindowTitle(text);
 }
 
 void CShieldUsers::EnableUnblock(bool enabled)
@@ -149,26 +151,22 @@ void CShieldUsers::HandleRecvData()
             m_timer.start(100);
         return;
     }
+    // Every message leaves the list once looked at: one the dialog does not
+    // read would otherwise stay in front and hold back the lists behind it.
     while (!m_pending.isEmpty()) {
-        const QByteArray &message = m_pending.first();
-        if (message.isEmpty())
-            return;
+        const QByteArray message = m_pending.takeFirst();
         ByteReader reader(message);
         if (!reader.Has(0, kHeadBytes)) {
             qWarning() << "CShieldUsers: a message shorter than its head dropped," << message.size()
                        << "bytes";
-            m_pending.removeFirst();
             continue;
         }
         const quint32 id = reader.U32(kMsgIdOffset);
         if (id != quint32(kMsgScreenUsers)) {
-            // Later messages stay pending: the next tick looks at them again.
-            qWarning() << "MsgType is Error, Error=" << id;
-            return;
+            qWarning() << "MsgType is Error, Error=" << id << "- dropped";
+            continue;
         }
-        const QByteArray body = message.mid(kHeadBytes);
-        m_pending.removeFirst();
-        HandleGetScreenUsers(body);
+        HandleGetScreenUsers(message.mid(kHeadBytes));
     }
 }
 
@@ -261,7 +259,7 @@ void CShieldUsers::OnBtnRemoveShelidUser()
     if (DBSqliteLogin *db = GetDBSqliteLogin())
         db->DeleteShieldPerson(id);
     if (g_LoginUserConfig)
-        g_LoginUserConfig->SetFriendListVer(g_LoginUserConfig->GetFriendListVer() + 1);
+        g_LoginUserConfig->RaiseFriendListVer();
     if (m_list->count() == 0)
         EnableUnblock(false);
 }

@@ -212,6 +212,12 @@ bool LoginUserConfig::WriteKey(const QString &name, const QVariant &value)
     return WriteKeys({qMakePair(name, value)});
 }
 
+bool LoginUserConfig::RaiseFriendListVer()
+{
+    ++m_friendListVer;
+    return WriteKey(QStringLiteral("FriendListVer"), m_friendListVer);
+}
+
 void LoginUserConfig::ReadConfig()
 {
     MakeIniPath();

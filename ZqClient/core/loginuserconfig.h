@@ -86,6 +86,13 @@ public:
     int GetFriendGroupVer() const { return m_friendGroupVer; }
     void SetFriendListVer(int v) { m_friendListVer = v; }
     int GetFriendListVer() const { return m_friendListVer; }
+    /**
+     * @brief Raises the friend-list version by one and stores it at once, as
+     * the change to the blocked list that raised it is stored at once: a
+     * version kept only in memory would leave the next log-in comparing the
+     * server's version with one the file never had.
+     */
+    bool RaiseFriendListVer();
     /** @brief Friends in the list whose version is stored; -1: not known (the list is asked for again). */
     void SetFriendListCount(int n) { m_friendListCount = n; }
     int GetFriendListCount() const { return m_friendListCount; }

@@ -19,6 +19,8 @@ int s_yearForTest = 0;
 const QString kMan = QStringLiteral("男");
 const QString kWoman = QStringLiteral("女");
 const QString kSecret = QStringLiteral("保密");
+// What the view page shows for an empty text.
+const char kPlaceholder[] = "-";
 
 // Where the record starts in reply 4107 and its fields inside it.
 constexpr int kRecordAt = 28;
@@ -112,7 +114,7 @@ int NominalAge(const QString &birthday)
 
 void ApplyDisplayDefaults(TmpUserInfo &info)
 {
-    const QString placeholder = QStringLiteral("-");
+    const QString placeholder = QLatin1String(kPlaceholder);
     for (QString *text : {&info.account, &info.signature, &info.name, &info.nick, &info.sex, &info.birthday,
                           &info.phone, &info.email, &info.address}) {
         if (text->isEmpty())
@@ -128,18 +130,25 @@ void ApplyDisplayDefaults(TmpUserInfo &info)
         info.tel = placeholder;
 }
 
+QString WithoutPlaceholder(const QString &text)
+{
+    return text == QLatin1String(kPlaceholder) ? QString() : text;
+}
+
 bool Differs(const TmpUserInfo &a, const TmpUserInfo &b)
 {
-    return a.signature != b.signature || a.name != b.name || a.nick != b.nick || a.sex != b.sex ||
-           a.occupation != b.occupation || a.birthday != b.birthday || a.tel != b.tel ||
-           a.address != b.address || a.lunar != b.lunar;
+    // The edit page shows an empty box where the view page shows the placeholder.
+    return WithoutPlaceholder(a.signature) != WithoutPlaceholder(b.signature) || a.name != b.name ||
+           a.nick != b.nick || a.sex != b.sex || a.occupation != b.occupation || a.birthday != b.birthday ||
+           WithoutPlaceholder(a.tel) != WithoutPlaceholder(b.tel) || a.address != b.address ||
+           a.lunar != b.lunar;
 }
 
 void FillFromUser(TmpUserInfo &info, UserBascInfo &user)
 {
     info.account = user.GetZqId();
     info.signature = user.GetSignature();
-    info.nick = user.GetShowName();
+    info.nick = user.GetNameShown();
     info.email = user.GetEmail();
     info.phone = user.GetPhone();
     info.name = user.GetNameText();
@@ -250,10 +259,10 @@ PersonalInfoRecord SaveRecord(const TmpUserInfo &info, int areaId)
     PutText(record.Text1, info.nick);
     PutText(record.Text2, info.name);
     PutText(record.Text3, info.birthday);
-    PutText(record.Text4, info.phone);
+    PutText(record.Text4, WithoutPlaceholder(info.phone));
     // The server reads tel as 22 bytes without a terminator.
     PutText(record.Text5, info.tel, false);
-    PutText(record.Text6, info.email);
+    PutText(record.Text6, WithoutPlaceholder(info.email));
     PutText(record.Text7, info.signature);
     return record;
 }

@@ -53,7 +53,12 @@ int NominalAge(const QString &birthday);
 
 /** @brief Empty texts become "-", the age gets "岁", occupation and tel their defaults. */
 void ApplyDisplayDefaults(TmpUserInfo &info);
-/** @brief True when the fields the user edits differ (signature .. address, lunar). */
+/** @brief A text as data: the display placeholder "-" stands for an empty field. */
+QString WithoutPlaceholder(const QString &text);
+/**
+ * @brief True when the fields the user edits differ (signature .. address,
+ * lunar); a shown placeholder and an empty text are the same value.
+ */
 bool Differs(const TmpUserInfo &a, const TmpUserInfo &b);
 /** @brief Account, signature, name, nick, e-mail and phone from the contact record. */
 void FillFromUser(TmpUserInfo &info, UserBascInfo &user);
@@ -103,6 +108,8 @@ QByteArray Utf8Within(const QString &text, int maxBytes);
 /**
  * @brief The record of message 18: country 86, the area id given, sex code,
  * lunar flag and the texts; texts keep a terminator, tel fills its 22 bytes.
+ * Phone and e-mail, which the window shows but does not edit, go out empty
+ * where only the display placeholder stands.
  */
 PersonalInfoRecord SaveRecord(const TmpUserInfo &info, int areaId);
 

@@ -22,3 +22,11 @@ QString UserBascInfo::GetShowName() const
         return m_nickName;
     return m_zqId;
 }
+
+QString UserBascInfo::GetNameShown() const
+{
+    const QString shown = GetShowName();
+    if (shown != NoRemarkMarker)
+        return shown;
+    return m_nickName.isEmpty() ? m_zqId : m_nickName;
+}

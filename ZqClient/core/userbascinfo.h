@@ -12,6 +12,11 @@ class UserBascInfo
 public:
     /** @brief Shown, and kept, in place of an empty signature. */
     static inline const QString DefaultSignature = QStringLiteral("<单击此处输入签名>");
+    /**
+     * @brief The remark sent and stored for a friend added without one (the
+     * brand word): it marks a missing remark and is never a name.
+     */
+    static inline const QString NoRemarkMarker = QStringLiteral("Zq");
 
     /** @brief Offline; the value of a record nobody has seen online yet. */
     static constexpr qint32 kStatusOffline = 2;
@@ -44,6 +49,12 @@ public:
 
     /** @brief Remark if set, else nick name if set, else account id; the record is left as it is. */
     QString GetShowName() const;
+    /**
+     * @brief The name to show or pass on: GetShowName, but where that is the
+     * missing-remark marker the nick name, else the account id. The record
+     * is left as it is.
+     */
+    QString GetNameShown() const;
 
 private:
     QString m_zqId;

@@ -193,8 +193,8 @@ private:
     int CurrentLotteryId() const;
     void RestoreGroupOperation(int operation, int groupId);
     void RemoveFollowedNow(int groupId, int lotteryId);
-    /** @brief Follows @p entry again under @p groupId and shows its row. */
-    void PutBackRow(int groupId, const LotteryMapEntry &entry);
+    /** @brief Follows @p entry again under @p wantedGroupId (or a group still there) and shows its row. */
+    void PutBackRow(int wantedGroupId, const LotteryMapEntry &entry);
 
     struct PendingRemoval
     {

@@ -220,6 +220,14 @@ void LotteryTicketTree::HandleGroupOperResp(const QByteArray &body)
         return;
     }
     AddLotteryVer(LOTTERY_GROUP_VER, 1);
+    if (reply.Operation > 2) {
+        // An accepted answer the tree cannot place ends what waited on its
+        // group: a later refusal must not bring back a name from before it.
+        qDebug().noquote() << QStringLiteral("该彩票模块组操作不存在OperId = [%1]").arg(reply.Operation);
+        m_pendingRenames.remove(groupId);
+        m_pendingGroupDeletes.remove(groupId);
+        return;
+    }
     DBSqliteLottery *db = MenuDb();
     switch (reply.Operation) {
     case 0:
@@ -232,13 +240,10 @@ void LotteryTicketTree::HandleGroupOperResp(const QByteArray &body)
         if (db)
             db->DeleteLotteryGroup(groupId);
         break;
-    case 2:
+    default:
         m_pendingRenames.remove(groupId);
         if (db)
             db->UpdateLotteryGroupName(name, groupId);
-        break;
-    default:
-        qDebug().noquote() << QStringLiteral("该彩票模块组操作不存在OperId = [%1]").arg(reply.Operation);
         break;
     }
 }
@@ -419,12 +424,27 @@ void LotteryTicketTree::HandleDelTicketResp(const QByteArray &body)
     AddLotteryVer(LOTTERY_LIST_VER, 1);
 }
 
-void LotteryTicketTree::PutBackRow(int groupId, const LotteryMapEntry &entry)
+void LotteryTicketTree::PutBackRow(int wantedGroupId, const LotteryMapEntry &entry)
 {
     const int lotteryId = int(entry.Record.LotteryId);
-    if (!m_groups.contains(groupId) || m_followed.contains(lotteryId))
+    if (m_followed.contains(lotteryId))
         return;
+    // The kind's group may have gone while the server was asked: the kind
+    // stays followed and comes back under a group that is there.
+    int groupId = wantedGroupId;
+    if (!m_groups.contains(groupId)) {
+        groupId = m_groups.contains(m_curGroupId) ? m_curGroupId
+                  : m_groups.isEmpty()            ? -1
+                                                  : m_groups.firstKey();
+        qDebug() << "LotteryTicketTree: group" << wantedGroupId << "of kind" << lotteryId
+                 << "went meanwhile; the kind goes back under group" << groupId;
+    }
     LotteryMapEntry back = entry;
+    if (groupId < 0) {
+        // Without any group the kind waits in the followed map for the next group list.
+        m_followed.insert(lotteryId, back);
+        return;
+    }
     back.Record.GroupId = quint32(groupId);
     m_followed.insert(lotteryId, back);
     const int current = m_curGroupId;

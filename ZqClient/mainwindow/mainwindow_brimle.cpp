@@ -301,7 +301,7 @@ void MainWindow::UpdateBrimleInfo(int roomId, const QString &address, int port, 
     const UserBascInfo *user = g_LoginUserConfig ? g_LoginUserConfig->GetUserBascInfo() : nullptr;
     const QString roomText = fixedfield::Utf8(room.szRoomName) +
                              QStringLiteral("(%1)").arg(room.nRoomNum != 0 ? room.nRoomNum : roomId);
-    const QStringList arguments{user ? user->GetShowName() : QString(), roomText};
+    const QStringList arguments{user ? user->GetNameShown() : QString(), roomText};
     const bool started = m_hooks.startDetached ? m_hooks.startDetached(program, arguments)
                                                : QProcess::startDetached(program, arguments);
     if (!started)

@@ -144,12 +144,6 @@ constexpr int kGroupRowWidth = 45;
 constexpr int kGroupRowHeight = 25;
 constexpr int kHeadSize = 20;
 
-QString ShownNameOf(UserBascInfo *info)
-{
-    const QString shown = info->GetShowName();
-    return shown == QLatin1String("Zq") ? info->GetNickName() : shown;
-}
-
 } // namespace
 
 void MainWindow::AddFriend(const Friend &buddy)
@@ -179,7 +173,7 @@ void MainWindow::AddFriend(const Friend &buddy)
     const QString id = info.GetZqId();
     const int status = info.GetStatus();
     QTreeWidgetItem *row =
-        m_friendTree->AddFriendItem(groupRow, ShownNameOf(&info), info.GetSignature(), info.GetHeadPic(),
+        m_friendTree->AddFriendItem(groupRow, info.GetNameShown(), info.GetSignature(), info.GetHeadPic(),
                                     status, groupId, id, kHeadSize, kHeadSize, 0);
     if (!row) {
         qWarning() << "Add Child Error";

@@ -28,15 +28,6 @@ namespace {
 
 constexpr int kDragLabelWidth = 200;
 constexpr int kDragLabelHeight = 25;
-// The brand word a display name may be: the nick name is shown instead.
-const char kBrandName[] = "Zq";
-
-QString ShownName(UserBascInfo *info)
-{
-    const QString shown = info->GetShowName();
-    return shown == QLatin1String(kBrandName) ? info->GetNickName() : shown;
-}
-
 qint16 GroupOf(const QTreeWidgetItem *row)
 {
     return qint16(row->data(0, QTreeWidgetOwn::RoleGroupId).toInt());
@@ -64,7 +55,7 @@ void QTreeWidgetOwn::ForgetDragRow(QTreeWidgetItem *row)
 QString QTreeWidgetOwn::GetFriendShowName(const QString &accountId) const
 {
     Friend *buddy = m_owner ? m_owner->GetFriendById(accountId) : nullptr;
-    return buddy ? ShownName(buddy->getBascInfo()) : QString();
+    return buddy ? buddy->getBascInfo()->GetNameShown() : QString();
 }
 
 void QTreeWidgetOwn::BuildDragWidget(QLabel *label, const QString &accountId, const QString &name,
@@ -227,7 +218,7 @@ void QTreeWidgetOwn::MoveFriendByDrop(QTreeWidgetItem *target, QTreeWidgetItem *
         DropStartsDeleteFriend();
         return;
     }
-    const QString name = ShownName(info);
+    const QString name = info->GetNameShown();
     CBuildMessage::BuildFriendInfoMod(1, accountId, name, quint8(status), quint16(oldGroup),
                                       quint16(newGroup));
     QTreeWidgetItem *newGroupRow = m_groups.contains(newGroup) ? m_groupRows.value(newGroup) : nullptr;

@@ -164,9 +164,7 @@ void MainWindow::HandleShakeMessage(const QByteArray &buffer)
         return;
     if (Friend *buddy = GetFriendById(sender)) {
         UserBascInfo *info = buddy->getBascInfo();
-        QString name = info->GetShowName();
-        if (name == QLatin1String("Zq"))
-            name = info->GetNickName();
+        const QString name = info->GetNameShown();
         // The name is the friend's own text: escaped, it cannot change the row's markup.
         const QString content =
             QStringLiteral("<body style=\"font-family:'%1'; font-size:9pt;                                  "

@@ -30,7 +30,6 @@ constexpr int kStatusBusy = 3;
 constexpr int kStatusOffline = 2;
 const char *const kBrimleProgram = "ZqBrimle.exe";
 const char *const kBusyPicture = ":/images/trayIcon/busy.png";
-const char *const kBrandName = "Zq";
 const char *const kUnnamedGroup = "未命名分组";
 // Data a friend row keeps for the widget it is given while on screen.
 constexpr int kRoleRemark = Qt::UserRole + 16;
@@ -41,12 +40,6 @@ constexpr int kMaxShownRows = 400;
 bool CountsAsOnline(int status)
 {
     return status == 0 || status == kStatusBusy;
-}
-
-QString DisplayNameOf(UserBascInfo *info)
-{
-    const QString shown = info->GetShowName();
-    return shown == QLatin1String(kBrandName) ? info->GetNickName() : shown;
 }
 
 QPixmap FriendPicture(int picture, int status)
@@ -606,7 +599,7 @@ bool QTreeWidgetOwn::InitFriendRows(QMap<QString, Friend *> &friends, QMap<qint1
             continue;
         if (QTreeWidgetItem *old = m_friendRows.value(it.key()))
             DeleteRow(old);
-        QTreeWidgetItem *row = NewFriendRow(DisplayNameOf(info), info->GetSignature(), info->GetHeadPic(),
+        QTreeWidgetItem *row = NewFriendRow(info->GetNameShown(), info->GetSignature(), info->GetHeadPic(),
                                             status, groupId, it.key());
         batches[groupId][SetSortKey(status)].append(row);
         m_friendRows.insert(it.key(), row);
@@ -638,14 +631,14 @@ void QTreeWidgetOwn::SetFriendItemState(QTreeWidgetItem *row, Friend *buddy, int
     if (!IsLazyRow(row))
         return;
     // The data first: a widget built later shows it.
-    row->setData(0, RoleName, DisplayNameOf(info));
+    row->setData(0, RoleName, info->GetNameShown());
     row->setData(0, kRoleRemark, info->GetSignature());
     row->setData(0, kRoleStatus, status);
     row->setToolTip(0, info->GetSignature().toHtmlEscaped());
     if (!m_lazyRows.contains(row))
         return;
     if (auto *widget = qobject_cast<LotteryTicketLabel *>(itemWidget(row, 0))) {
-        widget->SetNameText(DisplayNameOf(info));
+        widget->SetNameText(info->GetNameShown());
         widget->SetRemarkText(info->GetSignature());
         if (HeadPicLabel *head = widget->GetHeadPicLabel()) {
             head->setBorderColor(QColor(QStringLiteral("#ffffff")), 2);

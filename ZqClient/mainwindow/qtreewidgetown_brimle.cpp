@@ -73,7 +73,7 @@ QStringList QTreeWidgetOwn::GetSendBrimleData() const
          << QString::number(room.nFlag)                         // 9
          << QString::number(user->GetUserNum())                 // 10
          << user->GetHeadPic()                                  // 11
-         << CleanBrimleText(user->GetShowName())                // 12
+         << CleanBrimleText(user->GetNameShown())               // 12
          << QStringLiteral("0")                                 // 13
          << QString::number(room.nRoomLevel)                    // 14
          << QString::number(user->GetStatus())                  // 15

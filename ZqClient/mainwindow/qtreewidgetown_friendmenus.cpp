@@ -50,17 +50,10 @@ constexpr int kListVersionGroups = 1;
 constexpr int kGroupRowWidth = 45;
 constexpr int kGroupRowHeight = 25;
 constexpr int kFriendHeadSize = 20;
-const char *const kBrandName = "Zq";
 
 qint16 GroupIdOf(const QTreeWidgetItem *row)
 {
     return qint16(row->data(0, QTreeWidgetOwn::RoleGroupId).toInt());
-}
-
-QString RowNameOf(UserBascInfo *info)
-{
-    const QString shown = info->GetShowName();
-    return shown == QLatin1String(kBrandName) ? info->GetNickName() : shown;
 }
 
 } // namespace
@@ -312,9 +305,8 @@ void QTreeWidgetOwn::RightMenuDelFriend()
     Friend *buddy = m_owner->GetFriendById(id);
     if (!buddy)
         return;
-    // A remark of "Zq" marks a friend without one: the question names the nick name, as the row does.
     const QString content =
-        QString::fromUtf8("确定要删除好友:%1(%2)吗？").arg(RowNameOf(buddy->getBascInfo()), id);
+        QString::fromUtf8("确定要删除好友:%1(%2)吗？").arg(buddy->getBascInfo()->GetNameShown(), id);
     QPointer<QTreeWidgetOwn> self(this);
     int checked = 0;
     {
@@ -360,8 +352,8 @@ void QTreeWidgetOwn::RightMenuModFriendAlias()
     if (!buddy)
         return;
     UserBascInfo *info = buddy->getBascInfo();
-    const bool brandName = info->GetShowName() == QLatin1String(kBrandName);
-    const QString current = RowNameOf(info);
+    const bool brandName = info->GetShowName() == UserBascInfo::NoRemarkMarker;
+    const QString current = info->GetNameShown();
     QPointer<QTreeWidgetOwn> self(this);
     QString name;
     {
@@ -469,7 +461,7 @@ void QTreeWidgetOwn::rightMenuMoveFriendGroup(QAction *action)
             DeleteRow(row);
             DecGroupCount(oldGroup, status, m_groups);
         }
-        AddFriendItem(newGroupRow, RowNameOf(info), info->GetSignature(), info->GetHeadPic(), status,
+        AddFriendItem(newGroupRow, info->GetNameShown(), info->GetSignature(), info->GetHeadPic(), status,
                       newGroup, id, kFriendHeadSize, kFriendHeadSize, 0);
         IncGroupCount(newGroup, status, m_groups);
         buddy->setGroupId(newGroup);

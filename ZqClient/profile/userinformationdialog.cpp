@@ -53,6 +53,9 @@ constexpr int kMaxNameBytes = 31;
 constexpr int kMaxSignatureBytes = 127;
 constexpr int kMaxRemarkBytes = 127;
 constexpr int kWrapUnits = 42;
+// The view page's contact values start after their 65-pixel caption, 20
+// pixels in from the page's left edge, and end 20 pixels before its right edge.
+constexpr int kContactValueWidth = 462 - 20 - 65 - 20;
 
 const char *const kProvinceSql =
     "select AREAS.Name, AREAS.Id from AREAS WHERE AREAS.CountryId = 86 and AREAS.ParentId ISNULL;";
@@ -491,7 +494,10 @@ void UserInformationDialog::FillViewPage()
     ui->labTextWork->setText(p.occupation);
     ui->labTextPhone->setText(p.phone);
     ui->labTextTel->setText(p.tel);
-    ui->labTextEmail->setText(p.email);
+    // An address wider than the page is cut with an ellipsis; the tool tip has it whole.
+    const QString email = Elide(p.email, ui->labTextEmail, kContactValueWidth);
+    ui->labTextEmail->setText(email);
+    ui->labTextEmail->setToolTip(email != p.email ? p.email.toHtmlEscaped() : QString());
     ui->labTextAddr->setText(p.address.trimmed());
     ui->labID->setText(p.account);
     if (m_info.mainWindow) {
@@ -531,7 +537,8 @@ void UserInformationDialog::CurPageChange(int page)
 void UserInformationDialog::SetEditPageData(TmpUserInfo &info)
 {
     ui->labelCode->setText(info.account);
-    ui->textEditAutograph->setPlainText(info.signature);
+    // The placeholder is the view page's: the box shows what would be saved.
+    ui->textEditAutograph->setPlainText(ProfileRecords::WithoutPlaceholder(info.signature));
     ui->lineEditName->setText(info.name);
     ui->lineEditAlias->setText(info.nick);
     ui->comboBoxSex->setCurrentText(info.sex);
@@ -546,7 +553,7 @@ void UserInformationDialog::SetEditPageData(TmpUserInfo &info)
         m_calendar->SetCalendarType(info.lunar);
         m_calendar->SetDate(parts.at(0).toInt(), parts.at(1).toInt(), parts.at(2).toInt());
     }
-    ui->lineEditTel->setText(info.tel == kPlaceholder ? QString() : info.tel);
+    ui->lineEditTel->setText(ProfileRecords::WithoutPlaceholder(info.tel));
 }
 
 void UserInformationDialog::SetMyCalendarData(int year, int month, int day)

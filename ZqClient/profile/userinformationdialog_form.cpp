@@ -342,6 +342,7 @@ void Ui_UserInformationDialog::SetupViewPage()
     addPair({hPhoneLay, "hPhoneLay", labPhone, "labPhone", labTextPhone, "labTextPhone"});
     addPair({hTelLay, "hTelLay", labTel, "labTel", labTextTel, "labTextTel"});
     addPair({hEmailLay, "hEmailLay", labEmail, "labEmail", labTextEmail, "labTextEmail"});
+    labTextEmail->setTextFormat(Qt::PlainText);
     addPair({hAddrLay, "hAddrLay", labAddr, "labAddr", labTextAddr, "labTextAddr"});
     labTextAddr->setAlignment(Qt::AlignLeading | Qt::AlignLeft | Qt::AlignVCenter);
     verticalLayout_5->addItem(new QSpacerItem(20, 150, QSizePolicy::Minimum, QSizePolicy::Expanding));

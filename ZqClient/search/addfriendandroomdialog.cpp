@@ -53,7 +53,6 @@ constexpr quint32 kNotifyAddedAfterApproval = 4113;
 
 constexpr int kProvingMaxBytes = 128; // the text stays below
 constexpr int kRemarkMaxBytes = 32;   // the remark stays below
-const char kNoRemark[] = "Zq";
 
 // Answers taken from the mailboxes and not handled yet, for every wizard.
 QList<QByteArray> &Pending()
@@ -494,7 +493,7 @@ void AddFriendAndRoomDialog::OnBtnNext()
     ++m_step;
     const QString text = m_provingHint ? QString() : m_editProving->toPlainText();
     UserBascInfo *own = OwnUser();
-    const QString ownName = own ? own->GetShowName() : QString();
+    const QString ownName = own ? own->GetNameShown() : QString();
 
     if (m_roomMode != 0) {
         if (m_step != 1)
@@ -518,13 +517,13 @@ void AddFriendAndRoomDialog::OnBtnNext()
 
     int groupId = m_comboGroup->currentData(Qt::UserRole).toInt();
     QString remark = m_editNickName->text().trimmed().simplified();
-    if (!m_remarkHint && remark == QLatin1String(kNoRemark)) {
+    if (!m_remarkHint && remark == UserBascInfo::NoRemarkMarker) {
         --m_step;
         ShowSystemNotice(QStringLiteral("不能使用敏感字符！"), QStringLiteral("系统提示"), false);
         return;
     }
     if (m_remarkHint || remark.isEmpty())
-        remark = QLatin1String(kNoRemark);
+        remark = UserBascInfo::NoRemarkMarker;
     if (m_mode == 2 && m_presetGroupId != 0) {
         remark = m_presetRemark;
         groupId = m_presetGroupId;
@@ -694,7 +693,7 @@ void AddFriendAndRoomDialog::SendNotify(quint32 type, const QString &text, const
     UserBascInfo *own = OwnUser();
     CBuildMessage::BuildCommonNotify(
         m_ownId, fixedfield::Utf8(m_person.szZqId), type, own ? own->GetHeadPic().toUInt() : 0,
-        own ? own->GetShowName() : QString(), text, ServerTimeText(), remark, groupId);
+        own ? own->GetNameShown() : QString(), text, ServerTimeText(), remark, groupId);
 }
 
 void AddFriendAndRoomDialog::AddFriendShowMainWindow(int state)

@@ -8,6 +8,7 @@
 #include "core/loginuserconfig.h"
 #include "mainwindow/mainwindow.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -132,12 +133,34 @@ void HotkeyManageTableRow::ActivatedHotKey()
         CaptureScreen();
         break;
     case 2:
-        // The chat windows compare their own key presses with this pair.
+        PassToFocusedWindow();
         break;
     default:
         qWarning() << QStringLiteral("热键类型%1不存在").arg(m_number);
         break;
     }
+}
+
+void HotkeyManageTableRow::PassToFocusedWindow()
+{
+    // A grabbed combination reaches this program as a hot key and never as a
+    // key press of the window that has the focus. The chat windows compare
+    // their own key presses with this row's pair, so the press is handed to
+    // the focused window of this program, as if it had been typed there. A
+    // press made while another program has the focus reaches no window.
+    if (!m_shortCut || m_shortCut->Key() == 0 || QApplication::activePopupWidget())
+        return;
+    QWidget *target = QApplication::focusWidget();
+    if (!target)
+        target = QApplication::activeWindow();
+    if (!target)
+        return;
+    // A window under a modal one takes no keys, as with a real press.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && target->window() != modal)
+        return;
+    QKeyEvent press(QEvent::KeyPress, m_shortCut->Key(), m_shortCut->Modifiers());
+    QCoreApplication::sendEvent(target, &press);
 }
 
 void HotkeyManageTableRow::HandleRecMessage()

@@ -41,6 +41,8 @@ public:
     void HandleRecMessage();
     /** @brief Runs the screen capture; one at a time. */
     void CaptureScreen();
+    /** @brief Hands the close-window combination to this program's focused window, if it has one. */
+    void PassToFocusedWindow();
 
     int Number() const { return m_number; }
     MyHotKeyLineEdit *KeyField() const { return m_keyField; }

@@ -53,6 +53,11 @@ public:
     /** @brief A Qt key code as a Windows virtual-key code; 0 for keys without one. */
     static quint32 ToNativeKey(int qtKey);
 
+    /** @brief The Qt key of the current registration (modifier bits cleared); 0 when none. */
+    int Key() const { return m_key; }
+    /** @brief The Qt modifiers of the current registration. */
+    Qt::KeyboardModifiers Modifiers() const { return Qt::KeyboardModifiers(m_modifiers); }
+
     /** @brief The pairs this shortcut answers to (its current registration, if any). */
     const QMap<KeyPair, MyGlobalShortCut *> &KeyTable() const { return m_keyTable; }
     MyWinEventFilter *Filter() const { return m_filter; }

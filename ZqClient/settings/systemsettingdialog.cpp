@@ -46,6 +46,7 @@ static void InitSettingsResources()
 namespace {
 
 constexpr int kHeadBytes = 28;
+constexpr int kWheelScrollLines = 28;
 constexpr int kMsgIdOffset = 7;
 constexpr int kPageWidth = 470;
 
@@ -159,6 +160,8 @@ SystemSettingDialog::SystemSettingDialog(MainWindow *mainWindow, QWidget *parent
     m_scrollBar = m_ui->listWidget->verticalScrollBar();
     m_ui->listWidget->setContentsMargins(0, 0, 0, 30);
     m_scrollBar->setObjectName(QStringLiteral("scrollBar_ListWidget"));
+    // For every scrolling view of the program, for the rest of the run.
+    QApplication::setWheelScrollLines(kWheelScrollLines);
     m_ownId = LoginUserConfig::CurrentAccountId();
     if (g_LoginUserConfig) {
         m_isShake = g_LoginUserConfig->GetIsShake();

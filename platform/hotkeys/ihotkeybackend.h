@@ -78,10 +78,13 @@ public:
     /**
      * @brief The pressed combination of a native event (as the application's
      * native event filters receive it); false when the event is no key press
-     * of this back end. @p passOn (may be null) tells whether the event must
-     * still reach a window of this program: a grabbed key pressed while one
-     * of its windows has the focus is reported to that window, which may
-     * have a use of its own for the key (the chat windows' close key).
+     * of this back end. @p passOn (may be null) tells whether the event is
+     * addressed to a window of this program and must still reach it (on X11
+     * only while this program holds a grab of its own, as an open menu does).
+     * A press taken by the system-wide grab is addressed to no window of
+     * this program, even while one of them has the focus; the shortcut's
+     * owner hands it on where a window has a use of its own for the key (the
+     * chat windows' close key).
      */
     virtual bool PressedPair(const QByteArray &eventType, void *message, HotKeyPair *pair, bool *passOn) = 0;
 

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QWebView>
 #include <QtTest>
 
@@ -235,6 +236,11 @@ void TestLotteryClientWindows::loadingLabel_shownAndHiddenOncePerLoad()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *loading = window.findChild<QLabel *>(QStringLiteral("labLoading"));
     QVERIFY(loading);
+    // Before any load the label covers the pages.
+    QVERIFY(loading->isVisible());
+    auto *pages = window.findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
+    QVERIFY(pages);
+    QCOMPARE(loading->geometry(), pages->geometry());
     window.closeLoadFalsh(true);
     QVERIFY(!loading->isVisible());
     ShowCounter counter;

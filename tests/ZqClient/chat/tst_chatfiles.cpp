@@ -151,6 +151,8 @@ private slots:
     void received_finishedFileIsMovedWithBothLinks();
     void received_peerNamesThatAreNoPlainNameAreRefused_data();
     void received_peerNamesThatAreNoPlainNameAreRefused();
+    void received_senderCancelBeforeAcceptEndsTheRow();
+    void received_secondOfferOfANameLeavesTheFirstRowAlone();
     void move_givesFreeNames_data();
     void move_givesFreeNames();
     void move_saveAsOverwrites();
@@ -623,23 +625,73 @@ void TestChatFiles::received_pictureRecordMakesItsThumbnail()
 void TestChatFiles::received_peerNamesThatAreNoPlainNameAreRefused_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("parent") << "..";
-    QTest::newRow("dot") << ".";
+    QTest::addColumn<int>("serverRows"); // the file server's offer keeps only the name part of its path
+    QTest::newRow("parent") << ".." << 0;
+    QTest::newRow("dot") << "." << 0;
+    QTest::newRow("up and down") << "../x" << 1;
+    QTest::newRow("folder") << "a/b" << 1;
+    QTest::newRow("windows folder") << "a\\b" << 1;
 }
 
 void TestChatFiles::received_peerNamesThatAreNoPlainNameAreRefused()
 {
     QFETCH(QString, name);
+    QFETCH(int, serverRows);
     auto chat = Chat(0);
     CapturedLog::Scope log;
+    // A peer's offer names a plain file: one that is not is refused whole, not cut to a name.
     Offer(*chat, name);
     QCOMPARE(RequestsOf(10).size(), 1);
+    QCOMPARE(Text(RequestsOf(10).first(), kFileName, 256), name.toUtf8());
     QCOMPARE(chat->Transfers()->getTransferCount(), 0);
     QVERIFY(log.Contains(QStringLiteral("an offered file name is refused")));
     // The file-server path: its folder part never reaches a path of ours.
     chat->HandleFileMsgNotice(
         NoticeBody(53, QStringLiteral("2*10*%1*0123456789abcdef0123456789abcdef").arg(name)));
-    QCOMPARE(chat->Transfers()->getTransferCount(), 0);
+    QCOMPARE(chat->Transfers()->getTransferCount(), serverRows);
+}
+
+void TestChatFiles::received_senderCancelBeforeAcceptEndsTheRow()
+{
+    auto chat = Chat(0);
+    Offer(*chat, QStringLiteral("r.txt"));
+    QCOMPARE(ChatDialog::FileSendCount(), 1);
+    chat->HandleFileRequestMsg(RequestBody(6, QStringLiteral("r.txt")));
+    QCOMPARE(RequestsOf(7).size(), 1);
+    QVERIFY(!chat->Transfers()->isFileExist(QStringLiteral("r.txt")));
+    QCOMPARE(ChatDialog::FileSendCount(), 0);
+    QVERIFY2(Shows(*chat, QStringLiteral("  接收文件: r.txt  失败,对方取消发送！")),
+             qPrintable(chat->ViewText()));
+    // Only a receiving row ends so: a file of the same name this user sends stays.
+    chat->chosen << MakeFile(QStringLiteral("mine.txt"), 5);
+    chat->actSendFile();
+    chat->HandleFileRequestMsg(RequestBody(6, QStringLiteral("mine.txt")));
+    QVERIFY(chat->Transfers()->isFileExist(QStringLiteral("mine.txt")));
+    QCOMPARE(ChatDialog::FileSendCount(), 1);
+}
+
+void TestChatFiles::received_secondOfferOfANameLeavesTheFirstRowAlone()
+{
+    auto chat = Chat(0);
+    const QString md5 = QStringLiteral("0123456789abcdef0123456789abcdef");
+    chat->HandleFileMsgNotice(NoticeBody(53, QStringLiteral("2*4096*same.bin*") + md5));
+    FileTransferControl *first = chat->Transfers()->FindRow(QStringLiteral("same.bin"));
+    QVERIFY(first);
+    CapturedLog::Scope log;
+    // Rows are found by name: a second row of it would take the first one's records.
+    Offer(*chat, QStringLiteral("same.bin"), 999);
+    chat->HandleFileMsgNotice(
+        NoticeBody(53, QStringLiteral("2*77*same.bin*ffffffffffffffffffffffffffffffff")));
+    QCOMPARE(chat->Transfers()->getTransferCount(), 1);
+    QCOMPARE(chat->Transfers()->FindRow(QStringLiteral("same.bin")), first);
+    QCOMPARE(first->getFileSize(), qint64(4096));
+    QCOMPARE(ChatDialog::FileSendCount(), 1);
+    QCOMPARE(CapturedLog::Text().count(QStringLiteral("a second offer of same.bin")), 2);
+    QVERIFY(FileRequests().isEmpty());
+    // The first offer keeps its own check.
+    first->AgreeButton()->click();
+    QCOMPARE(RequestsOf(15).size(), 1);
+    QCOMPARE(Text(RequestsOf(15).first(), kMd5, 33), md5.toUtf8());
 }
 
 void TestChatFiles::move_givesFreeNames_data()

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QSettings>
 
 using namespace ChatFixture;
 
@@ -96,6 +97,14 @@ private:
         chat->SetShakeStepScale(0.0);
         chat->show();
         return chat;
+    }
+    /** @brief The friend-list version the settings file holds. */
+    int StoredFriendListVer() const
+    {
+        QSettings ini(m_config->GetIniPath(), QSettings::IniFormat);
+        return ini
+            .value(QStringLiteral("%1/FriendListVer").arg(QLatin1String(LoginUserConfig::kIniGroup)), -1)
+            .toInt();
     }
     QList<QStringList> Rows(const QString &sql)
     {
@@ -216,6 +225,11 @@ void TestChatTools::block_sendsFiftySevenAndStoresTheRow()
     QCOMPARE(Rows(QStringLiteral("SELECT username, userid FROM ShieldPerson")),
              (QList<QStringList>{{QStringLiteral("李小红"), QString::fromLatin1(kPeerId)}}));
     QCOMPARE(m_config->GetFriendListVer(), version + 1);
+    QCOMPARE(StoredFriendListVer(), version + 1);
+    // The window now stands as one opened for a blocked peer: nothing more can be sent.
+    QVERIFY(chat->IsBlocked());
+    for (const char *name : {"btnSendMessage", "btnMsgDownLine", "btnShieldMsg"})
+        QVERIFY2(!chat->findChild<QPushButton *>(QLatin1String(name))->isEnabled(), name);
 }
 
 void TestChatTools::block_acceptedUnblockSendsFiftySevenAndRaisesTheVersion()
@@ -233,6 +247,8 @@ void TestChatTools::block_acceptedUnblockSendsFiftySevenAndRaisesTheVersion()
     QVERIFY(!m_db->IsShieldPerson(QString::fromLatin1(kPeerId)));
     QVERIFY(Rows(QStringLiteral("SELECT userid FROM ShieldPerson")).isEmpty());
     QCOMPARE(m_config->GetFriendListVer(), version + 1);
+    // Stored with the row it goes with: a later log-in compares the server's version with this one.
+    QCOMPARE(StoredFriendListVer(), version + 1);
     // The send button stays as it was until the window opens again.
     QVERIFY(!chat->findChild<QPushButton *>(QStringLiteral("btnSendMessage"))->isEnabled());
 }

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
 
 using namespace ChatFixture;
 
@@ -71,7 +72,8 @@ private slots:
 
     void reply_fillsRowsWithSexTextsAndWholeIds();
     void reply_emptyListEmptiesTheDialog();
-    void reply_foreignIdIsLoggedAndWaits();
+    void reply_foreignMessageIsDroppedOnceAndTheListBehindIsShown();
+    void windowTitle_followsTheTitleText();
     void reply_malformedOnesAreLogged_data();
     void reply_malformedOnesAreLogged();
     void unblock_mapAndReplyRowsAlikeAndTheLastDisablesTheButton();
@@ -119,14 +121,29 @@ void TestCShieldUsers::reply_emptyListEmptiesTheDialog()
     QVERIFY(!dialog.UnblockButton()->isEnabled());
 }
 
-void TestCShieldUsers::reply_foreignIdIsLoggedAndWaits()
+void TestCShieldUsers::reply_foreignMessageIsDroppedOnceAndTheListBehindIsShown()
 {
     CShieldUsers dialog;
     CapturedLog::Scope log;
     Deliver(Reply(4999, 0, 1, {{1, 0, "30003", QStringLiteral("x")}}));
+    Deliver(Reply(4137, 0, 1, {{1, 0, "30004", QStringLiteral("y")}}));
     dialog.HandleRecvData();
-    QVERIFY(log.Contains(QStringLiteral("MsgType is Error, Error=")));
-    QCOMPARE(dialog.List()->count(), 0);
+    QCOMPARE(Ids(dialog), QStringList{QStringLiteral("30004")});
+    // Later ticks do not meet the foreign message again.
+    dialog.HandleRecvData();
+    dialog.HandleRecvData();
+    QCOMPARE(CapturedLog::Text().count(QStringLiteral("MsgType is Error, Error=")), 1);
+    QCOMPARE(Ids(dialog), QStringList{QStringLiteral("30004")});
+}
+
+void TestCShieldUsers::windowTitle_followsTheTitleText()
+{
+    CShieldUsers dialog;
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("屏蔽联系人管理"));
+    dialog.SetTitleText(QStringLiteral("屏蔽会话管理"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("屏蔽会话管理"));
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("labelTitle"))->text(),
+             QStringLiteral("屏蔽会话管理"));
 }
 
 void TestCShieldUsers::reply_malformedOnesAreLogged_data()
@@ -184,6 +201,8 @@ void TestCShieldUsers::unblock_mapAndReplyRowsAlikeAndTheLastDisablesTheButton()
     QVERIFY(!m_db->IsShieldPerson(QStringLiteral("30003")));
     QVERIFY(!m_db->IsShieldPerson(QStringLiteral("40004")));
     QCOMPARE(m_config->GetFriendListVer(), version + 2);
+    QSettings ini(m_config->GetIniPath(), QSettings::IniFormat);
+    QCOMPARE(ini.value(QStringLiteral("LOGINUSER/FriendListVer")).toInt(), version + 2);
 }
 
 QTEST_MAIN(TestCShieldUsers)

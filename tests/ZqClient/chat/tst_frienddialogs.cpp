@@ -289,19 +289,52 @@ private slots:
         QCOMPARE(SentOf(25).size(), 1);
         QCOMPARE(SentOf(25).first().body.mid(12, 2), LeWriter().u16(7).data());
         dialog->setResult(-1);
-        Answer(GroupAnswer(4115, 5, 0, 14));
+        Answer(GroupAnswer(4122, 5, 7));
         dialog->RecvMessageHandle();
         QCOMPARE(dialog->PromptLabel()->text(), Utility::GetErrorText(5));
         QCOMPARE(dialog->result(), -1);
         QVERIFY(dialog->NameEdit()->isHidden());
         QTest::keyClick(dialog.get(), Qt::Key_Return);
         QCOMPARE(SentOf(25).size(), 2);
-        // A 4115 carries no group id: the dialog keeps its own.
-        Answer(GroupAnswer(4115, 0, 0, 14));
+        Answer(GroupAnswer(4122, 0, 7));
         dialog->RecvMessageHandle();
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QCOMPARE(int(dialog->GetGroupId()), 7);
         QCOMPARE(dialog->GetName(), QStringLiteral("亲人"));
+    }
+
+    void answersToOtherRequestsAreDropped_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("new group") << 0;
+        QTest::newRow("new group name") << 1;
+    }
+    void answersToOtherRequestsAreDropped()
+    {
+        QFETCH(int, mode);
+        // A group deletion's 4122 and a remark change's 4115 wait in the mailbox before the dialog asks.
+        Answer(GroupAnswer(4122, 0, 5));
+        Answer(GroupAnswer(4115, 0, 0, 14));
+        CapturedLog::Clear();
+        auto dialog = Make(mode, mode == 0 ? QString() : QStringLiteral("家人"), mode == 0 ? 0 : 9);
+        dialog->NameEdit()->setText(QStringLiteral("同事"));
+        dialog->OnPushButtonConfirmClicked();
+        QCOMPARE(SentOf(mode == 0 ? 24 : 25).size(), 1);
+        dialog->setResult(-1);
+        dialog->RecvMessageHandle();
+        QCOMPARE(dialog->result(), -1);
+        QVERIFY(dialog->IsWaiting());
+        QCOMPARE(CapturedLog::Text().count(QStringLiteral("that came before the request dropped")), 2);
+        // A 4115 that comes while the dialog waits answers no group request either.
+        Answer(GroupAnswer(4115, 0, 0, 14));
+        dialog->RecvMessageHandle();
+        QCOMPARE(dialog->result(), -1);
+        QVERIFY(CapturedLog::Text().contains(QStringLiteral("is no answer to the group request")));
+        Answer(GroupAnswer(4122, 0, 8));
+        dialog->RecvMessageHandle();
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(int(dialog->GetGroupId()), 8);
+        QCOMPARE(dialog->GetName(), QStringLiteral("同事"));
     }
 
     void shortAnswersAreDropped_data()

@@ -35,30 +35,54 @@ private slots:
         QTest::addColumn<QString>("remark");
         QTest::addColumn<QString>("nick");
         QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("named"); // the name shown and passed on
         QTest::newRow("remark wins") << "A"
                                      << "B"
+                                     << "A"
                                      << "A";
         QTest::newRow("nick without remark") << ""
+                                             << "B"
                                              << "B"
                                              << "B";
         QTest::newRow("account when both empty") << ""
                                                  << ""
+                                                 << "888"
                                                  << "888";
         QTest::newRow("remark without nick") << "A"
                                              << ""
+                                             << "A"
                                              << "A";
+        QTest::newRow("missing-remark marker: the nick") << "Zq"
+                                                         << "B"
+                                                         << "Zq"
+                                                         << "B";
+        QTest::newRow("marker without nick: the account") << "Zq"
+                                                          << ""
+                                                          << "Zq"
+                                                          << "888";
+        QTest::newRow("a typed remark of other case is a remark") << "zq"
+                                                                  << "B"
+                                                                  << "zq"
+                                                                  << "zq";
+        QTest::newRow("a nick that is the brand word is a nick") << ""
+                                                                 << "Zq"
+                                                                 << "Zq"
+                                                                 << "Zq";
     }
     void showName()
     {
         QFETCH(QString, remark);
         QFETCH(QString, nick);
         QFETCH(QString, shown);
+        QFETCH(QString, named);
         UserBascInfo u;
         u.SetZqId("888");
         u.SetRemark(remark);
         u.SetNickName(nick);
         QCOMPARE(u.GetShowName(), shown);
-        // Reading the display name never fills in the nick name.
+        QCOMPARE(u.GetNameShown(), named);
+        // Reading the names never fills in the nick name nor drops the marker the server keeps.
+        QCOMPARE(u.GetRemark(), remark);
         UserBascInfo copy = u;
         copy.SetZqId("999");
         QCOMPARE(copy.GetNickName(), nick.isEmpty() ? QString("999") : nick);

@@ -77,12 +77,15 @@ private slots:
     void createGroup_emptyNameAndRowWithTheAnswer();
     void deleteGroup_refusedForDefaultAndNonEmpty();
     void groupAnswer_unknownOperationStillCounts();
+    void groupAnswer_unknownOperationEndsAWaitingRename();
     void refusedRename_putsBackNameAndRow();
     void refusedGroupDeletion_putsBackTheRow();
     void removal_refusedIsPutBack_acceptedShowsRecommendations();
     void removal_blockedByHistoryPageOpenedFromTheRow_data();
     void removal_blockedByHistoryPageOpenedFromTheRow();
     void move_refusedGoesBack();
+    void refusedKind_whoseGroupWentComesBackUnderAGroupThatIsThere_data();
+    void refusedKind_whoseGroupWentComesBackUnderAGroupThatIsThere();
     void manager_followedOnlySendsNothing_checkedSends167();
     void playExplanation_onlyWebAddresses_data();
     void playExplanation_onlyWebAddresses();
@@ -94,6 +97,8 @@ private:
     std::unique_ptr<LotteryTicketTree> MakeTree();
     void Feed(LotteryTicketTree &tree, quint32 msgId, const QByteArray &body);
     void Follow(LotteryTicketTree &tree, const QList<quint32> &ids);
+    /** @brief Moves a kind to @p groupId through its row's menu. */
+    bool MoveKind(LotteryTicketTree &tree, quint32 lotteryId, int groupId);
 
     std::unique_ptr<LotteryWorld> m_world;
 };
@@ -141,6 +146,16 @@ void TestLotteryMenus::Follow(LotteryTicketTree &tree, const QList<quint32> &ids
     Feed(tree, 4258, ItemsBody(0, items));
     m_world->sent.clear();
     m_world->page.shown.clear();
+}
+
+bool TestLotteryMenus::MoveKind(LotteryTicketTree &tree, quint32 lotteryId, int groupId)
+{
+    QAction move;
+    move.setData(groupId);
+    return WithMenu(tree, tree.LotteryRow(lotteryId), [&tree, &move](MyMenu *menu) {
+        menu->hide();
+        tree.moveTicketLottery(&move);
+    });
 }
 
 void TestLotteryMenus::menus_offerTheirActions()
@@ -235,12 +250,7 @@ void TestLotteryMenus::deleteGroup_refusedForDefaultAndNonEmpty()
         tree->deleteGroup();
     }));
     Feed(*tree, 4260, GroupOperBody(0, 5, 0, QStringLiteral("五组")));
-    QAction move;
-    move.setData(5);
-    QVERIFY(WithMenu(*tree, tree->LotteryRow(102), [&tree, &move](MyMenu *menu) {
-        menu->hide();
-        tree->moveTicketLottery(&move);
-    }));
+    QVERIFY(MoveKind(*tree, 102, 5));
     QCOMPARE(tree->LotteryRow(102)->parent(), tree->GroupRow(5));
     QVERIFY(WithMenu(*tree, tree->GroupRow(5), [&tree](MyMenu *menu) {
         menu->hide();
@@ -260,6 +270,30 @@ void TestLotteryMenus::groupAnswer_unknownOperationStillCounts()
     Feed(*tree, 4260, GroupOperBody(7, 1, 0, QString()));
     QCOMPARE(m_world->config->GetLotteryGroupVer(), groupVer + 1);
     QVERIFY(CapturedLog::Text().contains(QStringLiteral("该彩票模块组操作不存在OperId = [7]")));
+}
+
+void TestLotteryMenus::groupAnswer_unknownOperationEndsAWaitingRename()
+{
+    auto tree = MakeTree();
+    Follow(*tree, {101});
+    QPointer<QTimer> naming = WhenShown<CreateNewGroup>([](CreateNewGroup *dialog) {
+        dialog->SetGroupName(QStringLiteral("新名字"));
+        dialog->done(1);
+    });
+    QVERIFY(Choose(*tree, tree->GroupRow(1), QStringLiteral("修改组名")));
+    QCOMPARE(tree->PendingOperationCount(), 1);
+    Feed(*tree, 4262, GroupOperBody(7, 1, 0, QString()));
+    QCOMPARE(tree->PendingOperationCount(), 0);
+    // A later rename the server refuses goes back to the name before it, not to one before the first.
+    QPointer<QTimer> again = WhenShown<CreateNewGroup>([](CreateNewGroup *dialog) {
+        dialog->SetGroupName(QStringLiteral("第三名"));
+        dialog->done(1);
+    });
+    QVERIFY(Choose(*tree, tree->GroupRow(1), QStringLiteral("修改组名")));
+    NoticeRecorder notices;
+    Feed(*tree, 4262, GroupOperBody(2, 1, 9, QString()));
+    QCOMPARE(Label(*tree, tree->GroupRow(1))->GetNameText(), QStringLiteral("新名字"));
+    QCOMPARE(tree->GetGroupNameMap().value(1).GroupName, QStringLiteral("新名字"));
 }
 
 void TestLotteryMenus::refusedRename_putsBackNameAndRow()
@@ -369,12 +403,7 @@ void TestLotteryMenus::move_refusedGoesBack()
     auto tree = MakeTree();
     Follow(*tree, {101, 102});
     Feed(*tree, 4260, GroupOperBody(0, 5, 0, QStringLiteral("五组")));
-    QAction move;
-    move.setData(5);
-    QVERIFY(WithMenu(*tree, tree->LotteryRow(102), [&tree, &move](MyMenu *menu) {
-        menu->hide();
-        tree->moveTicketLottery(&move);
-    }));
+    QVERIFY(MoveKind(*tree, 102, 5));
     QCOMPARE(m_world->SentOf(170).size(), 1);
     QCOMPARE(tree->LotteryRow(102)->parent(), tree->GroupRow(5));
     Feed(*tree, 4266, ResultIdBody(2, 102, 5));
@@ -382,6 +411,51 @@ void TestLotteryMenus::move_refusedGoesBack()
     QCOMPARE(tree->GetGroupNameMap().value(1).Count, 2);
     QCOMPARE(tree->GetGroupNameMap().value(5).Count, 0);
     QCOMPARE(tree->GetLotteryMap().value(102).Record.GroupId, 1u);
+    QCOMPARE(tree->PendingOperationCount(), 0);
+}
+
+void TestLotteryMenus::refusedKind_whoseGroupWentComesBackUnderAGroupThatIsThere_data()
+{
+    QTest::addColumn<bool>("removal"); // else a move
+    QTest::newRow("refused removal") << true;
+    QTest::newRow("refused move") << false;
+}
+
+void TestLotteryMenus::refusedKind_whoseGroupWentComesBackUnderAGroupThatIsThere()
+{
+    QFETCH(bool, removal);
+    auto tree = MakeTree();
+    Follow(*tree, {101});
+    Feed(*tree, 4260, GroupOperBody(0, 5, 0, QStringLiteral("五组")));
+    QVERIFY(MoveKind(*tree, 101, 5));
+    Feed(*tree, 4266, ResultIdBody(0, 101, 5));
+    QCOMPARE(tree->LotteryRow(101)->parent(), tree->GroupRow(5));
+    if (removal) {
+        QPointer<QTimer> confirm = WhenShown<NoticeDialog>([](NoticeDialog *dialog) { dialog->done(1); });
+        QVERIFY(Choose(*tree, tree->LotteryRow(101), QStringLiteral("移除彩种")));
+        QVERIFY(!tree->LotteryRow(101));
+    } else {
+        QVERIFY(MoveKind(*tree, 101, 1));
+        QCOMPARE(tree->LotteryRow(101)->parent(), tree->GroupRow(1));
+    }
+    // Group 5, empty now, is deleted before the refusal comes.
+    QPointer<QTimer> confirmDeletion = WhenShown<NoticeDialog>([](NoticeDialog *dialog) { dialog->done(1); });
+    QVERIFY(WithMenu(*tree, tree->GroupRow(5), [&tree](MyMenu *menu) {
+        menu->hide();
+        tree->deleteGroup();
+    }));
+    Feed(*tree, 4261, GroupOperBody(1, 5, 0, QString()));
+    QVERIFY(!tree->GroupRow(5));
+    QVERIFY(!tree->GetGroupNameMap().contains(5));
+    if (removal)
+        Feed(*tree, 4264, ResultIdBody(3, 101));
+    else
+        Feed(*tree, 4266, ResultIdBody(2, 101, 1));
+    QVERIFY(tree->LotteryRow(101));
+    QCOMPARE(tree->LotteryRow(101)->parent(), tree->GroupRow(1));
+    QVERIFY(tree->GetLotteryMap().contains(101));
+    QCOMPARE(tree->GetLotteryMap().value(101).Record.GroupId, 1u);
+    QCOMPARE(tree->GetGroupNameMap().value(1).Count, 1);
     QCOMPARE(tree->PendingOperationCount(), 0);
 }
 

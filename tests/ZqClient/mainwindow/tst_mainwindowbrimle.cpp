@@ -375,26 +375,32 @@ void TestMainWindowBrimle::arguments_throughTheStub_data()
 {
     QTest::addColumn<int>("currentRoom");
     QTest::addColumn<QString>("nick");
+    QTest::addColumn<QString>("remark");
     QTest::addColumn<QStringList>("expected");
 
     const QStringList servers{QStringLiteral("127.0.0.11"), QStringLiteral("18150"),
                               QStringLiteral("127.0.0.13"), QStringLiteral("18160")};
     QTest::newRow("quotes and a run of spaces")
-        << kBrimleRoom << QStringLiteral("小 \"明\"")
+        << kBrimleRoom << QStringLiteral("小 \"明\"") << QString()
         << (QStringList{kOwn, "8001", "127.0.0.5", "9300", "a b0bb0", "4", "公告 b0新b0", "1", "1", "1",
                         "4711", "3", "小 b0明b0", "0", "2", "0"}
             << servers << QStringLiteral("880"));
     QTest::newRow("a Chinese room name")
-        << 8002 << QStringLiteral("小明")
+        << 8002 << QStringLiteral("小明") << QString()
         << (QStringList{kOwn, "8002", "127.0.0.5", "9300", "彩票之家", "4", "公告 b0新b0", "1", "1", "1",
                         "4711", "3", "小明", "0", "3", "0"}
             << servers << QStringLiteral("0"));
     QTest::newRow("a room not in the map")
-        << 9999 << QStringLiteral("小明")
+        << 9999 << QStringLiteral("小明") << QString()
         << (QStringList{kOwn, "9999", "", "0", "", "0", "", "2", "0", "0", "4711", "3", "小明", "0", "0", "0"}
             << servers << QStringLiteral("0"));
+    QTest::newRow("the missing-remark marker: the nick name")
+        << 8002 << QStringLiteral("小明") << QStringLiteral("Zq")
+        << (QStringList{kOwn, "8002", "127.0.0.5", "9300", "彩票之家", "4", "公告 b0新b0", "1", "1", "1",
+                        "4711", "3", "小明", "0", "3", "0"}
+            << servers << QStringLiteral("0"));
     QTest::newRow("no remark and no nick name: the id")
-        << kBrimleRoom << QString()
+        << kBrimleRoom << QString() << QString()
         << (QStringList{kOwn, "8001", "127.0.0.5", "9300", "a b0bb0", "4", "公告 b0新b0", "1", "1", "1",
                         "4711", "3", kOwn, "0", "2", "0"}
             << servers << QStringLiteral("880"));
@@ -404,8 +410,10 @@ void TestMainWindowBrimle::arguments_throughTheStub()
 {
     QFETCH(int, currentRoom);
     QFETCH(QString, nick);
+    QFETCH(QString, remark);
     QFETCH(QStringList, expected);
     m_config->GetUserBascInfo()->SetNickName(nick);
+    m_config->GetUserBascInfo()->SetRemark(remark);
     QVERIFY(CopyStub(QStringLiteral("ZqBrimle")));
     auto window = MakeWindow();
     AddRooms(*window, {Room(kBrimleRoom, QStringLiteral(" a  \"b\" "), 2, 880),

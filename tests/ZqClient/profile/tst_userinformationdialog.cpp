@@ -460,6 +460,61 @@ private slots:
         QCOMPARE(window->Form()->stackedWidget->currentIndex(), 0);
     }
 
+    void edit_emptyTextsAreSentEmptyNotAsTheirPlaceholder()
+    {
+        Profile p;
+        p.phone.clear();
+        p.email.clear();
+        p.signature.clear();
+        auto window = OpenOwnAnswered(p);
+        QVERIFY(window);
+        // The view page shows the placeholder for each.
+        QCOMPARE(window->Form()->labTextPhone->text(), QStringLiteral("-"));
+        QCOMPARE(window->Form()->labTextEmail->text(), QStringLiteral("-"));
+        Edit(*window);
+        QVERIFY(window->Form()->textEditAutograph->toPlainText().isEmpty());
+        // Opening the edit page and leaving it changes nothing.
+        window->Form()->pushButtonSave->click();
+        QVERIFY(m_core->Sends(18).isEmpty());
+        Edit(*window);
+        window->Form()->lineEditAlias->setText(QStringLiteral("新昵称"));
+        window->Form()->pushButtonSave->click();
+        const QList<Sent> sent = m_core->Sends(18);
+        QCOMPARE(sent.size(), 1);
+        const QByteArray body = sent.first().body;
+        const auto field = [&body](int offset, int width) { return body.mid(12 + offset, width); };
+        QCOMPARE(field(104, 12), QByteArray(12, '\0'));   // phone
+        QCOMPARE(field(138, 128), QByteArray(128, '\0')); // e-mail
+        QCOMPARE(field(266, 128), QByteArray(128, '\0')); // signature
+        QCOMPARE(field(20, 32), LeWriter().text(QStringLiteral("新昵称"), 32).data());
+    }
+
+    void view_longEmailStaysInsideTheWindow()
+    {
+        Profile p;
+        p.email =
+            QStringLiteral("a.very.long.mailbox.name.that.goes.on.and.on@an-equally-long-domain.example.cn");
+        auto window = OpenOwnAnswered(p);
+        QVERIFY(window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QLabel *label = window->Form()->labTextEmail;
+        QVERIFY(label->text() != p.email);
+        QVERIFY(label->text().endsWith(QChar(0x2026)));
+        QCOMPARE(label->toolTip(), p.email);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        // Inside the page's 20-pixel right margin, as the other values are.
+        const int right = label->mapTo(window->Form()->showPage, QPoint(label->width(), 0)).x();
+        QVERIFY2(right <= window->Form()->showPage->width() - 20,
+                 qPrintable(QStringLiteral("%1 of %2").arg(right).arg(window->Form()->showPage->width())));
+        // A short address is shown whole, without a tool tip.
+        window.reset();
+        auto second = OpenOwnAnswered();
+        QVERIFY(second);
+        QCOMPARE(second->Form()->labTextEmail->text(), Profile().email);
+        QVERIFY(second->Form()->labTextEmail->toolTip().isEmpty());
+    }
+
     void edit_sensitiveWords_data()
     {
         QTest::addColumn<bool>("nick");

@@ -22,6 +22,7 @@
 #include "noticerecorder.h"
 #include "recordingdesktopplatform.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -63,7 +64,7 @@ private slots:
     void reset_noKeepsYesRestoresDefaults();
     void keyZero_bringsUpMainWindow();
     void captureKey_opensOneCaptureAtATime();
-    void closeKey_closesChatWindowOnlyInside();
+    void closeKey_closesOnlyTheFocusedChatWindow();
     void sendKey_radioWritesOnlyItsKey();
     void syncSendMsgPattern_checksWithoutWriting();
     void form_namesSizesAndStyles();
@@ -317,7 +318,7 @@ void TestManageHotKey::captureKey_opensOneCaptureAtATime()
     QVERIFY(!row->CaptureDialog());
 }
 
-void TestManageHotKey::closeKey_closesChatWindowOnlyInside()
+void TestManageHotKey::closeKey_closesOnlyTheFocusedChatWindow()
 {
     auto window = MakeWindow();
     Friend peer;
@@ -325,14 +326,33 @@ void TestManageHotKey::closeKey_closesChatWindowOnlyInside()
     peer.getBascInfo()->SetNickName(QStringLiteral("老王"));
     ChatDialog chat(&peer, window.get(), 0);
     chat.show();
-    // Pressed as a global hot key (outside a chat window) it does nothing.
+    // Another window of the program has the focus: the press reaches no chat window.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &other, 5000);
     LogScope log;
     QVERIFY(InProcessHotKeyRegistry::Press(kC));
     QCoreApplication::processEvents();
     QVERIFY(!chat.IsClosing());
     QVERIFY(!log.Contains(QStringLiteral("不存在")));
-    QTest::keyClick(static_cast<QWidget *>(chat.Input()), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY(chat.IsClosing());
+    // Another program has the focus: nothing either.
+    QApplication::setActiveWindow(nullptr);
+    QVERIFY(InProcessHotKeyRegistry::Press(kC));
+    QCoreApplication::processEvents();
+    QVERIFY(!chat.IsClosing());
+    // With the focus in the chat window the hot key closes it, as the key typed there does.
+    chat.activateWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget *>(&chat), 5000);
+    chat.Input()->setFocus();
+    QVERIFY(InProcessHotKeyRegistry::Press(kC));
+    QTRY_VERIFY_WITH_TIMEOUT(chat.IsClosing(), 5000);
+
+    ChatDialog typedInto(&peer, window.get(), 0);
+    typedInto.show();
+    QTest::keyClick(static_cast<QWidget *>(typedInto.Input()), Qt::Key_C,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(typedInto.IsClosing());
 }
 
 void TestManageHotKey::sendKey_radioWritesOnlyItsKey()

@@ -7,6 +7,11 @@
 #include "settings/hotkeymanagetablerow.h"
 #include "settings/managehotkey.h"
 
+#include "WidgetKit/textgif.h"
+#include "chat/chatdialog.h"
+#include "core/friend.h"
+#include "rooms/roomchatdialog.h"
+
 #include "capturedlog.h"
 #include "mainwindowfixture.h"
 #include "noticerecorder.h"
@@ -14,9 +19,11 @@
 #include "x11hotkeybackend.h"
 #include "xinputdriver.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QX11Info>
 #include <QtTest>
 
@@ -86,6 +93,7 @@ private slots:
     void grabbedByAnotherClient_isConflict();
     void logout_leavesNoGrabAndNextLoginRegistersAgain();
     void gate_admitsOnlyGrabbedKeysAndKeymapChanges();
+    void closeKey_closesTheFocusedChatAndRoomChatWindows();
 
 private:
     std::unique_ptr<MainWindow> MakeWindow()
@@ -207,6 +215,58 @@ void TestManageHotKeyX11::logout_leavesNoGrabAndNextLoginRegistersAgain()
     QCOMPARE(States(second->HotKeyPage()),
              (QStringList{QStringLiteral("正常"), QStringLiteral("正常"), QStringLiteral("正常")}));
     QVERIFY(!other.keys->Register({0x56, 6}));
+}
+
+void TestManageHotKeyX11::closeKey_closesTheFocusedChatAndRoomChatWindows()
+{
+    auto window = MakeWindow();
+    QCOMPARE(States(window->HotKeyPage()).value(2), QStringLiteral("正常"));
+    OtherClient other;
+    QVERIFY(other.keys);
+    const QStringList ctrlShiftC{QStringLiteral("Control_L"), QStringLiteral("Shift_L"), QStringLiteral("c")};
+    const QStringList ctrlShiftX{QStringLiteral("Control_L"), QStringLiteral("Shift_L"), QStringLiteral("x")};
+
+    Friend peer;
+    peer.getBascInfo()->SetZqId(QStringLiteral("20002"));
+    peer.getBascInfo()->SetNickName(QStringLiteral("老王"));
+    QPointer<ChatDialog> chat = new ChatDialog(&peer, window.get(), 0);
+    chat->show();
+    QVERIFY(QTest::qWaitForWindowExposed(chat.data()));
+
+    // Typed while another program has the focus, the key closes nothing: the
+    // next Ctrl+Shift+X, whose press comes after it, shows that it was handled.
+    other.TakeFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeWindow(), 10000);
+    LogScope log;
+    m_driver.Chord(ctrlShiftC);
+    m_driver.Chord(ctrlShiftX);
+    QTRY_VERIFY_WITH_TIMEOUT(log.Contains(QStringLiteral("iconActivated: Enter")), 10000);
+    QVERIFY(!chat->IsClosing());
+
+    // Typed into the focused chat window, the grabbed key closes it.
+    const auto focus = [](QWidget *target, QWidget *input) {
+        target->activateWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), target, 10000);
+        input->setFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), input, 10000);
+    };
+    focus(chat.data(), chat->Input());
+    m_driver.Chord(ctrlShiftC);
+    QTRY_VERIFY_WITH_TIMEOUT(chat->IsClosing(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!chat->isVisible(), 10000);
+
+    // The same for a room chat window.
+    const _STROOMINFOOFUSER_RESP_ room = MainWindowFixture::Room(8001);
+    QPointer<RoomChatDialog> roomChat = new RoomChatDialog(room, window.get());
+    roomChat->show();
+    QVERIFY(QTest::qWaitForWindowExposed(roomChat.data()));
+    focus(roomChat.data(), roomChat->Input());
+    CapturedLog::Clear();
+    m_driver.Chord(ctrlShiftC);
+    QTRY_VERIFY_WITH_TIMEOUT(log.Contains(QStringLiteral("onbtnCloseClicked Enter")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!roomChat->isVisible(), 10000);
+    delete chat.data();
+    delete roomChat.data();
 }
 
 QTEST_MAIN(TestManageHotKeyX11)

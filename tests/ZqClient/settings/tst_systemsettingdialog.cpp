@@ -23,6 +23,7 @@
 #include "noticerecorder.h"
 #include "recordingdesktopplatform.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -68,6 +69,7 @@ private slots:
     void cleanup();
 
     void form_sizesPagesAndNames();
+    void creation_setsTheProgramsWheelStepTo28Lines();
     void navigation_buttonsAndScrollStayInStep();
     void autoLogin_checkAndUncheck();
     void opening_alignsAutoStartEntry_data();
@@ -258,6 +260,17 @@ void TestSystemSettingDialog::form_sizesPagesAndNames()
     QVERIFY(Child<QLineEdit>(*dlg, "FilePathEdit")->isReadOnly());
     QVERIFY(dlg->WaitOverlay()->isVisible());
     QCOMPARE(dlg->PollTimer().interval(), 100);
+}
+
+void TestSystemSettingDialog::creation_setsTheProgramsWheelStepTo28Lines()
+{
+    QApplication::setWheelScrollLines(3);
+    {
+        auto dlg = Make();
+        QCOMPARE(QApplication::wheelScrollLines(), 28);
+    }
+    // For the rest of the run, not only while the window lives.
+    QCOMPARE(QApplication::wheelScrollLines(), 28);
 }
 
 void TestSystemSettingDialog::navigation_buttonsAndScrollStayInStep()
