@@ -12,7 +12,7 @@
 #include "noticedialog.h"
 
 #include "dialogwatch.h"
-#include "markupbait.h"
+#include "window/markupbait.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -94,7 +94,7 @@ private slots:
         QFETCH(bool, unchanged);
         const QString shown = WidgetKit::LiteralText(text);
         QCOMPARE(shown == text, unchanged);
-        QCOMPARE(MarkupBait::Shown(shown), text);
+        QCOMPARE(ShownText(shown), text);
     }
 
     // Each widget of the kit that shows a name or text from outside.
@@ -168,7 +168,7 @@ private slots:
         }
         for (QWidget *w : qAsConst(all)) {
             if (w->toolTip().contains(QLatin1String("img"))) {
-                QVERIFY2(MarkupBait::Shown(w->toolTip()).contains(start), qPrintable(w->toolTip()));
+                QVERIFY2(ShownText(w->toolTip()).contains(start), qPrintable(w->toolTip()));
                 ++seen;
             }
         }

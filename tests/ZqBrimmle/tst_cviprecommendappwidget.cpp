@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 using namespace PlanCentreTest;
@@ -89,7 +90,9 @@ private slots:
         QVERIFY(shown.endsWith(QChar(0x2026)));
         const QFontMetrics metrics(QFont(QStringLiteral("宋体"), 12));
         QVERIFY(metrics.horizontalAdvance(shown) <= 100 - 21);
-        QCOMPARE(tile.NameLabel()->toolTip(), name.toHtmlEscaped());
+        QTextDocument tip;
+        tip.setHtml(tile.NameLabel()->toolTip());
+        QCOMPARE(tip.toPlainText(), name);
         CVipRecommendAppWidget shortName(false, Plan(6, 0, QStringLiteral("短")));
         QVERIFY(shortName.NameLabel()->toolTip().isEmpty());
     }

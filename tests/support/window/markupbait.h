@@ -12,6 +12,16 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+/** @brief The text a widget that guesses the format (a tool tip) shows for @p given. */
+inline QString ShownText(const QString &given)
+{
+    if (!Qt::mightBeRichText(given))
+        return given;
+    QTextDocument document;
+    document.setHtml(given);
+    return document.toPlainText();
+}
+
 /**
  * @brief A name from outside that is markup naming a picture on this disk,
  * "<img src=FILE>", and a watch on that picture. A widget that shows the
@@ -68,15 +78,6 @@ public:
         ShowToolTip(widget->toolTip(), widget);
         for (QWidget *child : widget->findChildren<QWidget *>())
             ShowToolTip(child->toolTip(), child);
-    }
-    /** @brief What a widget that guesses the format (a tool tip) shows for @p shown. */
-    static QString Shown(const QString &shown)
-    {
-        if (!Qt::mightBeRichText(shown))
-            return shown;
-        QTextDocument document;
-        document.setHtml(shown);
-        return document.toPlainText();
     }
     /** @brief Shows @p tip as a tool tip of @p widget and hides it again. */
     static void ShowToolTip(const QString &tip, QWidget *widget)
