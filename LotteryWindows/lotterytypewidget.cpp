@@ -45,6 +45,8 @@ void LotteryTypeWidget::InitUI()
     m_picture->setFixedSize(100, 100);
     m_name = new QLabel(this);
     m_name->setObjectName(QStringLiteral("labLotteryName"));
+    // The kind's name comes from the lottery server.
+    m_name->setTextFormat(Qt::PlainText);
     m_check = new QCheckBox(this);
     m_check->setObjectName(QStringLiteral("ckLottery"));
     m_check->setFixedSize(17, 17);

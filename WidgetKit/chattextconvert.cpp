@@ -2,6 +2,7 @@
 
 #include "chatfoldertokens.h"
 #include "iwidgetkitowner.h"
+#include "literaltext.h"
 #include "picturefile.h"
 
 #include <QDebug>
@@ -201,7 +202,7 @@ bool MakePictrueThumbnail(const QString &fileName)
 
 QString EscapeChatText(const QString &text)
 {
-    return text.toHtmlEscaped();
+    return WidgetKit::EscapeHtml(text);
 }
 
 namespace ChatTextConvert {

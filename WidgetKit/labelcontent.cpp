@@ -22,6 +22,8 @@ bool WidgetKit::OpenWebLink(const QUrl &url)
 LabelContent::LabelContent(int type, const QString &content, const QString &link, QWidget *parent)
     : QLabel(parent), m_type(type), m_content(content), m_link(link)
 {
+    // Its texts are names and notices from servers and peers.
+    setTextFormat(Qt::PlainText);
     if (m_type == 3) {
         m_font.setFamily(QStringLiteral("微软雅黑"));
         m_font.setPixelSize(13);

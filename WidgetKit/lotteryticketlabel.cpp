@@ -3,6 +3,7 @@
 #include "headpiclabel.h"
 #include "ilotteryticketowner.h"
 #include "labelcontent.h"
+#include "literaltext.h"
 #include "pokercards.h"
 #include "widgethelpers.h"
 
@@ -295,7 +296,7 @@ void LotteryTicketLabel::SetNameText(const QString &text)
     m_nameLabel->setTextFormat(Qt::PlainText);
     m_nameLabel->setText(text);
     m_nameLabel->setAlignment(Qt::AlignVCenter);
-    m_nameLabel->setToolTip(text);
+    m_nameLabel->setToolTip(WidgetKit::LiteralText(text));
     m_nameText = text;
     ElideTexts(m_elideWidth);
 }

@@ -3,6 +3,7 @@
 #include "headpiclabel.h"
 #include "iwidgetkitowner.h"
 #include "labelcontent.h"
+#include "literaltext.h"
 #include "mypushbutton.h"
 #include "newnoticedlg.h"
 #include "textgif.h"
@@ -152,6 +153,7 @@ void MyListViewItem::InitAccountItem(int headPic)
     LoadStyleSheet(QStringLiteral(":qss/logindlg.qss"));
     labAccount = new QLabel(this);
     labAccount->setObjectName(QStringLiteral("labAccount"));
+    labAccount->setTextFormat(Qt::PlainText);
     labAccount->setAlignment(Qt::AlignVCenter);
     btnDelete = new QPushButton(this);
     btnDelete->setObjectName(QStringLiteral("btnDelete"));
@@ -237,7 +239,7 @@ void MyListViewItem::SetAliasText(const QString &text, int width)
 {
     if (!m_aliasLabel || text.isEmpty())
         return;
-    m_aliasLabel->setToolTip(text);
+    m_aliasLabel->setToolTip(WidgetKit::LiteralText(text));
     m_aliasLabel->setText(ElideTextToWidget(text, m_aliasLabel, width));
 }
 
@@ -272,7 +274,7 @@ void MyListViewItem::SetSessionContent(int own, const QString &html, const QStri
     // A paragraph break comes back as U+2029 from the document.
     line.replace(QChar::ParagraphSeparator, QLatin1Char(' '));
     line = ElideTextToWidget(line, LabContent, 200);
-    LabContent->setToolTip(line);
+    LabContent->setToolTip(WidgetKit::LiteralText(line));
     LabContent->setText(line);
 }
 
@@ -344,6 +346,7 @@ void MyListViewItem::InitShieldUserItem(int headPic, const QString &account, con
 
     labAccount = new QLabel(this);
     labAccount->setObjectName(QStringLiteral("labZqNo"));
+    labAccount->setTextFormat(Qt::PlainText);
     labAccount->setAlignment(Qt::AlignVCenter);
     labAccount->setFixedWidth(90);
     labAccount->setText(account);
@@ -384,7 +387,7 @@ void MyListViewItem::InitCompactMemberItem(int headPic, const QString &name)
     m_nameLabel = new QLabel(this);
     m_nameLabel->setObjectName(QStringLiteral("labName"));
     m_nameLabel->setTextFormat(Qt::PlainText);
-    m_nameLabel->setToolTip(name.toHtmlEscaped());
+    m_nameLabel->setToolTip(WidgetKit::LiteralText(name));
     m_nameLabel->setText(ElideToFont(name, font(), 75));
 
     m_rowLayout = new QHBoxLayout(this);
@@ -466,8 +469,9 @@ void MyListViewItem::InitRoomMemberItem()
     m_firstColumn->setAlignment(Qt::AlignCenter);
     m_secondColumn->setAlignment(Qt::AlignCenter);
     m_cardLabel->setAlignment(Qt::AlignCenter);
-    m_nameLabel->setTextFormat(Qt::PlainText);
-    m_cardLabel->setTextFormat(Qt::PlainText);
+    // Names, cards and levels come from the server.
+    for (QLabel *label : {m_nameLabel, m_cardLabel, m_firstColumn, m_secondColumn})
+        label->setTextFormat(Qt::PlainText);
     lineCard->setReadOnly(true);
     lineCard->setObjectName(QStringLiteral("lineCard"));
     lineCard->hide();

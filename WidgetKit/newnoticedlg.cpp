@@ -1,6 +1,7 @@
 #include "newnoticedlg.h"
 
 #include "iwidgetkitowner.h"
+#include "literaltext.h"
 #include "webviewsafety.h"
 
 #include <QCheckBox>
@@ -67,6 +68,7 @@ void NewNoticeDlg::BuildForm()
     m_labIcon = Named(new QLabel(m_topWid), "labIcon");
     m_labIcon->setFixedSize(15, 14);
     m_labTitle = Named(new QLabel(m_topWid), "labTitle");
+    m_labTitle->setTextFormat(Qt::PlainText);
     m_labTitle->setFixedHeight(30);
     m_btnMin = Named(new QPushButton(m_topWid), "btnMin");
     m_btnMin->setFixedSize(31, 32);
@@ -212,7 +214,7 @@ void NewNoticeDlg::SetIconType(int kind)
 
 void NewNoticeDlg::SetContent(QString text)
 {
-    m_webViewContnetText->setToolTip(text);
+    m_webViewContnetText->setToolTip(WidgetKit::LiteralText(text));
     const int width = 3 * (m_webViewContnetText->width() - 1) - kElideReserve;
     const QString elided = ElideTextToWidget(text, m_webViewContnetText, width);
     // Texts come from peers and servers too: shown as text, never as markup.

@@ -1,6 +1,7 @@
 #include "noticedialog.h"
 
 #include "iwidgetkitowner.h"
+#include "literaltext.h"
 #include "webviewsafety.h"
 
 #include <QCheckBox>
@@ -92,6 +93,7 @@ void NoticeDialog::BuildForm()
     m_labPic->setObjectName(QStringLiteral("labPic"));
     m_labPic->setFixedSize(15, 14);
     m_labTitleText = new QLabel(m_widgetTop);
+    m_labTitleText->setTextFormat(Qt::PlainText);
     m_labTitleText->setObjectName(QStringLiteral("labTitleText"));
     m_labTitleText->setFixedHeight(30);
     m_btnExit = new QPushButton(m_widgetTop);
@@ -254,7 +256,7 @@ void NoticeDialog::SetTitle(QString title)
 
 void NoticeDialog::SetContent(QString text)
 {
-    m_webViewContent->setToolTip(text);
+    m_webViewContent->setToolTip(WidgetKit::LiteralText(text));
     const int width = 3 * (m_webViewContent->width() - 1) - kElideReserve;
     const QString elided = ElideTextToWidget(text, m_webViewContent, width);
     // Texts come from peers and servers too: shown as text, never as markup.

@@ -3,6 +3,8 @@
 #include "noticestartup.h"
 #include "ui_mainwindow.h"
 
+#include "webviewsafety.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -12,7 +14,6 @@
 #include <QTimer>
 #include <QWebFrame>
 #include <QWebPage>
-#include <QWebSettings>
 
 namespace {
 const QColor kFrameColour(0x2e, 0x81, 0xc1);
@@ -63,10 +64,11 @@ void MainWindow::initWindow()
     frame->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
     frame->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
     view->setContextMenuPolicy(Qt::NoContextMenu);
-    // The room's name comes from the server and goes into the page as
-    // markup: nothing in it may run, so this page has no script and no plug-in.
-    view->settings()->setAttribute(QWebSettings::JavascriptEnabled, false);
-    view->settings()->setAttribute(QWebSettings::PluginsEnabled, false);
+    // The room's name comes from the server. It enters the page escaped, and
+    // the page has no script, no plug-in and no way to the network besides:
+    // the notice needs nothing that is not written into it.
+    WebViewSafety::Restrict(view);
+    WebViewSafety::KeepOffNetwork(view->page());
     // Links are handed out and nobody takes them, so the notice never navigates away.
     view->page()->setLinkDelegationPolicy(QWebPage::DelegateExternalLinks);
     view->page()->setContentEditable(false);

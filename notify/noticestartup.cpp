@@ -1,5 +1,7 @@
 #include "noticestartup.h"
 
+#include "literaltext.h"
+
 #include <QStringList>
 
 namespace Notice {
@@ -43,9 +45,11 @@ QString PageTemplate()
 
 QString PageHtml(const QString &userName, const QString &groupText)
 {
-    // Two substitutions one after the other: a placeholder that the user's
-    // name brings along is the lowest one left for the second.
-    return PageTemplate().arg(userName).arg(groupText);
+    // Both texts are shown as written: escaped, a name that looks like markup
+    // cannot add pictures, frames or a refresh to the page. Two substitutions
+    // one after the other: a placeholder that the user's name brings along is
+    // the lowest one left for the second.
+    return PageTemplate().arg(WidgetKit::EscapeHtml(userName)).arg(WidgetKit::EscapeHtml(groupText));
 }
 
 } // namespace Notice

@@ -26,7 +26,7 @@ bool ReadArguments(int argc, const char *const *argv, Texts *texts);
 /**
  * @brief The notice page: the fixed template with %1 replaced by the user's
  * name and then, in that result, the lowest remaining placeholder by the
- * group's text. Neither text is escaped, so markup in them is rendered.
+ * group's text, each escaped so that it shows as written.
  */
 QString PageHtml(const QString &userName, const QString &groupText);
 

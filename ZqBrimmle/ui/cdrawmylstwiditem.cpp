@@ -171,7 +171,7 @@ void CDrawMyLstWidItem::paintEvent(QPaintEvent *)
         m_showId ? width() - x - kIdGap - QFontMetrics(RowFont(10)).horizontalAdvance(idText) : width() - x;
     m_drawnName = m_name;
     if (nameMetrics.horizontalAdvance(m_name) >= space) {
-        setToolTip(LiteralText(m_name));
+        setToolTip(WidgetKit::LiteralText(m_name));
         m_drawnName = nameMetrics.elidedText(m_name, Qt::ElideRight, space - kElideSlack);
     } else {
         setToolTip(QString());

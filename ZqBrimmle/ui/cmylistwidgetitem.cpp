@@ -422,7 +422,7 @@ void CMyListWidgetItem::SetNameText(const QString &text, int width)
     m_labName->setToolTip(QString());
     const QFontMetrics metrics(m_labName->font());
     if (width != 0 && metrics.horizontalAdvance(shown) > width) {
-        m_labName->setToolTip(LiteralText(shown));
+        m_labName->setToolTip(WidgetKit::LiteralText(shown));
         shown = metrics.elidedText(shown, Qt::ElideRight, width);
     }
     m_labName->setText(shown);
@@ -436,7 +436,7 @@ void CMyListWidgetItem::SetCardText(const QString &text, int width)
     m_lineCard->setText(card);
     const QFontMetrics metrics(m_labCard->font());
     if (width != 0 && metrics.horizontalAdvance(card) > width) {
-        m_labCard->setToolTip(LiteralText(card));
+        m_labCard->setToolTip(WidgetKit::LiteralText(card));
         m_labCard->setText(metrics.elidedText(card, Qt::ElideRight, width));
     } else {
         m_labCard->setToolTip(QString());

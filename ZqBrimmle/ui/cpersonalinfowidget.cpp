@@ -2,9 +2,10 @@
 
 #include "cheadpiclabel.h"
 #include "cmylabeltype.h"
-#include "literaltext.h"
 
 #include "core/zqroombaseinfo.h"
+
+#include "literaltext.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -120,7 +121,7 @@ void CPersonalInfoWidget::InitUI()
     m_labNumZqB->setText(QString::number(quint32(m_info.GetUserBalance())));
     setContentsMargins(0, 1, 0, 1);
     m_verticalLayout->setContentsMargins(0, 10, 0, 0);
-    m_labName->setToolTip(LiteralText(m_labName->text()));
+    m_labName->setToolTip(WidgetKit::LiteralText(m_labName->text()));
     ElideNameText();
 }
 

@@ -68,6 +68,7 @@ void CPlanCenterAppDlg::BuildForm()
     m_labelIcon->setFixedSize(14, 14);
     m_labelTitle = new QLabel(top);
     m_labelTitle->setObjectName(QStringLiteral("labelTitle"));
+    m_labelTitle->setTextFormat(Qt::PlainText); // a section's name from the room-list server
     m_labelTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     topLayout->addWidget(m_labelIcon);
     topLayout->addWidget(m_labelTitle);

@@ -129,6 +129,7 @@ bool CPromptDlg::HidesCancel(int kind)
 
 void CPromptDlg::SetPromptInfo(const QString &title, const QString &text, int kind)
 {
+    m_ui.labTitle->setTextFormat(Qt::PlainText);
     m_ui.labTitle->setText(title);
     setWindowTitle(title);
     m_ui.labText->setWordWrap(true);

@@ -12,6 +12,8 @@
 #include "core/tarnelmsghandle.h"
 #include "core/zqroombaseinfo.h"
 
+#include "platform/desktop/screensource.h"
+
 #include <QDebug>
 #include <QEvent>
 #include <QFile>
@@ -396,7 +398,10 @@ QPoint CRecommendPlainWidget::CentreDlgPosition(const QRect &window, const QSize
     const int y = foot.y() - size.height() - kCentreLift;
     if (foot.x() < kCentreMinX)
         x = mapToGlobal(QPoint(window.right(), window.bottom())).x();
-    return QPoint(x, y);
+    // The rule alone puts the dialog off the screen's edge when the window
+    // stands near it (its left-edge branch starts at 50, the dialog is 124
+    // wide): the dialog opens on the screen all the same.
+    return ScreenSource::Current().OnScreen(QRect(QPoint(x, y), size)).topLeft();
 }
 
 void CRecommendPlainWidget::ShowAppCenterDlg(int kind, const QString &title)

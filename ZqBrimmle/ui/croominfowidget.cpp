@@ -2,13 +2,14 @@
 
 #include "cheadpiclabel.h"
 #include "cmylabeltype.h"
-#include "literaltext.h"
 #include "csetroominfodlg.h"
 #include "ipromptrunner.h"
 #include "mainwindow.h"
 
 #include "core/croominfobll.h"
 #include "core/zqroombaseinfo.h"
+
+#include "literaltext.h"
 
 #include <QDebug>
 #include <QFontMetrics>
@@ -132,7 +133,7 @@ void CRoomInfoWidget::UpdateRoomName()
 {
     const QString name = m_info.GetRoomName();
     m_labRoomName->setText(name);
-    m_labRoomName->setToolTip(LiteralText(name));
+    m_labRoomName->setToolTip(WidgetKit::LiteralText(name));
     SetRoomNameText(name);
 }
 
@@ -179,7 +180,7 @@ void CRoomInfoWidget::SetRoomIntroText(const QString &text)
         m_labRoompub->setText(text);
         return;
     }
-    m_labRoompub->setToolTip(LiteralText(text));
+    m_labRoompub->setToolTip(WidgetKit::LiteralText(text));
     m_labRoompub->setText(metrics.elidedText(text, Qt::ElideRight, space));
 }
 

@@ -611,7 +611,7 @@ void MainWindow::SetTitleText(bool elide)
     const QFontMetrics metrics(m_title->font());
     m_title->setTextFormat(Qt::PlainText);
     if (elide && metrics.horizontalAdvance(name) > kTitleWidth) {
-        m_title->setToolTip(LiteralText(name));
+        m_title->setToolTip(WidgetKit::LiteralText(name));
         m_title->setText(metrics.elidedText(name, Qt::ElideRight, kTitleWidth));
     } else {
         m_title->setToolTip(QString());
@@ -632,7 +632,7 @@ void MainWindow::ShowNextPubTalk()
         m_pubTalkIndex = 0;
     const QString text = m_pubTalks.at(m_pubTalkIndex);
     m_pubTalk.SetPubTalkText(text);
-    m_pubTalk.setToolTip(LiteralText(text));
+    m_pubTalk.setToolTip(WidgetKit::LiteralText(text));
     if (++m_pubTalkIndex >= m_pubTalks.size())
         m_pubTalkIndex = 0;
 }

@@ -15,8 +15,7 @@ void SetTileName(QLabel *label, const QString &name)
         label->setText(name);
     } else {
         label->setText(metrics.elidedText(name, Qt::ElideRight, width - 21));
-        // Tool tips read rich text; the name shows as it is.
-        label->setToolTip(LiteralText(name));
+        label->setToolTip(WidgetKit::LiteralText(name));
     }
     label->setAlignment(Qt::AlignCenter);
 }

@@ -12,6 +12,7 @@
 #include "WidgetKit/facewidget.h"
 #include "WidgetKit/headpiclabel.h"
 #include "WidgetKit/labelcontent.h"
+#include "WidgetKit/literaltext.h"
 #include "WidgetKit/noticedialog.h"
 #include "WidgetKit/textgif.h"
 #include "WidgetKit/widgethelpers.h"
@@ -523,8 +524,8 @@ void ChatDialog::setUserNameShow(int width)
     const QString signature = SignatureText();
     m_nameLabel->setTextFormat(Qt::PlainText);
     m_signLabel->setTextFormat(Qt::PlainText);
-    m_nameLabel->setToolTip(m_title.toHtmlEscaped());
-    m_signLabel->setToolTip(signature.toHtmlEscaped());
+    m_nameLabel->setToolTip(WidgetKit::LiteralText(m_title));
+    m_signLabel->setToolTip(WidgetKit::LiteralText(signature));
     m_nameLabel->setText(::ElideTextToWidget(m_title, m_nameLabel, width));
     m_signLabel->setText(::ElideTextToWidget(signature, m_signLabel, width));
 }

@@ -220,7 +220,8 @@ bool ChatDialog::AskBlockPeer()
     connect(&question, &NewNoticeDlg::IsRecvTmpChatMsg, this, &ChatDialog::IsRecvedTmpChatMsg);
     question.SetTitle(QStringLiteral("系统提示"));
     question.SetIconType(0);
-    question.SetContent(QStringLiteral("您是否确定将联系人”%1“加入屏蔽名单？").arg(m_title.toHtmlEscaped()));
+    // The notice shows its content as text: the name is given as it is.
+    question.SetContent(QStringLiteral("您是否确定将联系人”%1“加入屏蔽名单？").arg(m_title));
     return question.exec() == 1;
 }
 

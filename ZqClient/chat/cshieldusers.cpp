@@ -28,6 +28,7 @@ QLabel *HeaderLabel(QWidget *parent, const char *name, const QString &text)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
     label->setFixedHeight(30);
     return label;
 }

@@ -4,6 +4,7 @@
 #include "core/imchatsch.h"
 #include "core/loginuserconfig.h"
 
+#include "WidgetKit/literaltext.h"
 #include "WidgetKit/mypushbutton.h"
 
 #include <QDebug>
@@ -130,9 +131,7 @@ void FileTransferControl::initUI()
     }
     const QString prefix = m_type == TypeSend ? QStringLiteral("发送: ") : QStringLiteral("接收: ");
     const QString fullName = prefix + m_fileName;
-    // A name that looks like markup is shown escaped, never rendered.
-    m_labFileName->setToolTip(
-        Qt::mightBeRichText(fullName) ? QStringLiteral("<p>%1</p>").arg(fullName.toHtmlEscaped()) : fullName);
+    m_labFileName->setToolTip(WidgetKit::LiteralText(fullName));
     m_labFileName->setText(QFontMetrics(m_labFileName->font()).elidedText(fullName, Qt::ElideRight, 150));
     m_labFileSize->setText(QStringLiteral("(") + formatFileSize(m_fileSize) + QStringLiteral(")"));
 

@@ -119,6 +119,7 @@ void LoginDialog::BuildForm()
     labelErrMagIcon->setPixmap(QPixmap(QStringLiteral(":/images/public/warn.png")));
     labelErrorMsg = new QLabel(widgetErrorMsg);
     labelErrorMsg->setObjectName(QStringLiteral("labelErrorMsg"));
+    labelErrorMsg->setTextFormat(Qt::PlainText); // a refusal may carry the server's text
     labelErrorMsg->setFixedHeight(28);
     errLayout->addWidget(labelErrMagIcon);
     errLayout->addWidget(labelErrorMsg, 1);
@@ -151,6 +152,7 @@ void LoginDialog::BuildForm()
     cancelLayout->addLayout(gridLayoutHeadPic);
     labelUserNameText = new QLabel(pageCancel);
     labelUserNameText->setObjectName(QStringLiteral("labelUserNameText"));
+    labelUserNameText->setTextFormat(Qt::PlainText); // the nick name as the server keeps it
     labelUserNameText->setFixedHeight(20);
     labelUserNameText->setAlignment(Qt::AlignCenter);
     cancelLayout->addWidget(labelUserNameText);

@@ -48,6 +48,8 @@ LotteryRecommendItem::LotteryRecommendItem(int lotteryId, int groupId, const QSt
     m_picture->setFixedSize(28, 28);
     m_labelLotteryName = new QLabel(name, this);
     m_labelLotteryName->setObjectName(QStringLiteral("labelLotteryName"));
+    // The kind's name comes from the lottery server.
+    m_labelLotteryName->setTextFormat(Qt::PlainText);
     m_pushButtonAdd = new QPushButton(QStringLiteral("+ 添加"), this);
     m_pushButtonAdd->setObjectName(QStringLiteral("pushButtonAdd"));
     m_pushButtonAddFinish = new QPushButton(QStringLiteral("已添加"), this);

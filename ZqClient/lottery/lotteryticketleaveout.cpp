@@ -80,6 +80,8 @@ void LotteryTicketLeaveOut::SetupForm()
     m_labelTitle->setObjectName(QStringLiteral("labelTitle"));
     m_labelTitle->setMinimumSize(80, 20);
     m_labelTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The kind's name, the issue and the drawn numbers come from the lottery server.
+    m_labelTitle->setTextFormat(Qt::PlainText);
     m_btnClose = new QPushButton(m_titleBar);
     m_btnClose->setObjectName(QStringLiteral("pushButtonClose"));
     m_btnClose->setFixedSize(31, 32);
@@ -105,6 +107,7 @@ void LotteryTicketLeaveOut::SetupForm()
     m_labelIssuse = new QLabel(m_widget2);
     m_labelIssuse->setObjectName(QStringLiteral("labelIssuse"));
     m_labelIssuse->setFixedHeight(20);
+    m_labelIssuse->setTextFormat(Qt::PlainText);
     m_widgetNum = new QWidget(m_widget2);
     m_widgetNum->setObjectName(QStringLiteral("widgetNum"));
     info->addWidget(m_labelIssuse);
@@ -338,7 +341,9 @@ void LotteryTicketLeaveOut::ShowCommonNumbers()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
     auto ball = [this](const QString &text, bool special) {
-        auto *label = new QLabel(text, m_widgetNum);
+        auto *label = new QLabel(m_widgetNum);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
         label->setFixedSize(16, 16);
         label->setAlignment(Qt::AlignCenter);
         label->setObjectName(special ? QStringLiteral("labNumSpecial") : QStringLiteral("labNum"));

@@ -4,6 +4,7 @@
 #include "headpicpixmap.h"
 
 #include "WidgetKit/headpiclabel.h"
+#include "WidgetKit/literaltext.h"
 #include "WidgetKit/widgethelpers.h"
 
 #include <QDebug>
@@ -125,7 +126,7 @@ void AddFriendNotificationDialog::ShowContent()
     QString name = m_record.ShowName();
     if (name.isEmpty() || name.compare(QLatin1String("Zq"), Qt::CaseInsensitive) == 0)
         name = id;
-    m_labelTitleLine->setToolTip(name);
+    m_labelTitleLine->setToolTip(WidgetKit::LiteralText(name));
     m_labelTitleLine->setText(QStringLiteral("%1（%2）请求添加您为好友。")
                                   .arg(ElideTextToWidget(name, m_labelTitleLine, kNameElideWidth), id));
     const QString title = QStringLiteral("添加好友");
@@ -147,7 +148,7 @@ void AddFriendNotificationDialog::ShowContent()
     int height = kFormHeightWithoutText;
     if (!text.isEmpty()) {
         m_text->setPlainText(text);
-        m_text->setToolTip(text);
+        m_text->setToolTip(WidgetKit::LiteralText(text));
         height = kFormHeightWithText;
     } else {
         m_affix->hide();

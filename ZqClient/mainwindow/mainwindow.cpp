@@ -13,6 +13,7 @@
 
 #include "BaseClass/bytereader.h"
 #include "BaseClass/messagehead.h"
+#include "WidgetKit/literaltext.h"
 #include "WidgetKit/mymenu.h"
 #include "WidgetKit/iconsizestyle.h"
 #include "WidgetKit/noticedialog.h"
@@ -290,7 +291,8 @@ void MainWindow::CreateTrayIcon()
     SetTrayIconByState(true);
     setWindowIcon(QIcon(HeadPicPath()));
     const UserBascInfo *user = OwnUser();
-    m_trayIcon->setToolTip(QStringLiteral("Hello! %1").arg(user ? OwnUser()->GetNickName() : QString()));
+    m_trayIcon->setToolTip(
+        WidgetKit::LiteralText(QStringLiteral("Hello! %1").arg(user ? OwnUser()->GetNickName() : QString())));
     m_trayIcon->setContextMenu(m_trayMenu.get());
     m_trayIcon->setVisible(true);
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, &MainWindow::iconActivated);
@@ -326,7 +328,7 @@ void MainWindow::InitLoginUserUI()
 
     const QString signature = user ? user->GetSignature() : QString();
     if (!signature.isEmpty()) {
-        m_btnSignal->setToolTip(signature.toHtmlEscaped());
+        m_btnSignal->setToolTip(WidgetKit::LiteralText(signature));
         m_lesdSignature->setText(ElideTextToWidget(signature, m_lesdSignature));
     } else {
         m_lesdSignature->setText(QStringLiteral("<单击此处输入签名>"));
@@ -335,7 +337,7 @@ void MainWindow::InitLoginUserUI()
 
     const QString nick = user ? user->GetNickName() : QString();
     SetUserNameLabel(nick);
-    m_lbUserName->setToolTip(nick.toHtmlEscaped());
+    m_lbUserName->setToolTip(WidgetKit::LiteralText(nick));
 
     if (!m_recWindowsMessage)
         m_recWindowsMessage = std::make_unique<RecWindowsMessage>(this, LoginUserConfig::CurrentAccountId());
@@ -612,7 +614,8 @@ bool MainWindow::HandleTheId(const QString &key)
             picture = GetPicPixmap(headPic, info->GetStatus(), QSize(24, 24), PicKindUser);
             pictureKey = QStringLiteral("head:%1:%2").arg(headPic).arg(info->GetStatus());
             if (m_trayIcon)
-                m_trayIcon->setToolTip(QStringLiteral("%1 发来消息").arg(info->GetNickName()));
+                m_trayIcon->setToolTip(
+                    WidgetKit::LiteralText(QStringLiteral("%1 发来消息").arg(info->GetNickName())));
         }
     }
     if (m_trayIcon) {

@@ -75,8 +75,10 @@ void QTreeWidgetOwn::BuildDragWidget(QLabel *label, const QString &accountId, co
     // HeadPicLabel paints only its own picture, never QLabel's.
     head->setHeadPic(
         GetPicPixmap(info->GetHeadPic().toInt(), info->GetStatus(), pictureSize, pictureSize, PicKindUser));
-    auto *title = new QLabel(name, label);
+    auto *title = new QLabel(label);
     title->setObjectName(QStringLiteral("moveWidgetTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setText(name);
     layout->addWidget(head);
     layout->addWidget(title);
     layout->addStretch();

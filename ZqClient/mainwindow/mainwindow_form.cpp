@@ -38,6 +38,7 @@ void MainWindow::BuildForm()
     auto *nameRow = new QHBoxLayout;
     nameRow->setObjectName(QStringLiteral("hNameAndVipLay"));
     m_lbUserName = new QLabel(QStringLiteral("姓名"), m_topWid);
+    m_lbUserName->setTextFormat(Qt::PlainText); // the own nick name as the server keeps it
     m_lbUserName->setObjectName(QStringLiteral("lbUserName"));
     m_lbUserName->setFixedHeight(22);
     m_btnState = new QPushButton(m_topWid);

@@ -14,6 +14,7 @@
 #include "settings/systemsettingdialog.h"
 #include "tabpagewidget.h"
 
+#include "WidgetKit/literaltext.h"
 #include "WidgetKit/mymenu.h"
 #include "core/cbuildmessage.h"
 #include "core/loginuserconfig.h"
@@ -188,7 +189,8 @@ void MainWindow::DestroyProfileWindows()
 void MainWindow::resizeEvent(QResizeEvent *event)
 {
     const QString signature = StoredSignature();
-    m_btnSignal->setToolTip(signature.isEmpty() ? UserBascInfo::DefaultSignature : signature.toHtmlEscaped());
+    m_btnSignal->setToolTip(signature.isEmpty() ? UserBascInfo::DefaultSignature
+                                                : WidgetKit::LiteralText(signature));
     // While the signature is edited the box keeps the user's text.
     if (!m_btnSignal->isHidden())
         ShowSignature(signature);
@@ -214,10 +216,10 @@ void MainWindow::exchangeHeadPic(const QString &headPicPath, const QString &sign
         user->SetNickName(nick);
     user->SetSignature(signature);
     const QString shown = StoredSignature();
-    m_btnSignal->setToolTip(shown.isEmpty() ? UserBascInfo::DefaultSignature : shown.toHtmlEscaped());
+    m_btnSignal->setToolTip(shown.isEmpty() ? UserBascInfo::DefaultSignature : WidgetKit::LiteralText(shown));
     ShowSignature(shown);
     SetUserNameLabel(user->GetNickName());
-    m_lbUserName->setToolTip(user->GetNickName().toHtmlEscaped());
+    m_lbUserName->setToolTip(WidgetKit::LiteralText(user->GetNickName()));
     if (!headPicPath.isEmpty() && QFile::exists(headPicPath))
         m_headLabel->setPixmap(QIcon(headPicPath).pixmap(60, 60));
 }
@@ -270,7 +272,7 @@ void MainWindow::textofsdSignature()
         qInfo() << "own sign is not change";
         return;
     }
-    m_btnSignal->setToolTip(typed.isEmpty() ? UserBascInfo::DefaultSignature : typed.toHtmlEscaped());
+    m_btnSignal->setToolTip(typed.isEmpty() ? UserBascInfo::DefaultSignature : WidgetKit::LiteralText(typed));
     const QString own = LoginUserConfig::CurrentAccountId();
     CBuildMessage::BuildSetSignature(own, typed);
     if (UserBascInfo *user = OwnUser())

@@ -9,6 +9,7 @@
 #include "qtreewidgetown.h"
 #include "tabpagewidget.h"
 
+#include "WidgetKit/literaltext.h"
 #include "WidgetKit/showpictruedialog.h"
 #include "chat/chatdialog.h"
 #include "core/cbuildmessage.h"
@@ -147,7 +148,7 @@ void MainWindow::CreateChatDlg(Friend *buddy, int mode)
         return;
     }
     if (m_trayIcon)
-        m_trayIcon->setToolTip(QStringLiteral("Hello! %1").arg(OwnNickName()));
+        m_trayIcon->setToolTip(WidgetKit::LiteralText(QStringLiteral("Hello! %1").arg(OwnNickName())));
     UserBascInfo *info = buddy->getBascInfo();
     const QString id = info->GetZqId();
     const int headPic = info->GetHeadPic().toInt();

@@ -6,6 +6,7 @@
 
 #include "qtreewidgetown.h"
 
+#include "WidgetKit/literaltext.h"
 #include "chat/chatdialog.h"
 #include "core/friend.h"
 #include "core/loginuserconfig.h"
@@ -94,7 +95,7 @@ bool MainWindow::OpenPendingItem()
     MarkFriendOnline(key);
     if (m_trayIcon) {
         UpdateTrayIcon();
-        m_trayIcon->setToolTip(QStringLiteral("Hello! %1").arg(OwnNick()));
+        m_trayIcon->setToolTip(WidgetKit::LiteralText(QStringLiteral("Hello! %1").arg(OwnNick())));
     }
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "BaseClass/bytereader.h"
 #include "WidgetKit/headpiclabel.h"
+#include "WidgetKit/literaltext.h"
 #include "WidgetKit/lotteryticketlabel.h"
 #include "WidgetKit/widgethelpers.h"
 #include "core/friend.h"
@@ -194,7 +195,7 @@ QTreeWidgetItem *QTreeWidgetOwn::NewFriendRow(const QString &name, const QString
     item->setData(0, RoleName, name);
     item->setData(0, kRoleRemark, secondText);
     item->setData(0, kRoleStatus, status);
-    item->setToolTip(0, secondText.toHtmlEscaped());
+    item->setToolTip(0, WidgetKit::LiteralText(secondText));
     // The height of the row widget, whether the row holds one or not.
     item->setSizeHint(0, QSize(0, kChildRowHeight));
     item->setText(1, SetSortKey(status));
@@ -470,7 +471,7 @@ QTreeWidgetItem *QTreeWidgetOwn::AddFriendItem(QTreeWidgetItem *groupRow, const 
         widget->SetBrimleDot();
     else
         widget->SetMsgCount(QString());
-    item->setToolTip(0, shownName.toHtmlEscaped());
+    item->setToolTip(0, WidgetKit::LiteralText(shownName));
     widget->SetNameText(shownName);
     widget->SetRemarkText(QString());
     widget->SetAddButtonVisible(false, nullptr);
@@ -634,7 +635,7 @@ void QTreeWidgetOwn::SetFriendItemState(QTreeWidgetItem *row, Friend *buddy, int
     row->setData(0, RoleName, info->GetNameShown());
     row->setData(0, kRoleRemark, info->GetSignature());
     row->setData(0, kRoleStatus, status);
-    row->setToolTip(0, info->GetSignature().toHtmlEscaped());
+    row->setToolTip(0, WidgetKit::LiteralText(info->GetSignature()));
     if (!m_lazyRows.contains(row))
         return;
     if (auto *widget = qobject_cast<LotteryTicketLabel *>(itemWidget(row, 0))) {

@@ -6,6 +6,7 @@
 #include "BaseClass/bytereader.h"
 #include "WidgetKit/cfoucedelegate.h"
 #include "WidgetKit/headpiclabel.h"
+#include "WidgetKit/literaltext.h"
 #include "WidgetKit/newnoticedlg.h"
 #include "WidgetKit/widgethelpers.h"
 #include "chat/mycalendar.h"
@@ -459,10 +460,10 @@ void UserInformationDialog::ShowViewSignature()
     const QString signature = m_profile.signature;
     const QStringList lines = signature.trimmed().split(QLatin1Char('\n'));
     if (lines.size() < 3) {
-        box->setToolTip(signature.toHtmlEscaped());
+        box->setToolTip(WidgetKit::LiteralText(signature));
         box->setPlainText(Elide(signature, box, 233));
     } else {
-        box->setToolTip(lines.at(0).toHtmlEscaped());
+        box->setToolTip(WidgetKit::LiteralText(lines.at(0)));
         const QString shown = Elide(lines.at(0) + lines.at(1) + QStringLiteral("..."), this, 233);
         box->setPlainText(Elide(shown, box, box->width()));
     }
@@ -472,11 +473,11 @@ void UserInformationDialog::FillViewPage()
 {
     const TmpUserInfo &p = m_profile;
     ui->lanTextAcc->setText(p.account);
-    ui->labTextName->setToolTip(p.name.toHtmlEscaped());
+    ui->labTextName->setToolTip(WidgetKit::LiteralText(p.name));
     ui->labTextName->setText(Elide(p.name, this, 80));
     ui->lanTextNick->setText(Elide(p.nick, this, 80));
     ui->lanTextNick->setToolTip(QFontMetrics(ui->lanTextNick->font()).horizontalAdvance(p.nick) > 80
-                                    ? p.nick.toHtmlEscaped()
+                                    ? WidgetKit::LiteralText(p.nick)
                                     : QString());
     ui->labTextSex->setText(p.sex);
     ui->labTextAge->setText(p.age);
@@ -501,9 +502,9 @@ void UserInformationDialog::FillViewPage()
     ui->labTextAddr->setText(p.address.trimmed());
     ui->labID->setText(p.account);
     if (m_info.mainWindow) {
-        ui->labelAliasTop->setToolTip(p.nick.toHtmlEscaped());
+        ui->labelAliasTop->setToolTip(WidgetKit::LiteralText(p.nick));
         ui->labelAliasTop->setText(Elide(p.nick, ui->labelAliasTop, 200));
-        ui->labelLautographTop->setToolTip(p.signature.toHtmlEscaped());
+        ui->labelLautographTop->setToolTip(WidgetKit::LiteralText(p.signature));
         ui->labelLautographTop->setText(Elide(p.signature, this, width() - 140));
     }
 }

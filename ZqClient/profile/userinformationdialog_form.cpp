@@ -70,10 +70,12 @@ QSpacerItem *Spacer(int w = 40, int h = 20)
     return new QSpacerItem(w, h, QSizePolicy::Expanding, QSizePolicy::Minimum);
 }
 
-// Read-only value labels: selectable by mouse, no context menu.
+// Read-only value labels: selectable by mouse, no context menu. Their
+// values come from the server and are shown as plain text.
 QLabel *ValueLabel(QWidget *parent, const char *name)
 {
     auto *label = Make<QLabel>(parent, name);
+    label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setContextMenuPolicy(Qt::NoContextMenu);
     return label;
@@ -173,17 +175,14 @@ void Ui_UserInformationDialog::SetupHeader(UserInformationDialog *dialog)
     labelAliasTop = ValueLabel(widget, "labelAliasTop");
     Height(labelAliasTop, 25);
     labelAliasTop->setAlignment(Qt::AlignLeading | Qt::AlignLeft | Qt::AlignVCenter);
-    labelAliasTop->setTextFormat(Qt::PlainText);
     hNameAndIdLay->addWidget(labelAliasTop, 0, Qt::AlignTop);
     labID = ValueLabel(widget, "labID");
     labID->setAlignment(Qt::AlignLeading | Qt::AlignLeft | Qt::AlignVCenter);
-    labID->setTextFormat(Qt::PlainText);
     labID->setMargin(0);
     hNameAndIdLay->addWidget(labID);
     hNameAndIdLay->addItem(Spacer(40, 7));
     verticalLayout->addLayout(hNameAndIdLay);
     labelLautographTop = ValueLabel(widget, "labelLautographTop");
-    labelLautographTop->setTextFormat(Qt::PlainText);
     verticalLayout->addWidget(labelLautographTop);
     horizontalLayout_2 = Row("horizontalLayout_2", kDefault, 6, kDefault, kDefault, 10);
     labelLVIcon = Make<QLabel>(widget, "labelLVIcon");
@@ -286,14 +285,12 @@ void Ui_UserInformationDialog::SetupViewPage()
     hNameLay->addWidget(labName);
     labTextName = ValueLabel(showPage, "labTextName");
     Width(labTextName, 80);
-    labTextName->setTextFormat(Qt::PlainText);
     hNameLay->addWidget(labTextName);
     hLay->addLayout(hNameLay);
     hNickLay = Row("hNickLay");
     labNick = CaptionLabel(showPage, "labNick", 65);
     hNickLay->addWidget(labNick);
     lanTextNick = ValueLabel(showPage, "lanTextNick");
-    lanTextNick->setTextFormat(Qt::PlainText);
     hNickLay->addWidget(lanTextNick);
     hNickLay->addItem(Spacer());
     hLay->addLayout(hNickLay);
@@ -501,6 +498,7 @@ void Ui_UserInformationDialog::SetupEditPage()
     gridLayout = MakeLayout<QGridLayout>("gridLayout", 0, 0, 0, 0, 0);
     widgetBtnShowOrHideAddress->setLayout(gridLayout);
     labelAddress = Make<QLabel>(widgetBtnShowOrHideAddress, "labelAddress");
+    labelAddress->setTextFormat(Qt::PlainText);
     Fixed(labelAddress, 320, 24);
     gridLayout->addWidget(labelAddress, 0, 0);
     lineEditAddress = Make<QPushButton>(widgetBtnShowOrHideAddress, "lineEditAddress");

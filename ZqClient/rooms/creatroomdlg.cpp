@@ -79,7 +79,7 @@ constexpr int kStopStepPermille = 5;
 
 const char kStepActive[] = "color:#0dafef";
 const char kStepOther[] = "color:#c9c9c9";
-const char kFieldFocus[] = "border-color: #4699d99";
+const char kFieldFocus[] = "border-color: #4699d9";
 
 QString StepStyle(const char *picture)
 {
@@ -282,7 +282,7 @@ void CreatRoomDlg::BuildForm()
     m_stack = new QStackedWidget(this);
     m_stack->setObjectName(QStringLiteral("stackedWidget"));
     m_stack->setStyleSheet(QStringLiteral("#stackedWidget{background-color:#ffffff;border-top: 1px solid "
-                                          "#fffffff;                                     "
+                                          "#ffffff;                                     "
                                           "border-bottom-left-radius:2px;border-bottom-right-radius:2px;}"));
     grid->addWidget(m_stack, 2, 0);
 

@@ -9,6 +9,7 @@
 
 #include "BaseClass/bytereader.h"
 #include "WidgetKit/headpiclabel.h"
+#include "WidgetKit/literaltext.h"
 #include "WidgetKit/widgethelpers.h"
 #include "core/cbuildmessage.h"
 #include "core/imchatsch.h"
@@ -363,7 +364,7 @@ void AddFriendAndRoomDialog::ShowInformation()
         const int width = label->width() - less;
         label->setText(m_mainWindow ? m_mainWindow->ElideTextToWidget(text, label, width)
                                     : ElideTextToWidget(text, label, width));
-        label->setToolTip(text);
+        label->setToolTip(WidgetKit::LiteralText(text));
     };
     int picture = 0;
     int kind = 1;

@@ -6,6 +6,7 @@
 #include "BaseClass/bytereader.h"
 #include "BaseClass/utility.h"
 #include "WidgetKit/headpiclabel.h"
+#include "WidgetKit/literaltext.h"
 #include "WidgetKit/widgethelpers.h"
 #include "core/areadatabase.h"
 #include "core/cbuildmessage.h"
@@ -219,7 +220,7 @@ QString SearchContentDialog::AddSexAndArea(QHBoxLayout *row)
     QLabel *area = MakeLabel("labelFriendSignalAndAdress");
     area->setFixedHeight(16);
     area->setText(Elide(shortText, area, 70));
-    area->setToolTip(full);
+    area->setToolTip(WidgetKit::LiteralText(full));
     row->addWidget(area);
     row->addStretch();
     return shortText;
@@ -310,7 +311,7 @@ void SearchContentDialog::InitRecommendFriendUi()
     name->setFixedHeight(20);
     name->setAlignment(Qt::AlignCenter);
     name->setText(Elide(nick, name, 40));
-    name->setToolTip(nick);
+    name->setToolTip(WidgetKit::LiteralText(nick));
     column->addWidget(name);
     m_pBtnAddRecFriend = MakeButton("btnAddRecFriend", 60, 20);
     m_pBtnAddRecFriend->installEventFilter(this);

@@ -1,6 +1,7 @@
 #include "showsearchcontent.h"
 
 #include "WidgetKit/chatmarkupsanitizer.h"
+#include "WidgetKit/literaltext.h"
 #include "core/friend.h"
 #include "core/loginuserconfig.h"
 #include "core/picturepath.h"
@@ -299,7 +300,7 @@ void ShowSearchContent::AddContentItem(int headPic, const QString &id, const QSt
     // Filled before it joins the list: each change of a listed item is reported to the view.
     auto *item = new QListWidgetItem;
     item->setSizeHint(QSize(26, 26));
-    item->setToolTip(name);
+    item->setToolTip(WidgetKit::LiteralText(name));
     item->setData(Row::RoleRow, Row::RowContact);
     item->setData(Row::RoleHeadPic, headPic);
     item->setData(Row::RoleSecond, second);

@@ -3,6 +3,7 @@
 #include "conditionselect.h"
 #include "errordialog.h"
 #include "groupconversion.h"
+#include "literaltext.h"
 #include "mymenu.h"
 #include "sievowidgets.h"
 
@@ -265,7 +266,7 @@ void ResultShowArea::AddConditionRow(INDEX_TYPE kind, QString text)
     caption->setForeground(QColor(QStringLiteral("#5f5f5f")));
     auto *entries = new QTableWidgetItem(ShownPart(text));
     entries->setTextAlignment(Qt::AlignCenter);
-    entries->setToolTip(text);
+    entries->setToolTip(WidgetKit::LiteralText(text));
     entries->setForeground(QColor(QLatin1String(engine.HasErrorKind(kind) ? kRed : kGrey)));
     auto *buttonItem = new QTableWidgetItem;
     table->setItem(row, 0, caption);
@@ -302,7 +303,7 @@ void ResultShowArea::UpdateConditionRow(INDEX_TYPE kind, QString text)
         return;
     entries->setForeground(QColor(QLatin1String(engine.HasErrorKind(kind) ? kRed : kGrey)));
     entries->setText(ShownPart(text));
-    entries->setToolTip(text);
+    entries->setToolTip(WidgetKit::LiteralText(text));
 }
 
 int ResultShowArea::RowOfCondition(INDEX_TYPE kind) const

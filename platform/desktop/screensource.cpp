@@ -61,6 +61,15 @@ QRect IScreenSource::VirtualGeometry() const
     return all;
 }
 
+QRect IScreenSource::OnScreen(const QRect &rect) const
+{
+    const QRect free = ScreenFor(rect).available;
+    QRect placed = rect;
+    placed.moveLeft(qMax(free.left(), qMin(rect.left(), free.right() + 1 - rect.width())));
+    placed.moveTop(qMax(free.top(), qMin(rect.top(), free.bottom() + 1 - rect.height())));
+    return placed;
+}
+
 QList<ScreenArea> QtScreenSource::Screens() const
 {
     QList<ScreenArea> screens;

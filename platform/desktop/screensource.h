@@ -33,6 +33,12 @@ public:
     ScreenArea ScreenFor(const QRect &rect) const;
     /** @brief The union of all screens. */
     QRect VirtualGeometry() const;
+    /**
+     * @brief @p rect moved as little as needed to lie in the free part of the
+     * screen that holds most of it; one larger than that part keeps its
+     * top-left corner in it.
+     */
+    QRect OnScreen(const QRect &rect) const;
 };
 
 /** @brief The screens of the running Qt application (QGuiApplication::screens()). */

@@ -4,6 +4,7 @@
 #include "capturedlog.h"
 #include "httppeer.h"
 #include "lotterydbfixture.h"
+#include "window/markupbait.h"
 
 #include "BaseClass/utility.h"
 #include "LotteryWindows/cdblotteryoper.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -106,6 +108,7 @@ private slots:
     void badDatabase_noTilesAndALogLine();
     void emptyAccountId_pageLinkLogs();
     void tilePicture_fileOrBuiltIn();
+    void tileName_showsAsWrittenAndOpensNoFile();
     void keys_escapeAndReturnDoNotClose_data();
     void keys_escapeAndReturnDoNotClose();
     void drag_movesTheChooser();
@@ -386,6 +389,25 @@ void TestLotteryWindows::tilePicture_fileOrBuiltIn()
     QCOMPARE(TileOf(chooser, 101)->PicturePath(), picture.fileName());
     QCOMPARE(TileOf(chooser, 102)->PicturePath(), QStringLiteral(":/images/Tricker.png"));
     QVERIFY(QFile::exists(TileOf(chooser, 102)->PicturePath()));
+}
+
+// A kind's name comes from the lottery server: markup in it naming a local
+// picture is shown as written, and the picture is never opened.
+void TestLotteryWindows::tileName_showsAsWrittenAndOpensNoFile()
+{
+    MarkupBait bait;
+    QVERIFY(bait.IsReady());
+    QVERIFY(bait.Text().toUtf8().size() < 32);
+    QVERIFY(MakeDb({{101, bait.Text()}, {102, QStringLiteral("无图")}}, {}));
+    LotteryManageDlg chooser(kId, 2, LotteryProgram::Mervix);
+    chooser.ShowLotteryTypes();
+    auto *name = TileOf(chooser, 101)->findChild<QLabel *>(QStringLiteral("labLotteryName"));
+    QVERIFY(name);
+    chooser.show();
+    MarkupBait::Look(&chooser);
+    QVERIFY(!bait.Opened());
+    QCOMPARE(name->text(), bait.Text());
+    QCOMPARE(name->textFormat(), Qt::PlainText);
 }
 
 void TestLotteryWindows::keys_escapeAndReturnDoNotClose_data()

@@ -4,6 +4,8 @@
 #include "mypushbutton.h"
 #include "newnoticedlg.h"
 
+#include "window/markupbait.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -138,7 +140,7 @@ private slots:
         QCOMPARE(Child<QLabel>(&row, "UserSex")->text(), text);
         QCOMPARE(Child<QLabel>(&row, "labZqNo")->text(), QStringLiteral("100200300"));
         auto *alias = Child<QLabel>(&row, "AliasName");
-        QCOMPARE(alias->toolTip(), QStringLiteral("<b>阿明</b>"));
+        QCOMPARE(ShownText(alias->toolTip()), QStringLiteral("<b>阿明</b>"));
         QCOMPARE(alias->textFormat(), Qt::PlainText); // a nick name is never markup
         QCOMPARE(m_pictures.asks.size(), 1);
         QCOMPARE(m_pictures.asks[0].size, QSize(30, 30));
@@ -468,7 +470,7 @@ private slots:
         const QString name = QStringLiteral("<i>很长很长很长很长很长的成员名字</i>");
         MyListViewItem row(9, name);
         auto *label = Child<QLabel>(&row, "labName");
-        QCOMPARE(label->toolTip(), name.toHtmlEscaped());
+        QCOMPARE(ShownText(label->toolTip()), name);
         QVERIFY(QFontMetrics(row.font()).horizontalAdvance(label->text()) <= 75);
         QEvent enter(QEvent::Enter);
         QCoreApplication::sendEvent(label, &enter);

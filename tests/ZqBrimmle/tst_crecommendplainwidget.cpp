@@ -22,6 +22,7 @@
 #include "pbwire.h"
 #include "recordingroomlink.h"
 #include "tarnelpeer.h"
+#include "testscreens.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -111,6 +112,7 @@ private slots:
 
     void theCentreDialogStandsAboveTheWindowsFoot()
     {
+        TestScreens screens; // room for the dialog where the rule puts it
         Room room;
         CRecommendPlainWidget &panel = room.Panel();
         const QRect window(0, 0, 1100, 760);

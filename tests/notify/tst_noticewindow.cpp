@@ -8,6 +8,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTimer>
 #include <QWebElement>
 #include <QWebFrame>
@@ -46,6 +47,18 @@ class TestNoticeWindow : public QObject
     }
 
     static QWebView *View(MainWindow &w) { return w.findChild<QWebView *>(QStringLiteral("webView")); }
+
+    // Runs @p load with the window shown and waits for the page to finish
+    // loading; a connection to the listener ends the wait at once (a listener
+    // that never answers would hold the load open).
+    template <typename Load>
+    static void ShowAndWaitForLoadOrConnection(MainWindow &w, QTcpServer &listener, Load load)
+    {
+        QSignalSpy loaded(View(w), &QWebView::loadFinished);
+        w.show();
+        load();
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > 0 || listener.hasPendingConnections(), 20000);
+    }
 
     static void ShowAndWaitForPage(MainWindow &w, const QString &user, const QString &group)
     {
@@ -122,9 +135,12 @@ private slots:
         QTest::newRow("plain") << QStringLiteral("演示用户") << QStringLiteral("群7(7)")
                                << QStringLiteral("亲爱的  演示用户:")
                                << QStringLiteral("您的群 群7(7) 已成功");
-        QTest::newRow("markup stays markup")
-            << QStringLiteral("<b>bold</b>") << QStringLiteral("<i>g</i>(3)")
-            << QStringLiteral("亲爱的  <b>bold</b>:") << QStringLiteral("您的群 <i>g</i>(3) 已成功");
+        QTest::newRow("markup is escaped") << QStringLiteral("<b>bold</b>") << QStringLiteral("<i>g</i>(3)")
+                                           << QStringLiteral("亲爱的  &lt;b&gt;bold&lt;/b&gt;:")
+                                           << QStringLiteral("您的群 &lt;i&gt;g&lt;/i&gt;(3) 已成功");
+        QTest::newRow("quotes and ampersands are escaped")
+            << QStringLiteral("a&b") << QStringLiteral("'x\"y'(3)") << QStringLiteral("亲爱的  a&amp;b:")
+            << QStringLiteral("您的群 &#39;x&quot;y&#39;(3) 已成功");
         // The name's own %1 is the lowest placeholder left for the second
         // substitution, so the group lands there and the template's %2 stays.
         QTest::newRow("placeholder in the name")
@@ -229,46 +245,93 @@ private slots:
         QCOMPARE(ended.count, 1);
     }
 
-    void showsTheNoticePageWithMarkupRendered()
+    // The room's name comes from the server and the user's name from the
+    // profile: both show as written, and nothing in them becomes an element.
+    void namesShowAsWritten_data()
     {
-        Ended ended;
-        auto w = NewWindow(&ended);
-        ShowAndWaitForPage(*w, QStringLiteral("<b id=\"who\">演示用户</b>"), QStringLiteral("群7(7)"));
-        const QWebFrame *frame = View(*w)->page()->mainFrame();
-        const QString text = frame->toPlainText();
-        QVERIFY2(text.contains(QStringLiteral("Brimle升级成功")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("您的群 群7(7) 已成功升级为Brimle。")), qPrintable(text));
-        // The name's markup is an element of the page, not visible text.
-        QCOMPARE(frame->findFirstElement(QStringLiteral("b#who")).toPlainText(), QStringLiteral("演示用户"));
-        QVERIFY(!text.contains(QStringLiteral("<b")));
-    }
-
-    // The room's name comes from the server: markup in it stays markup, and no script in it runs.
-    void scriptInARoomNameDoesNotRun_data()
-    {
+        QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("group");
-        QTest::addColumn<QString>("kept"); // an element of the name that stays in the page
+        QTest::addColumn<QString>("element"); // what the markup would have made
         const QString rewrite = QStringLiteral("document.body.innerHTML='SCRIPT-RAN'");
+        QTest::newRow("bold name") << QStringLiteral("<b id=\"bad\">演示用户</b>") << QStringLiteral("群7(7)")
+                                   << "b#bad";
         QTest::newRow("image error handler")
-            << QStringLiteral("<img id=\"bad\" src=x onerror=\"%1\">(7)").arg(rewrite) << "img#bad";
+            << QStringLiteral("u") << QStringLiteral("<img id=\"bad\" src=x onerror=\"%1\">(7)").arg(rewrite)
+            << "img#bad";
         QTest::newRow("script element")
+            << QStringLiteral("u")
             << QStringLiteral("<span id=\"bad\">x</span><script>%1</script>(7)").arg(rewrite) << "span#bad";
-        QTest::newRow("picture load handler")
-            << QStringLiteral("<svg id=\"bad\" onload=\"%1\"></svg>(7)").arg(rewrite) << "svg#bad";
+        QTest::newRow("attribute in single quotes")
+            << QStringLiteral("u") << QStringLiteral("<p id='bad' title='a'>g</p>(7)") << "p#bad";
+        QTest::newRow("refresh") << QStringLiteral("u")
+                                 << QStringLiteral(
+                                        "<meta id=bad http-equiv=refresh content=\"0;url=about:blank\">(7)")
+                                 << "meta#bad";
     }
-    void scriptInARoomNameDoesNotRun()
+    void namesShowAsWritten()
     {
+        QFETCH(QString, user);
         QFETCH(QString, group);
-        QFETCH(QString, kept);
+        QFETCH(QString, element);
         Ended ended;
         auto w = NewWindow(&ended);
         // The load ends after the page's pictures have loaded or failed and their handlers were due.
-        ShowAndWaitForPage(*w, QStringLiteral("u"), group);
+        ShowAndWaitForPage(*w, user, group);
         const QWebFrame *frame = View(*w)->page()->mainFrame();
         const QString text = frame->toPlainText();
-        QVERIFY2(!text.contains(QStringLiteral("SCRIPT-RAN")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Brimle升级成功")), qPrintable(text));
-        QVERIFY(!frame->findFirstElement(kept).isNull());
+        QVERIFY2(text.contains(QStringLiteral("亲爱的 %1:").arg(user)), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("您的群 %1 已成功升级为Brimle。").arg(group)),
+                 qPrintable(text));
+        QVERIFY(frame->findFirstElement(element).isNull());
+    }
+
+    // A room name that names a host: while the notice is shown and its page
+    // loaded, a listener on loopback sees no connection.
+    void roomNameReachesNoHost_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::newRow("picture") << QStringLiteral("<img src=http://127.0.0.1:%1/x>");
+        QTest::newRow("style sheet") << QStringLiteral(
+            "<link rel=stylesheet href=http://127.0.0.1:%1/s.css>");
+        QTest::newRow("frame") << QStringLiteral("<iframe src=http://127.0.0.1:%1/f></iframe>");
+    }
+    void roomNameReachesNoHost()
+    {
+        QFETCH(QString, group);
+        QTcpServer listener;
+        QVERIFY(listener.listen(QHostAddress::LocalHost));
+        group = group.arg(listener.serverPort());
+        Ended ended;
+        auto w = NewWindow(&ended);
+        ShowAndWaitForLoadOrConnection(*w, listener, [&]() { w->showMessage(QStringLiteral("u"), group); });
+        QVERIFY2(!listener.hasPendingConnections(), qPrintable(group));
+        QVERIFY(View(*w)->page()->mainFrame()->toPlainText().contains(group));
+    }
+
+    // The page itself loads nothing from the network, whatever markup it holds.
+    void pageLoadsNothingFromTheNetwork_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::newRow("picture") << QStringLiteral(
+            "<html><body><img src=http://127.0.0.1:%1/x></body></html>");
+        QTest::newRow("style sheet") << QStringLiteral(
+            "<html><head><link rel=stylesheet href=http://127.0.0.1:%1/s.css></head></html>");
+        QTest::newRow("frame") << QStringLiteral(
+            "<html><body><iframe src=http://127.0.0.1:%1/f></iframe></body></html>");
+        QTest::newRow("background") << QStringLiteral(
+            "<html><body style=\"background:url(http://127.0.0.1:%1/b.png)\">x</body></html>");
+    }
+    void pageLoadsNothingFromTheNetwork()
+    {
+        QFETCH(QString, html);
+        QTcpServer listener;
+        QVERIFY(listener.listen(QHostAddress::LocalHost));
+        html = html.arg(listener.serverPort());
+        Ended ended;
+        auto w = NewWindow(&ended);
+        ShowAndWaitForLoadOrConnection(*w, listener, [&]() { View(*w)->setHtml(html, QUrl()); });
+        QVERIFY2(!listener.hasPendingConnections(), qPrintable(html));
     }
 
     void endsByItselfAfterTheTimer()

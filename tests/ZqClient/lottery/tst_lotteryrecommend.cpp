@@ -7,7 +7,9 @@
 #include "lottery/lotterytickettree.h"
 
 #include "capturedlog.h"
+#include "window/markupbait.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
@@ -28,6 +30,7 @@ private slots:
     void leavingBeforeTheReply_showsNoPanel();
     void groupIdZero_logsAndAddsNothing();
     void followingAKind_showsTheTree();
+    void nameShowsAsWritten();
 
 private:
     std::unique_ptr<LotteryTicketTree> MakeTree(const QList<Kind> &kinds, quint32 groupId = 1);
@@ -175,6 +178,24 @@ void TestLotteryRecommend::followingAKind_showsTheTree()
          ItemsBody(0, {Item{101, QStringLiteral("晨光球"), QStringLiteral("-"), QString(), QString()}}));
     QVERIFY(!m_world->page.shown.isEmpty());
     QCOMPARE(m_world->page.shown.last(), true);
+}
+
+// A kind's name comes from the lottery server: markup in it naming a local
+// picture shows as written and opens nothing.
+void TestLotteryRecommend::nameShowsAsWritten()
+{
+    MarkupBait bait;
+    QVERIFY(bait.IsReady());
+    auto tree = MakeTree({{5, bait.Text()}});
+    LotteryRecommendDialog page(nullptr, tree.get());
+    page.show();
+    page.Refresh();
+    QTRY_COMPARE_WITH_TIMEOUT(Rows(page), (QList<int>{5}), 5000);
+    MarkupBait::Look(&page);
+    MarkupBait::Look(page.Items().at(0));
+    QVERIFY(!bait.Opened());
+    QCOMPARE(page.Items().at(0)->findChild<QLabel *>(QStringLiteral("labelLotteryName"))->text(),
+             bait.Text());
 }
 
 QTEST_MAIN(TestLotteryRecommend)

@@ -5,6 +5,7 @@
 #include "lottery/lotteryticketleaveout.h"
 
 #include "capturedlog.h"
+#include "window/markupbait.h"
 
 #include <QLayout>
 #include <QPushButton>
@@ -95,6 +96,7 @@ private slots:
     void hoverModeHidesBarsAndRenames();
     void buttonsCloseAndOpenPages();
     void pictureOfTheProgramFolder();
+    void serverTextsShowAsWritten();
 
 private:
     std::unique_ptr<LotteryTicketLeaveOut> Panel(int mode, int id);
@@ -373,6 +375,24 @@ void TestLotteryTicketLeaveOut::pictureOfTheProgramFolder()
     QVERIFY(panel->findChild<QLabel *>(QStringLiteral("labelTicketIcon"))
                 ->styleSheet()
                 .contains(m_world->appDir.FilePath("images/lotteryPic/104.png")));
+}
+
+// The kind's name and the drawn numbers come from the lottery server: markup
+// in them naming a local picture shows as written and opens nothing.
+void TestLotteryTicketLeaveOut::serverTextsShowAsWritten()
+{
+    MarkupBait bait;
+    QVERIFY(bait.IsReady());
+    LotteryTicketLeaveOut panel(0, 101, bait.Text(), &m_world->page, nullptr,
+                                [] { return QRect(0, 0, 1200, 800); });
+    const auto reply =
+        Reply(101, QStringLiteral("1") + bait.Text(), QStringLiteral("2") + bait.Text(), {{21, 1, 1}});
+    panel.showLeaveOut(&reply);
+    panel.show();
+    MarkupBait::Look(&panel);
+    QVERIFY(!bait.Opened());
+    QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("labelTitle"))->text(), bait.Text());
+    QCOMPARE(panel.windowTitle(), bait.Text());
 }
 
 QTEST_MAIN(TestLotteryTicketLeaveOut)

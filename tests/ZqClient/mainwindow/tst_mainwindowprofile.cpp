@@ -24,6 +24,7 @@
 #include "lewriter.h"
 #include "mailboxbytes.h"
 #include "mainwindowfixture.h"
+#include "window/markupbait.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -226,8 +227,7 @@ void TestMainWindowProfile::signature_changeReachesServerRecordAndOwnWindow()
     QCOMPARE(Sent(49), QList<QByteArray>{SignatureBody(stored)});
     QCOMPARE(m_fx.User().GetSignature(), stored);
     QCOMPARE(own->ShownSignature(), stored);
-    QCOMPARE(window->findChild<QPushButton *>(QStringLiteral("btnSignal"))->toolTip(),
-             stored.toHtmlEscaped());
+    QCOMPARE(ShownText(window->findChild<QPushButton *>(QStringLiteral("btnSignal"))->toolTip()), stored);
     QVERIFY(!window->findChild<QPushButton *>(QStringLiteral("btnSignal"))->isHidden());
     // Editing is over: further edits of the box no longer finish an edit.
     edit->setText(QStringLiteral("别的"));

@@ -20,7 +20,7 @@
 #include "pictureshare.h"
 #include "lewriter.h"
 #include "roombodies.h"
-#include "showntooltip.h"
+#include "window/markupbait.h"
 #include "mailboxbytes.h"
 #include "mainwindowfixture.h"
 #include "window/dialogwatch.h"
@@ -314,7 +314,7 @@ private slots:
         QCOMPARE(w->AnnouncementEditor()->toPlainText(), QStringLiteral("暂无群公告"));
         w->setRoomAnnouncement(text);
         QCOMPARE(w->AnnouncementEditor()->toPlainText(), text.left(128));
-        QCOMPARE(ShownToolTip(w->AnnouncementLabel()->toolTip()), text);
+        QCOMPARE(ShownText(w->AnnouncementLabel()->toolTip()), text);
         QCOMPARE(w->AnnouncementLabel()->textFormat(), Qt::PlainText);
         // The window's own record holds it too, and the manager opened from here is given it.
         QCOMPARE(w->getAnnouncement(), text.trimmed());
@@ -359,7 +359,7 @@ private slots:
                  text);
         QCOMPARE(QString::fromUtf8(QByteArray(w->Room().szIntroduce, 200)), text);
         QCOMPARE(w->getAnnouncement(), text);
-        QCOMPARE(ShownToolTip(w->AnnouncementLabel()->toolTip()), text);
+        QCOMPARE(ShownText(w->AnnouncementLabel()->toolTip()), text);
     }
 
     void announcementEdit()

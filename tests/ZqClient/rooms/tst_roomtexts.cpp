@@ -15,7 +15,7 @@
 
 #include "mainwindowfixture.h"
 #include "roombodies.h"
-#include "showntooltip.h"
+#include "window/markupbait.h"
 
 #include <QLabel>
 #include <QStandardItemModel>
@@ -56,7 +56,7 @@ int ExpectShownAsIs(QWidget *window, const QString &text)
         const QString tip = widget->toolTip();
         if (tip.contains(QLatin1String("img"))) {
             ++found;
-            [&] { QVERIFY2(ShownToolTip(tip) == text, qPrintable(name + QStringLiteral(": ") + tip)); }();
+            [&] { QVERIFY2(ShownText(tip) == text, qPrintable(name + QStringLiteral(": ") + tip)); }();
         }
     }
     return found;
@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(ExpectShownAsIs(&w, m_markup), 4); // name and announcement, each label and tool tip
         QStandardItemModel *model = w.MemberModel();
         QCOMPARE(model->rowCount(), 1);
-        QCOMPARE(ShownToolTip(model->item(0, 3)->toolTip()), m_markup);
+        QCOMPARE(ShownText(model->item(0, 3)->toolTip()), m_markup);
     }
 
     void memberManager()
