@@ -1,8 +1,9 @@
 // What the three hot keys cost every native event of the GUI thread: 100,000
-// xcb events offered to the filters the three shortcuts install on the
-// application (X11 back end, a keyboard map of its own, no server), against
-// the same events offered to three filters that return false at once, timed
-// in the same repetition.
+// xcb events offered kPasses times over (some 20 ms or more a timed span, so
+// that a timer tick or a preemption is a small share of it) to the filters
+// the three shortcuts install on the application (X11 back end, a keyboard
+// map of its own, no server), against the same events offered to three
+// filters that return false at once, timed in the same repetition.
 // Counters: "other_over_reference" for events that are no key press (kept
 // within 1.5), "keys_over_reference" for presses of keys no shortcut holds
 // (kept within 2); each with its _min and _max over the repetitions.
@@ -28,6 +29,7 @@
 namespace {
 
 constexpr int kEvents = 100000;
+constexpr int kPasses = 40;
 constexpr int kRepetitions = 15;
 constexpr quint32 kRoot = 1;
 
@@ -96,11 +98,13 @@ double Offer(std::vector<xcb_key_press_event_t> &events,
     long result = 0;
     int claimed = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (xcb_key_press_event_t &event : events) {
-        for (QAbstractNativeEventFilter *filter : filters) {
-            if (filter->nativeEventFilter(type, &event, &result)) {
-                ++claimed;
-                break;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        for (xcb_key_press_event_t &event : events) {
+            for (QAbstractNativeEventFilter *filter : filters) {
+                if (filter->nativeEventFilter(type, &event, &result)) {
+                    ++claimed;
+                    break;
+                }
             }
         }
     }
