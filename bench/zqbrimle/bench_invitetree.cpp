@@ -6,12 +6,13 @@
 // (head picture and name) and paint. The reference does the same plainly: a
 // window of the same size with a QTreeWidget, the same two tables read with
 // one query each, a row per friend with its head picture as icon (one icon
-// per picture) and its name, the same row height, sorted, shown and painted, then the first group
-// opened and painted. Each step ends when the event loop has nothing left to
-// do. Both are timed in every repetition, in turns first. Counters
-// "open_over_plain", "click_over_plain" and "tree_over_plain" (both steps
-// together, kept within 10), each with its _min and _max over the
-// repetitions.
+// per picture) and its name at the same row height, sorted, shown and
+// painted, then the first group opened and painted. Each step ends when the
+// event loop has nothing left to do. Both are timed in every repetition, in
+// turns first. Counters "open_over_plain", "click_over_plain" and
+// "tree_over_plain" (both steps together, kept within 10), each with its
+// _min and _max over the repetitions; the steps' median times in
+// milliseconds beside them.
 
 #include "core/brimlemsghandle.h"
 #include "core/croomuserbaseinfo.h"

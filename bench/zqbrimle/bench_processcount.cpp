@@ -2,8 +2,8 @@
 // tile does: the desktop platform reads the process table from a /proc
 // folder and the count walks it. Two tables: a /proc-shaped folder of 2,000
 // processes made for the run (half of them the user's with an "exe" link,
-// half another user's, named by "cmdline" alone; 21 are "Nolvex", 11 of them
-// the user's), and the machine's own /proc. The reference walks the same
+// half named by "cmdline" alone and, when the run may give them away as root
+// can, another user's; 21 are "Nolvex"), and the machine's own /proc. The reference walks the same
 // folder with the same system calls and nothing else (readdir, readlink of
 // "exe", a read of "cmdline" where that fails, stat of the folder), in plain
 // POSIX. Each repetition times the count and the walk back to back, in turns
