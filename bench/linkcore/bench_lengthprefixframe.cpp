@@ -1,14 +1,17 @@
 // Frames per second through the receive split and a wire-head check, for
 // 10,000 small frames arriving in one read and for 1 MiB frames (1, 8 and 100
-// to a read), each against a plain memcpy of the same bytes measured in the
-// same run. The counter "speed_vs_memcpy" is the memcpy's time per pass
-// divided by the split's (1.0 = as fast as copying the bytes once);
-// "x_memcpy" is its inverse. The "Owned" runs take every payload as an array
-// of its own (the one copy a caller that keeps payloads pays), the others
-// read each payload in place. Both sides are timed in the thread's own CPU
-// time, so that a loaded machine's preemptions do not land on one side only;
-// the memcpy side is the median of five batches into a destination whose
-// pages are already mapped.
+// to a read), each against a reference that moves the same bytes, measured in
+// the same run. The "Owned" runs take every payload as an array of its own
+// (the one copy a caller that keeps payloads pays): their reference is a
+// plain memcpy of the whole read, and "x_memcpy" the split's time per pass
+// over the memcpy's ("speed_vs_memcpy" its inverse). The others read each
+// payload in place, touching only each frame's length field and wire head:
+// their reference walks the same read by hand, copying each length field and
+// the 31-byte head it checks, and "x_heads" is the split's time per pass over
+// that walk's ("speed_vs_heads" its inverse). Both sides are timed in the
+// thread's own CPU time, so that a loaded machine's preemptions do not land
+// on one side only; the reference is the median of five batches, each long
+// enough to be timed, into a destination whose pages are already mapped.
 #include "lengthprefixframe.h"
 
 #include "BaseClass/bytereader.h"
@@ -20,6 +23,7 @@
 #include <algorithm>
 #include <ctime>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -36,13 +40,14 @@ QByteArray makePayload(int size)
     return p;
 }
 
-bool headOk(const char *data, int size)
+// The head of a payload of @p payloadSize bytes whose first @p size bytes lie at @p data.
+bool headOk(const char *data, int size, int payloadSize)
 {
     if (size < kHeadSize)
         return false;
     ByteReader r(data, size);
     const quint8 business = r.U8(1);
-    return r.U8(0) == 0xAA && (business == 1 || business == 5) && r.U32(19) == quint32(size);
+    return r.U8(0) == 0xAA && (business == 1 || business == 5) && r.U32(19) == quint32(payloadSize);
 }
 
 QByteArray makeStream(int frames, int payloadSize)
@@ -62,23 +67,69 @@ double ThreadCpuNs()
     return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
 }
 
-double memcpyNsPerPass(const QByteArray &stream)
+// The median over five batches of @p pass's thread CPU time, each batch long enough (1 ms) to be timed.
+template <typename Pass> double NsPerPass(Pass &&pass)
 {
-    std::vector<char> dst(size_t(stream.size()));
-    std::memcpy(dst.data(), stream.constData(), dst.size()); // maps the destination's pages
-    constexpr int kPasses = 20;
+    pass(); // maps the destination's pages
+    int passes = 1;
+    for (;;) {
+        const double t0 = ThreadCpuNs();
+        for (int i = 0; i < passes; ++i)
+            pass();
+        if (ThreadCpuNs() - t0 >= 1e6 || passes >= (1 << 24))
+            break;
+        passes *= 2;
+    }
     std::vector<double> batches;
     for (int b = 0; b < 5; ++b) {
         const double t0 = ThreadCpuNs();
-        for (int i = 0; i < kPasses; ++i) {
-            std::memcpy(dst.data(), stream.constData(), dst.size());
-            benchmark::DoNotOptimize(dst.data());
-            benchmark::ClobberMemory();
-        }
-        batches.push_back((ThreadCpuNs() - t0) / kPasses);
+        for (int i = 0; i < passes; ++i)
+            pass();
+        batches.push_back((ThreadCpuNs() - t0) / passes);
     }
     std::sort(batches.begin(), batches.end());
     return batches[batches.size() / 2];
+}
+
+double memcpyNsPerPass(const QByteArray &stream)
+{
+    std::vector<char> dst(size_t(stream.size()));
+    return NsPerPass([&] {
+        std::memcpy(dst.data(), stream.constData(), dst.size());
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    });
+}
+
+// The bytes an in-place split moves, by hand: each frame's length field and the head its check reads,
+// copied out of the read and checked there.
+double headsNsPerPass(const QByteArray &stream, int frames)
+{
+    std::vector<char> heads(size_t(frames) * kHeadSize);
+    constexpr int kField = LengthPrefixFrame::kLengthFieldSize;
+    return NsPerPass([&] {
+        const char *at = stream.constData();
+        const char *const end = at + stream.size();
+        char *out = heads.data();
+        int good = 0;
+        while (end - at >= kField) {
+            char field[kField];
+            std::memcpy(field, at, kField);
+            const quint32 total = ByteReader(field, kField).U32(0);
+            if (total <= quint32(kField) || quint32(end - at) < total)
+                break;
+            const int size = int(total) - kField;
+            if (size >= kHeadSize) {
+                std::memcpy(out, at + kField, kHeadSize);
+                good += headOk(out, kHeadSize, size) ? 1 : 0;
+                out += kHeadSize;
+            }
+            at += total;
+        }
+        benchmark::DoNotOptimize(good);
+        benchmark::DoNotOptimize(heads.data());
+        benchmark::ClobberMemory();
+    });
 }
 
 template <bool Owned> int splitAll(LengthPrefixFrame &splitter)
@@ -87,11 +138,11 @@ template <bool Owned> int splitAll(LengthPrefixFrame &splitter)
     if (Owned) {
         QByteArray payload;
         while (splitter.Next(payload) == LengthPrefixFrame::Status::Frame)
-            good += headOk(payload.constData(), payload.size()) ? 1 : 0;
+            good += headOk(payload.constData(), payload.size(), payload.size()) ? 1 : 0;
     } else {
         LengthPrefixFrame::View payload;
         while (splitter.Next(payload) == LengthPrefixFrame::Status::Frame)
-            good += headOk(payload.data, payload.size) ? 1 : 0;
+            good += headOk(payload.data, payload.size, payload.size) ? 1 : 0;
     }
     return good;
 }
@@ -99,7 +150,7 @@ template <bool Owned> int splitAll(LengthPrefixFrame &splitter)
 template <bool Owned> void runSplit(benchmark::State &state, int frames, int payloadSize)
 {
     const QByteArray stream = makeStream(frames, payloadSize);
-    const double reference = memcpyNsPerPass(stream);
+    const double reference = Owned ? memcpyNsPerPass(stream) : headsNsPerPass(stream, frames);
     LengthPrefixFrame splitter(LengthPrefixFrame::kMaxFrameLength);
     const double t0 = ThreadCpuNs();
     for (auto _ : state) {
@@ -113,8 +164,9 @@ template <bool Owned> void runSplit(benchmark::State &state, int frames, int pay
         (ThreadCpuNs() - t0) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.SetItemsProcessed(state.iterations() * frames);
     state.SetBytesProcessed(state.iterations() * stream.size());
-    state.counters["x_memcpy"] = reference > 0 ? perPass / reference : 0;
-    state.counters["speed_vs_memcpy"] = perPass > 0 ? reference / perPass : 0;
+    const std::string name = Owned ? "memcpy" : "heads";
+    state.counters["x_" + name] = reference > 0 ? perPass / reference : 0;
+    state.counters["speed_vs_" + name] = perPass > 0 ? reference / perPass : 0;
 }
 
 void runMemcpy(benchmark::State &state, int frames, int payloadSize)

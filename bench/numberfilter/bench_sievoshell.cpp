@@ -1,7 +1,8 @@
 // Sievo's result area and big-base box on the sizes users reach: 100,000
 // five-star numbers shown, turned into groups and back, against the literal
-// permutation-and-sort form measured in the same run; 1 MB and 6 MB lists
-// loaded into the box. peak_MB is the resident high-water mark of one
+// permutation-and-sort form measured in the same run; a 1 MB list, the
+// largest the box takes (a larger file is refused with a prompt), loaded
+// into the box. peak_MB is the resident high-water mark of one
 // iteration (reset through /proc/self/clear_refs before it).
 #include "groupconversion.h"
 #include "literalconversion.h"
@@ -164,7 +165,7 @@ void BM_LoadTextFile(benchmark::State &state)
     });
     state.SetBytesProcessed(int64_t(state.iterations()) * megabytes * 1024 * 1024);
 }
-BENCHMARK(BM_LoadTextFile)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTextFile)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

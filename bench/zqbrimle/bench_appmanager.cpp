@@ -1,10 +1,11 @@
 // Opening the host's application manager on a catalogue of 500 applications
 // (its sections, all 500 tiles, list items and the chosen row) against
-// constructing the same 500 application tiles alone, both measured in every
-// repetition of the same run. The manager's lists take (and polish) only the
-// tiles of their first rows at opening, the others as they scroll into view.
-// x_tiles is the opening's time over the tiles', the median and range over
-// the repetitions; the goal is at most 2.
+// constructing the same 500 application tiles alone, made as the manager
+// makes them (no parent, no style sheet or picture of their own), both
+// measured in every repetition of the same run. The manager's lists take
+// (and give a picture to) only the tiles of their first rows at opening, the
+// others as they scroll into view. x_tiles is the opening's time over the
+// tiles', the median and range over the repetitions; the goal is at most 2.
 //
 // Run it in Release, e.g. build-rel/bench/zqbrimle/bench_appmanager.
 
@@ -54,14 +55,16 @@ QByteArray Catalogue()
     return xml + "</release>\n<lottery>\n</lottery>\n</apply>\n";
 }
 
+// The 500 tiles made as the manager makes them: in manage mode, without parent, without a style sheet
+// or a picture of their own (they take the rules of their window's sheet), sized for their list item.
 double TilesAlone(const CRecommendPlainWidget::PlanMap &apps)
 {
-    QWidget parent;
+    std::vector<std::unique_ptr<CVipRecommendAppWidget>> tiles;
+    tiles.reserve(size_t(apps.size()));
     const auto t0 = std::chrono::steady_clock::now();
     for (const BMQ_RecommendPlanInfo_PRO &plan : apps) {
-        auto *tile = new CVipRecommendAppWidget(true, plan, &parent);
-        tile->SetAppIcon(int(plan.picture_id()), true);
-        tile->ResizeWidget(18, 18);
+        tiles.push_back(std::make_unique<CVipRecommendAppWidget>(true, plan, nullptr, false));
+        tiles.back()->ResizeWidget(18, 18);
     }
     return Seconds(t0);
 }

@@ -1,15 +1,22 @@
 // Rows per second of a burst of history rows through the chat database's
 // queued writer, against the same rows inserted in one transaction on one
-// connection (the fastest a single SQLite writer gets). Each repetition times
-// the writer's burst (queued until flushed) and then the reference in the same
-// folder; "ratio_to_reference" is the median over the repetitions of the
-// reference's time divided by the writer's, and "commits_per_burst" the
-// writer's transactions per burst. On a shared machine the wall times move
+// connection (the fastest a single SQLite writer gets). Each repetition is a
+// pair: the writer's burst (queued until flushed) and the reference, each
+// into a fresh file of the same folder, in turns first. One writer serves the
+// whole run, as one serves a whole login: a writer made for each burst would
+// time its new thread's first touch of its heap (some 570 page faults a
+// burst, dear on a virtual machine), while the reference
+// runs on the long-lived main thread. "ratio_to_reference"
+// is the median over the pairs of the reference's time divided by the
+// writer's (with its _min and _max), and "commits_per_burst" the writer's
+// transactions per burst. On a shared machine the wall times move
 // with the other load; "cpu_ratio" compares the work instead: the process's
 // CPU time for the reference over that of the writer's burst (the calling
 // thread and the writer thread together, everything the burst costs).
 
 #include "core/dbsqlitelogin.h"
+
+#include "benchstats.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -91,11 +98,24 @@ void BM_ReferenceOneTransaction(benchmark::State &state)
 }
 BENCHMARK(BM_ReferenceOneTransaction)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-double Median(std::vector<double> values)
+// Seconds for kBurst rows through the writer, queued until flushed; its transactions in @p commits and the
+// process CPU seconds of the same span in @p cpu.
+double WriterSeconds(DBSqliteLogin &db, const QString &path, double *commits, double *cpu)
 {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+    db.DBConnect(path);
+    db.Flush();
+    const quint64 commitsBefore = db.CommitCount();
+    const double cpuStart = ProcessCpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBurst; ++i)
+        db.InsertChatHistory(QStringLiteral("1001"), QStringLiteral("1002"),
+                             QStringLiteral("2024-01-01 10:00:00"), RowText(i), QStringLiteral("ChatHistory"),
+                             0, 0, 0);
+    db.Flush();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    *cpu = ProcessCpuSeconds() - cpuStart;
+    *commits = double(db.CommitCount() - commitsBefore);
+    return seconds;
 }
 
 void BM_InsertChatHistoryBurst(benchmark::State &state)
@@ -105,41 +125,40 @@ void BM_InsertChatHistoryBurst(benchmark::State &state)
     std::vector<double> cpuRatios;
     std::vector<double> cpus;
     std::vector<double> referenceCpus;
+    int pair = 0;
+    // One writer for the run, as one lives for a whole login; each pair gives it a fresh file.
+    DBSqliteLogin db;
     for (auto _ : state) {
+        // A pair: the writer's burst and the reference, each into a file of its own, in turns first.
         QTemporaryDir dir;
-        DBSqliteLogin db;
-        db.DBConnect(dir.filePath(QStringLiteral("DBChat.db")));
-        db.Flush();
-        const quint64 commitsBefore = db.CommitCount();
-        const double cpuStart = ProcessCpuSeconds();
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kBurst; ++i)
-            db.InsertChatHistory(QStringLiteral("1001"), QStringLiteral("1002"),
-                                 QStringLiteral("2024-01-01 10:00:00"), RowText(i),
-                                 QStringLiteral("ChatHistory"), 0, 0, 0);
-        db.Flush();
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const double cpu = ProcessCpuSeconds() - cpuStart;
-        state.SetIterationTime(seconds);
-        commits.push_back(double(db.CommitCount() - commitsBefore));
+        double seconds = 0;
+        double cpu = 0;
+        double commitCount = 0;
+        double reference = 0;
         double referenceCpu = 0;
-        const double reference =
-            ReferenceSeconds(dir.filePath(QStringLiteral("reference.db")), &referenceCpu);
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == (pair % 2 == 0))
+                seconds = WriterSeconds(db, dir.filePath(QStringLiteral("DBChat.db")), &commitCount, &cpu);
+            else
+                reference = ReferenceSeconds(dir.filePath(QStringLiteral("reference.db")), &referenceCpu);
+        }
+        ++pair;
+        state.SetIterationTime(seconds);
+        commits.push_back(commitCount);
         ratios.push_back(seconds > 0 ? reference / seconds : 0);
         cpuRatios.push_back(cpu > 0 ? referenceCpu / cpu : 0);
         cpus.push_back(cpu * 1000);
         referenceCpus.push_back(referenceCpu * 1000);
     }
     state.SetItemsProcessed(state.iterations() * kBurst);
-    // Writer throughput as a share of the one-transaction reference of the same repetition.
-    state.counters["ratio_to_reference"] = Median(ratios);
-    state.counters["commits_per_burst"] = Median(commits);
-    state.counters["cpu_ratio"] = Median(cpuRatios);
-    state.counters["cpu_ms"] = Median(cpus);
-    state.counters["reference_cpu_ms"] = Median(referenceCpus);
+    // Writer throughput as a share of the one-transaction reference of the same pair.
+    BenchStats::SetRatioCounters(state, "ratio_to_reference", ratios);
+    BenchStats::SetRatioCounters(state, "cpu_ratio", cpuRatios);
+    state.counters["commits_per_burst"] = BenchStats::Median(commits);
+    state.counters["cpu_ms"] = BenchStats::Median(cpus);
+    state.counters["reference_cpu_ms"] = BenchStats::Median(referenceCpus);
 }
-BENCHMARK(BM_InsertChatHistoryBurst)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_InsertChatHistoryBurst)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
 
 } // namespace
 

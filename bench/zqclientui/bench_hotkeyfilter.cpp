@@ -1,8 +1,12 @@
-// What the three hot keys cost every native event of the GUI thread: 100,000
-// xcb events offered to the filters the three shortcuts install on the
-// application (X11 back end, a keyboard map of its own, no server), against
-// the same events offered to three filters that return false at once, timed
-// in the same repetition.
+// What the three hot keys cost every native event of the GUI thread: 512 xcb
+// events (16 KiB, in the first-level cache as an event just read from the
+// socket is, so that other programs' use of the shared cache does not move
+// the figure) offered 40,000 times over, some 40 ms a timed span, to the filters
+// the three shortcuts install on the application (X11 back end, a keyboard
+// map of its own, no server), against the same events offered to three
+// filters that return false at once, timed in the same repetition, in turns
+// first. Both sides are timed in the thread's own CPU time, so that a loaded
+// machine's preemptions do not land on one side only.
 // Counters: "other_over_reference" for events that are no key press (kept
 // within 1.5), "keys_over_reference" for presses of keys no shortcut holds
 // (kept within 2); each with its _min and _max over the repetitions.
@@ -20,15 +24,16 @@
 #include <benchmark/benchmark.h>
 #include <xcb/xcb.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 namespace {
 
-constexpr int kEvents = 100000;
-constexpr int kRepetitions = 15;
+constexpr int kEvents = 512;
+constexpr int kPasses = 40000;
+constexpr int kRepetitions = 21;
 constexpr quint32 kRoot = 1;
 
 class RefuseAll : public QAbstractNativeEventFilter
@@ -89,24 +94,46 @@ std::vector<xcb_key_press_event_t> Events(bool keys)
     return events;
 }
 
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 double Offer(std::vector<xcb_key_press_event_t> &events,
              const std::vector<QAbstractNativeEventFilter *> &filters)
 {
     static const QByteArray type("xcb_generic_event_t");
     long result = 0;
     int claimed = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (xcb_key_press_event_t &event : events) {
-        for (QAbstractNativeEventFilter *filter : filters) {
-            if (filter->nativeEventFilter(type, &event, &result)) {
-                ++claimed;
-                break;
+    const double start = ThreadCpuSeconds();
+    for (int pass = 0; pass < kPasses; ++pass) {
+        for (xcb_key_press_event_t &event : events) {
+            for (QAbstractNativeEventFilter *filter : filters) {
+                if (filter->nativeEventFilter(type, &event, &result)) {
+                    ++claimed;
+                    break;
+                }
             }
         }
     }
-    const auto end = std::chrono::steady_clock::now();
+    const double seconds = ThreadCpuSeconds() - start;
     benchmark::DoNotOptimize(claimed);
-    return std::chrono::duration<double>(end - start).count();
+    return seconds;
+}
+
+// @p ours over @p reference, each offered @p events, in the order @p turn asks; the reference's span in
+// @p referenceSeconds.
+double Ratio(std::vector<xcb_key_press_event_t> &events,
+             const std::vector<QAbstractNativeEventFilter *> &ours,
+             const std::vector<QAbstractNativeEventFilter *> &reference, bool oursFirst,
+             std::vector<double> &referenceSeconds)
+{
+    const double first = Offer(events, oursFirst ? ours : reference);
+    const double second = Offer(events, oursFirst ? reference : ours);
+    referenceSeconds.push_back(oursFirst ? second : first);
+    return oursFirst ? first / second : second / first;
 }
 
 void BM_HotKeyFilters(benchmark::State &state)
@@ -135,18 +162,18 @@ void BM_HotKeyFilters(benchmark::State &state)
     std::vector<xcb_key_press_event_t> keys = Events(true);
     std::vector<double> otherRatios;
     std::vector<double> keyRatios;
+    std::vector<double> spans;
     for (auto _ : state) {
         for (int r = 0; r < kRepetitions; ++r) {
-            const double ref = Offer(other, reference);
-            otherRatios.push_back(Offer(other, ours) / ref);
-            const double keyRef = Offer(keys, reference);
-            keyRatios.push_back(Offer(keys, ours) / keyRef);
+            otherRatios.push_back(Ratio(other, ours, reference, r % 2 == 0, spans));
+            keyRatios.push_back(Ratio(keys, ours, reference, r % 2 == 1, spans));
         }
     }
     shortcuts.clear();
     HotKeys::SetCurrent(nullptr);
     BenchStats::SetRatioCounters(state, "other_over_reference", otherRatios);
     BenchStats::SetRatioCounters(state, "keys_over_reference", keyRatios);
+    state.counters["reference_span_ms"] = BenchStats::Median(spans) * 1e3;
 }
 BENCHMARK(BM_HotKeyFilters)->Unit(benchmark::kMillisecond)->Iterations(1);
 

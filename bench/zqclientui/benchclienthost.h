@@ -3,8 +3,8 @@
 // What the client's window benchmarks share: the logged-in user (folders of
 // its own under a root, the chat database, and a main window with one friend;
 // its session page is not shown and nothing it sends leaves the process),
-// per-message timing of a receive path against QTextBrowser::append, and a
-// main that gives the run a home of its own.
+// per-message timing of a receive path against QTextBrowser::append, and the
+// main of a client window benchmark.
 
 #include "core/dbsqlitelogin.h"
 #include "core/friend.h"
@@ -20,7 +20,6 @@
 #include <QDir>
 #include <QMap>
 #include <QString>
-#include <QTemporaryDir>
 #include <QTextBrowser>
 
 #include <benchmark/benchmark.h>
@@ -138,12 +137,8 @@ inline void SetGrowthCounters(benchmark::State &state, const std::string &name,
 
 } // namespace ReceiveTiming
 
-/** @brief The whole main of a client window benchmark: the user's folders go into a home of the run's own. */
+/** @brief The whole main of a client window benchmark (its home of its own comes with every benchmark). */
 inline int RunClientBenchmarks(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
     return RunWidgetBenchmarks(argc, argv);
 }
