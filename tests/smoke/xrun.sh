@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The X input run of Sievo as the README gives it, on an Xvfb display of its
+# The X input run of Sievo on an Xvfb display of its
 # own: xrun.sh WITH_XVFB SIEVO_XRUN SIEVO. The run checks its own files; its
 # pictures must be there and not blank.
 set -euo pipefail
