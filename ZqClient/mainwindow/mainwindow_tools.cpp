@@ -386,6 +386,8 @@ void MainWindow::ShowHotKeyManageUi()
         return;
     }
     m_hotKeyPage->show();
+    // Opened again from the settings window, it comes up over it.
+    m_hotKeyPage->raise();
     m_hotKeyPage->activateWindow();
 }
 

@@ -90,6 +90,7 @@ navigate 4 || failed session "the list did not scroll to 会话窗口"
 before=$(windows_of "$client_pid")
 at "$settings" "$control_x" $((52 + 117))
 blocked=$(new_window "$client_pid" "$before" 10) || failed blocked "屏蔽联系人管理 opened no window"
+[ "$(xdotool getwindowname "$blocked" 2>/dev/null)" = "屏蔽联系人管理" ] || failed blocked "the new window is not titled 屏蔽联系人管理"
 settled "$(window_area "$blocked")" || exit 1
 [ -n "$("$peer" --rows "$(area_of "$blocked" 20 128 340 100)" 2>/dev/null)" ] || failed blocked "the block list shows no entry"
 quiet_for 3 || exit 1

@@ -38,6 +38,10 @@ centre=$(wait_window 15 "^CPlanCenterWidget\$" "$brimle_pid") || { echo "plan ce
 # The centre stands beside the room window: the picture takes in both.
 IFS=, read -r rx ry rw rh < <(window_area "$room")
 IFS=, read -r cx cy cw ch < <(window_area "$centre")
+# It opens on the screen, whole, wherever the room window stands.
+read -r sw sh < <(xdotool getdisplaygeometry)
+[ "$cx" -ge 0 ] && [ "$cy" -ge 0 ] && [ $((cx + cw)) -le "$sw" ] && [ $((cy + ch)) -le "$sh" ] ||
+  { echo "plan centre: the application centre lies off the screen at $cx,$cy ${cw}x$ch" >&2; exit 1; }
 left=$((cx < rx ? cx : rx)); top=$((cy < ry ? cy : ry))
 right=$((cx + cw > rx + rw ? cx + cw : rx + rw)); bottom=$((cy + ch > ry + rh ? cy + ch : ry + rh))
 "$peer" --grab "$run_dir/app-centre.png" --delay 800 --window "$left,$top,$((right - left)),$((bottom - top))" >/dev/null ||

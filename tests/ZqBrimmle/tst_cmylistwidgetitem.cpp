@@ -9,6 +9,7 @@
 #include "mymenu.h"
 #include "mypushbutton.h"
 #include "shownastext.h"
+#include "window/markupbait.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -233,9 +234,8 @@ private slots:
         QTest::newRow("40 characters at 75") << forty << 75 << true << forty;
         QTest::newRow("width 0: whole") << forty << 0 << false << QString();
         QTest::newRow("short") << QStringLiteral("老王") << 75 << false << QString();
-        QTest::newRow("markup") << QStringLiteral("<b>老王</b>").repeated(5) << 75 << true
-                                << QStringLiteral("<span style=\"white-space:pre\">%1</span>")
-                                       .arg(QStringLiteral("&lt;b&gt;老王&lt;/b&gt;").repeated(5));
+        const QString markup = QStringLiteral("<b>老王</b>").repeated(5);
+        QTest::newRow("markup") << markup << 75 << true << markup;
     }
     void namesAreElidedWithTheirToolTip()
     {
@@ -246,7 +246,7 @@ private slots:
         CMyListWidgetItem row(1);
         row.SetNameText(QStringLiteral("  ") + name + QStringLiteral(" "), width);
         auto *label = row.findChild<QLabel *>(QStringLiteral("pLabName"));
-        QCOMPARE(label->toolTip(), tip);
+        QCOMPARE(ShownText(label->toolTip()), tip); // what the tool tip shows, markup or not
         if (elided) {
             QVERIFY(label->text().endsWith(QChar(0x2026)));
             QVERIFY(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= width);

@@ -145,7 +145,8 @@ private slots:
     }
 
     // The section tiles take their rules from the dialog's sheet: they must draw as a tile with its own
-    // sheet does, picture, name, progress and add button alike, and no dialog rule may reach them.
+    // sheet does, picture, name, progress and add button alike (only the name is dark, as the manager
+    // shows its tiles on white), and no other dialog rule may reach them.
     void sectionTilesDrawAsATileWithItsOwnSheet()
     {
         Manager m({1, 7});
@@ -167,8 +168,12 @@ private slots:
             for (const QList<QWidget *> &pair : parts) {
                 pair[0]->ensurePolished();
                 pair[1]->ensurePolished();
-                QCOMPARE(pair[0]->palette().color(pair[0]->foregroundRole()),
-                         pair[1]->palette().color(pair[1]->foregroundRole()));
+                const QColor colour = pair[0]->palette().color(pair[0]->foregroundRole());
+                if (pair[0] == inList->NameLabel())
+                    QVERIFY2(colour.lightness() < 96,
+                             qPrintable(colour.name())); // dark on the manager's white
+                else
+                    QCOMPARE(colour, pair[1]->palette().color(pair[1]->foregroundRole()));
                 QCOMPARE(pair[0]->font().pixelSize(), pair[1]->font().pixelSize());
                 QCOMPARE(pair[0]->font().bold(), pair[1]->font().bold());
             }

@@ -276,10 +276,12 @@ private slots:
             db.InsertFriend(2, "600003", "z", "", "5", QStringLiteral("小张"));
             db.StopAndWait();
         }
+        // The host is counted once the team list has named it; the three join beside it.
+        const int before = w->GetAllUserNum();
         const QStringList members{"700001", "700002", "700003"};
         for (const QString &id : members)
             m_brimle->Push(kJoinNotice, UdtRoomPeer::JoinNotice(kRoom, id.toUtf8(), 1, 0));
-        QTRY_COMPARE_WITH_TIMEOUT(w->GetAllUserNum(), 3, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->GetAllUserNum(), before + 3, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(m_receiver->PeerWindow() != 0, 20000);
 
         QStringList invited;

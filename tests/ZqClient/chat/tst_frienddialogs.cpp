@@ -11,6 +11,7 @@
 #include "mainwindow/addfriendnotificationdialog.h"
 #include "search/addfriendandroomdialog.h"
 #include "noticerecorder.h"
+#include "window/markupbait.h"
 
 #include "BaseClass/utility.h"
 #include "WidgetKit/widgethelpers.h"
@@ -234,7 +235,7 @@ private slots:
     void newGroupSendsAndWaits_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("sentName");
         QTest::newRow("a name") << "好友们"
                                 << "好友们";
         QTest::newRow("empty is unnamed") << "  "
@@ -243,13 +244,13 @@ private slots:
     void newGroupSendsAndWaits()
     {
         QFETCH(QString, typed);
-        QFETCH(QString, sent);
+        QFETCH(QString, sentName);
         auto dialog = Make(0, QString(), 0);
         dialog->NameEdit()->setText(typed);
         dialog->OnPushButtonConfirmClicked();
         QCOMPARE(SentOf(24).size(), 1);
         QCOMPARE(SentOf(24).first().body.left(34),
-                 LeWriter().text(QString::fromLatin1(kOwnId), 12).u16(0).text(sent, 20).data());
+                 LeWriter().text(QString::fromLatin1(kOwnId), 12).u16(0).text(sentName, 20).data());
         QVERIFY(dialog->IsWaiting());
         QVERIFY(dialog->NameEdit()->isHidden());
         QCOMPARE(dialog->PromptLabel()->text(), QStringLiteral("     请耐心等待....."));
@@ -257,7 +258,7 @@ private slots:
         dialog->RecvMessageHandle();
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QCOMPARE(int(dialog->GetGroupId()), 7);
-        QCOMPARE(dialog->GetName(), sent);
+        QCOMPARE(dialog->GetName(), sentName);
         QVERIFY(!dialog->IsWaiting());
     }
 
@@ -539,7 +540,7 @@ private slots:
                  text.isEmpty());
         if (!text.isEmpty()) {
             QCOMPARE(dialog.TextView()->toPlainText(), QString::fromUtf8(text));
-            QCOMPARE(dialog.TextView()->toolTip(), QString::fromUtf8(text));
+            QCOMPARE(ShownText(dialog.TextView()->toolTip()), QString::fromUtf8(text));
         }
         QVERIFY(dialog.findChild<QRadioButton *>(QStringLiteral("radioButtonConfirm"))->isChecked());
     }
