@@ -625,6 +625,25 @@ private slots:
         QVERIFY(newestLineShown());
     }
 
+    // The read-only views keep no undo history (Qt keeps none for a view read-only before its content is
+    // set): one would grow with every line of a room left open.
+    void readOnlyViewsKeepNoUndoHistory()
+    {
+        Room room;
+        for (int i = 0; i < 5; ++i) {
+            for (TextGif *box : {room.panel->PublicBox(), room.panel->ManagerBox()}) {
+                QVERIFY(box->isReadOnly());
+                QVERIFY(!box->document()->isUndoRedoEnabled());
+                QCOMPARE(box->document()->availableUndoSteps(), 0);
+            }
+            room.panel->ShowRecvChatMsg(kOther, QStringLiteral("<<*line %1</p>").arg(i), 0, false);
+            room.panel->AppendNotifyText(QStringLiteral("系统通知 %1").arg(i));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(room.panel->PublicBox()->toPlainText().contains(QStringLiteral("line 4")),
+                                 10000);
+        QCOMPARE(room.panel->PublicBox()->document()->availableUndoSteps(), 0);
+    }
+
     void notifyTextAndMagicFaceLines()
     {
         Room room;
@@ -807,6 +826,8 @@ private slots:
         }
         for (TextGif *box : {room.panel->PublicBox(), room.panel->ManagerBox()}) {
             QVERIFY(box->toPlainText().contains(QStringLiteral("line")));
+            qWarning() << "UNDO" << box->document()->isUndoRedoEnabled()
+                       << box->document()->availableUndoSteps() << box->document()->blockCount();
             QCOMPARE(box->document()->availableUndoSteps(), 0);
         }
     }
