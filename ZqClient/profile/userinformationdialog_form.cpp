@@ -437,7 +437,7 @@ void Ui_UserInformationDialog::SetupEditPage()
     gridLayoutBirth->addWidget(lineEditBrid, 0, 0);
     labelbirthday = Make<QLabel>(widgetShowOrHideBirth, "labelbirthday");
     Fixed(labelbirthday, 111, 24);
-    gridLayoutBirth->addWidget(labelbirthday, 0, 1);
+    gridLayoutBirth->addWidget(labelbirthday, 0, 0); // under the flat button, as the address
     hSexLay_I->addWidget(widgetShowOrHideBirth);
     vContentLay->addLayout(hSexLay_I);
 

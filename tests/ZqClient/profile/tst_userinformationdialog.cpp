@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -650,6 +651,17 @@ private slots:
         picker->SetCalendarType(1);
         window->SetMyCalendarData(1990, 2, 30); // no Gregorian date
         QCOMPARE(window->Form()->labelbirthday->text(), QStringLiteral("2月30日"));
+        // The day shows whole inside its box, under the button that opens the picker.
+        QLabel *day = window->Form()->labelbirthday;
+        day->parentWidget()->layout()->activate();
+        QVERIFY2(day->parentWidget()->rect().contains(day->geometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(day->x())
+                                .arg(day->y())
+                                .arg(day->width())
+                                .arg(day->height())));
+        QVERIFY(day->fontMetrics().horizontalAdvance(day->text()) <= day->contentsRect().width());
+        QCOMPARE(window->Form()->lineEditBrid->geometry(), day->geometry());
         window->Form()->pushButtonSave->click();
         const QList<Sent> sent = m_core->Sends(18);
         QCOMPARE(sent.size(), 1);
