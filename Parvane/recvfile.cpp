@@ -491,7 +491,6 @@ void CRecvFile::RecvThread(CP2PThread &self)
         bool closing = false;
         bool portIdle = true;
         int single = -1;
-        bool serverBeside = false; // the server link is watched besides the single link
         {
             std::lock_guard<std::mutex> lock(m_watchLock);
             for (int s : m_forget)
@@ -511,16 +510,9 @@ void CRecvFile::RecvThread(CP2PThread &self)
             }
             closing = !m_lingering.empty() || !m_givenUp.IsEmpty();
             idle = m_watched.empty() && !closing;
-            const int server = m_serverLink.load();
-            if (m_watched.size() == 1) {
+            if (m_watched.size() == 1)
                 single = *m_watched.begin();
-            } else if (m_watched.size() == 2 && m_watched.count(server) > 0) {
-                // One peer link besides the server link, as while a file moves:
-                // the peer link is waited on alone, the server link looked at
-                // after each round.
-                single = *m_watched.begin() == server ? *m_watched.rbegin() : *m_watched.begin();
-                serverBeside = true;
-            }
+            const int server = m_serverLink.load();
             portIdle = m_lingering.empty() && m_givenUp.IsEmpty() &&
                        (m_watched.empty() || (m_watched.size() == 1 && single == server));
         }
@@ -554,14 +546,11 @@ void CRecvFile::RecvThread(CP2PThread &self)
             continue;
         }
         if (single >= 0) {
-            // One link (the server link while no file moves, or the peer link
-            // of a file beside it): wait on that socket alone, bounded so that
-            // the settling, another link and the sockets left to close are
-            // seen. Nothing but its own data ends that wait, so a link accepted
-            // meanwhile (a peer's offer coming) waits for its end: a short one,
-            // as UDT's epoll wait looks no more often. A receive wakes as soon
-            // as libudt acknowledges data; the epoll wait only on its next
-            // look, which holds a file's bytes back round after round.
+            // One link (the server link while no file moves): wait on that socket
+            // alone, bounded so that the settling, a second link and the sockets
+            // left to close are seen. Nothing but its own data ends that wait,
+            // so a link accepted meanwhile (a peer's offer coming) waits for its
+            // end: a short one, as UDT's epoll wait looks no more often.
             const int roundMs = qMin(m_timings.waitMs, kSingleLinkRoundMs);
             if (!MakeBlockingFor(single, roundMs)) {
                 UnwatchSocket(single); // closed meanwhile
@@ -569,32 +558,23 @@ void CRecvFile::RecvThread(CP2PThread &self)
             }
             const QElapsedTimer waited = Started();
             got = ReadLink(self, single, buffer);
-            if (serverBeside && ReadReadyLinks(self, buffer, 0))
-                got = true;
             if (!got && !IsDead(single) && waited.elapsed() < roundMs / 2)
                 self.Nap(roundMs); // a receive that fails at once must not spin
             continue;
         }
-        got = ReadReadyLinks(self, buffer, m_timings.waitMs);
+        std::set<UDTSOCKET> readable;
+        if (UdtCall::epoll_wait(m_epoll, &readable, nullptr, m_timings.waitMs) < 0) {
+            if (UdtCall::getlasterror_code() != CUDTException::ETIMEOUT)
+                self.Nap(m_timings.waitMs);
+            continue;
+        }
+        for (UDTSOCKET s : readable) {
+            if (self.IsStopping())
+                return;
+            if (ReadLink(self, s, buffer))
+                got = true;
+        }
     }
-}
-
-bool CRecvFile::ReadReadyLinks(CP2PThread &self, std::vector<char> &buffer, int timeoutMs)
-{
-    std::set<UDTSOCKET> readable;
-    if (UdtCall::epoll_wait(m_epoll, &readable, nullptr, timeoutMs) < 0) {
-        if (UdtCall::getlasterror_code() != CUDTException::ETIMEOUT)
-            self.Nap(m_timings.waitMs);
-        return false;
-    }
-    bool got = false;
-    for (UDTSOCKET s : readable) {
-        if (self.IsStopping())
-            break;
-        if (ReadLink(self, s, buffer))
-            got = true;
-    }
-    return got;
 }
 
 void CRecvFile::HandleInstReqEntry(int sock, const char *data, int len)

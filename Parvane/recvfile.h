@@ -198,9 +198,6 @@ private:
     /** @brief Receive thread: reads what @p sock holds (a blocking socket is waited on first); true when
      * bytes came. */
     bool ReadLink(CP2PThread &self, int sock, std::vector<char> &buffer);
-    /** @brief Receive thread: reads every watched link that UDT's epoll finds readable within @p timeoutMs;
-     * true when bytes came. */
-    bool ReadReadyLinks(CP2PThread &self, std::vector<char> &buffer, int timeoutMs);
     /** @brief Wakes the receive thread, which sleeps without a time-out while it has nothing to read or
      * close. */
     void WakeRecvThread();
