@@ -132,6 +132,7 @@ private slots:
     void unsafeInputIsDropped();
     void agreementCoversOneFile();
     void agreedPeerCannotSendMoreThanOffered();
+    void serverLinkIsReadBesideAPeerLink();
     void brokenReceiveLeavesNoFile_data();
     void brokenReceiveLeavesNoFile();
     void hostileLinksLeaveNoRecords();
@@ -556,6 +557,37 @@ void TestP2PTransfer::agreementCoversOneFile()
     QFile got(m_root->path() + QStringLiteral("/B/RecvFiles/one.txt"));
     QVERIFY(got.open(QIODevice::ReadOnly));
     QCOMPARE(got.readAll(), QByteArray("first"));
+}
+
+// While a file comes on a peer link, the receive thread waits on that link
+// alone; what the server sends meanwhile is still read.
+void TestP2PTransfer::serverLinkIsReadBesideAPeerLink()
+{
+    StartPair();
+    quint32 address = 0;
+    quint16 port = 0;
+    m_b->recv.GetRecvServerAddr(address, port);
+    RawClient client;
+    QVERIFY(client.Connect(port));
+    QVERIFY(client.Send(Offer("long.bin", 1 << 20)));
+    QTRY_COMPARE_WITH_TIMEOUT(m_b->Offers(), 1, 5000);
+    QVERIFY(client.Send(P2PServerPeer::DataPacket(kA, 1, 1 << 20, 5, "long.bin", 0, "first")));
+    _RecvFileInfo record;
+    QTRY_VERIFY_WITH_TIMEOUT(m_b->FirstFileRecord(record) && record.i64TransSize == 5, 5000);
+
+    // Asked with the file under way, and asked again while the peer keeps sending.
+    const quint64 before = m_b->recv.PeerInfoStamp(kA);
+    QVERIFY(m_b->recv.GetUserInfoFromServer(kA));
+    QTRY_VERIFY_WITH_TIMEOUT(m_b->recv.PeerInfoStamp(kA) != before, 5000);
+    const quint64 answered = m_b->recv.PeerInfoStamp(kA);
+    QVERIFY(m_b->recv.GetUserInfoFromServer(kA));
+    QVERIFY(client.Send(P2PServerPeer::DataPacket(kA, 2, 1 << 20, 6, "long.bin", 0, "second")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_b->recv.PeerInfoStamp(kA) != answered, 5000);
+    QVERIFY(m_b->FirstFileRecord(record));
+    QCOMPARE(record.ucTransState, quint8(TransState::Receiving));
+    _PEERUSERINFO peer;
+    QVERIFY(m_b->recv.GetUserInfoFromCache(kA, peer));
+    QCOMPARE(peer.ulPeerId, kA);
 }
 
 void TestP2PTransfer::agreedPeerCannotSendMoreThanOffered()
