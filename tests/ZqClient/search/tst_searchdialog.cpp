@@ -601,6 +601,35 @@ private slots:
         QCOMPARE(closed.count(), 1);
     }
 
+    // A close from outside (the window manager's close, Alt+F4) ends the window as its own close
+    // button does: announced once, so the main window drops it and the next opening starts afresh;
+    // with a lookup pending it is only hidden until the answer comes.
+    void outsideCloseAnnouncesLikeTheCloseButton_data()
+    {
+        QTest::addColumn<bool>("pending");
+        QTest::newRow("nothing pending") << false;
+        QTest::newRow("lookup pending") << true;
+    }
+    void outsideCloseAnnouncesLikeTheCloseButton()
+    {
+        QFETCH(bool, pending);
+        QPointer<SearchDialog> dialog(Make());
+        QSignalSpy closed(dialog.data(), &SearchDialog::CloseSearchDlg);
+        connect(dialog.data(), &SearchDialog::CloseSearchDlg, dialog.data(), &QObject::deleteLater);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.data()));
+        if (pending)
+            dialog->QueryFriendToAdd("999999", 0);
+        QVERIFY(dialog->close());
+        QVERIFY(!dialog->isVisible());
+        if (pending) {
+            QCOMPARE(closed.count(), 0);
+            m_core->File(kLookup, LookupReply("999999", 1));
+        }
+        QTRY_VERIFY(dialog.isNull());
+        QCOMPARE(closed.count(), 1);
+    }
+
     void secondLookupWaitsWhileTheFirstNoticeIsOpen()
     {
         // The real message box; the main window deletes the window at once.
