@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -614,6 +615,8 @@ private slots:
     {
         QFETCH(bool, pending);
         QPointer<SearchDialog> dialog(Make());
+        // A window left behind would take the replies meant for the next tests.
+        const auto leftBehind = qScopeGuard([&dialog]() { delete dialog.data(); });
         QSignalSpy closed(dialog.data(), &SearchDialog::CloseSearchDlg);
         connect(dialog.data(), &SearchDialog::CloseSearchDlg, dialog.data(), &QObject::deleteLater);
         dialog->show();
