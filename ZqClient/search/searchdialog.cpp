@@ -15,6 +15,7 @@
 #include "core/imchatsch.h"
 #include "core/loginuserconfig.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDebug>
 #include <QEvent>
@@ -638,9 +639,23 @@ void SearchDialog::OnBtnCloseSearchDialog()
 
 void SearchDialog::CloseAndAnnounce()
 {
+    m_bClosing = true;
     m_timer.stop();
     close();
     emit CloseSearchDlg(); // the main window may delete the window here
+}
+
+void SearchDialog::closeEvent(QCloseEvent *event)
+{
+    BaseDialog::closeEvent(event);
+    if (m_bClosing || !event->isAccepted())
+        return;
+    // Only hidden, as by the close button, while a lookup is pending (its answer closes the window)
+    // or a handler's notice runs; otherwise the main window drops the window, so the next opening
+    // starts afresh instead of on the old keyword and page.
+    if (m_iPendingLookups > 0 || m_bHandling)
+        return;
+    CloseAndAnnounce();
 }
 
 // ---- Mailbox ----------------------------------------------------------------

@@ -186,6 +186,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    /** @brief A close from outside (the window manager, Alt+F4) ends the window as its close button does. */
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void InitMemberVariable();
@@ -230,6 +232,7 @@ private:
     QTimer m_timer;
     QList<QByteArray> m_recvQueue;
     bool m_bHandling = false;
+    bool m_bClosing = false;
 
     QMap<int, _st_LikeMenInfo> m_mapFindFriend;
     QMap<int, _st_RoomInfo> m_mapFindRoom;

@@ -153,29 +153,42 @@ grab_window() {
   if [ -n "${peer_started_ms:-}" ] && ! prompts | grep -qx -- "$window"; then
     draw_passed $((delay / 1000 + 3)) || return 1
   fi
-  if ! wait_for 15 eval 'on_top "$window" 2>/dev/null || { [ -n "$(covering "$window" | grep -Fx "$(prompts)")" ] && close_prompts >/dev/null 2>&1; false; }'; then
-    on_top "$window"
-    echo "$name: the window is not the one on top; no picture" >&2
-    return 1
-  fi
-  # A window that slides in (a notice, a prompt) is taken where it comes to rest.
-  area=""
-  if ! wait_for 15 at_rest "$window"; then
-    echo "$name: the window did not come to rest; no picture" >&2
-    return 1
-  fi
-  area=$(window_area "$window") || return 1
-  # The picture waits until the window's area is drawn (not blank).
-  "$peer" --grab "$run_dir/$name.png" --delay "$delay" --window "$area" --wait $((15000 * demo_patience)) >/dev/null || {
-    echo "$name: no picture (the window's area stayed blank or could not be saved)" >&2
-    return 1
-  }
-  if ! window_visible "$window" || ! on_top "$window" || [ "$(window_area "$window")" != "$area" ]; then
+  # A win prompt can still slide up over the window while the picture is
+  # taken: on a loaded machine the client shows a draw's prompt a while after
+  # the draw, or the waits above outlast the draw's look-ahead. Such a picture
+  # is dropped, the prompt closed and the picture taken again (three tries;
+  # draws come 20 s apart). Anything else over the window fails at once.
+  local try
+  for try in 1 2 3; do
+    if ! wait_for 15 eval 'on_top "$window" 2>/dev/null || { [ -n "$(covering "$window" | grep -Fx "$(prompts)")" ] && close_prompts >/dev/null 2>&1; false; }'; then
+      on_top "$window"
+      echo "$name: the window is not the one on top; no picture" >&2
+      return 1
+    fi
+    # A window that slides in (a notice, a prompt) is taken where it comes to rest.
+    area=""
+    if ! wait_for 15 at_rest "$window"; then
+      echo "$name: the window did not come to rest; no picture" >&2
+      return 1
+    fi
+    area=$(window_area "$window") || return 1
+    # The picture waits until the window's area is drawn (not blank).
+    "$peer" --grab "$run_dir/$name.png" --delay "$delay" --window "$area" --wait $((15000 * demo_patience)) >/dev/null || {
+      echo "$name: no picture (the window's area stayed blank or could not be saved)" >&2
+      return 1
+    }
+    if window_visible "$window" && on_top "$window" 2>/dev/null && [ "$(window_area "$window")" = "$area" ]; then
+      echo "run: screenshot: $run_dir/$name.png"
+      return 0
+    fi
     rm -f "$run_dir/$name.png"
-    echo "$name: the window moved, went or was covered while the picture was taken; no picture" >&2
-    return 1
-  fi
-  echo "run: screenshot: $run_dir/$name.png"
+    [ "$try" -lt 3 ] && window_visible "$window" && [ "$(window_area "$window")" = "$area" ] &&
+      [ -n "$(covering "$window" | grep -Fx "$(prompts)")" ] || break
+    echo "run: $name: a win prompt came up over the window while the picture was taken; taken again" >&2
+  done
+  window_visible "$window" && on_top "$window"
+  echo "$name: the window moved, went or was covered while the picture was taken; no picture" >&2
+  return 1
 }
 
 # pictures_differ: fails, naming them, when two pictures of $run_dir are

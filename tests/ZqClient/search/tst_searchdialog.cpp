@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -597,6 +598,37 @@ private slots:
         dialog->AddDialogs().value("4000000001")->reject();
         QCOMPARE(wizardClosed.count(), 1);
         QCOMPARE(wizardClosed.at(0).at(0).toString(), QString("4000000001"));
+        QTRY_VERIFY(dialog.isNull());
+        QCOMPARE(closed.count(), 1);
+    }
+
+    // A close from outside (the window manager's close, Alt+F4) ends the window as its own close
+    // button does: announced once, so the main window drops it and the next opening starts afresh;
+    // with a lookup pending it is only hidden until the answer comes.
+    void outsideCloseAnnouncesLikeTheCloseButton_data()
+    {
+        QTest::addColumn<bool>("pending");
+        QTest::newRow("nothing pending") << false;
+        QTest::newRow("lookup pending") << true;
+    }
+    void outsideCloseAnnouncesLikeTheCloseButton()
+    {
+        QFETCH(bool, pending);
+        QPointer<SearchDialog> dialog(Make());
+        // A window left behind would take the replies meant for the next tests.
+        const auto leftBehind = qScopeGuard([&dialog]() { delete dialog.data(); });
+        QSignalSpy closed(dialog.data(), &SearchDialog::CloseSearchDlg);
+        connect(dialog.data(), &SearchDialog::CloseSearchDlg, dialog.data(), &QObject::deleteLater);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.data()));
+        if (pending)
+            dialog->QueryFriendToAdd("999999", 0);
+        QVERIFY(dialog->close());
+        QVERIFY(!dialog->isVisible());
+        if (pending) {
+            QCOMPARE(closed.count(), 0);
+            m_core->File(kLookup, LookupReply("999999", 1));
+        }
         QTRY_VERIFY(dialog.isNull());
         QCOMPARE(closed.count(), 1);
     }
