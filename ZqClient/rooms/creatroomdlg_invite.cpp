@@ -296,6 +296,8 @@ void CreatRoomDlg::addItemUser(int headPic, QString id, QString name)
     layout->addWidget(nameLabel);
     layout->addWidget(idLabel);
     layout->addStretch();
+    // An item without text has no height of its own: the row is as high as its widget.
+    item->setSizeHint(rowWidget->sizeHint());
     m_addMemberList->setItemWidget(item, rowWidget);
     for (QWidget *w : {static_cast<QWidget *>(rowWidget), static_cast<QWidget *>(head),
                        static_cast<QWidget *>(nameLabel), static_cast<QWidget *>(idLabel)})

@@ -167,6 +167,24 @@ private slots:
         QCOMPARE(Counter(*d), QStringLiteral("4/4"));
     }
 
+    // A chosen friend's row is as high as its head picture, so the friend shows in the list.
+    void chosenRowShows()
+    {
+        auto d = Invite();
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        Choose(*d, {QStringLiteral("20001"), QStringLiteral("20003")});
+        auto *list = Child<QListWidget>(d.get(), "addMemberList");
+        QCOMPARE(list->count(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QWidget *row = list->itemWidget(list->item(i));
+            QVERIFY(row);
+            QTRY_VERIFY_WITH_TIMEOUT(row->isVisible() && row->height() >= 22, 10000);
+            QVERIFY(list->visualItemRect(list->item(i)).height() >= 22);
+        }
+        QVERIFY(!list->visualItemRect(list->item(0)).intersects(list->visualItemRect(list->item(1))));
+    }
+
     void counterOfMany()
     {
         QList<Spec> many;
