@@ -75,7 +75,9 @@ changed_settled "$tree" "$shown" || fail "the group did not unfold"
 xdotool mousemove --sync $(($(window_area "$invite" | cut -d, -f1) + tree_x + 200)) $(($(window_area "$invite" | cut -d, -f2) + tree_y + 130))
 rows=$("$peer" --rows "$tree" 2>/dev/null | awk -v top="$(window_area "$invite" | cut -d, -f2)" '{ print int(($1 + $2) / 2) - top }')
 y=$(row_at 2 "$rows") || fail "the unfolded group shows no friend"
-chosen=$(area_of "$invite" $((tree_x + 190 + 77 + 20)) "$((tree_y + 32))" 180 200)
+# The chosen friends' list, right of the add and remove buttons; its rows start
+# below the "已选择成员" head, level with the tree's search box.
+chosen=$(area_of "$invite" $((tree_x + 190 + 77 + 20)) "$((tree_y - 30))" 180 200)
 shown=$(look "$chosen")
 at "$invite" $((tree_x + 90)) "$y" double
 changed_settled "$chosen" "$shown" || fail "no friend was chosen"
