@@ -13,12 +13,9 @@
 UdtClosingSockets::~UdtClosingSockets()
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    const Clock::time_point now = Clock::now();
     for (const auto &watched : m_watched) {
-        if (!watched.second.released)
-            continue; // still its holder's
-        if (now - watched.second.started < std::chrono::milliseconds(kUdtConnectDeadlineMs))
-            UdtSocket::CloseWithoutLinger(watched.first);
+        if (watched.second.released) // else still its holder's
+            CloseConnecting(watched.second, watched.first);
     }
 }
 
@@ -31,8 +28,9 @@ bool UdtClosingSockets::Connect(int socket, const struct sockaddr *name, int nam
     std::lock_guard<std::mutex> lock(m_lock);
     bool blocking = false; // a blocking connect would wait out libudt's whole deadline
     UdtCall::setsockopt(socket, 0, UDT_RCVSYN, &blocking, sizeof blocking);
+    UdtSocket::LingerOff(socket); // its close, perhaps late in its time, is then one call
     Watched watched;
-    watched.started = Clock::now();
+    watched.started = m_now();
     if (UdtCall::connect(socket, name, namelen) == UDT::ERROR)
         return false;
     m_watched[socket] = watched;
@@ -53,11 +51,11 @@ void UdtClosingSockets::Release(int socket)
         return;
     }
     it->second.released = true;
-    if (Settle(it->second, socket, Clock::now()))
+    if (Settle(it->second, socket))
         m_watched.erase(it);
 }
 
-bool UdtClosingSockets::Settle(const Watched &watched, int socket, Clock::time_point now)
+bool UdtClosingSockets::Settle(const Watched &watched, int socket)
 {
     if (UdtCall::getsockstate(socket) != CONNECTING) {
         // Connected, failed or closed: libudt has let go of the connect.
@@ -65,17 +63,23 @@ bool UdtClosingSockets::Settle(const Watched &watched, int socket, Clock::time_p
             UdtSocket::CloseWithoutLinger(socket);
         return true;
     }
-    const auto age = now - watched.started;
-    if (age < std::chrono::milliseconds(kCloseConnectingMs))
+    if (Young(watched, kCloseConnectingMs))
         return false;
-    if (age < std::chrono::milliseconds(kUdtConnectDeadlineMs)) {
-        // A holder that still has it finds it closed: every call on it fails.
-        UdtSocket::CloseWithoutLinger(socket);
-        return true;
+    // A holder that still has it finds it closed: every call on it fails.
+    CloseConnecting(watched, socket);
+    return true;
+}
+
+void UdtClosingSockets::CloseConnecting(const Watched &watched, int socket)
+{
+    // Linger is off since the connect started. Read the clock for this socket alone and right before the
+    // close: the thread may have waited long since any earlier look.
+    if (Young(watched, kLatestCloseMs)) {
+        UdtCall::close(socket);
+        return;
     }
     m_stranded.insert(socket);
-    qWarning() << "UDT socket" << socket << "still connecting past libudt's deadline: left open";
-    return true;
+    qWarning() << "UDT socket" << socket << "still connecting too close to libudt's deadline: left open";
 }
 
 bool UdtClosingSockets::CloseDue(bool wait)
@@ -85,9 +89,8 @@ bool UdtClosingSockets::CloseDue(bool wait)
         bool watching = false;
         {
             std::lock_guard<std::mutex> lock(m_lock);
-            const Clock::time_point now = Clock::now();
             for (auto it = m_watched.begin(); it != m_watched.end();)
-                it = Settle(it->second, it->first, now) ? m_watched.erase(it) : std::next(it);
+                it = Settle(it->second, it->first) ? m_watched.erase(it) : std::next(it);
             watching = !m_watched.empty();
         }
         if (!wait || !watching)
@@ -114,6 +117,12 @@ void CloseWithoutLinger(int socket)
 {
     if (socket < 0)
         return;
+    LingerOff(socket);
+    UdtCall::close(socket);
+}
+
+void LingerOff(int socket)
+{
     linger current;
     int size = sizeof current;
     if (UdtCall::getsockopt(socket, 0, UDT_LINGER, &current, &size) == UDT::ERROR || current.l_onoff != 0) {
@@ -122,7 +131,6 @@ void CloseWithoutLinger(int socket)
         off.l_linger = 0;
         UdtCall::setsockopt(socket, 0, UDT_LINGER, &off, sizeof off);
     }
-    UdtCall::close(socket);
 }
 
 bool IsGone(int socket)

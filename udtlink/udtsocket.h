@@ -32,7 +32,12 @@ struct sockaddr;
  * (Release()) is kept until then, or closed as soon as it has left that
  * state; any other socket released is closed at once. A connect found still
  * connecting past libudt's deadline (its closer held up that long) is left
- * open for good, as closing it could only bring the fault on.
+ * open for good, as closing it could only bring the fault on. On a loaded
+ * machine a thread may lose the processor for a good part of a second
+ * anywhere, also between its look at the clock and the close: so the clock is
+ * read for each socket again right before its close, which needs nothing else
+ * of libudt by then (linger is turned off as the connect starts), and a
+ * connect older than kLatestCloseMs is left open rather than closed.
  */
 class UdtClosingSockets
 {
@@ -43,8 +48,17 @@ public:
     static constexpr int kCloseConnectingMs = 2500;
     /** @brief The longest a holder lets a connect run before it gives it up. */
     static constexpr int kLongestConnectMs = 2000;
+    /**
+     * @brief A connect is closed only while younger than this: the rest of
+     * libudt's deadline covers the close call itself.
+     */
+    static constexpr int kLatestCloseMs = 2800;
 
-    UdtClosingSockets() = default;
+    using Clock = std::chrono::steady_clock;
+    /** @brief @p now is the clock (tests hold it still or move it on between reads). */
+    explicit UdtClosingSockets(std::function<Clock::time_point()> now = &Clock::now) : m_now(std::move(now))
+    {
+    }
     /** @brief Closes at once what is given up and may still be closed. */
     ~UdtClosingSockets();
     UdtClosingSockets(const UdtClosingSockets &) = delete;
@@ -69,14 +83,22 @@ public:
     bool Holds(int socket) const;
 
 private:
-    using Clock = std::chrono::steady_clock;
     struct Watched
     {
         Clock::time_point started; // taken before libudt's, so never later than it
         bool released = false;     // given up by its holder
     };
     /** @brief Closes @p socket when it is due; true when it needs no more watching. Lock held. */
-    bool Settle(const Watched &watched, int socket, Clock::time_point now);
+    bool Settle(const Watched &watched, int socket);
+    /** @brief Closes the connect @p socket if still in time by a fresh look at the clock, else leaves it
+     * open. Lock held. */
+    void CloseConnecting(const Watched &watched, int socket);
+    bool Young(const Watched &watched, int ms) const
+    {
+        return m_now() - watched.started < std::chrono::milliseconds(ms);
+    }
+
+    const std::function<Clock::time_point()> m_now;
 
     mutable std::mutex m_lock;
     std::map<int, Watched> m_watched; // connects under way, and given-up sockets still connecting
@@ -93,6 +115,9 @@ namespace UdtSocket {
  * socket while close() ends that receive.
  */
 void CloseWithoutLinger(int socket);
+
+/** @brief Turns UDT's linger off on @p socket where it is on (see CloseWithoutLinger()). */
+void LingerOff(int socket);
 
 /** @brief True when @p socket is broken, closing, closed or unknown. */
 bool IsGone(int socket);
