@@ -26,8 +26,8 @@ close_room() { at "$room" $(($(window_area "$room" | cut -d, -f3) - 23)) 17; win
 # Whatever fails below, the room window closes again and the friend page comes back.
 trap 'close_room >/dev/null 2>&1 || true; back_to_friends_tab "$main" >/dev/null 2>&1 || true' EXIT
 wait_log 20 "$client_log" "room chat window 3001 input at" "$before_input" || fail "the window did not report its buttons"
-read -r menu_x menu_y add_x add_y < <(sed -n 's/.*room chat window 3001 input at .* room menu at \([0-9]*\) \([0-9]*\) add member at \([0-9]*\) \([0-9]*\).*/\1 \2 \3 \4/p' "$client_log" | tail -1)
-[ -n "$add_y" ] || fail "the window's log line names no room-menu or add-member button"
+read -r face_y menu_x menu_y add_x add_y < <(sed -n 's/.*room chat window 3001 input at .* face button at [0-9]* \([0-9]*\) room menu at \([0-9]*\) \([0-9]*\) add member at \([0-9]*\) \([0-9]*\).*/\1 \2 \3 \4 \5/p' "$client_log" | tail -1)
+[ -n "$add_y" ] || fail "the window's log line names no face, room-menu or add-member button"
 settled "$(window_area "$room")" 10 || exit 1
 
 # room_menu: the room menu opened by its button (42 x 24) and checked to stand at the button's left
@@ -92,9 +92,10 @@ window_gone 5 "$invite" || fail "the invitation window did not close"
 wait_log 10 "$peer_log" "zqpeer: room notice from 100200300 room 3001 kind 85 OK for " "$invited" || fail "the server got no invitation"
 changed "$chat" "$shown" || fail "the room shows no sent line"
 # The sent line is drawn in #c5c5c5, as the times of the earlier lines are;
-# it is the last line of the messages (below the head, above the tool row),
-# wherever the view has scrolled to.
-messages=$(area_of "$room" 6 122 380 185)
+# it is the last line of the messages (below the head, down to the tool row
+# with the face button), wherever the view has scrolled to: once the pushed
+# lines fill the view, that is its bottom.
+messages=$(area_of "$room" 6 122 380 $((face_y - 6 - 122)))
 # F1's lines, pushed every 30 s, may come after it: two rows each (name and time, then the text).
 sent_line() {
   local top bottom back
@@ -105,7 +106,13 @@ sent_line() {
   echo "$mx,$top,$mw,$((bottom - top + 1))"
 }
 grey_sent_line() { local line; line=$(sent_line) && [ "$(colour_share "$line" "#c5c5c5")" -gt 20 ]; }
-wait_for 10 grey_sent_line || fail "the room's last line is not the grey sent line"
+if ! wait_for 10 grey_sent_line; then
+  # What the rows were taken to be, and the screen, for the report.
+  echo "step 18: rows of the messages $messages: $("$peer" --rows "$messages" 2>/dev/null | tr '\n' ' ')," \
+    "pushes since the invitation $(($(log_count "$peer_log" "room chat pushed into room 3001") - pushed))" >&2
+  "$peer" --grab "$run_dir/18-failed-sent-line.png" >/dev/null 2>&1 || true
+  fail "the room's last line is not the grey sent line"
+fi
 grab_window room-invite-sent "$room" 500 || fail "no picture of the sent line"
 
 # The member page: "管理成员" of a master's room menu ("查看/修改群资料", "修改我的名片", the receive

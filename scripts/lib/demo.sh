@@ -195,7 +195,10 @@ grab_window() {
 # byte-identical (a step whose input changed nothing on the screen).
 pictures_differ() {
   local same
-  same=$(cd "$run_dir" && md5sum -- *.png 2>/dev/null | sort | uniq -w32 -D | awk '{ print $2 }')
+  # Pictures a failing step took of the screen for its report are left out:
+  # two failures over the same screen are one fault, already reported.
+  same=$(cd "$run_dir" && find . -maxdepth 1 -name '*.png' ! -name '*-failed-*' -printf '%f\n' |
+    xargs -r -d '\n' md5sum -- 2>/dev/null | sort | uniq -w32 -D | awk '{ print $2 }')
   [ -z "$same" ] && return 0
   echo "run: byte-identical pictures:" $same >&2
   return 1
