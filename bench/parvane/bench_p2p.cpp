@@ -1,18 +1,21 @@
 // Peer-to-peer file transfer between two endpoints on loopback through the
 // P2P server peer, against a minimal UDT send/receive loop with the same
-// segment size. Each repetition measures the raw loop and then the transfer,
-// so that its ratio "vs_raw" (1.0 = as fast as the raw loop) pairs two
-// figures of one moment; run with repetitions, the median and range of the
-// ratios are reported. "first" is the first transfer of a new pair (its
-// connection procedure included), "later" one of a pair that has sent a file
-// before. cpu_per_mb is process CPU seconds per MiB moved; setup_ms the time
-// until the receiver had the first bytes (connection procedure, offer, answer).
+// segment size that reads and writes the same files the same way. Each
+// repetition measures the raw loop and then the transfer, so that its ratio
+// "vs_raw" (1.0 = as fast as the raw loop) pairs two figures of one moment;
+// run with repetitions, the median and range of the ratios are reported.
+// "first" is the first transfer of a new pair (its connection procedure
+// included), "later" one of a pair that has sent a file before. cpu_per_mb is
+// process CPU seconds per MiB moved (raw_cpu_per_mb the raw loop's, its
+// connect included); setup_ms the time until the receiver had the first bytes
+// (connection procedure, offer, answer).
 #include "p2pserverpeer.h"
 #include "p2ptestendpoint.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -47,10 +50,18 @@ double Now()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Two UDT sockets on loopback with the path's segment size, one sending
-// 8192-byte pieces back to back, the other draining them; the seconds taken.
-double RawUdtSeconds(qint64 total)
+// Two UDT sockets on loopback with the path's segment size and the same file
+// work as the transfer: the sender reads @p source in pieces of the transfer's
+// data size and sends each whole, the receiver writes what arrives into a
+// QSaveFile at @p target and commits it (flushed to the disk, then renamed)
+// before the clock stops. Only the links, the messages and the digests are
+// left out. The seconds taken, or -1.
+double RawUdtSeconds(qint64 total, const QString &source, const QString &target)
 {
+    QFile in(source);
+    QSaveFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return -1;
     UDT::startup();
     int mss = CRecvFile::kUdtMss;
     const UDTSOCKET listener = UDT::socket(AF_INET, SOCK_STREAM, 0);
@@ -71,30 +82,48 @@ double RawUdtSeconds(qint64 total)
         int plen = sizeof peer;
         const UDTSOCKET server = UDT::accept(listener, reinterpret_cast<sockaddr *>(&peer), &plen);
         const double t0 = Now();
+        bool kept = false;
         std::thread reader([&] {
             std::vector<char> buf(10240);
             qint64 got = 0;
             while (got < total) {
                 const int n = UDT::recv(server, buf.data(), int(buf.size()), 0);
-                if (n <= 0)
+                if (n <= 0 || out.write(buf.data(), n) != n)
                     break;
                 got += n;
             }
+            kept = got == total && out.commit();
+            if (!kept)
+                UDT::close(server); // a sender still sending stops
         });
-        std::vector<char> piece(8192, 'r');
-        for (qint64 sent = 0; sent < total;) {
-            const int n = UDT::send(client, piece.data(), int(piece.size()), 0);
+        std::vector<char> piece(kP2PDataMax);
+        qint64 sent = 0;
+        while (sent < total) {
+            const qint64 n = in.read(piece.data(), qMin<qint64>(kP2PDataMax, total - sent));
             if (n <= 0)
+                break;
+            int off = 0;
+            while (off < n) {
+                const int m = UDT::send(client, piece.data() + off, int(n) - off, 0);
+                if (m <= 0)
+                    break;
+                off += m;
+            }
+            if (off < n)
                 break;
             sent += n;
         }
+        if (sent < total)
+            UDT::close(client); // the reader waiting for the rest stops
         reader.join();
-        seconds = Now() - t0;
+        if (kept)
+            seconds = Now() - t0;
         UDT::close(server);
     }
     UDT::close(client);
     UDT::close(listener);
     UDT::cleanup();
+    QFile::remove(target);
     return seconds;
 }
 
@@ -163,11 +192,14 @@ void BM_P2PTransfer(benchmark::State &state)
     file.close();
     P2PServerPeer server;
     server.Start();
-    double seconds = 0, raw = 0, cpu = 0, setup = 0;
+    double seconds = 0, raw = 0, cpu = 0, rawCpu = 0, setup = 0;
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const double rawSeconds = RawUdtSeconds(total);
+        const double rc0 = CpuSeconds();
+        const double rawSeconds =
+            RawUdtSeconds(total, file.fileName(), root.path() + QStringLiteral("/raw.bin"));
+        rawCpu += CpuSeconds() - rc0;
         Pair pair(root.path(), server.Port());
         while (!server.HasAccount(kA) || !server.HasAccount(kB))
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -200,6 +232,7 @@ void BM_P2PTransfer(benchmark::State &state)
     state.counters["raw_MiB_per_s"] = mib / raw;
     state.counters["vs_raw"] = raw / seconds; // rate against the raw loop's rate, this repetition
     state.counters["cpu_per_mb"] = cpu / mib;
+    state.counters["raw_cpu_per_mb"] = rawCpu / mib;
     state.counters["setup_ms"] = 1000 * setup / double(state.iterations());
 }
 
