@@ -17,11 +17,14 @@ xdotool mousemove --sync 5 5
 xdotool key ctrl+shift+x
 # The key takes a waiting message first (the demo room's pushed lines): its
 # chat window opens instead. Once that is closed, the next press brings the
-# main window back; lines pushed meanwhile (every 30 s) wait their turn too,
-# so the key is pressed until the main window shows, within a bound.
+# main window back. Lines pushed meanwhile (every 30 s) wait their turn too,
+# so each window a press opens is closed as soon as it shows and the key
+# pressed again, until the main window shows, within a bound.
 presses=1
 deadline=$(deadline_in 40)
-while ! wait_for 5 window_visible "$main" && [ "$SECONDS" -lt "$deadline" ]; do
+while [ "$SECONDS" -lt "$deadline" ]; do
+  wait_for 5 eval 'window_visible "$main" || [ -n "$(strays)" ]' || true
+  window_visible "$main" && break
   for w in $(strays); do echo "47-hotkeys: press $presses opened \"$(xdotool getwindowname "$w" 2>/dev/null)\"" >&2; done
   close_strays >/dev/null 2>&1 || true
   xdotool mousemove --sync 5 5
