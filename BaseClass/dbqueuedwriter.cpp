@@ -10,7 +10,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -157,8 +159,7 @@ void DBQueuedWriter::AddSqlToQQueu(const QString &sql, const QVariantList &value
     }
     PendingWrite item;
     item.sql = sql;
-    const std::vector<QVariant> flat(values.cbegin(), values.cend());
-    Enqueue(std::move(item), flat.data(), static_cast<int>(flat.size()));
+    Enqueue(std::move(item), values.cbegin(), values.cend());
 }
 
 void DBQueuedWriter::AddSqlToQQueu(const QString &sql, std::initializer_list<QVariant> values)
@@ -169,12 +170,14 @@ void DBQueuedWriter::AddSqlToQQueu(const QString &sql, std::initializer_list<QVa
     }
     PendingWrite item;
     item.sql = sql;
-    Enqueue(std::move(item), values.begin(), static_cast<int>(values.size()));
+    Enqueue(std::move(item), values.begin(), values.end());
 }
 
-void DBQueuedWriter::AddSqlAndTask(const QString &sql, std::initializer_list<QVariant> values,
-                                   std::function<void(QSqlDatabase &)> task, const QString &coalesceKey)
+void DBQueuedWriter::AddSqlAndTaskMoving(const QString &sql, QVariant *values, int count,
+                                         std::function<void(QSqlDatabase &)> task, const QString &coalesceKey)
 {
+    const auto first = std::make_move_iterator(values);
+    const auto last = std::make_move_iterator(values + count);
     if (sql.isEmpty()) {
         qWarning().noquote() << kEmptySqlText;
         AddTaskToQueue(std::move(task), coalesceKey);
@@ -183,14 +186,14 @@ void DBQueuedWriter::AddSqlAndTask(const QString &sql, std::initializer_list<QVa
     PendingWrite item;
     item.sql = sql;
     if (!task || coalesceKey.isEmpty()) {
-        Enqueue(std::move(item), values.begin(), static_cast<int>(values.size()));
+        Enqueue(std::move(item), first, last);
         AddTaskToQueue(std::move(task), coalesceKey);
         return;
     }
     QueuedSql keyed;
     keyed.task = std::move(task);
     keyed.coalesceKey = coalesceKey;
-    Enqueue(std::move(item), values.begin(), static_cast<int>(values.size()), &keyed);
+    Enqueue(std::move(item), first, last, &keyed);
 }
 
 void DBQueuedWriter::AddTaskToQueue(std::function<void(QSqlDatabase &)> task, const QString &coalesceKey)
@@ -200,7 +203,7 @@ void DBQueuedWriter::AddTaskToQueue(std::function<void(QSqlDatabase &)> task, co
     if (coalesceKey.isEmpty()) {
         PendingWrite item;
         item.task = std::move(task);
-        Enqueue(std::move(item), nullptr, 0);
+        Enqueue(std::move(item));
         return;
     }
     {
@@ -227,7 +230,14 @@ void DBQueuedWriter::AddKeyedTaskLocked(QueuedSql &&task)
     m_keyedTasks.append(std::move(task));
 }
 
-void DBQueuedWriter::Enqueue(PendingWrite item, const QVariant *values, int count, QueuedSql *keyed)
+void DBQueuedWriter::Enqueue(PendingWrite item)
+{
+    const QVariant *none = nullptr;
+    Enqueue(std::move(item), none, none);
+}
+
+template <typename ValueIt>
+void DBQueuedWriter::Enqueue(PendingWrite item, ValueIt first, ValueIt last, QueuedSql *keyed)
 {
     EnsureRunning();
     bool wakeIdle = false;
@@ -235,8 +245,8 @@ void DBQueuedWriter::Enqueue(PendingWrite item, const QVariant *values, int coun
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         item.firstValue = static_cast<int>(m_queue.values.size());
-        item.valueCount = count;
-        m_queue.values.insert(m_queue.values.end(), values, values + count);
+        item.valueCount = static_cast<int>(std::distance(first, last));
+        m_queue.values.insert(m_queue.values.end(), first, last);
         m_queue.items.push_back(std::move(item));
         if (keyed)
             AddKeyedTaskLocked(std::move(*keyed));
@@ -465,7 +475,7 @@ bool DBQueuedWriter::OpenDatabaseWith(const QString &path, const QString &openFa
     reopen.reopenGeneration = generation;
     reopen.reopenPath = path;
     reopen.reopenOk = opened;
-    Enqueue(std::move(reopen), nullptr, 0);
+    Enqueue(std::move(reopen));
     return opened;
 }
 
@@ -655,7 +665,24 @@ bool DBQueuedWriter::ProcessBatch(bool draining)
                     taken.items.push_back(std::move(item));
                 }
                 m_keyedTasks.clear();
+            } else if (m_queue.items.size() < static_cast<size_t>(kWakeRows)) {
+                // A few rows (the start of a burst) are moved out: the queue
+                // keeps its memory for the rest of the burst.
+                taken.items.reserve(m_queue.items.size());
+                taken.values.reserve(m_queue.values.size());
+                std::move(m_queue.items.begin(), m_queue.items.end(), std::back_inserter(taken.items));
+                std::move(m_queue.values.begin(), m_queue.values.end(), std::back_inserter(taken.values));
+                m_queue.Clear();
             } else {
+                // The queue goes on in the roomiest emptied batch.
+                auto spare = std::max_element(m_spareBatches.begin(), m_spareBatches.end(),
+                                              [](const WriteBatch &a, const WriteBatch &b) {
+                                                  return a.items.capacity() < b.items.capacity();
+                                              });
+                if (spare != m_spareBatches.end()) {
+                    taken = std::move(*spare);
+                    m_spareBatches.erase(spare);
+                }
                 std::swap(taken, m_queue);
             }
             m_inFlight += static_cast<int>(taken.items.size());
@@ -684,6 +711,10 @@ bool DBQueuedWriter::ProcessBatch(bool draining)
                 m_targetPath = item.reopenPath;
                 m_targetOpen = item.reopenOk;
                 m_targetGeneration = item.reopenGeneration;
+                // Connected now rather than at the first write: the first
+                // burst after an opening does not wait for the file to be
+                // opened, and the previous file is let go at once.
+                EnsureWriterConnection();
                 runStart = i + 1;
                 continue;
             }
@@ -710,12 +741,32 @@ bool DBQueuedWriter::ProcessBatch(bool draining)
     }
 
     // The rows' own data goes here, on the writer, outside the lock.
-    batches.clear();
+    for (WriteBatch &batch : batches)
+        batch.Clear();
     std::lock_guard<std::mutex> lock(m_queueMutex);
+    KeepSpareBatchesLocked(batches);
     m_inFlight = 0;
     if (!HasWorkLocked())
         m_idleCond.notify_all();
     return true;
+}
+
+void DBQueuedWriter::KeepSpareBatchesLocked(std::deque<WriteBatch> &written)
+{
+    for (WriteBatch &batch : written) {
+        const size_t rows = batch.items.capacity();
+        if (rows == 0 || rows > kMaxSpareRows)
+            continue;
+        if (m_spareBatches.size() < kMaxSpareBatches) {
+            m_spareBatches.push_back(std::move(batch));
+            continue;
+        }
+        auto smallest = std::min_element(
+            m_spareBatches.begin(), m_spareBatches.end(),
+            [](const WriteBatch &a, const WriteBatch &b) { return a.items.capacity() < b.items.capacity(); });
+        if (smallest->items.capacity() < rows)
+            std::swap(*smallest, batch);
+    }
 }
 
 void DBQueuedWriter::RunItem(QSqlDatabase &db, PendingWrite &item, const WriteBatch &batch)
@@ -726,11 +777,10 @@ void DBQueuedWriter::RunItem(QSqlDatabase &db, PendingWrite &item, const WriteBa
     }
     if (item.sql.isEmpty())
         return;
-    RunStatement(db, item.sql, batch.values.cbegin() + item.firstValue, item.valueCount);
+    RunStatement(db, item.sql, batch.values.data() + item.firstValue, item.valueCount);
 }
 
-void DBQueuedWriter::RunStatement(QSqlDatabase &db, const QString &sql,
-                                  std::deque<QVariant>::const_iterator values, int count)
+void DBQueuedWriter::RunStatement(QSqlDatabase &db, const QString &sql, const QVariant *values, int count)
 {
     if (count == 0) {
         ExecOn(db, sql);

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <initializer_list>
@@ -189,8 +190,13 @@ protected:
      * @p coalesceKey (a row and the trimming it calls for) under one lock:
      * the same as AddSqlToQQueu() followed by AddTaskToQueue().
      */
-    void AddSqlAndTask(const QString &sql, std::initializer_list<QVariant> values,
-                       std::function<void(QSqlDatabase &)> task, const QString &coalesceKey);
+    template <std::size_t N>
+    void AddSqlAndTask(const QString &sql, QVariant (&&values)[N], std::function<void(QSqlDatabase &)> task,
+                       const QString &coalesceKey)
+    {
+        // Values written in place are moved into the queue, not copied there and destroyed here.
+        AddSqlAndTaskMoving(sql, values, static_cast<int>(N), std::move(task), coalesceKey);
+    }
 
     /** @brief For tasks: executes one statement on @p db; a failure is logged without values. */
     static bool ExecOn(QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
@@ -222,14 +228,15 @@ private:
             false; // ran outside a transaction, or was dropped: not run again after a failed commit
     };
     /**
-     * Writes taken from the queue at once. Kept in blocks that never move
-     * (a burst grows the queue by small blocks from the heap instead of
-     * copying it into ever larger fresh memory).
+     * Writes taken from the queue at once. Once written, a batch is emptied
+     * but keeps its memory and comes back as the queue (see m_spareBatches):
+     * a burst then fills memory it already has instead of asking the heap
+     * for a block every few rows, which the writer would give back.
      */
     struct WriteBatch
     {
-        std::deque<PendingWrite> items;
-        std::deque<QVariant> values;
+        std::vector<PendingWrite> items;
+        std::vector<QVariant> values;
         void Clear()
         {
             items.clear();
@@ -249,16 +256,22 @@ private:
     bool HasWorkLocked() const;
     bool ProcessBatch(bool draining);
     void RunItem(QSqlDatabase &db, PendingWrite &item, const WriteBatch &batch);
-    void RunStatement(QSqlDatabase &db, const QString &sql, std::deque<QVariant>::const_iterator values,
-                      int count);
+    void RunStatement(QSqlDatabase &db, const QString &sql, const QVariant *values, int count);
     void DropItem(const PendingWrite &item);
+    /** Keeps the roomiest of the emptied @p written batches as spares; under the queue mutex. */
+    void KeepSpareBatchesLocked(std::deque<WriteBatch> &written);
     /** @p open: writes run in the open transaction, run again one by one when it fails; emptied. */
     bool CommitTransaction(QSqlDatabase &db, std::deque<WriteBatch> &batches, std::vector<BatchRange> &open);
     bool EnsureWriterConnection();
     void CloseWriterConnection();
-    /** Appends @p item with @p count values, and @p keyed when given, under one lock; wakes the writer as
-     * needed. */
-    void Enqueue(PendingWrite item, const QVariant *values, int count, QueuedSql *keyed = nullptr);
+    void AddSqlAndTaskMoving(const QString &sql, QVariant *values, int count,
+                             std::function<void(QSqlDatabase &)> task, const QString &coalesceKey);
+    /** Appends @p item with the values [@p first, @p last), and @p keyed when given, under one lock; wakes
+     * the writer as needed. */
+    template <typename ValueIt>
+    void Enqueue(PendingWrite item, ValueIt first, ValueIt last, QueuedSql *keyed = nullptr);
+    /** Enqueue of an item without values. */
+    void Enqueue(PendingWrite item);
     /** Adds or replaces the waiting task of the same key; under the queue mutex. */
     void AddKeyedTaskLocked(QueuedSql &&task);
     static QString UniqueBase(const QString &name, quint64 serial);
@@ -268,6 +281,12 @@ private:
     std::condition_variable m_idleCond;
     std::condition_variable m_moreCond; // rows or a flush during the coalescing wait
     WriteBatch m_queue;
+    // Written batches, emptied with their memory kept, for the queue to fill again; the largest
+    // are kept, up to kMaxSpareBatches of at most kMaxSpareRows rows (a rare huge burst is not
+    // held for the whole login).
+    std::vector<WriteBatch> m_spareBatches;
+    static constexpr size_t kMaxSpareBatches = 4;
+    static constexpr size_t kMaxSpareRows = 16384;
     QList<QueuedSql> m_keyedTasks; // one per coalesce key, run at the end of a transaction
     int m_inFlight = 0;            // taken by the worker and not yet committed
     int m_flushWaiters = 0;        // threads in Flush(): no coalescing wait meanwhile

@@ -180,7 +180,9 @@ QWidget *CRoomManagerTeamWidget::MakeRowWidget(const QModelIndex &index)
     QListWidgetItem *item = m_listWidget->item(index.row());
     if (!item)
         return nullptr;
-    auto *row = new CMyListWidgetItem(1);
+    // The panel's sheet holds the rules of the rows' texts: a row with a sheet of its own would have it
+    // parsed, and all its parts polished again, each time it comes into view.
+    auto *row = new CMyListWidgetItem(1, nullptr, false);
     row->SetPromptRunner(&m_prompts);
     row->SetListItem(item);
     ShowRow(row, item);

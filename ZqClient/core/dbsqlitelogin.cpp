@@ -20,15 +20,18 @@ bool IsHistoryTable(const QString &table)
     return table == QLatin1String("ChatHistory") || table == QLatin1String("RoomHistory");
 }
 
-// The insert of a history row into one of the two history tables, made once:
-// a row then queues a shared text instead of building its own.
+// The insert of a history row into one of the two history tables. Literals:
+// a row queues the statement without touching a count of references that
+// the writer thread touches again when it is done with the row (a cache line
+// passed between the two cores for every row of a burst).
 const QString &InsertHistoryStatement(const QString &table)
 {
-    static const QString format =
-        QStringLiteral("INSERT INTO %1(srczqid,destzqid,time,content,imsgver,itype,istate)"
-                       "        VALUES(?,?,?,?,?,?,?);");
-    static const QString chat = format.arg(QStringLiteral("ChatHistory"));
-    static const QString room = format.arg(QStringLiteral("RoomHistory"));
+    static const QString chat =
+        QStringLiteral("INSERT INTO ChatHistory(srczqid,destzqid,time,content,imsgver,"
+                       "itype,istate)        VALUES(?,?,?,?,?,?,?);");
+    static const QString room =
+        QStringLiteral("INSERT INTO RoomHistory(srczqid,destzqid,time,content,imsgver,"
+                       "itype,istate)        VALUES(?,?,?,?,?,?,?);");
     return table == QLatin1String("ChatHistory") ? chat : room;
 }
 

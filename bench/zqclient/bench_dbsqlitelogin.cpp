@@ -12,7 +12,14 @@
 // transactions per burst. On a shared machine the wall times move
 // with the other load; "cpu_ratio" compares the work instead: the process's
 // CPU time for the reference over that of the writer's burst (the calling
-// thread and the writer thread together, everything the burst costs).
+// thread and the writer thread together, everything the burst costs), and
+// "caller_cpu_ms" is the calling thread's share of it (its queueing, and
+// making the row texts as the reference does).
+// Like with like: both run the same insert into the same table, bind the same
+// texts through the same driver (so SQLite converts them the same way), and
+// start timing with their connection open on the file (the reference opens
+// its own before, the writer is on the new file once the flush after its
+// opening returns).
 
 #include "core/dbsqlitelogin.h"
 
@@ -35,11 +42,16 @@ namespace {
 
 constexpr int kBurst = 10000;
 
-double ProcessCpuSeconds()
+double CpuSeconds(clockid_t clock)
 {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+double ProcessCpuSeconds()
+{
+    return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 QString RowText(int i)
@@ -98,19 +110,22 @@ void BM_ReferenceOneTransaction(benchmark::State &state)
 }
 BENCHMARK(BM_ReferenceOneTransaction)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Seconds for kBurst rows through the writer, queued until flushed; its transactions in @p commits and the
-// process CPU seconds of the same span in @p cpu.
-double WriterSeconds(DBSqliteLogin &db, const QString &path, double *commits, double *cpu)
+// Seconds for kBurst rows through the writer, queued until flushed; its transactions in @p commits, the
+// process CPU seconds of the same span in @p cpu and the calling thread's CPU seconds spent queueing in
+// @p callerCpu.
+double WriterSeconds(DBSqliteLogin &db, const QString &path, double *commits, double *cpu, double *callerCpu)
 {
     db.DBConnect(path);
     db.Flush();
     const quint64 commitsBefore = db.CommitCount();
     const double cpuStart = ProcessCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
+    const double callerStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     for (int i = 0; i < kBurst; ++i)
         db.InsertChatHistory(QStringLiteral("1001"), QStringLiteral("1002"),
                              QStringLiteral("2024-01-01 10:00:00"), RowText(i), QStringLiteral("ChatHistory"),
                              0, 0, 0);
+    *callerCpu = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - callerStart;
     db.Flush();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     *cpu = ProcessCpuSeconds() - cpuStart;
@@ -125,6 +140,7 @@ void BM_InsertChatHistoryBurst(benchmark::State &state)
     std::vector<double> cpuRatios;
     std::vector<double> cpus;
     std::vector<double> referenceCpus;
+    std::vector<double> callerCpus;
     int pair = 0;
     // One writer for the run, as one lives for a whole login; each pair gives it a fresh file.
     DBSqliteLogin db;
@@ -133,12 +149,14 @@ void BM_InsertChatHistoryBurst(benchmark::State &state)
         QTemporaryDir dir;
         double seconds = 0;
         double cpu = 0;
+        double callerCpu = 0;
         double commitCount = 0;
         double reference = 0;
         double referenceCpu = 0;
         for (int turn = 0; turn < 2; ++turn) {
             if ((turn == 0) == (pair % 2 == 0))
-                seconds = WriterSeconds(db, dir.filePath(QStringLiteral("DBChat.db")), &commitCount, &cpu);
+                seconds = WriterSeconds(db, dir.filePath(QStringLiteral("DBChat.db")), &commitCount, &cpu,
+                                        &callerCpu);
             else
                 reference = ReferenceSeconds(dir.filePath(QStringLiteral("reference.db")), &referenceCpu);
         }
@@ -149,6 +167,7 @@ void BM_InsertChatHistoryBurst(benchmark::State &state)
         cpuRatios.push_back(cpu > 0 ? referenceCpu / cpu : 0);
         cpus.push_back(cpu * 1000);
         referenceCpus.push_back(referenceCpu * 1000);
+        callerCpus.push_back(callerCpu * 1000);
     }
     state.SetItemsProcessed(state.iterations() * kBurst);
     // Writer throughput as a share of the one-transaction reference of the same pair.
@@ -157,6 +176,7 @@ void BM_InsertChatHistoryBurst(benchmark::State &state)
     state.counters["commits_per_burst"] = BenchStats::Median(commits);
     state.counters["cpu_ms"] = BenchStats::Median(cpus);
     state.counters["reference_cpu_ms"] = BenchStats::Median(referenceCpus);
+    state.counters["caller_cpu_ms"] = BenchStats::Median(callerCpus);
 }
 BENCHMARK(BM_InsertChatHistoryBurst)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
 

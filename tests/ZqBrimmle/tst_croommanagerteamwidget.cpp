@@ -217,6 +217,30 @@ private slots:
         QCOMPARE(room.window->GetRoomUserInfo(kOwn).role, 1);
     }
 
+    // The rows' texts take the panel's colours and font: the light name and id on the dark panel, the role
+    // in blue.
+    void rowTextsTakeThePanelsLook()
+    {
+        Room room;
+        room.UsualTeam();
+        const auto check = [](CMyListWidgetItem *row) {
+            QVERIFY(row);
+            const QList<QPair<QString, QColor>> parts = {{"pLabName", QColor("#dfe5ea")},
+                                                         {"pLabUserId", QColor("#dfe5ea")},
+                                                         {"pLabUserType", QColor("#1d92eb")}};
+            for (const auto &part : parts) {
+                auto *label = row->findChild<QLabel *>(part.first);
+                QVERIFY2(label, qPrintable(part.first));
+                label->ensurePolished();
+                QCOMPARE(label->palette().color(QPalette::WindowText), part.second);
+                QCOMPARE(label->font().pixelSize(), 12);
+                QCOMPARE(label->font().family(), QStringLiteral("微软雅黑"));
+            }
+        };
+        check(room.team->Row("777"));
+        check(room.team->Row("999"));
+    }
+
     void ownUserMissingBecomesAMember()
     {
         Room room;

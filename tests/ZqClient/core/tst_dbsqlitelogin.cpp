@@ -413,6 +413,51 @@ private slots:
         QVERIFY(CountRows(m_path, "friendList") >= 0);
     }
 
+    void historyRowsStoredAsUtf8Text_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("ChatHistory") << "ChatHistory";
+        QTest::newRow("RoomHistory") << "RoomHistory";
+    }
+
+    // The bytes and types in the file, not what a driver makes of them:
+    // texts are UTF-8 text (never blobs), numbers integers, the state text,
+    // row by row as queued, over several bursts through the same writer.
+    void historyRowsStoredAsUtf8Text()
+    {
+        QFETCH(QString, table);
+        OpenFresh();
+        const auto content = [](int i) { return QStringLiteral("第%1条 'é' \U0001F600 ;--").arg(i); };
+        const auto hex = [](const QString &text) {
+            return QString::fromLatin1(text.toUtf8().toHex().toUpper());
+        };
+        constexpr int kBursts = 3;
+        constexpr int kPerBurst = 1500;
+        for (int burst = 0; burst < kBursts; ++burst) {
+            for (int i = burst * kPerBurst; i < (burst + 1) * kPerBurst; ++i)
+                m_db->InsertChatHistory(kTricky, QString::number(i), "2024-01-01 10:00:00", content(i), table,
+                                        i, 2, 3);
+            QVERIFY(m_db->Flush());
+        }
+        const auto rows =
+            QueryFile(m_path, QStringLiteral("SELECT typeof(srczqid), hex(srczqid), typeof(destzqid), "
+                                             "hex(destzqid), typeof(time), typeof(content), "
+                                             "hex(content), typeof(imsgver), imsgver, typeof(itype), "
+                                             "typeof(istate), hex(istate) FROM %1 ORDER BY id;")
+                                  .arg(table));
+        QCOMPARE(rows.size(), kBursts * kPerBurst);
+        for (int i = 0; i < rows.size(); ++i) {
+            QStringList got;
+            for (const QVariant &value : rows.at(i))
+                got << value.toString();
+            const QStringList expected = {
+                "text", hex(kTricky),    "text",    hex(QString::number(i)), "text",
+                "text", hex(content(i)), "integer", QString::number(i),      "integer",
+                "text", hex("3")};
+            QCOMPARE(got, expected);
+        }
+    }
+
     void deletesMatchExactTexts()
     {
         OpenFresh();
