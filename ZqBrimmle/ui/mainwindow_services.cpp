@@ -243,6 +243,9 @@ void MainWindow::SetOwnRole(int role)
     if (m_bottom)
         m_bottom->SetBtnShowByRole();
     SetHostVipRecommendUi(role);
+    // The room's video may have started before the own role was known.
+    if (m_flash)
+        m_flash->RefreshCurFlash();
 }
 
 void MainWindow::UpdateUserRoleUI(const QString &id, const int &role)

@@ -27,7 +27,10 @@ player=$(area_of "$room" 269 53 563 370)
 ball_share() { colour_share "$player" "#ffc82e"; }
 wait_for 15 eval '[ "$(ball_share)" -gt 10000 ]' || { echo "room flash: the player's still frame does not show" >&2; exit 1; }
 grab_over_pid="$brimle_pid" grab_window room-flash "$room" 800 || exit 1
-# The set button (42 x 28 at (537, 350) of the panel).
+# The set button (42 x 28 at (537, 350) of the panel), blue, shown to the
+# host over the player once the own role is known.
+set_button=$(area_of "$room" 790 396 42 28)
+wait_for 15 eval '[ "$(colour_share "$set_button" "#2e81c1")" -gt 300 ]' || { echo "room flash: the host's set button does not show" >&2; exit 1; }
 at "$room" 811 410
 dialog=$(wait_window 15 "^开奖视频设置\$" "$brimle_pid") || { echo "room flash: the choice dialog did not open" >&2; exit 1; }
 # The preview keeps moving, so the dialog is taken once its blue title bar shows.

@@ -798,6 +798,29 @@ private slots:
                  !managerSend);
     }
 
+    void ownRoleLearnedAfterTheVideoStartedSetsItsButtons_data()
+    {
+        QTest::addColumn<int>("startRole");
+        QTest::addColumn<int>("ownRole");
+        QTest::addColumn<bool>("setButtons");
+        QTest::newRow("member, then host") << 2 << 0 << true;
+        QTest::newRow("host, then member") << 0 << 2 << false;
+    }
+    void ownRoleLearnedAfterTheVideoStartedSetsItsButtons()
+    {
+        QFETCH(int, startRole);
+        QFETCH(int, ownRole);
+        QFETCH(bool, setButtons);
+        // The room's video may start before the team list tells the own role.
+        Room room(true, QStringLiteral("公告"), startRole);
+        room.window->FlashVideo()->PlayCurFlash();
+        auto *setFlash = room.window->FlashVideo()->findChild<QPushButton *>("pBtnSetFlash");
+        QVERIFY(setFlash);
+        QCOMPARE(setFlash->isHidden(), setButtons);
+        room.window->SetOwnRole(ownRole);
+        QCOMPARE(setFlash->isHidden(), !setButtons);
+    }
+
     void removedMemberLeavesEveryPanel()
     {
         Room room;
