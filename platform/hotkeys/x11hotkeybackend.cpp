@@ -311,9 +311,13 @@ void X11HotKeyBackend::Ungrab(const Grab &grab)
 {
     if (!m_connection || xcb_connection_has_error(m_connection))
         return;
+    // Waited for, as a grab is: once this returns the server has let the
+    // combination go, so another client (or this one) can take it at once.
+    QVector<xcb_void_cookie_t> cookies;
     for (quint16 lock : LockVariants())
-        xcb_ungrab_key(m_connection, grab.keycode, m_root, quint16(grab.modifiers | lock));
-    xcb_flush(m_connection);
+        cookies << xcb_ungrab_key_checked(m_connection, grab.keycode, m_root, quint16(grab.modifiers | lock));
+    for (const xcb_void_cookie_t &cookie : cookies)
+        std::free(xcb_request_check(m_connection, cookie));
 }
 
 bool X11HotKeyBackend::PressedPair(const QByteArray &eventType, void *message, HotKeyPair *pair, bool *passOn)
