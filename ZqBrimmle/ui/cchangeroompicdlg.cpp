@@ -119,7 +119,8 @@ void CChangeRoomPicDlg::InitUI()
     hBtn->setObjectName(QStringLiteral("hBtnLay"));
     hBtn->setContentsMargins(0, 0, 15, 0);
     hBtn->addStretch();
-    m_btnOk = new QPushButton(buttons);
+    // The button's picture carries no word of its own here, so the button does.
+    m_btnOk = new QPushButton(QStringLiteral("确定"), buttons);
     m_btnOk->setObjectName(QStringLiteral("btnOk"));
     m_btnOk->setFixedSize(70, 27);
     hBtn->addWidget(m_btnOk);

@@ -136,7 +136,8 @@ void CSetRoomManagerLimitsDlg::InitUI()
     hBottom->setSpacing(0);
     hBottom->setContentsMargins(0, 0, 15, 0);
     hBottom->addStretch();
-    m_btnOk = new QPushButton(bottom);
+    // The button's picture carries no word of its own here, so the button does.
+    m_btnOk = new QPushButton(QStringLiteral("确定"), bottom);
     m_btnOk->setObjectName(QStringLiteral("btnOk"));
     m_btnOk->setFixedSize(70, 27);
     hBottom->addWidget(m_btnOk);

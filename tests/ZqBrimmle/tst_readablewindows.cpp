@@ -6,6 +6,7 @@
 // windows' pictures are saved there.
 #include "plancentre/plancentreroom.h"
 
+#include "ui/cchangeroompicdlg.h"
 #include "ui/cflashwinvideosetdlg.h"
 #include "ui/cmainbottomwidget.h"
 #include "ui/cmylistwidgetitem.h"
@@ -13,6 +14,7 @@
 #include "ui/cplancenterwidgetNew.h"
 #include "ui/croommanagerteamwidget.h"
 #include "ui/csetroominfodlg.h"
+#include "ui/csetroommanagerlimitsdlg.h"
 #include "ui/ctopmanagerplaindlg.h"
 #include "ui/cviprecommendappwidget.h"
 #include "ui/ipromptrunner.h"
@@ -260,6 +262,32 @@ private slots:
         QCOMPARE(ok->text(), QStringLiteral("确定"));
         QCOMPARE(cancel->text(), QStringLiteral("取消"));
         ExpectReadable(&dialog, {ok, cancel}, "flash-choice.png");
+    }
+
+    // The room picture and the permissions dialogs of the host: their OK
+    // buttons are plain blue without a picture of a word.
+    void okButtonsOfTheHostsDialogsSayWhatTheyDo_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("room picture") << QStringLiteral("room-picture.png");
+        QTest::newRow("permissions") << QStringLiteral("room-permissions.png");
+    }
+    void okButtonsOfTheHostsDialogsSayWhatTheyDo()
+    {
+        QFETCH(QString, dialog);
+        Room room;
+        std::unique_ptr<QDialog> shown;
+        if (dialog == QLatin1String("room-picture.png"))
+            shown = std::make_unique<CChangeRoomPicDlg>(room.info, nullptr, QDir::tempPath());
+        else
+            shown = std::make_unique<CSetRoomManagerLimitsDlg>(room.info, room.runner);
+        shown->setAttribute(Qt::WA_DeleteOnClose, false);
+        shown->show();
+        auto *ok = shown->findChild<QPushButton *>(QStringLiteral("btnOk"));
+        QVERIFY(ok && ok->isVisible());
+        ok->ensurePolished();
+        QCOMPARE(ok->text(), QStringLiteral("确定"));
+        ExpectReadable(shown.get(), {ok}, qPrintable(dialog));
     }
 
     void appManagerNamesRead()
