@@ -9,7 +9,8 @@
 # it is beside a delivered one) with the demo account's lottery kinds.
 program_dir=$(dirname "$client")
 # Mervix comes with the client: it lies in the program folder, as the tile looks for it there.
-[ -e "$program_dir/Mervix" ] || ln -s "$build/Mervix/Mervix" "$program_dir/Mervix"
+[ -x "$build/Mervix/Mervix" ] || { echo "plan centre: $build holds no built Mervix" >&2; exit 1; }
+[ -e "$program_dir/Mervix" ] || ln -sfn "$build/Mervix/Mervix" "$program_dir/Mervix"
 brimle_args=()
 mapfile -t brimle_args < <("$peer" --brimle-args --port-offset "$port_offset")
 [ ${#brimle_args[@]} -eq 21 ] || { echo "plan centre: expected 21 arguments, got ${#brimle_args[@]}" >&2; exit 1; }
@@ -49,7 +50,15 @@ right=$((cx + cw > rx + rw ? cx + cw : rx + rw)); bottom=$((cy + ch > ry + rh ? 
 echo "run: screenshot: $run_dir/app-centre.png"
 # The fifth tile of the VIP list (plans 1, 2, 4, the tool 21, Mervix 31), three to a row.
 at "$room" 111 225
-wait_log 15 "$brimle_log" "/Mervix" "$mervix_before" || { echo "plan centre: the Mervix tile started nothing" >&2; exit 1; }
+if ! wait_log 15 "$brimle_log" "/Mervix" "$mervix_before"; then
+  # What took the click: the window under the pointer and the room's windows
+  # (a prompt of ZqBrimle's, for one, holds every click on the room).
+  pointer=$(xdotool getmouselocation 2>/dev/null)
+  echo "plan centre: the Mervix tile started nothing (pointer: $pointer)" >&2
+  for w in $(windows_of "$brimle_pid"); do echo "plan centre: ZqBrimle window '$(xdotool getwindowname "$w")' at $(window_area "$w")" >&2; done
+  "$peer" --grab "$run_dir/70-failed-mervix.png" >/dev/null 2>&1 || true
+  exit 1
+fi
 mervix=$(wait_window 30 "^走势图\$") || { echo "plan centre: no Mervix window" >&2; exit 1; }
 grab_over_pid="$brimle_pid" grab_window mervix-from-room "$mervix" 1500 || exit 1
 pictures_differ || exit 1
