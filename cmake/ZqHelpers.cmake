@@ -66,7 +66,15 @@ function(zq_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test Qt5::Core zq_warnings ${T_LIBS})
   add_test(NAME ${name} COMMAND ${ZQ_TEST_WRAPPER} $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ZQ_TEST_ENV}" TIMEOUT ${T_TIMEOUT})
+  # Qt Test's watchdog (5 minutes by default) is meant per test function,
+  # but Qt 5's misses the instant between two functions and so times all of
+  # them together: a run longer than 5 minutes on a loaded machine ended
+  # with "Test function timed out" inside a function that took seconds. It
+  # gets the test's own limit, less a little, so that its stack trace still
+  # comes before ctest ends the test.
+  math(EXPR watchdog_ms "(${T_TIMEOUT} - 10) * 1000")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ZQ_TEST_ENV};QTEST_FUNCTION_TIMEOUT=${watchdog_ms}"
+                                          TIMEOUT ${T_TIMEOUT})
 endfunction()
 
 # zq_add_tests_in_folder(LIBS <targets...>): one test per tst_*.cpp in the
