@@ -33,6 +33,9 @@ namespace {
 constexpr int kConnectPollMs = 1;
 // The longest one round of the receive thread waits on its one link.
 constexpr int kSingleLinkRoundMs = 10;
+// The rest after a round that found nothing on the links libudt's epoll
+// reported readable (see RecvThread).
+constexpr int kEmptyRoundRestMs = 1;
 constexpr int kDefaultSendTimeoutMs = 1000;
 
 QString Dotted(quint32 hostOrder)
@@ -465,6 +468,8 @@ bool CRecvFile::ReadLink(CP2PThread &self, int sock, std::vector<char> &buffer)
     // the rest reads only what is there, whether the socket blocks or not.
     int n = UdtCall::recv(sock, buffer.data(), kReadSize, 0);
     const bool got = n > 0;
+    if (!got && UdtCall::getlasterror_code() == CUDTException::EASYNCRCV)
+        ++m_emptyReads;
     while (n > 0) {
         HandleInstReqEntry(sock, buffer.data(), n);
         if (self.IsStopping())
@@ -574,6 +579,15 @@ void CRecvFile::RecvThread(CP2PThread &self)
             if (ReadLink(self, s, buffer))
                 got = true;
         }
+        // libudt marks a socket readable when it acknowledges data and unmarks
+        // it when a receive empties it; when the two cross, the mark stays on a
+        // socket with nothing to read until the next acknowledgement brings
+        // some, and every epoll wait meanwhile returns at once. Asking again
+        // straight away would spin (a failed receive costs libudt an
+        // exception) on the cores the links' own threads need while a file
+        // moves: a round that read nothing rests a moment instead.
+        if (!got && !readable.empty())
+            self.Nap(kEmptyRoundRestMs);
     }
 }
 
