@@ -612,6 +612,14 @@ void TestP2PTransfer::serverLinkIsReadBesideAPeerLink()
     _PEERUSERINFO peer;
     QVERIFY(m_b->recv.GetUserInfoFromCache(kA, peer));
     QCOMPARE(peer.ulPeerId, kA);
+    // The receive thread waits on the link the file moves on: another peer's
+    // offer is read meanwhile all the same, and so is the file's next piece.
+    RawClient other;
+    QVERIFY(other.Connect(port));
+    QVERIFY(other.Send(Offer("other.bin", 10)));
+    QTRY_COMPARE_WITH_TIMEOUT(m_b->Offers(), 2, 5000);
+    QVERIFY(client.Send(P2PServerPeer::DataPacket(kA, 2, 1 << 20, 5, "long.bin", 0, "third")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_b->FirstFileRecord(record) && record.i64TransSize == 16, 5000);
 }
 
 void TestP2PTransfer::agreedPeerCannotSendMoreThanOffered()
