@@ -33,6 +33,9 @@ namespace {
 constexpr int kConnectPollMs = 1;
 // The longest one round of the receive thread waits on its one link.
 constexpr int kSingleLinkRoundMs = 10;
+// The rest after a round that found nothing on the links libudt's epoll
+// reported readable (see RecvThread).
+constexpr int kEmptyRoundRestMs = 1;
 constexpr int kDefaultSendTimeoutMs = 1000;
 
 QString Dotted(quint32 hostOrder)
@@ -465,6 +468,8 @@ bool CRecvFile::ReadLink(CP2PThread &self, int sock, std::vector<char> &buffer)
     // the rest reads only what is there, whether the socket blocks or not.
     int n = UdtCall::recv(sock, buffer.data(), kReadSize, 0);
     const bool got = n > 0;
+    if (!got && UdtCall::getlasterror_code() == CUDTException::EASYNCRCV)
+        ++m_emptyReads;
     while (n > 0) {
         HandleInstReqEntry(sock, buffer.data(), n);
         if (self.IsStopping())
@@ -486,11 +491,13 @@ void CRecvFile::RecvThread(CP2PThread &self)
 {
     std::vector<char> buffer(kReadSize);
     bool got = false;
+    int busy = -1; // the link that gave data last
     while (!self.IsStopping() && !m_quit) {
         bool idle = false;
         bool closing = false;
         bool portIdle = true;
         int single = -1;
+        std::vector<int> others; // looked at after the wait on single
         {
             std::lock_guard<std::mutex> lock(m_watchLock);
             for (int s : m_forget)
@@ -510,8 +517,14 @@ void CRecvFile::RecvThread(CP2PThread &self)
             }
             closing = !m_lingering.empty() || !m_givenUp.IsEmpty();
             idle = m_watched.empty() && !closing;
-            if (m_watched.size() == 1)
+            if (m_watched.size() == 1) {
                 single = *m_watched.begin();
+            } else if (m_watched.count(busy) > 0) {
+                single = busy;
+                for (int s : m_watched)
+                    if (s != busy)
+                        others.push_back(s);
+            }
             const int server = m_serverLink.load();
             portIdle = m_lingering.empty() && m_givenUp.IsEmpty() &&
                        (m_watched.empty() || (m_watched.size() == 1 && single == server));
@@ -546,11 +559,15 @@ void CRecvFile::RecvThread(CP2PThread &self)
             continue;
         }
         if (single >= 0) {
-            // One link (the server link while no file moves): wait on that socket
-            // alone, bounded so that the settling, a second link and the sockets
-            // left to close are seen. Nothing but its own data ends that wait,
-            // so a link accepted meanwhile (a peer's offer coming) waits for its
-            // end: a short one, as UDT's epoll wait looks no more often.
+            // One link (the server link while no file moves), or the one a
+            // file moves on: wait on that socket alone, bounded so that the
+            // settling, another link and the sockets left to close are seen.
+            // Nothing but its own data ends that wait, so a link accepted
+            // meanwhile (a peer's offer coming) waits for its end: a short
+            // one, as UDT's epoll wait looks no more often. libudt wakes such
+            // a receive as soon as it acknowledges data; read through its
+            // epoll wait, a file moved markedly slower, with half as many
+            // packets again lost and sent anew.
             const int roundMs = qMin(m_timings.waitMs, kSingleLinkRoundMs);
             if (!MakeBlockingFor(single, roundMs)) {
                 UnwatchSocket(single); // closed meanwhile
@@ -558,6 +575,21 @@ void CRecvFile::RecvThread(CP2PThread &self)
             }
             const QElapsedTimer waited = Started();
             got = ReadLink(self, single, buffer);
+            // The other links are read when they hold data (or ended): a
+            // receive that finds nothing is not tried.
+            for (int s : others) {
+                if (self.IsStopping())
+                    return;
+                int available = 0;
+                int size = sizeof available;
+                const bool has =
+                    UdtCall::getsockopt(s, 0, UDT_RCVDATA, &available, &size) != UDT::ERROR && available > 0;
+                if ((has || IsDead(s)) && ReadLink(self, s, buffer)) {
+                    if (!got && !IsServerLink(s))
+                        busy = s;
+                    got = true;
+                }
+            }
             if (!got && !IsDead(single) && waited.elapsed() < roundMs / 2)
                 self.Nap(roundMs); // a receive that fails at once must not spin
             continue;
@@ -571,9 +603,21 @@ void CRecvFile::RecvThread(CP2PThread &self)
         for (UDTSOCKET s : readable) {
             if (self.IsStopping())
                 return;
-            if (ReadLink(self, s, buffer))
+            if (ReadLink(self, s, buffer)) {
                 got = true;
+                if (!IsServerLink(s))
+                    busy = s;
+            }
         }
+        // libudt marks a socket readable when it acknowledges data and unmarks
+        // it when a receive empties it; when the two cross, the mark stays on a
+        // socket with nothing to read until the next acknowledgement brings
+        // some, and every epoll wait meanwhile returns at once. Asking again
+        // straight away would spin (a failed receive costs libudt an
+        // exception) on the cores the links' own threads need while a file
+        // moves: a round that read nothing rests a moment instead.
+        if (!got && !readable.empty())
+            self.Nap(kEmptyRoundRestMs);
     }
 }
 

@@ -174,6 +174,9 @@ public:
     QString GetSaveFilePath() const;
     QString MakeUserFolder();
 
+    /** @brief Test view: receives on a watched link that found nothing to read. */
+    quint64 EmptyReads() const { return m_emptyReads.load(); }
+
 protected:
     /** @brief The accept loop. */
     int Run() override;
@@ -247,6 +250,7 @@ private:
 
     const std::shared_ptr<UdtArrivalWaiter> m_arrivals = std::make_shared<UdtArrivalWaiter>();
     int m_epoll = -1;
+    std::atomic<quint64> m_emptyReads{0}; // written by the receive thread
     int m_listener = -1;
     int m_portUdp = -1;     // the shared port's UDP socket (libudt owns it), -1 when libudt made it
     std::mutex m_paceLock;  // the port's pacing against the quit flag

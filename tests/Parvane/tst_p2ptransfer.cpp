@@ -118,6 +118,7 @@ private slots:
     void serverAddressGivenLateIsUsedAtOnce();
     void directTransfer_data();
     void directTransfer();
+    void emptyLinkIsNotAskedAgainAtOnce();
     void lanLinkLeavesFromAnotherPortWhenTheProbedOneIsHeld();
     void emptyAndUnreadableFilesEndFailed();
     void publicPathWhenLanIsHidden();
@@ -279,6 +280,29 @@ void TestP2PTransfer::directTransfer()
     QFile got(m_root->path() + QStringLiteral("/B/") + folder + QStringLiteral("/data.bin"));
     QVERIFY2(got.open(QIODevice::ReadOnly), qPrintable(got.fileName()));
     QCOMPARE(got.readAll(), bytes);
+}
+
+// libudt's epoll can go on reporting a link readable that has nothing to
+// read, until its next acknowledgement. The receive thread rests after a
+// round that found nothing instead of asking again at once: through a
+// transfer it finds its links empty no more often than it rests (a
+// millisecond each), however often libudt tells it so.
+void TestP2PTransfer::emptyLinkIsNotAskedAgainAtOnce()
+{
+    StartPair();
+    const qint64 size = qint64(32) << 20;
+    const QString path = WriteFile(QStringLiteral("big.bin"), Pattern(1 << 20).repeated(int(size >> 20)));
+    QElapsedTimer clock;
+    clock.start();
+    CSendFile *s = m_a->Send(kB, path, "big.bin", size);
+    QVERIFY(WaitStatus(*m_a, s, TransState::SendEnded, 120000));
+    _RecvFileInfo record;
+    QTRY_VERIFY_WITH_TIMEOUT(m_b->FirstFileRecord(record) && record.ucTransState == TransState::RecvComplete,
+                             60000);
+    const quint64 empty = m_b->recv.EmptyReads();
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(empty <= quint64(elapsed),
+             qPrintable(QStringLiteral("%1 empty reads in %2 ms").arg(empty).arg(elapsed)));
 }
 
 // The free-port probe looks at TCP; the sender binds UDP. When another program
@@ -588,6 +612,14 @@ void TestP2PTransfer::serverLinkIsReadBesideAPeerLink()
     _PEERUSERINFO peer;
     QVERIFY(m_b->recv.GetUserInfoFromCache(kA, peer));
     QCOMPARE(peer.ulPeerId, kA);
+    // The receive thread waits on the link the file moves on: another peer's
+    // offer is read meanwhile all the same, and so is the file's next piece.
+    RawClient other;
+    QVERIFY(other.Connect(port));
+    QVERIFY(other.Send(Offer("other.bin", 10)));
+    QTRY_COMPARE_WITH_TIMEOUT(m_b->Offers(), 2, 5000);
+    QVERIFY(client.Send(P2PServerPeer::DataPacket(kA, 2, 1 << 20, 5, "long.bin", 0, "third")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_b->FirstFileRecord(record) && record.i64TransSize == 16, 5000);
 }
 
 void TestP2PTransfer::agreedPeerCannotSendMoreThanOffered()
