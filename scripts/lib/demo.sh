@@ -155,11 +155,14 @@ grab_window() {
   fi
   # A win prompt can still slide up over the window while the picture is
   # taken: on a loaded machine the client shows a draw's prompt a while after
-  # the draw, or the waits above outlast the draw's look-ahead. Such a picture
-  # is dropped, the prompt closed and the picture taken again (three tries;
-  # draws come 20 s apart). Anything else over the window fails at once.
-  local try
-  for try in 1 2 3; do
+  # the draw, or the waits above outlast the draw's look-ahead, and the kinds
+  # drawn together each bring one, in the same place. Such a picture is
+  # dropped, the prompts closed (and one due soon waited for) and the picture
+  # taken again, for up to a minute (times the run's patience). Anything
+  # else over the window fails at once.
+  local retry_until
+  retry_until=$(deadline_in 60)
+  while :; do
     if ! wait_for 15 eval 'on_top "$window" 2>/dev/null || { [ -n "$(covering "$window" | grep -Fx "$(prompts)")" ] && close_prompts >/dev/null 2>&1; false; }'; then
       on_top "$window"
       echo "$name: the window is not the one on top; no picture" >&2
@@ -182,9 +185,10 @@ grab_window() {
       return 0
     fi
     rm -f "$run_dir/$name.png"
-    [ "$try" -lt 3 ] && window_visible "$window" && [ "$(window_area "$window")" = "$area" ] &&
+    [ "$SECONDS" -lt "$retry_until" ] && window_visible "$window" && [ "$(window_area "$window")" = "$area" ] &&
       [ -n "$(covering "$window" | grep -Fx "$(prompts)")" ] || break
     echo "run: $name: a win prompt came up over the window while the picture was taken; taken again" >&2
+    quiet_for $((delay / 1000 + 3)) >/dev/null 2>&1 || true
   done
   window_visible "$window" && on_top "$window"
   echo "$name: the window moved, went or was covered while the picture was taken; no picture" >&2
