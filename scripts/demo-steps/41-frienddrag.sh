@@ -48,7 +48,7 @@ drag_to_group() {
   if [ -n "${3:-}" ]; then
     grab_over="$(strays | tr '\n' ' ')" grab_window "$3" "$main" || { xdotool mouseup 1; return 1; }
   fi
-  xdotool mouseup 1
+  xdotool mouseup 1 || { echo "41-frienddrag: the button could not be let go" >&2; return 1; }
 }
 
 # toggle_group N: a click on the Nth group row's arrow, which must change the list.

@@ -163,8 +163,10 @@ grab_window() {
   local retry_until
   retry_until=$(deadline_in 60)
   while :; do
-    if ! wait_for 15 eval 'on_top "$window" 2>/dev/null || { [ -n "$(covering "$window" | grep -Fx "$(prompts)")" ] && close_prompts >/dev/null 2>&1; false; }'; then
-      on_top "$window"
+    # Closing prompts can outlast the wait's bound (prompts one after another
+    # on a loaded machine), so the window is looked at once more after it.
+    if ! wait_for 15 eval 'on_top "$window" 2>/dev/null || { [ -n "$(covering "$window" | grep -Fx "$(prompts)")" ] && close_prompts >/dev/null 2>&1; false; }' &&
+      ! on_top "$window"; then
       echo "$name: the window is not the one on top; no picture" >&2
       return 1
     fi
@@ -441,17 +443,18 @@ ask_close() {
 # hidden from the screen as a last resort), so that the next step starts
 # from the main windows; fails when there was something to close.
 close_strays() {
-  local left w
-  left=$(strays)
-  [ -z "$left" ] && return 0
-  for w in $left; do
+  local w closed=0
+  for w in $(strays); do
+    # A window that went by itself in the meantime (a tool tip, a drag's
+    # picture) was not left open.
     window_visible "$w" || continue
+    closed=1
     echo "run: closing the window \"$(xdotool getwindowname "$w" 2>/dev/null)\" a step left open" >&2
     ask_close "$w" 3 && continue
     xdotool windowactivate --sync "$w" key Escape 2>/dev/null || true
     window_gone 3 "$w" || xdotool windowunmap "$w" 2>/dev/null || true
   done
-  return 1
+  [ "$closed" = 0 ]
 }
 
 # chat_view WINDOW: the area of a chat window above its input, which holds a
