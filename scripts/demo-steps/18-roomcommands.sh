@@ -72,7 +72,7 @@ changed_settled "$tree" "$shown" || fail "the group did not unfold"
 # Its friends, those shown online first (赵敏, 李小红, 吴刚 after a full run); which one
 # the second row holds depends on who the earlier steps left online, so the
 # server's log is checked for an invitation to anyone.
-xdotool mousemove --sync $(($(window_area "$invite" | cut -d, -f1) + tree_x + 200)) $(($(window_area "$invite" | cut -d, -f2) + tree_y + 130))
+pointer_in "$invite" $((tree_x + 200)) $((tree_y + 130))
 rows=$("$peer" --rows "$tree" 2>/dev/null | awk -v top="$(window_area "$invite" | cut -d, -f2)" '{ print int(($1 + $2) / 2) - top }')
 y=$(row_at 2 "$rows") || fail "the unfolded group shows no friend"
 # The chosen friends' list, right of the add and remove buttons; its rows start
@@ -132,7 +132,7 @@ row=$(area_of "$manager" "$list_x" $((list_y + row_h)) 620 "$row_h")
 shown=$(look "$row")
 quiet_for 8 || exit 1
 IFS=, read -r manager_x manager_y _ _ < <(window_area "$manager")
-xdotool mousemove --sync $((manager_x + list_x + 200)) $((manager_y + list_y + row_h + row_h / 2))
+pointer_to $((manager_x + list_x + 200)) $((manager_y + list_y + row_h + row_h / 2))
 changed_settled "$row" "$shown" || fail "the row shows no buttons under the pointer"
 grab_window room-members "$manager" || fail "no picture of the member page"
 at "$manager" $((646 - 6 - 10 - 12)) $((6 + 11))

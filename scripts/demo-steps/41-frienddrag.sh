@@ -25,7 +25,7 @@ drag_to_group() {
   eval "$(xdotool getwindowgeometry --shell "$main")"
   local sx=$((X + 67)) sy=$((Y + $1))
   quiet_for 15 || return 1
-  xdotool mousemove --sync "$sx" "$sy"
+  pointer_to "$sx" "$sy"
   settled "$list" || return 1
   before=$(look "$list")
   xdotool mousedown 1

@@ -13,7 +13,7 @@ xdotool windowunmap --sync "$main"
 trap 'window_visible "$main" || xdotool windowmap --sync "$main" 2>/dev/null || true' EXIT
 window_gone 5 "$main" || { echo "47-hotkeys: the main window did not go" >&2; exit 1; }
 # The focus goes to the desktop, away from every window of the client.
-xdotool mousemove --sync 5 5
+pointer_to 5 5
 xdotool key ctrl+shift+x
 # The key takes a waiting message first (the demo room's pushed lines): its
 # chat window opens instead. Once that is closed, the next press brings the
@@ -27,7 +27,7 @@ while [ "$SECONDS" -lt "$deadline" ]; do
   window_visible "$main" && break
   for w in $(strays); do echo "47-hotkeys: press $presses opened \"$(xdotool getwindowname "$w" 2>/dev/null)\"" >&2; done
   close_strays >/dev/null 2>&1 || true
-  xdotool mousemove --sync 5 5
+  pointer_to 5 5
   xdotool key ctrl+shift+x
   presses=$((presses + 1))
 done
@@ -41,7 +41,7 @@ back_to_friends_tab "$main" || { echo "47-hotkeys: the friend page did not come 
 # over it: it starts when no draw is near.
 quiet_for 15 || exit 1
 before=$(windows_of "$client_pid")
-xdotool mousemove --sync 5 5
+pointer_to 5 5
 xdotool key ctrl+shift+v
 shot=$(new_window "$client_pid" "$before" 10) || { echo "47-hotkeys: Ctrl+Shift+V opened no capture" >&2; exit 1; }
 IFS=, read -r _ _ shot_width shot_height <<<"$(window_area "$shot")"

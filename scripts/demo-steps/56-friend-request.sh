@@ -131,7 +131,7 @@ friends_before_c=$(look "$friends_c")
 # 孙晓雨 takes her waiting message: the request.
 quiet_for 15 || exit 1
 before=$(windows_of "$third_pid")
-xdotool mousemove --sync 5 5
+pointer_to 5 5
 xdotool key ctrl+alt+x
 request=$(new_window "$third_pid" "$before" 15) || failed request "her key opened no request"
 [ "$(xdotool getwindowname "$request")" = "添加好友" ] || failed request "her key opened \"$(xdotool getwindowname "$request")\""

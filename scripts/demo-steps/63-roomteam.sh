@@ -31,11 +31,11 @@ wait_log 30 "$peer_log" "members joined" "$joined_before" || { echo "room team: 
 room_width=$(window_area "$room" | cut -d, -f3)
 team_row=$(area_of "$room" $((room_width - 251)) 204 249 24)
 # The pointer away from the team (over the room card), the team drawn and standing still.
-xdotool mousemove --sync --window "$room" 970 100
+pointer_in "$room" 970 100
 settled "$team_row" 15 || { echo "room team: the team did not settle" >&2; exit 1; }
 grab_over_pid="$brimle_pid" grab_window room-team "$room" 1500 || exit 1
 plain=$(look "$team_row")
-xdotool mousemove --sync --window "$room" 970 216
+pointer_in "$room" 970 216
 # The row lights up under the pointer.
 changed_settled "$team_row" "$plain" 15 || { echo "room team: the team row did not light up under the pointer" >&2; exit 1; }
 grab_over_pid="$brimle_pid" grab_window room-team-hover "$room" 800 || exit 1

@@ -71,7 +71,7 @@ handover=$(wait_window 10 "^群设置\$" "$brimle_pid") || { echo "room info: no
 settled "$(window_area "$handover")" 15 || { echo "room info: the hand-over dialog did not settle" >&2; exit 1; }
 # The pointer over a member's row shows its hand-over button.
 shown=$(look "$(window_area "$handover")")
-xdotool mousemove --sync --window "$handover" 300 255
+pointer_in "$handover" 300 255
 changed_settled "$(window_area "$handover")" "$shown" || { echo "room info: the row shows no hand-over button under the pointer" >&2; exit 1; }
 grab_over_pid="$brimle_pid" grab_window room-handover "$handover" 500 || exit 1
 at "$handover" 616 15

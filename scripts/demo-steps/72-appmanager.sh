@@ -61,11 +61,11 @@ changed_settled "$row" "$before" || { echo "app manager: the row did not change"
 quiet_for 20 || exit 1
 tool=$(area_of "$manager" 48 340 80 90)
 before=$(look "$tool")
-xdotool mousemove --sync 0 0
+pointer_to 0 0
 at "$manager" 85 375
 at "$manager" 85 416
 wait_log 10 "$run_dir/ftppeer-retr.log" "PlanTool.zip" "$retr_before" || { echo "app manager: the tool was not fetched" >&2; exit 1; }
-xdotool mousemove --sync 0 0
+pointer_to 0 0
 # The tile shows the percentage on its picture while the package comes (8 MiB at 1 MiB/s).
 changed "$tool" "$before" 5 || { echo "app manager: the tile shows no progress" >&2; exit 1; }
 [ "$(log_count "$brimle_log" "Application download finished: ")" -eq "${done_before:-0}" ] || { echo "app manager: the download ended before its picture" >&2; exit 1; }

@@ -212,12 +212,31 @@ pictures_differ() {
 
 # ---- Clicks and what they change --------------------------------------------
 
+# pointer_to X Y: the pointer moved to X,Y on the screen, once it is there.
+# xdotool's own wait (--sync) waits until the pointer left the place it stood
+# on, for up to 15 s: a move to where it already stands (the same close
+# button twice, a window's same corner) would wait that long for nothing,
+# enough on a loaded machine for the next draw's prompt to come, so such a
+# move is left out.
+pointer_to() {
+  local x="" y=""
+  read -r x y < <(xdotool getmouselocation 2>/dev/null | sed -n 's/^x:\([0-9-]*\) y:\([0-9-]*\) .*/\1 \2/p')
+  [ "$x" = "$1" ] && [ "$y" = "$2" ] && return 0
+  xdotool mousemove --sync "$1" "$2"
+}
+
+# pointer_in WINDOW DX DY: the pointer at DX,DY from the window's top left
+# corner, wherever the window is now.
+pointer_in() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")" || return 1
+  pointer_to $((X + $2)) $((Y + $3))
+}
+
 # at WINDOW DX DY [double|right]: a click at DX,DY from the window's top left
 # corner, wherever the window is now.
 at() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$1")" || return 1
-  xdotool mousemove --sync $((X + $2)) $((Y + $3))
+  pointer_in "$1" "$2" "$3" || return 1
   case "${4:-}" in
     double) xdotool click --repeat 2 --delay 80 1 ;;
     right) xdotool click 3 ;;
@@ -403,7 +422,7 @@ list_rows() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$1")" || return 1
   if [ "${4:-}" != keep ]; then
-    xdotool mousemove --sync $((X + WIDTH + 8)) $((Y + HEIGHT / 2))
+    pointer_to $((X + WIDTH + 8)) $((Y + HEIGHT / 2))
     sleep 0.2
   fi
   "$peer" --rows "$((X + $2)),$((Y + 145)),$3,$((HEIGHT - 220))" 2>/dev/null | awk -v top="$Y" '{ print int(($1 + $2) / 2) - top }'
