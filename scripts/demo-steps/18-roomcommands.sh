@@ -131,8 +131,7 @@ settled "$(window_area "$manager")" 10 || exit 1
 row=$(area_of "$manager" "$list_x" $((list_y + row_h)) 620 "$row_h")
 shown=$(look "$row")
 quiet_for 8 || exit 1
-IFS=, read -r manager_x manager_y _ _ < <(window_area "$manager")
-pointer_to $((manager_x + list_x + 200)) $((manager_y + list_y + row_h + row_h / 2))
+pointer_in "$manager" $((list_x + 200)) $((list_y + row_h + row_h / 2))
 changed_settled "$row" "$shown" || fail "the row shows no buttons under the pointer"
 grab_window room-members "$manager" || fail "no picture of the member page"
 at "$manager" $((646 - 6 - 10 - 12)) $((6 + 11))
