@@ -50,10 +50,9 @@ room_menu() {
   echo "$menu"
 }
 
-menu=$(room_menu) || fail "the room menu did not open"
-grab_over="$menu" grab_window room-menu "$room" || fail "no picture of the room menu"
+grab_popup room-menu "$room" 300 room_menu || fail "no picture of the room menu"
 xdotool key Escape
-window_gone 5 "$menu" || fail "the room menu did not close"
+window_gone 5 "$popup" || fail "the room menu did not close"
 
 # The invitation window.
 quiet_for 10 || exit 1

@@ -10,13 +10,17 @@ at "$main" $((width - 34)) $((height - 38))
 search=$(wait_window 10 '^查找$' "$client_pid") || { echo "step 36: the search window did not open" >&2; exit 1; }
 settled "$(window_area "$search")" || exit 1
 # The address box "所在地" of the people tab.
-before=$(windows_of "$client_pid")
-at "$search" 183 128
-list=$(new_window "$client_pid" "$before" 10) || { echo "step 36: the address list did not open" >&2; exit 1; }
-settled "$(window_area "$list")" || exit 1
-grab_over="$list" grab_window search36-people-address-list "$search" || exit 1
+address_list() {
+  local before list
+  before=$(windows_of "$client_pid")
+  at "$search" 183 128
+  list=$(new_window "$client_pid" "$before" 10) || { echo "step 36: the address list did not open" >&2; return 1; }
+  settled "$(window_area "$list")" >&2 || return 1
+  echo "$list"
+}
+grab_popup search36-people-address-list "$search" 300 address_list || exit 1
 xdotool key Escape
-window_gone 5 "$list" || { echo "step 36: the address list did not close" >&2; exit 1; }
+window_gone 5 "$popup" || { echo "step 36: the address list did not close" >&2; exit 1; }
 
 body=$(area_of "$search" 20 80 800 380)
 quiet_for 10 || exit 1

@@ -30,20 +30,24 @@ settled "$list" 15 || { echo "member list: the list did not settle" >&2; exit 1;
 mapfile -t rows < <("$peer" --rows "$(area_of "$room" $((list_left + 34)) "$list_top" 8 $((height - list_top - 60)))" 2>/dev/null \
   | awk -v top="$(window_area "$room" | cut -d, -f2)" '{ print int(($1 + $2) / 2) - top }')
 [ ${#rows[@]} -ge 3 ] || { echo "member list: fewer than three rows (${#rows[@]})" >&2; exit 1; }
-before=$(windows_of "$brimle_pid")
-at "$room" $((list_left + 80)) "${rows[2]}" right
-menu=$(new_window "$brimle_pid" "$before" 10) || { echo "member list: no member menu" >&2; exit 1; }
-settled "$(window_area "$menu")" || exit 1
-grab_over_pid="$brimle_pid" grab_window room-member-menu "$room" || exit 1
+# member_menu, ban_menu: the third row's menu; the ban menu of the button at
+# the right end of the list's title bar. Each prints the menu's window.
+open_menu() {
+  local before menu
+  quiet_for 10 >&2 || return 1
+  before=$(windows_of "$brimle_pid")
+  at "$room" "$1" "$2" "${3:-}"
+  menu=$(new_window "$brimle_pid" "$before" 10) || return 1
+  settled "$(window_area "$menu")" >&2 || return 1
+  echo "$menu"
+}
+member_menu() { open_menu $((list_left + 80)) "${rows[2]}" right; }
+ban_menu() { open_menu $((list_left + 249 - 17 - 8)) "$title_y"; }
+grab_over_pid="$brimle_pid" grab_popup room-member-menu "$room" 300 member_menu || { echo "member list: no picture of the member menu" >&2; exit 1; }
 xdotool key Escape
-window_gone 5 "$menu" || { echo "member list: the member menu did not close" >&2; exit 1; }
-# The ban button at the right end of the list's title bar.
-before=$(windows_of "$brimle_pid")
-at "$room" $((list_left + 249 - 17 - 8)) "$title_y"
-menu=$(new_window "$brimle_pid" "$before" 10) || { echo "member list: no ban menu" >&2; exit 1; }
-settled "$(window_area "$menu")" || exit 1
-grab_over_pid="$brimle_pid" grab_window room-ban-menu "$room" || exit 1
+window_gone 5 "$popup" || { echo "member list: the member menu did not close" >&2; exit 1; }
+grab_over_pid="$brimle_pid" grab_popup room-ban-menu "$room" 300 ban_menu || { echo "member list: no picture of the ban menu" >&2; exit 1; }
 xdotool key Escape
-window_gone 5 "$menu" || true
+window_gone 5 "$popup" || true
 kill "$brimle_pid" 2>/dev/null || true
 wait "$brimle_pid" 2>/dev/null || true

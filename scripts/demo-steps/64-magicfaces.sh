@@ -21,24 +21,20 @@ trap 'kill "$brimle_pid" 2>/dev/null || true' EXIT
 room=$(wait_window 30 "^$room_name\$" "$brimle_pid") || { cat "$run_dir/ZqBrimle-faces.out" >&2; echo "magic faces: no window \"$room_name\"" >&2; exit 1; }
 wait_log 30 "$brimle_log" "Magic faces: 8 faces shown" "$faces_before" || { echo "magic faces: the eight demo faces are not shown" >&2; exit 1; }
 wait_log 30 "$peer_log" "members joined" "$joined_before" || { echo "magic faces: no members joined" >&2; exit 1; }
-# The third face of the table's first row (title bar 46, the face panel at 538 below it, its table
-# 20 px in and 43 px down, cells of 42).
-windows_before=$(windows_of "$brimle_pid")
-xdotool mousemove --window "$room" 1 300
-xdotool mousemove --window "$room" 125 648
-preview=$(new_window "$brimle_pid" "$windows_before" 10) || { echo "magic faces: no preview over the third face" >&2; exit 1; }
-# A win prompt that the picture closes takes the pointer off the face, and the preview goes: the
-# pointer comes back to the face and the picture is taken again (the prompt is gone then), so that
-# the picture shows the preview and the click below lands on the face.
-for try in 1 2 3; do
-  grab_over_pid="$brimle_pid" grab_window room-face-preview "$room" 800 || exit 1
-  window_visible "$preview" && break
-  rm -f "$run_dir/room-face-preview.png"
-  [ "$try" -lt 3 ] || { echo "magic faces: the preview went while its picture was taken" >&2; exit 1; }
+# face_preview: the pointer onto the third face of the table's first row
+# (title bar 46, the face panel at 538 below it, its table 20 px in and 43 px
+# down, cells of 42) from off it; prints the preview.
+# A win prompt that the picture closes takes the pointer off the face and the
+# preview goes: the pointer then comes back to the face, so that the picture
+# shows the preview and the click below lands on the face.
+face_preview() {
+  local before
+  before=$(windows_of "$brimle_pid")
   xdotool mousemove --window "$room" 1 300
   xdotool mousemove --window "$room" 125 648
-  wait_for 10 window_visible "$preview" || { echo "magic faces: no preview over the third face" >&2; exit 1; }
-done
+  new_window "$brimle_pid" "$before" 10 || { echo "magic faces: no preview over the third face" >&2; return 1; }
+}
+grab_over_pid="$brimle_pid" grab_popup room-face-preview "$room" 800 face_preview || exit 1
 xdotool click 1
 wait_log 10 "$brimle_log" "plays, mode 1" "$own_before" || { echo "magic faces: the click played no face" >&2; exit 1; }
 grep -F "plays, mode 1" "$brimle_log" | tail -1 | grep -qF "Magic face 害羞.gif" || { echo "magic faces: the click played another face than the third" >&2; exit 1; }

@@ -143,7 +143,7 @@ colours_in() {
 # DELAY_MS (default 300, for the last paint); the window must still be there
 # and on top then. Fails otherwise (each wait within 15 s), with no picture.
 grab_window() {
-  local name=$1 window=$2 delay=${3:-300} area
+  local name=$1 window=$2 delay=${3:-300} area w
   if ! window_visible "$window"; then
     echo "$name: the window $window is not visible; no picture" >&2
     return 1
@@ -160,8 +160,11 @@ grab_window() {
   # dropped, the prompts closed (and one due soon waited for) and the picture
   # taken again, for up to a minute (times the run's patience). Anything
   # else over the window fails at once.
-  local retry_until
+  local retry_until pointer
   retry_until=$(deadline_in 60)
+  # Closing a prompt moves the pointer, which takes a hover the picture is
+  # of with it: the pointer goes back to where the step left it.
+  pointer=$(pointer_at)
   while :; do
     # Closing prompts can outlast the wait's bound (prompts one after another
     # on a loaded machine), so the window is looked at once more after it.
@@ -170,6 +173,7 @@ grab_window() {
       echo "$name: the window is not the one on top; no picture" >&2
       return 1
     fi
+    [ -n "$pointer" ] && pointer_to "${pointer% *}" "${pointer#* }"
     # A window that slides in (a notice, a prompt) is taken where it comes to rest.
     area=""
     if ! wait_for 15 at_rest "$window"; then
@@ -182,6 +186,15 @@ grab_window() {
       echo "$name: no picture (the window's area stayed blank or could not be saved)" >&2
       return 1
     }
+    # A pop-up the picture is named after (in $grab_shows) closes when a
+    # click closes a win prompt over it: that picture is dropped, and the
+    # caller (grab_popup) opens the pop-up again.
+    for w in ${grab_shows:-}; do
+      window_visible "$w" && continue
+      rm -f "$run_dir/$name.png"
+      echo "$name: the pop-up $w went while the picture was taken; no picture" >&2
+      return 3
+    done
     if window_visible "$window" && on_top "$window" 2>/dev/null && [ "$(window_area "$window")" = "$area" ]; then
       echo "run: screenshot: $run_dir/$name.png"
       return 0
@@ -194,6 +207,25 @@ grab_window() {
   done
   window_visible "$window" && on_top "$window"
   echo "$name: the window moved, went or was covered while the picture was taken; no picture" >&2
+  return 1
+}
+
+# grab_popup NAME WINDOW DELAY OPENER [ARGS...]: the picture NAME of WINDOW
+# with a pop-up over it (a menu, a list, a preview) that the command OPENER
+# opens and prints. Closing a win prompt for the picture is a click outside
+# the pop-up, which closes it: such a picture is dropped and the pop-up
+# opened again, up to three times. The pop-up is left open, its window in
+# $popup.
+grab_popup() {
+  local name=$1 window=$2 delay=$3 try rc
+  shift 3
+  for try in 1 2 3; do
+    popup=$("$@") || { echo "$name: the pop-up did not open" >&2; return 1; }
+    rc=0
+    grab_over="$popup ${grab_over:-}" grab_shows="$popup" grab_window "$name" "$window" "$delay" || rc=$?
+    [ "$rc" = 3 ] || return "$rc"
+    [ "$try" -lt 3 ] && echo "run: $name: the pop-up went while the picture was taken; opened again" >&2
+  done
   return 1
 }
 
@@ -219,11 +251,12 @@ pictures_differ() {
 # enough on a loaded machine for the next draw's prompt to come, so such a
 # move is left out.
 pointer_to() {
-  local x="" y=""
-  read -r x y < <(xdotool getmouselocation 2>/dev/null | sed -n 's/^x:\([0-9-]*\) y:\([0-9-]*\) .*/\1 \2/p')
-  [ "$x" = "$1" ] && [ "$y" = "$2" ] && return 0
+  [ "$(pointer_at)" = "$1 $2" ] && return 0
   xdotool mousemove --sync "$1" "$2"
 }
+
+# pointer_at: "X Y", where the pointer stands on the screen.
+pointer_at() { xdotool getmouselocation 2>/dev/null | sed -n 's/^x:\([0-9-]*\) y:\([0-9-]*\) .*/\1 \2/p'; }
 
 # pointer_in WINDOW DX DY: the pointer at DX,DY from the window's top left
 # corner, wherever the window is now.
