@@ -51,6 +51,17 @@ void Settle(int ms = 250)
     QTest::qWait(ms);
 }
 
+// Waits, within a generous bound for a loaded machine, until what the program shows meets @p done.
+template <class Done> bool WaitFor(Done done)
+{
+    for (int i = 0; i < 300; ++i) {
+        if (done())
+            return true;
+        Settle(100);
+    }
+    return done();
+}
+
 class Run
 {
 public:
@@ -129,11 +140,16 @@ public:
         x.Type(text);
         Settle();
     }
-    // Opens the drop-down list and moves down to the item, as with the keyboard.
-    void Choose(const char *name, int index)
+    // Opens the drop-down list and moves down to the item, as with the keyboard. The keys wait for the
+    // list to show (on a closed box they would change the item at once), and the next input for the list
+    // to close (a click beside an open list only closes it).
+    bool Choose(const char *name, int index)
     {
         auto *box = W<QComboBox>(name);
+        const int shown = x.ShownWindows();
         x.Click(Centre(box));
+        if (!WaitFor([&] { return x.ShownWindows() > shown; }))
+            return false;
         Settle();
         for (int i = box->currentIndex(); i < index; ++i) {
             x.Key("Down");
@@ -141,24 +157,27 @@ public:
         }
         x.Key("Return");
         box->setCurrentIndex(index);
+        const bool closed = WaitFor([&] { return x.ShownWindows() == shown; });
         Settle();
+        return closed;
     }
     // Answers a file dialog titled as Sievo asks: the name typed into its name field, then Return.
     bool AnswerFileDialog(const QString &path)
     {
+        const QString title = QStringLiteral("Open Address Book");
         QPoint at;
-        for (int i = 0; i < 300 && !x.FindWindow(QStringLiteral("Open Address Book"), &at); ++i)
-            Settle(100);
-        if (!x.FindWindow(QStringLiteral("Open Address Book"), &at))
+        if (!WaitFor([&] { return x.FindWindow(title, &at); }))
             return false;
-        Settle(2000); // until the dialog has the keyboard
+        // Keys typed before the dialog has the keyboard would be lost.
+        if (!WaitFor([&] { return x.HasFocus(title); }))
+            return false;
+        Settle();
         x.Type(path);
         Settle();
         x.Key("Return");
-        for (int i = 0; i < 100 && x.FindWindow(QStringLiteral("Open Address Book"), &at); ++i)
-            Settle(100);
-        Settle(500);
-        return !x.FindWindow(QStringLiteral("Open Address Book"), &at);
+        const bool gone = WaitFor([&] { return !x.FindWindow(title, &at); });
+        Settle();
+        return gone;
     }
     void Screens(const QString &stem)
     {
@@ -177,7 +196,7 @@ public:
         x.Click(Centre(W<QWidget>("labLotteryTitle")));
         Settle();
         x.Key("Escape");
-        return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+        return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
                process.exitCode() == 0;
     }
 
@@ -206,6 +225,13 @@ QByteArray Read(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no file)");
+}
+
+// Sievo writes the file after its dialog has gone, in its own time: the file
+// is read until it holds what is wanted, within a generous bound.
+bool Saved(const QString &path, const QByteArray &want)
+{
+    return WaitFor([&] { return Read(path) == want; });
 }
 
 void ThreeStar(XInputDriver &x, const QString &sievo, const QString &out, const QString &home)
@@ -253,7 +279,7 @@ void ThreeStar(XInputDriver &x, const QString &sievo, const QString &out, const 
     oracle.GetResult(0, result);
     const QByteArray want = CutIntoLines(result, 40);
     std::printf("three-star: %d numbers kept\n", int(result.count(QLatin1Char(' '))));
-    Check(!want.isEmpty() && Read(saved) == want,
+    Check(!want.isEmpty() && Saved(saved, want),
           QStringLiteral("three-star: the saved file is the oracle's result"));
     Check(run.EndWithEscape(), QStringLiteral("three-star: Escape ends Sievo with code 0"));
 }
@@ -272,7 +298,7 @@ void FiveStar(XInputDriver &x, const QString &sievo, const QString &out, const Q
 
     Run run(x, sievo, out);
     Check(run.Start(home), QStringLiteral("five-star: Sievo's window is shown"));
-    run.Choose("comSelLottery", 1);
+    Check(run.Choose("comSelLottery", 1), QStringLiteral("five-star: the lottery list opened and closed"));
     run.Click("btnBigBottom");
     run.Click("btnLoadText", false);
     Check(run.AnswerFileDialog(listFile), QStringLiteral("five-star: the open dialog came"));
@@ -283,8 +309,8 @@ void FiveStar(XInputDriver &x, const QString &sievo, const QString &out, const Q
     run.Tab(1);
     run.Click("CB_Five_AC_5");
     run.Tab(2);
-    run.Choose("Com_Five_MM_II", 1);
-    run.Choose("Com_Five_MM_III", 1);
+    Check(run.Choose("Com_Five_MM_II", 1) && run.Choose("Com_Five_MM_III", 1),
+          QStringLiteral("five-star: the two lists of the third tab opened and closed"));
     run.Click("btnFiveMM");
     run.Tab(3);
     run.SubTab("FiveTabWidget", 0);
@@ -311,7 +337,7 @@ void FiveStar(XInputDriver &x, const QString &sievo, const QString &out, const Q
     oracle.GetResult(1, result);
     const QByteArray want = CutIntoLines(result, 60);
     std::printf("five-star: %d numbers kept\n", int(result.count(QLatin1Char(' '))));
-    Check(!want.isEmpty() && Read(saved) == want,
+    Check(!want.isEmpty() && Saved(saved, want),
           QStringLiteral("five-star: the saved file is the oracle's result"));
     Check(run.EndWithEscape(), QStringLiteral("five-star: Escape ends Sievo with code 0"));
 }

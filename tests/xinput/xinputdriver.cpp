@@ -100,6 +100,52 @@ bool XInputDriver::FindWindow(const QString &title, QPoint *origin) const
     return true;
 }
 
+int XInputDriver::ShownWindows() const
+{
+    if (!display)
+        return 0;
+    Window root = 0;
+    Window up = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &up, &children, &count))
+        return 0;
+    int shown = 0;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+            ++shown;
+    }
+    if (children)
+        XFree(children);
+    return shown;
+}
+
+bool XInputDriver::HasFocus(const QString &title) const
+{
+    if (!display)
+        return false;
+    Window window = None;
+    int revert = 0;
+    XGetInputFocus(display, &window, &revert);
+    // The focus may be on a window inside the titled one: walk up to the root.
+    const Window root = DefaultRootWindow(display);
+    while (window != None && window != PointerRoot && window != root) {
+        if (WindowTitle(display, window) == title)
+            return true;
+        Window up = None;
+        Window top = None;
+        Window *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, window, &top, &up, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        window = up;
+    }
+    return false;
+}
+
 void XInputDriver::Click(const QPoint &at)
 {
     XTestFakeMotionEvent(display, -1, at.x(), at.y(), CurrentTime);

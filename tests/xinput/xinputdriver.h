@@ -25,6 +25,11 @@ public:
      * shown. */
     bool FindWindow(const QString &title, QPoint *origin) const;
 
+    /** @brief How many top-level windows are shown on the display (a pop-up list adds one). */
+    int ShownWindows() const;
+    /** @brief Whether the keyboard goes to the window titled @p title: X's input focus lies in it. */
+    bool HasFocus(const QString &title) const;
+
     /** @brief Moves the pointer to @p at (root coordinates) and clicks the left button there. */
     void Click(const QPoint &at);
     /** @brief Types printable ASCII text key by key (shift where the character needs it). */
