@@ -431,6 +431,9 @@ void TestMainWindowBrimlePeers::secondFileLink_offerFlashesTheRowAndItsRefusalEn
 {
     m_window = LogIn();
     QVERIFY(m_window);
+    // The login server's group list reaches the window after it shows; a
+    // friend goes into the tree only under a group row.
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->FriendTree()->GetGroupRow(1), 10000);
     const QString friendId = QString::number(kFriendNumber);
     {
         QMap<QString, Friend *> friends;
