@@ -51,9 +51,10 @@ chosen=$(grep -F "demo room request 79 " "$peer_log" | tail -1 | sed 's/.*pictur
 wait_log 10 "$brimle_log" "room window icon: picture $chosen," || { echo "room admin: the title picture did not change to $chosen" >&2; exit 1; }
 
 # ---- The room record.
-before=$(windows_of "$brimle_pid")
 system_menu 1 || exit 1
-info=$(new_window "$brimle_pid" "$before" 10) || { echo "room admin: no room information dialog" >&2; exit 1; }
+# Found by its title: a tip ZqBrimle pops up meanwhile is a new window of it too.
+info=$(wait_window 10 "^群设置\$" "$brimle_pid") || { echo "room admin: no room information dialog" >&2; exit 1; }
+settled "$(window_area "$info")" 10 || { echo "room admin: the room information dialog did not settle" >&2; exit 1; }
 # "修改资料" in the dialog's top area, right.
 at "$info" 564 84
 edit=$(wait_window 10 "^修改群资料\$" "$brimle_pid") || { echo "room admin: no edit dialog" >&2; exit 1; }
