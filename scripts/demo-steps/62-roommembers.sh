@@ -37,7 +37,7 @@ open_menu() {
   quiet_for 10 >&2 || return 1
   before=$(windows_of "$brimle_pid")
   at "$room" "$1" "$2" "${3:-}"
-  menu=$(new_window "$brimle_pid" "$before" 10) || return 1
+  menu=$(new_window_near "$brimle_pid" "$before" 10) || return 1
   settled "$(window_area "$menu")" >&2 || return 1
   echo "$menu"
 }

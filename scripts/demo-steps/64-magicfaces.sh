@@ -27,26 +27,12 @@ wait_log 30 "$peer_log" "members joined" "$joined_before" || { echo "magic faces
 # A win prompt that the picture closes takes the pointer off the face and the
 # preview goes: the pointer then comes back to the face, so that the picture
 # shows the preview and the click below lands on the face.
-# The preview is the new window beside the pointer: a tip or a playing face
-# that ZqBrimle shows meanwhile comes up elsewhere, and is passed over.
 face_preview() {
-  local before w x y px py deadline
+  local before
   before=$(windows_of "$brimle_pid")
   xdotool mousemove --window "$room" 1 300
   xdotool mousemove --window "$room" 125 648
-  read -r px py < <(pointer_at)
-  deadline=$(deadline_in 10)
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    w=$(new_window "$brimle_pid" "$before" 1 2>/dev/null) || continue
-    IFS=, read -r x y _ _ < <(window_area "$w")
-    if [ $((x - px)) -lt 250 ] && [ $((px - x)) -lt 250 ] && [ $((y - py)) -lt 250 ] && [ $((py - y)) -lt 250 ]; then
-      echo "$w"
-      return 0
-    fi
-    before=$(printf '%s\n%s' "$before" "$w")
-  done
-  echo "magic faces: no preview over the third face" >&2
-  return 1
+  new_window_near "$brimle_pid" "$before" 10 || { echo "magic faces: no preview over the third face" >&2; return 1; }
 }
 grab_over_pid="$brimle_pid" grab_popup room-face-preview "$room" 800 face_preview || exit 1
 xdotool click 1

@@ -426,6 +426,27 @@ new_window() {
   return 1
 }
 
+# new_window_near PID BEFORE [SECONDS]: as new_window, but only a window within
+# 250 px of the pointer: the pop-up the pointer just opened (a menu, a
+# preview). A tip or a playing face that ZqBrimle shows meanwhile comes up
+# elsewhere and is passed over.
+new_window_near() {
+  local pid=$1 before=$2 seconds=${3:-10} w x y px py deadline
+  read -r px py < <(pointer_at)
+  deadline=$(deadline_in "$seconds")
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    w=$(new_window "$pid" "$before" 1 2>/dev/null) || continue
+    IFS=, read -r x y _ _ < <(window_area "$w")
+    if [ $((x - px)) -lt 250 ] && [ $((px - x)) -lt 250 ] && [ $((y - py)) -lt 250 ] && [ $((py - y)) -lt 250 ]; then
+      echo "$w"
+      return 0
+    fi
+    before=$(printf '%s\n%s' "$before" "$w")
+  done
+  echo "no new window of process $pid beside the pointer within $((seconds * demo_patience)) s" >&2
+  return 1
+}
+
 # paste TEXT: TEXT through the clipboard into the focused field (xdotool
 # cannot type Chinese).
 paste() {
