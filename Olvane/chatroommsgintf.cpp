@@ -217,8 +217,14 @@ void ChatRoomMsgIntf::SendReqMsgContent(const QByteArray &item)
         return;
     }
     const int socket = m_owner ? m_owner->GetSendSocket(prefix.RoomId, prefix.MsgType) : UDT::INVALID_SOCK;
-    if (socket == UDT::INVALID_SOCK)
+    if (socket == UDT::INVALID_SOCK) {
+        // A connect or an application is kept above and goes out again once the link is up; anything else
+        // waits for the room's connect answer and is dropped before it.
+        if (prefix.MsgType != kRoomWireConnect && prefix.MsgType != kRoomWireApply)
+            qWarning() << "Room request dropped, room" << prefix.RoomId << "not connected; type"
+                       << prefix.MsgType;
         return;
+    }
     if (!SendAll(socket, wire, wireLength))
         qWarning() << "Room-UDT Send Msg fail[i<Max], iRoomId = [" << prefix.RoomId << "]"
                    << UDT::getlasterror().getErrorMessage();

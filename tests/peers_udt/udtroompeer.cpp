@@ -248,6 +248,14 @@ void UdtRoomPeer::Later(int socket, const QByteArray &bytes, qint64 dueMs)
     m_paced.append({socket, bytes, dueMs});
 }
 
+void UdtRoomPeer::SendConnectAnswer(int socket, const QByteArray &frame)
+{
+    if (m_connectDelayMs > 0)
+        Later(socket, frame, NowMs() + m_connectDelayMs);
+    else
+        SendOn(socket, frame);
+}
+
 void UdtRoomPeer::SendSplit(const QByteArray &bytes, int parts, int pauseMs)
 {
     std::vector<int> open;
@@ -409,11 +417,7 @@ void UdtRoomPeer::Answer(int socket, const Received &msg)
                                         .varint(4, kConnectTime)
                                         .varint(5, kConnectVersion)
                                         .data();
-            const QByteArray frame = BrimleFrame(4097, msg.sequence, body);
-            if (m_connectDelayMs > 0)
-                Later(socket, frame, NowMs() + m_connectDelayMs);
-            else
-                SendOn(socket, frame);
+            SendConnectAnswer(socket, BrimleFrame(4097, msg.sequence, body));
             return;
         }
         if (AnswerRoomChat(socket, msg) || AnswerRelayed(socket, msg) || AnswerRoomAdmin(socket, msg))
@@ -445,7 +449,7 @@ void UdtRoomPeer::Answer(int socket, const Received &msg)
                                     .u32(0)
                                     .u32(m_connectTime)
                                     .u32(0);
-        SendOn(socket, Frame(4097, msg.sequence, body));
+        SendConnectAnswer(socket, Frame(4097, msg.sequence, body));
     } else if (msg.type == 17) {
         SendOn(socket, Frame(4113, 0, QByteArray()));
     } else if (msg.type == 2) {

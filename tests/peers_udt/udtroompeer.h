@@ -54,7 +54,7 @@ public:
     void SetConnectTime(quint32 seconds) { m_connectTime = seconds; }
     /** @brief Speak the Brimle server's dialect. */
     void SetBrimle(bool on) { m_brimle = on; }
-    /** @brief Brimle dialect: connect answers leave this long after the request (0 = at once). */
+    /** @brief Connect answers leave this long after the request (0 = at once). */
     void SetConnectAnswerDelayMs(int ms) { m_connectDelayMs = ms; }
     /** @brief Brimle dialect: with true connect requests are recorded but never answered. */
     void SetWithholdConnectAnswer(bool on) { m_withholdConnect = on; }
@@ -375,6 +375,8 @@ protected:
 private:
     void SendDue();
     void Later(int socket, const QByteArray &bytes, qint64 dueMs);
+    /** @brief Sends a connect answer now, or after the delay set (SetConnectAnswerDelayMs()). */
+    void SendConnectAnswer(int socket, const QByteArray &frame);
     void Answer(int socket, const Received &msg);
     /** @brief The room chat's commands (13, 14, 27); false for any other. */
     bool AnswerRoomChat(int socket, const Received &msg);

@@ -96,8 +96,17 @@ bool TestRoomManagePeer::LogIn()
     m_dlg.reset();
     m_window->InitLoginUserUI();
     m_window->show();
+    // A room request goes out only once the room's connect is answered (the link library drops it before), so
+    // the tests start from there, as a user's manager window could only be filled from there.
     return QTest::qWaitFor([&] { return !m_peer->ReceivedOfType(kRoomConnect).isEmpty(); }, 15000) &&
-           QTest::qWaitFor([&] { return m_window->RoomTree()->GetRoomItem(int(kRoom)) != nullptr; }, kWaitMs);
+           QTest::qWaitFor([&] { return m_window->RoomTree()->GetRoomItem(int(kRoom)) != nullptr; },
+                           kWaitMs) &&
+           QTest::qWaitFor(
+               [&] {
+                   _STROOMINFOOFUSER_RESP_ room;
+                   return m_window->GetRoomInfoById(int(kRoom), room) && room.nSeverTimeTick != 0;
+               },
+               kWaitMs);
 }
 
 void TestRoomManagePeer::managerShowsThePeersManagersAndSettings()
@@ -107,6 +116,8 @@ void TestRoomManagePeer::managerShowsThePeersManagersAndSettings()
                                   {QStringLiteral("F2"), QStringLiteral("管理二"), 1, 3},
                                   {QStringLiteral("F3"), QStringLiteral("管理三"), 1, 4}});
     m_peer->SetRoomSettings(kRoom, 1, 0, 3);
+    // A late connect answer: the manager's requests must not go out before it.
+    m_peer->SetConnectAnswerDelayMs(1000);
     QVERIFY(LogIn());
     m_window->RoomTree()->ManagerRoom(int(kRoom));
     m_window->RoomTree()->ManagerRoom();
