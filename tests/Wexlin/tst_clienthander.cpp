@@ -202,11 +202,13 @@ private slots:
         QTRY_COMPARE(peer.ClientCount(), 1);
         peer.CloseClients();
         QTRY_VERIFY(CapturedLog::Text().contains("connection is closed by the other end, close it"));
-        quint32 length = 0;
-        QVERIFY(client.GetPackFromServer(length) == nullptr);
-        // The close is logged on the network thread before the client's worker reports it.
+        // The network thread logs the close before it marks the connection broken, and the break is
+        // reported by the caller's next read after that: so the caller reads until it is.
         // Generous: under ThreadSanitizer on a loaded machine the report can take seconds.
-        QTRY_COMPARE_WITH_TIMEOUT(events.Take(), QList<quint32>({256, 257}), 30000);
+        quint32 length = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(client.GetPackFromServer(length) == nullptr && events.Take().contains(257u),
+                                 30000);
+        QCOMPARE(events.Take(), QList<quint32>({256, 257}));
         QCOMPARE(client.Shutdown(), -1);
     }
 
