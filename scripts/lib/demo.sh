@@ -180,7 +180,10 @@ grab_window() {
       echo "$name: the window did not come to rest; no picture" >&2
       return 1
     fi
-    area=$(window_area "$window") || return 1
+    area=$(window_area "$window") || {
+      echo "$name: the window $window went before the picture was taken; no picture" >&2
+      return 1
+    }
     # The picture waits until the window's area is drawn (not blank).
     "$peer" --grab "$run_dir/$name.png" --delay "$delay" --window "$area" --wait $((15000 * demo_patience)) >/dev/null || {
       echo "$name: no picture (the window's area stayed blank or could not be saved)" >&2
@@ -522,7 +525,7 @@ close_strays() {
     # picture) was not left open.
     window_visible "$w" || continue
     closed=1
-    echo "run: closing the window \"$(xdotool getwindowname "$w" 2>/dev/null)\" a step left open" >&2
+    echo "run: closing the window $w \"$(xdotool getwindowname "$w" 2>/dev/null)\" a step left open" >&2
     ask_close "$w" 3 && continue
     xdotool windowactivate --sync "$w" key Escape 2>/dev/null || true
     window_gone 3 "$w" || xdotool windowunmap "$w" 2>/dev/null || true
