@@ -48,6 +48,8 @@ constexpr int kRoomPicture = 7;
 const QByteArray kPassPhrase = "1732050807568877";
 // Wire commands: 50 base information and 58 public notes travel as 2 and 11.
 constexpr quint32 kBaseInfo = 2, kPubNotes = 11;
+// The room level the peer's room record carries; the start arguments give 2.
+constexpr quint32 kPeerLevel = 3;
 
 QStringList Arguments(quint16 brimlePort, quint16 listPort)
 {
@@ -110,8 +112,9 @@ private slots:
         QVERIFY(m_list->Listen());
         m_brimle = std::make_unique<UdtRoomPeer>();
         m_brimle->SetBrimle(true);
-        m_brimle->SetAnswerBody(
-            kBaseInfo, UdtRoomPeer::BaseInfoAnswer(kRoom, kOwn.toUtf8(), kRoomName.toUtf8(), kRoomPicture));
+        m_brimle->SetAnswerBody(kBaseInfo,
+                                UdtRoomPeer::RoomInfoAnswer(kRoom, kOwn.toUtf8(), kRoomName.toUtf8(),
+                                                            kRoomPicture, kPeerLevel, ""));
         m_brimle->SetAnswerBody(kPubNotes, UdtRoomPeer::PubNotesAnswer(kRoom, kOwn.toUtf8(), {"群规"}));
         m_brimle->SetRoleWords({{1, 15}, {3, 4}, {4, 0}});
         // The manager team (52, on the wire 4) names the user as host.
@@ -121,13 +124,19 @@ private slots:
         m_client.calls.clear();
         m_receiver = std::make_unique<RecWindowsMessage>(&m_client, kOwn);
         m_receiver->SetTickIntervalMs(10);
+        // Each function starts from the start arguments alone: what the last one's room stored would
+        // make the waits below pass before this room's answers are in.
+        m_info = ZqRoomBaseInfo();
         m_room = std::make_unique<CZqBrimle>(Arguments(m_brimle->Port(), m_list->Port()), m_info, m_runner);
         m_room->show();
         QTRY_VERIFY_WITH_TIMEOUT(Got(kPubNotes) > 0, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(m_room->windowTitle(), kRoomName, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(m_receiver->PeerWindow() != 0, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(Got(4) > 0, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(m_info.GetUserRole(), 0, 20000);
+        // The room record (50) and the manager team (52) as the peer answers them. The record's
+        // refresh closes an open room editor as a save's answer does, so no dialog may open before.
+        QTRY_COMPARE_WITH_TIMEOUT(m_info.GetRoomLevel(), int(kPeerLevel), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_info.GetHostZqId(), kOwn, 20000);
+        QCOMPARE(m_info.GetUserRole(), 0);
     }
 
     void cleanup()
@@ -309,7 +318,7 @@ private slots:
         };
         Window()->LookAndAlterRoomInfo();
         QVERIFY(ran);
-        QCOMPARE(Got(UdtRoomPeer::kRoomInfoCommand), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(Got(UdtRoomPeer::kRoomInfoCommand), 1, 20000);
         QCOMPARE(PbReader(LastBody(UdtRoomPeer::kRoomInfoCommand).text(2)).text(2),
                  QStringLiteral("云海乐交流群").toUtf8());
         QTRY_COMPARE_WITH_TIMEOUT(m_info.GetRoomName(), name, 20000);
