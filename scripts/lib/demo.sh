@@ -160,7 +160,7 @@ grab_window() {
   # dropped, the prompts closed (and one due soon waited for) and the picture
   # taken again, for up to a minute (times the run's patience). Anything
   # else over the window fails at once.
-  local retry_until pointer
+  local retry_until pointer over
   retry_until=$(deadline_in 60)
   # Closing a prompt moves the pointer, which takes a hover the picture is
   # of with it: the pointer goes back to where the step left it.
@@ -203,13 +203,26 @@ grab_window() {
       return 0
     fi
     rm -f "$run_dir/$name.png"
-    [ "$SECONDS" -lt "$retry_until" ] && window_visible "$window" && [ "$(window_area "$window")" = "$area" ] &&
-      [ -n "$(covering "$window" | grep -Fx "$(prompts)")" ] || break
+    [ "$SECONDS" -lt "$retry_until" ] && window_visible "$window" && [ "$(window_area "$window")" = "$area" ] || break
+    over=$(covering "$window")
+    # What lay over the window has gone again (a prompt sliding away, a tip):
+    # the window stands where it stood, so the picture is simply taken again.
+    if [ -z "$over" ]; then
+      echo "run: $name: a window over it went while the picture was taken; taken again" >&2
+      continue
+    fi
+    [ -n "$(grep -Fx "$(prompts)" <<<"$over")" ] || break
     echo "run: $name: a win prompt came up over the window while the picture was taken; taken again" >&2
     quiet_for $((delay / 1000 + 3)) >/dev/null 2>&1 || true
   done
-  window_visible "$window" && on_top "$window"
-  echo "$name: the window moved, went or was covered while the picture was taken; no picture" >&2
+  if ! window_visible "$window"; then
+    echo "$name: the window went while the picture was taken; no picture" >&2
+  elif [ "$(window_area "$window")" != "$area" ]; then
+    echo "$name: the window moved from $area to $(window_area "$window") while the picture was taken; no picture" >&2
+  else
+    on_top "$window"
+    echo "$name: the window was covered while the picture was taken; no picture" >&2
+  fi
   return 1
 }
 
