@@ -161,7 +161,7 @@ CRecvFile::~CRecvFile()
         sockets.insert(serverLink);
     for (int s : sockets)
         ReleaseSocket(s);
-    CloseParked(true); // bounded by UdtClosingSockets::kCloseConnectingMs
+    CloseParked(true); // kCloseConnectingMs, longer only while libudt completes a connect
     if (m_epoll != -1)
         UdtCall::epoll_release(m_epoll);
     UdtCall::cleanup();

@@ -118,7 +118,8 @@ public:
      * @brief Connects @p sock to @p address (host order) and @p port within the
      * time-out (at most UdtClosingSockets::kLongestConnectMs); false on stop.
      * A socket still connecting when that ends is closed by the receive thread
-     * at UdtClosingSockets::kCloseConnectingMs, whether released or not.
+     * at UdtClosingSockets::kCloseConnectingMs, whether released or not,
+     * unless libudt is completing it then (see UdtClosingSockets).
      */
     bool ConnectBounded(int sock, quint32 address, quint16 port, const std::atomic<bool> *abort = nullptr);
     /**
@@ -131,7 +132,7 @@ public:
     /**
      * @brief Closes @p sock like CloseSocket(), except while UDT may still be
      * completing a connect on it: then it is closed once it has left that state
-     * or UDT's own connect deadline has passed.
+     * or in time before UDT's own connect deadline (see UdtClosingSockets).
      */
     void ReleaseSocket(int sock);
     /** @brief Stops reading @p sock and closes it once what was sent on it is acknowledged (bounded). */

@@ -76,7 +76,7 @@ CUdtLinkIntf::~CUdtLinkIntf()
     }
     for (int s : qAsConst(sockets))
         m_connects.Release(s);
-    m_connects.CloseDue(true); // bounded by UdtClosingSockets::kCloseConnectingMs
+    m_connects.CloseDue(true); // kCloseConnectingMs, longer only while libudt completes a connect
     {
         const std::lock_guard<std::mutex> lock(m_portLock);
         // Not paced any more before libudt may close the UDP socket and its number is reused.

@@ -14,7 +14,8 @@ UdtClosingSockets::~UdtClosingSockets()
 {
     std::lock_guard<std::mutex> lock(m_lock);
     for (const auto &watched : m_watched) {
-        if (watched.second.released) // else still its holder's
+        // Not its holder's, and not taken from under libudt's completion (it stays open).
+        if (watched.second.released && !UdtSocket::IsCompleting(watched.first))
             CloseConnecting(watched.second, watched.first);
     }
 }
@@ -63,7 +64,8 @@ bool UdtClosingSockets::Settle(const Watched &watched, int socket)
             UdtSocket::CloseWithoutLinger(socket);
         return true;
     }
-    if (Young(watched, kCloseConnectingMs))
+    // One that libudt is completing is closed once it is done, however late.
+    if (Young(watched, kCloseConnectingMs) || UdtSocket::IsCompleting(socket))
         return false;
     // A holder that still has it finds it closed: every call on it fails.
     CloseConnecting(watched, socket);
@@ -137,6 +139,18 @@ bool IsGone(int socket)
 {
     const UDTSTATUS state = UdtCall::getsockstate(socket);
     return state == BROKEN || state == CLOSING || state == CLOSED || state == NONEXIST;
+}
+
+bool IsCompleting(int socket)
+{
+    if (UdtCall::getsockstate(socket) != CONNECTING)
+        return false;
+    // libudt makes the send buffer first when it takes the answer in, and
+    // reports the socket writable from then on.
+    int events = 0;
+    int size = sizeof events;
+    return UdtCall::getsockopt(socket, 0, UDT_EVENT, &events, &size) != UDT::ERROR &&
+           (events & UDT_EPOLL_OUT) != 0;
 }
 
 int SingleLinkForWaiting(CUdtLinkIntf *links, int *waitSocket, int timeoutMs)

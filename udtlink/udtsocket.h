@@ -32,12 +32,24 @@ struct sockaddr;
  * (Release()) is kept until then, or closed as soon as it has left that
  * state; any other socket released is closed at once. A connect found still
  * connecting past libudt's deadline (its closer held up that long) is left
- * open for good, as closing it could only bring the fault on. On a loaded
- * machine a thread may lose the processor for a good part of a second
- * anywhere, also between its look at the clock and the close: so the clock is
- * read for each socket again right before its close, which needs nothing else
- * of libudt by then (linger is turned off as the connect starts), and a
- * connect older than kLatestCloseMs is left open rather than closed.
+ * open for good, as closing it could only bring the fault on.
+ *
+ * The answer may still come late: libudt's collector holds the library's
+ * global lock while it waits for the receive threads of the ports it removes,
+ * which can stop every call into libudt, a connect's start and the completing
+ * handshake included, for seconds. A connect that libudt has begun completing
+ * when it is due (UdtSocket::IsCompleting()) is therefore not closed but
+ * kept, released or not, until it has left the connecting state, and closed
+ * then if released. What cannot be seen from outside are the few
+ * microseconds in which libudt takes the answer in before it makes the
+ * socket's buffers (no long wait falls there): a close may still meet those.
+ *
+ * On a loaded machine a thread may lose the processor for a good part of a
+ * second anywhere, also between its look at the clock and the close: so the
+ * clock is read for each socket again right before its close, which needs
+ * nothing else of libudt by then (linger is turned off as the connect
+ * starts), and a connect older than kLatestCloseMs is left open rather than
+ * closed.
  */
 class UdtClosingSockets
 {
@@ -59,7 +71,7 @@ public:
     explicit UdtClosingSockets(std::function<Clock::time_point()> now = &Clock::now) : m_now(std::move(now))
     {
     }
-    /** @brief Closes at once what is given up and may still be closed. */
+    /** @brief Closes at once what is given up and may still be closed (not a connect being completed). */
     ~UdtClosingSockets();
     UdtClosingSockets(const UdtClosingSockets &) = delete;
     UdtClosingSockets &operator=(const UdtClosingSockets &) = delete;
@@ -74,7 +86,8 @@ public:
     /**
      * @brief Closes the given-up sockets that may be closed now and the
      * connects that ran out of time; with @p wait, waits until no connect is
-     * left (at most kCloseConnectingMs). True while any connect is watched.
+     * left (kCloseConnectingMs, or longer for one that libudt is completing
+     * until it is done). True while any connect is watched.
      */
     bool CloseDue(bool wait);
     /** @brief True when no connect is watched and no socket is kept. */
@@ -121,6 +134,13 @@ void LingerOff(int socket);
 
 /** @brief True when @p socket is broken, closing, closed or unknown. */
 bool IsGone(int socket);
+
+/**
+ * @brief True while libudt completes the connect of @p socket: the
+ * handshake's answer came in and libudt has made the socket's buffers, but
+ * has not yet counted it connected. Closing it then would end the process.
+ */
+bool IsCompleting(int socket);
 
 /**
  * @brief The socket of the only link @p links holds up, or UDT::INVALID_SOCK

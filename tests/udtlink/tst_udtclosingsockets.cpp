@@ -1,5 +1,8 @@
 #include "udtsocket.h"
 #include "silentudtserver.h"
+#include "udtarrivals.h"
+#include "udtdefaultcc.h"
+#include "udtroompeer.h"
 
 #include <QtTest>
 
@@ -9,6 +12,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -25,6 +29,25 @@ struct SteppingClock
         return Clock::time_point(std::chrono::milliseconds(ms.fetch_add(step.load())));
     }
 };
+
+sockaddr_in Loopback(quint16 port)
+{
+    sockaddr_in to;
+    std::memset(&to, 0, sizeof to);
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(port);
+    return to;
+}
+
+/** libudt has made the buffers of @p socket (it reports it writable): its answer is being taken in. */
+bool HasSendBuffer(int socket)
+{
+    int events = 0;
+    int size = sizeof events;
+    return UDT::getsockopt(socket, 0, UDT_EVENT, &events, &size) != UDT::ERROR &&
+           (events & UDT_EPOLL_OUT) != 0;
+}
 
 int ConnectingCount(const std::vector<int> &sockets)
 {
@@ -46,6 +69,7 @@ private slots:
     void initTestCase() { QCOMPARE(UDT::startup(), 0); }
     void givenUpConnectsAreClosedOnlyInTime_data();
     void givenUpConnectsAreClosedOnlyInTime();
+    void connectBeingCompletedIsClosedOnceConnected();
 };
 
 void TestUdtClosingSockets::givenUpConnectsAreClosedOnlyInTime_data()
@@ -71,11 +95,7 @@ void TestUdtClosingSockets::givenUpConnectsAreClosedOnlyInTime()
     QVERIFY(silent.IsOpen());
     SteppingClock clock;
     UdtClosingSockets closing([&clock] { return clock.Read(); });
-    sockaddr_in to;
-    std::memset(&to, 0, sizeof to);
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    to.sin_port = htons(silent.Port());
+    sockaddr_in to = Loopback(silent.Port());
     std::vector<int> sockets;
     for (int i = 0; i < 2; ++i) {
         const int s = UDT::socket(AF_INET, SOCK_STREAM, 0);
@@ -93,6 +113,41 @@ void TestUdtClosingSockets::givenUpConnectsAreClosedOnlyInTime()
     QVERIFY(!closing.CloseDue(false)); // each closed or left open for good
     QCOMPARE(ConnectingCount(sockets), 2 - closed);
     QVERIFY(closing.IsEmpty());
+}
+
+// A connect whose answer libudt's receive thread is taking in when the connect
+// is due to be closed: libudt may be held up there for seconds (its own
+// locks), and a close under it ends the process once it goes on. Here the
+// test holds that thread inside the work: the congestion control it makes
+// there has to take our callback turn, which the test has taken.
+void TestUdtClosingSockets::connectBeingCompletedIsClosedOnceConnected()
+{
+    UdtRoomPeer server;
+    QVERIFY(server.Start());
+    SteppingClock clock;
+    UdtClosingSockets closing([&clock] { return clock.Read(); });
+    const int s = UDT::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(WatchUdtArrivals(s, std::make_shared<UdtArrivalWaiter>()));
+    const sockaddr_in to = Loopback(server.Port());
+    {
+        auto turn = TakeUdtCallbackTurn();
+        QVERIFY(closing.Connect(s, reinterpret_cast<const sockaddr *>(&to), sizeof to));
+        closing.Release(s);
+        QTRY_VERIFY_WITH_TIMEOUT(HasSendBuffer(s), 10000);
+        QCOMPARE(UDT::getsockstate(s), CONNECTING);
+
+        clock.ms = UdtClosingSockets::kCloseConnectingMs;
+        QVERIFY(closing.CloseDue(false)); // kept while libudt completes it
+        QVERIFY(closing.Holds(s));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(UDT::getsockstate(s) != CONNECTING, 10000);
+    // Done by libudt: closed as any given-up socket that has left the connecting state.
+    clock.ms = UdtClosingSockets::kLatestCloseMs + 1000;
+    QVERIFY(!closing.CloseDue(false));
+    QVERIFY(closing.IsEmpty());
+    const UDTSTATUS state = UDT::getsockstate(s);
+    QVERIFY2(state == CLOSED || state == NONEXIST, qPrintable(QString::number(int(state))));
+    QTRY_COMPARE_WITH_TIMEOUT(server.AcceptedCount(), 1, 10000);
 }
 
 QTEST_GUILESS_MAIN(TestUdtClosingSockets)
