@@ -10,6 +10,8 @@
 
 #include <poll.h>
 
+#include <utility>
+
 namespace {
 // Fresh endpoint ids are random; a clash with a live endpoint is retried.
 constexpr int kEndpointIdAttempts = 16;
@@ -24,8 +26,13 @@ WinMsgEndpoint::~WinMsgEndpoint()
 {
     // A message handed over just before the program ends (a room's leave notice to the main
     // client) is still in the socket's buffer, which the socket's destruction would discard:
-    // it goes to the kernel now, without waiting for a reader.
-    for (const Outgoing &out : qAsConst(m_out)) {
+    // it goes to the kernel now, without waiting for a reader. A peer that has gone fails the
+    // write at once, and the socket reports that before it returns: the table is taken out and
+    // the handlers let go first, so nothing drops an entry of it while it is walked.
+    const QHash<QString, Outgoing> outgoing = std::exchange(m_out, {});
+    for (const Outgoing &out : outgoing) {
+        out.socket->disconnect(this);
+        out.deadline->disconnect(this);
         if (!out.checked || out.socket->state() != QLocalSocket::ConnectedState)
             continue;
         if (!out.pending.isEmpty())

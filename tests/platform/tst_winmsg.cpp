@@ -59,6 +59,7 @@ private slots:
     void connectionsBeyondTheCapAreRefused();
     void sendsToEndpointAndSeesItGo();
     void lastMessageGoesOutWhenTheEndpointEnds();
+    void endpointEndsAfterItsPeerWent();
     void sendToMissingEndpointFailsAtOnce();
     void sendGivesUpWhenPeerStopsReading();
     void sendRefusesEndpointOfAnotherUser();
@@ -350,6 +351,28 @@ void TestWinMsg::lastMessageGoesOutWhenTheEndpointEnds()
     endpoint.reset(); // no event loop in between
     QTRY_COMPARE_WITH_TIMEOUT(peer.Received().size(), 2, kWaitMs);
     QCOMPARE(peer.Received().at(1), left);
+}
+
+void TestWinMsg::endpointEndsAfterItsPeerWent()
+{
+    // The main client's endpoint ends right after the room program it talked to: its connection
+    // to the room is still open on its side, so its last write meets a closed socket.
+    auto endpoint = std::make_unique<WinMsgEndpoint>();
+    auto room = std::make_unique<WinMsgEndpoint>();
+    const quint32 id = room->ListenAsEndpoint();
+    QVERIFY(id != 0);
+    QSignalSpy got(room.get(), &IWinMsgEndpoint::MessageReceived);
+    const QByteArray hello = BrimleWinMsgPeer::Message(0, 0x10000C, QByteArray(20, 'h'));
+    endpoint->SendToEndpoint(id, hello);
+    QTRY_COMPARE_WITH_TIMEOUT(got.count(), 1, kWaitMs);
+    QCOMPARE(endpoint->OutgoingCount(), 1);
+    room.reset();
+    // No event loop in between: the endpoint has not seen the hang-up.
+    endpoint->SendToEndpoint(id, QByteArray(int(WinMsgFrame::kMaxPayload), 'x'));
+    QCOMPARE(endpoint->OutgoingCount(), 1);
+    QSignalSpy failed(endpoint.get(), &WinMsgEndpoint::SendFailed);
+    endpoint.reset(); // the failed write must not end the program
+    QCOMPARE(failed.count(), 0);
 }
 
 void TestWinMsg::sendToMissingEndpointFailsAtOnce()
