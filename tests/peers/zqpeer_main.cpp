@@ -581,12 +581,20 @@ void ServeDemoBrimleRoom(UdtRoomPeer &brimle, FileServerPeer &files, QCoreApplic
     });
     ServeDemoRoomMembers(brimle, app);
     // 20 s after the latest join a manager sends a magic face (80, notice 65616 on the wire 65570)
-    // and a broadcast tip (71, notice 65607 on the wire 65560) to the room. Each join starts the
-    // wait anew, so a program that joined earlier and left never has its face land on the next.
+    // and a broadcast tip (71, notice 65607 on the wire 65560) to the room. A program that joined
+    // earlier and left never has its face land on the next: a new connect stops the wait at once
+    // (its members join 1.5 s later and start it anew), and a wait that was due meanwhile is
+    // dropped, since it counted for a connect that is no longer the latest. A face landing on the
+    // next program would keep that program's own face from playing (one face at a time).
     auto *greeting = new QTimer(&app);
     greeting->setSingleShot(true);
     greeting->setInterval(20000);
-    QObject::connect(greeting, &QTimer::timeout, &app, [&brimle] {
+    auto greetedConnect = std::make_shared<int>(0);
+    QObject::connect(greeting, &QTimer::timeout, &app, [&brimle, greetedConnect] {
+        if (brimle.ReceivedOfType(1).size() != *greetedConnect) {
+            qInfo() << "zqpeer: demo room" << kDemoRoom << "face and tip dropped: a newer program connected";
+            return;
+        }
         const QByteArray manager("300100202");
         brimle.Push(UdtRoomPeer::kMagicFaceNotice,
                     UdtRoomPeer::ChatRecord(kDemoRoom, manager, 1, 0, "大笑.gif", "", 0));
@@ -595,13 +603,14 @@ void ServeDemoBrimleRoom(UdtRoomPeer &brimle, FileServerPeer &files, QCoreApplic
         qInfo() << "zqpeer: demo room" << kDemoRoom << "face and tip sent";
     });
     auto *watch = new QTimer(&app);
-    QObject::connect(watch, &QTimer::timeout, &app, [&brimle, &files, &app, greeting] {
+    QObject::connect(watch, &QTimer::timeout, &app, [&brimle, &files, &app, greeting, greetedConnect] {
         static int connects = 0;
         const int now = brimle.ReceivedOfType(1).size();
         if (now == connects)
             return;
         connects = now;
-        QTimer::singleShot(1500, &app, [&brimle, &files, greeting] {
+        greeting->stop();
+        QTimer::singleShot(1500, &app, [&brimle, &files, greeting, greetedConnect, now] {
             // Join notices 69707 and state notices 65613 travel as 65559 and 65567.
             const QList<QByteArray> members{"300100201", "300100202", "300100203", "300100204", "300100205"};
             for (const QByteArray &id : members)
@@ -642,6 +651,7 @@ void ServeDemoBrimleRoom(UdtRoomPeer &brimle, FileServerPeer &files, QCoreApplic
                             kDemoRoom, members.at(0),
                             QCryptographicHash::hash(picture, QCryptographicHash::Md5).toHex(), pictureName));
             qInfo() << "zqpeer: demo room" << kDemoRoom << "picture offered";
+            *greetedConnect = now;
             greeting->start();
         });
     });
