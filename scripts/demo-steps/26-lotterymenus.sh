@@ -51,6 +51,8 @@ read -r mw mh < <(window_area "$manager" | awk -F, '{ print $3, $4 }')
 page=$(tab_page "$main")
 shown=$(look "$page")
 followed=$(log_count "$peer_log" "lottery kinds followed by 100200300 : 104")
+# "确 定" lies where a draw's win prompt slides up: none may come before it is clicked.
+quiet_for 5 || exit 1
 at "$manager" 116 179
 at "$manager" $((mw - 48)) $((mh - 25))
 window_gone 5 "$manager" || { echo "26-lotterymenus: the kind manager did not close" >&2; exit 1; }
