@@ -2,6 +2,7 @@
 
 #include <QDebug>
 
+#include <cstring>
 #include <exception>
 
 namespace UdtCall {
@@ -59,7 +60,22 @@ int listen(UDTSOCKET u, int backlog)
 
 UDTSOCKET accept(UDTSOCKET u, struct sockaddr *addr, int *addrlen)
 {
-    return Guarded("accept", UDT::INVALID_SOCK, [&] { return UDT::accept(u, addr, addrlen); });
+    // Asked for the peer's address, libudt looks the new socket up a second
+    // time once it has let go of the listener, and reads through a null
+    // pointer when the link broke in between (a peer that connects and goes
+    // at once): take the socket alone, then ask for its address.
+    const UDTSOCKET s =
+        Guarded("accept", UDT::INVALID_SOCK, [&] { return UDT::accept(u, nullptr, nullptr); });
+    if (s == UDT::INVALID_SOCK || addr == nullptr || addrlen == nullptr)
+        return s;
+    const int room = *addrlen;
+    if (getpeername(s, addr, addrlen) == UDT::ERROR) {
+        // Already gone: the socket is still the caller's, whose reads find it broken.
+        if (room > 0)
+            std::memset(addr, 0, size_t(room));
+        *addrlen = 0;
+    }
+    return s;
 }
 
 int connect(UDTSOCKET u, const struct sockaddr *name, int namelen)
