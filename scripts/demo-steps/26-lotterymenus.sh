@@ -55,7 +55,7 @@ followed=$(log_count "$peer_log" "lottery kinds followed by 100200300 : 104")
 quiet_for 5 || exit 1
 at "$manager" 116 179
 at "$manager" $((mw - 48)) $((mh - 25))
-window_gone 5 "$manager" || { echo "26-lotterymenus: the kind manager did not close" >&2; exit 1; }
+window_gone 5 "$manager" || { echo "26-lotterymenus: the kind manager did not close" >&2; tell_windows "$client_pid"; exit 1; }
 wait_log 10 "$peer_log" "lottery kinds followed by 100200300 : 104" "$followed" ||
   { echo "26-lotterymenus: the server heard no follow of 青竹码" >&2; exit 1; }
 changed_settled "$page" "$shown" || { echo "26-lotterymenus: the tree did not change" >&2; exit 1; }

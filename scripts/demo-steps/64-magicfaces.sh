@@ -15,6 +15,11 @@ own_before=$(log_count "$brimle_log" "plays, mode 1")
 member_before=$(log_count "$brimle_log" "Magic face 大笑.gif plays, mode 2")
 tips_before=$(log_count "$brimle_log" "Tips shown:")
 joined_before=$(log_count "$peer_log" "members joined")
+# No draw's win prompt may come up between the preview and the click: the
+# prompt's close takes the pointer off the face, and once (a Release run) the
+# click after the pointer came back played nothing. Waited for before the
+# start, as the manager's face 20 s after the join would make the click wait.
+quiet_for 20 || exit 1
 "$program_dir/ZqBrimle" "${brimle_args[@]}" >"$run_dir/ZqBrimle-faces.out" 2>&1 &
 brimle_pid=$!
 trap 'kill "$brimle_pid" 2>/dev/null || true' EXIT
@@ -36,7 +41,8 @@ face_preview() {
 }
 grab_over_pid="$brimle_pid" grab_popup room-face-preview "$room" 800 face_preview || exit 1
 xdotool click 1
-wait_log 10 "$brimle_log" "plays, mode 1" "$own_before" || { echo "magic faces: the click played no face" >&2; exit 1; }
+wait_log 10 "$brimle_log" "plays, mode 1" "$own_before" ||
+  { echo "magic faces: the click played no face" >&2; tell_windows "$brimle_pid"; tell_windows "$client_pid"; exit 1; }
 grep -F "plays, mode 1" "$brimle_log" | tail -1 | grep -qF "Magic face 害羞.gif" || { echo "magic faces: the click played another face than the third" >&2; exit 1; }
 xdotool mousemove --window "$room" 600 300
 grab_over_pid="$brimle_pid" grab_window room-magic-face "$room" 1500 || exit 1

@@ -375,6 +375,16 @@ next_draw_ms() {
 # windows_of PID: the visible windows of the process, one a line.
 windows_of() { xdotool search --all --onlyvisible --pid "$1" --name '.*' 2>/dev/null || true; }
 
+# tell_windows PID: for a step that failed, where the pointer is and the
+# visible windows of the process (id, title, area), on standard error.
+tell_windows() {
+  local w
+  echo "  pointer at $(pointer_at); windows of $1:" >&2
+  for w in $(windows_of "$1"); do
+    echo "  $w \"$(xdotool getwindowname "$w" 2>/dev/null)\" at $(window_area "$w" 2>/dev/null)" >&2
+  done
+}
+
 # prompts: the visible win prompts of the demo's clients, one a line (the
 # only windows of the client of their size, 372 x 231 with the shadow).
 prompts() {

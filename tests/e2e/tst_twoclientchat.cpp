@@ -180,6 +180,19 @@ public:
         return QString::fromUtf8(from >= 0 ? all.mid(qMax(0, from - 200), 6000) : all.right(4000));
     }
 
+    /** @brief The end of the client's own log (in the program folder), for a check that failed. */
+    QString LogTail() const
+    {
+        const QFileInfoList logs = QDir(m_program + QStringLiteral("/Log"))
+                                       .entryInfoList({QStringLiteral("ZqClient_*.log")}, QDir::Files);
+        if (logs.isEmpty())
+            return QStringLiteral("(no client log)");
+        QFile file(logs.last().filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        return QString::fromUtf8(file.readAll().right(6000));
+    }
+
 private:
     QByteArray ReadLine(int ms)
     {
@@ -870,7 +883,8 @@ private slots:
         const QString path = a.MakeFile(report, 300 * 1024);
         QVERIFY(!path.isEmpty());
         QVERIFY(a.Ok("sendfile " + kIdB.toUtf8() + ' ' + path.toUtf8()));
-        QVERIFY(a.Rows(kIdB).contains(report));
+        // Once (a sanitizer run under load) the chat showed no row here.
+        QVERIFY2(a.Rows(kIdB).contains(report), qPrintable(a.LogTail()));
         QTRY_VERIFY_WITH_TIMEOUT(b.Rows(kIdA).contains(report), 90000);
         QVERIFY(b.Ok("accept " + kIdA.toUtf8() + ' ' + report.toUtf8()));
         QTRY_VERIFY_WITH_TIMEOUT(
