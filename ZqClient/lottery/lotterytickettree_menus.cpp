@@ -312,15 +312,21 @@ void LotteryTicketTree::startManagerUI()
         return;
     const int groupId = current->data(0, RoleGroupId).toInt();
     QPointer<LotteryTicketTree> self(this);
-    LotteryManageDlg dialog(0);
-    dialog.SetLotteryClassMap(m_kinds);
-    dialog.SetCurrentGroup(groupId, 0);
-    dialog.SetLotteryMap(m_followed);
-    if (dialog.exec() != 1 || !self)
-        return;
+    // Modal to the main window only: a draw's win prompt, which slides up over
+    // the manager's buttons and stays on top, must still take its close click.
+    QPointer<LotteryManageDlg> dialog = new LotteryManageDlg(0, window());
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->SetLotteryClassMap(m_kinds);
+    dialog->SetCurrentGroup(groupId, 0);
+    dialog->SetLotteryMap(m_followed);
+    const int answer = dialog->exec();
+    // The main window, and the manager with it, may have gone during the run.
     QMap<int, LotteryItemRecord> chosen;
-    dialog.GetSelectedMap(chosen);
-    AddManagedLotteries(chosen);
+    if (dialog && answer == 1)
+        dialog->GetSelectedMap(chosen);
+    delete dialog.data();
+    if (self && answer == 1)
+        AddManagedLotteries(chosen);
 }
 
 void LotteryTicketTree::AddManagedLotteries(const QMap<int, LotteryItemRecord> &chosen)

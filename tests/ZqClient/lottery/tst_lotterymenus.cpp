@@ -6,6 +6,7 @@
 #include "lotterytreefixture.h"
 
 #include "lottery/lotterytickettree.h"
+#include "lottery/lotterywinprompt.h"
 
 #include "LotteryWindows/lotterymanagedlg.h"
 #include "LotteryWindows/lotterytypewidget.h"
@@ -87,6 +88,7 @@ private slots:
     void refusedKind_whoseGroupWentComesBackUnderAGroupThatIsThere_data();
     void refusedKind_whoseGroupWentComesBackUnderAGroupThatIsThere();
     void manager_followedOnlySendsNothing_checkedSends167();
+    void manager_leavesAWinPromptClosable();
     void playExplanation_onlyWebAddresses_data();
     void playExplanation_onlyWebAddresses();
     void malformedAnswers_changeNothing_data();
@@ -480,6 +482,34 @@ void TestLotteryMenus::manager_followedOnlySendsNothing_checkedSends167()
     QCOMPARE(sent.size(), 1);
     // Behind the 12-byte account id: the count and one record (id, group, 0).
     QCOMPARE(sent.first().body.mid(12), LeWriter().u32(1).u32(103).u32(1).u32(0).data());
+}
+
+void TestLotteryMenus::manager_leavesAWinPromptClosable()
+{
+    auto tree = MakeTree();
+    Follow(*tree, {101});
+    bool closed = false;
+    QVERIFY(RunHandlerExec<LotteryManageDlg>(
+        [&tree]() { tree->mamageLottery(); },
+        [&closed](LotteryManageDlg *dialog) {
+            // A draw comes while the manager is open.
+            LotteryWinPromptTiming timing;
+            timing.closeAfterMs = 3600 * 1000;
+            timing.slideMs = 20;
+            LotteryWinPrompt prompt(101, QStringLiteral("晨光球开奖啦"), QString(), nullptr, timing);
+            prompt.show();
+            // Clicked as a user does, through the window, where a
+            // modal window turns clicks away.
+            if (QTest::qWaitForWindowExposed(&prompt)) {
+                QPushButton *button = prompt.CloseButton();
+                QTest::mouseClick(prompt.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                  button->mapTo(&prompt, button->rect().center()));
+                closed = QTest::qWaitFor([&prompt] { return !prompt.isVisible(); }, 5000);
+            }
+            dialog->reject();
+        }));
+    QVERIFY2(closed, "the win prompt did not close while the kind manager was open");
+    QVERIFY(m_world->SentOf(167).isEmpty());
 }
 
 void TestLotteryMenus::playExplanation_onlyWebAddresses_data()
