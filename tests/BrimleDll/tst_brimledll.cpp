@@ -189,6 +189,9 @@ private slots:
         QCOMPARE(c.size(), 60);
         peer->SendSplit(c, 3, 40);
         QTRY_COMPARE(peer->PendingSends(), 0);
+        // The bad frame must start a read of its own: one that came in the same
+        // read as the split frame's tail goes down the reassembly path instead.
+        QTRY_COMPARE(rec.Count(), 1 + 3);
         QByteArray badLead = UdtRoomPeer::BrimleFrame(4098, 104, QByteArray(9, 'x'));
         badLead[0] = '\x55';
         QVERIFY(peer->SendToAll(badLead));
