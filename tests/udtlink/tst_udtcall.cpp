@@ -1,4 +1,5 @@
 #include "udtcall.h"
+#include "loopbackaddress.h"
 
 #include <QtTest>
 
@@ -15,16 +16,6 @@ namespace {
 std::atomic<int> g_accepts{0};
 std::atomic<bool> g_breakInWindow{false};
 std::atomic<int> g_goneLookedUp{0};
-
-sockaddr_in Loopback(quint16 port)
-{
-    sockaddr_in to;
-    std::memset(&to, 0, sizeof to);
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    to.sin_port = htons(port);
-    return to;
-}
 
 quint16 PortOf(UDTSOCKET s)
 {
@@ -84,11 +75,11 @@ void tst_udtcall::acceptGivesTheAddressWithoutLibudtsLookUp()
 {
     QFETCH(bool, breaks);
     const UDTSOCKET listener = UDT::socket(AF_INET, SOCK_STREAM, 0);
-    const sockaddr_in any = Loopback(0);
+    const sockaddr_in any = LoopbackAddress(0);
     QVERIFY(UDT::bind(listener, reinterpret_cast<const sockaddr *>(&any), sizeof any) != UDT::ERROR);
     QVERIFY(UDT::listen(listener, 4) != UDT::ERROR);
     const UDTSOCKET client = UDT::socket(AF_INET, SOCK_STREAM, 0);
-    const sockaddr_in to = Loopback(PortOf(listener));
+    const sockaddr_in to = LoopbackAddress(PortOf(listener));
     QVERIFY2(UDT::connect(client, reinterpret_cast<const sockaddr *>(&to), sizeof to) != UDT::ERROR,
              UDT::getlasterror().getErrorMessage());
 

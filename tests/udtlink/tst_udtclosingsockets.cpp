@@ -1,4 +1,5 @@
 #include "udtsocket.h"
+#include "loopbackaddress.h"
 #include "silentudtserver.h"
 #include "udtarrivals.h"
 #include "udtdefaultcc.h"
@@ -29,16 +30,6 @@ struct SteppingClock
         return Clock::time_point(std::chrono::milliseconds(ms.fetch_add(step.load())));
     }
 };
-
-sockaddr_in Loopback(quint16 port)
-{
-    sockaddr_in to;
-    std::memset(&to, 0, sizeof to);
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    to.sin_port = htons(port);
-    return to;
-}
 
 /** libudt has made the buffers of @p socket (it reports it writable): its answer is being taken in. */
 bool HasSendBuffer(int socket)
@@ -95,7 +86,7 @@ void TestUdtClosingSockets::givenUpConnectsAreClosedOnlyInTime()
     QVERIFY(silent.IsOpen());
     SteppingClock clock;
     UdtClosingSockets closing([&clock] { return clock.Read(); });
-    sockaddr_in to = Loopback(silent.Port());
+    sockaddr_in to = LoopbackAddress(silent.Port());
     std::vector<int> sockets;
     for (int i = 0; i < 2; ++i) {
         const int s = UDT::socket(AF_INET, SOCK_STREAM, 0);
@@ -128,7 +119,7 @@ void TestUdtClosingSockets::connectBeingCompletedIsClosedOnceConnected()
     UdtClosingSockets closing([&clock] { return clock.Read(); });
     const int s = UDT::socket(AF_INET, SOCK_STREAM, 0);
     QVERIFY(WatchUdtArrivals(s, std::make_shared<UdtArrivalWaiter>()));
-    const sockaddr_in to = Loopback(server.Port());
+    const sockaddr_in to = LoopbackAddress(server.Port());
     {
         auto turn = TakeUdtCallbackTurn();
         QVERIFY(closing.Connect(s, reinterpret_cast<const sockaddr *>(&to), sizeof to));
