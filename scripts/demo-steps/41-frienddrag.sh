@@ -21,8 +21,8 @@ list=$(area_of "$main" 10 140 260 300)
 # the pointer goes to the target and rests there until the list stands still.
 # With SHOT the screen is grabbed then.
 drag_to_group() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW d i before target
-  eval "$(xdotool getwindowgeometry --shell "$main")"
+  local X= Y= WIDTH= HEIGHT= SCREEN WINDOW d i before target
+  geometry "$main" || return 1
   local sx=$((X + 67)) sy=$((Y + $1))
   quiet_for 15 || return 1
   pointer_to "$sx" "$sy"

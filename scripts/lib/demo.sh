@@ -64,11 +64,20 @@ window_gone() {
   wait_for "$seconds" eval '! window_visible "$window"'
 }
 
+# geometry WINDOW: sets X, Y, WIDTH and HEIGHT, which the caller declares
+# local (with SCREEN and WINDOW), to the window's place on the screen; fails
+# when the window has gone (the command's output is then empty).
+geometry() {
+  local shell
+  shell=$(xdotool getwindowgeometry --shell "$1" 2>/dev/null) || return 1
+  eval "$shell"
+  [ -n "${HEIGHT:-}" ]
+}
+
 # window_area WINDOW: "X,Y,W,H" of the window on the screen.
 window_area() {
   local X="" Y="" WIDTH="" HEIGHT="" SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)" || return 1
-  [ -n "$HEIGHT" ] || return 1
+  geometry "$1" || return 1
   echo "$X,$Y,$WIDTH,$HEIGHT"
 }
 
@@ -236,6 +245,7 @@ grab_popup() {
   local name=$1 window=$2 delay=$3 try rc
   shift 3
   for try in 1 2 3; do
+    clear_of_prompts "$window" || return 1
     popup=$("$@") || { echo "$name: the pop-up did not open" >&2; return 1; }
     rc=0
     grab_over="$popup ${grab_over:-}" grab_shows="$popup" grab_window "$name" "$window" "$delay" || rc=$?
@@ -243,6 +253,33 @@ grab_popup() {
     [ "$try" -lt 3 ] && echo "run: $name: the pop-up went while the picture was taken; opened again" >&2
   done
   return 1
+}
+
+# clear_of_prompts WINDOW: a window that reaches into the screen's bottom
+# right corner, where the win prompts slide up, is moved up or to the left
+# until it leaves that corner free, when it fits beside or above it (else it
+# stays). Closing a prompt takes a click, which closes a pop-up open over
+# the window: a pop-up's picture is taken where no prompt can come over it.
+clear_of_prompts() {
+  local X= Y= WIDTH= HEIGHT= SCREEN WINDOW screen_w screen_h corner_x corner_y left top moved=$1
+  geometry "$moved" || return 1
+  read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+  # A prompt is 372 x 231 with its shadow and rests 15 px from the work area's right edge.
+  corner_x=$((screen_w - 375))
+  corner_y=$((screen_h - 225))
+  [ $((X + WIDTH)) -le "$corner_x" ] || [ $((Y + HEIGHT)) -le "$corner_y" ] && return 0
+  if [ "$WIDTH" -lt "$corner_x" ]; then
+    left=$((corner_x - WIDTH - 1)) top=$Y
+  elif [ "$HEIGHT" -lt "$corner_y" ]; then
+    left=$X top=$((corner_y - HEIGHT - 1))
+  else
+    return 0
+  fi
+  xdotool windowmove "$moved" "$left" "$top"
+  wait_for 10 eval '[ "$(window_area "$moved" | cut -d, -f1,2)" = "$left,$top" ]' || {
+    echo "the window $moved did not move out of the win prompts' corner" >&2
+    return 1
+  }
 }
 
 # pictures_differ: fails, naming them, when two pictures of $run_dir are
@@ -277,8 +314,8 @@ pointer_at() { xdotool getmouselocation 2>/dev/null | sed -n 's/^x:\([0-9-]*\) y
 # pointer_in WINDOW DX DY: the pointer at DX,DY from the window's top left
 # corner, wherever the window is now.
 pointer_in() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$1")" || return 1
+  local X= Y= WIDTH= HEIGHT= SCREEN WINDOW
+  geometry "$1" || return 1
   pointer_to $((X + $2)) $((Y + $3))
 }
 
@@ -295,8 +332,8 @@ at() {
 
 # area_of WINDOW DX DY W H: "X,Y,W,H" of a part of the window on the screen.
 area_of() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$1")" || return 1
+  local X= Y= WIDTH= HEIGHT= SCREEN WINDOW
+  geometry "$1" || return 1
   echo "$((X + $2)),$((Y + $3)),$4,$5"
 }
 
@@ -499,8 +536,8 @@ changed() {
 # right, so that no row is lit up under it (with "keep" it stays, as during a
 # drag).
 list_rows() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$1")" || return 1
+  local X= Y= WIDTH= HEIGHT= SCREEN WINDOW
+  geometry "$1" || return 1
   if [ "${4:-}" != keep ]; then
     pointer_to $((X + WIDTH + 8)) $((Y + HEIGHT / 2))
     sleep 0.2
