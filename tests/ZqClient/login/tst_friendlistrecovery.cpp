@@ -120,7 +120,9 @@ private slots:
 
         StartClient();
         {
-            std::unique_ptr<MainWindow> mainWindow = LogInToMainWindow();
+            // With the whole list stored, as generous as the login that stored it: a sanitizer
+            // build on a loaded machine took longer than the usual 20 s.
+            std::unique_ptr<MainWindow> mainWindow = LogInToMainWindow(300000);
             QVERIFY(mainWindow);
             QTRY_VERIFY_WITH_TIMEOUT(!g_IMChatSch->AuthLink(), 20000);
             QCOMPARE(m_auth->CountOf(kFriendList), 2);
