@@ -30,6 +30,9 @@ done
 [ -n "$manager" ] || { back_to_friends_tab "$main" || true; echo "step 17: no member manager opened" >&2; exit 1; }
 ok=1
 settled "$(window_area "$manager")" 10 || ok=0
+# It reaches into the corner where the win prompts slide up: under load a
+# prompt came over it at every try of its pictures for a minute.
+[ "$ok" = 1 ] && { clear_of_prompts "$manager" || ok=0; }
 # The home tab: the first of the strip below the 113-pixel head.
 if [ "$ok" = 1 ]; then
   shown=$(look "$(window_area "$manager")")
